@@ -1,0 +1,26 @@
+add_library(pictavo_options INTERFACE)
+target_compile_features(pictavo_options INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(pictavo_options INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic>)
+# Every library includes by path from the repository root: "platform/core/AnsiString.h".
+target_include_directories(pictavo_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(PICTAVO_SANITIZE)
+  target_compile_options(pictavo_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(pictavo_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(PICTAVO_FUZZ)
+  # Instrument every library for coverage; the fuzz executables add the libFuzzer main.
+  target_compile_options(pictavo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(pictavo_options INTERFACE -fsanitize=address,undefined)
+endif()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# pictavo_library(name folder SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# One static library per folder.
+function(pictavo_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC pictavo_options ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+endfunction()
