@@ -1,0 +1,126 @@
+#pragma once
+// Components: objects with an owner, a name and the components they own.
+//
+// Lifetime. A component with an owner lives on the heap and is freed by Free() or by its
+// owner. Free() marks the component and everything it owns csDestroying (their events are
+// dropped from then on, see CanFire), calls BeforeDestruction() (OnDestroy of forms and data
+// modules), frees the owned components newest-first, notifies (opRemove) everyone that asked
+// through FreeNotification, leaves its owner (which notifies the owner and its other
+// components) and only then runs the C++ destructor. A plain delete does the same unlinking
+// from the destructor but calls no BeforeDestruction anywhere in the tree: constructors and
+// destructors fire no events.
+
+#include "platform/core/AppRegistry.h"
+#include "platform/core/Events.h"
+#include "platform/core/Persistent.h"
+#include "platform/core/Sets.h"
+
+#include <utility>
+#include <vector>
+
+enum TOperation { opInsert, opRemove };
+PICTAVO_ENUM_INFO(TOperation, "opInsert", "opRemove")
+
+enum TComponentStateItem {
+    csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
+    csFreeNotification, csInline, csDesignInstance
+};
+PICTAVO_ENUM_INFO(TComponentStateItem, "csLoading", "csReading", "csWriting", "csDestroying", "csDesigning",
+                  "csAncestor", "csUpdating", "csFixups", "csFreeNotification", "csInline", "csDesignInstance")
+using TComponentState = Set<TComponentStateItem, csLoading, csDesignInstance>;
+PICTAVO_SET_INFO(TComponentState)
+
+class TComponent : public TPersistent {
+    PICTAVO_CLASS(TComponent)
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+
+    void Free() override;
+
+    TComponent* Owner() const { return owner_; }
+    const AnsiString& Name() const { return name_; }
+    // Raises EComponentError for a name that is not an identifier or that another component
+    // of the same owner has (case-insensitively); the empty name is always allowed.
+    virtual void SetName(const AnsiString& NewName);
+    int Tag() const { return tag_; }
+    void SetTag(int value) { tag_ = value; }
+
+    int ComponentCount() const { return int(components_.size()); }
+    TComponent* Components(int index) const;  // raises EListError outside the list
+    int ComponentIndex() const;               // place in the owner's list, -1 without owner
+    TComponent* FindComponent(const AnsiString& AName) const;  // case-insensitive; null when none
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+
+    TComponentState ComponentState() const { return state_; }
+    bool IsDestroying() const { return state_.Contains(csDestroying); }
+    void SetDesigning(bool Value, bool SetChildren = true);
+    void Loading() { state_ << csLoading; }
+    // End of loading: clears csLoading. Descendants finish their set-up here.
+    virtual void Loaded() { state_ >> csLoading; }
+    void Updating() { state_ << csUpdating; }
+    void Updated() { state_ >> csUpdating; }
+
+    // Both directions: each learns (Notification opRemove) when the other goes.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    // Called by the creating code once the whole constructor ran (see CreateComponent).
+    virtual void AfterConstruction() {}
+    // Called by Free() after the tree is marked csDestroying and before anything is freed.
+    virtual void BeforeDestruction() {}
+    // Marks this component and all it owns csDestroying.
+    void Destroying();
+
+protected:
+    // opInsert/opRemove of AComponent; the base forgets a free-notification link on opRemove
+    // and passes the notification on to the owned components.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    virtual void ValidateRename(TComponent* AComponent, const AnsiString& CurName, const AnsiString& NewName);
+
+private:
+    void Insert(TComponent* c);
+    void Remove(TComponent* c);
+    void DestroyComponents(bool viaFree);
+    void RemoveFreeNotifications();
+    void Unlink(TComponent* other);
+
+    TComponent* owner_ = nullptr;
+    AnsiString name_;
+    int tag_ = 0;
+    TComponentState state_;
+    bool freeing_ = false;  // Free() runs; the destructor only has to finish
+    std::vector<TComponent*> components_;
+    std::vector<TComponent*> freeNotifies_;
+};
+
+// False while c (or a component that owns it) is being destroyed: its events are dropped.
+inline bool CanFire(const TComponent* c) { return c && !c->IsDestroying(); }
+
+// Calls an event handler; an exception escaping it goes to the application's handler (and
+// on when none takes it).
+template <class... Args, class... P>
+void CallEvent(TObject* Sender, const TClosure<void(Args...)>& event, P&&... args) {
+    if (!event) return;
+    try {
+        event(std::forward<P>(args)...);
+    } catch (...) {
+        if (!HandleApplicationException(Sender)) throw;
+    }
+}
+
+// Fires an event of component c, unless c is being destroyed.
+template <class... Args, class... P>
+void FireEvent(const TComponent* c, const TClosure<void(Args...)>& event, P&&... args) {
+    if (CanFire(c)) CallEvent(const_cast<TComponent*>(c), event, std::forward<P>(args)...);
+}
+
+// Creates a component and runs its AfterConstruction (OnCreate of data modules). When that
+// raises, the component is deleted and the exception goes on.
+template <class T, class... A>
+T* CreateComponent(TComponent* AOwner, A&&... args) {
+    T* c = new T(AOwner, std::forward<A>(args)...);
+    typinfo_detail::AfterConstruct(c);
+    return c;
+}
