@@ -43,6 +43,7 @@ public:
     ~Variant();
 
     Variant(bool v);
+    Variant(int8_t v);      // varShortInt
     Variant(int16_t v);
     Variant(int v);
     Variant(uint8_t v);
