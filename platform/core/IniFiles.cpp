@@ -1,0 +1,179 @@
+#include "platform/core/IniFiles.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/IniDocument.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Strings.h"
+#include "platform/core/SysUtils.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool WriteAll(int fd, const std::string& data)
+{
+    THandleStream stream(fd);
+    return stream.Write(data.data(), int32_t(data.size())) == int32_t(data.size());
+}
+
+// Replaces the file through a temporary sibling and a rename, so a failed write never
+// leaves half a file behind. A folder that allows no new files falls back to rewriting the
+// file in place.
+bool ReplaceFile(const std::string& path, const std::string& data)
+{
+    std::string target = path;
+    if (char* real = realpath(path.c_str(), nullptr)) {  // write through links, keep them
+        target = real;
+        std::free(real);
+    }
+    struct stat st{};
+    if (::stat(target.c_str(), &st) != 0) {
+        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        bool ok = WriteAll(fd, data);
+        return ::close(fd) == 0 && ok;
+    }
+    std::string temp = target + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return false;
+        bool ok = WriteAll(fd, data);
+        return ::close(fd) == 0 && ok;
+    }
+    bool ok = WriteAll(fd, data);
+    ::fchmod(fd, st.st_mode & 07777);
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Another owner cannot be kept by an ordinary user; the content matters more.
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+}  // namespace
+
+TIniDocument TIniFile::Load() const
+{
+    try {
+        TFileStream file(fileName_, fmOpenRead | fmShareDenyWrite);
+        TStringStream text;
+        text.CopyFrom(&file, 0);
+        return TIniDocument(text.DataString().str());
+    } catch (const EStreamError&) {
+        return TIniDocument();  // missing or unreadable: every read gives its default
+    }
+}
+
+void TIniFile::WriteError() const
+{
+    throw EIniFileException("Unable to write to " + fileName_);
+}
+
+void TIniFile::Store(const TIniDocument& doc)
+{
+    if (!ReplaceFile(fileName_.str(), doc.Serialize())) WriteError();
+}
+
+AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const
+{
+    std::string value;
+    return Load().Find(section.str(), ident.str(), value) ? AnsiString(std::move(value)) : def;
+}
+
+void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value)
+{
+    if (!TIniDocument::IsWritableSection(section.str()) || !TIniDocument::IsWritableKey(ident.str()) ||
+        !TIniDocument::IsWritableValue(value.str()))
+        WriteError();
+    TIniDocument doc = Load();
+    if (doc.SetValue(section.str(), ident.str(), value.str())) Store(doc);
+}
+
+int TIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, int def) const
+{
+    return StrToIntDef(ReadString(section, ident, AnsiString()), def);
+}
+
+void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value)
+{
+    WriteString(section, ident, IntToStr(value));
+}
+
+bool TIniFile::ReadBool(const AnsiString& section, const AnsiString& ident, bool def) const
+{
+    return ReadInteger(section, ident, def ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteBool(const AnsiString& section, const AnsiString& ident, bool value)
+{
+    WriteString(section, ident, value ? "1" : "0");
+}
+
+double TIniFile::ReadFloat(const AnsiString& section, const AnsiString& ident, double def) const
+{
+    AnsiString text = ReadString(section, ident, AnsiString());
+    return text.IsEmpty() ? def : StrToFloatDef(text, def);
+}
+
+void TIniFile::WriteFloat(const AnsiString& section, const AnsiString& ident, double value)
+{
+    WriteString(section, ident, FloatToStr(value));
+}
+
+void TIniFile::ReadSection(const AnsiString& section, TStrings* strings) const
+{
+    strings->BeginUpdate();
+    strings->Clear();
+    for (const std::string& key : Load().KeyNames(section.str())) strings->Add(AnsiString(key));
+    strings->EndUpdate();
+}
+
+void TIniFile::ReadSections(TStrings* strings) const
+{
+    strings->BeginUpdate();
+    strings->Clear();
+    for (const std::string& name : Load().SectionNames()) strings->Add(AnsiString(name));
+    strings->EndUpdate();
+}
+
+void TIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) const
+{
+    TIniDocument doc = Load();
+    strings->BeginUpdate();
+    strings->Clear();
+    for (const std::string& key : doc.KeyNames(section.str())) {
+        std::string value;
+        doc.Find(section.str(), key, value);
+        strings->Add(AnsiString(key + "=" + value));
+    }
+    strings->EndUpdate();
+}
+
+void TIniFile::EraseSection(const AnsiString& section)
+{
+    TIniDocument doc = Load();
+    if (doc.EraseSection(section.str())) Store(doc);
+}
+
+void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident)
+{
+    TIniDocument doc = Load();
+    if (doc.DeleteKey(section.str(), ident.str())) Store(doc);
+}
+
+bool TIniFile::SectionExists(const AnsiString& section) const
+{
+    return !Load().KeyNames(section.str()).empty();
+}
+
+bool TIniFile::ValueExists(const AnsiString& section, const AnsiString& ident) const
+{
+    std::string value;
+    return Load().Find(section.str(), ident.str(), value);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Ini files with the behaviour of private profile files: every read looks at the file as
+// it is on disk (a missing file gives the defaults), every write goes to disk at once and
+// leaves unrelated lines and comments alone. Names compare case-insensitively.
+
+#include "platform/core/AnsiString.h"
+#include "platform/core/TObject.h"
+
+class TStrings;
+class TIniDocument;
+
+class TIniFile : public TObject {
+public:
+    explicit TIniFile(const AnsiString& fileName) : fileName_(fileName) {}
+
+    const AnsiString& FileName() const { return fileName_; }
+
+    // Values come back trimmed of blanks and without one pair of enclosing quotes.
+    AnsiString ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const;
+    // Raises EIniFileException "Unable to write to <file>" when the file cannot be written,
+    // and for names or values that cannot be stored on one line.
+    void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value);
+
+    // Decimal or hexadecimal ("0x1F", "$1F"); the default when the text is no number.
+    int ReadInteger(const AnsiString& section, const AnsiString& ident, int def) const;
+    void WriteInteger(const AnsiString& section, const AnsiString& ident, int value);
+    // Any non-zero number is true; written as "1" or "0".
+    bool ReadBool(const AnsiString& section, const AnsiString& ident, bool def) const;
+    void WriteBool(const AnsiString& section, const AnsiString& ident, bool value);
+    // Through FormatSettings, as FloatToStr and StrToFloat write and read numbers.
+    double ReadFloat(const AnsiString& section, const AnsiString& ident, double def) const;
+    void WriteFloat(const AnsiString& section, const AnsiString& ident, double value);
+
+    // The key names of a section / the section names / "key=value" lines, in file order.
+    void ReadSection(const AnsiString& section, TStrings* strings) const;
+    void ReadSections(TStrings* strings) const;
+    void ReadSectionValues(const AnsiString& section, TStrings* strings) const;
+
+    void EraseSection(const AnsiString& section);
+    void DeleteKey(const AnsiString& section, const AnsiString& ident);
+    // A section exists when it has at least one key, as in the class library.
+    bool SectionExists(const AnsiString& section) const;
+    bool ValueExists(const AnsiString& section, const AnsiString& ident) const;
+    // Writes are already on disk; kept for callers that flush.
+    void UpdateFile() {}
+
+private:
+    TIniDocument Load() const;
+    void Store(const TIniDocument& doc);
+    [[noreturn]] void WriteError() const;
+
+    AnsiString fileName_;
+};
