@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 template <class T, int MinEl, int MaxEl>
 class Set {
@@ -30,17 +31,17 @@ public:
 
     // Include and exclude; ordinals outside minEl..maxEl are ignored.
     constexpr Set& operator<<(T item) {
-        const int o = static_cast<int>(item);
+        const int o = Ordinal(item);
         if (InRange(o)) bits_[o / 64] |= Bit(o);
         return *this;
     }
     constexpr Set& operator>>(T item) {
-        const int o = static_cast<int>(item);
+        const int o = Ordinal(item);
         if (InRange(o)) bits_[o / 64] &= ~Bit(o);
         return *this;
     }
     constexpr bool Contains(T item) const {
-        const int o = static_cast<int>(item);
+        const int o = Ordinal(item);
         return InRange(o) && (bits_[o / 64] & Bit(o)) != 0;
     }
 
@@ -96,6 +97,10 @@ public:
     }
 
 private:
+    static constexpr int Ordinal(T item) {
+        if constexpr (std::is_same_v<T, char>) return static_cast<unsigned char>(item);  // char is signed here
+        else return static_cast<int>(item);
+    }
     static constexpr bool InRange(int o) { return o >= MinEl && o <= MaxEl; }
     static constexpr uint64_t Bit(int o) { return uint64_t(1) << (o % 64); }
     static constexpr uint64_t RangeMask() {

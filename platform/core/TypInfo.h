@@ -71,11 +71,13 @@ struct TClassInfo;
 struct TTypeInfo {
     const char* Name;
     TTypeKind Kind;
-    const TEnumNames* Enum;    // tkEnumeration: its names; tkSet: those of the element
-    const TClassInfo* Class;   // tkClass
-    int64_t MinValue;          // ordinal range (tkSet: of the members)
+    const TEnumNames* Enum;              // tkEnumeration: its names; tkSet: those of the element
+    const TClassInfo& (*ClassOf)();      // tkClass; a function, as classes refer to each other
+    int64_t MinValue;                    // ordinal range (tkSet: of the members)
     int64_t MaxValue;
-    const TTypeInfo* CompType; // tkSet: the element type
+    const TTypeInfo* CompType;           // tkSet: the element type
+
+    const TClassInfo* Class() const { return ClassOf ? &ClassOf() : nullptr; }
 };
 
 struct TPropInfo {
@@ -206,6 +208,7 @@ E* GetMethodProp(TObject* obj, const AnsiString& name) {
 // Declares the published-class functions; put it first in the class body.
 #define PICTAVO_CLASS(Cls)                                  \
 public:                                                     \
+    static constexpr const char* PictavoClassName = #Cls;   \
     static const TClassInfo& StaticClassInfo();             \
     const TClassInfo* ClassInfo() const override;           \
                                                             \
@@ -325,9 +328,15 @@ const TTypeInfo* IntegerTypeInfo() {
 }
 
 template <class T>
+constexpr const char* ClassNameOf() {
+    if constexpr (requires { T::PictavoClassName; }) return T::PictavoClassName;
+    else return "TObject";
+}
+
+// Constant data only: the class's own table may be the one being built right now.
+template <class T>
 const TTypeInfo* ClassTypeInfo() {
-    static const TTypeInfo info{T::StaticClassInfo().Name, tkClass, nullptr, &T::StaticClassInfo(), 0, 0,
-                                nullptr};
+    static constexpr TTypeInfo info{ClassNameOf<T>(), tkClass, nullptr, &T::StaticClassInfo, 0, 0, nullptr};
     return &info;
 }
 
