@@ -166,6 +166,12 @@ TEST(FileStream, OpenErrorsNameFileAndReason)
     }
 }
 
+// Hands out one byte per read, so the block's last bytes arrive only when asked.
+class TrickleStream : public TMemoryStream {
+public:
+    int32_t Read(void* buffer, int32_t count) override { return TMemoryStream::Read(buffer, std::min(count, 1)); }
+};
+
 // A zlib block at offset 3 of a stream, with bytes stored behind it.
 struct PackedFixture {
     std::string plain;
@@ -208,8 +214,11 @@ TEST(ZStreams, DecompressionStopsRightBehindTheBlock)
         ScratchDir::Write(dir.File("packed"), Contents(fx.packed));
         TMemoryStream memorySource;
         memorySource.LoadFromStream(&fx.packed);
+        TrickleStream trickleSource;
+        trickleSource.LoadFromStream(&fx.packed);
         TFileStream fileSource(dir.File("packed"), fmOpenRead);
-        for (TStream* source : {static_cast<TStream*>(&memorySource), static_cast<TStream*>(&fileSource)}) {
+        for (TStream* source : {static_cast<TStream*>(&memorySource), static_cast<TStream*>(&fileSource),
+                                static_cast<TStream*>(&trickleSource)}) {
             source->SetPosition(3);
             TDecompressionStream z(source);
             // Small field-sized reads, then exactly the rest: no read past the data.
@@ -223,7 +232,9 @@ TEST(ZStreams, DecompressionStopsRightBehindTheBlock)
             EXPECT_EQ(got, plain);
             EXPECT_TRUE(z.AtStreamEnd());
             EXPECT_EQ(source->Position(), fx.blockEnd);
-            EXPECT_EQ(Take(*source, int32_t(fx.trailer.size())), fx.trailer);
+            std::string trailer(fx.trailer.size(), '\0');
+            for (char& c : trailer) source->Read(&c, 1);
+            EXPECT_EQ(trailer, fx.trailer);
         }
     }
 }
