@@ -119,7 +119,9 @@ int64_t OrdinalFromVariant(const Variant& v, const TTypeInfo* type) {
     } else {
         ord = v.AsInt64();
     }
-    if (ord < type->MinValue || ord > type->MaxValue) RaiseRange(type, ord);
+    // Integers and chars truncate as in the class library; an enumeration must hold a value
+    // it names.
+    if (type->Kind == tkEnumeration && (ord < type->MinValue || ord > type->MaxValue)) RaiseRange(type, ord);
     return ord;
 }
 

@@ -208,7 +208,7 @@ E* GetMethodProp(TObject* obj, const AnsiString& name) {
 // Declares the published-class functions; put it first in the class body.
 #define PICTAVO_CLASS(Cls)                                  \
 public:                                                     \
-    static constexpr const char* PictavoClassName = #Cls;   \
+    [[maybe_unused]] static constexpr const char* PictavoClassName = #Cls; \
     static const TClassInfo& StaticClassInfo();             \
     const TClassInfo* ClassInfo() const override;           \
                                                             \
@@ -347,7 +347,8 @@ const TTypeInfo* MethodTypeInfo() {
     return &info;
 }
 
-// Ordinal of a Variant for an ordinal property: names for strings, range-checked.
+// Ordinal of a Variant for an enumeration or char property: strings are names (one-letter
+// texts for chars); enumerations are range-checked.
 int64_t OrdinalFromVariant(const Variant& v, const TTypeInfo* type);
 int64_t SetMaskFromVariant(const Variant& v, const TTypeInfo* type);
 
