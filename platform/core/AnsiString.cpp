@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <ostream>
 
 AnsiString::AnsiString(int v) : AnsiString(IntToStr(v)) {}
 AnsiString::AnsiString(unsigned v) : AnsiString(IntToStr(v)) {}
@@ -118,3 +119,5 @@ AnsiString& AnsiString::cat_sprintf(const char* fmt, ...)
 }
 
 AnsiString AnsiString::StringOfChar(char c, int count) { return ::StringOfChar(c, count); }
+
+std::ostream& operator<<(std::ostream& os, const AnsiString& s) { return os << s.str(); }

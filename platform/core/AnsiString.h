@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,9 @@ private:
 };
 
 using String = AnsiString;
+
+// Lets test frameworks and streams show the text.
+std::ostream& operator<<(std::ostream& os, const AnsiString& s);
 
 template <>
 struct std::hash<AnsiString> {
