@@ -8,7 +8,8 @@
 // through FreeNotification, leaves its owner (which notifies the owner and its other
 // components) and only then runs the C++ destructor. A plain delete does the same unlinking
 // from the destructor but calls no BeforeDestruction anywhere in the tree: constructors and
-// destructors fire no events.
+// destructors fire no events. So a C++ destructor must not touch owned components (after
+// Free they are gone); tear-down that needs them belongs in BeforeDestruction.
 
 #include "platform/core/AppRegistry.h"
 #include "platform/core/Events.h"
