@@ -4,7 +4,9 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
 
+#include <clocale>
 #include <cstdarg>
+#include <locale.h>
 #include <cstdio>
 #include <ostream>
 
@@ -79,8 +81,25 @@ int AnsiString::AnsiCompare(const AnsiString& rhs) const { return AnsiCompareStr
 int AnsiString::AnsiCompareIC(const AnsiString& rhs) const { return AnsiCompareText(*this, rhs); }
 
 namespace {
+// The C library's formatting under the "C" locale whatever the process locale is (Qt sets
+// it from the environment), so "%.2f" always writes a point.
+class CLocaleScope {
+public:
+    CLocaleScope() {
+        static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        old_ = c ? uselocale(c) : locale_t(nullptr);
+    }
+    ~CLocaleScope() {
+        if (old_) uselocale(old_);
+    }
+
+private:
+    locale_t old_;
+};
+
 void appendFormatted(std::string& out, const char* fmt, va_list ap)
 {
+    CLocaleScope cLocale;
     va_list copy;
     va_copy(copy, ap);
     char small[256];

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace {
 
 // Resets the process settings that Format reads.
@@ -301,3 +303,15 @@ TEST_F(StringsTest, FormatErrors)
 }
 
 }  // namespace
+
+TEST(AnsiStringSprintf, UsesThePointWhateverTheProcessLocale) {
+    // Qt sets the process locale from the environment; printf-style texts must not follow it.
+    const char* prev = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = prev ? prev : "C";
+    bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    AnsiString s;
+    s.sprintf("%.2f", 1.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(s, "1.50");
+    if (!switched) GTEST_SKIP() << "no comma locale installed; the point case still ran";
+}
