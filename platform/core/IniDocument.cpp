@@ -59,13 +59,11 @@ void TIniDocument::Parse(std::string_view text)
     while (!text.empty()) {
         size_t nl = text.find('\n');
         std::string_view raw = text.substr(0, nl);
+        bool cr = !raw.empty() && raw.back() == '\r';
+        // Every CR at a line's end goes with the line end, so writing back reads back alike.
+        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         if (nl != std::string_view::npos) {
-            if (!raw.empty() && raw.back() == '\r') {
-                raw.remove_suffix(1);
-                ++crlf;
-            } else {
-                ++lf;
-            }
+            ++(cr ? crlf : lf);
             text.remove_prefix(nl + 1);
         } else {
             text = {};
