@@ -10,6 +10,16 @@
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
+// The streams' buffers: small enough that a stream for a short block is cheap to open,
+// large enough that long blocks need few reads and writes of the other stream.
+constexpr size_t kStreamBuffer = 16 * 1024;
+
+// Scratch memory without the cost of zero-filling it.
+struct Buffer {
+    explicit Buffer(size_t n) : data(new uint8_t[n]), size(n) {}
+    std::unique_ptr<uint8_t[]> data;
+    size_t size;
+};
 
 int ZLevel(TCompressionLevel level)
 {
@@ -40,23 +50,23 @@ struct TCompressionStream::Impl {
     TStream* dest = nullptr;
     int64_t destPos = 0;
     z_stream z{};
-    std::vector<uint8_t> out = std::vector<uint8_t>(kChunk);
+    Buffer out{kStreamBuffer};
     bool finished = false;
 
     void ResetOut()
     {
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
+        z.next_out = out.data.get();
+        z.avail_out = uInt(out.size);
     }
 
     // Writes what deflate produced at the place where this stream left off, so callers may
     // move the destination in between (the class library does the same).
     void DrainOut()
     {
-        size_t n = out.size() - z.avail_out;
+        size_t n = out.size - z.avail_out;
         if (n == 0) return;
         if (dest->Position() != destPos) dest->SetPosition(destPos);
-        dest->WriteBuffer(out.data(), int32_t(n));
+        dest->WriteBuffer(out.data.get(), int32_t(n));
         destPos = dest->Position();
         ResetOut();
     }
@@ -131,8 +141,8 @@ struct TDecompressionStream::Impl {
     int64_t startPos = 0;
     int64_t sourcePos = 0;  // where the next chunk is read
     z_stream z{};
-    std::vector<uint8_t> in = std::vector<uint8_t>(kChunk);
-    std::vector<uint8_t> out = std::vector<uint8_t>(kChunk);
+    Buffer in{kStreamBuffer};
+    Buffer out{kStreamBuffer};
     size_t outHead = 0, outTail = 0;
     int64_t position = 0;  // uncompressed bytes handed out
     bool ended = false;
@@ -146,19 +156,19 @@ struct TDecompressionStream::Impl {
     void Fill()
     {
         outHead = outTail = 0;
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
+        z.next_out = out.data.get();
+        z.avail_out = uInt(out.size);
         try {
             while (z.avail_out > 0) {
                 if (z.avail_in == 0) {
                     if (source->Position() != sourcePos) source->SetPosition(sourcePos);
-                    int32_t n = source->Read(in.data(), int32_t(in.size()));
+                    int32_t n = source->Read(in.data.get(), int32_t(in.size));
                     if (n <= 0) {
                         sourceEmpty = true;
                         break;
                     }
                     sourcePos += n;
-                    z.next_in = in.data();
+                    z.next_in = in.data.get();
                     z.avail_in = uInt(n);
                 }
                 int rc = inflate(&z, Z_NO_FLUSH);
@@ -178,7 +188,7 @@ struct TDecompressionStream::Impl {
         } catch (const Exception& e) {
             error = e.Message;
         }
-        outTail = out.size() - z.avail_out;
+        outTail = out.size - z.avail_out;
     }
 
     void Restart()
@@ -215,7 +225,7 @@ int32_t TDecompressionStream::Read(void* buffer, int32_t count)
     while (done < count) {
         if (d.outHead < d.outTail) {
             size_t n = std::min(size_t(count - done), d.outTail - d.outHead);
-            std::memcpy(dst + done, d.out.data() + d.outHead, n);
+            std::memcpy(dst + done, d.out.data.get() + d.outHead, n);
             d.outHead += n;
             done += int32_t(n);
             continue;
