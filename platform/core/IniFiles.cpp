@@ -17,7 +17,8 @@ namespace {
 bool WriteAll(int fd, const std::string& data)
 {
     THandleStream stream(fd);
-    return stream.Write(data.data(), int32_t(data.size())) == int32_t(data.size());
+    bool ok = stream.Write(data.data(), int32_t(data.size())) == int32_t(data.size());
+    return ::close(fd) == 0 && ok;
 }
 
 // Replaces the file through a temporary sibling and a rename, so a failed write never
@@ -33,25 +34,19 @@ bool ReplaceFile(const std::string& path, const std::string& data)
     struct stat st{};
     if (::stat(target.c_str(), &st) != 0) {
         int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) return false;
-        bool ok = WriteAll(fd, data);
-        return ::close(fd) == 0 && ok;
+        return fd >= 0 && WriteAll(fd, data);
     }
     std::string temp = target + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) return false;
-        bool ok = WriteAll(fd, data);
-        return ::close(fd) == 0 && ok;
+        return fd >= 0 && WriteAll(fd, data);
     }
-    bool ok = WriteAll(fd, data);
     ::fchmod(fd, st.st_mode & 07777);
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
         // Another owner cannot be kept by an ordinary user; the content matters more.
     }
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+    if (WriteAll(fd, data) && ::rename(temp.c_str(), target.c_str()) == 0) return true;
     ::unlink(temp.c_str());
     return false;
 }

@@ -214,12 +214,15 @@ AnsiString TStringStream::ReadString(int32_t count)
 // ---------------------------------------------------------------------------------------
 // THandleStream
 
-int32_t THandleStream::Read(void* buffer, int32_t count)
+namespace {
+
+// Repeats a read or write until count bytes moved, the data ends or an error stops it.
+template <class Op>
+int32_t TransferAll(int32_t count, Op op)
 {
     int32_t done = 0;
-    auto* p = static_cast<uint8_t*>(buffer);
     while (done < count) {
-        ssize_t n = ::read(handle_, p + done, size_t(count - done));
+        ssize_t n = op(done, size_t(count - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += int32_t(n);
@@ -227,17 +230,18 @@ int32_t THandleStream::Read(void* buffer, int32_t count)
     return done;
 }
 
+}  // namespace
+
+int32_t THandleStream::Read(void* buffer, int32_t count)
+{
+    auto* p = static_cast<uint8_t*>(buffer);
+    return TransferAll(count, [&](int32_t at, size_t n) { return ::read(handle_, p + at, n); });
+}
+
 int32_t THandleStream::Write(const void* buffer, int32_t count)
 {
-    int32_t done = 0;
     auto* p = static_cast<const uint8_t*>(buffer);
-    while (done < count) {
-        ssize_t n = ::write(handle_, p + done, size_t(count - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += int32_t(n);
-    }
-    return done;
+    return TransferAll(count, [&](int32_t at, size_t n) { return ::write(handle_, p + at, n); });
 }
 
 int64_t THandleStream::Seek(int64_t offset, TSeekOrigin origin)
