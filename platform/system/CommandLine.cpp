@@ -1,0 +1,51 @@
+#include "platform/system/CommandLine.h"
+
+std::vector<AnsiString> SplitCommandLineArgs(const AnsiString& parameters)
+{
+    const std::string& s = parameters.str();
+    const size_t n = s.size();
+    std::vector<AnsiString> args;
+    size_t i = 0;
+    for (;;) {
+        while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+        if (i >= n) break;
+        std::string arg;
+        bool quoted = false;
+        while (i < n) {
+            const char c = s[i];
+            if ((c == ' ' || c == '\t') && !quoted) break;
+            if (c == '\\') {
+                size_t j = i;
+                while (j < n && s[j] == '\\') ++j;
+                const size_t count = j - i;
+                if (j < n && s[j] == '"') {
+                    arg.append(count / 2, '\\');
+                    if (count % 2) {
+                        arg += '"';
+                        i = j + 1;
+                    } else {
+                        i = j;  // the quote toggles below
+                    }
+                } else {
+                    arg.append(count, '\\');
+                    i = j;
+                }
+                continue;
+            }
+            if (c == '"') {
+                if (quoted && i + 1 < n && s[i + 1] == '"') {
+                    arg += '"';
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+                continue;
+            }
+            arg += c;
+            ++i;
+        }
+        args.emplace_back(std::move(arg));
+    }
+    return args;
+}

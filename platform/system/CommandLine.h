@@ -1,0 +1,13 @@
+#pragma once
+// Parameter strings written for Windows programs ("-x \"C:\\My Files\\a.png\"") split into
+// the argument list a program receives, with the quoting rules of the Windows C runtime.
+
+#include "platform/core/AnsiString.h"
+
+#include <vector>
+
+// Arguments are separated by spaces and tabs outside double quotes. A double quote toggles
+// quoting; "" inside quotes is a literal quote. 2n backslashes before a quote give n
+// backslashes and the quote acts; 2n+1 give n backslashes and a literal quote; other
+// backslashes are literal. "" alone is an empty argument.
+std::vector<AnsiString> SplitCommandLineArgs(const AnsiString& parameters);
