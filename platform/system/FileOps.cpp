@@ -1,0 +1,98 @@
+#include "platform/system/FileOps.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool copyBytes(int in, int out)
+{
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buf + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+}  // namespace
+
+bool CopyFile(const AnsiString& from, const AnsiString& to, bool failIfExists)
+{
+    if (from.IsEmpty() || to.IsEmpty()) return false;
+    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat src {};
+    if (in.get() < 0 || fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode)) return false;
+    // Opening the source itself for writing would truncate it.
+    struct stat dst {};
+    const bool existed = ::stat(to.c_str(), &dst) == 0;
+    if (existed && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return false;
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
+    Fd out(::open(to.c_str(), flags, src.st_mode & 07777));
+    if (out.get() < 0) return false;
+    bool ok = copyBytes(in.get(), out.get());
+    if (ok) {
+        fchmod(out.get(), src.st_mode & 07777);
+        const timespec times[2] = {{0, UTIME_OMIT}, src.st_mtim};
+        futimens(out.get(), times);
+    }
+    ok = out.close() && ok;
+    // A half-written new file is worse than none.
+    if (!ok && !existed) ::unlink(to.c_str());
+    return ok;
+}
+
+bool MoveFile(const AnsiString& from, const AnsiString& to)
+{
+    if (from.IsEmpty() || to.IsEmpty()) return false;
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) return false;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // File systems without the no-replace flag: check first.
+        struct stat target {};
+        if (::lstat(to.c_str(), &target) == 0) return false;
+        if (::rename(from.c_str(), to.c_str()) == 0) return true;
+        err = errno;
+    }
+    if (err != EXDEV || !S_ISREG(st.st_mode)) return false;
+    if (!CopyFile(from, to, true)) return false;
+    if (::unlink(from.c_str()) != 0) {
+        ::unlink(to.c_str());
+        return false;
+    }
+    return true;
+}

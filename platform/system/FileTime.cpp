@@ -1,0 +1,74 @@
+#include "platform/system/FileTime.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+uint64_t FileTimeToUInt64(const FILETIME& ft)
+{
+    return (uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+FILETIME UInt64ToFileTime(uint64_t v)
+{
+    FILETIME ft;
+    ft.dwLowDateTime = uint32_t(v);
+    ft.dwHighDateTime = uint32_t(v >> 32);
+    return ft;
+}
+
+bool IsZeroFileTime(const FILETIME& ft)
+{
+    return ft.dwLowDateTime == 0 && ft.dwHighDateTime == 0;
+}
+
+FILETIME UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds)
+{
+    const int64_t ticks = seconds * 10000000 + nanoseconds / 100;
+    if (ticks < -int64_t(FileTimeUnixEpoch)) return FILETIME();  // before 1601
+    return UInt64ToFileTime(uint64_t(int64_t(FileTimeUnixEpoch) + ticks));
+}
+
+void FileTimeToUnixTime(const FILETIME& ft, int64_t& seconds, int64_t& nanoseconds)
+{
+    const int64_t ticks = int64_t(FileTimeToUInt64(ft) - FileTimeUnixEpoch);
+    seconds = ticks / 10000000;
+    int64_t rest = ticks % 10000000;
+    if (rest < 0) {
+        rest += 10000000;
+        --seconds;
+    }
+    nanoseconds = rest * 100;
+}
+
+bool ReadFileTimes(const AnsiString& path, TFileTimes& times)
+{
+    times = TFileTimes();
+    struct statx sx {};
+    if (path.IsEmpty() || statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+    times.LastAccess = UnixTimeToFileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
+    times.LastWrite = UnixTimeToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+    if (sx.stx_mask & STATX_BTIME) {
+        times.Creation = UnixTimeToFileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+        times.HasCreation = true;
+    }
+    return true;
+}
+
+bool WriteFileTimes(const AnsiString& path, const FILETIME& lastAccess, const FILETIME& lastWrite)
+{
+    if (path.IsEmpty()) return false;
+    timespec ts[2];
+    const FILETIME* src[2] = {&lastAccess, &lastWrite};
+    for (int i = 0; i < 2; ++i) {
+        if (IsZeroFileTime(*src[i])) {
+            ts[i].tv_sec = 0;
+            ts[i].tv_nsec = UTIME_OMIT;
+        } else {
+            int64_t s, ns;
+            FileTimeToUnixTime(*src[i], s, ns);
+            ts[i].tv_sec = time_t(s);
+            ts[i].tv_nsec = long(ns);
+        }
+    }
+    return utimensat(AT_FDCWD, path.c_str(), ts, 0) == 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Windows file times (100-nanosecond units since 1601-01-01 UTC, two 32-bit halves; all
+// zero means "unknown" or "leave unchanged") over the times Linux keeps.
+
+#include "platform/core/AnsiString.h"
+
+#include <cstdint>
+
+struct FILETIME {
+    uint32_t dwLowDateTime = 0;
+    uint32_t dwHighDateTime = 0;
+};
+
+inline constexpr uint64_t FileTimeUnixEpoch = 116444736000000000ULL;  // 1970-01-01 as FILETIME
+
+uint64_t FileTimeToUInt64(const FILETIME& ft);
+FILETIME UInt64ToFileTime(uint64_t v);
+bool IsZeroFileTime(const FILETIME& ft);
+FILETIME UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds);
+// Seconds and nanoseconds since 1970 (negative before it).
+void FileTimeToUnixTime(const FILETIME& ft, int64_t& seconds, int64_t& nanoseconds);
+
+// The three times of a file. Linux cannot set a creation time and keeps one only on some
+// file systems: HasCreation tells whether Creation was read.
+struct TFileTimes {
+    FILETIME Creation;
+    FILETIME LastAccess;
+    FILETIME LastWrite;
+    bool HasCreation = false;
+};
+
+// Follows links. False, with zeroed times, when the entry cannot be read.
+bool ReadFileTimes(const AnsiString& path, TFileTimes& times);
+// Sets the access and write times; a zero time leaves that time as it is.
+bool WriteFileTimes(const AnsiString& path, const FILETIME& lastAccess, const FILETIME& lastWrite);
