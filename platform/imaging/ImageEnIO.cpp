@@ -1,0 +1,203 @@
+#include "platform/imaging/ImageEnIO.h"
+
+#include "platform/imaging/SafeFile.h"
+#include "platform/imaging/codecs/Codec.h"
+
+#include <new>
+
+struct TImageEnIO::PdfDocument {
+    AnsiString fileName;
+    IEPdfPages pages;
+};
+
+TImageEnIO::TImageEnIO() : TImageEnIO(nullptr) {}
+
+TImageEnIO::TImageEnIO(TIEBitmap* attached) { AttachIEBitmap(attached); }
+
+TImageEnIO::~TImageEnIO() = default;
+
+void TImageEnIO::AttachIEBitmap(TIEBitmap* bitmap)
+{
+    if (bitmap) {
+        bitmap_ = bitmap;
+        own_.reset();
+    } else {
+        own_ = std::make_unique<TIEBitmap>();
+        bitmap_ = own_.get();
+    }
+}
+
+bool TImageEnIO::Load(TStream* stream, TIOFileType type, const AnsiString& fileName)
+{
+    aborting_ = false;
+    lastError_ = "";
+    try {
+        if (!stream) throw EIEException("no stream");
+        const IECodec* codec = nullptr;
+        if (type == ioUnknown) {
+            uint8_t head[ieDetectBytes];
+            int64_t pos = stream->Position();
+            int32_t n = stream->Read(head, sizeof head);
+            stream->SetPosition(pos);
+            codec = n > 0 ? IEDetectCodec(head, size_t(n)) : nullptr;
+            if (!codec) throw EIEException("unknown file format");
+        } else {
+            codec = IEFindCodec(type);
+        }
+        if (!codec || !codec->read) throw EIEException("this format cannot be read");
+        TIEBitmap image;
+        TIOParams params;
+        params.Assign(Params);
+        params.ResetInfo();
+        params.ImageIndex = Params.ImageIndex;
+        codec->read(*stream, image, params);
+        if (image.IsEmpty()) throw EIEException("no image in the file");
+        params.FileType = codec->type;
+        params.FileName = fileName;
+        params.Width = image.Width();
+        params.Height = image.Height();
+        TIEDataLocation loc = bitmap_->Location();
+        bitmap_->Assign(&image);
+        if (loc == ieTBitmap) bitmap_->SetLocation(ieTBitmap);
+        Params.Assign(params);
+        return true;
+    } catch (const std::bad_alloc&) {
+        lastError_ = "not enough memory";
+    } catch (const std::exception& e) {
+        lastError_ = e.what();
+    }
+    aborting_ = true;
+    return false;
+}
+
+bool TImageEnIO::LoadFile(const AnsiString& fileName, TIOFileType type, bool detect)
+{
+    aborting_ = false;
+    if (!detect && type == ioUnknown) {
+        aborting_ = true;
+        lastError_ = "unknown file extension";
+        return false;
+    }
+    std::unique_ptr<TFileStream> fs;
+    try {
+        fs = std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+    } catch (const std::exception& e) {
+        aborting_ = true;
+        lastError_ = e.what();
+        return false;
+    }
+    return Load(fs.get(), detect ? ioUnknown : type, fileName);
+}
+
+bool TImageEnIO::LoadFromFile(const AnsiString& fileName) { return LoadFile(fileName, IEFileTypeOfName(fileName), false); }
+bool TImageEnIO::LoadFromFileAuto(const AnsiString& fileName) { return LoadFile(fileName, ioUnknown, true); }
+bool TImageEnIO::LoadFromFileFormat(const AnsiString& fileName, TIOFileType type) { return LoadFile(fileName, type, type == ioUnknown); }
+bool TImageEnIO::LoadFromStream(TStream* stream) { return Load(stream, ioUnknown, ""); }
+bool TImageEnIO::LoadFromStreamFormat(TStream* stream, TIOFileType type) { return Load(stream, type, ""); }
+
+TIOFileType TImageEnIO::FindStreamFormat(TStream* stream)
+{
+    try {
+        uint8_t head[ieDetectBytes];
+        int64_t pos = stream->Position();
+        int32_t n = stream->Read(head, sizeof head);
+        stream->SetPosition(pos);
+        const IECodec* c = n > 0 ? IEDetectCodec(head, size_t(n)) : nullptr;
+        return c ? c->type : ioUnknown;
+    } catch (const std::exception&) {
+        return ioUnknown;
+    }
+}
+
+TIOFileType TImageEnIO::FindFileFormat(const AnsiString& fileName)
+{
+    try {
+        TFileStream fs(fileName, fmOpenRead | fmShareDenyWrite);
+        return FindStreamFormat(&fs);
+    } catch (const std::exception&) {
+        return ioUnknown;
+    }
+}
+
+namespace {
+const IECodec* WriterOf(TIOFileType type)
+{
+    const IECodec* codec = IEFindCodec(type);
+    if (!codec || !codec->write) throw EIEException("This file format cannot be written");
+    return codec;
+}
+
+void CheckImage(const TIEBitmap* bitmap)
+{
+    if (!bitmap || bitmap->IsEmpty()) throw EIEException("There is no image to save");
+}
+}  // namespace
+
+void TImageEnIO::SaveToStream(TStream* stream, TIOFileType type)
+{
+    CheckImage(bitmap_);
+    const IECodec* codec = WriterOf(type);
+    codec->write(*stream, *bitmap_, Params);
+    Params.FileType = type;
+    Params.Width = bitmap_->Width();
+    Params.Height = bitmap_->Height();
+}
+
+void TImageEnIO::SaveToFileFormat(const AnsiString& fileName, TIOFileType type)
+{
+    CheckImage(bitmap_);
+    const IECodec* codec = WriterOf(type);
+    IESafeWriteFile(fileName, [&](TStream& out) { codec->write(out, *bitmap_, Params); });
+    Params.FileName = fileName;
+    Params.FileType = type;
+    Params.Width = bitmap_->Width();
+    Params.Height = bitmap_->Height();
+}
+
+void TImageEnIO::SaveToFile(const AnsiString& fileName)
+{
+    TIOFileType type = IEFileTypeOfName(fileName);
+    if (type == ioUnknown) throw EIEException("Unknown file extension: \"" + fileName + "\"");
+    SaveToFileFormat(fileName, type);
+}
+
+void TImageEnIO::Insert(const AnsiString& fileName, TIOFileType type)
+{
+    CheckImage(bitmap_);
+    const IECodec* codec = IEFindCodec(type);
+    std::vector<uint8_t> existing;
+    try {
+        TFileStream in(fileName, fmOpenRead | fmShareDenyWrite);
+        existing = IEReadRest(in);
+    } catch (const EFOpenError&) {
+        // A missing file is created with this one image.
+    }
+    IESafeWriteFile(fileName, [&](TStream& out) { codec->insert(existing, out, *bitmap_, Params); });
+    Params.FileName = fileName;
+    Params.FileType = type;
+}
+
+void TImageEnIO::InsertToFileGIF(const AnsiString& fileName) { Insert(fileName, ioGIF); }
+void TImageEnIO::InsertToFileTIFF(const AnsiString& fileName) { Insert(fileName, ioTIFF); }
+void TImageEnIO::InsertToFileDCX(const AnsiString& fileName) { Insert(fileName, ioDCX); }
+
+void TImageEnIO::CreatePDFFile(const AnsiString& fileName)
+{
+    pdf_ = std::make_unique<PdfDocument>();
+    pdf_->fileName = fileName;
+}
+
+void TImageEnIO::SaveToPDF()
+{
+    if (!pdf_) throw EIEException("No PDF document is open");
+    CheckImage(bitmap_);
+    IEPdfAddPage(pdf_->pages, *bitmap_, Params);
+}
+
+void TImageEnIO::ClosePDFFile()
+{
+    if (!pdf_) return;
+    std::unique_ptr<PdfDocument> doc = std::move(pdf_);
+    if (doc->pages.objects.empty()) throw EIEException("The PDF document has no page");
+    IESafeWriteFile(doc->fileName, [&](TStream& out) { IEPdfWrite(out, doc->pages, Params); });
+}

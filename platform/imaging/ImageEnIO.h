@@ -1,0 +1,87 @@
+#pragma once
+// File input and output of TIEBitmap by format, with per-image parameters.
+//
+// Loads never raise: a failure sets Aborting (reset at the start of every load) and leaves
+// the bitmap and the parameters as they were. Saves raise an Exception whose Message tells
+// why; a file is written through a temporary and renamed, so a failed save keeps the old one.
+
+#include "platform/core/AnsiString.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Streams.h"
+#include "platform/core/TObject.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IOParams.h"
+
+#include <memory>
+
+class TImageEnIO : public TObject {
+public:
+    TImageEnIO();
+    // Works on a bitmap it does not own (a view's image); null gives it an own bitmap.
+    explicit TImageEnIO(TIEBitmap* attached);
+    ~TImageEnIO() override;
+
+    TIEBitmap* IEBitmap() { return bitmap_; }
+    void AttachIEBitmap(TIEBitmap* bitmap);
+    TIOParams Params;
+
+    bool Aborting() const { return aborting_; }
+    void SetAborting(bool value) { aborting_ = value; }
+    // Why the last load failed (empty after a success).
+    const AnsiString& LastError() const { return lastError_; }
+
+    // By the extension's format; an unknown extension fails.
+    bool LoadFromFile(const AnsiString& fileName);
+    // By the format the content shows, whatever the extension.
+    bool LoadFromFileAuto(const AnsiString& fileName);
+    bool LoadFromFileFormat(const AnsiString& fileName, TIOFileType type);
+    // From the stream's position: detected, or of the given format. The position ends right
+    // behind the image where the format allows (PNG behind IEND's CRC; BMP at the start plus
+    // the file header's size field).
+    bool LoadFromStream(TStream* stream);
+    bool LoadFromStreamFormat(TStream* stream, TIOFileType type);
+    bool LoadFromStreamPNG(TStream* stream) { return LoadFromStreamFormat(stream, ioPNG); }
+    bool LoadFromStreamBMP(TStream* stream) { return LoadFromStreamFormat(stream, ioBMP); }
+    // The format the file's content shows; ioUnknown when none (or unreadable).
+    static TIOFileType FindFileFormat(const AnsiString& fileName);
+    static TIOFileType FindStreamFormat(TStream* stream);
+
+    // By the extension's format.
+    void SaveToFile(const AnsiString& fileName);
+    void SaveToFileFormat(const AnsiString& fileName, TIOFileType type);
+    void SaveToStream(TStream* stream, TIOFileType type);
+    void SaveToStreamPNG(TStream* stream) { SaveToStream(stream, ioPNG); }
+
+    // Multi-image files: inserts the bitmap as image Params.ImageIndex (clamped to the end)
+    // into an existing file, which is created when missing. The other images are kept as
+    // they are stored (GIF frames and DCX pages byte for byte; TIFF pages by appending
+    // when the index is at the end).
+    void InsertToFileGIF(const AnsiString& fileName);
+    void InsertToFileTIFF(const AnsiString& fileName);
+    void InsertToFileDCX(const AnsiString& fileName);
+
+    // A PDF document built page by page: every SaveToPDF adds the bitmap as a page with the
+    // current parameters; ClosePDFFile writes the file.
+    void CreatePDFFile(const AnsiString& fileName);
+    void SaveToPDF();
+    void ClosePDFFile();
+
+private:
+    bool Load(TStream* stream, TIOFileType type, const AnsiString& fileName);
+    bool LoadFile(const AnsiString& fileName, TIOFileType type, bool detect);
+    void Insert(const AnsiString& fileName, TIOFileType type);
+    TIEBitmap* bitmap_ = nullptr;
+    std::unique_ptr<TIEBitmap> own_;
+    bool aborting_ = false;
+    AnsiString lastError_;
+    struct PdfDocument;
+    std::unique_ptr<PdfDocument> pdf_;
+};
+
+// Lossless JPEG transforms (TurboJPEG): the coded blocks are moved, not re-encoded; edge
+// blocks that cannot move are trimmed. Markers (EXIF, IPTC) are kept.
+enum TIEJpegTransform : uint8_t {
+    jtNone, jtHorizFlip, jtVertFlip, jtTranspose, jtTransverse, jtRotate90, jtRotate180, jtRotate270
+};
+// Raises an Exception with the reason when the source is no JPEG or cannot be written.
+void JpegLosslessTransform(const AnsiString& sourceFile, const AnsiString& destFile, TIEJpegTransform transform);

@@ -1,0 +1,65 @@
+#pragma once
+// Internal: one codec per file format behind one registry. A reader starts at the stream's
+// position, decodes params.ImageIndex into the bitmap (24-bit, with an alpha channel when
+// the file has one), fills what it learns into params, and leaves the position right behind
+// the image's last byte where the format makes that possible. Damaged data raises
+// EIEException; nothing of a library's error handling leaves the codec's file.
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Streams.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IOParams.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+PICTAVO_EXCEPTION(EIEException, Exception);
+
+struct IECodec {
+    TIOFileType type;
+    bool (*detect)(const uint8_t* head, size_t size);   // null: never chosen by content
+    void (*read)(TStream& stream, TIEBitmap& bitmap, TIOParams& params);  // null: write only
+    void (*write)(TStream& stream, const TIEBitmap& bitmap, TIOParams& params);  // null: read only
+    // Multi-image formats: writes the file held in existing (empty: none yet) with the bitmap
+    // inserted as image params.ImageIndex.
+    void (*insert)(const std::vector<uint8_t>& existing, TStream& out, const TIEBitmap& bitmap, TIOParams& params);
+};
+
+// PDF documents built page by page (codecs/Pdf.cpp).
+struct IEPdfPage;
+struct IEPdfPages {
+    std::vector<std::vector<uint8_t>> objects;  // one encoded image and its size per page
+    std::vector<int> widths, heights;           // page size in points
+    std::vector<int> pixelWidths, pixelHeights, components;
+    std::vector<bool> jpeg;
+};
+void IEPdfAddPage(IEPdfPages& pages, const TIEBitmap& bitmap, const TIOParams& params);
+void IEPdfWrite(TStream& out, const IEPdfPages& pages, const TIOParams& params);
+
+const IECodec* IEFindCodec(TIOFileType type);
+// The codec whose signature the first bytes carry; null when none.
+const IECodec* IEDetectCodec(const uint8_t* head, size_t size);
+inline constexpr size_t ieDetectBytes = 64;
+
+// Helpers shared by the codecs.
+[[noreturn]] void IEFail(const char* format, const char* detail = "");
+// Allocates the bitmap after checking the size against the pixel limit.
+void IEAllocate(TIEBitmap& bitmap, int64_t width, int64_t height, TIEPixelFormat pf = ie24RGB);
+// Whether a save should write grey (1 sample) and whether bilevel (1 bit).
+inline bool IEWantsGrey(const TIOParams& p) { return p.SamplesPerPixel == 1; }
+inline bool IEWantsBilevel(const TIOParams& p) { return p.SamplesPerPixel == 1 && p.BitsPerSample == 1; }
+// True when the bitmap has an alpha channel with a value below 255.
+bool IEHasTransparency(const TIEBitmap& bitmap);
+// Reads exactly count bytes or raises EIEException "unexpected end of data".
+void IEReadExact(TStream& stream, void* buffer, size_t count);
+std::vector<uint8_t> IEReadRest(TStream& stream);
+// Rows of 8-bit grey taken from a 24-bit or grey bitmap.
+void IEGreyRow(const TIEBitmap& bitmap, int y, uint8_t* out);
+// Text helpers for comment fields.
+AnsiString IELatin1ToUtf8(const std::string& latin1);
+bool IEUtf8ToLatin1(const AnsiString& utf8, std::string& latin1);  // false: not representable
+std::vector<AnsiString> IESplitLines(const AnsiString& text);
+
+extern const IECodec kJPEGCodec, kPNGCodec, kTIFFCodec, kGIFCodec, kBMPCodec, kPCXCodec, kDCXCodec,
+    kTGACodec, kPXMCodec, kWBMPCodec, kJP2Codec, kJ2KCodec, kPDFCodec, kPSCodec, kEMFCodec;
