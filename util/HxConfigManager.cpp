@@ -1,0 +1,274 @@
+#include "util/HxConfigManager.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <sys/stat.h>
+
+namespace {
+
+void (*messagePump)() = nullptr;
+
+constexpr uint64_t TicksPerDay = 86400ULL * 10000000ULL;
+
+std::vector<std::string> SplitNonEmpty(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::string rest = text, token;
+    while (HX_PopFirstToken(rest, token, '|'))
+        if (!token.empty()) parts.push_back(token);
+    return parts;
+}
+
+// Folder names a walk never enters: exact spellings only.
+bool IsJunkFolderName(const std::string& name)
+{
+    static const char* const names[] = {"Junk", "JUNK", "junk", "Old", "OLD", "old", "Disabled"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+}
+
+uint64_t NowAsFileTime()
+{
+    const auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count();
+    return FileTimeToUInt64(UnixTimeToFileTime(ns / 1000000000, ns % 1000000000));
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return JoinPath(folder, name).str();
+}
+
+}  // namespace
+
+void HX_SetMessagePump(void (*pump)())
+{
+    messagePump = pump;
+}
+
+ConfigEntry::ConfigEntry(const std::string& fullPath, const std::string& folder, const std::string& root,
+                         int labelMode)
+    : label(HX_PathToLabel(fullPath, root, labelMode)), fullPath(fullPath), folder(folder)
+{
+}
+
+void ConfigEntry::SetFileTime(const FILETIME& time)
+{
+    fileTime = time;
+    hasFileTime = true;
+}
+
+bool HxFileSearchFilter::PassesFilter(const HxFindData& item) const
+{
+    if (includeTexts.empty() && excludeTexts.empty() && !useTimes) return true;
+    const std::string name = HX_LowerCase(item.Name);
+    const auto contains = [&](const std::string& t) { return name.find(t) != std::string::npos; };
+    if (std::any_of(excludeTexts.begin(), excludeTexts.end(), contains)) return false;
+    if (!includeTexts.empty() && std::none_of(includeTexts.begin(), includeTexts.end(), contains)) return false;
+    if (useTimes) {
+        const uint64_t t = FileTimeToUInt64(item.LastWriteTime);
+        const uint64_t earliest = FileTimeToUInt64(earliestTime);
+        const uint64_t latest = FileTimeToUInt64(latestTime);
+        if (earliest != 0 && t < earliest) return false;
+        if (latest != 0 && t > latest) return false;
+    }
+    return true;
+}
+
+bool HX_FindDataTimeInRange(const HxFindData& item, uint64_t latest, uint64_t earliest)
+{
+    const uint64_t t = FileTimeToUInt64(item.LastWriteTime);
+    if (latest != 0 && t > latest) return false;
+    if (earliest != 0 && t < earliest) return false;
+    return true;
+}
+
+template <class TEntry>
+void HxConfigManager<TEntry>::SetFileFilter(const std::string& patterns_, bool collectFolders_, bool recurse_)
+{
+    patterns = patterns_;
+    collectFolders = collectFolders_;
+    recurse = recurse_;
+}
+
+template <class TEntry>
+void HxConfigManager<TEntry>::SetSearchFolders(const std::string& folders)
+{
+    searchFolders.clear();
+    AddSearchFolders(folders);
+}
+
+template <class TEntry>
+void HxConfigManager<TEntry>::AddSearchFolders(const std::string& folders)
+{
+    std::string rest = folders, folder;
+    while (HX_PopFirstToken(rest, folder, '|')) {
+        if (folder.empty()) continue;
+        HX_NormalizeBackslashes(folder);
+        if (HX_PathInList(searchFolders, folder)) continue;
+        if (!searchFolders.empty()) searchFolders += '|';
+        searchFolders += folder;
+    }
+}
+
+template <class TEntry>
+void HxConfigManager<TEntry>::SetCategoryName(const std::string& text)
+{
+    requiredPathText = HX_LowerCase(text);
+}
+
+template <class TEntry>
+void HxConfigManager<TEntry>::SortEntries()
+{
+    std::sort(entries.begin(), entries.end(),
+              [](const std::unique_ptr<TEntry>& a, const std::unique_ptr<TEntry>& b) { return a->fullPath < b->fullPath; });
+}
+
+template <class TEntry>
+void HxConfigManager<TEntry>::SetAborted(bool on)
+{
+    aborted = on;
+    if (on) EmitProgress();
+}
+
+template <class TEntry>
+void HxConfigManager<TEntry>::EmitProgress()
+{
+    if (!progressCallback) return;
+    const std::string n = std::to_string(entries.size());
+    const std::string m = std::to_string(foldersSearched);
+    std::string text;
+    if (aborted)
+        text = recurse ? "Aborting recursive scan.. Stopping after finding " + n + " files and searching " + m + " folders."
+                       : "Aborting scan.. Stopping after finding " + n + " files.";
+    else
+        text = recurse ? "Recursively scanning.. So far, found " + n + " files (searched " + m + " folders)."
+                       : "Scanning.. So far, found " + n + " files.";
+    progressCallback(text);
+}
+
+template <class TEntry>
+bool HxConfigManager<TEntry>::KeepGoing()
+{
+    if (aborted) return false;
+    const uint64_t now = GetTickCount64();
+    if (timeLimit > 0 && now - scanStart > uint64_t(timeLimit)) {
+        SetAborted(true);
+        return false;
+    }
+    if (!pumpMessages) return true;
+    if (lastPumpTime == 0) {
+        lastPumpTime = now;
+    } else if (now - lastPumpTime > 200) {
+        if (messagePump) messagePump();
+        lastPumpTime = now;
+        EmitProgress();
+    }
+    return !aborted;
+}
+
+template <class TEntry>
+TEntry* HxConfigManager<TEntry>::AddEntry(const std::string& name, const std::string& folder_,
+                                          const HxFindData* findData)
+{
+    std::string fullPath, folder = folder_;
+    if (name.empty()) {
+        fullPath = folder;
+        const size_t sep = folder.find_last_of("/\\");
+        folder = sep == std::string::npos ? std::string() : sep == 0 ? std::string("/") : folder.substr(0, sep);
+    } else if (folder.empty()) {
+        fullPath = name;
+    } else {
+        fullPath = Join(folder, name);
+    }
+    if (!requiredPathText.empty() && HX_LowerCase(fullPath).find(requiredPathText) == std::string::npos)
+        return nullptr;
+    OnFileFound(fullPath);
+    auto entry = std::make_unique<TEntry>(fullPath, folder, currentRoot, labelMode);
+    if (checkDuplicateLabels)
+        entry->duplicateLabel = std::any_of(entries.begin(), entries.end(),
+                                            [&](const std::unique_ptr<TEntry>& e) { return e->label == entry->label; });
+    if (keepFileTimes && findData) entry->SetFileTime(findData->LastWriteTime);
+    entries.push_back(std::move(entry));
+    return entries.back().get();
+}
+
+template <class TEntry>
+void HxConfigManager<TEntry>::Scan(bool clearFirst)
+{
+    if (clearFirst) ClearEntries();
+    foldersSearched = 0;
+    const std::vector<std::string> skipList = SplitNonEmpty(skipTexts);
+    const uint64_t now = NowAsFileTime();
+    const uint64_t latest = minimumAge == -1 ? 0 : now - uint64_t(int64_t(minimumAge)) * TicksPerDay;
+    const uint64_t earliest = maximumAge == -1 ? 0 : now - uint64_t(int64_t(maximumAge)) * TicksPerDay;
+    aborted = false;
+    lastKeepGoing_ = true;
+    scanStart = GetTickCount64();
+    std::string rest = searchFolders, folder;
+    while (HX_PopFirstToken(rest, folder, '|')) {
+        currentRoot = folder;
+        descent_.clear();
+        RecursiveFileFinder(folder, skipList, latest, earliest);
+    }
+}
+
+template <class TEntry>
+int HxConfigManager<TEntry>::RecursiveFileFinder(const std::string& folderText, const std::vector<std::string>& skipList,
+                                                 uint64_t latest, uint64_t earliest)
+{
+    lastKeepGoing_ = KeepGoing();
+    if (!lastKeepGoing_) return 0;
+    int count = 0;
+    std::string rest = folderText, folder;
+    while (HX_PopFirstToken(rest, folder, '|')) {
+        if (folder.empty()) continue;
+        if (std::any_of(skipList.begin(), skipList.end(),
+                        [&](const std::string& t) { return folder.find(t) != std::string::npos; }))
+            continue;
+        HX_DropTrailingSlash(folder);
+        if (HX_FileExists(folder.c_str())) {
+            AddEntry(std::string(), folder, nullptr);
+            return count + 1;
+        }
+        struct stat st {};
+        const bool isFolder = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        const FolderId id{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+        if (isFolder && std::find(descent_.begin(), descent_.end(), id) != descent_.end()) continue;
+        OnSearchFolder(folder);
+        if (!isFolder) continue;  // missing or unreadable: nothing to list
+        descent_.push_back(id);
+        std::string patternRest = patterns, pattern;
+        while (lastKeepGoing_ && HX_PopFirstToken(patternRest, pattern, '|')) {
+            if (pattern.empty()) continue;
+            for (const HxFindData& item : HX_FindFiles(Join(folder, pattern))) {
+                lastKeepGoing_ = KeepGoing();
+                if (!lastKeepGoing_) break;
+                if (item.IsFolder != collectFolders) continue;
+                if (!filter.PassesFilter(item)) continue;
+                if (!HX_FindDataTimeInRange(item, latest, earliest)) continue;
+                AddEntry(item.Name, folder, &item);
+                ++count;
+            }
+        }
+        if (lastKeepGoing_ && recurse) {
+            for (const HxFindData& item : HX_FindFiles(Join(folder, "*.*"))) {
+                lastKeepGoing_ = KeepGoing();
+                if (!lastKeepGoing_) break;
+                if (!item.IsFolder) continue;
+                if (skipJunkFolders && IsJunkFolderName(item.Name)) continue;
+                const std::string sub = Join(folder, item.Name);
+                if (ShouldSearchSubfolder(sub)) count += RecursiveFileFinder(sub, skipList, latest, earliest);
+                if (!lastKeepGoing_) break;
+            }
+        }
+        descent_.pop_back();
+        if (!lastKeepGoing_) return count;
+    }
+    return count;
+}
+
+template class HxConfigManager<ConfigEntry>;

@@ -1,0 +1,309 @@
+#include "util/HxConfigManager.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small tree:
+//   a.png  B.png  x.png  notes.txt
+//   Arrows/red.png  Arrows/blue.v2.png  Arrows/up -> ..   (a loop)
+//   alias -> Arrows                                        (a second way to Arrows)
+//   Watermarks/logo.png
+//   Junk/j.png  junk/j.png  Old/o.png  Disabled/d.png  DISABLED/d.png
+//   deep/er/z.png
+class Collector : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = dir.File("clips");
+        for (const char* d : {"Arrows", "Watermarks", "Junk", "junk", "Old", "Disabled", "DISABLED", "deep/er"})
+            fs::create_directories(root + "/" + d);
+        for (const char* f : {"a.png", "B.png", "x.png", "notes.txt", "Arrows/red.png", "Arrows/blue.v2.png",
+                              "Watermarks/logo.png", "Junk/j.png", "junk/j.png", "Old/o.png", "Disabled/d.png",
+                              "DISABLED/d.png", "deep/er/z.png"})
+            ScratchDir::Write(root + "/" + f, "x");
+        fs::create_directory_symlink("..", root + "/Arrows/up");
+        fs::create_directory_symlink("Arrows", root + "/alias");
+    }
+    void TearDown() override { ClearTestClock(); }
+
+    template <class M>
+    static std::vector<std::string> Labels(const M& m)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < m.GetEntryCount(); ++i) out.push_back(m.GetEntry(i)->GetLabel());
+        return out;
+    }
+    template <class M>
+    static std::vector<std::string> Paths(const M& m)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < m.GetEntryCount(); ++i) out.push_back(m.GetEntry(i)->GetFullPath());
+        return out;
+    }
+
+    ScratchDir dir;
+    std::string root;
+};
+
+TEST_F(Collector, SearchFolderListIsNormalisedWithoutDuplicates)
+{
+    const struct {
+        const char* folders;
+        const char* stored;
+    } cases[] = {
+        {"/a|/a/|/b", "/a|/b"},
+        {"\\a\\|/a", "/a"},
+        {"/A|/a", "/A|/a"},  // the file system is case-sensitive
+        {" /a | | /b/ ", "/a|/b"},
+        {"/|//|//srv/share/", "/|//|//srv/share"},
+        {"\"/x|y\"|/z", "\"/x|y\"|/z"},  // a quoted "|" does not split
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        HxConfigEntryManager m;
+        m.SetSearchFolders("/old");
+        m.SetSearchFolders(c.folders);
+        EXPECT_EQ(m.searchFolders, c.stored) << c.folders;
+    }
+    HxConfigEntryManager m;
+    m.SetSearchFolders("/a");
+    m.AddSearchFolders("/a/|/c");
+    EXPECT_EQ(m.searchFolders, "/a|/c");
+}
+
+TEST_F(Collector, RecursiveScanSkipsJunkFoldersByExactName)
+{
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.png", false, true);
+    m.SetSearchFolders(root + "/");  // a trailing separator walks the same
+    m.Scan(true);
+    m.SortEntries();  // byte order of full paths: upper case first
+    EXPECT_EQ(Labels(m), (std::vector<std::string>{"Arrows/blue", "Arrows/red", "B", "DISABLED/d", "Watermarks/logo",
+                                                    "a", "alias/blue", "alias/red", "deep/er/z", "x"}));
+    EXPECT_EQ(Paths(m).front(), root + "/Arrows/blue.v2.png");
+    EXPECT_EQ(m.GetEntry(0)->folder, root + "/Arrows");
+
+    m.skipJunkFolders = false;
+    m.Scan(true);
+    const std::vector<std::string> all = Labels(m);
+    for (const char* l : {"Junk/j", "junk/j", "Old/o", "Disabled/d"})
+        EXPECT_NE(std::find(all.begin(), all.end(), l), all.end()) << l;
+
+    m.SetFileFilter("*.png", false, false);
+    m.Scan(true);
+    EXPECT_EQ(Labels(m), (std::vector<std::string>{"B", "a", "x"}));
+}
+
+// Arrows/up leads back to the search folder: a real cycle, entered once. alias and Arrows
+// are one folder reached two ways: both are listed.
+TEST_F(Collector, LinkLoopEndsAndTwoLinksToOneFolderAreBothListed)
+{
+    HxConfigEntryManager m;
+    m.SetFileFilter("red.png", false, true);
+    m.SetSearchFolders(root);
+    m.Scan(true);
+    m.SortEntries();
+    EXPECT_EQ(Labels(m), (std::vector<std::string>{"Arrows/red", "alias/red"}));
+
+    // From Arrows, up leads to the search folder's parent, whose Arrows and alias close the
+    // loop: they are listed but not walked again.
+    HxConfigEntryManager f;
+    f.SetFileFilter("*.*", true, true);
+    f.SetSearchFolders(root + "/Arrows");
+    f.Scan(true);
+    const std::vector<std::string> labels = Labels(f);
+    const auto has = [&](const char* l) { return std::find(labels.begin(), labels.end(), l) != labels.end(); };
+    EXPECT_TRUE(has("up") && has("up/Arrows") && has("up/alias") && has("up/deep/er"));
+    EXPECT_FALSE(has("up/Arrows/up") || has("up/alias/up"));
+    EXPECT_EQ(f.foldersSearched, 6);  // Arrows, up, Watermarks, DISABLED, deep, deep/er
+}
+
+TEST_F(Collector, CollectsFoldersButNeverDotEntries)
+{
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.*", true, false);
+    m.SetSearchFolders(root);
+    m.SetCheckDuplicateLabels(false);
+    m.SetLabelMode(1);
+    m.AddEntry("", root, nullptr);  // the root itself, as the clip-art tree adds it
+    m.Scan(false);
+    m.SortEntries();
+    EXPECT_EQ(Labels(m), (std::vector<std::string>{"clips/", "Arrows/", "DISABLED/", "Disabled/", "Junk/", "Old/",
+                                                    "Watermarks/", "alias/", "deep/", "junk/"}));
+    EXPECT_EQ(m.GetEntry(0)->folder, dir.File("").substr(0, dir.File("").size() - 1));
+}
+
+TEST_F(Collector, LabelsOfSearchFoldersThatAreFilesAndOfAddedEntries)
+{
+    const std::string file = root + "/Arrows/red.png";
+    for (int mode : {0, 1, 2}) {
+        HxConfigEntryManager m;
+        m.SetFileFilter("*.*", false, true);
+        m.SetSearchFolders(file);
+        m.SetLabelMode(mode);
+        m.Scan(true);
+        ASSERT_EQ(m.GetEntryCount(), 1);
+        const char* const expected[] = {"", "/", "red.png"};
+        EXPECT_EQ(m.GetEntry(0)->GetLabel(), expected[mode]) << mode;
+        EXPECT_EQ(m.GetEntry(0)->folder, root + "/Arrows");
+        EXPECT_EQ(m.foldersSearched, 0);
+    }
+    // Relative and network paths are not looked at: each is taken as a file.
+    HxConfigEntryManager r;
+    r.SetFileFilter("*.*", false, true);
+    r.SetSearchFolders("clips|//server/share");
+    r.Scan(true);
+    EXPECT_EQ(Paths(r), (std::vector<std::string>{"clips", "//server/share"}));
+
+    HxConfigEntryManager fresh;
+    EXPECT_EQ(fresh.AddEntry("", "/clips/Arrows", nullptr)->GetLabel(), "Arrows");
+    fresh.SetLabelMode(1);
+    EXPECT_EQ(fresh.AddEntry("", "/clips/Arrows", nullptr)->GetLabel(), "Arrows/");
+    EXPECT_EQ(fresh.AddEntry("top.png", "", nullptr)->GetFullPath(), "top.png");
+    EXPECT_EQ(fresh.AddEntry("", "/top", nullptr)->folder, "/");
+}
+
+TEST_F(Collector, DuplicateLabelsAndCategoryText)
+{
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.png|x*", false, false);
+    m.SetSearchFolders(root);
+    m.Scan(true);
+    std::vector<std::pair<std::string, bool>> got;
+    for (int i = 0; i < m.GetEntryCount(); ++i) got.emplace_back(m.GetEntry(i)->GetLabel(), m.GetEntry(i)->duplicateLabel);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{"B", false}, {"a", false}, {"x", false}, {"x", true}}));
+
+    HxConfigEntryManager w;
+    w.SetFileFilter("*.png", false, true);
+    w.SetSearchFolders(root);
+    w.SetCategoryName("WaterMark");
+    w.Scan(true);
+    EXPECT_EQ(Paths(w), (std::vector<std::string>{root + "/Watermarks/logo.png"}));
+    EXPECT_EQ(w.AddEntry("logo.png", "/elsewhere", nullptr), nullptr);
+    EXPECT_EQ(w.GetEntryCount(), 1);
+}
+
+TEST_F(Collector, NameTextSkipTextAndAgeFilters)
+{
+    const auto setAge = [&](const std::string& f, int days) {
+        const timespec t{std::time(nullptr) - days * 86400L, 0};
+        const timespec times[2] = {t, t};
+        ASSERT_EQ(utimensat(AT_FDCWD, (root + "/" + f).c_str(), times, 0), 0);
+    };
+    setAge("a.png", 1);
+    setAge("B.png", 10);
+    setAge("x.png", 100);
+
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.*", false, false);
+    m.SetSearchFolders(root);
+    m.filter.includeTexts = {".png", ".txt"};
+    m.filter.excludeTexts = {"b."};  // compared with the lower-cased name
+    m.Scan(true);
+    m.SortEntries();
+    EXPECT_EQ(Labels(m), (std::vector<std::string>{"a", "notes", "x"}));
+    ASSERT_TRUE(m.GetEntry(0)->hasFileTime);
+    int64_t sec, nsec;
+    FileTimeToUnixTime(m.GetEntry(0)->fileTime, sec, nsec);
+    EXPECT_NEAR(double(sec), double(std::time(nullptr) - 86400), 5.0);
+
+    HxConfigEntryManager age;
+    age.SetFileFilter("*.png", false, false);
+    age.SetSearchFolders(root);
+    age.minimumAge = 5;
+    age.maximumAge = 50;
+    age.Scan(true);
+    EXPECT_EQ(Labels(age), (std::vector<std::string>{"B"}));
+
+    HxConfigEntryManager skip;
+    skip.SetFileFilter("*.png", false, true);
+    skip.SetSearchFolders(root);
+    skip.skipTexts = "Water|/deep";
+    skip.Scan(true);
+    for (const std::string& p : Paths(skip))
+        EXPECT_TRUE(p.find("Water") == std::string::npos && p.find("/deep") == std::string::npos) << p;
+    EXPECT_EQ(skip.GetEntryCount(), 8);
+}
+
+// A collector that lets the test clock run 100 ms for every folder it searches.
+struct SlowCollector : HxConfigEntryManager {
+    void OnSearchFolder(const std::string& folder) override
+    {
+        HxConfigEntryManager::OnSearchFolder(folder);
+        AdvanceTestTicks(100);
+    }
+};
+
+std::vector<std::string> progressTexts;
+void RecordProgress(std::string text) { progressTexts.push_back(text); }
+
+TEST_F(Collector, TimeLimitStopsTheScanAndSaysSo)
+{
+    SetTestTicks(5000);
+    progressTexts.clear();
+    SlowCollector m;
+    m.SetFileFilter("*.png", false, true);
+    m.SetSearchFolders(root);
+    m.progressCallback = RecordProgress;
+    m.timeLimit = 250;
+    m.Scan(true);
+    EXPECT_TRUE(m.aborted);
+    EXPECT_EQ(m.foldersSearched, 3);
+    EXPECT_GT(m.GetEntryCount(), 0);
+    EXPECT_LT(m.GetEntryCount(), 10);
+    ASSERT_EQ(progressTexts.size(), 1u);
+    EXPECT_EQ(progressTexts[0], "Aborting recursive scan.. Stopping after finding " +
+                                    std::to_string(m.GetEntryCount()) + " files and searching 3 folders.");
+
+    // The next scan starts afresh.
+    m.timeLimit = 0;
+    m.Scan(true);
+    EXPECT_FALSE(m.aborted);
+    EXPECT_EQ(m.GetEntryCount(), 10);
+}
+
+SlowCollector* pumped = nullptr;
+int pumps = 0;
+void AbortOnSecondPump()
+{
+    if (++pumps == 2) pumped->SetAborted(true);
+}
+
+TEST_F(Collector, PumpingReportsProgressAndAHandlerCanAbort)
+{
+    SetTestTicks(1000);
+    progressTexts.clear();
+    pumps = 0;
+    SlowCollector m;
+    pumped = &m;
+    HX_SetMessagePump(AbortOnSecondPump);
+    m.SetFileFilter("*.png", false, true);
+    m.SetSearchFolders(root);
+    m.progressCallback = RecordProgress;
+    m.pumpMessages = true;
+    m.timeLimit = 0;
+    m.Scan(true);
+    HX_SetMessagePump(nullptr);
+    EXPECT_TRUE(m.aborted);
+    EXPECT_EQ(pumps, 2);
+    // One text after the first pump; the abort says so, and so does the pump it came from.
+    ASSERT_EQ(progressTexts.size(), 3u);
+    EXPECT_EQ(progressTexts[0].rfind("Recursively scanning.. So far, found ", 0), 0u) << progressTexts[0];
+    EXPECT_EQ(progressTexts[1].rfind("Aborting recursive scan.. Stopping after finding ", 0), 0u) << progressTexts[1];
+    EXPECT_EQ(progressTexts[2], progressTexts[1]);
+    EXPECT_LT(m.GetEntryCount(), 10);
+}
+
+}  // namespace
