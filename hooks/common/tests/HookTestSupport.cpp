@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -184,6 +185,15 @@ void Input::Button(unsigned button, bool press) {
 void Input::Click(unsigned button) {
     Button(button, true);
     Button(button, false);
+}
+
+NoDisplay::NoDisplay() {
+    if (const char* d = getenv("DISPLAY")) saved_ = d;
+    unsetenv("DISPLAY");
+}
+
+NoDisplay::~NoDisplay() {
+    if (saved_) setenv("DISPLAY", saved_->c_str(), 1);
 }
 
 bool RecordExists(const char* recordName) {

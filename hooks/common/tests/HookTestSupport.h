@@ -97,6 +97,18 @@ private:
     std::vector<unsigned> buttonsDown_;
 };
 
+// Takes DISPLAY away for its lifetime.
+class NoDisplay {
+public:
+    NoDisplay();
+    ~NoDisplay();
+    NoDisplay(const NoDisplay&) = delete;
+    NoDisplay& operator=(const NoDisplay&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
 // Whether a shared record of that name (as a library names it) exists.
 bool RecordExists(const char* recordName);
 

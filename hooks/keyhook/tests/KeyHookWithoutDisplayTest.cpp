@@ -2,6 +2,8 @@
 #include "hooks/keyhook/KeyboardRecord.h"
 #include "platform/desktop/InputHooks.h"
 
+#include "hooks/common/tests/HookTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -15,7 +17,8 @@
 using namespace desktop;
 
 TEST(KeyHookWithoutDisplay, StartRefusesAndHoldsNothing) {
-    unsetenv("DISPLAY");
+    // Runs with the x11 tests: the record name is the same for every hook of this user.
+    const hooktest::NoDisplay noDisplay;
     void* lib = dlopen((std::string(PICTAVO_BIN_DIR) + "/" + kKeyHookLibraryFile).c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     auto start = reinterpret_cast<KeyboardHook_Start_t>(dlsym(lib, "KeyboardHook_Start"));
