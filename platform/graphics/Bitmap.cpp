@@ -1,0 +1,312 @@
+#include "platform/graphics/Bitmap.h"
+
+#include "platform/core/Streams.h"
+#include "platform/graphics/BmpFile.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasTarget.h"
+#include "platform/graphics/qt/GraphicsQt.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+
+PICTAVO_CLASS_INFO(TBitmap, TGraphic)
+
+namespace {
+
+uint8_t Grey(uint32_t rgb) {
+    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return uint8_t((r * 77 + g * 150 + b * 29 + 128) >> 8);
+}
+
+int Nearest16(uint32_t rgb) {
+    int best = 0;
+    long bestDist = std::numeric_limits<long>::max();
+    for (int i = 0; i < 16; ++i) {
+        const long dr = long((rgb >> 16) & 0xFF) - long((kPalette16[i] >> 16) & 0xFF);
+        const long dg = long((rgb >> 8) & 0xFF) - long((kPalette16[i] >> 8) & 0xFF);
+        const long db = long(rgb & 0xFF) - long(kPalette16[i] & 0xFF);
+        const long d = dr * dr + dg * dg + db * db;
+        if (d < bestDist) {
+            bestDist = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
+uint32_t Expand6(uint32_t v) { return (v << 2) | (v >> 4); }
+
+// Pixel x of a row as 0xRRGGBB.
+uint32_t ReadRGB(const uint8_t* row, int x, TPixelFormat f) {
+    switch (f) {
+    case pf1bit: return (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFFFFF : 0;
+    case pf4bit: return kPalette16[(x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4];
+    case pf8bit: return uint32_t(row[x]) * 0x010101u;
+    case pf15bit: {
+        const uint32_t w = row[2 * x] | (uint32_t(row[2 * x + 1]) << 8);
+        return (Expand5((w >> 10) & 31) << 16) | (Expand5((w >> 5) & 31) << 8) | Expand5(w & 31);
+    }
+    case pf16bit: {
+        const uint32_t w = row[2 * x] | (uint32_t(row[2 * x + 1]) << 8);
+        return (Expand5((w >> 11) & 31) << 16) | (Expand6((w >> 5) & 63) << 8) | Expand5(w & 31);
+    }
+    case pf24bit: return row[3 * x] | (uint32_t(row[3 * x + 1]) << 8) | (uint32_t(row[3 * x + 2]) << 16);
+    default: return row[4 * x] | (uint32_t(row[4 * x + 1]) << 8) | (uint32_t(row[4 * x + 2]) << 16);
+    }
+}
+
+void WriteRGB(uint8_t* row, int x, TPixelFormat f, uint32_t rgb) {
+    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    switch (f) {
+    case pf1bit: {
+        const uint8_t bit = uint8_t(0x80 >> (x & 7));
+        if (Grey(rgb) >= 128) row[x >> 3] |= bit;
+        else row[x >> 3] &= uint8_t(~bit);
+        break;
+    }
+    case pf4bit: {
+        const uint8_t i = uint8_t(Nearest16(rgb));
+        uint8_t& byte = row[x >> 1];
+        byte = (x & 1) ? uint8_t((byte & 0xF0) | i) : uint8_t((byte & 0x0F) | (i << 4));
+        break;
+    }
+    case pf8bit: row[x] = Grey(rgb); break;
+    case pf15bit: {
+        const uint32_t w = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+        row[2 * x] = uint8_t(w);
+        row[2 * x + 1] = uint8_t(w >> 8);
+        break;
+    }
+    case pf16bit: {
+        const uint32_t w = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+        row[2 * x] = uint8_t(w);
+        row[2 * x + 1] = uint8_t(w >> 8);
+        break;
+    }
+    case pf24bit:
+        row[3 * x] = uint8_t(b);
+        row[3 * x + 1] = uint8_t(g);
+        row[3 * x + 2] = uint8_t(r);
+        break;
+    default:
+        row[4 * x] = uint8_t(b);
+        row[4 * x + 1] = uint8_t(g);
+        row[4 * x + 2] = uint8_t(r);
+        break;
+    }
+}
+
+TPixelFormat Storage(TPixelFormat f) { return f == pfDevice ? pf32bit : f; }
+
+}  // namespace
+
+// Draws straight into the pixels where Qt shares the layout; pf1bit and pf4bit go through
+// an RGB32 copy that is written back when the call ends.
+struct TBitmap::CanvasTarget : TCanvasTarget {
+    explicit CanvasTarget(TBitmap* b) : bitmap(b) {}
+    QImage* BeginDraw() override {
+        if (bitmap->Empty()) return nullptr;
+        QImage view = BitmapView(*bitmap);
+        converted = view.isNull();
+        image = converted ? BitmapToQImage(*bitmap) : view;
+        return &*image;
+    }
+    void EndDraw(const TRect& changed) override {
+        if (converted && !IsRectEmpty(changed)) {
+            const QImage& img = *image;
+            for (int y = std::max(changed.Top, 0); y < std::min(changed.Bottom, bitmap->height_); ++y) {
+                const auto* src = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+                uint8_t* row = bitmap->ScanLine(y);
+                for (int x = std::max(changed.Left, 0); x < std::min(changed.Right, bitmap->width_); ++x)
+                    WriteRGB(row, x, bitmap->format_, src[x] & 0xFFFFFF);
+            }
+        }
+        image.reset();
+    }
+    TBitmap* bitmap;
+    std::optional<QImage> image;
+    bool converted = false;
+};
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int width, int height, TPixelFormat format) : format_(format) {
+    if (format == pfCustom) throw EInvalidGraphicOperation("Invalid pixel format");
+    SetSize(width, height);
+}
+
+TBitmap::~TBitmap() { delete canvas_; }
+
+int TBitmap::BitsPerPixel(TPixelFormat format) {
+    switch (format) {
+    case pf1bit: return 1;
+    case pf4bit: return 4;
+    case pf8bit: return 8;
+    case pf15bit:
+    case pf16bit: return 16;
+    case pf24bit: return 24;
+    case pfDevice:
+    case pf32bit: return 32;
+    default: throw EInvalidGraphicOperation("Invalid pixel format");
+    }
+}
+
+void TBitmap::Allocate(int width, int height, TPixelFormat format, bool keep) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const int bpp = BitsPerPixel(format);
+    if (width > (std::numeric_limits<int>::max() - 31) / bpp)
+        throw EOutOfResources("Out of system resources");
+    const int stride = BytesPerScanline(width, bpp);
+    const size_t bytes = size_t(stride) * size_t(height);
+    std::unique_ptr<uint8_t[]> bits;
+    if (bytes > 0) {
+        bits.reset(new (std::nothrow) uint8_t[bytes]);
+        if (!bits) throw EOutOfResources("Out of system resources");
+        std::memset(bits.get(), 0, bytes);
+    }
+    if (keep && bits_) {
+        const int w = std::min(width, width_), h = std::min(height, height_);
+        const TPixelFormat from = Storage(format_), to = Storage(format);
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* src = bits_.get() + size_t(y) * stride_;
+            uint8_t* dst = bits.get() + size_t(y) * stride;
+            if (from == to && bpp % 8 == 0) {
+                std::memcpy(dst, src, size_t(w) * (bpp / 8));
+            } else if (from == pf32bit && to == pf24bit) {
+                for (int x = 0; x < w; ++x) std::memcpy(dst + 3 * x, src + 4 * x, 3);
+            } else {
+                for (int x = 0; x < w; ++x) WriteRGB(dst, x, to, ReadRGB(src, x, from));
+            }
+        }
+    }
+    bits_ = std::move(bits);
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+    format_ = format;
+}
+
+void TBitmap::SetWidth(int v) { SetSize(v, height_); }
+void TBitmap::SetHeight(int v) { SetSize(width_, v); }
+
+void TBitmap::SetSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_) return;
+    Allocate(width, height, format_, true);
+    Changed();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat v) {
+    if (v == format_) return;
+    if (v == pfCustom) throw EInvalidGraphicOperation("Invalid pixel format");
+    Allocate(width_, height_, v, true);
+    Changed();
+}
+
+uint8_t* TBitmap::ScanLine(int y) {
+    if (y < 0 || y >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
+    return bits_.get() + size_t(y) * stride_;
+}
+
+const uint8_t* TBitmap::ScanLine(int y) const { return const_cast<TBitmap*>(this)->ScanLine(y); }
+
+uint32_t TBitmap::PixelRGB(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return ReadRGB(bits_.get() + size_t(y) * stride_, x, Storage(format_));
+}
+
+TColor TBitmap::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+    const uint32_t rgb = PixelRGB(x, y);
+    return TColor(RGB(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)));
+}
+
+void TBitmap::SetPixel(int x, int y, TColor color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const TColorRef c = ColorToRGB(color);
+    WriteRGB(bits_.get() + size_t(y) * stride_, x, Storage(format_),
+             (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c));
+    Changed();
+}
+
+TCanvas* TBitmap::Canvas() {
+    if (!canvas_) {
+        target_ = std::make_unique<CanvasTarget>(this);
+        canvas_ = new TCanvas(target_.get());
+        canvas_->OnChange = TNotifyEvent(this, &TBitmap::CanvasChanged);
+    }
+    return canvas_;
+}
+
+void TBitmap::CanvasChanged(TObject*) { Changed(); }
+
+TColor TBitmap::TransparentColor() const {
+    if (transparentMode_ == tmFixed) return transparentColor_;
+    if (Empty()) return clDefault;
+    return GetPixel(0, height_ - 1);
+}
+
+void TBitmap::SetTransparentColor(TColor v) {
+    transparentColor_ = v;
+    transparentMode_ = v == clDefault ? tmAuto : tmFixed;
+    Changed();
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode v) {
+    if (v == transparentMode_) return;
+    if (v == tmAuto) {
+        SetTransparentColor(clDefault);
+    } else {
+        transparentColor_ = TransparentColor();
+        transparentMode_ = tmFixed;
+        Changed();
+    }
+}
+
+void TBitmap::Assign(TPersistent* Source) {
+    if (!Source) {
+        Allocate(0, 0, format_, false);
+        Changed();
+        return;
+    }
+    if (auto* b = dynamic_cast<TBitmap*>(Source)) {
+        if (b == this) return;
+        Allocate(0, 0, b->format_, false);
+        Allocate(b->width_, b->height_, b->format_, false);
+        if (bits_) std::memcpy(bits_.get(), b->bits_.get(), size_t(stride_) * height_);
+        transparentColor_ = b->transparentColor_;
+        transparentMode_ = b->transparentMode_;
+        SetTransparent(b->Transparent());
+        Changed();
+        return;
+    }
+    TGraphic::Assign(Source);
+}
+
+void TBitmap::LoadFromStream(TStream* stream) {
+    const int64_t size = stream->Size() - stream->Position();
+    if (size <= 0 || size > std::numeric_limits<int32_t>::max()) throw EInvalidGraphic("Bitmap image is not valid");
+    std::string data(size_t(size), '\0');
+    stream->ReadBuffer(data.data(), int32_t(size));
+    TBitmap loaded;
+    ReadBmp(reinterpret_cast<const uint8_t*>(data.data()), data.size(), loaded);
+    Allocate(0, 0, loaded.format_, false);
+    bits_ = std::move(loaded.bits_);
+    width_ = loaded.width_;
+    height_ = loaded.height_;
+    stride_ = loaded.stride_;
+    Changed();
+}
+
+void TBitmap::SaveToStream(TStream* stream) {
+    const std::string data = WriteBmp(*this);
+    stream->WriteBuffer(data.data(), int32_t(data.size()));
+}

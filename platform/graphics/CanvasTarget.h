@@ -1,0 +1,21 @@
+#pragma once
+// What a canvas draws on. Bitmaps are one kind of target; the UI layer makes a control's
+// kept image another, so a control's Canvas works at any time. A target hands out an image
+// for the span of one drawing call and learns which part changed.
+
+#include "platform/graphics/Geometry.h"
+
+class QImage;
+
+class TCanvasTarget {
+public:
+    virtual ~TCanvasTarget() = default;
+
+    // The image to draw on until EndDraw, or null when there is nothing to draw on now. The
+    // image is one of Qt's RGB32 / ARGB32 / ARGB32_Premultiplied / BGR888 / Grayscale8
+    // formats; the canvas never keeps it past EndDraw.
+    virtual QImage* BeginDraw() = 0;
+    // Ends the drawing call that BeginDraw gave an image for; changed is the touched area
+    // (empty when only read).
+    virtual void EndDraw(const TRect& changed) = 0;
+};

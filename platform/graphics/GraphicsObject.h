@@ -1,0 +1,15 @@
+#pragma once
+// Base of pens, brushes and fonts: a persistent object that reports its changes.
+
+#include "platform/core/Events.h"
+#include "platform/core/Persistent.h"
+
+class TGraphicsObject : public TPersistent {
+    PICTAVO_CLASS(TGraphicsObject)
+public:
+    // Fired after every change of a property.
+    TNotifyEvent OnChange;
+
+protected:
+    void Changed();
+};

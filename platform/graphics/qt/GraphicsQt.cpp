@@ -1,0 +1,102 @@
+#include "platform/graphics/qt/GraphicsQt.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <cstring>
+
+namespace {
+
+// Cell height (ascent + descent) per pixel of character height, by family and style.
+double CellRatio(const QFont& font) {
+    static QHash<QString, double> cache;
+    const QString key = font.family() + QChar(u'/') + QString::number(font.weight()) + (font.italic() ? QStringLiteral("i") : QString());
+    auto it = cache.find(key);
+    if (it != cache.end()) return *it;
+    QFont probe(font);
+    probe.setPixelSize(1000);
+    const QFontMetricsF m(probe);
+    double ratio = (m.ascent() + m.descent()) / 1000.0;
+    if (ratio <= 0) ratio = 1.0;
+    cache.insert(key, ratio);
+    return ratio;
+}
+
+}  // namespace
+
+QFont ToQFont(const TFont& f) {
+    QFont q(QString::fromUtf8(FontFamilyFor(f.Name()).c_str()));
+    q.setBold(f.Style().Contains(fsBold));
+    q.setItalic(f.Style().Contains(fsItalic));
+    q.setUnderline(f.Style().Contains(fsUnderline));
+    q.setStrikeOut(f.Style().Contains(fsStrikeOut));
+    q.setKerning(false);
+    if (f.Pitch() == fpFixed) {
+        q.setFixedPitch(true);
+        q.setStyleHint(QFont::Monospace);
+    }
+    if (f.Quality() == fqNonAntialiased || f.Quality() == fqDraft) q.setStyleStrategy(QFont::NoAntialias);
+    int h = f.Height();
+    if (h == 0) h = -MulDiv(8, f.PixelsPerInch(), 72);
+    // Negative: the character height; positive: the whole cell.
+    const int px = h < 0 ? -h : int(h / CellRatio(q) + 0.5);
+    q.setPixelSize(std::max(px, 1));
+    return q;
+}
+
+QImage::Format QtFormatOf(TPixelFormat format) {
+    switch (format) {
+    case pf8bit: return QImage::Format_Grayscale8;
+    case pf15bit: return QImage::Format_RGB555;
+    case pf16bit: return QImage::Format_RGB16;
+    case pf24bit: return QImage::Format_BGR888;
+    case pfDevice:
+    case pf32bit: return QImage::Format_RGB32;
+    default: return QImage::Format_Invalid;
+    }
+}
+
+QImage BitmapView(TBitmap& bitmap) {
+    const QImage::Format f = QtFormatOf(bitmap.PixelFormat());
+    if (f == QImage::Format_Invalid || bitmap.Empty()) return QImage();
+    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), f);
+}
+
+QImage BitmapView(const TBitmap& bitmap) {
+    const QImage::Format f = QtFormatOf(bitmap.PixelFormat());
+    if (f == QImage::Format_Invalid || bitmap.Empty()) return QImage();
+    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), f);
+}
+
+QImage BitmapToQImage(const TBitmap& bitmap) {
+    if (bitmap.Empty()) return QImage();
+    QImage out(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    const TPixelFormat f = bitmap.PixelFormat();
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        const uint8_t* src = bitmap.ScanLine(y);
+        if (f == pf32bit || f == pfDevice) {
+            for (int x = 0; x < bitmap.Width(); ++x)
+                dst[x] = 0xFF000000u | src[4 * x] | (uint32_t(src[4 * x + 1]) << 8) | (uint32_t(src[4 * x + 2]) << 16);
+        } else if (f == pf24bit) {
+            for (int x = 0; x < bitmap.Width(); ++x)
+                dst[x] = 0xFF000000u | src[3 * x] | (uint32_t(src[3 * x + 1]) << 8) | (uint32_t(src[3 * x + 2]) << 16);
+        } else {
+            for (int x = 0; x < bitmap.Width(); ++x) dst[x] = 0xFF000000u | bitmap.PixelRGB(x, y);
+        }
+    }
+    return out;
+}
+
+void QImageToBitmap(const QImage& image, TBitmap* bitmap, TPixelFormat format) {
+    if (!bitmap) return;
+    if (image.isNull()) {
+        bitmap->Assign(nullptr);
+        return;
+    }
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    TBitmap tmp(argb.width(), argb.height(), pf32bit);
+    for (int y = 0; y < argb.height(); ++y) std::memcpy(tmp.ScanLine(y), argb.constScanLine(y), size_t(argb.width()) * 4);
+    if (format != pf32bit && format != pfDevice) tmp.SetPixelFormat(format);
+    bitmap->Assign(&tmp);
+}
