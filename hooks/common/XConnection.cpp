@@ -23,7 +23,7 @@ int KeepError(Display*, XErrorEvent* error, xError*) {
 }  // namespace
 
 void XConnection::LostServer(Display*, void* connection) {
-    // Returning leaves the display marked dead; every further call on it fails quietly.
+    // Returning leaves the display marked dead instead of ending the process.
     static_cast<XConnection*>(connection)->broken_ = true;
 }
 
