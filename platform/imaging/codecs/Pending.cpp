@@ -1,7 +1,4 @@
 #include "platform/imaging/codecs/Codec.h"
-const IECodec kJPEGCodec{ioJPEG, nullptr, nullptr, nullptr, nullptr};
-const IECodec kTIFFCodec{ioTIFF, nullptr, nullptr, nullptr, nullptr};
-const IECodec kGIFCodec{ioGIF, nullptr, nullptr, nullptr, nullptr};
 const IECodec kPCXCodec{ioPCX, nullptr, nullptr, nullptr, nullptr};
 const IECodec kDCXCodec{ioDCX, nullptr, nullptr, nullptr, nullptr};
 const IECodec kTGACodec{ioTGA, nullptr, nullptr, nullptr, nullptr};

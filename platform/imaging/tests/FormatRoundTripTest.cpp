@@ -4,20 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
+
+enum AlphaMode { kNoAlpha, kFullAlpha, kBinaryAlpha };
 
 struct FormatCase {
     const char* ext;
-    int tolerance;      // largest channel difference a lossy format may leave
-    bool keepsAlpha;
-    bool greyOnly;      // the format stores grey or bilevel only
+    double meanTolerance;  // average channel difference a lossy format may leave (0: exact)
+    AlphaMode alpha;
+    bool grey;             // the format stores grey levels only
 };
 
 void PrintTo(const FormatCase& f, std::ostream* os) { *os << f.ext; }
 
 const FormatCase kFormats[] = {
-    {"png", 0, true, false},
-    {"bmp", 0, false, false},
+    {"png", 0, kFullAlpha, false},
+    {"bmp", 0, kNoAlpha, false},
+    {"jpg", 16, kNoAlpha, false},  // chroma subsampling blurs the 4-pixel checks
+    {"tif", 0, kFullAlpha, false},
+    {"gif", 3, kBinaryAlpha, false},
 };
 
 class RoundTrip : public ::testing::TestWithParam<std::tuple<FormatCase, int, bool>> {};
@@ -30,7 +37,7 @@ TEST_P(RoundTrip, SavedImageLoadsBack)
     std::string path = imgtest::TempDir() + "/img." + fmt.ext;
 
     TImageEnIO out(&original);
-    out.Params.DPIX = out.Params.DPIY = 120;
+    out.Params.JPEG_Quality = 95;
     out.SaveToFile(path.c_str());
 
     TIEBitmap loaded;
@@ -41,11 +48,27 @@ TEST_P(RoundTrip, SavedImageLoadsBack)
     ASSERT_EQ(loaded.Height(), size + 2);
     EXPECT_EQ(in.Params.FileType, IEFileTypeOfName(path.c_str()));
 
-    TIEBitmap expected;
-    expected.Assign(&original);
-    if (!(withAlpha && fmt.keepsAlpha)) expected.RemoveAlphaChannel();
-    EXPECT_EQ(loaded.HasAlphaChannel(), withAlpha && fmt.keepsAlpha);
-    imgtest::ExpectSimilar(loaded, expected, fmt.tolerance, fmt.ext);
+    bool alphaKept = withAlpha && fmt.alpha != kNoAlpha;
+    EXPECT_EQ(loaded.HasAlphaChannel(), alphaKept);
+    double sum = 0;
+    int worst = 0, counted = 0;
+    for (int y = 0; y < size + 2; ++y)
+        for (int x = 0; x < size; ++x) {
+            int a = alphaKept ? original.GetAlpha(x, y) : 255;
+            if (fmt.alpha == kBinaryAlpha && alphaKept) a = a < 128 ? 0 : 255;
+            ASSERT_EQ(loaded.GetAlpha(x, y), a) << "alpha at " << x << "," << y;
+            if (a == 0) continue;
+            TRGB e = original.GetPixels(x, y), g = loaded.GetPixels(x, y);
+            if (fmt.grey) e.r = e.g = e.b = uint8_t((e.r * 77 + e.g * 150 + e.b * 29 + 128) >> 8);
+            for (int d : {std::abs(e.r - g.r), std::abs(e.g - g.g), std::abs(e.b - g.b)}) {
+                sum += d;
+                worst = std::max(worst, d);
+                ++counted;
+            }
+        }
+    double mean = counted ? sum / counted : 0;
+    if (fmt.meanTolerance == 0) EXPECT_EQ(worst, 0) << fmt.ext << " must be lossless";
+    else EXPECT_LE(mean, fmt.meanTolerance) << fmt.ext;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,

@@ -1,0 +1,334 @@
+// GIF through giflib: frames composed with their disposal, delays and comments read; writes
+// one frame (quantized) or rewrites a file with a frame inserted, keeping the other frames'
+// indices and palettes exactly.
+
+#include "platform/imaging/codecs/Codec.h"
+#include "platform/imaging/codecs/Quantize.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Frame {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool interlace = false;
+    std::vector<uint8_t> palette;  // local colour table, RGB triples (empty: global)
+    std::vector<uint8_t> indices;
+    int delay = 0, disposal = 0, transparent = -1;
+};
+
+struct GifFile {
+    int width = 0, height = 0, background = 0;
+    std::string version = "GIF89a";
+    std::vector<uint8_t> palette;  // global
+    std::vector<Frame> frames;
+    std::vector<std::string> comments;
+};
+
+int InputFn(GifFileType* gif, GifByteType* buf, int n) noexcept
+{
+    try {
+        auto* s = static_cast<TStream*>(gif->UserData);
+        int got = 0;
+        while (got < n) {
+            int32_t r = s->Read(buf + got, n - got);
+            if (r <= 0) break;
+            got += r;
+        }
+        return got;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int OutputFn(GifFileType* gif, const GifByteType* buf, int n) noexcept
+{
+    try {
+        static_cast<TStream*>(gif->UserData)->WriteBuffer(buf, n);
+        return n;
+    } catch (...) {
+        return 0;
+    }
+}
+
+[[noreturn]] void Fail(int code) { IEFail("GIF: %s", GifErrorString(code) ? GifErrorString(code) : "damaged file"); }
+
+struct Reader {
+    GifFileType* gif = nullptr;
+    ~Reader() { if (gif) { int e; DGifCloseFile(gif, &e); } }
+};
+
+void CopyMap(const ColorMapObject* map, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (!map || !map->Colors) return;
+    for (int i = 0; i < map->ColorCount; ++i) out.insert(out.end(), {map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
+}
+
+GifFile Decode(TStream& stream)
+{
+    uint8_t sig[6];
+    int64_t start = stream.Position();
+    IEReadExact(stream, sig, 6);
+    stream.SetPosition(start);
+    GifFile f;
+    f.version.assign(reinterpret_cast<char*>(sig), 6);
+    int err = 0;
+    Reader r;
+    r.gif = DGifOpen(&stream, InputFn, &err);
+    if (!r.gif) Fail(err);
+    GifFileType* gif = r.gif;
+    f.width = gif->SWidth;
+    f.height = gif->SHeight;
+    f.background = gif->SBackGroundColor;
+    CopyMap(gif->SColorMap, f.palette);
+    int64_t pixels = 0;
+    Frame pending;  // carries the graphic control of the next image
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) Fail(gif->Error);
+        if (type == TERMINATE_RECORD_TYPE) break;
+        if (type == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) == GIF_ERROR) Fail(gif->Error);
+            Frame fr = pending;
+            pending = Frame();
+            fr.left = gif->Image.Left; fr.top = gif->Image.Top;
+            fr.width = gif->Image.Width; fr.height = gif->Image.Height;
+            fr.interlace = gif->Image.Interlace;
+            if (fr.width <= 0 || fr.height <= 0) IEFail("GIF: bad frame size");
+            pixels += int64_t(fr.width) * fr.height;
+            if (pixels > IEMaxImagePixels()) IEFail("GIF: image too large");
+            CopyMap(gif->Image.ColorMap, fr.palette);
+            fr.indices.resize(size_t(fr.width) * size_t(fr.height));
+            if (fr.interlace) {
+                static const int offs[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+                for (int pass = 0; pass < 4; ++pass)
+                    for (int y = offs[pass]; y < fr.height; y += steps[pass])
+                        if (DGifGetLine(gif, &fr.indices[size_t(y) * size_t(fr.width)], fr.width) == GIF_ERROR) Fail(gif->Error);
+            } else {
+                for (int y = 0; y < fr.height; ++y)
+                    if (DGifGetLine(gif, &fr.indices[size_t(y) * size_t(fr.width)], fr.width) == GIF_ERROR) Fail(gif->Error);
+            }
+            f.frames.push_back(std::move(fr));
+        } else if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* ext = nullptr;
+            if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) Fail(gif->Error);
+            std::string comment;
+            bool first = true;
+            while (ext) {
+                if (code == GRAPHICS_EXT_FUNC_CODE && first && ext[0] >= 4) {
+                    GraphicsControlBlock gcb;
+                    DGifExtensionToGCB(ext[0], ext + 1, &gcb);
+                    pending.delay = gcb.DelayTime;
+                    pending.disposal = gcb.DisposalMode;
+                    pending.transparent = gcb.TransparentColor;
+                } else if (code == COMMENT_EXT_FUNC_CODE) {
+                    comment.append(reinterpret_cast<char*>(ext + 1), ext[0]);
+                }
+                first = false;
+                if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) Fail(gif->Error);
+            }
+            if (code == COMMENT_EXT_FUNC_CODE) f.comments.push_back(comment);
+        }
+    }
+    if (f.frames.empty()) IEFail("GIF: no image in the file");
+    if (f.width <= 0 || f.height <= 0) { f.width = f.frames[0].width; f.height = f.frames[0].height; }
+    if (int64_t(f.width) * f.height > IEMaxImagePixels()) IEFail("GIF: image too large");
+    return f;
+}
+
+void Compose(const GifFile& f, int index, TIEBitmap& bmp)
+{
+    IEAllocate(bmp, f.width, f.height);
+    TIEBitmap* a = bmp.AlphaChannel();
+    a->Fill(0);
+    std::vector<uint8_t> saved, savedA;
+    for (int i = 0; i <= index; ++i) {
+        const Frame& fr = f.frames[size_t(i)];
+        const std::vector<uint8_t>& pal = fr.palette.empty() ? f.palette : fr.palette;
+        int x0 = std::max(fr.left, 0), y0 = std::max(fr.top, 0);
+        int x1 = std::min(fr.left + fr.width, f.width), y1 = std::min(fr.top + fr.height, f.height);
+        if (fr.disposal == DISPOSE_PREVIOUS && i < index) {
+            saved.clear(); savedA.clear();
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    TRGB c = bmp.GetPixels(x, y);
+                    saved.insert(saved.end(), {c.b, c.g, c.r});
+                    savedA.push_back(a->Scanline(y)[x]);
+                }
+        }
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                int idx = fr.indices[size_t(y - fr.top) * size_t(fr.width) + size_t(x - fr.left)];
+                if (idx == fr.transparent) continue;
+                uint8_t* d = bmp.Scanline(y) + 3 * x;
+                if (size_t(idx) * 3 + 2 < pal.size()) { d[0] = pal[size_t(idx) * 3 + 2]; d[1] = pal[size_t(idx) * 3 + 1]; d[2] = pal[size_t(idx) * 3]; }
+                else d[0] = d[1] = d[2] = 0;
+                a->Scanline(y)[x] = 255;
+            }
+        if (i == index) break;
+        if (fr.disposal == DISPOSE_BACKGROUND) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) { bmp.SetPixels(x, y, {0, 0, 0}); a->Scanline(y)[x] = 0; }
+        } else if (fr.disposal == DISPOSE_PREVIOUS) {
+            size_t k = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x, ++k) {
+                    std::memcpy(bmp.Scanline(y) + 3 * x, &saved[k * 3], 3);
+                    a->Scanline(y)[x] = savedA[k];
+                }
+        }
+    }
+    a->SyncFull();
+    if (a->Full) bmp.RemoveAlphaChannel();
+}
+
+void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
+{
+    GifFile f = Decode(stream);
+    params.ImageCount = int(f.frames.size());
+    int index = std::clamp(params.ImageIndex, 0, params.ImageCount - 1);
+    Compose(f, index, bitmap);
+    params.GIF_DelayTime = f.frames[size_t(index)].delay;
+    params.GIF_Version = AnsiString(f.version);
+    for (const std::string& c : f.comments) params.GIF_Comments.Add(AnsiString(c));
+    params.BitsPerSample = 8;
+    params.SamplesPerPixel = 3;
+}
+
+Frame MakeFrame(const TIEBitmap& bmp, const TIOParams& p)
+{
+    Frame fr;
+    fr.width = bmp.Width();
+    fr.height = bmp.Height();
+    bool alpha = IEHasTransparency(bmp);
+    TIEBitmap rgb;
+    rgb.Assign(&bmp);
+    if (IEWantsGrey(p)) { rgb.SetPixelFormat(ie8g); rgb.SetPixelFormat(ie24RGB); }
+    IEPalettized q = IEQuantize(rgb, alpha ? 255 : 256);
+    fr.palette = q.palette;
+    fr.indices = std::move(q.indices);
+    if (alpha) {
+        fr.transparent = int(fr.palette.size() / 3);
+        fr.palette.insert(fr.palette.end(), {0, 0, 0});
+        const TIEBitmap* a = bmp.AlphaChannelOrNull();
+        for (int y = 0; y < fr.height; ++y)
+            for (int x = 0; x < fr.width; ++x)
+                if (a->Scanline(y)[x] < 128) fr.indices[size_t(y) * size_t(fr.width) + size_t(x)] = uint8_t(fr.transparent);
+    }
+    fr.delay = std::clamp(p.GIF_DelayTime, 0, 65535);
+    fr.disposal = alpha ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
+    return fr;
+}
+
+struct Writer {
+    GifFileType* gif = nullptr;
+    ~Writer() { if (gif) { int e; EGifCloseFile(gif, &e); } }
+};
+
+ColorMapObject* MakeMap(const std::vector<uint8_t>& pal)
+{
+    int n = int(pal.size() / 3), size = 2;
+    while (size < n) size *= 2;
+    std::vector<GifColorType> colors(static_cast<size_t>(size));
+    for (int i = 0; i < n; ++i) colors[size_t(i)] = {pal[size_t(i) * 3], pal[size_t(i) * 3 + 1], pal[size_t(i) * 3 + 2]};
+    return GifMakeMapObject(size, colors.data());
+}
+
+void Encode(TStream& out, const GifFile& f)
+{
+    int err = 0;
+    Writer w;
+    w.gif = EGifOpen(&out, OutputFn, &err);
+    if (!w.gif) Fail(err);
+    GifFileType* gif = w.gif;
+    bool v89 = f.version != "GIF87a" || !f.comments.empty() || f.frames.size() > 1 ||
+               std::any_of(f.frames.begin(), f.frames.end(), [](const Frame& fr) { return fr.delay || fr.transparent >= 0 || fr.disposal; });
+    EGifSetGifVersion(gif, v89);
+    ColorMapObject* global = f.palette.empty() ? nullptr : MakeMap(f.palette);
+    int rc = EGifPutScreenDesc(gif, f.width, f.height, 8, f.background, global);
+    GifFreeMapObject(global);
+    if (rc == GIF_ERROR) Fail(gif->Error);
+    for (const std::string& c : f.comments)
+        if (EGifPutComment(gif, c.c_str()) == GIF_ERROR) Fail(gif->Error);
+    if (f.frames.size() > 1) {
+        static const char app[] = "NETSCAPE2.0";
+        static const unsigned char loop[3] = {1, 0, 0};  // repeat forever
+        if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+            EGifPutExtensionBlock(gif, 11, app) == GIF_ERROR || EGifPutExtensionBlock(gif, 3, loop) == GIF_ERROR ||
+            EGifPutExtensionTrailer(gif) == GIF_ERROR)
+            Fail(gif->Error);
+    }
+    for (const Frame& fr : f.frames) {
+        if (v89) {
+            GraphicsControlBlock gcb{fr.disposal, false, fr.delay, fr.transparent};
+            GifByteType ext[4];
+            size_t n = EGifGCBToExtension(&gcb, ext);
+            if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext) == GIF_ERROR) Fail(gif->Error);
+        }
+        ColorMapObject* local = fr.palette.empty() ? nullptr : MakeMap(fr.palette);
+        rc = EGifPutImageDesc(gif, fr.left, fr.top, fr.width, fr.height, false, local);
+        GifFreeMapObject(local);
+        if (rc == GIF_ERROR) Fail(gif->Error);
+        for (int y = 0; y < fr.height; ++y)
+            if (EGifPutLine(gif, const_cast<GifPixelType*>(&fr.indices[size_t(y) * size_t(fr.width)]), fr.width) == GIF_ERROR)
+                Fail(gif->Error);
+    }
+    int e = 0;
+    GifFileType* g = w.gif;
+    w.gif = nullptr;
+    if (EGifCloseFile(g, &e) == GIF_ERROR) Fail(e);
+}
+
+std::vector<std::string> CommentsOf(const TIOParams& p)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < p.GIF_Comments.Count(); ++i) {
+        std::string c = p.GIF_Comments[i].str();
+        if (c.size() > 255) c.resize(255);  // one sub-block per comment line
+        out.push_back(c);
+    }
+    return out;
+}
+
+void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+{
+    if (bitmap.Width() > 65535 || bitmap.Height() > 65535) throw EIEException("GIF: image too large for GIF");
+    GifFile f;
+    f.width = bitmap.Width();
+    f.height = bitmap.Height();
+    f.version = params.GIF_Version.str();
+    f.comments = CommentsOf(params);
+    f.frames.push_back(MakeFrame(bitmap, params));
+    Encode(stream, f);
+}
+
+void Insert(const std::vector<uint8_t>& existing, TStream& out, const TIEBitmap& bitmap, TIOParams& params)
+{
+    if (existing.empty()) { Write(out, bitmap, params); return; }
+    if (bitmap.Width() > 65535 || bitmap.Height() > 65535) throw EIEException("GIF: image too large for GIF");
+    TMemoryStream mem;
+    mem.WriteBuffer(existing.data(), int32_t(existing.size()));
+    mem.SetPosition(0);
+    GifFile f = Decode(mem);
+    // Frames without their own palette keep the global one, which stays.
+    int at = std::clamp(params.ImageIndex, 0, int(f.frames.size()));
+    f.frames.insert(f.frames.begin() + at, MakeFrame(bitmap, params));
+    f.width = std::max(f.width, bitmap.Width());
+    f.height = std::max(f.height, bitmap.Height());
+    if (f.version == "GIF87a") f.version = "GIF89a";
+    Encode(out, f);
+}
+
+bool Detect(const uint8_t* h, size_t n) { return n >= 6 && (std::memcmp(h, "GIF87a", 6) == 0 || std::memcmp(h, "GIF89a", 6) == 0); }
+
+}  // namespace
+
+const IECodec kGIFCodec{ioGIF, Detect, Read, Write, Insert};

@@ -1,0 +1,332 @@
+// JPEG through libjpeg-turbo (BGR rows straight in and out), EXIF and IPTC in their APP
+// markers; no comment marker is written or read. Lossless transforms through TurboJPEG.
+
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/SafeFile.h"
+#include "platform/imaging/codecs/Codec.h"
+#include "platform/imaging/codecs/Metadata.h"
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t kBufferSize = 65536;
+
+struct ErrorMgr {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void ErrorExit(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<ErrorMgr*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+void OutputMessage(j_common_ptr) {}
+
+struct Source {
+    jpeg_source_mgr pub;
+    TStream* stream;
+    uint8_t buffer[kBufferSize];
+    bool atEnd;
+};
+
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr cinfo) noexcept
+{
+    auto* src = reinterpret_cast<Source*>(cinfo->src);
+    int32_t n = 0;
+    try {
+        n = src->stream->Read(src->buffer, int32_t(kBufferSize));
+    } catch (...) {
+        n = 0;
+    }
+    if (n <= 0) {
+        // A truncated file is damaged, not an image with a grey bottom.
+        src->atEnd = true;
+        ERREXIT(cinfo, JERR_INPUT_EOF);
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = size_t(n);
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr cinfo, long count)
+{
+    auto* src = reinterpret_cast<Source*>(cinfo->src);
+    while (count > 0) {
+        if (long(src->pub.bytes_in_buffer) >= count) {
+            src->pub.next_input_byte += count;
+            src->pub.bytes_in_buffer -= size_t(count);
+            return;
+        }
+        count -= long(src->pub.bytes_in_buffer);
+        src->pub.bytes_in_buffer = 0;
+        FillInput(cinfo);
+        if (src->atEnd) return;
+    }
+}
+
+void TermSource(j_decompress_ptr) {}
+
+struct ReadState {
+    TIEBitmap* bitmap;
+    TIOParams* params;
+    std::vector<uint8_t>* row;
+    int warnings;
+};
+
+bool Decode(jpeg_decompress_struct& cinfo, ErrorMgr& err)
+{
+    if (setjmp(err.jump)) return false;
+    jpeg_create_decompress(&cinfo);
+    return true;
+}
+
+bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadState& st)
+{
+    if (setjmp(err.jump)) return false;
+    cinfo.src = &src.pub;
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 13, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+    if (int64_t(cinfo.image_width) * cinfo.image_height > IEMaxImagePixels()) {
+        std::snprintf(err.message, sizeof err.message, "image too large");
+        return false;
+    }
+    TIOParams& p = *st.params;
+    bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    p.BitsPerSample = 8;
+    p.SamplesPerPixel = cinfo.num_components;
+    p.JPEG_ColorSpace = cinfo.jpeg_color_space == JCS_GRAYSCALE ? ioJPEG_GRAYLEV
+                        : cinfo.jpeg_color_space == JCS_RGB ? ioJPEG_RGB : ioJPEG_YCbCr;
+    if (cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0) {
+        if (cinfo.density_unit == 1) { p.DPIX = cinfo.X_density; p.DPIY = cinfo.Y_density; }
+        else if (cinfo.density_unit == 2) {
+            p.DPIX = int(std::lround(cinfo.X_density * 2.54));
+            p.DPIY = int(std::lround(cinfo.Y_density * 2.54));
+        }
+    }
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1) IEParseExifApp1(m->data, m->data_length, p);
+        else if (m->marker == JPEG_APP0 + 13) IEParseIptcApp13(m->data, m->data_length, p);
+    }
+    jpeg_start_decompress(&cinfo);
+    TIEBitmap& bmp = *st.bitmap;
+    if (!bmp.Allocate(int(cinfo.output_width), int(cinfo.output_height), ie24RGB)) {
+        std::snprintf(err.message, sizeof err.message, "not enough memory for the image");
+        return false;
+    }
+    if (cmyk) st.row->resize(size_t(cinfo.output_width) * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        int y = int(cinfo.output_scanline);
+        JSAMPROW r = cmyk ? st.row->data() : bmp.Scanline(y);
+        jpeg_read_scanlines(&cinfo, &r, 1);
+        if (cmyk) {
+            // Adobe writes CMYK inverted; the product of inverted values is the colour.
+            uint8_t* d = bmp.Scanline(y);
+            const uint8_t* s = st.row->data();
+            for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+                int k = s[4 * x + 3];
+                d[3 * x] = uint8_t(s[4 * x + 2] * k / 255);
+                d[3 * x + 1] = uint8_t(s[4 * x + 1] * k / 255);
+                d[3 * x + 2] = uint8_t(s[4 * x] * k / 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    st.warnings = int(cinfo.err->num_warnings);
+    return true;
+}
+
+void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
+{
+    jpeg_decompress_struct cinfo{};
+    ErrorMgr err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.output_message = OutputMessage;
+    auto src = std::make_unique<Source>();
+    src->pub.init_source = InitSource;
+    src->pub.fill_input_buffer = FillInput;
+    src->pub.skip_input_data = SkipInput;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = TermSource;
+    src->stream = &stream;
+    std::vector<uint8_t> row;
+    ReadState st{&bitmap, &params, &row, 0};
+    if (!Decode(cinfo, err)) IEFail("JPEG: %s", err.message);
+    bool ok = DecodeBody(cinfo, err, *src, st);
+    size_t unread = src->atEnd ? 0 : src->pub.bytes_in_buffer;
+    jpeg_destroy_decompress(&cinfo);
+    if (!ok) IEFail("JPEG: %s", err.message[0] ? err.message : "damaged file");
+    // Give back what the decoder read ahead, so the stream stands right behind EOI.
+    if (unread) stream.Seek(-int64_t(unread), soCurrent);
+}
+
+struct Dest {
+    jpeg_destination_mgr pub;
+    TStream* stream;
+    uint8_t buffer[kBufferSize];
+    bool failed;
+};
+
+void InitDest(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<Dest*>(cinfo->dest);
+    d->pub.next_output_byte = d->buffer;
+    d->pub.free_in_buffer = kBufferSize;
+}
+
+bool Flush(Dest* d, size_t n) noexcept
+{
+    try {
+        d->stream->WriteBuffer(d->buffer, int32_t(n));
+        return true;
+    } catch (...) {
+        d->failed = true;
+        return false;
+    }
+}
+
+boolean EmptyOutput(j_compress_ptr cinfo) noexcept
+{
+    auto* d = reinterpret_cast<Dest*>(cinfo->dest);
+    if (!Flush(d, kBufferSize)) ERREXIT(cinfo, JERR_FILE_WRITE);
+    d->pub.next_output_byte = d->buffer;
+    d->pub.free_in_buffer = kBufferSize;
+    return TRUE;
+}
+
+void TermDest(j_compress_ptr cinfo) noexcept
+{
+    auto* d = reinterpret_cast<Dest*>(cinfo->dest);
+    if (!Flush(d, kBufferSize - d->pub.free_in_buffer)) ERREXIT(cinfo, JERR_FILE_WRITE);
+}
+
+struct WriteState {
+    const TIEBitmap* bitmap;
+    const TIOParams* params;
+    std::vector<uint8_t>* exif;
+    std::vector<uint8_t>* iptc;
+    std::vector<uint8_t>* grey;
+    std::vector<JSAMPROW>* rows;
+};
+
+bool Encode(jpeg_compress_struct& cinfo, ErrorMgr& err, Dest& dest, WriteState& st)
+{
+    if (setjmp(err.jump)) return false;
+    jpeg_create_compress(&cinfo);
+    cinfo.dest = &dest.pub;
+    const TIEBitmap& bmp = *st.bitmap;
+    const TIOParams& p = *st.params;
+    bool grey = IEWantsGrey(p) || p.JPEG_ColorSpace == ioJPEG_GRAYLEV || bmp.PixelFormat() == ie8g;
+    cinfo.image_width = JDIMENSION(bmp.Width());
+    cinfo.image_height = JDIMENSION(bmp.Height());
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    if (!grey && p.JPEG_ColorSpace == ioJPEG_RGB) jpeg_set_colorspace(&cinfo, JCS_RGB);
+    jpeg_set_quality(&cinfo, std::clamp(p.JPEG_Quality, 1, 100), TRUE);
+    if (p.DPIX > 0 && p.DPIY > 0) {
+        cinfo.density_unit = 1;
+        cinfo.X_density = UINT16(std::min(p.DPIX, 65535));
+        cinfo.Y_density = UINT16(std::min(p.DPIY, 65535));
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    if (!st.exif->empty()) jpeg_write_marker(&cinfo, JPEG_APP0 + 1, st.exif->data(), unsigned(st.exif->size()));
+    if (!st.iptc->empty()) jpeg_write_marker(&cinfo, JPEG_APP0 + 13, st.iptc->data(), unsigned(st.iptc->size()));
+    const int h = bmp.Height();
+    if (grey) {
+        st.grey->resize(size_t(bmp.Width()));
+        for (int y = 0; y < h; ++y) {
+            IEGreyRow(bmp, y, st.grey->data());
+            JSAMPROW r = st.grey->data();
+            jpeg_write_scanlines(&cinfo, &r, 1);
+        }
+    } else {
+        st.rows->resize(size_t(h));
+        for (int y = 0; y < h; ++y) (*st.rows)[size_t(y)] = const_cast<uint8_t*>(bmp.Scanline(y));
+        while (cinfo.next_scanline < cinfo.image_height)
+            jpeg_write_scanlines(&cinfo, st.rows->data() + cinfo.next_scanline, cinfo.image_height - cinfo.next_scanline);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+{
+    if (bitmap.Width() > 65500 || bitmap.Height() > 65500) throw EIEException("JPEG: image too large for JPEG");
+    std::vector<uint8_t> exif = IEBuildExifApp1(params), iptc = IEBuildIptcApp13(params), grey;
+    std::vector<JSAMPROW> rows;
+    jpeg_compress_struct cinfo{};
+    ErrorMgr err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.output_message = OutputMessage;
+    auto dest = std::make_unique<Dest>();
+    dest->pub.init_destination = InitDest;
+    dest->pub.empty_output_buffer = EmptyOutput;
+    dest->pub.term_destination = TermDest;
+    dest->stream = &stream;
+    WriteState st{&bitmap, &params, &exif, &iptc, &grey, &rows};
+    bool ok = Encode(cinfo, err, *dest, st);
+    jpeg_destroy_compress(&cinfo);
+    if (!ok) throw EIEException(dest->failed ? AnsiString("Stream write error") : AnsiString("JPEG: ") + err.message);
+}
+
+bool Detect(const uint8_t* h, size_t n) { return n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF; }
+
+}  // namespace
+
+const IECodec kJPEGCodec{ioJPEG, Detect, Read, Write, nullptr};
+
+void JpegLosslessTransform(const AnsiString& sourceFile, const AnsiString& destFile, TIEJpegTransform transform)
+{
+    static const int ops[] = {TJXOP_NONE, TJXOP_HFLIP, TJXOP_VFLIP, TJXOP_TRANSPOSE,
+                              TJXOP_TRANSVERSE, TJXOP_ROT90, TJXOP_ROT180, TJXOP_ROT270};
+    std::vector<uint8_t> src;
+    {
+        TFileStream in(sourceFile, fmOpenRead | fmShareDenyWrite);
+        src = IEReadRest(in);
+    }
+    if (src.size() < 3 || !Detect(src.data(), src.size())) throw EIEException("Not a JPEG file: \"" + sourceFile + "\"");
+    tjhandle h = tjInitTransform();
+    if (!h) throw EIEException("JPEG: cannot start the transform");
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    tjtransform xf{};
+    xf.op = ops[transform <= jtRotate270 ? transform : 0];
+    // Perfect when the size allows it; otherwise drop the partial edge blocks.
+    xf.options = TJXOPT_PERFECT;
+    int rc = tjTransform(h, src.data(), src.size(), 1, &out, &outSize, &xf, 0);
+    if (rc != 0) {
+        if (out) { tjFree(out); out = nullptr; }
+        xf.options = TJXOPT_TRIM;
+        rc = tjTransform(h, src.data(), src.size(), 1, &out, &outSize, &xf, 0);
+    }
+    if (rc != 0) {
+        AnsiString msg = AnsiString("JPEG: ") + tjGetErrorStr2(h);
+        if (out) tjFree(out);
+        tjDestroy(h);
+        throw EIEException(msg);
+    }
+    std::vector<uint8_t> result(out, out + outSize);
+    tjFree(out);
+    tjDestroy(h);
+    IESafeWriteFile(destFile, [&](TStream& s) { s.WriteBuffer(result.data(), int32_t(result.size())); });
+}
