@@ -1,5 +1,7 @@
 #include "platform/imaging/IEBitmap.h"
 
+#include "platform/graphics/Bitmap.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -16,21 +18,27 @@ inline uint8_t Div255(int v) { return uint8_t((v + 128 + ((v + 128) >> 8)) >> 8)
 int64_t IEMaxImagePixels() { return gMaxPixels.load(); }
 void IESetMaxImagePixels(int64_t pixels) { gMaxPixels.store(pixels); }
 
-struct TIEBitmap::Storage {
-    std::unique_ptr<uint8_t[]> buffer;
-};
-
-TIEBitmap::TIEBitmap() = default;
-TIEBitmap::TIEBitmap(int width, int height, TIEPixelFormat pixelFormat) { Allocate(width, height, pixelFormat); }
+TIEBitmap::TIEBitmap() : bmp_(std::make_unique<TBitmap>()) {}
+TIEBitmap::TIEBitmap(int width, int height, TIEPixelFormat pixelFormat) : TIEBitmap() { Allocate(width, height, pixelFormat); }
 TIEBitmap::~TIEBitmap() = default;
 
-void TIEBitmap::Release()
+int TIEBitmap::Width() const { return bmp_->Width(); }
+int TIEBitmap::Height() const { return bmp_->Height(); }
+int TIEBitmap::RowLen() const { return bmp_->Stride(); }
+TIEPixelFormat TIEBitmap::PixelFormat() const
 {
-    storage_.reset();
-    mem_ = nullptr;
-    width_ = height_ = stride_ = 0;
-    pf_ = ienull;
+    if (bmp_->Empty()) return ienull;
+    return bmp_->PixelFormat() == pf8bit ? ie8g : ie24RGB;
 }
+int TIEBitmap::BitCount() const { return PixelFormat() == ie24RGB ? 24 : (PixelFormat() == ie8g ? 8 : 0); }
+uint8_t* TIEBitmap::Scanline(int row) { return bmp_->Bits() + size_t(row) * size_t(bmp_->Stride()); }
+const uint8_t* TIEBitmap::Scanline(int row) const
+{
+    const TBitmap& b = *bmp_;
+    return b.Bits() + size_t(row) * size_t(b.Stride());
+}
+
+void TIEBitmap::Release() { bmp_->SetSize(0, 0); }
 
 bool TIEBitmap::Allocate(int width, int height, TIEPixelFormat pixelFormat)
 {
@@ -38,21 +46,18 @@ bool TIEBitmap::Allocate(int width, int height, TIEPixelFormat pixelFormat)
         FreeImage();
         return false;
     }
-    int bpp = pixelFormat == ie24RGB ? 3 : 1;
-    int64_t stride = (int64_t(width) * bpp + 3) & ~int64_t(3);
-    auto st = std::make_unique<Storage>();
-    st->buffer.reset(new (std::nothrow) uint8_t[size_t(stride * height)]);
-    if (!st->buffer) {
+    try {
+        TPixelFormat pf = pixelFormat == ie24RGB ? pf24bit : pf8bit;
+        if (bmp_->PixelFormat() != pf || bmp_->Width() != width || bmp_->Height() != height) {
+            bmp_->SetSize(0, 0);
+            bmp_->SetPixelFormat(pf);
+            bmp_->SetSize(width, height);
+        }
+        std::memset(bmp_->Bits(), 0, size_t(bmp_->Stride()) * size_t(height));
+    } catch (const std::exception&) {
         FreeImage();
         return false;
     }
-    std::memset(st->buffer.get(), 0, size_t(stride * height));
-    storage_ = std::move(st);
-    mem_ = storage_->buffer.get();
-    width_ = width;
-    height_ = height;
-    stride_ = int(stride);
-    pf_ = pixelFormat;
     if (alpha_) {
         if (!alpha_->Allocate(width, height, ie8g)) alpha_.reset();
         else { alpha_->Fill(255); alpha_->Full = true; }
@@ -68,36 +73,18 @@ void TIEBitmap::FreeImage()
 
 void TIEBitmap::SetPixelFormat(TIEPixelFormat pixelFormat)
 {
-    if (pixelFormat == pf_ || IsEmpty() || pixelFormat == ienull) return;
-    TIEBitmap tmp;
-    if (!tmp.Allocate(width_, height_, pixelFormat)) return;
-    for (int y = 0; y < height_; ++y) {
-        const uint8_t* s = Scanline(y);
-        uint8_t* d = tmp.Scanline(y);
-        if (pixelFormat == ie8g)
-            for (int x = 0; x < width_; ++x) d[x] = Luma(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
-        else
-            for (int x = 0; x < width_; ++x) d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = s[x];
-    }
-    auto alpha = std::move(alpha_);
-    TIEDataLocation loc = location_;
-    storage_ = std::move(tmp.storage_);
-    mem_ = tmp.mem_;
-    stride_ = tmp.stride_;
-    pf_ = pixelFormat;
-    tmp.mem_ = nullptr;
-    alpha_ = std::move(alpha);
-    location_ = ieMemory;
-    if (loc == ieTBitmap) SetLocation(ieTBitmap);
+    if (pixelFormat == PixelFormat() || IsEmpty() || pixelFormat == ienull) return;
+    // The class-library bitmap converts colours to grey levels and back in place.
+    bmp_->SetPixelFormat(pixelFormat == ie24RGB ? pf24bit : pf8bit);
 }
 
 void TIEBitmap::Resize(int width, int height, int32_t fill)
 {
     TIEBitmap tmp;
-    TIEPixelFormat pf = pf_ == ienull ? ie24RGB : pf_;
+    TIEPixelFormat pf = PixelFormat() == ienull ? ie24RGB : PixelFormat();
     if (!tmp.Allocate(width, height, pf)) return;
     tmp.Fill(fill);
-    int w = std::min(width, width_), h = std::min(height, height_);
+    int w = std::min(width, Width()), h = std::min(height, Height());
     int bpp = pf == ie24RGB ? 3 : 1;
     for (int y = 0; y < h; ++y) std::memcpy(tmp.Scanline(y), Scanline(y), size_t(w * bpp));
     if (alpha_) {
@@ -113,17 +100,40 @@ void TIEBitmap::SetLocation(TIEDataLocation location)
     location_ = location;
 }
 
+TBitmap* TIEBitmap::VclBitmap()
+{
+    location_ = ieTBitmap;
+    return bmp_.get();
+}
+
+void TIEBitmap::CopyFromTBitmap(TBitmap* source)
+{
+    if (!source || source->Empty()) { FreeImage(); return; }
+    TBitmap copy;
+    copy.Assign(source);
+    if (copy.PixelFormat() != pf8bit && copy.PixelFormat() != pf24bit) copy.SetPixelFormat(pf24bit);
+    TIEPixelFormat pf = copy.PixelFormat() == pf8bit ? ie8g : ie24RGB;
+    if (!Allocate(copy.Width(), copy.Height(), pf)) return;
+    for (int y = 0; y < copy.Height(); ++y) std::memcpy(Scanline(y), copy.ScanLine(y), size_t(copy.Stride()));
+    alpha_.reset();
+}
+
+void TIEBitmap::CopyToTBitmap(TBitmap* dest) const
+{
+    if (dest) dest->Assign(bmp_.get());
+}
+
 TRGB TIEBitmap::GetPixels(int x, int y) const
 {
     const uint8_t* p = Scanline(y);
-    if (pf_ == ie8g) return {p[x], p[x], p[x]};
+    if (PixelFormat() == ie8g) return {p[x], p[x], p[x]};
     return {p[3 * x], p[3 * x + 1], p[3 * x + 2]};
 }
 
 void TIEBitmap::SetPixels(int x, int y, TRGB v)
 {
     uint8_t* p = Scanline(y);
-    if (pf_ == ie8g) { p[x] = Luma(v.b, v.g, v.r); return; }
+    if (PixelFormat() == ie8g) { p[x] = Luma(v.b, v.g, v.r); return; }
     p[3 * x] = v.b; p[3 * x + 1] = v.g; p[3 * x + 2] = v.r;
 }
 
@@ -141,26 +151,26 @@ void TIEBitmap::FillRect(int x1, int y1, int x2, int y2, int32_t color)
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     x1 = std::max(x1, 0); y1 = std::max(y1, 0);
-    x2 = std::min(x2, width_ - 1); y2 = std::min(y2, height_ - 1);
+    x2 = std::min(x2, Width() - 1); y2 = std::min(y2, Height() - 1);
     if (x1 > x2 || y1 > y2) return;
     uint8_t r = uint8_t(color), g = uint8_t(color >> 8), b = uint8_t(color >> 16);
     for (int y = y1; y <= y2; ++y) {
         uint8_t* p = Scanline(y);
-        if (pf_ == ie8g) { std::memset(p + x1, r, size_t(x2 - x1 + 1)); continue; }
+        if (PixelFormat() == ie8g) { std::memset(p + x1, r, size_t(x2 - x1 + 1)); continue; }
         for (int x = x1; x <= x2; ++x) { p[3 * x] = b; p[3 * x + 1] = g; p[3 * x + 2] = r; }
     }
 }
 
 void TIEBitmap::Fill(int32_t color)
 {
-    FillRect(0, 0, width_ - 1, height_ - 1, color);
-    if (pf_ == ie8g) Full = (uint8_t(color) == 255);
+    FillRect(0, 0, Width() - 1, Height() - 1, color);
+    if (PixelFormat() == ie8g) Full = (uint8_t(color) == 255);
 }
 
 bool TIEBitmap::IsAllBlack() const
 {
-    int bytes = width_ * (pf_ == ie24RGB ? 3 : 1);
-    for (int y = 0; y < height_; ++y) {
+    int bytes = Width() * (PixelFormat() == ie24RGB ? 3 : 1);
+    for (int y = 0; y < Height(); ++y) {
         const uint8_t* p = Scanline(y);
         for (int i = 0; i < bytes; ++i)
             if (p[i]) return false;
@@ -172,7 +182,7 @@ TIEBitmap* TIEBitmap::AlphaChannel()
 {
     if (!alpha_) {
         alpha_ = std::make_unique<TIEBitmap>();
-        if (!IsEmpty() && alpha_->Allocate(width_, height_, ie8g)) alpha_->Fill(255);
+        if (!IsEmpty() && alpha_->Allocate(Width(), Height(), ie8g)) alpha_->Fill(255);
         alpha_->Full = true;
     }
     return alpha_.get();
@@ -183,13 +193,13 @@ void TIEBitmap::RemoveAlphaChannel(bool merge, int32_t background)
     if (alpha_ && merge && !IsEmpty()) {
         uint8_t bg[3] = {uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background)};
         uint8_t bgGrey = Luma(bg[0], bg[1], bg[2]);
-        for (int y = 0; y < height_; ++y) {
+        for (int y = 0; y < Height(); ++y) {
             uint8_t* p = Scanline(y);
             const uint8_t* a = alpha_->Scanline(y);
-            for (int x = 0; x < width_; ++x) {
+            for (int x = 0; x < Width(); ++x) {
                 int al = a[x];
                 if (al == 255) continue;
-                if (pf_ == ie8g) p[x] = Div255(p[x] * al + bgGrey * (255 - al));
+                if (PixelFormat() == ie8g) p[x] = Div255(p[x] * al + bgGrey * (255 - al));
                 else
                     for (int c = 0; c < 3; ++c) p[3 * x + c] = Div255(p[3 * x + c] * al + bg[c] * (255 - al));
             }
@@ -201,9 +211,9 @@ void TIEBitmap::RemoveAlphaChannel(bool merge, int32_t background)
 void TIEBitmap::SyncFull()
 {
     Full = true;
-    for (int y = 0; y < height_ && Full; ++y) {
+    for (int y = 0; y < Height() && Full; ++y) {
         const uint8_t* p = Scanline(y);
-        for (int x = 0; x < width_; ++x)
+        for (int x = 0; x < Width(); ++x)
             if (p[x] != 255) { Full = false; break; }
     }
 }
@@ -216,17 +226,14 @@ void TIEBitmap::AssignImage(const TIEBitmap* source)
         alpha_.reset();
         return;
     }
-    bool sameSize = source->width_ == width_ && source->height_ == height_;
+    bool sameSize = source->Width() == Width() && source->Height() == Height();
     auto alpha = sameSize ? std::move(alpha_) : nullptr;
     alpha_.reset();
-    TIEDataLocation loc = location_;
-    if (!(sameSize && pf_ == source->pf_ && mem_)) {
-        if (!Allocate(source->width_, source->height_, source->pf_)) return;
-    }
-    int bytes = width_ * (pf_ == ie24RGB ? 3 : 1);
-    for (int y = 0; y < height_; ++y) std::memcpy(Scanline(y), source->Scanline(y), size_t(bytes));
+    if (!Allocate(source->Width(), source->Height(), source->PixelFormat())) return;
+    const int h = Height();
+    const size_t bytes = size_t(RowLen());
+    for (int y = 0; y < h; ++y) std::memcpy(Scanline(y), source->Scanline(y), bytes);
     alpha_ = std::move(alpha);
-    if (loc == ieTBitmap && location_ != ieTBitmap) SetLocation(ieTBitmap);
 }
 
 void TIEBitmap::Assign(const TIEBitmap* source)

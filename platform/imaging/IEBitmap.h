@@ -1,7 +1,10 @@
 #pragma once
 // The image layer's bitmap: 24-bit colour (B, G, R bytes, the main format) or 8-bit grey rows,
 // top-down, each row padded to four bytes, with an optional alpha channel that is itself an
-// 8-bit grey TIEBitmap of the same size.
+// 8-bit grey TIEBitmap of the same size. The pixels live in a class-library TBitmap (pf24bit
+// or pf8bit), so the bitmap's TBitmap is a view of the same pixels, never a copy: what is
+// drawn on its canvas is in the image. Switching that TBitmap's format (as drawing code does
+// with an alpha channel, to 24 bits and back) switches this bitmap's format with it.
 
 #include "platform/core/TObject.h"
 #include "platform/imaging/IERender.h"
@@ -27,12 +30,12 @@ public:
     TIEBitmap(int width, int height, TIEPixelFormat pixelFormat = ie24RGB);
     ~TIEBitmap() override;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    TIEPixelFormat PixelFormat() const { return pf_; }
-    int BitCount() const { return pf_ == ie24RGB ? 24 : (pf_ == ie8g ? 8 : 0); }
-    int RowLen() const { return stride_; }
-    bool IsEmpty() const { return width_ <= 0 || height_ <= 0; }
+    int Width() const;
+    int Height() const;
+    TIEPixelFormat PixelFormat() const;
+    int BitCount() const;
+    int RowLen() const;
+    bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
 
     // New size and format with pixels set to 0; an alpha channel follows the size and turns
     // fully opaque. False (and an empty bitmap) when the size is refused or memory runs out.
@@ -45,12 +48,12 @@ public:
 
     TIEDataLocation Location() const { return location_; }
     void SetLocation(TIEDataLocation location);
-    // The class-library bitmap over the same pixels (pf24bit for ie24RGB, pf8bit for ie8g):
-    // what is drawn on its canvas is in this bitmap. Switches the location to ieTBitmap.
+    // The class-library bitmap that holds the pixels (pf24bit for ie24RGB, pf8bit for ie8g).
+    // Switches the location to ieTBitmap.
     TBitmap* VclBitmap();
 
-    uint8_t* Scanline(int row) { return mem_ + size_t(row) * size_t(stride_); }
-    const uint8_t* Scanline(int row) const { return mem_ + size_t(row) * size_t(stride_); }
+    uint8_t* Scanline(int row);
+    const uint8_t* Scanline(int row) const;
     uint8_t* ScanLine(int row) { return Scanline(row); }
 
     // ie8g pixels read as equal channels; writes to ie8g store the luminance.
@@ -107,13 +110,9 @@ public:
                         TIERenderOperation operation = ielNormal) const;
 
 private:
-    struct Storage;
     void Release();
-    int width_ = 0, height_ = 0, stride_ = 0;
-    TIEPixelFormat pf_ = ienull;
     TIEDataLocation location_ = ieMemory;
-    uint8_t* mem_ = nullptr;
-    std::unique_ptr<Storage> storage_;
+    std::unique_ptr<TBitmap> bmp_;
     std::unique_ptr<TIEBitmap> alpha_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/imaging/IEComposite.h"
 
+#include "platform/graphics/Bitmap.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -183,4 +185,31 @@ void TIEBitmap::MergeWithAlpha(TIEBitmap* dest, int x, int y, int width, int hei
     if (width < 0) width = Width();
     if (height < 0) height = Height();
     RenderToTIEBitmap(dest, x, y, width, height, 0, 0, Width(), Height(), true, false, 0, opacity, filter, operation);
+}
+
+void TIEBitmap::RenderToTBitmap(TBitmap* dest, int xDst, int yDst, int dxDst, int dyDst, int xSrc, int ySrc,
+                                int dxSrc, int dySrc, bool enableAlpha, bool solidBackground, int32_t background,
+                                int opacity, TResampleFilter filter, TIERenderOperation operation) const
+{
+    if (!dest || dest->Empty()) return;
+    TPixelFormat original = dest->PixelFormat();
+    // Rows this routine can write: grey, 24 and 32 bits; other formats pass through 24 bits.
+    bool convert = original != pf8bit && original != pf24bit && original != pf32bit && original != pfDevice;
+    if (convert) dest->SetPixelFormat(pf24bit);
+    IERenderTarget t;
+    t.width = dest->Width();
+    t.height = dest->Height();
+    TPixelFormat pf = dest->PixelFormat();
+    t.bytesPerPixel = pf == pf8bit ? 1 : (pf == pf24bit ? 3 : 4);
+    t.row = [dest](int y) { return dest->Bits() + size_t(y) * size_t(dest->Stride()); };
+    IERenderRequest r{xDst, yDst, dxDst, dyDst, xSrc, ySrc, dxSrc, dySrc};
+    r.enableAlpha = enableAlpha;
+    r.solidBackground = solidBackground;
+    r.background = background;
+    r.opacity = opacity;
+    r.filter = filter;
+    r.operation = operation;
+    IERender(*this, t, r);
+    if (convert) dest->SetPixelFormat(original);
+    dest->PixelsChanged();
 }

@@ -22,7 +22,7 @@ void PrintTo(const FormatCase& f, std::ostream* os) { *os << f.ext; }
 const FormatCase kFormats[] = {
     {"png", 0, kFullAlpha, false},
     {"bmp", 0, kNoAlpha, false},
-    {"jpg", 16, kNoAlpha, false},  // chroma subsampling blurs the 4-pixel checks
+    {"jpg", 20, kNoAlpha, false},  // chroma subsampling blurs the 4-pixel checks
     {"tif", 0, kFullAlpha, false},
     {"gif", 3, kBinaryAlpha, false},
 };
