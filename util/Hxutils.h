@@ -90,6 +90,95 @@ struct HxFindData {
 // "?" names one entry exactly.
 std::vector<HxFindData> HX_FindFiles(const std::string& pathAndMask);
 
+// ---- Program folder, folders, files and file times ----------------------------------------
+// The program's folder + subPath, ending with "/".
+std::string HX_GetExeDir(const std::string& subPath = std::string());
+bool HX_SetCurrentDirToExeDir(const std::string& subPath = std::string());
+// Appends "/" unless the text is empty or already ends with "/" or "\".
+void HX_AddTrailingBackslash(std::string& text);
+// False for network paths (never looked at); true for an existing folder.
+bool HX_FolderExists(const std::string& path);
+// Creates every missing level (element names kept as they are, blanks included). A
+// network path fails and creates nothing.
+bool HX_ForceDirectories(const std::string& path);
+bool HX_CopyFile(const std::string& source, const std::string& target);  // overwrites
+bool HX_DeleteFile(const std::string& path);
+// No short names here: the path unchanged.
+std::string HX_GetShortPathLower(const std::string& path);
+// Reads the size of every file of the folder.
+void HX_TouchFilesInFolder(const std::string& folder);
+// The last-write time of the first entry matching the path (wildcards allowed).
+bool HX_GetFileWriteTime(const std::string& path, FILETIME& time);
+bool HX_FileTimesEqual(const FILETIME& a, const FILETIME& b);
+bool HX_ClearFileTime(FILETIME& time);
+// Creation (where the file system keeps one), access and write times; zeroed on failure.
+bool HX_GetFileTimes(const std::string& path, TFileTimes& times);
+// Sets the access and write times (Linux keeps no settable creation time).
+bool HX_SetFileTimes(const std::string& path, const TFileTimes& times);
+// The last-write time as text, or "date unknown".
+std::string HX_GetFileDateText(const std::string& path);
+// Local long date + " - " + local long time, in FormatSettings.
+std::string HX_FileTimeToText(const FILETIME& time);
+
+// ---- Placeholders and folder settings ------------------------------------------------------
+// Placeholders are matched exactly. Special folders: "%MyDocuments%"/"%MYDOCUMENTS%"
+// (XDG documents), "%MyPictures%"/"%MYPICTURES%", "%ProgramFiles%" (/opt), "%APPDATA%"
+// ($XDG_CONFIG_HOME), "%PROFILE%" ($HOME), "%COMMONAPPDATA%" (first of $XDG_CONFIG_DIRS);
+// "%SystemDirectory%", "%ProgramFilesX86%", "%StartMenu%", "%Favorites%" and "%Drives%"
+// have no counterpart and are removed. Specials: "%APPDIR%" (program folder without "/"),
+// "%APPDRIVE%" ("/"), "%COMPUTERNAME%" ($COMPUTERNAME, else the host name) and
+// "%ENV:NAME%".
+
+// "%NAME%" environment variables, then every placeholder above.
+std::string HX_ExpandEnvAndSpecials(const std::string& text);
+// "%SystemRoot%", "%WinDir%", the special folders, then the specials; true when any
+// placeholder occurred.
+bool HX_LaunchFileReplaceEnvVars(std::string& text);
+// The specials, one "%...%" pair at a time from the left (at most 26 replacements); the
+// first pair without a value stops the expansion. True when something was replaced.
+bool HX_LaunchFileReplace_Specials(std::string& text);
+// The variable's value (a name may come wrapped in "%"), or def when it is unset.
+std::string HX_GetEnv(const std::string& name, const std::string& def);
+// strftime codes of the local time now (C-locale names), with "%l" the 12-hour hour
+// without padding.
+std::string HX_ExpandDateCodes(const std::string& text);
+// A folder setting: def when empty, placeholders expanded, "%CONFIGDIR%", "%CURDIR%" and
+// "%TOPDIR%" replaced, a relative path joined to baseFolder. With create, the folder (date
+// codes expanded) is created, and a failure is shown; the path returned keeps date codes.
+std::string HX_ResolveFolderSetting(const std::string& setting, const std::string& def,
+                                    const std::string& baseFolder, const std::string& configDir,
+                                    const std::string& curDir, const std::string& topDir, bool create);
+// path below base: leading ".." elements climb base (never above the root "/"), a leading
+// "." goes; an absolute path stands alone.
+std::string HX_JoinRelativePath(const std::string& path, const std::string& baseFolder);
+// "/" or "\" when the path holds only that one; otherwise def.
+char HX_GuessPathSeparator(const std::string& path, char def);
+// Drops a single leading "\" and one trailing separator; the root "/" and "//" stay.
+std::string HX_TrimSlashes(const std::string& path);
+
+// ---- Configuration folder -------------------------------------------------------------
+// Decides the configuration folder (ending with "/"): the documents folder +
+// documentsSubPath, the program folder in portable mode, or CONFIGDIR of the key file
+// "ConfigDir.ini" (else "ConfigDir_Default.ini") in programFolder; creates it when asked
+// and falls back to the documents folder when it is not writable. False when even that
+// fallback is not writable.
+bool HX_GetConfigDirectory(const std::string& programFolder, std::string& configFolder, bool createIfMissing,
+                           const std::string& appName, const std::string& documentsSubPath, bool& portable);
+// KEY=value lines: "//" comments, lines shorter than 3 characters ignored, "=" inside
+// double quotes does not split, exact key match, the first one wins.
+bool HX_ReadSimpleIniValue(const std::string& fileName, const std::string& key, std::string& value);
+// The same over a file's bytes.
+bool HX_FindSimpleIniValue(const std::string& content, const std::string& key, std::string& value);
+// Creates and removes a test file in the folder.
+bool HX_IsFolderWritable(const std::string& folder);
+// There is no file virtualisation here: false, nothing touched.
+bool HX_DeleteVirtualStoreCopy(const std::string& path);
+// Copies programFolder + fileName into the configuration folder unless it is there.
+bool HX_EnsureConfigFileCopied(const std::string& programFolder, const std::string& fileName,
+                               const std::string& configFolder, bool createIfMissing);
+// Creates configFolder/name; a new one is filled from sourceRoot/name when that exists.
+bool HX_EnsureConfigSubfolder(const std::string& name, const std::string& configFolder, const std::string& sourceRoot);
+
 // ---- Time and chance ------------------------------------------------------------------
 // low + trunc((high - low) * r / 32768 + 0.5) with r from a 15-bit generator seeded once
 // per process from the time.

@@ -212,10 +212,7 @@ AnsiString Hxb_ExtractFileExtNoDot(const AnsiString& fileName)
 
 AnsiString Hxb_TrimSlashes(const AnsiString& text)
 {
-    std::string s = text.str();
-    // A leading "\" is no root here; a leading "/" is, and stays.
-    if (!s.empty() && s[0] == '\\' && (s.size() == 1 || !IsPathDelimiter(s[1]))) s.erase(0, 1);
-    return ExcludeTrailingSlash(AnsiString(std::move(s)));
+    return HX_TrimSlashes(text.str());
 }
 
 bool Hxb_SameFolder(const AnsiString& a, const AnsiString& b)

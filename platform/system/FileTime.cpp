@@ -1,5 +1,8 @@
 #include "platform/system/FileTime.h"
 
+#include "platform/core/DateUtils.h"
+
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -71,4 +74,35 @@ bool WriteFileTimes(const AnsiString& path, const FILETIME& lastAccess, const FI
         }
     }
     return utimensat(AT_FDCWD, path.c_str(), ts, 0) == 0;
+}
+
+TDateTime FileTimeToLocalDateTime(const FILETIME& ft)
+{
+    if (IsZeroFileTime(ft)) return 0;
+    int64_t seconds, nanoseconds;
+    FileTimeToUnixTime(ft, seconds, nanoseconds);
+    const time_t t = time_t(seconds);
+    tm local {};
+    TDateTime date, time;
+    if (!localtime_r(&t, &local) || !TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date) ||
+        !TryEncodeTime(local.tm_hour, local.tm_min, local.tm_sec, int(nanoseconds / 1000000), time))
+        return 0;
+    return ComposeDateTime(date, time);
+}
+
+FILETIME LocalDateTimeToFileTime(TDateTime localDateTime)
+{
+    Word y, mo, d, h, mi, s, ms;
+    DecodeDateTime(localDateTime, y, mo, d, h, mi, s, ms);
+    tm local {};
+    local.tm_year = y - 1900;
+    local.tm_mon = mo - 1;
+    local.tm_mday = d;
+    local.tm_hour = h;
+    local.tm_min = mi;
+    local.tm_sec = s;
+    local.tm_isdst = -1;
+    const time_t t = mktime(&local);
+    if (t == time_t(-1)) return FILETIME();
+    return UnixTimeToFileTime(int64_t(t), int64_t(ms) * 1000000);
 }

@@ -3,6 +3,7 @@
 // zero means "unknown" or "leave unchanged") over the times Linux keeps.
 
 #include "platform/core/AnsiString.h"
+#include "platform/core/Clock.h"
 
 #include <cstdint>
 
@@ -19,6 +20,11 @@ bool IsZeroFileTime(const FILETIME& ft);
 FILETIME UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds);
 // Seconds and nanoseconds since 1970 (negative before it).
 void FileTimeToUnixTime(const FILETIME& ft, int64_t& seconds, int64_t& nanoseconds);
+
+// Local wall time (days since 1899-12-30) of a file time, and back; the zero file time and
+// times that cannot be shown give 0.
+TDateTime FileTimeToLocalDateTime(const FILETIME& ft);
+FILETIME LocalDateTimeToFileTime(TDateTime localDateTime);
 
 // The three times of a file. Linux cannot set a creation time and keeps one only on some
 // file systems: HasCreation tells whether Creation was read.
