@@ -79,7 +79,20 @@ uint32_t ReadPixel(const QImage& img, int x, int y) {
         const uchar* p = img.constScanLine(y) + 3 * x;
         return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
     }
+    if (f == QImage::Format_Grayscale8) return img.constScanLine(y)[x] * 0x010101u;
+    if (f == QImage::Format_RGB555 || f == QImage::Format_RGB16) {
+        const uint32_t w = reinterpret_cast<const uint16_t*>(img.constScanLine(y))[x];
+        const bool six = f == QImage::Format_RGB16;
+        const uint32_t r = six ? (w >> 11) & 31 : (w >> 10) & 31, b = w & 31;
+        const uint32_t g = six ? (w >> 5) & 63 : (w >> 5) & 31;
+        const uint32_t g8 = six ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2);
+        return (((r << 3) | (r >> 2)) << 16) | (g8 << 8) | ((b << 3) | (b >> 2));
+    }
     return img.pixel(x, y) & kRgbMask;
+}
+
+uint8_t GreyOf(uint32_t rgb) {
+    return uint8_t((((rgb >> 16) & 0xFF) * 77 + ((rgb >> 8) & 0xFF) * 150 + (rgb & 0xFF) * 29 + 128) >> 8);
 }
 
 // Writes a colour; RGB32 keeps the fourth byte, which is data in bitmaps.
@@ -95,6 +108,18 @@ void WritePixel(QImage& img, int x, int y, uint32_t rgb) {
         p[0] = uchar(rgb);
         p[1] = uchar(rgb >> 8);
         p[2] = uchar(rgb >> 16);
+        return;
+    }
+    if (f == QImage::Format_Grayscale8) {
+        img.scanLine(y)[x] = GreyOf(rgb);
+        return;
+    }
+    // Truncating keeps raster operations such as XOR reversible in 5- and 6-bit channels.
+    if (f == QImage::Format_RGB555 || f == QImage::Format_RGB16) {
+        const uint32_t r = (rgb >> 19) & 31, b = (rgb >> 3) & 31;
+        reinterpret_cast<uint16_t*>(img.scanLine(y))[x] =
+            f == QImage::Format_RGB16 ? uint16_t((r << 11) | (((rgb >> 10) & 63) << 5) | b)
+                                      : uint16_t((r << 10) | (((rgb >> 11) & 31) << 5) | b);
         return;
     }
     img.setPixel(x, y, 0xFF000000u | rgb);
@@ -205,18 +230,28 @@ struct TCanvas::Impl {
         return QBrush(c);
     }
 
-    // Pen and brush as the platform sets them: a solid brush also paints the gaps of styled
-    // lines (opaque background).
-    static void Setup(QPainter& p, const TCanvas& c, bool withBrush) {
+    static bool SolidBrush(const TCanvas& c) { return c.brush_->Style() == bsSolid && !c.brush_->Bitmap(); }
+    static bool StyledPen(const TPen& pen) {
+        return pen.Width() <= 1 && pen.Style() >= psDash && pen.Style() <= psDashDotDot;
+    }
+
+    // Runs draw with the canvas's pen and brush. A solid brush also paints the gaps of
+    // styled lines, as the platform's opaque background does: a first pass strokes them in
+    // the brush colour. (Qt's own opaque mode shifts the outlines of ellipses.)
+    template <class F>
+    static void WithPenAndBrush(QPainter& p, const TCanvas& c, bool withBrush, F&& draw) {
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(MakePen(*c.pen_));
+        p.setBackgroundMode(Qt::TransparentMode);
         p.setBrush(withBrush ? MakeBrush(*c.brush_) : QBrush(Qt::NoBrush));
-        if (c.brush_->Style() == bsSolid && !c.brush_->Bitmap()) {
-            p.setBackgroundMode(Qt::OpaqueMode);
-            p.setBackground(ToQColor(c.brush_->Color()));
-        } else {
-            p.setBackgroundMode(Qt::TransparentMode);
+        if (StyledPen(*c.pen_) && SolidBrush(c)) {
+            TPen gap;
+            gap.SetColor(c.brush_->Color());
+            p.setPen(MakePen(gap));
+            draw(p);
+            p.setBrush(Qt::NoBrush);
         }
+        p.setPen(MakePen(*c.pen_));
+        draw(p);
     }
 
     // Draws a shape whose pixels lie within bounds (target coordinates). pmCopy paints
@@ -233,8 +268,7 @@ struct TCanvas::Impl {
         if (mode == pmCopy) {
             QPainter p(s.image);
             s.Clip(p);
-            Setup(p, c, withBrush);
-            draw(p);
+            WithPenAndBrush(p, c, withBrush, draw);
         } else {
             QImage scratch(area.size(), QImage::Format_ARGB32);
             scratch.fill(Qt::transparent);
@@ -242,9 +276,8 @@ struct TCanvas::Impl {
                 QPainter p(&scratch);
                 p.translate(-area.topLeft());
                 s.Clip(p);
-                Setup(p, c, withBrush);
                 p.setCompositionMode(QPainter::CompositionMode_Source);
-                draw(p);
+                WithPenAndBrush(p, c, withBrush, draw);
             }
             Combine(*s.image, scratch, area.topLeft(), [mode](uint32_t src, uint32_t dst) { return Rop2(mode, src, dst); });
         }
@@ -253,14 +286,17 @@ struct TCanvas::Impl {
     }
 
     // Applies op(source colour, target colour) wherever the scratch image has paint.
+    // Grey targets combine grey levels, so that XOR drawn twice restores them.
     template <class Op>
     static void Combine(QImage& target, const QImage& scratch, QPoint at, Op op) {
+        const bool grey = target.format() == QImage::Format_Grayscale8;
         for (int y = 0; y < scratch.height(); ++y) {
             const auto* src = reinterpret_cast<const uint32_t*>(scratch.constScanLine(y));
             for (int x = 0; x < scratch.width(); ++x) {
                 if ((src[x] >> 24) == 0) continue;
                 const int tx = at.x() + x, ty = at.y() + y;
-                WritePixel(target, tx, ty, op(src[x] & kRgbMask, ReadPixel(target, tx, ty)));
+                const uint32_t s = grey ? GreyOf(src[x]) * 0x010101u : src[x] & kRgbMask;
+                WritePixel(target, tx, ty, op(s, ReadPixel(target, tx, ty)));
             }
         }
     }
@@ -431,17 +467,53 @@ QRect BoxBounds(const QRect& box, int penWidth) {
 void TCanvas::MoveTo(int x, int y) { penPos_ = TPoint(x, y); }
 
 void TCanvas::LineTo(int x, int y) {
-    const TPoint from = penPos_, to(x, y);
-    penPos_ = to;
-    const TPoint pts[] = {from, to};
-    Impl::Shape(*this, PointsBounds(pts, pen_->Width()), false,
-                [&](QPainter& p) { p.drawLine(from.x, from.y, to.x, to.y); });
+    const TPoint pts[] = {penPos_, TPoint(x, y)};
+    penPos_ = pts[1];
+    Polyline(pts);
 }
 
+// One-pixel lines are set pixel by pixel as the platform does: every pixel from the start
+// up to, not including, the last point; the dash pattern counts pixels along the path.
 void TCanvas::Polyline(std::span<const TPoint> points) {
-    if (points.size() < 2) return;
-    const QPolygon poly = ToPolygon(points);
-    Impl::Shape(*this, PointsBounds(points, pen_->Width()), false, [&](QPainter& p) { p.drawPolyline(poly); });
+    if (points.size() < 2 || pen_->Style() == psClear) return;
+    if (pen_->Width() > 1) {
+        const QPolygon poly = ToPolygon(points);
+        Impl::Shape(*this, PointsBounds(points, pen_->Width()), false, [&](QPainter& p) { p.drawPolyline(poly); });
+        return;
+    }
+    static const std::vector<int> kPatterns[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    const std::vector<int>& pattern = pen_->Style() <= psDashDotDot ? kPatterns[pen_->Style()] : kPatterns[0];
+    int period = 0;
+    for (int n : pattern) period += n;
+    QPolygon on, off;
+    int step = 0;
+    auto visit = [&](int px, int py) {
+        bool ink = true;
+        if (period) {
+            int pos = step % period;
+            for (size_t i = 0; i < pattern.size(); ++i) {
+                if (pos < pattern[i]) {
+                    ink = i % 2 == 0;
+                    break;
+                }
+                pos -= pattern[i];
+            }
+        }
+        (ink ? on : off) << QPoint(px, py);
+        ++step;
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) LineDDA(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, visit);
+    const bool gaps = Impl::SolidBrush(*this);
+    const QColor ink = ToQColor(pen_->Color()), gap = ToQColor(brush_->Color());
+    Impl::Shape(*this, PointsBounds(points, 1), false, [&](QPainter& p) {
+        // The points carry their own colours; a second call for the gap pass repeats them.
+        p.setPen(QPen(ink, 1, Qt::SolidLine, Qt::SquareCap));
+        p.drawPoints(on);
+        if (gaps && !off.isEmpty()) {
+            p.setPen(QPen(gap, 1, Qt::SolidLine, Qt::SquareCap));
+            p.drawPoints(off);
+        }
+    });
 }
 
 void TCanvas::PolyBezier(std::span<const TPoint> points) {
@@ -612,9 +684,13 @@ void TCanvas::TextRect(TRect& r, const AnsiString& text, TTextFormat format) {
     if (format.Contains(tfEndEllipsis) && (format.Contains(tfSingleLine) || !format.Contains(tfWordBreak)))
         str = m.elidedText(str, Qt::ElideRight, box.width(), flags);
     if (format.Contains(tfCalcRect)) {
-        const QRect b = m.boundingRect(box.isEmpty() ? QRect(box.topLeft(), QSize(1 << 20, 1 << 20)) : box, flags, str);
-        r.Right = r.Left + b.width();
-        r.Bottom = r.Top + b.height();
+        // One line measures like TextExtent; more lines take the line spacing.
+        QSize size(m.horizontalAdvance(str), m.ascent() + m.descent());
+        if (!(flags & Qt::TextSingleLine) && (str.contains(QChar(u'\n')) || (flags & Qt::TextWordWrap)))
+            size = m.boundingRect(QRect(box.left(), box.top(), box.width() > 0 ? box.width() : (1 << 20), 1 << 20),
+                                  flags, str).size();
+        r.Right = r.Left + size.width();
+        r.Bottom = r.Top + size.height();
         return;
     }
     Impl::Session s(this);
