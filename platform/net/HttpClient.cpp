@@ -36,7 +36,8 @@ struct Sink {
     std::string reason;  // reason phrase of the last status line
 };
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) noexcept {
+size_t WriteBody(char* data, size_t size, size_t count, void* user) noexcept
+{
     auto* sink = static_cast<Sink*>(user);
     const size_t n = size * count;
     if (sink->maxBytes >= 0 && sink->received + int64_t(n) > sink->maxBytes) {
@@ -68,7 +69,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) noexcept {
 }
 
 // Keeps the reason phrase of each status line ("HTTP/1.1 404 Not Found"); HTTP/2 has none.
-size_t ReadHeader(char* data, size_t size, size_t count, void* user) noexcept {
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) noexcept
+{
     auto* sink = static_cast<Sink*>(user);
     const size_t n = size * count;
     std::string_view line(data, n);
@@ -89,7 +91,8 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) noexcept {
     return n;
 }
 
-const char* StandardReason(long status) {
+const char* StandardReason(long status)
+{
     switch (status) {
         case 400: return "Bad Request";
         case 401: return "Unauthorized";
@@ -108,7 +111,8 @@ const char* StandardReason(long status) {
     }
 }
 
-THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options) {
+THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
+{
     THttpResult result;
     result.EffectiveUrl = url;
     if (!NetGlobalInit()) {
@@ -185,12 +189,14 @@ THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
 
 }  // namespace
 
-bool NetGlobalInit() {
+bool NetGlobalInit()
+{
     std::call_once(globalInitOnce, [] { globalInitOk = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
     return globalInitOk;
 }
 
-THttpResult HttpGetToMemory(const std::string& url, std::string& body, const THttpOptions& options) {
+THttpResult HttpGetToMemory(const std::string& url, std::string& body, const THttpOptions& options)
+{
     body.clear();
     Sink sink;
     sink.memory = &body;
@@ -201,7 +207,8 @@ THttpResult HttpGetToMemory(const std::string& url, std::string& body, const THt
     return result;
 }
 
-THttpResult HttpGetToFile(const std::string& url, const std::string& path, const THttpOptions& options) {
+THttpResult HttpGetToFile(const std::string& url, const std::string& path, const THttpOptions& options)
+{
     // A name of our own rather than mkstemp, so that the file gets the user's umask.
     static std::atomic<unsigned> counter{0};
     std::string temp;

@@ -1,14 +1,14 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/tests/LocalHttpServer.h"
 
+#include "platform/core/tests/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -20,32 +20,18 @@ namespace {
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(NetGlobalInit());
-        dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
-               ("http-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_TRUE(NetGlobalInit()); }
 
-    static std::string ReadFile(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void WriteFile(const fs::path& p, const std::string& text) {
-        std::ofstream(p, std::ios::binary) << text;
-    }
-    std::vector<std::string> FolderNames() const {
+    std::vector<std::string> FolderNames() const
+    {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_))
+        for (const auto& e : fs::directory_iterator(dir.File("")))
             names.push_back(e.path().filename().string());
         return names;
     }
+    fs::path Path(const std::string& name) const { return dir.File(name); }
 
-    fs::path dir_;
+    ScratchDir dir;
 };
 
 // /hop/N redirects to /hop/N-1 until /hop/0 answers.
@@ -84,11 +70,11 @@ TEST_F(HttpClientTest, DownloadsBytesUnchangedToMemoryAndFile) {
     EXPECT_EQ(body, std::string("a\0b\xff\r\n", 6));
     EXPECT_EQ(r.Bytes, 6);
 
-    const fs::path target = dir_ / "out.bin";
-    WriteFile(target, "older and longer content");
+    const fs::path target = Path("out.bin");
+    ScratchDir::Write(target, "older and longer content");
     r = HttpGetToFile(server.Url("/binary"), target.string());
     ASSERT_TRUE(r.Ok) << r.Error;
-    EXPECT_EQ(ReadFile(target), std::string("a\0b\xff\r\n", 6));
+    EXPECT_EQ(ScratchDir::Read(target), std::string("a\0b\xff\r\n", 6));
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.bin"});
 }
 
@@ -108,12 +94,12 @@ TEST_F(HttpClientTest, ErrorStatusFailsWithItsTextAndKeepsTheOldFile) {
         EXPECT_EQ(r.Error, c.error);
         EXPECT_EQ(body, "");
 
-        const fs::path target = dir_ / "keep.txt";
-        WriteFile(target, "previous");
+        const fs::path target = Path("keep.txt");
+        ScratchDir::Write(target, "previous");
         r = HttpGetToFile(server.Url(c.path), target.string());
         EXPECT_FALSE(r.Ok);
         EXPECT_EQ(r.Error, c.error);
-        EXPECT_EQ(ReadFile(target), "previous");
+        EXPECT_EQ(ScratchDir::Read(target), "previous");
         EXPECT_EQ(FolderNames(), std::vector<std::string>{"keep.txt"});  // no partial file left
     }
 }
@@ -140,8 +126,8 @@ TEST_F(HttpClientTest, FollowsRedirectsUpToTheLimit) {
 
 TEST_F(HttpClientTest, SpeaksOnlyHttpAndHttps) {
     LocalHttpServer server(Routes);
-    const fs::path local = dir_ / "local.txt";
-    WriteFile(local, "private");
+    const fs::path local = Path("local.txt");
+    ScratchDir::Write(local, "private");
     for (const std::string& url : {"file://" + local.string(), std::string("ftp://127.0.0.1/x"),
                                    server.Url("/to-file"), server.Url("/to-ftp")}) {
         SCOPED_TRACE(url);
@@ -184,7 +170,7 @@ TEST_F(HttpClientTest, TimeOutSizeLimitAndRefusedConnectionFail) {
 
 TEST_F(HttpClientTest, FileInMissingFolderFailsWithReason) {
     LocalHttpServer server(Routes);
-    const fs::path target = dir_ / "no" / "such" / "out.bin";
+    const fs::path target = Path("no/such/out.bin");
     THttpResult r = HttpGetToFile(server.Url("/binary"), target.string());
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.Error.rfind("cannot create " + target.string(), 0), 0u) << r.Error;
@@ -193,7 +179,7 @@ TEST_F(HttpClientTest, FileInMissingFolderFailsWithReason) {
 
 // A server whose certificate no authority signed must be refused.
 TEST_F(HttpClientTest, RefusesAnUntrustedCertificate) {
-    const fs::path cert = dir_ / "cert.pem", key = dir_ / "key.pem", portFile = dir_ / "port";
+    const fs::path cert = Path("cert.pem"), key = Path("key.pem"), portFile = Path("port");
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
                              " -addext subjectAltName=IP:127.0.0.1 -keyout '" + key.string() +
                              "' -out '" + cert.string() + "' >/dev/null 2>&1";
@@ -206,7 +192,7 @@ TEST_F(HttpClientTest, RefusesAnUntrustedCertificate) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!fs::exists(portFile) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::string port = ReadFile(portFile);
+    const std::string port = ScratchDir::Read(portFile);
     ASSERT_FALSE(port.empty()) << "the TLS test server did not start";
 
     std::string body;

@@ -1,13 +1,13 @@
 #include "platform/system/Process.h"
 
+#include "platform/core/tests/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <unistd.h>
@@ -18,28 +18,15 @@ namespace {
 
 class ProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
-               ("proc-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { dir_ = fs::path(scratch_.File("")).parent_path(); }
 
-    static std::string ReadFile(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     static void WriteFile(const fs::path& p, const std::string& text, fs::perms perms = fs::perms(0644))
     {
-        std::ofstream(p, std::ios::binary) << text;
+        ScratchDir::Write(p, text);
         fs::permissions(p, perms);
     }
 
+    ScratchDir scratch_;
     fs::path dir_;
 };
 
@@ -53,7 +40,7 @@ TEST_F(ProcessTest, ArgumentsArriveUnchangedInTheWorkingFolder)
     ASSERT_GT(pid, 0);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(WaitForProcess(pid), 3);
-    EXPECT_EQ(ReadFile(dir_ / "out"), dir_.string() + "\na b\n$HOME\n*\n; rm -rf x\n\n");
+    EXPECT_EQ(ScratchDir::Read(dir_ / "out"), dir_.string() + "\na b\n$HOME\n*\n; rm -rf x\n\n");
     EXPECT_EQ(WaitForProcess(pid), -1);  // already collected
 }
 
@@ -109,9 +96,9 @@ TEST_F(ProcessTest, OpenWithDesktopHandsTheTargetToXdgOpen)
 
     const std::string expected = "1|https://example.org/a b?x=1&y=$HOME\n1|./-name.png\n";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadFile(dir_ / "log").size() < expected.size() && std::chrono::steady_clock::now() < deadline)
+    while (ScratchDir::Read(dir_ / "log").size() < expected.size() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::string log = ReadFile(dir_ / "log");
+    std::string log = ScratchDir::Read(dir_ / "log");
     // The two launches may finish in either order.
     if (log.rfind("1|./", 0) == 0) log = log.substr(log.find('\n') + 1) + log.substr(0, log.find('\n') + 1);
     EXPECT_EQ(log, expected);
