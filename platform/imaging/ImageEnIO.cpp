@@ -147,7 +147,21 @@ void TImageEnIO::SaveToFileFormat(const AnsiString& fileName, TIOFileType type)
 {
     CheckImage(bitmap_);
     const IECodec* codec = WriterOf(type);
-    IESafeWriteFile(fileName, [&](TStream& out) { codec->write(out, *bitmap_, Params); });
+    // The portable formats share one type: ".pbm" and ".pgm" name the bit depth.
+    TIOParams* params = &Params;
+    TIOParams byName;
+    if (type == ioPXM) {
+        AnsiString lower = fileName.LowerCase();
+        const std::string& n = lower.str();
+        auto ends = [&](const char* e) { return n.size() >= 4 && n.compare(n.size() - 4, 4, e) == 0; };
+        if (ends(".pbm") || ends(".pgm") || (ends(".ppm") && Params.SamplesPerPixel == 1)) {
+            byName.Assign(Params);
+            byName.SamplesPerPixel = ends(".ppm") ? 3 : 1;
+            byName.BitsPerSample = ends(".pbm") ? 1 : 8;
+            params = &byName;
+        }
+    }
+    IESafeWriteFile(fileName, [&](TStream& out) { codec->write(out, *bitmap_, *params); });
     Params.FileName = fileName;
     Params.FileType = type;
     Params.Width = bitmap_->Width();
@@ -198,6 +212,6 @@ void TImageEnIO::ClosePDFFile()
 {
     if (!pdf_) return;
     std::unique_ptr<PdfDocument> doc = std::move(pdf_);
-    if (doc->pages.objects.empty()) throw EIEException("The PDF document has no page");
+    if (doc->pages.pages.empty()) throw EIEException("The PDF document has no page");
     IESafeWriteFile(doc->fileName, [&](TStream& out) { IEPdfWrite(out, doc->pages, Params); });
 }

@@ -26,13 +26,15 @@ struct IECodec {
     void (*insert)(const std::vector<uint8_t>& existing, TStream& out, const TIEBitmap& bitmap, TIOParams& params);
 };
 
-// PDF documents built page by page (codecs/Pdf.cpp).
-struct IEPdfPage;
+// PDF documents built page by page (codecs/PdfCodec.cpp).
 struct IEPdfPages {
-    std::vector<std::vector<uint8_t>> objects;  // one encoded image and its size per page
-    std::vector<int> widths, heights;           // page size in points
-    std::vector<int> pixelWidths, pixelHeights, components;
-    std::vector<bool> jpeg;
+    struct Page {
+        std::vector<uint8_t> data;  // the image samples, encoded
+        const char* filter;         // "DCTDecode", "FlateDecode" or "" (raw)
+        int pixelWidth, pixelHeight, components;
+        double width, height;       // page size in points
+    };
+    std::vector<Page> pages;
 };
 void IEPdfAddPage(IEPdfPages& pages, const TIEBitmap& bitmap, const TIOParams& params);
 void IEPdfWrite(TStream& out, const IEPdfPages& pages, const TIOParams& params);
@@ -54,6 +56,12 @@ bool IEHasTransparency(const TIEBitmap& bitmap);
 // Reads exactly count bytes or raises EIEException "unexpected end of data".
 void IEReadExact(TStream& stream, void* buffer, size_t count);
 std::vector<uint8_t> IEReadRest(TStream& stream);
+// Samples of a document image (R, G, B or grey, top-down rows without padding), with the
+// alpha channel laid on white; and the same as a JPEG stream without metadata.
+std::vector<uint8_t> IEDocumentSamples(const TIEBitmap& bitmap, bool grey);
+std::vector<uint8_t> IEDocumentJpeg(const TIEBitmap& bitmap, const TIOParams& params, bool grey);
+// Page size in points: from the pixels and the DPI (72 when unknown).
+void IEPageSize(const TIEBitmap& bitmap, const TIOParams& params, double& width, double& height);
 // Rows of 8-bit grey taken from a 24-bit or grey bitmap.
 void IEGreyRow(const TIEBitmap& bitmap, int y, uint8_t* out);
 // Text helpers for comment fields.

@@ -25,6 +25,14 @@ const FormatCase kFormats[] = {
     {"jpg", 20, kNoAlpha, false},  // chroma subsampling blurs the 4-pixel checks
     {"tif", 0, kFullAlpha, false},
     {"gif", 3, kBinaryAlpha, false},
+    {"pcx", 0, kNoAlpha, false},
+    {"dcx", 0, kNoAlpha, false},
+    {"tga", 0, kFullAlpha, false},
+    {"ppm", 0, kNoAlpha, false},
+    {"pxm", 0, kNoAlpha, false},
+    {"pgm", 0, kNoAlpha, true},
+    {"jp2", 0, kFullAlpha, false},
+    {"j2k", 0, kFullAlpha, false},
 };
 
 class RoundTrip : public ::testing::TestWithParam<std::tuple<FormatCase, int, bool>> {};
