@@ -1,0 +1,89 @@
+// Utility costs as ratios to a plain baseline timed in the same iterations:
+//  - listing a folder of 2000 files with a mask (the collector's inner loop); baseline:
+//    readdir + fnmatch with case folding + stat of each match;
+//  - the quick existence test of a relative name, which must not touch the disk;
+//    baseline: one stat of the same name.
+#include "util/Hxutils.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fnmatch.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Folder {
+public:
+    explicit Folder(int files)
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/util-bench.XXXXXX";
+        if (!mkdtemp(pattern.data())) std::abort();
+        path_ = pattern;
+        for (int i = 0; i < files; ++i)
+            std::ofstream(path_ + "/shot" + std::to_string(i) + (i % 2 ? ".png" : ".jpg")) << "x";
+    }
+    ~Folder() { std::filesystem::remove_all(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void BM_FindFilesWithMask(benchmark::State& state)
+{
+    Folder folder(int(state.range(0)));
+    double baseline = 0, measured = 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        DIR* dir = opendir(folder.path().c_str());
+        while (const dirent* e = readdir(dir)) {
+            if (fnmatch("*.PNG", e->d_name, FNM_CASEFOLD) != 0) continue;
+            struct stat st {};
+            stat((folder.path() + "/" + e->d_name).c_str(), &st);
+            ++found;
+        }
+        closedir(dir);
+        auto t1 = Clock::now();
+        found += HX_FindFiles(folder.path() + "/*.PNG").size();
+        auto t2 = Clock::now();
+        baseline += std::chrono::duration<double>(t1 - t0).count();
+        measured += std::chrono::duration<double>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["ratio_to_readdir_fnmatch"] = measured / baseline;
+}
+BENCHMARK(BM_FindFilesWithMask)->Arg(2000);
+
+void BM_FileExistsOfARelativeName(benchmark::State& state)
+{
+    double baseline = 0, measured = 0;
+    size_t yes = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < 1000; ++i) {
+            struct stat st {};
+            yes += stat("Pictavo.ini", &st) == 0;
+        }
+        auto t1 = Clock::now();
+        for (int i = 0; i < 1000; ++i) yes += HX_FileExists("Pictavo.ini");
+        auto t2 = Clock::now();
+        baseline += std::chrono::duration<double>(t1 - t0).count();
+        measured += std::chrono::duration<double>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(yes);
+    state.counters["ratio_to_stat"] = measured / baseline;
+}
+BENCHMARK(BM_FileExistsOfARelativeName);
+
+}  // namespace
+
+BENCHMARK_MAIN();
