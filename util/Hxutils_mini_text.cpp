@@ -70,6 +70,14 @@ AnsiString findExistingFile(bool pathOnly, const AnsiString& text, AnsiString& a
     return Hxb_TrimAndUnquote(work);
 }
 
+// The outputs of a token split; true, as every split of a non-empty text.
+bool setParts(AnsiString& text, AnsiString& token, AnsiString newToken, AnsiString newText, bool trim)
+{
+    token = trim ? newToken.Trim() : newToken;
+    text = trim ? newText.Trim() : newText;
+    return true;
+}
+
 }  // namespace
 
 bool Hxb_PopFirstToken(AnsiString& text, AnsiString& token, const AnsiString& separator, bool trim)
@@ -77,18 +85,8 @@ bool Hxb_PopFirstToken(AnsiString& text, AnsiString& token, const AnsiString& se
     token = AnsiString();
     if (text.IsEmpty()) return false;
     const int p = separator.IsEmpty() ? 0 : text.Pos(separator);
-    if (p == 0) {
-        token = text;
-        text = AnsiString();
-    } else {
-        token = text.SubString(1, p - 1);
-        text = text.SubString(p + separator.Length(), text.Length());
-    }
-    if (trim) {
-        token = token.Trim();
-        text = text.Trim();
-    }
-    return true;
+    if (p == 0) return setParts(text, token, text, AnsiString(), trim);
+    return setParts(text, token, text.SubString(1, p - 1), text.SubString(p + separator.Length(), text.Length()), trim);
 }
 
 bool Hxb_PopLastToken(AnsiString& text, AnsiString& token, const AnsiString& separators, bool trim)
@@ -96,18 +94,8 @@ bool Hxb_PopLastToken(AnsiString& text, AnsiString& token, const AnsiString& sep
     token = AnsiString();
     if (text.IsEmpty()) return false;
     const int p = separators.IsEmpty() ? 0 : text.LastDelimiter(separators);
-    if (p == 0) {
-        token = text;
-        text = AnsiString();
-    } else {
-        token = text.SubString(p + separators.Length(), text.Length());
-        text = text.SubString(1, p - 1);
-    }
-    if (trim) {
-        token = token.Trim();
-        text = text.Trim();
-    }
-    return true;
+    if (p == 0) return setParts(text, token, text, AnsiString(), trim);
+    return setParts(text, token, text.SubString(p + separators.Length(), text.Length()), text.SubString(1, p - 1), trim);
 }
 
 bool Hxb_PopLastTokenOutsideQuotes(AnsiString& text, AnsiString& token, const AnsiString& separator, bool trim)

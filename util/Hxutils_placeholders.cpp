@@ -4,6 +4,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Paths.h"
 #include "platform/system/Environment.h"
+#include "platform/system/FileTime.h"
 #include "platform/system/SpecialFolders.h"
 #include "util/UiServices.h"
 
@@ -67,23 +68,11 @@ std::string specialValue(const std::string& placeholder)
     return std::string();
 }
 
-// The local time of the wall clock (settable in tests) as the C library's record.
+// The local time of the wall clock (settable in tests) as the C library's record, with
+// today's zone for "%Z" and "%z".
 tm localNow()
 {
-    Word y, mo, d, h, mi, s, ms;
-    DecodeDateTime(Now(), y, mo, d, h, mi, s, ms);
-    tm t {};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    // timegm only fills in the week day and the day of the year; the zone is today's.
-    tm normal = t;
-    timegm(&normal);
-    t.tm_wday = normal.tm_wday;
-    t.tm_yday = normal.tm_yday;
+    tm t = LocalDateTimeToTm(Now());
     const time_t now = time(nullptr);
     tm zone {};
     if (localtime_r(&now, &zone)) {

@@ -2,7 +2,6 @@
 
 #include "platform/core/DateUtils.h"
 
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -90,10 +89,10 @@ TDateTime FileTimeToLocalDateTime(const FILETIME& ft)
     return ComposeDateTime(date, time);
 }
 
-FILETIME LocalDateTimeToFileTime(TDateTime localDateTime)
+struct tm LocalDateTimeToTm(TDateTime localDateTime, int* ms)
 {
-    Word y, mo, d, h, mi, s, ms;
-    DecodeDateTime(localDateTime, y, mo, d, h, mi, s, ms);
+    Word y, mo, d, h, mi, s, msec;
+    DecodeDateTime(localDateTime, y, mo, d, h, mi, s, msec);
     tm local {};
     local.tm_year = y - 1900;
     local.tm_mon = mo - 1;
@@ -101,7 +100,20 @@ FILETIME LocalDateTimeToFileTime(TDateTime localDateTime)
     local.tm_hour = h;
     local.tm_min = mi;
     local.tm_sec = s;
+    // timegm normalises a copy: the calendar's week day and year day, no zone involved.
+    tm normal = local;
+    timegm(&normal);
+    local.tm_wday = normal.tm_wday;
+    local.tm_yday = normal.tm_yday;
     local.tm_isdst = -1;
+    if (ms) *ms = msec;
+    return local;
+}
+
+FILETIME LocalDateTimeToFileTime(TDateTime localDateTime)
+{
+    int ms = 0;
+    tm local = LocalDateTimeToTm(localDateTime, &ms);
     const time_t t = mktime(&local);
     if (t == time_t(-1)) return FILETIME();
     return UnixTimeToFileTime(int64_t(t), int64_t(ms) * 1000000);

@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 
 #include <cstdint>
+#include <ctime>
 
 struct FILETIME {
     uint32_t dwLowDateTime = 0;
@@ -25,6 +26,10 @@ void FileTimeToUnixTime(const FILETIME& ft, int64_t& seconds, int64_t& nanosecon
 // times that cannot be shown give 0.
 TDateTime FileTimeToLocalDateTime(const FILETIME& ft);
 FILETIME LocalDateTimeToFileTime(TDateTime localDateTime);
+// The C library's record of a local date and time, week day and day of the year filled
+// in; the zone fields are left to the caller (tm_isdst -1: unknown). ms gets the
+// milliseconds.
+struct tm LocalDateTimeToTm(TDateTime localDateTime, int* ms = nullptr);
 
 // The three times of a file. Linux cannot set a creation time and keeps one only on some
 // file systems: HasCreation tells whether Creation was read.
