@@ -78,6 +78,14 @@ void Read(TStream& stream, TIEBitmap& bmp, TIOParams& p)
     } else {
         IEReadExact(stream, px.data(), px.size());
     }
+    // A footer without extension areas belongs to the image: step over it.
+    {
+        int64_t end = stream.Position();
+        uint8_t foot[26];
+        int32_t got = stream.Read(foot, 26);
+        if (!(got == 26 && IEGet32LE(foot) == 0 && IEGet32LE(foot + 4) == 0 && std::memcmp(foot + 8, "TRUEVISION-XFILE.", 18) == 0))
+            stream.SetPosition(end);
+    }
     const bool top = desc & 0x20, right = desc & 0x10;
     for (int y = 0; y < ht; ++y) {
         int ty = top ? y : ht - 1 - y;

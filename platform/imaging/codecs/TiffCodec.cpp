@@ -109,6 +109,7 @@ struct TiffHandle {
 TIFF* Open(Client& c, const char* mode)
 {
     Setup();
+    c.stream->Seek(c.base, soBeginning);  // libtiff reads the header from where the stream stands
     return TIFFClientOpen("stream", mode, &c, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc);
 }
 

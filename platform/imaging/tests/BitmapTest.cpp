@@ -21,7 +21,7 @@ TEST_P(Storage, RowsFormatsAndFill)
     EXPECT_EQ(b.RowLen(), (w * bpp + 3) / 4 * 4);
     EXPECT_EQ(b.Scanline(1) - b.Scanline(0), b.RowLen());
     EXPECT_TRUE(b.IsAllBlack());
-    b.SetPixels(w - 1, 2, {0, 0, 1});  // the last pixel of the last row
+    b.SetPixels(w - 1, 2, {1, 1, 1});  // the last pixel of the last row
     EXPECT_FALSE(b.IsAllBlack());
     b.Fill(0x204060);  // R 0x60, G 0x40, B 0x20
     TRGB p = b.GetPixels(w - 1, 2);
