@@ -64,7 +64,8 @@ bool Hxb_CopyFile(const AnsiString& source, const AnsiString& target, bool failI
 // Moves a file; never over an existing target.
 bool Hxb_RenameFile(const AnsiString& oldName, const AnsiString& newName);
 bool Hxb_RenameFileQuiet(const AnsiString& oldName, const AnsiString& newName);  // always true
-// At most the first 256000 bytes, without trailing control characters.
+// At most the first 256000 bytes (never ending inside a UTF-8 character), without
+// trailing control characters.
 AnsiString Hxb_ReadTextFile(const AnsiString& fileName);
 // Every line followed by CR LF (the last one too); false when the file cannot be read.
 bool Hxb_ReadTextFileLines(AnsiString& text, const AnsiString& fileName);

@@ -52,6 +52,17 @@ bool readFileBytes(const AnsiString& fileName, size_t limit, std::string& bytes)
     return ok;
 }
 
+// A text cut at a byte limit may end inside a UTF-8 character: that partial one goes.
+void dropCutCharacter(std::string& bytes)
+{
+    size_t lead = bytes.size();
+    while (lead > 0 && bytes.size() - lead < 4 && (static_cast<unsigned char>(bytes[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead == 0) return;
+    const unsigned char c = bytes[--lead];
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (lead + length > bytes.size()) bytes.resize(lead);
+}
+
 }  // namespace
 
 bool Hxb_DeleteFileOrRecycle(const AnsiString& fileName, bool recycle)
@@ -80,8 +91,10 @@ bool Hxb_RenameFileQuiet(const AnsiString& oldName, const AnsiString& newName)
 
 AnsiString Hxb_ReadTextFile(const AnsiString& fileName)
 {
+    constexpr size_t kLimit = 256000;
     std::string bytes;
-    if (!readFileBytes(fileName, 256000, bytes)) return AnsiString();
+    if (!readFileBytes(fileName, kLimit, bytes)) return AnsiString();
+    if (bytes.size() == kLimit) dropCutCharacter(bytes);
     // Only control characters go: bytes 128 to 255 are the end of a UTF-8 character.
     while (!bytes.empty() && static_cast<unsigned char>(bytes.back()) < 32) bytes.pop_back();
     return AnsiString(std::move(bytes));

@@ -103,6 +103,10 @@ TEST_F(HxbFiles, ReadTextFileKeepsUtf8AndDropsTrailingControls)
     EXPECT_EQ(Hxb_ReadTextFile(f), "caf\xC3\xA9");
     ScratchDir::Write(f, std::string(256000 - 1, 'a') + "\n" + std::string(44000, 'b'));
     EXPECT_EQ(Hxb_ReadTextFile(f), std::string(256000 - 1, 'a'));
+    ScratchDir::Write(f, std::string(256000 - 1, 'a') + "\xC3\xA4");  // the limit falls inside a character
+    EXPECT_EQ(Hxb_ReadTextFile(f), std::string(256000 - 1, 'a'));
+    ScratchDir::Write(f, std::string(256000 - 2, 'a') + "\xC3\xA4");
+    EXPECT_EQ(Hxb_ReadTextFile(f), std::string(256000 - 2, 'a') + "\xC3\xA4");
     EXPECT_EQ(Hxb_ReadTextFile(dir_.File("missing")), "");
     EXPECT_EQ(Hxb_ReadTextFile(dir_.File("")), "");
 }
