@@ -170,6 +170,9 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
 // Cost of one filter on one row: bytes that are not zero, then their spread. Flat interface
 // pixels filter to long runs of zeros that deflate finds at once; libpng's sum of absolute
 // values prefers filters that scatter small non-zero values over such runs.
+constexpr size_t kBandRows = 16;
+constexpr size_t kSamplesPerBand = 2;
+
 int Paeth(int a, int b, int c)
 {
     int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -192,30 +195,48 @@ void FilterRow(int type, const uint8_t* row, const uint8_t* prev, size_t n, size
     }
 }
 
-int ChooseFilter(const std::vector<png_bytep>& rows, size_t rowBytes, size_t bpp)
+// The filter for a band of rows, judged on a sample of its rows.
+int ChooseFilter(const std::vector<png_bytep>& rows, size_t first, size_t count, size_t rowBytes, size_t bpp,
+                 std::vector<uint8_t>& scratch)
 {
     const int flags[5] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
     int64_t cost[5] = {0, 0, 0, 0, 0};
-    std::vector<uint8_t> out(rowBytes);
-    size_t h = rows.size();
-    size_t step = std::max<size_t>(1, h / 48);
-    for (size_t y = 0; y < h; y += step) {
+    scratch.resize(rowBytes);
+    size_t step = std::max<size_t>(1, count / kSamplesPerBand);
+    for (size_t y = first; y < first + count; y += step) {
         const uint8_t* prev = y ? rows[y - 1] : nullptr;
         for (int f = 0; f < 5; ++f) {
-            FilterRow(f, rows[y], prev, rowBytes, bpp, out.data());
+            if (!prev && f >= 2) { cost[f] = INT64_MAX; continue; }
+            FilterRow(f, rows[y], prev, rowBytes, bpp, scratch.data());
             int64_t nz = 0, mag = 0;
             for (size_t i = 0; i < rowBytes; ++i) {
-                int v = int8_t(out[i]);
+                int v = int8_t(scratch[i]);
                 nz += v != 0;
                 mag += std::abs(v);
             }
-            cost[f] += nz * 8 + mag / 4;
+            if (cost[f] != INT64_MAX) cost[f] += nz * 8 + mag;
         }
     }
     int best = 0;
     for (int f = 1; f < 5; ++f)
         if (cost[f] < cost[best]) best = f;
     return flags[best];
+}
+
+// Pictures whose best filter still leaves mostly non-zero bytes (photographs) compress
+// better with zlib's filtered strategy; flat interface pixels with the default one.
+bool LooksLikePhoto(const std::vector<png_bytep>& rows, size_t rowBytes, size_t bpp, std::vector<uint8_t>& scratch)
+{
+    size_t h = rows.size(), step = std::max<size_t>(1, h / 32);
+    int64_t zeros = 0, total = 0;
+    for (size_t y = 1; y < h; y += step) {
+        int f = ChooseFilter(rows, y, 1, rowBytes, bpp, scratch);
+        int type = f == PNG_FILTER_SUB ? 1 : f == PNG_FILTER_UP ? 2 : f == PNG_FILTER_AVG ? 3 : f == PNG_FILTER_PAETH ? 4 : 0;
+        FilterRow(type, rows[y], rows[y - 1], rowBytes, bpp, scratch.data());
+        for (size_t i = 0; i < rowBytes; ++i) zeros += scratch[i] == 0;
+        total += int64_t(rowBytes);
+    }
+    return total > 0 && zeros * 2 < total;
 }
 
 struct WriteState {
@@ -260,7 +281,6 @@ bool WritePng(png_structp png, png_infop info, WriteState& st)
     }
     if (!text.empty()) png_set_text(png, info, text.data(), int(text.size()));
     png_set_compression_level(png, std::clamp(p.PNG_Compression, 0, 9));
-    png_set_compression_strategy(png, 0);  // Z_DEFAULT_STRATEGY: matches in flat areas matter more
     // Rows as the file stores them.
     int channels = (grey ? 1 : 3) + (alpha ? 1 : 0);
     size_t rowBytes = bilevel ? size_t((w + 7) / 8) : size_t(w) * size_t(channels);
@@ -296,10 +316,22 @@ bool WritePng(png_structp png, png_infop info, WriteState& st)
             if (alpha) o[3] = a->Scanline(y)[x];
         }
     }
-    png_set_filter(png, 0, bilevel ? PNG_FILTER_NONE : ChooseFilter(*st.rows, rowBytes, bilevel ? 1 : size_t(channels)));
+    // Every filter is allowed at the start, so libpng keeps the previous row; each band of
+    // rows then gets the one filter that suits it.
+    png_set_filter(png, 0, bilevel ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
+    std::vector<uint8_t> scratch;
+    const size_t bpp = bilevel ? 1 : size_t(channels);
+    png_set_compression_strategy(png, !bilevel && LooksLikePhoto(*st.rows, rowBytes, bpp, scratch) ? 1 : 0);  // Z_FILTERED : Z_DEFAULT_STRATEGY
+    png_set_compression_mem_level(png, 9);
+    png_set_compression_buffer_size(png, 1 << 16);
     png_write_info(png, info);
     if (!grey) png_set_bgr(png);
-    png_write_image(png, st.rows->data());
+    for (size_t y = 0; y < size_t(h); ++y) {
+        // The first row goes out before any choice: libpng sets up its row buffers with it.
+        if (!bilevel && (y == 1 || (y > 0 && y % kBandRows == 0)))
+            png_set_filter(png, 0, ChooseFilter(*st.rows, y, std::min(kBandRows - y % kBandRows, size_t(h) - y), rowBytes, bpp, scratch));
+        png_write_row(png, (*st.rows)[y]);
+    }
     png_write_end(png, info);
     return true;
 }
