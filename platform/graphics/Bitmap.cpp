@@ -171,7 +171,7 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format, bool keep) {
         if (!bits) throw EOutOfResources("Out of system resources");
         std::memset(bits.get(), 0, bytes);
     }
-    if (keep && bits_) {
+    if (keep && bits_ && bits) {
         const int w = std::min(width, width_), h = std::min(height, height_);
         const TPixelFormat from = Storage(format_), to = Storage(format);
         for (int y = 0; y < h; ++y) {

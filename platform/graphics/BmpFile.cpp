@@ -65,7 +65,8 @@ void ReadBmp(const uint8_t* data, size_t size, TBitmap& bitmap) {
         bpp = U16(info + 10);
         paletteEntrySize = 3;
         afterHeader = 14 + 12;
-    } else if (headerSize >= 40 && headerSize <= 124 && size >= 14 + size_t(headerSize)) {
+    } else if ((headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124) &&
+               size >= 14 + size_t(headerSize)) {
         width = int32_t(U32(info + 4));
         height = int32_t(U32(info + 8));
         bpp = U16(info + 14);

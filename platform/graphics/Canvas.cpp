@@ -12,7 +12,9 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -303,17 +305,30 @@ struct TCanvas::Impl {
 
     // The source rectangle of a canvas as an opaque RGB32 image; outside parts are black.
     static QImage Grab(TCanvas& source, const QRect& r) {
+        Session s(&source);
+        const QRect part = s.image ? r & s.Bounds() : QRect();
+        if (part.isEmpty()) {
+            QImage black(r.size(), QImage::Format_RGB32);
+            black.fill(0xFF000000u);
+            return black;
+        }
+        QImage piece = Opaque(s.image->copy(part).convertToFormat(QImage::Format_RGB32));
+        if (part == r) return piece;
         QImage out(r.size(), QImage::Format_RGB32);
         out.fill(0xFF000000u);
-        Session s(&source);
-        if (!s.image) return out;
-        const QRect part = r & s.Bounds();
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(y - r.top()));
-            for (int x = part.left(); x <= part.right(); ++x)
-                dst[x - r.left()] = 0xFF000000u | ReadPixel(*s.image, x, y);
-        }
+        for (int y = 0; y < piece.height(); ++y)
+            std::memcpy(out.scanLine(part.top() - r.top() + y) + 4 * (part.left() - r.left()), piece.constScanLine(y),
+                        size_t(piece.width()) * 4);
         return out;
+    }
+
+    // RGB32 pixels whose fourth byte is data become plainly opaque.
+    static QImage Opaque(QImage img) {
+        for (int y = 0; y < img.height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) row[x] |= 0xFF000000u;
+        }
+        return img;
     }
 
     // Puts src (its alpha 0 where transparent) into dest, stretched without smoothing and
@@ -332,7 +347,13 @@ struct TCanvas::Impl {
         const QRect area = s.Limit(target);
         if (area.isEmpty()) return;
         c.Changing();
-        if (rop == SRCCOPY) {
+        if (rop == SRCCOPY && !c.clip_ && src.format() == QImage::Format_RGB32 && FourBytes(s.image->format())) {
+            // Opaque rows straight into 32-bit pixels: the common paint of a frozen screen.
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                std::memcpy(s.image->scanLine(y) + 4 * area.left(),
+                            src.constScanLine(y - target.top()) + 4 * (area.left() - target.left()),
+                            size_t(area.width()) * 4);
+        } else if (rop == SRCCOPY) {
             QPainter p(s.image);
             s.Clip(p);
             p.drawImage(target.topLeft(), src);
@@ -353,6 +374,37 @@ struct TCanvas::Impl {
         }
         s.Touch(area);
         c.Changed();
+    }
+
+    // A plain copy between two 32-bit targets, row by row without an intermediate image;
+    // false when the case needs the general path (stretching, clipping, one shared target).
+    static bool DirectCopy(TCanvas& dest, const TRect& d, TCanvas& source, const TRect& sr, uint32_t rop) {
+        if ((rop & 0x00FFFFFFu) != SRCCOPY || &dest == &source || dest.target_ == source.target_ || dest.clip_ ||
+            d.Width() != sr.Width() || d.Height() != sr.Height() || IsRectEmpty(d))
+            return false;
+        Session src(&source);
+        if (!src.image || !FourBytes(src.image->format()) || !src.image->rect().contains(ToQt(sr))) return false;
+        Session dst(&dest);
+        if (!dst.image || !FourBytes(dst.image->format())) return false;
+        const QRect area = dst.Limit(ToQt(d));
+        if (area.isEmpty()) return true;
+        dest.Changing();
+        // 32-bit bitmaps keep the fourth byte as data; images with alpha get opaque pixels.
+        const bool forceOpaque = dst.image->format() != QImage::Format_RGB32;
+        const bool srcData = src.image->format() == QImage::Format_RGB32;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* to = reinterpret_cast<uint32_t*>(dst.image->scanLine(y)) + area.left();
+            const auto* from = reinterpret_cast<const uint32_t*>(src.image->constScanLine(y - d.Top + sr.Top)) +
+                               (area.left() - d.Left + sr.Left);
+            if (forceOpaque && srcData) {
+                for (int x = 0; x < area.width(); ++x) to[x] = from[x] | 0xFF000000u;
+            } else {
+                std::memcpy(to, from, size_t(area.width()) * 4);
+            }
+        }
+        dst.Touch(area);
+        dest.Changed();
+        return true;
     }
 
     static void DrawText(TCanvas& c, int x, int y, const AnsiString& text, const TRect* clip, bool fillClip);
@@ -485,35 +537,45 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
     const std::vector<int>& pattern = pen_->Style() <= psDashDotDot ? kPatterns[pen_->Style()] : kPatterns[0];
     int period = 0;
     for (int n : pattern) period += n;
-    QPolygon on, off;
+
+    Impl::Session s(this);
+    if (!s.image) return;
+    const QRect limit = s.Limit(s.Bounds());
+    const bool gaps = Impl::SolidBrush(*this);
+    const bool grey = s.image->format() == QImage::Format_Grayscale8;
+    uint32_t ink = QRgbOf(pen_->Color()), gap = QRgbOf(brush_->Color());
+    if (grey) {
+        ink = GreyOf(ink) * 0x010101u;
+        gap = GreyOf(gap) * 0x010101u;
+    }
+    const TPenMode mode = pen_->Mode();
     int step = 0;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     auto visit = [&](int px, int py) {
-        bool ink = true;
+        bool isInk = true;
         if (period) {
             int pos = step % period;
             for (size_t i = 0; i < pattern.size(); ++i) {
                 if (pos < pattern[i]) {
-                    ink = i % 2 == 0;
+                    isInk = i % 2 == 0;
                     break;
                 }
                 pos -= pattern[i];
             }
         }
-        (ink ? on : off) << QPoint(px, py);
         ++step;
+        if ((!isInk && !gaps) || !limit.contains(px, py) || (clip_ && !clip_->Contains(px, py))) return;
+        if (left == INT_MAX) Changing();
+        WritePixel(*s.image, px, py, Rop2(mode, isInk ? ink : gap, ReadPixel(*s.image, px, py)));
+        left = std::min(left, px);
+        top = std::min(top, py);
+        right = std::max(right, px);
+        bottom = std::max(bottom, py);
     };
     for (size_t i = 0; i + 1 < points.size(); ++i) LineDDA(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, visit);
-    const bool gaps = Impl::SolidBrush(*this);
-    const QColor ink = ToQColor(pen_->Color()), gap = ToQColor(brush_->Color());
-    Impl::Shape(*this, PointsBounds(points, 1), false, [&](QPainter& p) {
-        // The points carry their own colours; a second call for the gap pass repeats them.
-        p.setPen(QPen(ink, 1, Qt::SolidLine, Qt::SquareCap));
-        p.drawPoints(on);
-        if (gaps && !off.isEmpty()) {
-            p.setPen(QPen(gap, 1, Qt::SolidLine, Qt::SquareCap));
-            p.drawPoints(off);
-        }
-    });
+    if (left == INT_MAX) return;
+    s.Touch(QRect(QPoint(left, top), QPoint(right, bottom)));
+    Changed();
 }
 
 void TCanvas::PolyBezier(std::span<const TPoint> points) {
@@ -532,6 +594,14 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    // An outline alone is a closed line: each pixel once, so XOR frames erase cleanly.
+    const TRect n = NormalizeRect(TRect(x1, y1, x2, y2));
+    if (brush_->Style() == bsClear && !brush_->Bitmap() && pen_->Width() <= 1 && n.Width() > 1 && n.Height() > 1) {
+        const TPoint frame[] = {{n.Left, n.Top}, {n.Right - 1, n.Top}, {n.Right - 1, n.Bottom - 1},
+                                {n.Left, n.Bottom - 1}, {n.Left, n.Top}};
+        Polyline(frame);
+        return;
+    }
     const QRect box = ShapeRect(x1, y1, x2, y2, *pen_);
     Impl::Shape(*this, BoxBounds(box, pen_->Width()), true, [&](QPainter& p) { p.drawRect(box); });
 }
@@ -727,6 +797,7 @@ void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
     if (!source) return;
+    if (Impl::DirectCopy(*this, dest, *source, sourceRect, uint32_t(copyMode_))) return;
     const TRect n = NormalizeRect(sourceRect);
     QImage src = Impl::Grab(*source, ToQt(n));
     // A rectangle given right-to-left mirrors, as a stretch with a negative extent does.
@@ -769,6 +840,7 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     const bool needsSource = ((r >> 2) & 0x330000u) != (r & 0x330000u);
     if (needsSource) {
         if (!s) return false;
+        if (TCanvas::Impl::DirectCopy(*d, Bounds(x, y, width, height), *s, Bounds(sx, sy, sw, sh), rop)) return true;
         const TRect n = NormalizeRect(Bounds(sx, sy, sw, sh));
         src = TCanvas::Impl::Grab(*s, ToQt(n));
         if (sw < 0 || sh < 0) src = src.mirrored(sw < 0, sh < 0);

@@ -70,19 +70,17 @@ QImage BitmapView(const TBitmap& bitmap) {
 
 QImage BitmapToQImage(const TBitmap& bitmap) {
     if (bitmap.Empty()) return QImage();
-    QImage out(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    const TPixelFormat f = bitmap.PixelFormat();
+    const QImage view = BitmapView(bitmap);
+    // copy() detaches from the bitmap's memory before the fourth byte is overwritten.
+    QImage out = view.isNull() ? QImage(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32)
+                 : view.format() == QImage::Format_RGB32 ? view.copy()
+                                                          : view.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < bitmap.Height(); ++y) {
         auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(y));
-        const uint8_t* src = bitmap.ScanLine(y);
-        if (f == pf32bit || f == pfDevice) {
-            for (int x = 0; x < bitmap.Width(); ++x)
-                dst[x] = 0xFF000000u | src[4 * x] | (uint32_t(src[4 * x + 1]) << 8) | (uint32_t(src[4 * x + 2]) << 16);
-        } else if (f == pf24bit) {
-            for (int x = 0; x < bitmap.Width(); ++x)
-                dst[x] = 0xFF000000u | src[3 * x] | (uint32_t(src[3 * x + 1]) << 8) | (uint32_t(src[3 * x + 2]) << 16);
-        } else {
+        if (view.isNull()) {
             for (int x = 0; x < bitmap.Width(); ++x) dst[x] = 0xFF000000u | bitmap.PixelRGB(x, y);
+        } else {
+            for (int x = 0; x < bitmap.Width(); ++x) dst[x] |= 0xFF000000u;
         }
     }
     return out;

@@ -226,6 +226,10 @@ TEST(Bitmap, BadBmpDataIsRejectedAndChangesNothing) {
     hugeOffset[10] = char(0xFF);
     hugeOffset[13] = 0x7F;
     bad.push_back(hugeOffset);
+    std::string oddHeader = file;  // bit fields announced in a header too short to hold them
+    oddHeader[14] = 42;
+    oddHeader[30] = 3;
+    bad.push_back(oddHeader);
     std::string oddDepth = file;
     oddDepth[28] = 7;
     bad.push_back(oddDepth);

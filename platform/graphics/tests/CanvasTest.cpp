@@ -190,6 +190,13 @@ TEST(Canvas, XorAndNotDrawnTwiceRestoreThePixels) {
             c->Rectangle(1, 1, 8, 6);
             EXPECT_NE(std::memcmp(b.Bits(), before.Bits(), size_t(b.Stride()) * 7), 0);
             c->Rectangle(1, 1, 8, 6);
+            // A frame alone touches each of its pixels once, corners included.
+            c->Brush()->SetStyle(bsClear);
+            c->Rectangle(1, 1, 8, 6);
+            EXPECT_NE(b.GetPixel(7, 5), before.GetPixel(7, 5));
+            EXPECT_NE(b.GetPixel(1, 1), before.GetPixel(1, 1));
+            EXPECT_EQ(b.GetPixel(2, 2), before.GetPixel(2, 2));
+            c->Rectangle(1, 1, 8, 6);
             c->MoveTo(0, 6);
             c->LineTo(8, 0);
             c->MoveTo(0, 6);
@@ -297,6 +304,24 @@ TEST(Canvas, CopyRectStretchesAndAppliesTheCopyMode) {
     self->SetPixel(1, 0, clBlack);
     self->Canvas()->CopyRect(Rect(1, 0, 3, 1), self->Canvas(), Rect(0, 0, 2, 1));
     EXPECT_EQ(Picture(*self, 4, 1), "oo#.\n");
+
+    // 32-bit to 32-bit copies carry the fourth byte; a control's image gets opaque pixels.
+    TBitmap a(3, 3, pf32bit), z(4, 4, pf32bit);
+    a.SetPixel(2, 2, clBlue);
+    a.ScanLine(2)[4 * 2 + 3] = 0x42;
+    z.Canvas()->CopyRect(Rect(2, 2, 5, 5), a.Canvas(), Rect(0, 0, 3, 3));  // partly outside z
+    EXPECT_EQ(z.GetPixel(3, 3), clBlack);
+    EXPECT_EQ(z.ScanLine(3)[4 * 3 + 3], 0);
+    z.Canvas()->CopyRect(Rect(0, 0, 3, 3), a.Canvas(), Rect(0, 0, 3, 3));
+    EXPECT_EQ(z.GetPixel(2, 2), clBlue);
+    EXPECT_EQ(z.ScanLine(2)[4 * 2 + 3], 0x42);
+    ImageTarget window(3, 3);
+    TCanvas wc(&window);
+    wc.CopyRect(Rect(0, 0, 3, 3), a.Canvas(), Rect(0, 0, 3, 3));
+    EXPECT_EQ(window.image.pixel(2, 2), qRgb(0, 0, 255));
+    wc.CopyRect(Rect(0, 0, 3, 3), a.Canvas(), Rect(2, 2, 5, 5));  // beyond the source: black
+    EXPECT_EQ(window.image.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(window.image.pixel(1, 1), qRgb(0, 0, 0));
 
     // The destination-only operations need no source.
     ASSERT_TRUE(BitBlt(self->Canvas()->Handle(), 0, 0, 4, 1, nullptr, 0, 0, 0x00550009));  // DSTINVERT
