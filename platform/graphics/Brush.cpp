@@ -27,11 +27,7 @@ void TBrush::SetColor(TColor v) {
     Changed();
 }
 
-void TBrush::SetStyle(TBrushStyle v) {
-    if (v == style_) return;
-    style_ = v;
-    Changed();
-}
+void TBrush::SetStyle(TBrushStyle v) { Update(style_, v); }
 
 void TBrush::SetBitmap(TBitmap* v) {
     if (v == bitmap_) return;

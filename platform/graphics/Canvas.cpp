@@ -272,19 +272,26 @@ struct TCanvas::Impl {
             s.Clip(p);
             WithPenAndBrush(p, c, withBrush, draw);
         } else {
-            QImage scratch(area.size(), QImage::Format_ARGB32);
-            scratch.fill(Qt::transparent);
-            {
-                QPainter p(&scratch);
-                p.translate(-area.topLeft());
-                s.Clip(p);
-                p.setCompositionMode(QPainter::CompositionMode_Source);
-                WithPenAndBrush(p, c, withBrush, draw);
-            }
+            const QImage scratch = Scratch(s, area, [&](QPainter& p) { WithPenAndBrush(p, c, withBrush, draw); });
             Combine(*s.image, scratch, area.topLeft(), [mode](uint32_t src, uint32_t dst) { return Rop2(mode, src, dst); });
         }
         s.Touch(area);
         c.Changed();
+    }
+
+    // What paint draws (in target coordinates, within the clip) on a transparent image of
+    // area; the raster modes then combine it with the target's pixels.
+    template <class F>
+    static QImage Scratch(const Session& s, const QRect& area, F&& paint) {
+        QImage scratch(area.size(), QImage::Format_ARGB32);
+        scratch.fill(Qt::transparent);
+        QPainter p(&scratch);
+        p.translate(-area.topLeft());
+        s.Clip(p);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        paint(p);
+        p.end();
+        return scratch;
     }
 
     // Applies op(source colour, target colour) wherever the scratch image has paint.
@@ -358,16 +365,9 @@ struct TCanvas::Impl {
             s.Clip(p);
             p.drawImage(target.topLeft(), src);
         } else {
-            // The clip decides through a mask of the area.
-            QImage mask(area.size(), QImage::Format_ARGB32);
-            mask.fill(Qt::transparent);
-            {
-                QPainter p(&mask);
-                p.translate(-area.topLeft());
-                s.Clip(p);
-                p.setCompositionMode(QPainter::CompositionMode_Source);
+            const QImage mask = Scratch(s, area, [&](QPainter& p) {
                 p.drawImage(target.topLeft(), src.convertToFormat(QImage::Format_ARGB32));
-            }
+            });
             const uint32_t pattern = QRgbOf(c.brush_->Color());
             Combine(*s.image, mask, area.topLeft(),
                     [rop, pattern](uint32_t srcPx, uint32_t dst) { return Rop3(rop, pattern, srcPx, dst); });

@@ -96,6 +96,7 @@ public:
     // -1 outside the target.
     TColor Pixels(int x, int y) const;
     void SetPixel(int x, int y, TColor color);  // ignores the pen mode, as the platform does
+    void SetPixels(int x, int y, TColor color) { SetPixel(x, y, color); }
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y);  // excludes the end point; PenPos becomes it

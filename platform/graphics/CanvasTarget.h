@@ -13,7 +13,7 @@ public:
 
     // The image to draw on until EndDraw, or null when there is nothing to draw on now. The
     // image is one of Qt's RGB32 / ARGB32 / ARGB32_Premultiplied / BGR888 / Grayscale8
-    // formats; the canvas never keeps it past EndDraw.
+    // formats; the canvas never keeps it past EndDraw, and calls on one target never nest.
     virtual QImage* BeginDraw() = 0;
     // Ends the drawing call that BeginDraw gave an image for; changed is the touched area
     // (empty when only read).

@@ -81,50 +81,22 @@ void TFont::SetName(const AnsiString& v) {
     Changed();
 }
 
-void TFont::SetHeight(int v) {
-    if (v == height_) return;
-    height_ = v;
-    Changed();
-}
+void TFont::SetHeight(int v) { Update(height_, v); }
 
 int TFont::Size() const { return -MulDiv(height_, 72, ppi_); }
 void TFont::SetSize(int v) { SetHeight(-MulDiv(v, ppi_, 72)); }
 
-void TFont::SetStyle(TFontStyles v) {
-    if (v == style_) return;
-    style_ = v;
-    Changed();
-}
+void TFont::SetStyle(TFontStyles v) { Update(style_, v); }
 
-void TFont::SetColor(TColor v) {
-    if (v == color_) return;
-    color_ = v;
-    Changed();
-}
+void TFont::SetColor(TColor v) { Update(color_, v); }
 
-void TFont::SetCharset(TFontCharset v) {
-    if (v == charset_) return;
-    charset_ = v;
-    Changed();
-}
+void TFont::SetCharset(TFontCharset v) { Update(charset_, v); }
 
-void TFont::SetPitch(TFontPitch v) {
-    if (v == pitch_) return;
-    pitch_ = v;
-    Changed();
-}
+void TFont::SetPitch(TFontPitch v) { Update(pitch_, v); }
 
-void TFont::SetOrientation(int v) {
-    if (v == orientation_) return;
-    orientation_ = v;
-    Changed();
-}
+void TFont::SetOrientation(int v) { Update(orientation_, v); }
 
-void TFont::SetQuality(TFontQuality v) {
-    if (v == quality_) return;
-    quality_ = v;
-    Changed();
-}
+void TFont::SetQuality(TFontQuality v) { Update(quality_, v); }
 
 void TFont::SetPixelsPerInch(int v) {
     if (v > 0) ppi_ = v;

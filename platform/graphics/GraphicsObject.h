@@ -12,4 +12,11 @@ public:
 
 protected:
     void Changed();
+    // Stores v and reports the change when it differs.
+    template <class T>
+    void Update(T& field, const T& v) {
+        if (field == v) return;
+        field = v;
+        Changed();
+    }
 };

@@ -19,23 +19,11 @@ void TPen::Assign(TPersistent* Source) {
     TGraphicsObject::Assign(Source);
 }
 
-void TPen::SetColor(TColor v) {
-    if (v == color_) return;
-    color_ = v;
-    Changed();
-}
+void TPen::SetColor(TColor v) { Update(color_, v); }
 
-void TPen::SetMode(TPenMode v) {
-    if (v == mode_) return;
-    mode_ = v;
-    Changed();
-}
+void TPen::SetMode(TPenMode v) { Update(mode_, v); }
 
-void TPen::SetStyle(TPenStyle v) {
-    if (v == style_) return;
-    style_ = v;
-    Changed();
-}
+void TPen::SetStyle(TPenStyle v) { Update(style_, v); }
 
 void TPen::SetWidth(int v) {
     if (v < 1) v = 1;
