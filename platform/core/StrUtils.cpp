@@ -564,3 +564,19 @@ AnsiString FormatArgs(const AnsiString& format, const TVarRec* args, int count, 
     }
     return AnsiString(std::move(out));
 }
+
+AnsiString Utf16ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (uint32_t(text[++i]) - 0xDC00);
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            u = 0xFFFD;
+        }
+        encode(out, u);
+    }
+    return AnsiString(std::move(out));
+}

@@ -39,6 +39,9 @@ int StrLIComp(const char* a, const char* b, size_t maxLen);
 
 AnsiString StringOfChar(char c, int count);
 
+// 16-bit text (UTF-16 code units) as UTF-8; an unpaired surrogate becomes U+FFFD.
+AnsiString Utf16ToUtf8(std::u16string_view text);
+
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
 struct TReplaceFlags {
     unsigned bits = 0;
