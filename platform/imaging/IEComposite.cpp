@@ -137,6 +137,20 @@ void IERender(const TIEBitmap& src, IERenderTarget& t, IERenderRequest r)
 }
 
 namespace {
+IERenderRequest RequestOf(int xDst, int yDst, int dxDst, int dyDst, int xSrc, int ySrc, int dxSrc, int dySrc,
+                          bool enableAlpha, bool solidBackground, int32_t background, int opacity,
+                          TResampleFilter filter, TIERenderOperation operation)
+{
+    IERenderRequest r{xDst, yDst, dxDst, dyDst, xSrc, ySrc, dxSrc, dySrc};
+    r.enableAlpha = enableAlpha;
+    r.solidBackground = solidBackground;
+    r.background = background;
+    r.opacity = opacity;
+    r.filter = filter;
+    r.operation = operation;
+    return r;
+}
+
 IERenderTarget TargetOf(TIEBitmap* dest)
 {
     IERenderTarget t;
@@ -169,14 +183,8 @@ void TIEBitmap::RenderToTIEBitmap(TIEBitmap* dest, int xDst, int yDst, int dxDst
 {
     if (!dest || dest->IsEmpty()) return;
     IERenderTarget t = TargetOf(dest);
-    IERenderRequest r{xDst, yDst, dxDst, dyDst, xSrc, ySrc, dxSrc, dySrc};
-    r.enableAlpha = enableAlpha;
-    r.solidBackground = solidBackground;
-    r.background = background;
-    r.opacity = opacity;
-    r.filter = filter;
-    r.operation = operation;
-    IERender(*this, t, r);
+    IERender(*this, t, RequestOf(xDst, yDst, dxDst, dyDst, xSrc, ySrc, dxSrc, dySrc, enableAlpha, solidBackground,
+                                 background, opacity, filter, operation));
 }
 
 void TIEBitmap::MergeWithAlpha(TIEBitmap* dest, int x, int y, int width, int height, int opacity,
@@ -202,14 +210,8 @@ void TIEBitmap::RenderToTBitmap(TBitmap* dest, int xDst, int yDst, int dxDst, in
     TPixelFormat pf = dest->PixelFormat();
     t.bytesPerPixel = pf == pf8bit ? 1 : (pf == pf24bit ? 3 : 4);
     t.row = [dest](int y) { return dest->Bits() + size_t(y) * size_t(dest->Stride()); };
-    IERenderRequest r{xDst, yDst, dxDst, dyDst, xSrc, ySrc, dxSrc, dySrc};
-    r.enableAlpha = enableAlpha;
-    r.solidBackground = solidBackground;
-    r.background = background;
-    r.opacity = opacity;
-    r.filter = filter;
-    r.operation = operation;
-    IERender(*this, t, r);
+    IERender(*this, t, RequestOf(xDst, yDst, dxDst, dyDst, xSrc, ySrc, dxSrc, dySrc, enableAlpha, solidBackground,
+                                 background, opacity, filter, operation));
     if (convert) dest->SetPixelFormat(original);
     dest->PixelsChanged();
 }

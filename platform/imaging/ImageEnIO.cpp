@@ -31,8 +31,10 @@ bool TImageEnIO::Load(TStream* stream, TIOFileType type, const AnsiString& fileN
 {
     aborting_ = false;
     lastError_ = "";
+    int64_t start = 0;
     try {
         if (!stream) throw EIEException("no stream");
+        start = stream->Position();
         const IECodec* codec = nullptr;
         if (type == ioUnknown) {
             uint8_t head[ieDetectBytes];
@@ -65,6 +67,11 @@ bool TImageEnIO::Load(TStream* stream, TIOFileType type, const AnsiString& fileN
         lastError_ = "not enough memory";
     } catch (const std::exception& e) {
         lastError_ = e.what();
+    }
+    // A failed load leaves the stream where it was.
+    try {
+        if (stream) stream->SetPosition(start);
+    } catch (const std::exception&) {
     }
     aborting_ = true;
     return false;

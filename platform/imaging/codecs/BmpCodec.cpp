@@ -98,8 +98,8 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     int w = int(width), h = int(height);
     int64_t here = stream.Position();
     if (offBits && start + offBits > here) {
-        std::vector<uint8_t> skip(static_cast<size_t>(start + offBits - here));
-        IEReadExact(stream, skip.data(), skip.size());
+        if (start + int64_t(offBits) > stream.Size()) IEFail("BMP: pixel data outside the file");
+        stream.SetPosition(start + offBits);
     }
     auto rowOf = [&](int y) { return bitmap.Scanline(topDown ? y : h - 1 - y); };
     auto putIndex = [&](uint8_t* row, int x, unsigned idx) {
@@ -109,6 +109,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
         // Run-length data: read what the file header says, or the rest.
         int64_t avail = fileSize > offBits ? int64_t(fileSize - offBits) : -1;
         std::vector<uint8_t> data;
+        if (avail > stream.Size() - stream.Position()) IEFail("BMP: pixel data outside the file");
         if (avail > 0) { data.resize(size_t(avail)); IEReadExact(stream, data.data(), data.size()); }
         else data = IEReadRest(stream);
         size_t i = 0;

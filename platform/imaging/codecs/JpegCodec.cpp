@@ -36,6 +36,14 @@ void ErrorExit(j_common_ptr cinfo)
 
 void OutputMessage(j_common_ptr) {}
 
+jpeg_error_mgr* InitErrors(ErrorMgr& err)
+{
+    jpeg_error_mgr* pub = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.output_message = OutputMessage;
+    return pub;
+}
+
 struct Source {
     jpeg_source_mgr pub;
     TStream* stream;
@@ -157,9 +165,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
 {
     jpeg_decompress_struct cinfo{};
     ErrorMgr err{};
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = ErrorExit;
-    err.pub.output_message = OutputMessage;
+    cinfo.err = InitErrors(err);
     auto src = std::make_unique<Source>();
     src->pub.init_source = InitSource;
     src->pub.fill_input_buffer = FillInput;
@@ -275,9 +281,7 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
     std::vector<JSAMPROW> rows;
     jpeg_compress_struct cinfo{};
     ErrorMgr err{};
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = ErrorExit;
-    err.pub.output_message = OutputMessage;
+    cinfo.err = InitErrors(err);
     auto dest = std::make_unique<Dest>();
     dest->pub.init_destination = InitDest;
     dest->pub.empty_output_buffer = EmptyOutput;

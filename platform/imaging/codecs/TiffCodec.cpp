@@ -137,6 +137,7 @@ void ReadPage(TIFF* tif, TIEBitmap& bmp, TIOParams& p)
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
     if (w == 0 || h == 0 || int64_t(w) * h > IEMaxImagePixels()) IEFail("TIFF: invalid image size");
+    if (spp == 0 || spp > 16) IEFail("TIFF: unsupported number of samples");
     uint16_t extraCount = 0;
     uint16_t* extra = nullptr;
     TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
@@ -233,6 +234,8 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     int index = std::clamp(params.ImageIndex, 0, params.ImageCount - 1);
     if (index > 0 && !TIFFSetDirectory(t.tif, tdir_t(index))) Fail("page not found");
     ReadPage(t.tif, bitmap, params);
+    // A TIFF file has no end mark: it takes the rest of the stream.
+    stream.Seek(0, soEnd);
 }
 
 void WritePage(TIFF* tif, const TIEBitmap& bmp, const TIOParams& p, int page, int pages,

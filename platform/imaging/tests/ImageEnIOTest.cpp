@@ -24,6 +24,13 @@ void Solid(TIEBitmap& b, int w, int h, int32_t color)
     b.Fill(color);
 }
 
+// The colour of a pixel in the class library's encoding.
+int32_t ColorAt(const TIEBitmap& b, int x, int y)
+{
+    TRGB p = b.GetPixels(x, y);
+    return (p.b << 16) | (p.g << 8) | p.r;
+}
+
 // --- comment fields ----------------------------------------------------------------------
 
 struct CommentCase {
@@ -265,8 +272,7 @@ TEST_P(MultiPage, PagesInsertedInOrder)
         in.Params.ImageIndex = i;
         ASSERT_TRUE(in.LoadFromFile(path.c_str())) << in.LastError();
         EXPECT_EQ(in.Params.ImageCount, 3);
-        TRGB p = b.GetPixels(0, 0);
-        EXPECT_EQ((p.b << 16) | (p.g << 8) | p.r, order[i]) << "page " << i;
+        EXPECT_EQ(ColorAt(b, 0, 0), order[i]) << "page " << i;
     }
 }
 
@@ -343,8 +349,7 @@ TEST(AnimatedGif, FramesDelaysAndInsertion)
         EXPECT_EQ(in.Params.ImageCount, 3);
         EXPECT_EQ(in.Params.GIF_DelayTime, delays[i]);
         EXPECT_EQ(in.Params.GIF_Version, "GIF89a");
-        TRGB p = b.GetPixels(5, 3);
-        EXPECT_EQ((p.b << 16) | (p.g << 8) | p.r, order[i]) << "frame " << i;
+        EXPECT_EQ(ColorAt(b, 5, 3), order[i]) << "frame " << i;
     }
 }
 
