@@ -84,7 +84,7 @@ TColorRef FromRgbHex(uint32_t rgb) { return RGB(uint8_t(rgb >> 16), uint8_t(rgb 
 
 int SystemColorIndex(TColor color) {
     if ((uint32_t(color) & 0xFF000000u) != 0xFF000000u) return -1;
-    return int(uint32_t(color) & 0xFFFFFFu);
+    return int(uint32_t(color) & 0xFFu);  // the platform reads only the low byte
 }
 
 TColorRef ColorToRGB(TColor color) {
