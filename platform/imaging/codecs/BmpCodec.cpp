@@ -162,7 +162,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     }
     params.BitsPerSample = bpp <= 8 ? bpp : 8;
     params.SamplesPerPixel = bpp == 1 ? 1 : (aMask ? 4 : 3);
-    if (fileSize) stream.SetPosition(start + fileSize);
+    if (fileSize) stream.SetPosition(std::min<int64_t>(start + fileSize, stream.Size()));
 }
 
 void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)

@@ -34,6 +34,7 @@ void Read(TStream& stream, TIEBitmap& bmp, TIOParams& p)
     std::vector<uint8_t> map;  // B, G, R, A per entry
     int cmFirst = IEGet16LE(h + 3), cmLen = IEGet16LE(h + 5), cmDepth = h[7];
     if (h[1] == 1) {
+        if (cmDepth != 15 && cmDepth != 16 && cmDepth != 24 && cmDepth != 32) IEFail("TGA: bad colour map");
         int eb = (cmDepth + 7) / 8;
         std::vector<uint8_t> raw(size_t(cmLen) * size_t(eb));
         IEReadExact(stream, raw.data(), raw.size());

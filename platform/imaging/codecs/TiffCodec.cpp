@@ -164,8 +164,9 @@ void ReadPage(TIFF* tif, TIEBitmap& bmp, TIOParams& p)
     default: break;
     }
     IEAllocate(bmp, w, h);
-    TIEBitmap* a = alpha ? bmp.AlphaChannel() : nullptr;
     bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    if (alpha && spp <= (grey ? 1 : 3)) alpha = assoc = false;  // an extra sample that is not there
+    TIEBitmap* a = alpha ? bmp.AlphaChannel() : nullptr;
     bool simple = bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
                   ((photometric == PHOTOMETRIC_RGB && spp >= 3) || (grey && spp >= 1) ||
                    (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG));
