@@ -1,15 +1,20 @@
-// PNG through libpng. Reads stop right behind the IEND chunk's CRC (libpng asks the stream
-// for exactly the bytes of each chunk); writes choose one row filter for the whole image.
+// PNG. Reads go through libpng and stop right behind the IEND chunk's CRC (libpng asks the
+// stream for exactly the bytes of each chunk); writes filter and deflate here.
 
+#include "platform/imaging/codecs/ByteIO.h"
 #include "platform/imaging/codecs/Codec.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,7 +22,6 @@ namespace {
 
 struct IoContext {
     TStream* stream;
-    bool failed = false;
     char message[200] = "";
 };
 
@@ -47,23 +51,6 @@ void ReadFn(png_structp png, png_bytep data, size_t length) noexcept
     }
     if (!ok) png_error(png, "unexpected end of data");
 }
-
-void WriteFn(png_structp png, png_bytep data, size_t length) noexcept
-{
-    auto* ctx = static_cast<IoContext*>(png_get_io_ptr(png));
-    bool ok = true;
-    try {
-        ctx->stream->WriteBuffer(data, int32_t(length));
-    } catch (...) {
-        ok = false;
-    }
-    if (!ok) {
-        ctx->failed = true;
-        png_error(png, "Stream write error");
-    }
-}
-
-void FlushFn(png_structp) noexcept {}
 
 struct ReadState {
     TIEBitmap* bitmap;
@@ -167,200 +154,319 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     if (!ok) IEFail("PNG: %s", ctx.message[0] ? ctx.message : "damaged file");
 }
 
-// Cost of one filter on one row: bytes that are not zero, then their spread. Flat interface
-// pixels filter to long runs of zeros that deflate finds at once; libpng's sum of absolute
-// values prefers filters that scatter small non-zero values over such runs.
-constexpr size_t kBandRows = 16;
-constexpr size_t kSamplesPerBand = 2;
+// Writing. The rows are filtered here and the whole image is deflated by libdeflate in one
+// call: it is several times faster than zlib at an equal or better ratio, and as it wants
+// all of its input at once, the chunks around the data are written here too.
 
-int Paeth(int a, int b, int c)
+constexpr size_t kBandRows = 16;                  // rows that share one filter
+constexpr size_t kRowPad = 8;                     // zeros left of each row: "a" and "c" of its first pixel
+constexpr size_t kIdatBytes = size_t(1) << 20;    // compressed bytes per IDAT chunk
+constexpr size_t kKeepBytes = size_t(64) << 20;   // the largest buffer a thread keeps between saves
+
+// libdeflate's level for each zlib level 0..9: files no larger than zlib's at that level up
+// to 5 (within a few percent above), in less time; 9 buys the smallest files with time.
+// Pictures that stay noisy after filtering (photographs) need the near-optimal parser to
+// beat zlib's filtered strategy; on flat interface pixels that parser is slow and the lazy
+// ones already win. Noisy means more bits per filtered byte than kNoisyBits.
+constexpr int kFlatLevels[10] = {0, 2, 3, 4, 6, 7, 8, 9, 9, 11};
+constexpr int kNoisyLevels[10] = {0, 2, 3, 4, 10, 10, 10, 10, 10, 11};
+constexpr double kNoisyBits = 3.0;
+
+void Put32(uint8_t* p, uint32_t v)
 {
-    int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+    p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
 }
 
-void FilterRow(int type, const uint8_t* row, const uint8_t* prev, size_t n, size_t bpp, uint8_t* out)
+void WriteChunk(TStream& stream, const char* type, const uint8_t* data, size_t size)
 {
+    uint8_t head[8], tail[4];
+    Put32(head, uint32_t(size));
+    std::memcpy(head + 4, type, 4);
+    uint32_t crc = libdeflate_crc32(0, head + 4, 4);
+    if (size) crc = libdeflate_crc32(crc, data, size);
+    Put32(tail, crc);
+    stream.WriteBuffer(head, 8);
+    if (size) stream.WriteBuffer(data, int32_t(size));
+    stream.WriteBuffer(tail, 4);
+}
+
+void WriteChunk(TStream& stream, const char* type, const IEBytes& data)
+{
+    WriteChunk(stream, type, data.data.data(), data.data.size());
+}
+
+// Without branches, so that the loops around it vectorise.
+inline int Paeth(int a, int b, int c)
+{
+    int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    int nearer = pa <= pb ? a : b;
+    return std::min(pa, pb) <= pc ? nearer : c;
+}
+
+// One row with filter type 0..4. row[-kRowPad..-1] and prev[-kRowPad..-1] are zero, and so
+// is all of prev for the first row.
+void FilterRow(int type, const uint8_t* __restrict row, const uint8_t* __restrict prev, size_t n, size_t bpp,
+               uint8_t* __restrict out)
+{
+    switch (type) {
+    case 1: for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - row[i - bpp]); break;
+    case 2: for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - prev[i]); break;
+    case 3: for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - ((row[i - bpp] + prev[i]) >> 1)); break;
+    case 4:
+        for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp]));
+        break;
+    default: std::memcpy(out, row, n); break;
+    }
+}
+
+// Adds each filter's cost on one row: bytes that are not zero, then their spread. Flat
+// interface pixels filter to long runs of zeros that deflate finds at once; libpng's sum of
+// absolute values prefers filters that scatter small non-zero values over such runs.
+void AddCosts(const uint8_t* row, const uint8_t* prev, size_t n, size_t bpp, int64_t cost[5])
+{
+    auto weigh = [](int v) {
+        int s = int8_t(uint8_t(v));
+        return (s != 0) * 8 + std::abs(s);
+    };
+    int64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
     for (size_t i = 0; i < n; ++i) {
-        int a = i >= bpp ? row[i - bpp] : 0, b = prev ? prev[i] : 0, c = (prev && i >= bpp) ? prev[i - bpp] : 0;
-        int v = row[i];
-        switch (type) {
-        case 1: v -= a; break;
-        case 2: v -= b; break;
-        case 3: v -= (a + b) / 2; break;
-        case 4: v -= Paeth(a, b, c); break;
-        default: break;
-        }
-        out[i] = uint8_t(v);
+        int x = row[i], a = row[i - bpp], b = prev[i], c = prev[i - bpp];
+        c0 += weigh(x);
+        c1 += weigh(x - a);
+        c2 += weigh(x - b);
+        c3 += weigh(x - ((a + b) >> 1));
+        c4 += weigh(x - Paeth(a, b, c));
     }
+    cost[0] += c0; cost[1] += c1; cost[2] += c2; cost[3] += c3; cost[4] += c4;
 }
 
-// The filter for a band of rows, judged on a sample of its rows.
-int ChooseFilter(const std::vector<png_bytep>& rows, size_t first, size_t count, size_t rowBytes, size_t bpp,
-                 std::vector<uint8_t>& scratch)
-{
-    const int flags[5] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
-    int64_t cost[5] = {0, 0, 0, 0, 0};
-    scratch.resize(rowBytes);
-    size_t step = std::max<size_t>(1, count / kSamplesPerBand);
-    for (size_t y = first; y < first + count; y += step) {
-        const uint8_t* prev = y ? rows[y - 1] : nullptr;
-        for (int f = 0; f < 5; ++f) {
-            if (!prev && f >= 2) { cost[f] = INT64_MAX; continue; }
-            FilterRow(f, rows[y], prev, rowBytes, bpp, scratch.data());
-            int64_t nz = 0, mag = 0;
-            for (size_t i = 0; i < rowBytes; ++i) {
-                int v = int8_t(scratch[i]);
-                nz += v != 0;
-                mag += std::abs(v);
+// Rows as the file stores them: RGB or grey, alpha interleaved, or one bit per pixel.
+struct RowMaker {
+    const TIEBitmap& bmp;
+    const TIEBitmap* alphaChannel;  // null: no alpha written
+    bool grey, bilevel;
+    size_t channels;
+    std::vector<uint8_t> greyRow;
+
+    void Make(int y, uint8_t* d)
+    {
+        const int w = bmp.Width();
+        const uint8_t* s = bmp.Scanline(y);
+        const uint8_t* a = alphaChannel ? alphaChannel->Scanline(y) : nullptr;
+        const bool g8 = bmp.PixelFormat() == ie8g;
+        if (grey) {
+            if (bilevel) {
+                greyRow.resize(size_t(w));
+                IEGreyRow(bmp, y, greyRow.data());
+                for (int x = 0; x < w; x += 8) {
+                    uint8_t bits = 0;
+                    for (int i = 0; i < 8 && x + i < w; ++i)
+                        if (greyRow[size_t(x + i)] >= 128) bits |= uint8_t(0x80 >> i);
+                    d[x >> 3] = bits;
+                }
+                return;
             }
-            if (cost[f] != INT64_MAX) cost[f] += nz * 8 + mag;
+            if (!g8) {
+                IEGreyRow(bmp, y, d);
+                s = d;
+            }
+            if (a) {
+                for (int x = w - 1; x >= 0; --x) {  // backwards: s may be d
+                    d[2 * x + 1] = a[x];
+                    d[2 * x] = s[x];
+                }
+            } else if (s != d) {
+                std::memcpy(d, s, size_t(w));
+            }
+            return;
+        }
+        if (g8) {
+            for (int x = 0; x < w; ++x, d += channels) {
+                d[0] = d[1] = d[2] = s[x];
+                if (a) d[3] = a[x];
+            }
+        } else if (a) {
+            for (int x = 0; x < w; ++x, d += 4, s += 3) {
+                d[0] = s[2]; d[1] = s[1]; d[2] = s[0]; d[3] = a[x];
+            }
+        } else {
+            for (int x = 0; x < w; ++x, d += 3, s += 3) {
+                d[0] = s[2]; d[1] = s[1]; d[2] = s[0];
+            }
         }
     }
-    int best = 0;
-    for (int f = 1; f < 5; ++f)
-        if (cost[f] < cost[best]) best = f;
-    return flags[best];
-}
-
-// Pictures whose best filter still leaves mostly non-zero bytes (photographs) compress
-// better with zlib's filtered strategy; flat interface pixels with the default one.
-bool LooksLikePhoto(const std::vector<png_bytep>& rows, size_t rowBytes, size_t bpp, std::vector<uint8_t>& scratch)
-{
-    size_t h = rows.size(), step = std::max<size_t>(1, h / 32);
-    int64_t zeros = 0, total = 0;
-    for (size_t y = 1; y < h; y += step) {
-        int f = ChooseFilter(rows, y, 1, rowBytes, bpp, scratch);
-        int type = f == PNG_FILTER_SUB ? 1 : f == PNG_FILTER_UP ? 2 : f == PNG_FILTER_AVG ? 3 : f == PNG_FILTER_PAETH ? 4 : 0;
-        FilterRow(type, rows[y], rows[y - 1], rowBytes, bpp, scratch.data());
-        for (size_t i = 0; i < rowBytes; ++i) zeros += scratch[i] == 0;
-        total += int64_t(rowBytes);
-    }
-    return total > 0 && zeros * 2 < total;
-}
-
-struct WriteState {
-    const TIEBitmap* bitmap;
-    TIOParams* params;
-    std::vector<png_bytep>* rows;
-    std::vector<uint8_t>* buffer;
-    std::vector<std::string>* texts;  // key, text pairs, already in their chunk's encoding
-    std::vector<int>* itxt;
 };
 
-bool WritePng(png_structp png, png_infop info, WriteState& st)
+// Fills out with the data that the IDAT chunks compress: each row behind its filter type
+// byte. Every band of rows gets the one filter that suits a sample of its rows. Returns the
+// bits per byte of the filtered sample (order 0), which tells noisy pictures from flat ones.
+double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vector<uint8_t>& band, uint8_t* out)
 {
-    if (setjmp(png_jmpbuf(png))) return false;
-    const TIEBitmap& bmp = *st.bitmap;
-    const TIOParams& p = *st.params;
-    int w = bmp.Width(), h = bmp.Height();
-    bool alpha = IEHasTransparency(bmp);
-    bool grey = IEWantsGrey(p);
-    bool bilevel = IEWantsBilevel(p) && !alpha;
-    int colorType = grey ? (alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
-                         : (alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bilevel ? 1 : 8, colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (p.DPIX > 0 && p.DPIY > 0)
-        png_set_pHYs(png, info, png_uint_32(std::lround(p.DPIX / 0.0254)), png_uint_32(std::lround(p.DPIY / 0.0254)),
-                     PNG_RESOLUTION_METER);
-    std::vector<png_text> text(st.texts->size() / 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        png_text& t = text[i];
-        std::memset(&t, 0, sizeof t);
-        t.key = (*st.texts)[2 * i].data();
-        t.text = (*st.texts)[2 * i + 1].data();
-        if ((*st.itxt)[i]) {
-            t.compression = PNG_ITXT_COMPRESSION_NONE;
-            t.itxt_length = (*st.texts)[2 * i + 1].size();
-            t.lang = nullptr;
+    const size_t h = size_t(maker.bmp.Height()), bpp = maker.bilevel ? 1 : maker.channels;
+    const size_t stride = kRowPad + rowBytes;
+    // Slot 0 holds the row above the band: zeros above the first row.
+    band.assign((kBandRows + 1) * stride, 0);
+    auto row = [&](size_t slot) { return band.data() + slot * stride + kRowPad; };
+    uint32_t histogram[256] = {};
+    for (size_t y0 = 0; y0 < h; y0 += kBandRows) {
+        const size_t n = std::min(kBandRows, h - y0);
+        if (y0) std::memcpy(row(0), row(kBandRows), rowBytes);
+        for (size_t i = 0; i < n; ++i) maker.Make(int(y0 + i), row(i + 1));
+        int type = 0;
+        if (chooseFilters) {
+            int64_t cost[5] = {0, 0, 0, 0, 0};
+            AddCosts(row(1), row(0), rowBytes, bpp, cost);
+            if (n > 2) AddCosts(row(n / 2 + 1), row(n / 2), rowBytes, bpp, cost);
+            type = int(std::min_element(cost, cost + 5) - cost);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t* o = out + (y0 + i) * (rowBytes + 1);
+            o[0] = uint8_t(type);
+            FilterRow(type, row(i + 1), row(i), rowBytes, bpp, o + 1);
+        }
+        for (size_t i = 1; i <= rowBytes; ++i) ++histogram[out[y0 * (rowBytes + 1) + i]];
+    }
+    double total = 0, sum = 0;
+    for (uint32_t c : histogram)
+        if (c) {
+            total += c;
+            sum += c * std::log2(double(c));
+        }
+    return total > 0 ? std::log2(total) - sum / total : 0;
+}
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// Buffers and a compressor that each thread keeps between saves. A screenshot program saves
+// pictures of one size again and again; fresh pages for a whole image cost more than
+// deflating it, and a new compressor clears its tables on fresh pages too.
+struct Scratch {
+    std::unique_ptr<uint8_t[]> rows, packed;  // uninitialised: clearing costs as much as filling
+    size_t rowsSize = 0, packedSize = 0;
+    std::vector<uint8_t> band;                // the rows of one band, see FilterRows
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+    int level = -1;
+
+    static uint8_t* Grow(std::unique_ptr<uint8_t[]>& buffer, size_t& size, size_t need)
+    {
+        if (size < need) {
+            buffer.reset();
+            size = 0;
+            buffer = std::make_unique_for_overwrite<uint8_t[]>(need);
+            size = need;
+        }
+        return buffer.get();
+    }
+    libdeflate_compressor* Compressor(int wanted)
+    {
+        if (level != wanted) {
+            compressor.reset(libdeflate_alloc_compressor(wanted));
+            level = compressor ? wanted : -1;
+            if (!compressor) throw std::bad_alloc();
+        }
+        return compressor.get();
+    }
+    void Trim()
+    {
+        if (rowsSize <= kKeepBytes && packedSize <= kKeepBytes) return;
+        rows.reset(); packed.reset();
+        rowsSize = packedSize = 0;
+        band = {};
+    }
+};
+thread_local Scratch tScratch;
+
+// A keyword as PNG allows it: printable Latin-1 with single spaces inside, none outside.
+std::string Keyword(const std::string& latin1)
+{
+    std::string out;
+    bool space = true;
+    for (unsigned char ch : latin1) {
+        if ((ch > 32 && ch < 127) || ch >= 161) {
+            out += char(ch);
+            space = false;
+        } else if (!space) {
+            out += ' ';
+            space = true;
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+void WriteHeader(TStream& stream, const TIEBitmap& bitmap, const TIOParams& params, int depth, int colorType)
+{
+    static const uint8_t kSignature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
+    stream.WriteBuffer(kSignature, 8);
+    IEBytes ihdr;
+    ihdr.u32be(uint32_t(bitmap.Width()));
+    ihdr.u32be(uint32_t(bitmap.Height()));
+    ihdr.u8(unsigned(depth));
+    ihdr.u8(unsigned(colorType));
+    ihdr.u8(0);  // deflate
+    ihdr.u8(0);  // adaptive filters
+    ihdr.u8(0);  // not interlaced
+    WriteChunk(stream, "IHDR", ihdr);
+    if (params.DPIX > 0 && params.DPIY > 0) {
+        IEBytes phys;
+        phys.u32be(uint32_t(std::lround(params.DPIX / 0.0254)));
+        phys.u32be(uint32_t(std::lround(params.DPIY / 0.0254)));
+        phys.u8(1);  // per metre
+        WriteChunk(stream, "pHYs", phys);
+    }
+    // tEXt holds Latin-1; texts that it cannot hold go to iTXt as UTF-8.
+    for (int i = 0; i < params.PNG_TextKeys.Count(); ++i) {
+        std::string key;
+        if (!IEUtf8ToLatin1(params.PNG_TextKeys[i], key)) continue;
+        key = Keyword(key);
+        if (key.empty() || key.size() > 79) continue;
+        AnsiString value = i < params.PNG_TextValues.Count() ? params.PNG_TextValues[i] : AnsiString();
+        std::string latin;
+        IEBytes text;
+        text.str(key);
+        text.u8(0);
+        if (IEUtf8ToLatin1(value, latin)) {
+            text.str(latin);
+            WriteChunk(stream, "tEXt", text);
         } else {
-            t.compression = PNG_TEXT_COMPRESSION_NONE;
-            t.text_length = (*st.texts)[2 * i + 1].size();
+            for (int z = 0; z < 4; ++z) text.u8(0);  // not compressed, no language, no translated keyword
+            text.str(value.str());
+            WriteChunk(stream, "iTXt", text);
         }
     }
-    if (!text.empty()) png_set_text(png, info, text.data(), int(text.size()));
-    png_set_compression_level(png, std::clamp(p.PNG_Compression, 0, 9));
-    // Rows as the file stores them.
-    int channels = (grey ? 1 : 3) + (alpha ? 1 : 0);
-    size_t rowBytes = bilevel ? size_t((w + 7) / 8) : size_t(w) * size_t(channels);
-    st.rows->resize(size_t(h));
-    bool direct = !grey && !alpha && bmp.PixelFormat() == ie24RGB;
-    if (!direct) st.buffer->resize(rowBytes * size_t(h));
-    std::vector<uint8_t> greyRow(grey ? size_t(w) : 0);
-    const TIEBitmap* a = bmp.AlphaChannelOrNull();
-    for (int y = 0; y < h; ++y) {
-        if (direct) { (*st.rows)[size_t(y)] = const_cast<uint8_t*>(bmp.Scanline(y)); continue; }
-        uint8_t* d = st.buffer->data() + size_t(y) * rowBytes;
-        (*st.rows)[size_t(y)] = d;
-        const uint8_t* s = bmp.Scanline(y);
-        if (grey) {
-            IEGreyRow(bmp, y, greyRow.data());
-            if (bilevel) {
-                std::memset(d, 0, rowBytes);
-                for (int x = 0; x < w; ++x)
-                    if (greyRow[size_t(x)] >= 128) d[x >> 3] |= uint8_t(0x80 >> (x & 7));
-            } else {
-                for (int x = 0; x < w; ++x) {
-                    d[x * channels] = greyRow[size_t(x)];
-                    if (alpha) d[x * channels + 1] = a->Scanline(y)[x];
-                }
-            }
-            continue;
-        }
-        bool g8 = bmp.PixelFormat() == ie8g;
-        for (int x = 0; x < w; ++x) {
-            uint8_t* o = d + x * channels;
-            if (g8) o[0] = o[1] = o[2] = s[x];
-            else { o[0] = s[3 * x]; o[1] = s[3 * x + 1]; o[2] = s[3 * x + 2]; }
-            if (alpha) o[3] = a->Scanline(y)[x];
-        }
-    }
-    // Every filter is allowed at the start, so libpng keeps the previous row; each band of
-    // rows then gets the one filter that suits it.
-    png_set_filter(png, 0, bilevel ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
-    std::vector<uint8_t> scratch;
-    const size_t bpp = bilevel ? 1 : size_t(channels);
-    png_set_compression_strategy(png, !bilevel && LooksLikePhoto(*st.rows, rowBytes, bpp, scratch) ? 1 : 0);  // Z_FILTERED : Z_DEFAULT_STRATEGY
-    png_set_compression_mem_level(png, 9);
-    png_set_compression_buffer_size(png, 1 << 16);
-    png_write_info(png, info);
-    if (!grey) png_set_bgr(png);
-    for (size_t y = 0; y < size_t(h); ++y) {
-        // The first row goes out before any choice: libpng sets up its row buffers with it.
-        if (!bilevel && (y == 1 || (y > 0 && y % kBandRows == 0)))
-            png_set_filter(png, 0, ChooseFilter(*st.rows, y, std::min(kBandRows - y % kBandRows, size_t(h) - y), rowBytes, bpp, scratch));
-        png_write_row(png, (*st.rows)[y]);
-    }
-    png_write_end(png, info);
-    return true;
 }
 
 void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
 {
-    std::vector<std::string> texts;
-    std::vector<int> itxt;
-    for (int i = 0; i < params.PNG_TextKeys.Count(); ++i) {
-        std::string key;
-        if (!IEUtf8ToLatin1(params.PNG_TextKeys[i], key) || key.empty() || key.size() > 79) continue;
-        AnsiString value = i < params.PNG_TextValues.Count() ? params.PNG_TextValues[i] : AnsiString();
-        std::string latin;
-        bool isLatin = IEUtf8ToLatin1(value, latin);
-        texts.push_back(key);
-        texts.push_back(isLatin ? latin : value.str());
-        itxt.push_back(isLatin ? 0 : 1);
-    }
-    IoContext ctx{&stream};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, ErrorFn, WarningFn);
-    if (!png) IEFail("PNG: out of memory");
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &ctx, WriteFn, FlushFn);
-    std::vector<png_bytep> rows;
-    std::vector<uint8_t> buffer;
-    WriteState st{&bitmap, &params, &rows, &buffer, &texts, &itxt};
-    bool ok = info && WritePng(png, info, st);
-    png_destroy_write_struct(&png, &info);
-    if (!ok) IEFail("PNG: %s", ctx.message[0] ? ctx.message : "cannot write");
+    const bool alpha = IEHasTransparency(bitmap);
+    const bool grey = IEWantsGrey(params);
+    const bool bilevel = IEWantsBilevel(params) && !alpha;
+    const int level = std::clamp(params.PNG_Compression, 0, 9);
+    RowMaker maker{bitmap, alpha ? bitmap.AlphaChannelOrNull() : nullptr, grey, bilevel,
+                   size_t((grey ? 1 : 3) + (alpha ? 1 : 0)), {}};
+    const size_t rowBytes = bilevel ? (size_t(bitmap.Width()) + 7) / 8 : size_t(bitmap.Width()) * maker.channels;
+    const size_t rawSize = size_t(bitmap.Height()) * (rowBytes + 1);
+
+    Scratch& scratch = tScratch;
+    struct Trim {
+        Scratch& s;
+        ~Trim() { s.Trim(); }
+    } trim{scratch};
+    uint8_t* raw = Scratch::Grow(scratch.rows, scratch.rowsSize, rawSize);
+    // Stored blocks keep every byte as it is: no filter makes them smaller.
+    double bits = FilterRows(maker, rowBytes, !bilevel && level > 0, scratch.band, raw);
+    libdeflate_compressor* compressor = scratch.Compressor((bits > kNoisyBits ? kNoisyLevels : kFlatLevels)[level]);
+    size_t bound = libdeflate_zlib_compress_bound(compressor, rawSize);
+    uint8_t* packed = Scratch::Grow(scratch.packed, scratch.packedSize, bound);
+    size_t packedSize = libdeflate_zlib_compress(compressor, raw, rawSize, packed, bound);
+    if (!packedSize) IEFail("PNG: cannot compress the image");
+
+    WriteHeader(stream, bitmap, params, bilevel ? 1 : 8, grey ? (alpha ? 4 : 0) : (alpha ? 6 : 2));
+    for (size_t at = 0; at < packedSize; at += kIdatBytes)
+        WriteChunk(stream, "IDAT", packed + at, std::min(kIdatBytes, packedSize - at));
+    WriteChunk(stream, "IEND", nullptr, 0);
 }
 
 bool Detect(const uint8_t* h, size_t n) { return n >= 8 && png_sig_cmp(h, 0, 8) == 0; }
