@@ -1,0 +1,455 @@
+#include "platform/ui/Application.h"
+
+#include "platform/core/AppRegistry.h"
+#include "platform/core/Threads.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/qt/FormWindow.h"
+#include "platform/ui/qt/HighDpi.h"
+#include "platform/ui/qt/UiState.h"
+
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QSessionManager>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+using namespace ui_detail;
+
+PICTAVO_BEGIN_PROPS(TApplication, TComponent)
+    PICTAVO_PROP(Title)
+    PICTAVO_PROP_DEFAULT(ShowMainForm, true)
+    PICTAVO_PROP(Hint)
+    PICTAVO_PROP_DEFAULT(ShowHint, true)
+    PICTAVO_EVENT(OnActivate)
+    PICTAVO_EVENT(OnDeactivate)
+    PICTAVO_EVENT(OnException)
+    PICTAVO_EVENT(OnHint)
+    PICTAVO_EVENT(OnIdle)
+    PICTAVO_EVENT(OnMinimize)
+    PICTAVO_EVENT(OnRestore)
+PICTAVO_END_PROPS
+
+namespace {
+
+// What the core asks of the application: forms, the main form, placements, exceptions.
+class UiApplicationServices : public IApplicationServices {
+public:
+    bool IsForm(const TComponent* c) const override { return dynamic_cast<const TCustomForm*>(c) != nullptr; }
+    int FormCount() const override { return int(FormList().size()); }
+    TComponent* Forms(int index) const override {
+        const auto& list = FormList();
+        return index >= 0 && index < int(list.size()) ? list[size_t(index)] : nullptr;
+    }
+    TComponent* MainForm() const override { return Application ? Application->MainForm() : nullptr; }
+    bool IsMinimized() const override { return Application && Application->IsMinimized(); }
+    bool GetWindowPlacement(const TComponent* form, TWindowPlacementData& wp) const override {
+        auto* f = dynamic_cast<const TCustomForm*>(form);
+        return f && f->GetWindowPlacement(wp);
+    }
+    bool SetWindowPlacement(TComponent* form, const TWindowPlacementData& wp) override {
+        auto* f = dynamic_cast<TCustomForm*>(form);
+        return f && f->SetWindowPlacement(wp);
+    }
+    void RefreshForm(TComponent* form) override {
+        if (auto* f = dynamic_cast<TCustomForm*>(form)) {
+            f->Realign();
+            f->Repaint();
+        }
+    }
+    bool HandleException(TObject* Sender) override {
+        if (!Application) return false;
+        Application->HandleException(Sender);
+        return true;
+    }
+};
+
+UiApplicationServices& Services() {
+    static UiApplicationServices services;
+    return services;
+}
+
+// The arguments as the process got them, from the kernel (so no main() has to hand them
+// over); Qt gets its own copy to edit.
+std::vector<std::string>& ProcessArguments() {
+    static std::vector<std::string> args = [] {
+        std::vector<std::string> out;
+        std::ifstream in("/proc/self/cmdline", std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t start = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == '\0') {
+                out.push_back(all.substr(start, i - start));
+                start = i + 1;
+            }
+        if (out.empty()) out.push_back("pictavo");
+        return out;
+    }();
+    return args;
+}
+
+std::vector<AnsiString>* g_overrideArgs = nullptr;
+
+int g_qtArgc = 0;
+std::vector<std::string> g_qtArgStore;
+std::vector<char*> g_qtArgv;
+
+void WakeMainThread(TObject*) {
+    UiState& s = State();
+    if (s.wake) QCoreApplication::postEvent(s.wake, new QEvent(QEvent::Type(kWakeEvent)));
+}
+
+// A new monitor layout reaches the forms as WM_DISPLAYCHANGE (bits per pixel, size of the
+// primary monitor), the end of the session as WM_QUERYENDSESSION and WM_ENDSESSION to the
+// main form, as on the system the program comes from.
+void DisplayChanged() {
+    if (!Screen) return;
+    Screen->RefreshMonitors();
+    const LPARAM size = LPARAM((Screen->Height() & 0xFFFF) << 16 | (Screen->Width() & 0xFFFF));
+    for (TCustomForm* f : FormList()) PostMessage(f, WM_DISPLAYCHANGE, 24, size);
+}
+
+void WatchScreen(QApplication* app, QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, app, [] { DisplayChanged(); });
+    QObject::connect(screen, &QScreen::availableGeometryChanged, app, [] {
+        if (Screen) Screen->RefreshMonitors();
+    });
+}
+
+void ConnectDesktopSignals(QApplication* app) {
+    for (QScreen* screen : QGuiApplication::screens()) WatchScreen(app, screen);
+    QObject::connect(app, &QGuiApplication::screenAdded, app, [app](QScreen* screen) {
+        WatchScreen(app, screen);
+        DisplayChanged();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, app, [] { DisplayChanged(); });
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, app, [] { DisplayChanged(); });
+    QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager& manager) {
+        TCustomForm* main = Application ? Application->MainForm() : nullptr;
+        if (!main) return;
+        LRESULT mayEnd = 1;
+        CallProgram(main, [&] { mayEnd = main->Perform(WM_QUERYENDSESSION, 0, 0); });
+        if (!mayEnd) {
+            manager.cancel();
+            return;
+        }
+        CallProgram(main, [&] { main->Perform(WM_ENDSESSION, 1, 0); });
+    });
+}
+
+}  // namespace
+
+TApplication* Application = new TApplication(nullptr);
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) { SetApplicationServices(&Services()); }
+
+TApplication::~TApplication() {
+    if (&ApplicationServices() == &Services()) SetApplicationServices(nullptr);
+}
+
+bool TApplication::Initialized() const { return State().app != nullptr; }
+
+void TApplication::Initialize() {
+    UiState& s = State();
+    if (s.app) return;
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        s.app = existing;
+    } else {
+        const double factor = PrepareScaleEnvironment();
+        g_qtArgStore = ProcessArguments();
+        g_qtArgv.clear();
+        for (std::string& a : g_qtArgStore) g_qtArgv.push_back(a.data());
+        g_qtArgv.push_back(nullptr);
+        g_qtArgc = int(g_qtArgStore.size());
+        s.app = new QApplication(g_qtArgc, g_qtArgv.data());
+        s.ownsApp = true;
+        if (Screen) Screen->SetPixelsPerInch(ComputePixelsPerInch(factor));
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    s.wake = new WakeTarget;
+    s.router = new EventRouter;
+    s.app->installEventFilter(s.router);
+    ConnectFocusTracking(s.app);
+    SetWakeMainThread(TNotifyEvent::FromFunction(&WakeMainThread));
+    // The group leader: a window that is never shown.
+    s.appWindow = new QWidget(nullptr, Qt::Tool);
+    s.appWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    s.appWindow->setWindowTitle(QString::fromUtf8(title_.c_str()));
+    (void)s.appWindow->winId();
+    ConnectDesktopSignals(s.app);
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit(&DoneApplication);
+    }
+}
+
+HWND TApplication::Handle() const {
+    QWidget* w = State().appWindow;
+    return w ? HWND(w->winId()) : 0;
+}
+
+void TApplication::SetTitle(const AnsiString& v) {
+    title_ = v;
+    if (QWidget* w = State().appWindow) w->setWindowTitle(QString::fromUtf8(v.c_str()));
+}
+
+AnsiString TApplication::ExeName() const { return ParamStr(0); }
+
+void TApplication::SetHint(const AnsiString& v) {
+    if (v == hint_) return;
+    hint_ = v;
+    FireEvent(this, OnHint, this);
+}
+
+void TApplication::SetShowHint(bool v) { showHint_ = v; }
+
+bool TApplication::Active() const { return State().app && QApplication::activeWindow() != nullptr; }
+
+// ---- forms ------------------------------------------------------------------------------
+
+void TApplication::FormCreated(TCustomForm*) {}
+
+void TApplication::FormDestroyed(TCustomForm* form) {
+    if (mainForm_ == form) mainForm_ = nullptr;
+    for (size_t i = 0; i < references_.size();) {
+        if (references_[i].Form == form) {
+            references_[i].Clear();
+            references_.erase(references_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TApplication::AddFormReference(TComponent* form, std::function<void()> clear) {
+    references_.push_back({form, std::move(clear)});
+}
+
+void TApplication::FormConstructed(TComponent* form) {
+    if (!mainForm_)
+        if (auto* f = dynamic_cast<TCustomForm*>(form)) mainForm_ = f;
+}
+
+// ---- the loop ---------------------------------------------------------------------------
+
+bool TApplication::HandleOneBatch(bool wait) {
+    UiState& s = State();
+    if (!s.app) return false;
+    bool any = false;
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+        any = d->processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    if (!InPaint()) {
+        try {
+            any = CheckSynchronize() || any;
+        } catch (...) {
+            HandleCaughtException(this);
+        }
+    }
+    return any;
+}
+
+void TApplication::Idle() {
+    bool done = true;
+    FireEvent(this, OnIdle, this, done);
+    if (!done) idleBusy_ = true;
+}
+
+void TApplication::HandleMessage() {
+    RequireApplication();
+    if (HandleOneBatch(false)) return;
+    idleBusy_ = false;
+    Idle();
+    if (!terminated_ && !idleBusy_) HandleOneBatch(true);
+}
+
+void TApplication::ProcessMessages() {
+    if (terminated_ || InPaint() || !State().app) return;
+    // Until nothing is pending, but never forever: something may post itself again.
+    for (int i = 0; i < 1000 && !terminated_; ++i)
+        if (!HandleOneBatch(false)) break;
+}
+
+void TApplication::Run() {
+    RequireApplication();
+    if (showMainForm_ && mainForm_) {
+        if (mainForm_->WindowState() == wsMinimized) Minimize();
+        else mainForm_->Show();
+    }
+    while (!terminated_) {
+        try {
+            HandleMessage();
+        } catch (...) {
+            HandleException(this);
+        }
+    }
+}
+
+void ui_detail::ResetTerminated() {
+    if (Application) Application->terminated_ = false;
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    WakeMainThread(nullptr);
+}
+
+// ---- minimise and restore ---------------------------------------------------------------
+// The application as a whole: the main form is minimised (it keeps its taskbar entry),
+// the other shown forms are hidden without changing their Visible, and come back on Restore.
+
+void TApplication::Minimize() {
+    if (minimized_) return;
+    minimized_ = true;
+    for (TCustomForm* f : FormList()) {
+        if (f == mainForm_ || !f->Visible() || !f->Widget()->isVisible()) continue;
+        f->Widget()->hide();
+        FormWindowAccess::SetAppHidden(f, true);
+    }
+    if (mainForm_ && mainForm_->Visible()) mainForm_->SetWindowState(wsMinimized);
+    FireEvent(this, OnMinimize, this);
+}
+
+void TApplication::Restore() {
+    if (!minimized_) return;
+    minimized_ = false;
+    if (mainForm_ && mainForm_->WindowState() == wsMinimized)
+        mainForm_->SetWindowState(FormWindowAccess::StateBeforeMinimize(mainForm_));
+    for (TCustomForm* f : FormList())
+        if (FormWindowAccess::AppHidden(f)) {
+            FormWindowAccess::SetAppHidden(f, false);
+            if (f->Visible()) f->Widget()->show();
+        }
+    if (mainForm_ && mainForm_->Visible()) mainForm_->BringToFront();
+    FireEvent(this, OnRestore, this);
+}
+
+void TApplication::BringToFront() {
+    TCustomForm* f = State().lastActiveForm;
+    if (!f || !f->Visible()) f = mainForm_;
+    if (f && f->Visible()) f->BringToFront();
+}
+
+// ---- exceptions and message boxes -------------------------------------------------------
+
+void TApplication::HandleException(TObject* Sender) {
+    std::exception_ptr ep = std::current_exception();
+    if (!ep) return;
+    auto report = [&](Exception& e) {
+        if (OnException) {
+            try {
+                OnException(Sender, &e);
+            } catch (...) {
+                std::fprintf(stderr, "pictavo: OnException raised while handling: %s\n", e.Message.c_str());
+            }
+        } else {
+            ShowException(&e);
+        }
+    };
+    try {
+        std::rethrow_exception(ep);
+    } catch (EAbort&) {
+    } catch (Exception& e) {
+        report(e);
+    } catch (std::exception& e) {
+        Exception wrapped(e.what());
+        report(wrapped);
+    } catch (...) {
+        Exception wrapped("Unknown exception");
+        report(wrapped);
+    }
+}
+
+void TApplication::ShowException(Exception* E) {
+    AnsiString msg = E ? E->Message : AnsiString();
+    if (!msg.IsEmpty() && msg[msg.Length()] > '.') msg += ".";
+    MessageBox(msg, title_, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags) {
+    return MessageBoxA(0, Text.c_str(), Caption.c_str(), UINT(Flags));
+}
+
+// ---- the end ----------------------------------------------------------------------------
+
+void DoneApplication() {
+    UiState& s = State();
+    if (!s.app || !Application) return;
+    // What the application owns goes newest first (forms and data modules made by
+    // CreateForm), then forms owned by nobody or by something else.
+    while (Application->ComponentCount() > 0) {
+        TComponent* c = Application->Components(Application->ComponentCount() - 1);
+        try {
+            c->Free();
+        } catch (...) {
+            std::fputs("pictavo: freeing a component at exit raised\n", stderr);
+        }
+        if (Application->ComponentCount() > 0 && Application->Components(Application->ComponentCount() - 1) == c)
+            Application->RemoveComponent(c);
+    }
+    while (!s.forms.empty()) {
+        TCustomForm* f = s.forms.back();
+        try {
+            f->Free();
+        } catch (...) {
+            std::fputs("pictavo: freeing a form at exit raised\n", stderr);
+        }
+        if (!s.forms.empty() && s.forms.back() == f) s.forms.pop_back();
+    }
+    for (auto& ref : Application->references_) ref.Clear();
+    Application->references_.clear();
+    Application->mainForm_ = nullptr;
+    s.pendingReleases.clear();
+    s.handlerStack.clear();
+    s.paintDepth = 0;
+    DeleteDoomedWidgets();
+    ReleaseCursors();
+    DestroyMessageWindows();
+    DestroyTimerHost();
+    SetWakeMainThread(nullptr);
+    if (s.router) s.app->removeEventFilter(s.router);
+    delete s.router;
+    s.router = nullptr;
+    delete s.wake;
+    s.wake = nullptr;
+    delete s.appWindow;
+    s.appWindow = nullptr;
+    delete s.parking;
+    s.parking = nullptr;
+    if (s.ownsApp) delete s.app;
+    s.app = nullptr;
+    s.ownsApp = false;
+}
+
+// ---- arguments --------------------------------------------------------------------------
+
+int ParamCount() {
+    if (g_overrideArgs) return int(g_overrideArgs->size());
+    return int(ProcessArguments().size()) - 1;
+}
+
+AnsiString ParamStr(int index) {
+    if (index == 0) {
+        char path[4096];
+        const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+        return n > 0 ? AnsiString(path, int(n)) : AnsiString(ProcessArguments()[0].c_str());
+    }
+    if (index < 0 || index > ParamCount()) return AnsiString();
+    if (g_overrideArgs) return (*g_overrideArgs)[size_t(index - 1)];
+    return AnsiString(ProcessArguments()[size_t(index)].c_str());
+}
+
+void SetCommandLineArguments(const std::vector<AnsiString>& args) {
+    static std::vector<AnsiString> stored;
+    stored = args;
+    g_overrideArgs = &stored;
+}

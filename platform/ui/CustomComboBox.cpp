@@ -1,0 +1,113 @@
+#include "platform/ui/CustomComboBox.h"
+
+#include "platform/ui/qt/UiState.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+using namespace ui_detail;
+
+PICTAVO_BEGIN_PROPS(TCustomComboBox, TWinControl)
+    PICTAVO_PROP_DEFAULT(DropDownCount, 8)
+    PICTAVO_PROP(ItemHeight)
+    PICTAVO_PROP(ItemIndex)
+    PICTAVO_PROP(Items)
+    PICTAVO_PROP_DEFAULT(Style, csDropDown)
+    PICTAVO_PROP(Text)
+    PICTAVO_EVENT(OnChange)
+    PICTAVO_EVENT(OnSelect)
+PICTAVO_END_PROPS
+
+namespace {
+QComboBox* Combo(const TCustomComboBox* c) { return static_cast<QComboBox*>(c->Widget()); }
+}  // namespace
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwner, new QComboBox) {}
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner, QWidget* widget) : TWinControl(AOwner, widget) {
+    items_ = std::make_unique<TStringList>();
+    items_->OnChange = TNotifyEvent(this, &TCustomComboBox::ItemsChanged);
+    SetTabStop(true);
+    SetColor(clWindow);
+    Combo(this)->setEditable(true);
+    Wire();
+}
+
+TCustomComboBox::~TCustomComboBox() { items_->OnChange = nullptr; }
+
+void TCustomComboBox::Wire() {
+    QComboBox* c = Combo(this);
+    c->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(c, qOverload<int>(&QComboBox::activated), c, [this](int) {
+        if (syncing_) return;
+        TextFromWidget(AnsiString(Combo(this)->currentText().toUtf8().toStdString()));
+        CallProgram(this, [this] {
+            Change();
+            Select();
+        });
+    });
+    QObject::connect(c, &QComboBox::editTextChanged, c, [this](const QString& t) {
+        if (syncing_) return;
+        TextFromWidget(AnsiString(t.toUtf8().toStdString()));
+        CallProgram(this, [this] { Change(); });
+    });
+}
+
+void TCustomComboBox::SetItems(TStrings* v) {
+    if (v) items_->Assign(v);
+}
+
+void TCustomComboBox::ItemsChanged(TObject*) {
+    QComboBox* c = Combo(this);
+    syncing_ = true;
+    const QString text = c->currentText();
+    c->clear();
+    for (int i = 0; i < items_->Count(); ++i) c->addItem(QString::fromUtf8(items_->Strings(i).c_str()));
+    if (c->isEditable()) {
+        c->setCurrentIndex(-1);
+        c->setEditText(text);
+    }
+    syncing_ = false;
+}
+
+int TCustomComboBox::ItemIndex() const { return Combo(this)->currentIndex(); }
+
+void TCustomComboBox::SetItemIndex(int v) {
+    QComboBox* c = Combo(this);
+    syncing_ = true;
+    c->setCurrentIndex(v >= 0 && v < c->count() ? v : -1);
+    if (v < 0 && c->isEditable()) c->setEditText(QString());
+    syncing_ = false;
+    TextFromWidget(AnsiString(c->currentText().toUtf8().toStdString()));
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle v) {
+    style_ = v;
+    Combo(this)->setEditable(v == csDropDown || v == csSimple);
+}
+
+void TCustomComboBox::SetDropDownCount(int v) {
+    dropDownCount_ = v;
+    Combo(this)->setMaxVisibleItems(v > 0 ? v : 1);
+}
+
+void TCustomComboBox::Clear() {
+    items_->Clear();
+    SetText("");
+}
+
+void TCustomComboBox::TextChanged() {
+    QComboBox* c = Combo(this);
+    const QString t = QString::fromUtf8(Text().c_str());
+    syncing_ = true;
+    if (c->isEditable()) {
+        c->setEditText(t);
+    } else {
+        c->setCurrentIndex(c->findText(t, Qt::MatchFixedString));
+    }
+    syncing_ = false;
+    TextFromWidget(AnsiString(c->currentText().toUtf8().toStdString()));
+}
+
+void TCustomComboBox::Change() { FireEvent(this, OnChange, this); }
+void TCustomComboBox::Select() { FireEvent(this, OnSelect, this); }

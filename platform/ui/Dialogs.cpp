@@ -1,0 +1,277 @@
+#include "platform/ui/Dialogs.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/KeyMap.h"
+#include "platform/ui/qt/UiState.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
+
+#include <atomic>
+
+using namespace ui_detail;
+
+namespace {
+
+TMessageBoxHandler& Handler() {
+    static TMessageBoxHandler handler;
+    return handler;
+}
+
+std::atomic<int> g_beeps{0};
+
+struct ButtonInfo {
+    TMsgDlgBtn Button;
+    int Result;
+    const char* Caption;
+};
+
+const ButtonInfo kDlgButtons[] = {
+    {mbYes, mrYes, "&Yes"},         {mbNo, mrNo, "&No"},           {mbOK, mrOk, "OK"},
+    {mbCancel, mrCancel, "Cancel"}, {mbAbort, mrAbort, "&Abort"},  {mbRetry, mrRetry, "&Retry"},
+    {mbIgnore, mrIgnore, "&Ignore"}, {mbAll, mrAll, "&All"},       {mbNoToAll, mrNoToAll, "N&o to All"},
+    {mbYesToAll, mrYesToAll, "Yes to &All"}, {mbHelp, mrNone, "&Help"}, {mbClose, mrClose, "&Close"},
+};
+
+const char* CaptionOfResult(int result) {
+    switch (result) {
+        case IDOK: return "OK";
+        case IDCANCEL: return "Cancel";
+        case IDABORT: return "&Abort";
+        case IDRETRY: return "&Retry";
+        case IDIGNORE: return "&Ignore";
+        case IDYES: return "&Yes";
+        case IDNO: return "&No";
+        case IDTRYAGAIN: return "&Try Again";
+        case IDCONTINUE: return "&Continue";
+        default: return "";
+    }
+}
+
+// The layer's own message box: a dialog form with the text, an icon and a row of buttons.
+class TMessageForm : public TForm {
+public:
+    TMessageForm(TComponent* AOwner, const TMessageBoxRequest& r) : TForm(AOwner), request_(r) {
+        SetBorderStyle(bsDialog);
+        SetBorderIcons(r.CancelResult ? TBorderIcons{biSystemMenu} : TBorderIcons{});
+        SetCaption(r.Caption);
+        SetKeyPreview(true);
+        SetScaled(false);
+        if (r.TopMost) SetFormStyle(fsStayOnTop);
+        if (r.X >= 0 && r.Y >= 0) {
+            SetPosition(poDesigned);
+            SetLeft(r.X);
+            SetTop(r.Y);
+        } else {
+            SetPosition(poScreenCenter);
+        }
+        QWidget* w = Widget();
+        auto* outer = new QVBoxLayout(w);
+        auto* top = new QHBoxLayout;
+        QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+        switch (r.DlgType) {
+            case mtWarning: icon = QStyle::SP_MessageBoxWarning; break;
+            case mtError: icon = QStyle::SP_MessageBoxCritical; break;
+            case mtInformation: icon = QStyle::SP_MessageBoxInformation; break;
+            case mtConfirmation: icon = QStyle::SP_MessageBoxQuestion; break;
+            default: break;
+        }
+        if (icon != QStyle::SP_CustomBase) {
+            auto* iconLabel = new QLabel(w);
+            iconLabel->setPixmap(w->style()->standardIcon(icon).pixmap(32, 32));
+            iconLabel->setAlignment(Qt::AlignTop);
+            top->addWidget(iconLabel);
+        }
+        auto* text = new QLabel(QString::fromUtf8(r.Text.c_str()), w);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        top->addWidget(text, 1);
+        outer->addLayout(top);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        for (size_t i = 0; i < r.Buttons.size(); ++i) {
+            const int result = r.Buttons[i];
+            auto* b = new QPushButton(QString::fromUtf8(r.ButtonCaptions[i].c_str()), w);
+            b->setAutoDefault(false);
+            QObject::connect(b, &QPushButton::clicked, w, [this, result] {
+                CallProgram(this, [&] {
+                    if (result == mrNone) return;  // help: the box stays
+                    fromButton_ = true;
+                    SetModalResult(result);
+                });
+            });
+            row->addWidget(b);
+            buttons_.push_back(b);
+            if (result == r.DefaultResult && !focusSet_) {
+                b->setFocus();
+                focusSet_ = true;
+            }
+        }
+        row->addStretch();
+        outer->addLayout(row);
+        const QSize hint = outer->sizeHint().expandedTo(QSize(240, 0));
+        SetClientSize(hint.width(), hint.height());
+    }
+
+    bool CloseQuery() override {
+        // The close box and Esc end the box with its cancel result, or not at all.
+        if (ModalResult() == mrCancel && !fromButton_) {
+            if (!request_.CancelResult) return false;
+            SetModalResult(request_.CancelResult);
+        }
+        fromButton_ = false;
+        return TForm::CloseQuery();
+    }
+
+protected:
+    void KeyDown(Word& Key, TShiftState Shift) override {
+        if (Key == 0x0D) {  // Enter: the focused button, else the default one
+            int result = request_.DefaultResult;
+            for (size_t i = 0; i < buttons_.size(); ++i)
+                if (buttons_[i]->hasFocus()) result = request_.Buttons[i];
+            Key = 0;
+            if (result) {
+                fromButton_ = true;
+                SetModalResult(result);
+            }
+            return;
+        }
+        if (Key == 0x1B) {
+            Key = 0;
+            if (request_.CancelResult) {
+                fromButton_ = true;
+                SetModalResult(request_.CancelResult);
+            }
+            return;
+        }
+        TForm::KeyDown(Key, Shift);
+    }
+
+private:
+    TMessageBoxRequest request_;
+    std::vector<QPushButton*> buttons_;
+    bool fromButton_ = false;
+    bool focusSet_ = false;
+};
+
+int DefaultMessageBox(const TMessageBoxRequest& r) {
+    RequireApplication();
+    TMessageForm* form = CreateComponent<TMessageForm>(Application, r);
+    int result = mrCancel;
+    try {
+        result = form->ShowModal();
+    } catch (...) {
+        form->Free();
+        throw;
+    }
+    form->Free();
+    return result;
+}
+
+AnsiString DlgCaption(TMsgDlgType t) {
+    switch (t) {
+        case mtWarning: return "Warning";
+        case mtError: return "Error";
+        case mtInformation: return "Information";
+        case mtConfirmation: return "Confirm";
+        default: return Application ? Application->Title() : AnsiString();
+    }
+}
+
+}  // namespace
+
+int RunMessageBox(const TMessageBoxRequest& request) {
+    if (Handler()) return Handler()(request);
+    return DefaultMessageBox(request);
+}
+
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler) {
+    TMessageBoxHandler previous = std::move(Handler());
+    Handler() = std::move(handler);
+    return previous;
+}
+
+int MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int, int X, int Y) {
+    TMessageBoxRequest r;
+    r.Kind = TMessageBoxRequest::mkMessageDlg;
+    r.Caption = DlgCaption(DlgType);
+    r.Text = Msg;
+    r.DlgType = DlgType;
+    r.X = X;
+    r.Y = Y;
+    for (const ButtonInfo& b : kDlgButtons)
+        if (Buttons.Contains(b.Button)) {
+            r.Buttons.push_back(b.Result);
+            r.ButtonCaptions.push_back(b.Caption);
+        }
+    // The class library's choice of the Enter and Esc buttons.
+    const TMsgDlgBtn def = Buttons.Contains(mbOK) ? mbOK : Buttons.Contains(mbYes) ? mbYes : mbRetry;
+    const TMsgDlgBtn cancel = Buttons.Contains(mbCancel) ? mbCancel : Buttons.Contains(mbNo) ? mbNo : mbOK;
+    for (const ButtonInfo& b : kDlgButtons) {
+        if (b.Button == def && Buttons.Contains(def)) r.DefaultResult = b.Result;
+        if (b.Button == cancel && Buttons.Contains(cancel)) r.CancelResult = b.Result;
+    }
+    return RunMessageBox(r);
+}
+
+int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
+    return MessageDlgPos(Msg, DlgType, Buttons, HelpCtx, -1, -1);
+}
+
+void ShowMessage(const AnsiString& Msg) {
+    TMessageBoxRequest r;
+    r.Kind = TMessageBoxRequest::mkShowMessage;
+    r.Caption = Application ? Application->Title() : AnsiString();
+    r.Text = Msg;
+    r.Buttons = {mrOk};
+    r.ButtonCaptions = {"OK"};
+    r.DefaultResult = mrOk;
+    r.CancelResult = mrOk;
+    RunMessageBox(r);
+}
+
+int MessageBoxA(HWND, const char* Text, const char* Caption, UINT Type) {
+    TMessageBoxRequest r;
+    r.Kind = TMessageBoxRequest::mkMessageBox;
+    r.Caption = Caption ? Caption : "Error";
+    r.Text = Text;
+    r.TopMost = (Type & MB_TOPMOST) != 0;
+    switch (Type & MB_ICONMASK) {
+        case MB_ICONHAND: r.DlgType = mtError; break;
+        case MB_ICONQUESTION: r.DlgType = mtConfirmation; break;
+        case MB_ICONEXCLAMATION: r.DlgType = mtWarning; break;
+        case MB_ICONASTERISK: r.DlgType = mtInformation; break;
+        default: r.DlgType = mtCustom; break;
+    }
+    switch (Type & MB_TYPEMASK) {
+        case MB_OKCANCEL: r.Buttons = {IDOK, IDCANCEL}; r.CancelResult = IDCANCEL; break;
+        case MB_ABORTRETRYIGNORE: r.Buttons = {IDABORT, IDRETRY, IDIGNORE}; break;
+        case MB_YESNOCANCEL: r.Buttons = {IDYES, IDNO, IDCANCEL}; r.CancelResult = IDCANCEL; break;
+        case MB_YESNO: r.Buttons = {IDYES, IDNO}; break;
+        case MB_RETRYCANCEL: r.Buttons = {IDRETRY, IDCANCEL}; r.CancelResult = IDCANCEL; break;
+        case MB_CANCELTRYCONTINUE: r.Buttons = {IDCANCEL, IDTRYAGAIN, IDCONTINUE}; r.CancelResult = IDCANCEL; break;
+        default: r.Buttons = {IDOK}; r.CancelResult = IDOK; break;
+    }
+    for (int b : r.Buttons) r.ButtonCaptions.push_back(CaptionOfResult(b));
+    const size_t def = std::min<size_t>((Type & MB_DEFMASK) >> 8, r.Buttons.size() - 1);
+    r.DefaultResult = r.Buttons[def];
+    return RunMessageBox(r);
+}
+
+void Beep() {
+    ++g_beeps;
+    if (App()) QApplication::beep();
+}
+
+bool MessageBeep(UINT) {
+    Beep();
+    return true;
+}
+
+int BeepCount() { return g_beeps.load(); }

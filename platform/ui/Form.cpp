@@ -1,0 +1,301 @@
+#include "platform/ui/Form.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SizeConstraints.h"
+#include "platform/ui/qt/FormWindow.h"
+#include "platform/ui/qt/UiState.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+
+using namespace ui_detail;
+
+PICTAVO_BEGIN_PROPS(TCustomForm, TWinControl)
+    PICTAVO_PROP_DEFAULT(AlphaBlend, false)
+    PICTAVO_PROP_DEFAULT(AlphaBlendValue, 255)
+    PICTAVO_PROP_DEFAULT(BorderIcons, (TBorderIcons{biSystemMenu, biMinimize, biMaximize}.ToInt()))
+    PICTAVO_PROP_DEFAULT(BorderStyle, bsSizeable)
+    PICTAVO_PROP(ClientHeight)
+    PICTAVO_PROP(ClientWidth)
+    PICTAVO_PROP_DEFAULT(Color, clBtnFace)
+    PICTAVO_PROP_DEFAULT(FormStyle, fsNormal)
+    PICTAVO_PROP_DEFAULT(KeyPreview, false)
+    PICTAVO_PROP(PixelsPerInch)
+    PICTAVO_PROP_DEFAULT(Position, poDefaultPosOnly)
+    PICTAVO_PROP_DEFAULT(Scaled, true)
+    PICTAVO_PROP_DEFAULT(Visible, false)
+    PICTAVO_PROP_DEFAULT(WindowState, wsNormal)
+    PICTAVO_EVENT(OnActivate)
+    PICTAVO_EVENT(OnClose)
+    PICTAVO_EVENT(OnCloseQuery)
+    PICTAVO_EVENT(OnCreate)
+    PICTAVO_EVENT(OnDeactivate)
+    PICTAVO_EVENT(OnDestroy)
+    PICTAVO_EVENT(OnHide)
+    PICTAVO_EVENT(OnPaint)
+    PICTAVO_EVENT(OnShow)
+PICTAVO_END_PROPS
+
+PICTAVO_CLASS_INFO(TForm, TCustomForm)
+
+TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget(nullptr, Qt::Window)) {
+    window_ = std::make_unique<FormWindow>(this);
+    QWidget* w = Widget();
+    w->setParent(nullptr, window_->Flags());
+    w->setAttribute(Qt::WA_QuitOnClose, false);
+    surface_ = std::make_unique<PaintSurface>(this, false);
+    SetVisibleFlag(false);
+    SetParentFont(false);
+    SetColor(clBtnFace);
+    State().forms.push_back(this);
+    if (Application) Application->FormCreated(this);
+}
+
+TCustomForm::~TCustomForm() {
+    auto& forms = State().forms;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    ForgetRelease(this);
+    UiState& s = State();
+    if (s.activeForm == this) s.activeForm = nullptr;
+    if (s.lastActiveForm == this) s.lastActiveForm = nullptr;
+    if (window_->handle) UnregisterHandle(window_->handle);
+    if (Application) Application->FormDestroyed(this);
+}
+
+void TCustomForm::AfterConstruction() {
+    TWinControl::AfterConstruction();
+    if (scaled_ && Screen && Screen->PixelsPerInch() != pixelsPerInch_) {
+        const int ppi = Screen->PixelsPerInch();
+        ScaleBy(ppi, pixelsPerInch_);
+        pixelsPerInch_ = ppi;
+    }
+    DoCreate();
+}
+
+void TCustomForm::BeforeDestruction() {
+    DoDestroy();
+    if (QWidget* w = Widget()) w->hide();
+    TWinControl::BeforeDestruction();
+}
+
+void TCustomForm::DoCreate() { FireEvent(this, OnCreate, this); }
+// Fires although the form is csDestroying by then: it belongs to the tear-down.
+void TCustomForm::DoDestroy() { CallEvent(this, OnDestroy, this); }
+void TCustomForm::DoShow() { FireEvent(this, OnShow, this); }
+void TCustomForm::DoHide() { FireEvent(this, OnHide, this); }
+void TCustomForm::DoClose(TCloseAction& Action) { FireEvent(this, OnClose, this, Action); }
+void TCustomForm::Activate() { FireEvent(this, OnActivate, this); }
+void TCustomForm::Deactivate() { FireEvent(this, OnDeactivate, this); }
+void TCustomForm::Paint() { FireEvent(this, OnPaint, this); }
+
+TCanvas* TCustomForm::Canvas() const { return surface_->Canvas(); }
+void TCustomForm::Invalidate() { surface_->InvalidateAll(); }
+
+void TCustomForm::TextChanged() { Widget()->setWindowTitle(QString::fromUtf8(Caption().c_str())); }
+
+void TCustomForm::ColorChanged() {
+    TWinControl::ColorChanged();
+    if (surface_) surface_->InvalidateAll();
+}
+
+// ---- scaling ----------------------------------------------------------------------------
+
+// The form keeps its place; its client area, its controls and its font scale.
+void TCustomForm::ChangeScale(int M, int D) {
+    if (M == D || D == 0) return;
+    DisableAlign();
+    std::vector<TControl*> children;
+    for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+    for (TControl* c : children) c->ChangeScale(M, D);
+    TSizeConstraints* k = Constraints();
+    const int minW = MulDiv(k->MinWidth(), M, D), minH = MulDiv(k->MinHeight(), M, D);
+    const int maxW = MulDiv(k->MaxWidth(), M, D), maxH = MulDiv(k->MaxHeight(), M, D);
+    k->SetMaxWidth(0);
+    k->SetMaxHeight(0);
+    k->SetMinWidth(minW);
+    k->SetMinHeight(minH);
+    k->SetMaxWidth(maxW);
+    k->SetMaxHeight(maxH);
+    SetClientSize(MulDiv(ClientWidth(), M, D), MulDiv(ClientHeight(), M, D));
+    ScaleFont(Font(), M, D);
+    EnableAlign();
+}
+
+// ---- focus ------------------------------------------------------------------------------
+
+bool TCustomForm::Active() const { return Widget()->isActiveWindow(); }
+
+TWinControl* TCustomForm::ActiveControl() const { return activeControl_; }
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+    if (control && (control == this || GetParentForm(control) != this))
+        throw EInvalidOperation("Invalid active control");
+    activeControl_ = control;
+    if (control && control->CanFocus()) control->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomForm::SetFocus() {
+    if (!Visible() || !Enabled()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    RaiseWindow(Widget());
+    if (activeControl_ && activeControl_->CanFocus()) activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomForm::BringToFront() {
+    if (Visible()) RaiseWindow(Widget());
+}
+
+// ---- closing ----------------------------------------------------------------------------
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    FireEvent(this, OnCloseQuery, this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close() {
+    if (modal_) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    const auto alive = ControlAccess::Alive(this);
+    if (!CloseQuery() || alive.expired()) return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (alive.expired() || action == caNone) return;
+    if (Application && Application->MainForm() == this) Application->Terminate();
+    else if (action == caHide) Hide();
+    else if (action == caMinimize) SetWindowState(wsMinimized);
+    else Release();
+}
+
+void TCustomForm::Release() { QueueRelease(this); }
+
+void TCustomForm::CloseModal() {
+    const auto alive = ControlAccess::Alive(this);
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        if (alive.expired()) return;
+        action = caHide;
+        DoClose(action);
+    }
+    if (alive.expired()) return;
+    if (action == caNone) modalResult_ = mrNone;
+    else if (action == caFree) Release();
+}
+
+TModalResult TCustomForm::ShowModal() {
+    if (Visible() || !Enabled() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
+    RequireApplication();
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    const auto alive = ControlAccess::Alive(this);
+    modal_ = true;
+    modalResult_ = mrNone;
+    Application->EnterModal();
+    // Qt's application modality keeps input away from the other windows (the class library
+    // disables them); the loop itself is ours, so hiding the form does not end it.
+    Widget()->setWindowModality(Qt::ApplicationModal);
+    TModalResult result = mrCancel;
+    auto cleanup = [&] {
+        if (!alive.expired()) {
+            modal_ = false;
+            try {
+                Hide();
+            } catch (...) {
+                Widget()->setWindowModality(Qt::NonModal);
+                throw;
+            }
+            Widget()->setWindowModality(Qt::NonModal);
+        }
+        Application->LeaveModal();
+    };
+    try {
+        Show();
+        modalResult_ = mrNone;
+        RunModalLoopHook(this);
+        for (;;) {
+            Application->HandleMessage();
+            if (alive.expired()) break;
+            if (Application->Terminated()) modalResult_ = mrCancel;
+            else if (modalResult_ != mrNone) CloseModal();
+            if (alive.expired()) break;
+            if (modalResult_ != mrNone) break;
+        }
+        if (!alive.expired()) result = modalResult_;
+    } catch (...) {
+        cleanup();
+        throw;
+    }
+    cleanup();
+    return result;
+}
+
+// ---- messages ---------------------------------------------------------------------------
+
+void TCustomForm::DefaultHandler(TMessage& Message) {
+    switch (Message.Msg) {
+        case WM_CLOSE: Close(); return;
+        case WM_QUERYENDSESSION: Message.Result = CloseQuery() ? 1 : 0; return;
+        case WM_SYSCOMMAND:
+            switch (Message.WParam & 0xFFF0) {
+                case SC_MINIMIZE:
+                    if (Application && Application->MainForm() == this) Application->Minimize();
+                    else SetWindowState(wsMinimized);
+                    return;
+                case SC_MAXIMIZE: SetWindowState(wsMaximized); return;
+                case SC_RESTORE:
+                    if (Application && Application->MainForm() == this && Application->IsMinimized())
+                        Application->Restore();
+                    else SetWindowState(wsNormal);
+                    return;
+                case SC_CLOSE: Close(); return;
+                default: return;
+            }
+        default: TWinControl::DefaultHandler(Message);
+    }
+}
+
+// ---- placement --------------------------------------------------------------------------
+
+bool TCustomForm::GetWindowPlacement(TWindowPlacementData& wp) const {
+    window_->EnsureCreated();
+    wp = TWindowPlacementData{};
+    const TWindowState state = WindowState();
+    wp.ShowCmd = state == wsMinimized ? 2 : state == wsMaximized ? 3 : 1;
+    wp.MinX = wp.MinY = wp.MaxX = wp.MaxY = -1;
+    const TRect r = state == wsNormal ? BoundsRect() : window_->normalBounds;
+    wp.NormalLeft = r.Left;
+    wp.NormalTop = r.Top;
+    wp.NormalRight = r.Right;
+    wp.NormalBottom = r.Bottom;
+    return true;
+}
+
+bool TCustomForm::SetWindowPlacement(const TWindowPlacementData& wp) {
+    window_->EnsureCreated();
+    window_->defaultPlacementPending = false;
+    const TRect r = Rect(wp.NormalLeft, wp.NormalTop, wp.NormalRight, wp.NormalBottom);
+    window_->normalBounds = r;
+    TWindowState state = wsNormal;
+    switch (wp.ShowCmd) {
+        case 0: break;                          // hidden
+        case 2: case 6: case 7: state = wsMinimized; break;
+        case 3: state = wsMaximized; break;
+        default: break;
+    }
+    if (windowState_ == wsNormal || state == wsNormal) {
+        SetWindowState(wsNormal);
+        SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    }
+    if (wp.ShowCmd == 0) {
+        Hide();
+        return true;
+    }
+    SetWindowState(state);
+    Show();
+    return true;
+}

@@ -1,0 +1,188 @@
+#pragma once
+// Forms: top-level windows built in code with the design's positions and sizes. Left, Top,
+// Width and Height are the outer frame in screen pixels; ClientWidth and ClientHeight the
+// area inside it. Create forms with Application->CreateForm or CreateComponent<T>(owner),
+// which run OnCreate once the whole constructor ran (after scaling from the designed 96
+// pixels per inch when Scaled).
+
+#include "platform/core/AppRegistry.h"
+#include "platform/ui/WinControl.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+PICTAVO_ENUM_INFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
+
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+PICTAVO_ENUM_INFO(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp")
+using TBorderIcons = Set<TBorderIcon, biSystemMenu, biHelp>;
+PICTAVO_SET_INFO(TBorderIcons)
+
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+PICTAVO_ENUM_INFO(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
+
+enum TPosition {
+    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
+    poOwnerFormCenter
+};
+PICTAVO_ENUM_INFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                  "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+PICTAVO_ENUM_INFO(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+PICTAVO_ENUM_INFO(TCloseAction, "caNone", "caHide", "caFree", "caMinimize")
+
+// The window a form is kept above and grouped with (its transient-for window).
+enum TOwnerWindow { owNone, owMainForm, owApplication };
+
+using TModalResult = int;
+// clang-format off
+inline constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5;
+inline constexpr TModalResult mrYes = 6, mrNo = 7, mrClose = 8, mrHelp = 9, mrTryAgain = 10;
+inline constexpr TModalResult mrContinue = 11, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14;
+// clang-format on
+
+using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = TClosure<void(TObject* Sender, bool& CanClose)>;
+
+class TCustomForm : public TWinControl {
+    PICTAVO_CLASS(TCustomForm)
+public:
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+    void AfterConstruction() override;   // scaling, then OnCreate
+    void BeforeDestruction() override;   // OnDestroy (Free only)
+
+    // The X11 window id; asking for it creates the (unmapped) window.
+    HWND Handle() const override;
+    bool HandleAllocated() const override;
+
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    TPoint ClientOrigin() const override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle v);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons v);
+    // Switchable while shown; the window and its Handle stay the same.
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle v);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition v) { position_ = v; }
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState v);
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool v) { keyPreview_ = v; }
+    bool AlphaBlend() const { return alphaBlend_; }
+    void SetAlphaBlend(bool v);
+    int AlphaBlendValue() const { return alphaBlendValue_; }
+    void SetAlphaBlendValue(int v);
+    bool Scaled() const { return scaled_; }
+    void SetScaled(bool v) { scaled_ = v; }
+    // The pixels per inch the form's positions, sizes and fonts are given in.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int v) { pixelsPerInch_ = v; }
+    void ScaleBy(int M, int D) { ChangeScale(M, D); }
+    void ChangeScale(int M, int D) override;
+
+    // Kept above the main form or the application window; applies from the next show.
+    TOwnerWindow OwnerWindow() const { return ownerWindow_; }
+    void SetOwnerWindow(TOwnerWindow v) { ownerWindow_ = v; }
+    // A window the window manager never sees (no frame, no focus of its own); set it
+    // before the window is created, later changes are ignored.
+    bool OverrideRedirect() const { return overrideRedirect_; }
+    void SetOverrideRedirect(bool v);
+
+    TCanvas* Canvas() const;
+    void Invalidate() override;
+
+    bool Active() const;
+    TWinControl* ActiveControl() const;
+    void SetActiveControl(TWinControl* control);
+    void SetFocus() override;
+    void BringToFront() override;
+
+    // Runs its own loop until ModalResult is set and the close is agreed (OnCloseQuery,
+    // OnClose), or the application terminates (mrCancel). Raises EInvalidOperation for a
+    // visible or disabled form.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult v) { modalResult_ = v; }
+    bool Modal() const { return modal_; }
+    // In a modal loop: ModalResult becomes mrCancel. Otherwise OnCloseQuery, OnClose, then
+    // the action: the main form terminates the application.
+    void Close();
+    virtual bool CloseQuery();
+    // Frees the form once no handler of it is running any more.
+    void Release();
+
+    // The system's placement record (screen pixels of the outer frame).
+    bool GetWindowPlacement(TWindowPlacementData& wp) const;
+    bool SetWindowPlacement(const TWindowPlacementData& wp);
+
+    void DefaultHandler(TMessage& Message) override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnPaint;
+
+protected:
+    virtual void DoCreate();
+    virtual void DoDestroy();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    virtual void Activate();
+    virtual void Deactivate();
+    // Paints with Canvas clipped to the invalid part; the base fires OnPaint.
+    virtual void Paint();
+
+    void VisibleChanged() override;
+    void TextChanged() override;
+    void ColorChanged() override;
+    void UpdateWidgetGeometry() override;
+    void SetClientSize(int AWidth, int AHeight) override;
+    void ConstrainedResize(int& AWidth, int& AHeight) override;
+
+private:
+    friend struct ui_detail::ControlAccess;
+    friend struct FormWindow;
+    friend struct FormWindowAccess;
+    friend class TWinControl;
+    void ShowWindow();
+    void HideWindow();
+    void ApplyPosition();
+    void CloseModal();
+
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    TFormStyle formStyle_ = fsNormal;
+    TPosition position_ = poDefaultPosOnly;
+    TWindowState windowState_ = wsNormal;
+    bool keyPreview_ = false;
+    bool alphaBlend_ = false;
+    int alphaBlendValue_ = 255;
+    bool scaled_ = true;
+    int pixelsPerInch_ = 96;
+    TOwnerWindow ownerWindow_ = owNone;
+    bool overrideRedirect_ = false;
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
+    TWinControl* activeControl_ = nullptr;
+    std::unique_ptr<ui_detail::PaintSurface> surface_;
+    std::unique_ptr<struct FormWindow> window_;
+};
+
+class TForm : public TCustomForm {
+    PICTAVO_CLASS(TForm)
+public:
+    explicit TForm(TComponent* AOwner);
+};

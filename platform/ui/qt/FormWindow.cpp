@@ -1,0 +1,423 @@
+// The window of a form: flags chosen once before the window exists and changed later only
+// in ways that keep the native window (and its Handle), the outer frame as the form's
+// rectangle, showing and hiding, window states, activation.
+#include "platform/ui/qt/FormWindow.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SizeConstraints.h"
+#include "platform/ui/qt/UiState.h"
+#include "platform/ui/x11/XcbWindow.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+
+using namespace ui_detail;
+
+LearnedMargins& LearnedMarginsFor(TFormBorderStyle style) {
+    static LearnedMargins margins[bsSizeToolWin + 1];
+    return margins[style];
+}
+
+bool FormWindow::DefaultPlacement() const {
+    return defaultPlacementPending && (form->position_ == poDefault || form->position_ == poDefaultPosOnly);
+}
+
+bool FormWindow::Framed() const { return form->borderStyle_ != bsNone && !form->overrideRedirect_; }
+
+bool FormWindow::Sizeable() const {
+    const TFormBorderStyle b = form->borderStyle_;
+    return b == bsSizeable || b == bsSizeToolWin || b == bsNone;
+}
+
+Qt::WindowFlags FormWindow::Flags() const {
+    const TFormBorderStyle b = form->borderStyle_;
+    const TBorderIcons icons = form->borderIcons_;
+    Qt::WindowFlags f = b == bsDialog ? Qt::Dialog : (b == bsToolWindow || b == bsSizeToolWin) ? Qt::Tool : Qt::Window;
+    if (b == bsNone) {
+        f |= Qt::FramelessWindowHint;
+    } else {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (icons.Contains(biSystemMenu)) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (b == bsSingle || b == bsSizeable) {
+            if (icons.Contains(biMinimize)) f |= Qt::WindowMinimizeButtonHint;
+            if (icons.Contains(biMaximize)) f |= Qt::WindowMaximizeButtonHint;
+        }
+        if (icons.Contains(biHelp)) f |= Qt::WindowContextHelpButtonHint;
+    }
+    if (form->formStyle_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+    if (form->overrideRedirect_) f |= Qt::BypassWindowManagerHint;
+    return f;
+}
+
+void FormWindow::EnsureCreated() {
+    if (handle) return;
+    QWidget* w = form->Widget();
+    createdOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    handle = HWND(w->winId());
+    RegisterHandle(handle, form);
+    ApplyOpacity();
+}
+
+// Changing a created window's flags through QWidget would re-create the native window;
+// through its QWindow the platform updates the existing one.
+void FormWindow::ApplyFlags() {
+    QWidget* w = form->Widget();
+    Qt::WindowFlags f = Flags();
+    if (!handle || !w->windowHandle()) {
+        w->setWindowFlags(f);
+        return;
+    }
+    f.setFlag(Qt::WindowStaysOnTopHint, createdOnTop);
+    w->overrideWindowFlags(f);
+    w->windowHandle()->setFlags(f);
+}
+
+void FormWindow::ApplySizeLimits(int cw, int ch) {
+    QWidget* w = form->Widget();
+    if (Framed() && !Sizeable()) {
+        w->setMinimumSize(cw, ch);
+        w->setMaximumSize(cw, ch);
+        return;
+    }
+    const TSizeConstraints* k = form->Constraints();
+    w->setMinimumSize(std::max(0, k->MinWidth() ? k->MinWidth() - ml - mr : 0),
+                      std::max(0, k->MinHeight() ? k->MinHeight() - mt - mb : 0));
+    w->setMaximumSize(k->MaxWidth() ? std::max(1, k->MaxWidth() - ml - mr) : QWIDGETSIZE_MAX,
+                      k->MaxHeight() ? std::max(1, k->MaxHeight() - mt - mb) : QWIDGETSIZE_MAX);
+}
+
+void FormWindow::ApplyOpacity() {
+    if (!handle) return;
+    form->Widget()->setWindowOpacity(form->alphaBlend_ ? form->alphaBlendValue_ / 255.0 : 1.0);
+}
+
+// The window manager's word on the frame when it gives one; else what Qt measured.
+bool FormWindow::ReadMargins() {
+    int l = 0, r = 0, t = 0, b = 0;
+    if (ui_x11::FrameExtents(handle, l, r, t, b)) {
+        frameFixPending = false;
+    } else {
+        QWidget* w = form->Widget();
+        const QRect fg = w->frameGeometry(), g = w->geometry();
+        l = g.left() - fg.left();
+        t = g.top() - fg.top();
+        r = fg.right() - g.right();
+        b = fg.bottom() - g.bottom();
+        // Not framed yet (or no frame at all): nothing learned.
+        if (!l && !t && !r && !b) return false;
+    }
+    if (l == ml && t == mt && r == mr && b == mb) return false;
+    ml = l;
+    mt = t;
+    mr = r;
+    mb = b;
+    return true;
+}
+
+// The offscreen platform (tests) cannot raise windows and says so on every call.
+void RaiseWindow(QWidget* w) {
+    static const bool canRaise = QGuiApplication::platformName() != "offscreen";
+    if (canRaise) w->raise();
+    w->activateWindow();
+}
+
+// The window manager announces the frame some time after the map, and a client placed
+// where it asked to be gets no event then: look for the frame a few times.
+void FormWindow::WatchFrame(int attempt) {
+    QWidget* w = form->Widget();
+    QTimer::singleShot(attempt < 10 ? 10 : 50, w, [this, attempt] {
+        if (!frameFixPending || !form->Widget()->isVisible()) return;
+        ControlAccess::FormGeometryChanged(form);
+        if (frameFixPending && attempt < 40) WatchFrame(attempt + 1);
+    });
+}
+
+// ---- TCustomForm: the window ------------------------------------------------------------
+
+HWND TCustomForm::Handle() const {
+    window_->EnsureCreated();
+    return window_->handle;
+}
+
+bool TCustomForm::HandleAllocated() const { return window_->handle != 0; }
+
+int TCustomForm::ClientWidth() const { return std::max(0, width_ - window_->ml - window_->mr); }
+int TCustomForm::ClientHeight() const { return std::max(0, height_ - window_->mt - window_->mb); }
+TPoint TCustomForm::ClientOrigin() const { return Point(left_ + window_->ml, top_ + window_->mt); }
+
+void TCustomForm::SetClientSize(int AWidth, int AHeight) {
+    SetBounds(left_, top_, AWidth + window_->ml + window_->mr, AHeight + window_->mt + window_->mb);
+}
+
+void TCustomForm::ConstrainedResize(int& AWidth, int& AHeight) { TWinControl::ConstrainedResize(AWidth, AHeight); }
+
+void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    // A position given after the window exists is the program's, not the window manager's.
+    if (window_->handle && (ALeft != left_ || ATop != top_)) window_->defaultPlacementPending = false;
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (windowState_ == wsNormal) window_->normalBounds = BoundsRect();
+}
+
+void TCustomForm::UpdateWidgetGeometry() {
+    FormWindow& fw = *window_;
+    if (fw.settingGeometry) return;
+    QWidget* w = Widget();
+    if (fw.handle && w->isVisible() && fw.Framed() && fw.ReadMargins())
+        LearnedMarginsFor(borderStyle_) = LearnedMargins{true, fw.ml, fw.mt, fw.mr, fw.mb};
+    fw.settingGeometry = true;
+    const int cw = ClientWidth(), ch = ClientHeight();
+    fw.ApplySizeLimits(cw, ch);
+    // The client is placed by our own margins: Qt's frame-inclusive move would use margins
+    // it has not measured yet right after the window is mapped.
+    if (!fw.DefaultPlacement()) w->setGeometry(left_ + fw.ml, top_ + fw.mt, cw, ch);
+    else w->resize(cw, ch);
+    fw.settingGeometry = false;
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
+    if (v == borderStyle_) return;
+    borderStyle_ = v;
+    window_->ApplyFlags();
+    window_->ApplySizeLimits(ClientWidth(), ClientHeight());
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons v) {
+    if (v == borderIcons_) return;
+    borderIcons_ = v;
+    window_->ApplyFlags();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle v) {
+    if (v == formStyle_) return;
+    const bool wasOnTop = formStyle_ == fsStayOnTop;
+    formStyle_ = v;
+    window_->ApplyFlags();
+    const bool onTop = v == fsStayOnTop;
+    // A mapped window changes layer only when the window manager is asked.
+    if (onTop != wasOnTop && window_->handle && Widget()->isVisible()) ui_x11::SetStaysOnTop(window_->handle, onTop);
+}
+
+void TCustomForm::SetOverrideRedirect(bool v) {
+    if (window_->handle || v == overrideRedirect_) return;
+    overrideRedirect_ = v;
+    Widget()->setWindowFlags(window_->Flags());
+}
+
+void TCustomForm::SetAlphaBlend(bool v) {
+    alphaBlend_ = v;
+    window_->ApplyOpacity();
+}
+
+void TCustomForm::SetAlphaBlendValue(int v) {
+    alphaBlendValue_ = std::clamp(v, 0, 255);
+    window_->ApplyOpacity();
+}
+
+TWindowState TCustomForm::WindowState() const { return windowState_; }
+
+namespace {
+
+Qt::WindowStates QtState(TWindowState s) {
+    switch (s) {
+        case wsMinimized: return Qt::WindowMinimized;
+        case wsMaximized: return Qt::WindowMaximized;
+        default: return Qt::WindowNoState;
+    }
+}
+
+}  // namespace
+
+void TCustomForm::SetWindowState(TWindowState v) {
+    if (v == windowState_) return;
+    if (v == wsMinimized) window_->stateBeforeMinimize = windowState_;
+    windowState_ = v;
+    QWidget* w = Widget();
+    if (!w->isVisible() && !window_->appHidden) {
+        w->setWindowState(QtState(v));  // applied when the window is shown
+        return;
+    }
+    switch (v) {
+        case wsMinimized: w->showMinimized(); break;
+        case wsMaximized: w->showMaximized(); break;
+        default: w->showNormal(); break;
+    }
+}
+
+void TCustomForm::VisibleChanged() {
+    if (Visible()) ShowWindow();
+    else HideWindow();
+}
+
+void TCustomForm::ShowWindow() {
+    const auto alive = ControlAccess::Alive(this);
+    DoShow();
+    if (alive.expired() || !Visible()) return;
+    FormWindow& fw = *window_;
+    QWidget* w = Widget();
+    ApplyPosition();
+    if (fw.Framed() && !w->isVisible()) {
+        // Until the window manager has framed the window its margins are a guess (the ones
+        // seen last); the client size is corrected once they are known.
+        const LearnedMargins& lm = LearnedMarginsFor(borderStyle_);
+        if (lm.known) {
+            fw.ml = lm.l;
+            fw.mt = lm.t;
+            fw.mr = lm.r;
+            fw.mb = lm.b;
+        }
+        fw.frameFixPending = ui_x11::Available();
+    }
+    fw.EnsureCreated();
+    UpdateWidgetGeometry();
+    fw.appHidden = false;
+    w->setWindowState(QtState(windowState_));
+    w->setVisible(true);
+    // Qt maps the window in the layer it was created in; a different one is asked for.
+    if (fw.createdOnTop != (formStyle_ == fsStayOnTop)) ui_x11::SetStaysOnTop(fw.handle, formStyle_ == fsStayOnTop);
+    if (ownerWindow_ != owNone) {
+        HWND owner = 0;
+        if (ownerWindow_ == owApplication && Application) owner = Application->Handle();
+        else if (ownerWindow_ == owMainForm && Application && Application->MainForm() &&
+                 Application->MainForm() != this)
+            owner = Application->MainForm()->Handle();
+        if (owner) ui_x11::SetTransientFor(fw.handle, owner);
+    }
+    if (fw.frameFixPending) fw.WatchFrame();
+    surface_->InvalidateAll();
+    if (windowState_ != wsMinimized && !overrideRedirect_) RaiseWindow(w);
+    RequestAlign();
+}
+
+void TCustomForm::HideWindow() {
+    const auto alive = ControlAccess::Alive(this);
+    DoHide();
+    if (alive.expired() || Visible()) return;
+    window_->appHidden = false;
+    Widget()->setVisible(false);
+}
+
+// Centred positions follow the class library: over the main or owner form, or on the
+// monitor of the active form (else the primary one), never left of or above the desktop.
+void TCustomForm::ApplyPosition() {
+    if (!Screen) return;
+    int x = left_, y = top_;
+    switch (position_) {
+        case poScreenCenter: {
+            TMonitor* m = nullptr;
+            TCustomForm* active = State().activeForm;
+            if (active && active != this) m = Screen->MonitorFromRect(active->BoundsRect());
+            else if (Application && Application->MainForm() && Application->MainForm() != this &&
+                     Application->MainForm()->Visible())
+                m = Screen->MonitorFromRect(Application->MainForm()->BoundsRect());
+            if (!m) m = Screen->PrimaryMonitor();
+            if (!m) return;
+            x = m->Left() + (m->Width() - width_) / 2;
+            y = m->Top() + (m->Height() - height_) / 2;
+            break;
+        }
+        case poDesktopCenter: {
+            const TRect d = Screen->DesktopRect();
+            x = d.Left + (d.Width() - width_) / 2;
+            y = d.Top + (d.Height() - height_) / 2;
+            break;
+        }
+        case poMainFormCenter:
+        case poOwnerFormCenter: {
+            TCustomForm* center = Application ? Application->MainForm() : nullptr;
+            if (position_ == poOwnerFormCenter)
+                if (auto* owner = dynamic_cast<TCustomForm*>(Owner())) center = owner;
+            if (center && center != this) {
+                x = (center->Width() - width_) / 2 + center->Left();
+                y = (center->Height() - height_) / 2 + center->Top();
+            } else {
+                x = (Screen->Width() - width_) / 2;
+                y = (Screen->Height() - height_) / 2;
+            }
+            x = std::max(x, Screen->DesktopLeft());
+            y = std::max(y, Screen->DesktopTop());
+            break;
+        }
+        default: return;
+    }
+    window_->defaultPlacementPending = false;
+    SetBounds(x, y, width_, height_);
+}
+
+// ---- events of the window ---------------------------------------------------------------
+
+namespace ui_detail {
+
+void ControlAccess::SetActiveControl(TCustomForm* f, TWinControl* c) { f->activeControl_ = c; }
+
+void ControlAccess::FormCloseRequest(TCustomForm* f) { f->Close(); }
+
+void ControlAccess::FormActivation(TCustomForm* f, bool active) {
+    UiState& s = State();
+    if (active) {
+        s.activeForm = f;
+        s.lastActiveForm = f;
+        if (Screen) CallEvent(Screen, Screen->OnActiveFormChange, Screen);
+        f->Activate();
+    } else {
+        if (s.activeForm == f) s.activeForm = nullptr;
+        f->Deactivate();
+    }
+}
+
+// The window manager moved or resized the window (or confirmed our request): the form's
+// rectangle follows the frame. While the first frame is a guess, the requested frame
+// stays and the client is corrected once the real margins are known.
+void ControlAccess::FormGeometryChanged(TCustomForm* f) {
+    FormWindow& fw = *f->window_;
+    QWidget* w = f->Widget();
+    if (fw.settingGeometry || !w->isVisible()) return;
+    const bool wasPending = fw.frameFixPending;
+    if (fw.Framed() && fw.ReadMargins()) {
+        LearnedMargins& lm = LearnedMarginsFor(f->borderStyle_);
+        lm = LearnedMargins{true, fw.ml, fw.mt, fw.mr, fw.mb};
+        fw.frameFixPending = false;
+    }
+    if (wasPending) {
+        // The first frame was a guess: put the requested frame right now.
+        if (fw.frameFixPending) return;
+        f->UpdateWidgetGeometry();
+        f->Realign();
+        f->CheckResize();
+        return;
+    }
+    const QRect g = w->geometry();  // the client, in screen coordinates
+    fw.defaultPlacementPending = false;
+    f->left_ = g.x() - fw.ml;
+    f->top_ = g.y() - fw.mt;
+    f->width_ = g.width() + fw.ml + fw.mr;
+    f->height_ = g.height() + fw.mt + fw.mb;
+    if (f->windowState_ == wsNormal) fw.normalBounds = f->BoundsRect();
+    f->Realign();
+    f->CheckResize();
+}
+
+void ControlAccess::FormStateChanged(TCustomForm* f) {
+    const Qt::WindowStates st = f->Widget()->windowState();
+    const TWindowState now = (st & Qt::WindowMinimized)   ? wsMinimized
+                             : (st & Qt::WindowMaximized) ? wsMaximized
+                                                          : wsNormal;
+    if (now == f->windowState_) return;
+    const TWindowState before = f->windowState_;
+    // Changed by the window manager (the user): the form follows; a minimise reaches the
+    // form as the system command, the way the program sees its minimise button.
+    f->windowState_ = now;
+    if (now == wsMinimized) {
+        f->window_->stateBeforeMinimize = before;
+        f->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    } else if (before == wsMinimized && Application && Application->IsMinimized() && Application->MainForm() == f) {
+        Application->Restore();
+    }
+}
+
+}  // namespace ui_detail

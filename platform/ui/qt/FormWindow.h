@@ -1,0 +1,57 @@
+#pragma once
+// The window side of a form: flags, frame margins, placement and state tracking.
+
+#include "platform/ui/Form.h"
+#include "platform/ui/qt/UiPrivate.h"
+
+#include <QtCore/Qt>
+
+class QWidget;
+
+struct FormWindow {
+    explicit FormWindow(TCustomForm* f) : form(f) {}
+
+    Qt::WindowFlags Flags() const;
+    // Creates the native window once (not mapped); registers its handle.
+    void EnsureCreated();
+    // Brings flags of an existing window up to date without re-creating it.
+    void ApplyFlags();
+    void ApplySizeLimits(int clientWidth, int clientHeight);
+    void ApplyOpacity();
+    bool Sizeable() const;
+    bool Framed() const;
+    // Reads the frame margins of a shown window; true when they changed.
+    bool ReadMargins();
+    void WatchFrame(int attempt = 0);
+
+    TCustomForm* form;
+    HWND handle = 0;
+    // Qt re-creates a shown window at its next show when its stay-on-top flag changed, so
+    // the flag keeps the value the window was created with; the window manager is asked
+    // for the "above" state instead.
+    bool createdOnTop = false;
+    int ml = 0, mt = 0, mr = 0, mb = 0;  // frame margins (outer frame minus client)
+    bool frameFixPending = false;        // shown with guessed margins; fix once known
+    bool defaultPlacementPending = true; // poDefault*: the window manager chooses the first position
+    bool DefaultPlacement() const;
+    bool settingGeometry = false;
+    bool appHidden = false;              // hidden by Application->Minimize
+    TWindowState stateBeforeMinimize = wsNormal;
+    TRect normalBounds;
+};
+
+// Margins learned from the window manager, by kind of frame, for the next form's first show.
+struct LearnedMargins {
+    bool known = false;
+    int l = 0, t = 0, r = 0, b = 0;
+};
+LearnedMargins& LearnedMarginsFor(TFormBorderStyle style);
+// Raises and activates a top-level window.
+void RaiseWindow(QWidget* w);
+
+// What the application object needs of a form's window.
+struct FormWindowAccess {
+    static bool AppHidden(const TCustomForm* f) { return f->window_->appHidden; }
+    static void SetAppHidden(TCustomForm* f, bool v) { f->window_->appHidden = v; }
+    static TWindowState StateBeforeMinimize(const TCustomForm* f) { return f->window_->stateBeforeMinimize; }
+};

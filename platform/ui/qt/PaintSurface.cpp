@@ -1,0 +1,84 @@
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Region.h"
+#include "platform/ui/qt/UiState.h"
+
+#include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QWidget>
+
+namespace ui_detail {
+
+PaintSurface::PaintSurface(TControl* owner, bool transparent) : Owner(owner), Transparent(transparent) {
+    canvas = std::make_unique<TCanvas>(this);
+    QWidget* w = owner->Widget();
+    // The image covers every pixel, so Qt need not clear the background first.
+    if (!transparent) w->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+PaintSurface::~PaintSurface() = default;
+
+void PaintSurface::EnsureSize() {
+    const QSize size(std::max(Owner->ClientWidth(), 0), std::max(Owner->ClientHeight(), 0));
+    if (Image.size() == size) return;
+    QImage next(size, Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    next.fill(Transparent ? QColor(Qt::transparent) : ToQColor(Owner->Color()));
+    if (!Image.isNull()) {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, Image);
+    }
+    // What the old image did not cover needs the program's paint.
+    QRegion fresh(0, 0, size.width(), size.height());
+    fresh -= QRegion(0, 0, Image.width(), Image.height());
+    Invalid += fresh;
+    Image = std::move(next);
+}
+
+QImage* PaintSurface::BeginDraw() {
+    EnsureSize();
+    return Image.isNull() ? nullptr : &Image;
+}
+
+void PaintSurface::EndDraw(const TRect& changed) {
+    if (Painting || IsRectEmpty(changed)) return;
+    if (QWidget* w = Owner->Widget()) w->update(ToQRect(changed));
+}
+
+void PaintSurface::InvalidateAll() {
+    Invalid = QRegion(0, 0, std::max(Owner->ClientWidth(), 0), std::max(Owner->ClientHeight(), 0));
+    if (QWidget* w = Owner->Widget()) w->update();
+}
+
+void PaintSurface::Erase(TColor color) {
+    if (!Painting || Image.isNull()) return;
+    QPainter p(&Image);
+    p.setClipRegion(paintRegion_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(Image.rect(), color == clNone ? QColor(Qt::transparent) : ToQColor(color));
+}
+
+void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& paint) {
+    EnsureSize();
+    if (!Invalid.isEmpty() && !Image.isNull()) {
+        paintRegion_ = Invalid & QRegion(Image.rect());
+        Invalid = QRegion();
+        TRegion clip;
+        SetQRegion(clip, paintRegion_);
+        canvas->SetClipRegion(&clip);
+        Painting = true;
+        {
+            PaintScope scope;
+            paint();
+        }
+        Painting = false;
+        canvas->SetClipRegion(nullptr);
+        paintRegion_ = QRegion();
+    }
+    QWidget* w = Owner->Widget();
+    QPainter p(w);
+    p.setClipRegion(e->region());
+    if (Transparent) p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(0, 0, Image);
+}
+
+}  // namespace ui_detail

@@ -1,0 +1,183 @@
+// Bookkeeping of the layer: which widget belongs to which control, window handles, the
+// stack of running handlers, deferred frees and widget deletions.
+#include "platform/ui/qt/UiState.h"
+
+#include "platform/ui/Application.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+namespace ui_detail {
+
+UiState& State() {
+    static UiState state;
+    return state;
+}
+
+QApplication* App() { return State().app; }
+
+void RequireApplication() {
+    if (!State().app) throw EInvalidOperation("The application is not initialised (Application->Initialize)");
+}
+
+QWidget* ParkingWidget() {
+    UiState& s = State();
+    if (!s.parking) {
+        RequireApplication();
+        s.parking = new QWidget(nullptr);
+        s.parking->setObjectName("pictavo-parking");
+    }
+    return s.parking;
+}
+
+void RegisterWidget(QWidget* w, TControl* c) { State().widgets[w] = c; }
+void UnregisterWidget(const QWidget* w) { State().widgets.erase(w); }
+
+TControl* ControlOfWidget(const QObject* w) {
+    const auto& map = State().widgets;
+    auto it = map.find(w);
+    return it == map.end() ? nullptr : it->second;
+}
+
+void DisposeWidget(QWidget* w) {
+    if (!w) return;
+    UiState& s = State();
+    if (s.handlerStack.empty() && s.paintDepth == 0) {
+        delete w;
+        return;
+    }
+    // Qt code of this widget may still be on the stack: hide it now, delete it later.
+    w->hide();
+    if (w->parentWidget() != s.parking && s.parking) w->setParent(s.parking);
+    s.doomedWidgets.emplace_back(w);
+}
+
+void DeleteDoomedWidgets() {
+    UiState& s = State();
+    if (!s.handlerStack.empty() || s.paintDepth != 0) return;
+    auto doomed = std::move(s.doomedWidgets);
+    s.doomedWidgets.clear();
+    for (auto& p : doomed) delete p.data();
+}
+
+void RegisterHandle(HWND h, TWinControl* c) { State().handles[h] = c; }
+void UnregisterHandle(HWND h) { State().handles.erase(h); }
+
+HWND NewHandleToken() {
+    // X resource ids use 29 bits: tokens with the top bit set never name a real window.
+    static uint32_t next = 0;
+    return HWND(0x80000000u | ++next);
+}
+
+// ---- handler stack ----------------------------------------------------------------------
+
+HandlerScope::HandlerScope(TComponent* c) { State().handlerStack.push_back(c); }
+
+HandlerScope::~HandlerScope() {
+    UiState& s = State();
+    s.handlerStack.pop_back();
+    if (s.handlerStack.empty() && s.paintDepth == 0) {
+        if (!s.doomedWidgets.empty()) DeleteDoomedWidgets();
+        if (!s.pendingReleases.empty()) PostReleaseCheck();
+    }
+}
+
+namespace {
+
+// c, or anything c contains (owned components, child controls).
+bool Contains(const TComponent* c, const TComponent* inner) {
+    for (const TComponent* o = inner; o; o = o->Owner())
+        if (o == c) return true;
+    if (auto* ctl = dynamic_cast<const TControl*>(inner))
+        for (const TControl* p = ctl; p; p = p->Parent())
+            if (p == c) return true;
+    return false;
+}
+
+}  // namespace
+
+bool InHandlerOf(const TComponent* c) {
+    for (const TComponent* h : State().handlerStack)
+        if (Contains(c, h)) return true;
+    return false;
+}
+
+bool AnyHandlerRunning() { return !State().handlerStack.empty(); }
+
+PaintScope::PaintScope() { ++State().paintDepth; }
+PaintScope::~PaintScope() { --State().paintDepth; }
+bool InPaint() { return State().paintDepth > 0; }
+
+void HandleCaughtException(TObject* sender) noexcept {
+    try {
+        if (Application) Application->HandleException(sender);
+    } catch (...) {
+        // The handler itself failed: nothing is left to tell; the loop must go on.
+        std::fputs("pictavo: an exception escaped the exception handler\n", stderr);
+    }
+}
+
+// ---- releases ---------------------------------------------------------------------------
+
+void QueueRelease(TCustomForm* f) {
+    UiState& s = State();
+    if (std::find(s.pendingReleases.begin(), s.pendingReleases.end(), f) == s.pendingReleases.end())
+        s.pendingReleases.push_back(f);
+    PostReleaseCheck();
+}
+
+void PostReleaseCheck() {
+    UiState& s = State();
+    if (s.releaseCheckPosted || !s.wake) return;
+    s.releaseCheckPosted = true;
+    QCoreApplication::postEvent(s.wake, new QEvent(QEvent::Type(kReleaseEvent)));
+}
+
+void ForgetRelease(TCustomForm* f) {
+    auto& list = State().pendingReleases;
+    list.erase(std::remove(list.begin(), list.end(), f), list.end());
+}
+
+void ProcessReleases() {
+    UiState& s = State();
+    s.releaseCheckPosted = false;
+    // A form whose handler is still on the stack waits for the stack to unwind (the
+    // handler scope posts the next check).
+    for (size_t i = 0; i < s.pendingReleases.size();) {
+        TCustomForm* f = s.pendingReleases[i];
+        if (InHandlerOf(f)) {
+            ++i;
+            continue;
+        }
+        s.pendingReleases.erase(s.pendingReleases.begin() + long(i));
+        try {
+            f->Free();
+        } catch (...) {
+            HandleCaughtException(Application);
+        }
+        i = 0;  // freeing may have changed the list
+    }
+}
+
+void InvokeLater(std::function<void()> f) {
+    UiState& s = State();
+    if (!s.wake) return;
+    QCoreApplication::postEvent(s.wake, new InvokeEvent(std::move(f)));
+}
+
+void SetModalLoopHook(ModalLoopHook hook) { State().modalHook = std::move(hook); }
+
+void RunModalLoopHook(TCustomForm* form) {
+    if (State().modalHook) State().modalHook(form);
+}
+
+const std::vector<TCustomForm*>& FormList() { return State().forms; }
+
+std::weak_ptr<bool> AliveToken(const TControl* c) { return ControlAccess::Alive(c); }
+
+}  // namespace ui_detail

@@ -1,0 +1,59 @@
+#pragma once
+// The layer's process-wide state (GUI thread only).
+
+#include "platform/ui/qt/UiPrivate.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+class QWidget;
+
+namespace ui_detail {
+
+class EventRouter;
+class WakeTarget;
+
+struct UiState {
+    QApplication* app = nullptr;
+    bool ownsApp = false;
+    QWidget* parking = nullptr;
+    QWidget* appWindow = nullptr;
+    WakeTarget* wake = nullptr;
+    EventRouter* router = nullptr;
+    std::unordered_map<const QObject*, TControl*> widgets;
+    std::unordered_map<HWND, TWinControl*> handles;
+    std::vector<TComponent*> handlerStack;
+    int paintDepth = 0;
+    std::vector<QPointer<QWidget>> doomedWidgets;
+    std::vector<TCustomForm*> forms;  // creation order
+    std::vector<TCustomForm*> pendingReleases;
+    bool releaseCheckPosted = false;
+    ModalLoopHook modalHook;
+    TCustomForm* activeForm = nullptr;
+    TCustomForm* lastActiveForm = nullptr;
+};
+
+UiState& State();
+void DeleteDoomedWidgets();
+void PostReleaseCheck();
+void ForgetRelease(TCustomForm* f);
+// Deletes the message windows and the timers' host (at the end of the application).
+void DestroyMessageWindows();
+void DestroyTimerHost();
+// Frees the cursor shapes made by LoadCursor and Screen (they hold GUI objects).
+void ReleaseCursors();
+
+// The application-wide filter that routes Qt events of the controls' widgets to them.
+class EventRouter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+};
+
+// Receives the layer's own events: wake-ups for queued thread calls, release checks and
+// functions to run later.
+class WakeTarget : public QObject {
+public:
+    bool event(QEvent* e) override;
+};
+
+}  // namespace ui_detail

@@ -1,0 +1,100 @@
+#include "platform/ui/x11/XcbWindow.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace ui_x11 {
+
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* app = qGuiApp;
+    if (!app) return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    if (!reply) return 0;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t w) {
+    xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    if (!reply) return 0;
+    const xcb_window_t root = reply->root;
+    std::free(reply);
+    return root;
+}
+
+}  // namespace
+
+bool Available() { return Connection() != nullptr; }
+
+// The state change of a mapped window goes to the window manager as a client message on
+// the root window (EWMH); changing the property directly would be ignored.
+bool SetStaysOnTop(uint32_t window, bool on) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return false;
+    const xcb_atom_t state = Atom(c, "_NET_WM_STATE"), above = Atom(c, "_NET_WM_STATE_ABOVE");
+    const xcb_window_t root = RootOf(c, window);
+    if (!state || !above || !root) return false;
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = state;
+    ev.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+    ev.data.data32[1] = above;
+    ev.data.data32[2] = 0;
+    ev.data.data32[3] = 1;  // a normal application asks
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    return true;
+}
+
+bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return false;
+    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    if (!extents) return false;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    if (!reply) return false;
+    bool ok = false;
+    if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        left = int(v[0]);
+        right = int(v[1]);
+        top = int(v[2]);
+        bottom = int(v[3]);
+        ok = true;
+    }
+    std::free(reply);
+    return ok;
+}
+
+bool SetTransientFor(uint32_t window, uint32_t owner) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return false;
+    if (owner)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                            &owner);
+    else
+        xcb_delete_property(c, window, XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(c);
+    return true;
+}
+
+}  // namespace ui_x11

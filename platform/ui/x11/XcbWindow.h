@@ -1,0 +1,19 @@
+#pragma once
+// Window-manager requests for the program's own windows, sent on Qt's X connection. Without
+// an X11 platform (offscreen tests) they do nothing and answer false.
+
+#include <cstdint>
+
+namespace ui_x11 {
+
+// True when Qt runs on X11.
+bool Available();
+// Asks the window manager to put a mapped window into (or out of) the "above" layer.
+bool SetStaysOnTop(uint32_t window, bool on);
+// The frame the window manager put around a client (_NET_FRAME_EXTENTS); false while it
+// has announced none.
+bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom);
+// Sets (owner 0: removes) the window's WM_TRANSIENT_FOR.
+bool SetTransientFor(uint32_t window, uint32_t owner);
+
+}  // namespace ui_x11
