@@ -1,0 +1,122 @@
+// The application as a whole: minimise and restore, the window manager's minimise as a
+// system command, idle handling and the loop's refusal to run inside a paint.
+#include "platform/ui/Application.h"
+#include "platform/ui/CustomControl.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TSysCommandForm : public TForm {
+public:
+    using TForm::TForm;
+    void Dispatch(TMessage& m) override {
+        if (m.Msg == WM_SYSCOMMAND) commands.push_back(m.WParam & 0xFFF0);
+        TForm::Dispatch(m);
+    }
+    std::vector<WPARAM> commands;
+};
+
+struct ApplicationFixture : ::testing::Test {
+    void SetUp() override {
+        main = CreateComponent<TSysCommandForm>(Application);
+        other = CreateComponent<TForm>(Application);
+        previousMain = Application->MainForm();
+        Application->SetMainFormForLayer(main);
+        main->Show();
+        other->Show();
+    }
+    void TearDown() override {
+        Application->SetMainFormForLayer(previousMain);
+        Application->MarkMinimized(false);
+        other->Free();
+        main->Free();
+    }
+    TSysCommandForm* main = nullptr;
+    TForm* other = nullptr;
+    TCustomForm* previousMain = nullptr;
+};
+
+TEST_F(ApplicationFixture, MinimizeAndRestoreTheApplication) {
+    int minimized = 0, restored = 0;
+    Application->OnMinimize = TNotifyEvent::FromFunction([&](TObject*) { ++minimized; });
+    Application->OnRestore = TNotifyEvent::FromFunction([&](TObject*) { ++restored; });
+    Application->Minimize();
+    Application->Minimize();
+    EXPECT_EQ(minimized, 1);
+    EXPECT_TRUE(Application->IsMinimized());
+    EXPECT_EQ(main->WindowState(), wsMinimized);
+    EXPECT_TRUE(other->Visible()) << "other forms keep Visible";
+    EXPECT_FALSE(other->Widget()->isVisible()) << "but their windows are gone";
+    Application->Restore();
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(main->WindowState(), wsNormal);
+    EXPECT_TRUE(other->Widget()->isVisible());
+    Application->OnMinimize = nullptr;
+    Application->OnRestore = nullptr;
+}
+
+TEST_F(ApplicationFixture, TheWindowManagersMinimiseArrivesAsSystemCommand) {
+    main->Widget()->showMinimized();  // as the window manager's minimise button does
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !main->commands.empty(); }));
+    EXPECT_EQ(main->commands[0], SC_MINIMIZE);
+    EXPECT_EQ(main->WindowState(), wsMinimized);
+    EXPECT_TRUE(Application->IsMinimized()) << "the main form's minimise minimises the application";
+    Application->Restore();
+}
+
+class TPaintingControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    bool delivered = false;
+    bool deliveredInsidePaint = false;
+
+protected:
+    void Paint() override {
+        Application->ProcessMessages();
+        deliveredInsidePaint = delivered;
+    }
+};
+
+class TReceiver : public TForm {
+public:
+    using TForm::TForm;
+    bool* flag = nullptr;
+    void Dispatch(TMessage& m) override {
+        if (m.Msg == WM_USER && flag) *flag = true;
+        TForm::Dispatch(m);
+    }
+};
+
+TEST_F(ApplicationFixture, ProcessMessagesDoesNothingInsidePaint) {
+    auto* box = new TPaintingControl(main);
+    box->SetParent(main);
+    box->SetBounds(0, 0, 20, 20);
+    auto* receiver = CreateComponent<TReceiver>(Application);
+    receiver->flag = &box->delivered;
+    box->Invalidate();
+    PostMessage(receiver, WM_USER, 0, 0);
+    box->Update();  // paints now, with the message still waiting
+    EXPECT_FALSE(box->deliveredInsidePaint);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return box->delivered; }));
+    receiver->Free();
+}
+
+TEST_F(ApplicationFixture, TheIdleHandlerRunsWhenNothingIsPending) {
+    int idles = 0;
+    Application->OnIdle = TIdleEvent::FromFunction([&](TObject*, bool& done) {
+        ++idles;
+        done = true;
+    });
+    uitest::ProcessEvents();
+    Application->Terminate();  // so the wait after the idle handler returns at once
+    for (int i = 0; i < 100 && idles == 0; ++i) Application->HandleMessage();
+    EXPECT_GE(idles, 1);
+    Application->OnIdle = nullptr;
+}
+
+}  // namespace

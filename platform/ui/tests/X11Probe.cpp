@@ -1,0 +1,89 @@
+#include "platform/ui/tests/X11Probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {}
+
+X11Probe::~X11Probe() {
+    if (display_) XCloseDisplay(display_);
+}
+
+bool X11Probe::Viewable(uint32_t w) {
+    XSync(display_, False);
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable;
+}
+
+bool X11Probe::ClientOnScreen(uint32_t w, int& x, int& y, int& width, int& height) {
+    XSync(display_, False);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, w, &a)) return false;
+    Window child;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    width = a.width;
+    height = a.height;
+    return true;
+}
+
+std::vector<long> X11Probe::FrameExtents(uint32_t w) {
+    XSync(display_, False);
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &n, &after, &data) == Success &&
+        data && n == 4) {
+        auto* v = reinterpret_cast<long*>(data);
+        out.assign(v, v + 4);
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+bool X11Probe::StaysAbove(uint32_t w) {
+    XSync(display_, False);
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    bool above = false;
+    const Atom aboveAtom = XInternAtom(display_, "_NET_WM_STATE_ABOVE", False);
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                           &format, &n, &after, &data) == Success &&
+        data) {
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < n; ++i) above = above || atoms[i] == aboveAtom;
+    }
+    if (data) XFree(data);
+    return above;
+}
+
+bool X11Probe::Exists(uint32_t w) {
+    XSync(display_, False);
+    std::vector<Window> level{DefaultRootWindow(display_)};
+    for (int depth = 0; depth < 3; ++depth) {
+        std::vector<Window> next;
+        for (Window p : level) {
+            Window root, parent, *kids = nullptr;
+            unsigned n = 0;
+            if (!XQueryTree(display_, p, &root, &parent, &kids, &n)) continue;
+            bool found = false;
+            for (unsigned i = 0; i < n; ++i) {
+                found = found || kids[i] == w;
+                next.push_back(kids[i]);
+            }
+            if (kids) XFree(kids);
+            if (found) return true;
+        }
+        level.swap(next);
+    }
+    return false;
+}
+
+void X11Probe::Move(uint32_t w, int x, int y) {
+    XMoveWindow(display_, w, x, y);
+    XSync(display_, False);
+}

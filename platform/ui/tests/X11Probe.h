@@ -1,0 +1,28 @@
+#pragma once
+// What the x11 tests look at through a connection of their own. Kept apart from the
+// layer's headers: Xlib's names clash with the class library's.
+
+#include <cstdint>
+#include <vector>
+
+class X11Probe {
+public:
+    X11Probe();
+    ~X11Probe();
+    X11Probe(const X11Probe&) = delete;
+    X11Probe& operator=(const X11Probe&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+    bool Viewable(uint32_t w);
+    // The client's position and size in root coordinates; false when it cannot be read.
+    bool ClientOnScreen(uint32_t w, int& x, int& y, int& width, int& height);
+    // _NET_FRAME_EXTENTS: left, right, top, bottom; empty while the manager has set none.
+    std::vector<long> FrameExtents(uint32_t w);
+    bool StaysAbove(uint32_t w);
+    // Looks for the window below the root without touching windows that may be gone.
+    bool Exists(uint32_t w);
+    void Move(uint32_t w, int x, int y);
+
+private:
+    struct _XDisplay* display_ = nullptr;
+};
