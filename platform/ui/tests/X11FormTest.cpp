@@ -121,4 +121,24 @@ TEST_F(X11FormFixture, BorderlessStayOnTopOverlay) {
     EXPECT_EQ(form->ClientWidth(), 640);
 }
 
+TEST_F(X11FormFixture, OwnedFormsAreTransientForTheirOwner) {
+    form->SetOwnerWindow(owApplication);
+    form->Show();
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
+    EXPECT_EQ(x.TransientFor(w), Application->Handle());
+}
+
+TEST_F(X11FormFixture, OverrideRedirectWindowsBypassTheWindowManager) {
+    form->SetOverrideRedirect(true);
+    form->SetBounds(30, 40, 200, 100);
+    form->Show();
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
+    EXPECT_TRUE(x.OverrideRedirect(w));
+    EXPECT_EQ(ClientOnScreen(w), Rect(30, 40, 230, 140)) << "no frame";
+    form->SetOverrideRedirect(false);  // too late: the window exists
+    EXPECT_TRUE(form->OverrideRedirect());
+}
+
 }  // namespace

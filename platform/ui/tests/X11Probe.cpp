@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {}
 
@@ -86,4 +87,16 @@ bool X11Probe::Exists(uint32_t w) {
 void X11Probe::Move(uint32_t w, int x, int y) {
     XMoveWindow(display_, w, x, y);
     XSync(display_, False);
+}
+
+uint32_t X11Probe::TransientFor(uint32_t w) {
+    XSync(display_, False);
+    Window owner = 0;
+    return XGetTransientForHint(display_, w, &owner) ? uint32_t(owner) : 0;
+}
+
+bool X11Probe::OverrideRedirect(uint32_t w) {
+    XSync(display_, False);
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display_, w, &a) && a.override_redirect;
 }

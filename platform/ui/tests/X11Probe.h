@@ -22,6 +22,9 @@ public:
     // Looks for the window below the root without touching windows that may be gone.
     bool Exists(uint32_t w);
     void Move(uint32_t w, int x, int y);
+    // WM_TRANSIENT_FOR, 0 when unset.
+    uint32_t TransientFor(uint32_t w);
+    bool OverrideRedirect(uint32_t w);
 
 private:
     struct _XDisplay* display_ = nullptr;
