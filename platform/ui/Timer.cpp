@@ -81,6 +81,8 @@ void TTimer::Tick() {
     if (inHandler_ || !OnTimer || IsDestroying()) return;
     const std::weak_ptr<bool> alive = alive_;
     inHandler_ = true;
-    CallProgram(this, [this] { FireEvent(this, OnTimer, this); });
+    // A copy runs: a handler may free the timer, and its handler field with it.
+    const TNotifyEvent handler = OnTimer;
+    CallProgram(this, [this, &handler] { FireEvent(this, handler, this); });
     if (!alive.expired()) inHandler_ = false;
 }
