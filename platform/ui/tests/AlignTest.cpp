@@ -2,6 +2,8 @@
 // order, each band sorted by position; anchored controls keep their distances to the
 // parent's edges; constraints limit what an aligned control takes.
 #include "platform/ui/Application.h"
+#include "platform/ui/CustomControl.h"
+#include "platform/ui/CustomEdit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -96,6 +98,22 @@ TEST_F(AlignFixture, DisableAlignDefersTheLayout) {
     EXPECT_EQ(top->Top(), 100);
     host->EnableAlign();
     EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 300, 20));
+}
+
+TEST_F(AlignFixture, AControlCanHoldChildControls) {
+    // The button inside an edit: a windowed control parented to the edit, aligned right.
+    auto* edit = new TCustomEdit(form);
+    edit->SetParent(host);
+    edit->SetBounds(10, 10, 200, 24);
+    auto* button = new TCustomControl(form);
+    button->SetBounds(0, 0, 20, 10);
+    button->SetParent(edit);
+    button->SetAlign(alRight);
+    EXPECT_EQ(edit->ControlCount(), 1);
+    EXPECT_EQ(button->BoundsRect(), Rect(180, 0, 200, 24));
+    EXPECT_EQ(button->ClientOrigin(), Point(edit->ClientOrigin().x + 180, edit->ClientOrigin().y));
+    edit->SetWidth(300);
+    EXPECT_EQ(button->Left(), 280);
 }
 
 }  // namespace

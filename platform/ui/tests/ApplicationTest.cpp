@@ -1,5 +1,6 @@
 // The application as a whole: minimise and restore, the window manager's minimise as a
 // system command, idle handling and the loop's refusal to run inside a paint.
+#include "platform/core/Threads.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/Form.h"
@@ -117,6 +118,18 @@ TEST_F(ApplicationFixture, TheIdleHandlerRunsWhenNothingIsPending) {
     for (int i = 0; i < 100 && idles == 0; ++i) Application->HandleMessage();
     EXPECT_GE(idles, 1);
     Application->OnIdle = nullptr;
+}
+
+TEST_F(ApplicationFixture, RunShowsTheMainFormAndReturnsOnTerminate) {
+    main->Hide();
+    bool shownWhileRunning = false;
+    TThread::ForceQueue(nullptr, [&] {
+        shownWhileRunning = main->Visible();
+        Application->Terminate();
+    });
+    Application->Run();
+    EXPECT_TRUE(shownWhileRunning);
+    EXPECT_TRUE(Application->Terminated());
 }
 
 }  // namespace
