@@ -512,10 +512,13 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) 
     return handled;
 }
 
+// OnContextPopup may take the right click; otherwise the control's popup menu shows.
 bool TControl::DoContextPopup(TPoint MousePos) {
     bool handled = false;
     FireEvent(this, OnContextPopup, this, MousePos, handled);
-    return handled;
+    if (handled || !popupMenu_) return handled;
+    ShowPopupMenu(this, popupMenu_, MousePos);
+    return true;
 }
 
 bool TControl::DialogKey(Word, TShiftState) { return false; }

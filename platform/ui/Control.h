@@ -143,7 +143,7 @@ public:
     void SetConstraints(TSizeConstraints* v);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor v);
-    // Menus come with the menu classes; the control only keeps the reference.
+    // Shown on a right click (through the menu classes) unless OnContextPopup takes it.
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* v) { popupMenu_ = v; }
 

@@ -199,6 +199,19 @@ void FocusChanged(QWidget* oldW, QWidget* newW) {
 
 void SetShortCutHook(ShortCutHook hook) { TheShortCutHook() = std::move(hook); }
 
+namespace {
+PopupMenuHook& ThePopupMenuHook() {
+    static PopupMenuHook hook;
+    return hook;
+}
+}  // namespace
+
+void SetPopupMenuHook(PopupMenuHook hook) { ThePopupMenuHook() = std::move(hook); }
+
+void ShowPopupMenu(TControl* control, TPopupMenu* menu, TPoint screenPos) {
+    if (ThePopupMenuHook()) ThePopupMenuHook()(control, menu, screenPos);
+}
+
 void ConnectFocusTracking(QApplication* app) { QObject::connect(app, &QApplication::focusChanged, app, &FocusChanged); }
 
 bool EventRouter::eventFilter(QObject* obj, QEvent* e) {

@@ -164,6 +164,10 @@ struct ControlAccess {
 // Menus install the test for their shortcuts; it runs before a key reaches any control.
 using ShortCutHook = std::function<bool(TCustomForm* form, uint16_t shortCut)>;
 void SetShortCutHook(ShortCutHook hook);
+// Menus install how a control's PopupMenu pops up on a right click (screen position).
+using PopupMenuHook = std::function<void(TControl* control, TPopupMenu* menu, TPoint screenPos)>;
+void SetPopupMenuHook(PopupMenuHook hook);
+void ShowPopupMenu(TControl* control, TPopupMenu* menu, TPoint screenPos);
 // OnEnter / OnExit follow Qt's focus changes.
 void ConnectFocusTracking(QApplication* app);
 
