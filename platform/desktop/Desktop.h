@@ -1,0 +1,182 @@
+#pragma once
+// The window system of other programs, as the program's code sees it: windows and their
+// rectangles, titles, classes and parents, the foreground window, monitors and work areas,
+// DPI, composition, the cursor, screen grabs, synthetic input, global hotkeys and window
+// messages to other processes.
+//
+// A window handle (HWND) is the X11 id of a client window (the one carrying WM_STATE) or of
+// a sub-window inside one; a window manager's frame and the root are never returned as
+// anyone's window. Rectangles are screen (root) pixels, right and bottom edges outside.
+//
+// Desktop::Current() is the backend of the process: X11 when a display can be opened,
+// else a fake one with a plain 1920 x 1080 monitor (also when PICTAVO_DESKTOP=fake), which
+// tests set up and inspect through desktop::FakeDesktop. GUI thread only.
+
+#include "platform/core/AnsiString.h"
+#include "platform/desktop/WindowMessage.h"
+#include "platform/desktop/WindowTypes.h"
+#include "platform/graphics/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TBitmap;
+
+namespace desktop {
+
+struct MonitorInfo {
+    TRect Bounds;
+    TRect WorkArea;  // Bounds less the docks' reserved strips on this monitor
+    bool Primary = false;
+    AnsiString Name;
+    friend bool operator==(const MonitorInfo&, const MonitorInfo&) = default;
+};
+
+// The cursor's picture: premultiplied 0xAARRGGBB pixels, row by row; (HotX, HotY) is the
+// pixel at the pointer position.
+struct CursorImage {
+    int Width = 0;
+    int Height = 0;
+    int HotX = 0;
+    int HotY = 0;
+    std::vector<uint32_t> Pixels;
+};
+
+enum class MouseButton { Left, Right, Middle, X1, X2 };
+
+// Modifier flags of RegisterHotKey, with the Windows values the settings store.
+inline constexpr uint32_t MOD_ALT = 0x1;
+inline constexpr uint32_t MOD_CONTROL = 0x2;
+inline constexpr uint32_t MOD_SHIFT = 0x4;
+inline constexpr uint32_t MOD_WIN = 0x8;
+
+// Hides until its windows are unmapped: how long WaitUntilUnmapped waits at most.
+inline constexpr int kDefaultUnmapTimeoutMs = 500;
+
+class IDesktop {
+public:
+    virtual ~IDesktop() = default;
+    virtual const char* BackendName() const = 0;  // "x11" or "fake"
+
+    // ---- Windows -------------------------------------------------------------------------
+    virtual bool IsWindow(HWND wnd) = 0;
+    // A client that is mapped or minimised; a sub-window mapped inside a visible client.
+    virtual bool IsWindowVisible(HWND wnd) = 0;
+    virtual bool IsIconic(HWND wnd) = 0;
+    virtual bool IsZoomed(HWND wnd) = 0;  // maximised both ways
+    // A client's owner (WM_TRANSIENT_FOR), else 0; a sub-window's X parent up to its client.
+    virtual HWND GetParent(HWND wnd) = 0;
+    // The client that holds a window (the window itself for a client); 0 when none.
+    virtual HWND GetClientWindow(HWND wnd) = 0;
+    // The client whose frame holds the point (a point on its decorations too), skipping
+    // input-only windows and registered overlays; then the deepest viewable sub-window
+    // there. 0 over the bare desktop.
+    virtual HWND WindowFromPoint(const TPoint& p) = 0;
+    // The class part of WM_CLASS ("" when none).
+    virtual AnsiString GetClassName(HWND wnd) = 0;
+    // _NET_WM_NAME, else WM_NAME, as UTF-8.
+    virtual AnsiString GetWindowText(HWND wnd) = 0;
+    // A client's geometry plus its frame extents; a sub-window's geometry.
+    virtual bool GetWindowRect(HWND wnd, TRect& rect) = 0;
+    // The window rectangle less the client-side decoration's invisible margins
+    // (_GTK_FRAME_EXTENTS); false for sub-windows.
+    virtual bool GetExtendedFrameBounds(HWND wnd, TRect& rect) = 0;
+    // (0, 0, width, height) of the window itself.
+    virtual bool GetClientRect(HWND wnd, TRect& rect) = 0;
+    // Client coordinates to screen coordinates.
+    virtual bool ClientToScreen(HWND wnd, TPoint& p) = 0;
+    // The desktop's own window (type _NET_WM_WINDOW_TYPE_DESKTOP): the one that stands
+    // for the shell's desktop.
+    virtual bool IsDesktopWindow(HWND wnd) = 0;
+    // _NET_WM_PID of the window's client; 0 when it does not say.
+    virtual uint32_t GetWindowProcessId(HWND wnd) = 0;
+    // Moves a client so that its window rectangle starts at (left, top), without resizing,
+    // and raises it; waits briefly until the move shows.
+    virtual bool MoveWindowDeluxe(HWND wnd, int left, int top) = 0;
+    virtual HWND GetForegroundWindow() = 0;
+    // Activates and raises the client that holds the window; waits briefly until it is
+    // the foreground window and answers whether it became so.
+    virtual bool SetForegroundWindow(HWND wnd) = 0;
+
+    // ---- The program's own windows ----------------------------------------------------------
+    // Overlays (highlight boxes, pick backdrops) that WindowFromPoint looks through.
+    virtual void RegisterOverlayWindow(HWND wnd) = 0;
+    virtual void UnregisterOverlayWindow(HWND wnd) = 0;
+    // A round trip on the connection on which the program maps and unmaps its own windows;
+    // the UI layer installs it. Runs before every wait for own windows.
+    virtual void SetOwnConnectionSync(std::function<void()> sync) = 0;
+    // After the program hid its windows: waits (bounded, without running the event loop)
+    // until none of them nor its frame is mapped any more, one frame longer when a
+    // compositing manager runs. False when one was still mapped at the deadline.
+    virtual bool WaitUntilUnmapped(const std::vector<HWND>& windows,
+                                   int timeoutMs = kDefaultUnmapTimeoutMs) = 0;
+    // Renders one of the program's own windows into a bitmap; false for other windows.
+    using OwnWindowPrinter = std::function<bool(HWND wnd, TBitmap& bitmap)>;
+    virtual void SetOwnWindowPrinter(OwnWindowPrinter printer) = 0;
+    // The window's own picture at the size of its window rectangle (a sub-window: its own
+    // rectangle): own windows render themselves; other windows come from the compositing
+    // manager's off-screen copy. False when there is none (the window is not redirected):
+    // the caller then copies the screen.
+    virtual bool PrintWindow(HWND wnd, TBitmap& bitmap) = 0;
+
+    // ---- Screen -------------------------------------------------------------------------------
+    // Monitors in the system's order; exactly one is primary.
+    virtual std::vector<MonitorInfo> Monitors() = 0;
+    // The root window's rectangle.
+    virtual TRect ScreenRect() = 0;
+    // The current virtual desktop's work area (_NET_WORKAREA), else the screen rectangle.
+    virtual TRect WorkArea() = 0;
+    // The X server's logical pixels per inch (Xft.dpi, else 96).
+    virtual int ScreenDpi() = 0;
+    // A compositing manager runs.
+    virtual bool IsCompositionEnabled() = 0;
+    // Any rectangle of the screen into bitmap, at the full requested size, pf32bit: what lies
+    // outside the screen reads black, and the fourth byte of every pixel is 0. False (and
+    // the bitmap empty) for an empty rectangle or when the server refuses.
+    virtual bool GrabScreen(const TRect& rect, TBitmap& bitmap) = 0;
+
+    // ---- Pointer and input ---------------------------------------------------------------------
+    virtual bool GetCursorPos(TPoint& p) = 0;
+    virtual bool SetCursorPos(const TPoint& p) = 0;  // warps the pointer
+    virtual bool GetCursorImage(CursorImage& image) = 0;
+    // Synthetic input as from the devices; false for a key the keyboard map lacks.
+    virtual bool KeyEvent(uint8_t virtualKey, bool down) = 0;
+    virtual bool MouseMove(const TPoint& p) = 0;
+    virtual bool MouseButtonEvent(MouseButton button, bool down) = 0;
+    // Windows wheel units: 120 per notch, positive away from the user (or to the right).
+    virtual bool MouseWheel(int delta, bool horizontal) = 0;
+    virtual void Bell() = 0;
+
+    // ---- Global hotkeys and messages ------------------------------------------------------------
+    // Grabs the key with these MOD_* modifiers for the whole screen, whatever the lock keys;
+    // false when another program holds it or the key is not on the keyboard. Registering an
+    // id again replaces its key.
+    virtual bool RegisterHotKey(int id, uint32_t modifiers, uint8_t virtualKey) = 0;
+    virtual bool UnregisterHotKey(int id) = 0;
+    // Called from DispatchEvents with the id of each hotkey pressed.
+    virtual void SetHotKeyHandler(std::function<void(int id)> handler) = 0;
+    // The descriptor to watch for incoming events (-1 when there is none); when it is
+    // readable, and after every batch of the event loop, call DispatchEvents.
+    virtual int EventFd() = 0;
+    virtual void DispatchEvents() = 0;
+    // A window message to a window of any process (ClientMessage of the message atom).
+    virtual bool PostWindowMessage(HWND wnd, const WindowMessage& message) = 0;
+};
+
+struct Desktop {
+    // The backend of the process, opened on first use.
+    static IDesktop& Current();
+    // Replaces the backend (tests); null closes the current one so that the next call of
+    // Current() chooses again. Returns the previous one.
+    static std::unique_ptr<IDesktop> Replace(std::unique_ptr<IDesktop> backend);
+    // Closes the backend (its X connection) before the program ends.
+    static void Shutdown();
+};
+
+// Draws the cursor picture onto a pf32bit bitmap with its hot spot at (x, y), blending its
+// premultiplied pixels; the fourth byte of the bitmap's pixels stays as it is.
+void DrawCursorImage(const CursorImage& cursor, TBitmap& bitmap, int x, int y);
+
+}  // namespace desktop

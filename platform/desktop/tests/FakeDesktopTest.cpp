@@ -1,0 +1,152 @@
+#include "platform/desktop/fake/FakeDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace desktop {
+namespace {
+
+// Two clients and a sub-window:
+//   back  (100,100)-(500,400), frame 4/24/4/4
+//   front (300,200)-(700,600), frame 4/24/4/4, owned by back, with a button sub-window
+class FakeWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeWindow w;
+        w.Rect = TRect(100, 100, 500, 400);
+        w.FrameExtents = TRect(4, 24, 4, 4);
+        w.ClassName = "Back";
+        back = fake.AddWindow(w);
+        w.Rect = TRect(300, 200, 700, 600);
+        w.ClassName = "Front";
+        w.Owner = back;
+        front = fake.AddWindow(w);
+        FakeWindow b;
+        b.Parent = front;
+        b.Rect = TRect(320, 220, 420, 260);
+        button = fake.AddWindow(b);
+    }
+    FakeDesktop fake;
+    HWND back = 0, front = 0, button = 0;
+};
+
+TEST_F(FakeWindows, WindowFromPointFollowsStackingFramesAndOverlays) {
+    struct Case {
+        TPoint p;
+        HWND expected;
+    } cases[] = {
+        {{150, 150}, back},      // only the back window there
+        {{350, 300}, front},     // both: the front one
+        {{330, 230}, button},    // the deepest sub-window
+        {{350, 190}, front},     // the title bar maps to the client
+        {{297, 300}, front},     // the left frame edge
+        {{295, 300}, back},      // just left of it
+        {{900, 900}, 0},         // bare desktop
+    };
+    for (const Case& c : cases) EXPECT_EQ(fake.WindowFromPoint(c.p), c.expected) << c.p.x << "," << c.p.y;
+
+    fake.RegisterOverlayWindow(front);
+    EXPECT_EQ(fake.WindowFromPoint({350, 300}), back);
+    fake.UnregisterOverlayWindow(front);
+    fake.Window(front)->Iconic = true;
+    EXPECT_EQ(fake.WindowFromPoint({350, 300}), back);
+}
+
+TEST_F(FakeWindows, ParentsRectanglesAndMoves) {
+    EXPECT_EQ(fake.GetParent(back), 0u);
+    EXPECT_EQ(fake.GetParent(front), back);
+    EXPECT_EQ(fake.GetParent(button), front);
+    EXPECT_EQ(fake.GetClientWindow(button), front);
+
+    TRect r;
+    ASSERT_TRUE(fake.GetWindowRect(front, r));
+    EXPECT_EQ(r, TRect(296, 176, 704, 604));
+    ASSERT_TRUE(fake.GetWindowRect(button, r));
+    EXPECT_EQ(r, TRect(320, 220, 420, 260));
+    EXPECT_FALSE(fake.GetExtendedFrameBounds(button, r));
+
+    ASSERT_TRUE(fake.MoveWindowDeluxe(back, 10, 20));
+    ASSERT_TRUE(fake.GetWindowRect(back, r));
+    EXPECT_EQ(r.TopLeft(), TPoint(10, 20));
+    EXPECT_EQ(fake.StackingOrder().front(), back);  // raised
+    EXPECT_EQ(fake.WindowFromPoint({200, 200}), back);
+
+    // The sub-window moves with its client.
+    ASSERT_TRUE(fake.MoveWindowDeluxe(front, 0, 0));
+    ASSERT_TRUE(fake.GetWindowRect(button, r));
+    EXPECT_EQ(r, TRect(24, 44, 124, 84));
+}
+
+TEST_F(FakeWindows, ForegroundActivationRestoresAndRaises) {
+    fake.Window(back)->Iconic = true;
+    ASSERT_TRUE(fake.SetForegroundWindow(back));
+    EXPECT_EQ(fake.GetForegroundWindow(), back);
+    EXPECT_FALSE(fake.IsIconic(back));
+    EXPECT_EQ(fake.StackingOrder().front(), back);
+    // A sub-window activates its client.
+    ASSERT_TRUE(fake.SetForegroundWindow(button));
+    EXPECT_EQ(fake.GetForegroundWindow(), front);
+    fake.RemoveWindow(front);
+    EXPECT_FALSE(fake.IsWindow(button));
+    EXPECT_EQ(fake.GetForegroundWindow(), 0u);
+}
+
+TEST(FakeDesktop, HotKeysAreRefusedWhenTakenAndDeliveredByDispatch) {
+    FakeDesktop fake;
+    std::vector<int> hits;
+    fake.SetHotKeyHandler([&](int id) { hits.push_back(id); });
+    fake.HoldHotKeyElsewhere(0, 0x2C);
+    EXPECT_FALSE(fake.RegisterHotKey(1, 0, 0x2C));
+    EXPECT_TRUE(fake.RegisterHotKey(2, MOD_CONTROL, 0x2C));
+    EXPECT_FALSE(fake.RegisterHotKey(3, MOD_CONTROL, 0x2C));  // held by id 2
+    fake.PressKeys(MOD_CONTROL, 0x2C);
+    fake.PressKeys(MOD_SHIFT, 0x2C);
+    EXPECT_TRUE(hits.empty());
+    fake.DispatchEvents();
+    EXPECT_EQ(hits, std::vector<int>{2});
+    EXPECT_TRUE(fake.UnregisterHotKey(2));
+    EXPECT_FALSE(fake.UnregisterHotKey(2));
+}
+
+TEST(FakeDesktop, GrabKeepsFullSizeBlackOutsideAndZeroFourthByte) {
+    FakeDesktop fake;
+    fake.SetMonitors({MonitorInfo{TRect(-7, 0, 2, 9), TRect(-7, 0, 2, 9), true, "m"}});
+    TBitmap& screen = fake.ScreenPixels();
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x) {
+            uint8_t* p = screen.ScanLine(y) + 4 * x;
+            p[0] = uint8_t(x);
+            p[1] = uint8_t(y);
+            p[2] = 200;
+            p[3] = 0xFF;
+        }
+    TBitmap grab;
+    ASSERT_TRUE(fake.GrabScreen(TRect(-9, 5, -2, 12), grab));  // 7 x 7, two columns left, three rows below
+    ASSERT_EQ(grab.Width(), 7);
+    ASSERT_EQ(grab.Height(), 7);
+    EXPECT_EQ(grab.PixelFormat(), pf32bit);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const uint8_t* p = grab.ScanLine(y) + 4 * x;
+            const bool on = x >= 2 && y < 4;
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(p[0], on ? x - 2 : 0);
+            EXPECT_EQ(p[1], on ? y + 5 : 0);
+            EXPECT_EQ(p[2], on ? 200 : 0);
+            EXPECT_EQ(p[3], 0);
+        }
+    EXPECT_FALSE(fake.GrabScreen(TRect(5, 5, 5, 9), grab));
+    EXPECT_TRUE(grab.Empty());
+}
+
+TEST(DesktopBackend, EnvironmentForcesTheFake) {
+    auto previous = Desktop::Replace(nullptr);
+    setenv("PICTAVO_DESKTOP", "fake", 1);
+    EXPECT_STREQ(Desktop::Current().BackendName(), "fake");
+    unsetenv("PICTAVO_DESKTOP");
+    Desktop::Replace(std::move(previous));
+}
+
+}  // namespace
+}  // namespace desktop

@@ -1,0 +1,180 @@
+#include "platform/desktop/tests/X11TestClient.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace desktoptest {
+
+namespace {
+
+std::atomic<int> g_errors{0};
+
+int CountError(Display*, XErrorEvent*) {
+    ++g_errors;
+    return 0;
+}
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+Client::Client() {
+    // Test code only: the program's layer never installs a handler.
+    XSetErrorHandler(&CountError);
+    display_ = XOpenDisplay(nullptr);
+}
+
+Client::~Client() {
+    if (!display_) return;
+    for (uint32_t w : windows_) XDestroyWindow(display_, w);
+    XSync(display_, False);
+    XCloseDisplay(display_);
+}
+
+uint32_t Client::Root() const { return uint32_t(DefaultRootWindow(display_)); }
+
+unsigned long Client::Intern(const char* name) { return XInternAtom(display_, name, False); }
+
+int Client::Errors() const { return g_errors.load(); }
+
+void Client::Sync() { XSync(display_, False); }
+
+TRect Client::RootRect(uint32_t window) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, window, &a)) return TRect();
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return Bounds(x, y, a.width, a.height);
+}
+
+uint32_t Client::FrameOf(uint32_t window) {
+    Window current = window;
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(display_, current, &root, &parent, &children, &n)) return 0;
+        if (children) XFree(children);
+        if (parent == root) return uint32_t(current);
+        current = parent;
+    }
+}
+
+void Client::SetCardinals(uint32_t window, const char* property, const std::vector<long>& values, const char* type) {
+    XChangeProperty(display_, window, Intern(property), Intern(type), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+    XSync(display_, False);
+}
+
+void Client::SetAtoms(uint32_t window, const char* property, const std::vector<const char*>& values) {
+    std::vector<long> atoms;
+    for (const char* v : values) atoms.push_back(long(Intern(v)));
+    SetCardinals(window, property, atoms, "ATOM");
+}
+
+uint32_t Client::MakeWindow(const WindowSpec& spec) {
+    Display* d = display_;
+    XSetWindowAttributes a{};
+    unsigned long mask = CWOverrideRedirect | CWEventMask;
+    a.override_redirect = spec.OverrideRedirect;
+    a.event_mask = spec.EventMask | StructureNotifyMask;
+    if (!spec.InputOnlyWindow) {
+        a.background_pixel = spec.Colour;
+        mask |= CWBackPixel;
+    }
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), spec.Client.Left, spec.Client.Top,
+                                   unsigned(spec.Client.Width()), unsigned(spec.Client.Height()), 0,
+                                   spec.InputOnlyWindow ? 0 : CopyFromParent, spec.InputOnlyWindow ? InputOnly : InputOutput,
+                                   CopyFromParent, mask, &a);
+    windows_.push_back(uint32_t(w));
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = USPosition | PPosition | USSize | PWinGravity;
+    hints->x = spec.Client.Left;
+    hints->y = spec.Client.Top;
+    hints->width = spec.Client.Width();
+    hints->height = spec.Client.Height();
+    hints->win_gravity = StaticGravity;  // the client area stays where asked, the frame goes around it
+    XSetWMNormalHints(d, w, hints);
+    XFree(hints);
+    XClassHint cls{const_cast<char*>("pictavotest"), const_cast<char*>(spec.Class.c_str())};
+    XSetClassHint(d, w, &cls);
+    if (!spec.Title.empty())
+        XChangeProperty(d, w, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(spec.Title.data()), int(spec.Title.size()));
+    if (!spec.LegacyTitle.empty()) XStoreName(d, w, spec.LegacyTitle.c_str());
+    if (spec.TransientFor) XSetTransientForHint(d, w, spec.TransientFor);
+    if (!spec.Map) {
+        XSync(d, False);
+        return uint32_t(w);
+    }
+    XMapWindow(d, w);
+    XSync(d, False);
+    const bool managed = !spec.OverrideRedirect;
+    WaitFor([&] {
+        XWindowAttributes wa{};
+        if (!XGetWindowAttributes(d, w, &wa) || wa.map_state != IsViewable) return false;
+        if (!managed) return true;
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, w, Intern("_NET_FRAME_EXTENTS"), 0, 4, False, AnyPropertyType, &type, &format, &n,
+                           &after, &data);
+        if (data) XFree(data);
+        return n == 4 && RootRect(uint32_t(w)) == spec.Client;
+    });
+    return uint32_t(w);
+}
+
+uint32_t Client::MakeChild(uint32_t parent, const TRect& rect, uint32_t colour) {
+    const Window w = XCreateSimpleWindow(display_, parent, rect.Left, rect.Top, unsigned(rect.Width()),
+                                         unsigned(rect.Height()), 0, 0, colour);
+    XMapWindow(display_, w);
+    XSync(display_, False);
+    windows_.push_back(uint32_t(w));
+    return uint32_t(w);
+}
+
+void Client::Destroy(uint32_t window) {
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+}
+
+int TopLevelWindowCount() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return -1;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+    if (children) XFree(children);
+    XCloseDisplay(d);
+    return int(n);
+}
+
+bool NobodyHoldsAGrab() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    const Window root = DefaultRootWindow(d);
+    const bool keyboard = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    const bool pointer = XGrabPointer(d, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                                      CurrentTime) == GrabSuccess;
+    XUngrabKeyboard(d, CurrentTime);
+    XUngrabPointer(d, CurrentTime);
+    XCloseDisplay(d);
+    return keyboard && pointer;
+}
+
+}  // namespace desktoptest

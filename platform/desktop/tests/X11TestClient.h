@@ -1,0 +1,69 @@
+#pragma once
+// The x11 tests' own X client: bare windows with known colours, titles and classes at
+// known places, waited for until the window manager has them; everything it made goes
+// away with it. Its protocol errors are counted, not fatal.
+
+#include "platform/graphics/Geometry.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace desktoptest {
+
+using namespace std::chrono_literals;
+
+struct WindowSpec {
+    TRect Client;              // where the client area goes (static gravity)
+    uint32_t Colour = 0;       // 0xRRGGBB
+    std::string Title;         // _NET_WM_NAME (UTF-8)
+    std::string LegacyTitle;   // WM_NAME (Latin-1) when no Title
+    std::string Class = "PictavoTest";
+    uint32_t TransientFor = 0;
+    bool OverrideRedirect = false;
+    bool InputOnlyWindow = false;
+    long EventMask = 0;
+    bool Map = true;
+};
+
+class Client {
+public:
+    Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    ~Client();
+
+    _XDisplay* get() const { return display_; }
+    uint32_t Root() const;
+
+    // Mapped windows are waited for: managed (WM_STATE and frame extents) and shown.
+    uint32_t MakeWindow(const WindowSpec& spec);
+    uint32_t MakeChild(uint32_t parent, const TRect& rect, uint32_t colour);
+    void Destroy(uint32_t window);
+    // The root child that holds the window.
+    uint32_t FrameOf(uint32_t window);
+    TRect RootRect(uint32_t window);  // outer rectangle of a window on the root
+    void SetCardinals(uint32_t window, const char* property, const std::vector<long>& values, const char* type);
+    void SetAtoms(uint32_t window, const char* property, const std::vector<const char*>& values);
+    void Sync();
+    unsigned long Intern(const char* name);
+    int Errors() const;
+
+private:
+    _XDisplay* display_ = nullptr;
+    std::vector<uint32_t> windows_;
+};
+
+// Polls until done() holds; false at the deadline.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 3s);
+
+// The number of top-level windows (frames included) and whether a new client can grab the
+// keyboard and the pointer: the checks that a test left nothing behind.
+int TopLevelWindowCount();
+bool NobodyHoldsAGrab();
+
+}  // namespace desktoptest

@@ -1,0 +1,187 @@
+#include "platform/desktop/VirtualKeys.h"
+#include "platform/desktop/x11/X11Desktop.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/desktop/x11/X11Private.h"
+
+namespace desktop {
+
+namespace {
+
+// The modifier bit that holds a key (Num Lock, Scroll Lock); 0 when none does.
+unsigned ModifierOfKey(Display* d, KeySym key) {
+    const KeyCode code = XKeysymToKeycode(d, key);
+    if (!code) return 0;
+    x11::ModifierMapPtr map(XGetModifierMapping(d));
+    if (!map) return 0;
+    for (int mod = 0; mod < 8; ++mod)
+        for (int k = 0; k < map->max_keypermod; ++k)
+            if (map->modifiermap[mod * map->max_keypermod + k] == code) return 1u << mod;
+    return 0;
+}
+
+// Every combination of the lock modifiers, so a hotkey works whatever lock is on.
+std::vector<unsigned> LockCombinations(Display* d) {
+    const unsigned locks[] = {LockMask, ModifierOfKey(d, XK_Num_Lock), ModifierOfKey(d, XK_Scroll_Lock)};
+    std::vector<unsigned> combos{0};
+    for (unsigned lock : locks) {
+        if (!lock) continue;
+        const size_t n = combos.size();
+        for (size_t i = 0; i < n; ++i)
+            if (!(combos[i] & lock)) combos.push_back(combos[i] | lock);
+    }
+    return combos;
+}
+
+unsigned ModifierMask(uint32_t modifiers) {
+    unsigned mask = 0;
+    if (modifiers & MOD_SHIFT) mask |= ShiftMask;
+    if (modifiers & MOD_CONTROL) mask |= ControlMask;
+    if (modifiers & MOD_ALT) mask |= Mod1Mask;
+    if (modifiers & MOD_WIN) mask |= Mod4Mask;
+    return mask;
+}
+
+constexpr unsigned kHotKeyModifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+
+}  // namespace
+
+bool X11Desktop::GetCursorPos(TPoint& p) {
+    if (!connection_.Usable()) return false;
+    ::Window rootReturn = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(connection_.get(), root_, &rootReturn, &child, &x, &y, &wx, &wy, &mask)) return false;
+    p = TPoint(x, y);
+    return true;
+}
+
+bool X11Desktop::SetCursorPos(const TPoint& p) {
+    if (!connection_.Usable()) return false;
+    ErrorTrap trap(connection_);
+    XWarpPointer(connection_.get(), x11::kNone, root_, 0, 0, 0, 0, p.x, p.y);
+    return trap.Ok();
+}
+
+bool X11Desktop::KeyEvent(uint8_t virtualKey, bool down) {
+    if (!haveTest_ || !connection_.Usable()) return false;
+    const uint32_t keysym = KeysymFromVirtualKey(virtualKey);
+    const KeyCode code = keysym ? XKeysymToKeycode(connection_.get(), keysym) : 0;
+    if (!code) return false;
+    ErrorTrap trap(connection_);
+    XTestFakeKeyEvent(connection_.get(), code, down, x11::kCurrentTime);
+    return trap.Ok();
+}
+
+bool X11Desktop::MouseMove(const TPoint& p) {
+    if (!haveTest_ || !connection_.Usable()) return false;
+    ErrorTrap trap(connection_);
+    XTestFakeMotionEvent(connection_.get(), screen_, p.x, p.y, x11::kCurrentTime);
+    return trap.Ok();
+}
+
+bool X11Desktop::MouseButtonEvent(MouseButton button, bool down) {
+    if (!haveTest_ || !connection_.Usable()) return false;
+    static constexpr unsigned kButtons[] = {1, 3, 2, 8, 9};  // left, right, middle, back, forward
+    ErrorTrap trap(connection_);
+    XTestFakeButtonEvent(connection_.get(), kButtons[int(button)], down, x11::kCurrentTime);
+    return trap.Ok();
+}
+
+bool X11Desktop::MouseWheel(int delta, bool horizontal) {
+    if (!haveTest_ || !connection_.Usable() || delta == 0) return false;
+    // X reports wheels as buttons: 4 up, 5 down, 6 left, 7 right, one click per notch.
+    const unsigned button = horizontal ? (delta > 0 ? 7 : 6) : (delta > 0 ? 4 : 5);
+    const int clicks = std::max(1, std::abs(delta) / 120);
+    ErrorTrap trap(connection_);
+    for (int i = 0; i < clicks; ++i) {
+        XTestFakeButtonEvent(connection_.get(), button, x11::kTrue, x11::kCurrentTime);
+        XTestFakeButtonEvent(connection_.get(), button, x11::kFalse, x11::kCurrentTime);
+    }
+    return trap.Ok();
+}
+
+void X11Desktop::Bell() {
+    if (!connection_.Usable()) return;
+    XBell(connection_.get(), 0);
+    XFlush(connection_.get());
+}
+
+bool X11Desktop::RegisterHotKey(int id, uint32_t modifiers, uint8_t virtualKey) {
+    ReleaseHotKey(id);
+    if (!connection_.Usable()) return false;
+    Display* d = connection_.get();
+    const uint32_t keysym = KeysymFromVirtualKey(virtualKey);
+    const KeyCode code = keysym ? XKeysymToKeycode(d, keysym) : 0;
+    if (!code) return false;
+    const unsigned mask = ModifierMask(modifiers);
+    const std::vector<unsigned> combos = LockCombinations(d);
+    ErrorTrap trap(connection_);
+    for (unsigned lock : combos)
+        XGrabKey(d, code, mask | lock, root_, x11::kFalse, GrabModeAsync, GrabModeAsync);
+    if (!trap.Ok()) {  // BadAccess: another client holds the key
+        for (unsigned lock : combos) XUngrabKey(d, code, mask | lock, root_);
+        XSync(d, x11::kFalse);
+        return false;
+    }
+    hotKeys_[id] = HotKey{code, mask};
+    return true;
+}
+
+void X11Desktop::ReleaseHotKey(int id) {
+    const auto it = hotKeys_.find(id);
+    if (it == hotKeys_.end()) return;
+    const HotKey key = it->second;
+    hotKeys_.erase(it);
+    if (!connection_.Usable()) return;
+    Display* d = connection_.get();
+    ErrorTrap trap(connection_);
+    for (unsigned lock : LockCombinations(d)) XUngrabKey(d, key.KeyCode, key.Modifiers | lock, root_);
+    trap.Ok();
+}
+
+bool X11Desktop::UnregisterHotKey(int id) {
+    if (!hotKeys_.count(id)) return false;
+    ReleaseHotKey(id);
+    return true;
+}
+
+int X11Desktop::EventFd() { return connection_.Usable() ? ConnectionNumber(connection_.get()) : -1; }
+
+void X11Desktop::DispatchEvents() {
+    if (!connection_.Usable()) return;
+    Display* d = connection_.get();
+    std::vector<int> pressed;
+    while (connection_.Usable() && XPending(d) > 0) {
+        XEvent e{};
+        XNextEvent(d, &e);
+        if (e.type == MappingNotify) {
+            XRefreshKeyboardMapping(&e.xmapping);
+        } else if (e.type == KeyPress) {
+            const unsigned mods = e.xkey.state & kHotKeyModifiers;
+            for (const auto& [id, key] : hotKeys_)
+                if (unsigned(key.KeyCode) == e.xkey.keycode && key.Modifiers == mods) pressed.push_back(id);
+        }
+    }
+    // Handlers run after the queue is drained: they may register and unregister keys.
+    for (int id : pressed)
+        if (hotKeyHandler_) hotKeyHandler_(id);
+}
+
+bool X11Desktop::PostWindowMessage(HWND wnd, const WindowMessage& message) {
+    if (!connection_.Usable() || !wnd) return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = wnd;
+    e.xclient.message_type = atoms_.WindowMessage;
+    e.xclient.format = kWindowMessageFormat;
+    EncodeWindowMessage(message, e.xclient.data.l);
+    ErrorTrap trap(connection_);
+    XSendEvent(connection_.get(), wnd, x11::kFalse, NoEventMask, &e);
+    return trap.Ok();
+}
+
+}  // namespace desktop

@@ -1,0 +1,113 @@
+#include "platform/desktop/WorkAreas.h"
+#include "platform/desktop/x11/X11Desktop.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "platform/desktop/x11/X11Private.h"
+
+namespace desktop {
+
+namespace {
+
+// "Xft.dpi:\t144" in the resource database text; 0 when it is not there.
+int XftDpi(std::string_view text) {
+    constexpr std::string_view key = "Xft.dpi:";
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(key)) continue;
+        line.remove_prefix(key.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        double dpi = 0;
+        const auto r = std::from_chars(line.data(), line.data() + line.size(), dpi);
+        if (r.ec == std::errc() && dpi > 0 && dpi < 10000) return int(std::lround(dpi));
+    }
+    return 0;
+}
+
+}  // namespace
+
+TRect X11Desktop::ScreenRect() {
+    if (!connection_.Usable()) return TRect();
+    Display* d = connection_.get();
+    return TRect(0, 0, DisplayWidth(d, screen_), DisplayHeight(d, screen_));
+}
+
+std::vector<MonitorInfo> X11Desktop::Monitors() {
+    std::vector<MonitorInfo> monitors;
+    if (!connection_.Usable()) return monitors;
+    Display* d = connection_.get();
+    const TRect screen = ScreenRect();
+    if (haveRandr_) {
+        int count = 0;
+        x11::MonitorsPtr list(XRRGetMonitors(d, root_, x11::kTrue, &count));
+        for (int i = 0; list && i < count; ++i) {
+            const XRRMonitorInfo& m = list.get()[i];
+            MonitorInfo info;
+            info.Bounds = Bounds(m.x, m.y, m.width, m.height);
+            info.Primary = m.primary;
+            if (m.name) {
+                x11::XPtr<char> name(XGetAtomName(d, m.name));
+                if (name) info.Name = name.get();
+            }
+            if (!IsRectEmpty(info.Bounds)) monitors.push_back(info);
+        }
+    }
+    if (monitors.empty()) monitors.push_back(MonitorInfo{screen, screen, true, "screen"});
+    bool primary = false;
+    for (MonitorInfo& m : monitors) {
+        if (primary) m.Primary = false;  // exactly one
+        primary = primary || m.Primary;
+    }
+    if (!primary) monitors.front().Primary = true;
+
+    // Every dock's reserved strips: clients of the manager, else the top-level windows.
+    std::vector<uint32_t> clients = Property32(root_, atoms_._NET_CLIENT_LIST, XA_WINDOW);
+    if (clients.empty()) {
+        ::Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, root_, &rootReturn, &parent, &children, &count)) {
+            x11::XPtr<::Window> owned(children);
+            for (unsigned int i = 0; i < count; ++i) clients.push_back(uint32_t(children[i]));
+        }
+    }
+    std::vector<Strut> struts;
+    for (uint32_t client : clients) {
+        auto values = Property32(client, atoms_._NET_WM_STRUT_PARTIAL, XA_CARDINAL, 12);
+        if (values.size() < 12) values = Property32(client, atoms_._NET_WM_STRUT, XA_CARDINAL, 4);
+        if (values.size() >= 4) struts.push_back(StrutFromProperty(values.data(), int(values.size()), screen));
+    }
+    ApplyStruts(monitors, screen, struts);
+    return monitors;
+}
+
+TRect X11Desktop::WorkArea() {
+    const auto areas = Property32(root_, atoms_._NET_WORKAREA, XA_CARDINAL);
+    const auto current = Property32(root_, atoms_._NET_CURRENT_DESKTOP, XA_CARDINAL, 1);
+    const size_t desk = current.empty() ? 0 : current[0];
+    if (areas.size() >= 4 * (desk + 1)) {
+        const uint32_t* a = areas.data() + 4 * desk;
+        return Bounds(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
+    }
+    return ScreenRect();
+}
+
+int X11Desktop::ScreenDpi() {
+    // Read live: the resources may change after the connection opened.
+    std::string resources;
+    Property8(root_, XA_RESOURCE_MANAGER, XA_STRING, resources);
+    const int dpi = XftDpi(resources);
+    return dpi > 0 ? dpi : 96;
+}
+
+bool X11Desktop::IsCompositionEnabled() {
+    if (!connection_.Usable()) return false;
+    return XGetSelectionOwner(connection_.get(), atoms_.CompositingManager) != x11::kNone;
+}
+
+}  // namespace desktop
