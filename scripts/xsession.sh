@@ -21,7 +21,9 @@ start_xsession() {
     return 1
   fi
   export DISPLAY=":$(head -n1 "$PICTAVO_XDIR/display")"
-  HOME=$PICTAVO_XDIR XDG_CONFIG_HOME=$PICTAVO_XDIR openbox --sm-disable \
+  # openbox reads its theme and menus from the system folders, whatever the test set.
+  HOME=$PICTAVO_XDIR XDG_CONFIG_HOME=$PICTAVO_XDIR XDG_CONFIG_DIRS=/etc/xdg XDG_DATA_DIRS=/usr/local/share:/usr/share \
+       openbox --sm-disable \
        >"$PICTAVO_XDIR/openbox.log" 2>&1 &
   PICTAVO_WM_PID=$!
   for i in $(seq 1 200); do
