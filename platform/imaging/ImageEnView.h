@@ -1,0 +1,292 @@
+#pragma once
+// The image view: a scrollable, zoomable control showing a stack of layers through a back
+// buffer, with a region selection, mouse modes for zooming, scrolling and selecting, and a
+// processor (Proc) and file I/O (IO) bound to its current layer.
+//
+// Painting. Paint composes the update area into the back buffer (a 24-bit TIEBitmap the size
+// of the client area) through PaintToEx: background, then each visible layer followed by
+// AfterDrawLayer(layer, backBuffer, layerRectOnScreen), then the selection outline; then it
+// copies the buffer to the control's kept image, which the window shows.
+//
+// Drawing outside a paint. Canvas() reaches the kept image at any time, so previews drawn
+// there (a rubber band in pmNot or pmXor drawn twice to erase, grips drawn again to erase, a
+// hint that saves what it covers and puts it back) act on the pixels the user sees and stay
+// until the next paint of that area composes it again from the back buffer. Update() and
+// UpdateRect() repaint now; Invalidate() later.
+//
+// Coordinates. "Screen" means client pixels of the view; "bitmap" means pixels of layer 0's
+// bitmap (or, in the layer conversions, of that layer's bitmap). Zoom is in percent.
+
+#include "platform/core/Events.h"
+#include "platform/core/Streams.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IELayer.h"
+#include "platform/imaging/IEMask.h"
+#include "platform/ui/CustomControl.h"
+
+#include <memory>
+#include <vector>
+
+class TImageEnIO;
+class TImageEnProc;
+class TTimer;
+
+enum TIEMouseInteractItems {
+    miZoom, miScroll, miSelect, miSelectPolygon, miSelectCircle, miSelectZoom, miSelectMagicWand, miSelectLasso,
+    miMoveLayers, miResizeLayers
+};
+PICTAVO_ENUM_INFO(TIEMouseInteractItems, "miZoom", "miScroll", "miSelect", "miSelectPolygon", "miSelectCircle",
+                  "miSelectZoom", "miSelectMagicWand", "miSelectLasso", "miMoveLayers", "miResizeLayers")
+using TIEMouseInteract = Set<TIEMouseInteractItems, miZoom, miResizeLayers>;
+
+// Where Select and AddSelPoint take their coordinates from.
+enum TIESelectionBase { iesbClientArea, iesbBitmap };
+PICTAVO_ENUM_INFO(TIESelectionBase, "iesbClientArea", "iesbBitmap")
+
+enum TIESelOp { iespReplace, iespAdd };
+enum TIEMagicWandMode { iewInclusive, iewExclusive, iewGlobal };
+
+// What moved in a ViewChange.
+enum TIEViewChange { ievcZoom = 0, ievcScroll = 1, ievcSize = 2, ievcLayers = 3 };
+
+enum TIEUndoSource { ieuUnknown, ieuImage, ieuSelection, ieuObject, ieuLayer, ieuFullLayer, ieuObjectsAndLayers };
+PICTAVO_ENUM_INFO(TIEUndoSource, "ieuUnknown", "ieuImage", "ieuSelection", "ieuObject", "ieuLayer", "ieuFullLayer",
+                  "ieuObjectsAndLayers")
+
+// A point whose x is this value separates the polygons of the polygon selection.
+inline constexpr int IESELBREAK = 0xFFFFF;
+
+using TIEViewChangeEvent = TClosure<void(TObject* Sender, int Change)>;
+using TIESaveUndoEvent = TClosure<void(TObject* Sender, TIEUndoSource Source)>;
+
+class TImageEnView : public TCustomControl {
+    PICTAVO_CLASS(TImageEnView)
+public:
+    explicit TImageEnView(TComponent* AOwner);
+    ~TImageEnView() override;
+
+    // Copies the image (all layers), zoom and background of another view; null clears.
+    void Assign(TPersistent* Source) override;
+
+    // ---- the image -------------------------------------------------------------------------
+    // The current layer's bitmap, and its class-library bitmap (the same pixels).
+    TIEBitmap* IEBitmap();
+    TBitmap* Bitmap();
+    TImageEnIO* IO();
+    TImageEnProc* Proc();
+    // Image size: layer 0's bitmap.
+    int ImageWidth() const;
+    int ImageHeight() const;
+    bool IsEmpty() const;
+    // Tells the view the image changed (size or pixels): checks scrolling, repaints and
+    // raises OnImageChange.
+    virtual void ImageChange();
+    void Clear();  // one empty layer, no selection
+
+    TColor Background() const { return background_; }
+    void SetBackground(TColor v);
+    int DPIX() const { return dpiX_; }
+    int DPIY() const { return dpiY_; }
+    virtual void SetDPIX(int v);
+    virtual void SetDPIY(int v);
+
+    // ---- painting --------------------------------------------------------------------------
+    void Invalidate() override;
+    void Update() override;
+    // Repaints the part r of the client area now.
+    virtual void UpdateRect(const TRect& r);
+    // Draws the view's picture of updateRect (null: all) into bitmap, which must have the
+    // client size (24-bit). rows holds bitmap's scanlines (may be null). drawBackground
+    // fills the background first; drawGadgets adds the selection outline.
+    virtual void PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* updateRect, bool drawBackground,
+                           bool drawGadgets);
+    // The back buffer of the last paint (client size).
+    TIEBitmap* BackBuffer() { return backBuffer_.get(); }
+
+    // ---- zoom, scrolling, coordinates ------------------------------------------------------
+    double Zoom() const { return zoomX_; }
+    virtual void SetZoom(double v);
+    double ZoomX() const { return zoomX_; }
+    double ZoomY() const { return zoomY_; }
+    void SetZoomX(double v);
+    void SetZoomY(double v);
+    // Zooms keeping the bitmap point under client point (x, y) there.
+    void ZoomAt(int x, int y, double zoom);
+    // Largest zoom (at most 100 unless enlarge) that shows the whole image.
+    void Fit(bool enlarge = false);
+    TResampleFilter ZoomFilter() const { return zoomFilter_; }
+    void SetZoomFilter(TResampleFilter v);
+    // The zoom filter waits until no zoom or scroll happened for a moment; until then the
+    // picture is drawn with rfNone.
+    bool DelayZoomFilter() const { return delayZoomFilter_; }
+    void SetDelayZoomFilter(bool v) { delayZoomFilter_ = v; }
+    // True while the delay of the zoom filter runs.
+    bool DelayZoomRunning() const;
+
+    // Scroll position: the zoomed image's pixel at the client's left/top edge.
+    int ViewX() const { return viewX_; }
+    int ViewY() const { return viewY_; }
+    void SetViewX(int v) { SetViewXY(v, viewY_); }
+    void SetViewY(int v) { SetViewXY(viewX_, v); }
+    virtual void SetViewXY(int x, int y);
+    int MaxViewX() const;
+    int MaxViewY() const;
+    // Where the image starts on screen when it is smaller than the client (centred).
+    int OffsetX() const;
+    int OffsetY() const;
+    // Size of the zoomed image on screen.
+    int ExtentX() const;
+    int ExtentY() const;
+    bool Center() const { return center_; }
+    void SetCenter(bool v);
+
+    // Bitmap (layer 0) <-> screen; the layer-aware forms are on TIELayer.
+    int XBmp2Scr(int x) const;
+    int YBmp2Scr(int y) const;
+    int XScr2Bmp(int x) const;
+    int YScr2Bmp(int y) const;
+
+    // The view calls it after a zoom, scroll, resize or layer change, then raises OnViewChange.
+    virtual void ViewChange(int change);
+    // Scrolls by (dx, dy) screen pixels while the mouse drags outside the client area.
+    virtual void SubMouseMoveScroll(int dx, int dy);
+    // Scrolls when the mouse at client point (x, y) is near or past an edge during a drag;
+    // answers whether it scrolled.
+    bool MouseMoveScroll(int x, int y);
+
+    // ---- layers ----------------------------------------------------------------------------
+    int LayersCount() const { return int(layers_.size()); }
+    TIELayer* Layers(int index) const;  // raises EListError outside the list
+    int LayersCurrent() const { return layersCurrent_; }
+    void SetLayersCurrent(int v);
+    // Appends a layer (an empty bitmap of layer 0's size, or the given one, owned from then
+    // on); becomes current; answers its index.
+    int LayersAdd();
+    int LayersAdd(TIEBitmap* bitmap);
+    int LayersInsert(int index);
+    void LayersRemove(int index);  // layer 0 stays; its bitmap is cleared instead
+    void LayersClear();            // back to layer 0 alone
+    void LayersMove(int from, int to);
+    // The topmost visible layer whose screen rectangle holds (x, y); with selectablePixel
+    // only where that layer's pixel is not fully transparent. -1 when none.
+    int FindLayerAt(int x, int y, bool selectablePixel = false) const;
+    // Renders every visible layer onto layer 0 and leaves layer 0 alone.
+    void LayersMergeAll();
+    // Writes all layers (their bitmaps in format, a TIOFileType; -1 means PNG) and reads
+    // them back; a failed read keeps the current layers and answers false.
+    void LayersSaveToStream(TStream* stream, int format = -1);
+    bool LayersLoadFromStream(TStream* stream);
+    void LayersSaveToFile(const AnsiString& fileName, int format = -1);
+    bool LayersLoadFromFile(const AnsiString& fileName);
+
+    // ---- selection -------------------------------------------------------------------------
+    TIESelectionBase SelectionBase() const { return selectionBase_; }
+    void SetSelectionBase(TIESelectionBase v) { selectionBase_ = v; }
+    // The rectangle (x2, y2 one past the last pixel) in SelectionBase coordinates.
+    virtual void Select(int x1, int y1, int x2, int y2, TIESelOp op = iespReplace);
+    void SelectEllipse(int cx, int cy, int width, int height, TIESelOp op = iespReplace);
+    // Adds a vertex to the polygon selection (SelectionBase coordinates); EndSelect closes it.
+    virtual void AddSelPoint(int x, int y);
+    void AddSelBreak();
+    void EndSelect();
+    // Selects the region of similar colour around bitmap point (x, y) of the current layer.
+    void SelectMagicWand(int x, int y, TIESelOp op = iespReplace);
+    void DeSelect();
+    bool Selected() const;
+    // True while a polygon selection is being drawn with the mouse.
+    bool Selecting() const { return selecting_; }
+    // Bounding box of the selection in bitmap pixels (inclusive); all 0 without one.
+    int SelX1() const;
+    int SelY1() const;
+    int SelX2() const;
+    int SelY2() const;
+    TIEMask* SelectionMask() { return &mask_; }
+    // The polygon selection in bitmap coordinates; entries with x == IESELBREAK separate
+    // polygons. Empty when the selection is only a mask.
+    const std::vector<TPoint>& PolySel() const { return polySel_; }
+    int PolySelCount() const { return int(polySel_.size()); }
+    TPoint PolySelPoints(int index) const { return polySel_.at(size_t(index)); }
+    // The selected pixels of the current layer (its bounding box) into dest; with maskAlpha
+    // the copy's alpha is 0 outside the mask and 255 inside. False without a selection.
+    bool CopySelectionToIEBitmap(TIEBitmap* dest, bool maskAlpha) const;
+    // Magic-wand tolerance (0..255 per channel) and mode.
+    int MagicWandTolerance = 15;
+    TIEMagicWandMode MagicWandMode = iewInclusive;
+    bool MagicWandMaxFilter = false;
+
+    // ---- mouse -----------------------------------------------------------------------------
+    TIEMouseInteract MouseInteract() const { return mouseInteract_; }
+    virtual void SetMouseInteract(TIEMouseInteract v);
+    // Client point of the last press, and whether a button is down on the view.
+    int PressX() const { return pressX_; }
+    int PressY() const { return pressY_; }
+    bool MouseButtonDown() const { return buttonDown_; }
+    // Keep width/height proportions while resizing (read by resizing modes).
+    bool KeepAspect = false;
+    // Zoom step of the wheel in percent (0: the wheel scrolls).
+    int MouseWheelZoomPercent = 0;
+
+    // ---- undo hooks for objects ------------------------------------------------------------
+    // The processor's undo list also holds object snapshots (ieuObject). The view writes and
+    // reads them through these two members; the base has no objects and does nothing.
+    virtual void SaveObjectsUndo(TStream* stream);
+    virtual void LoadObjectsUndo(TStream* stream);
+    // Raises OnSaveUndo.
+    virtual void DoSaveUndo(TIEUndoSource source);
+
+    TIEViewChangeEvent OnViewChange;
+    TNotifyEvent OnImageChange;
+    TNotifyEvent OnSelectionChange;
+    TNotifyEvent OnLayerNotify;
+    TIESaveUndoEvent OnSaveUndo;
+
+protected:
+    void Paint() override;
+    // Called after layer's pixels went into the back buffer; rect is the layer on screen.
+    virtual void AfterDrawLayer(int layer, TIEBitmap* bitmap, const TRect& rect);
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+    void Resize() override;
+
+private:
+    friend class TIELayer;
+    void ClampView();
+    void SelectionChanged();
+    void RebuildMaskFromPolygons();
+    void DrawSelectionOutline(TIEBitmap* bitmap, const TRect& clip);
+    void DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bool filtered);
+    void StartDelayZoom();
+
+    std::vector<std::unique_ptr<TIELayer>> layers_;
+    int layersCurrent_ = 0;
+    std::unique_ptr<TImageEnIO> io_;
+    TImageEnProc* proc_ = nullptr;  // owned as a component
+    std::unique_ptr<TIEBitmap> backBuffer_;
+    TColor background_ = clBtnFace;
+    int dpiX_ = 96, dpiY_ = 96;
+    double zoomX_ = 100, zoomY_ = 100;
+    TResampleFilter zoomFilter_ = rfNone;
+    bool delayZoomFilter_ = false;
+    TTimer* delayTimer_ = nullptr;
+    bool center_ = true;
+    int viewX_ = 0, viewY_ = 0;
+    TIESelectionBase selectionBase_ = iesbClientArea;
+    std::vector<TPoint> polySel_;
+    TIEMask mask_;
+    bool selecting_ = false;
+    TIEMouseInteract mouseInteract_;
+    int pressX_ = 0, pressY_ = 0, lastX_ = 0, lastY_ = 0;
+    int pressViewX_ = 0, pressViewY_ = 0;
+    bool buttonDown_ = false;
+    TMouseButton pressButton_ = mbLeft;
+    int movingLayer_ = -1;
+};
+
+// GDI+ drawing is always there on this platform.
+inline bool IEGDIPEnabled() { return true; }
+// Recognises a layer stream (LayersSaveToStream) at the stream's position; the position is
+// restored.
+bool IETryLYR(TStream* stream);
