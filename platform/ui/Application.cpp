@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/qt/DesktopBridge.h"
 #include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/qt/HighDpi.h"
 #include "platform/ui/qt/UiState.h"
@@ -186,6 +187,7 @@ void TApplication::Initialize() {
     s.appWindow->setWindowTitle(QString::fromUtf8(title_.c_str()));
     (void)s.appWindow->winId();
     ConnectDesktopSignals(s.app);
+    ConnectDesktop(s.app);
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -248,6 +250,7 @@ bool TApplication::HandleOneBatch(bool wait) {
     bool any = false;
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
         any = d->processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    DispatchDesktopEvents();
     if (!InPaint()) {
         try {
             any = CheckSynchronize() || any;
@@ -415,6 +418,7 @@ void DoneApplication() {
     ReleaseCursors();
     DestroyMessageWindows();
     DestroyTimerHost();
+    DisconnectDesktop();
     SetWakeMainThread(nullptr);
     if (s.router) s.app->removeEventFilter(s.router);
     delete s.router;

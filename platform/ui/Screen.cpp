@@ -1,5 +1,6 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/desktop/Desktop.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Resources.h"
 #include "platform/ui/Form.h"
@@ -115,18 +116,10 @@ void SetMonitorSource(TMonitorSource source) {
 
 std::vector<TMonitorInfo> ReadMonitors() {
     if (MonitorSourceSlot()) return MonitorSourceSlot()();
+    // The desktop layer's list: the capture code sees the same monitors in the same order.
     std::vector<TMonitorInfo> out;
-    if (!qGuiApp) return out;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    for (QScreen* s : QGuiApplication::screens()) {
-        TMonitorInfo m;
-        m.Bounds = FromQRect(s->geometry());
-        m.WorkArea = FromQRect(s->availableGeometry());
-        m.Primary = s == primary;
-        // The primary monitor comes first, as the system lists it.
-        if (m.Primary) out.insert(out.begin(), m);
-        else out.push_back(m);
-    }
+    for (const desktop::MonitorInfo& m : desktop::Desktop::Current().Monitors())
+        out.push_back(TMonitorInfo{m.Bounds, m.WorkArea, m.Primary});
     return out;
 }
 
@@ -291,11 +284,12 @@ void TScreen::SetCursors(int index, HCURSOR cursor) {
 // ---- mouse ------------------------------------------------------------------------------
 
 TPoint TMouse::CursorPos() const {
-    const QPoint p = QCursor::pos();
-    return Point(p.x(), p.y());
+    TPoint p;
+    desktop::Desktop::Current().GetCursorPos(p);
+    return p;
 }
 
-void TMouse::SetCursorPos(const TPoint& p) { QCursor::setPos(p.x, p.y); }
+void TMouse::SetCursorPos(const TPoint& p) { desktop::Desktop::Current().SetCursorPos(p); }
 
 HWND TMouse::Capture() const {
     QWidget* g = State().app ? QWidget::mouseGrabber() : nullptr;

@@ -117,8 +117,8 @@ private:
 
 extern TScreen* Screen;
 
-// Where the monitors come from: by default the GUI library's screens. The desktop layer
-// installs its own list so both agree; null goes back to the default.
+// Where the monitors come from: by default the desktop layer's list, the one the capture
+// code sees (same order, same primary); another source replaces it, null goes back.
 using TMonitorSource = std::function<std::vector<TMonitorInfo>()>;
 void SetMonitorSource(TMonitorSource source);
 std::vector<TMonitorInfo> ReadMonitors();

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/HighDpi.h"
 
+#include "platform/desktop/Desktop.h"
+
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
@@ -42,8 +44,7 @@ double PrepareScaleEnvironment() {
 }
 
 int ComputePixelsPerInch(double factor) {
-    double base = 96.0;
-    if (QScreen* s = QGuiApplication::primaryScreen()) base = s->logicalDotsPerInchX();
+    const double base = desktop::Desktop::Current().ScreenDpi();
     for (QScreen* s : QGuiApplication::screens())
         if (s->devicePixelRatio() != 1.0)
             std::fprintf(stderr, "pictavo: screen %s scales by %g; forms will look too large\n",

@@ -11,8 +11,8 @@ double PrepareScaleEnvironment();
 // The factor of a QT_SCREEN_SCALE_FACTORS text ("1.5", "1.5;1", "HDMI-1=2;DP-1=1"): the first
 // one; 1 when there is none or it is not a positive number.
 double FirstScreenScaleFactor(const char* text);
-// After the application object exists: the X server's DPI (Xft.dpi as Qt reads it, else
-// 96) times the folded factor; warns on stderr when a screen still scales.
+// After the application object exists: the X server's DPI as the desktop layer reads it
+// (Xft.dpi, else 96) times the folded factor; warns on stderr when a screen still scales.
 int ComputePixelsPerInch(double factor);
 
 }  // namespace ui_detail

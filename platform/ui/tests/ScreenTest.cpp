@@ -1,6 +1,7 @@
-// Monitors come from one source (replaceable by the desktop layer): the desktop is their
+// Monitors come from one source (the desktop layer's list, replaceable): the desktop is their
 // union, look-ups find the containing, nearest or most covered monitor, and the primary
 // monitor gives the screen's size and work area.
+#include "platform/desktop/Desktop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
@@ -51,12 +52,16 @@ TEST_F(ScreenFixture, MonitorLookUps) {
     form->Free();
 }
 
-TEST_F(ScreenFixture, TheDefaultSourceIsTheGuiLibrarysScreens) {
+TEST_F(ScreenFixture, TheDefaultSourceIsTheDesktopLayersList) {
     SetMonitorSource(nullptr);
-    const std::vector<TMonitorInfo> monitors = ReadMonitors();
-    ASSERT_FALSE(monitors.empty());
-    EXPECT_TRUE(monitors[0].Primary);
-    EXPECT_EQ(Screen->MonitorCount(), int(monitors.size()));
+    const std::vector<desktop::MonitorInfo> desk = desktop::Desktop::Current().Monitors();
+    ASSERT_FALSE(desk.empty());
+    ASSERT_EQ(Screen->MonitorCount(), int(desk.size()));
+    for (size_t i = 0; i < desk.size(); ++i) {
+        EXPECT_EQ(Screen->Monitors(int(i))->BoundsRect(), desk[i].Bounds);
+        EXPECT_EQ(Screen->Monitors(int(i))->WorkareaRect(), desk[i].WorkArea);
+        EXPECT_EQ(Screen->Monitors(int(i))->Primary(), desk[i].Primary);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "platform/ui/qt/DesktopBridge.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/GrabTarget.h"
+#include "platform/graphics/qt/GraphicsQt.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WinControl.h"
+#include "platform/ui/x11/XcbEvents.h"
+
+#include <QtCore/QSocketNotifier>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+namespace ui_detail {
+
+namespace {
+
+bool g_connected = false;
+
+// The program's own window as it draws itself, in its window rectangle; the frame around
+// it comes from the screen.
+bool PrintOwnWindow(HWND wnd, TBitmap& bitmap) {
+    TWinControl* control = FindControl(wnd);
+    QWidget* widget = control ? control->Widget() : nullptr;
+    if (!widget) return false;
+    const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull()) return false;
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    const TRect client = Bounds(origin.x(), origin.y(), picture.width(), picture.height());
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    TRect rect;
+    if (!desk.GetWindowRect(wnd, rect)) rect = client;
+    if (!desk.GrabScreen(rect, bitmap)) return false;
+    TRect part;
+    if (IntersectRect(part, client, rect)) {
+        const uint8_t* source = picture.constScanLine(part.Top - client.Top) + size_t(part.Left - client.Left) * 4;
+        desktop::CopyPixelRows(source, int(picture.bytesPerLine()), part.Width(), part.Height(), bitmap,
+                               part.Left - rect.Left, part.Top - rect.Top);
+        bitmap.PixelsChanged();
+    }
+    return true;
+}
+
+}  // namespace
+
+void ConnectDesktop(QApplication* app) {
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    desk.SetOwnConnectionSync(&ui_x11::Sync);
+    desk.SetOwnWindowPrinter(&PrintOwnWindow);
+    SetForeignMessageSender([](HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        return desktop::Desktop::Current().PostWindowMessage(
+            wnd, desktop::WindowMessage{msg, uint32_t(wParam), uint64_t(lParam)});
+    });
+    ui_x11::InstallMessageFilter([](uint32_t window, const desktop::WindowMessage& m) {
+        DeliverForeignMessage(window, m.Msg, WPARAM(m.WParam), LPARAM(m.LParam));
+    });
+    if (const int fd = desk.EventFd(); fd >= 0) {
+        auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, app);
+        QObject::connect(notifier, &QSocketNotifier::activated, app, [] { DispatchDesktopEvents(); });
+    }
+    g_connected = true;
+}
+
+void DisconnectDesktop() {
+    if (!g_connected) return;
+    g_connected = false;
+    ui_x11::RemoveMessageFilter();
+    SetForeignMessageSender(nullptr);
+    desktop::Desktop::Shutdown();
+}
+
+void DispatchDesktopEvents() {
+    if (g_connected) desktop::Desktop::Current().DispatchEvents();
+}
+
+}  // namespace ui_detail

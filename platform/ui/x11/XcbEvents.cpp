@@ -1,0 +1,79 @@
+#include "platform/ui/x11/XcbEvents.h"
+
+#include <QtCore/QAbstractNativeEventFilter>
+#include <QtCore/QByteArray>
+#include <QtGui/QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace ui_x11 {
+
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* app = qGuiApp;
+    if (!app) return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+class MessageFilter : public QAbstractNativeEventFilter {
+public:
+    MessageFilter(xcb_atom_t type, TMessageDelivery deliver) : type_(type), deliver_(std::move(deliver)) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+        const auto* cm = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (cm->type != type_ || cm->format != desktop::kWindowMessageFormat) return false;
+        uint32_t words[5];
+        std::memcpy(words, cm->data.data32, sizeof words);
+        deliver_(cm->window, desktop::DecodeWindowMessage(words));
+        return true;
+    }
+
+private:
+    xcb_atom_t type_;
+    TMessageDelivery deliver_;
+};
+
+std::unique_ptr<MessageFilter>& InstalledFilter() {
+    static std::unique_ptr<MessageFilter> filter;
+    return filter;
+}
+
+}  // namespace
+
+void Sync() {
+    xcb_connection_t* c = Connection();
+    if (!c) return;
+    // Any request with a reply: the server answers after everything sent before it.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+void InstallMessageFilter(TMessageDelivery deliver) {
+    RemoveMessageFilter();
+    xcb_connection_t* c = Connection();
+    if (!c || !deliver) return;
+    const char* name = desktop::kWindowMessageAtomName;
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    if (!reply) return;
+    const xcb_atom_t type = reply->atom;
+    std::free(reply);
+    InstalledFilter() = std::make_unique<MessageFilter>(type, std::move(deliver));
+    qGuiApp->installNativeEventFilter(InstalledFilter().get());
+}
+
+void RemoveMessageFilter() {
+    auto& filter = InstalledFilter();
+    if (filter && qGuiApp) qGuiApp->removeNativeEventFilter(filter.get());
+    filter.reset();
+}
+
+}  // namespace ui_x11

@@ -1,0 +1,22 @@
+#pragma once
+// What the desktop layer needs of Qt's X connection: a round trip before it looks at the
+// program's own windows, and the window messages of other processes, which arrive there
+// as ClientMessage events of the layer's message type. Without X11 (offscreen) both do
+// nothing.
+
+#include "platform/desktop/WindowMessage.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace ui_x11 {
+
+// Every request sent on Qt's connection so far has reached the server.
+void Sync();
+
+// Claims the layer's messages on Qt's connection and hands each to deliver instead of Qt.
+using TMessageDelivery = std::function<void(uint32_t window, const desktop::WindowMessage& message)>;
+void InstallMessageFilter(TMessageDelivery deliver);
+void RemoveMessageFilter();
+
+}  // namespace ui_x11
