@@ -72,7 +72,6 @@ public:
     int TextHeight(const AnsiString& text) const { return TextExtent(text).cy; }
 
 private:
-    struct Session;
     TCanvas* canvas_;
     std::unique_ptr<TFont> font_;
     TPoint penPos_;

@@ -49,7 +49,9 @@ public:
     int FixedHeight = 0;       // 0: the box grows with the text when AutoSize
     bool FontLocked = true;
     bool AutoSize = false;
-    bool DrawingAlpha = false; // paints every mark in its brush colour only (for alpha passes)
+    // Alpha passes of object drawing: characters in DefaultFont's colour, their backgrounds
+    // in BackgroundBrush's colour.
+    bool DrawingAlpha = false;
     double Zoom() const { return zoom_; }
     void SetZoom(double v);    // 1 = 100 %
 

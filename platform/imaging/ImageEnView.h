@@ -192,6 +192,9 @@ public:
     // Selects the region of similar colour around bitmap point (x, y) of the current layer.
     void SelectMagicWand(int x, int y, TIESelOp op = iespReplace);
     void DeSelect();
+    // Replaces the selection: polygons as PolySel holds them, and the mask (null: made from
+    // the polygons).
+    void SetSelection(const std::vector<TPoint>& polygons, const TIEMask* mask = nullptr);
     bool Selected() const;
     // True while a polygon selection is being drawn with the mouse.
     bool Selecting() const { return selecting_; }
@@ -259,6 +262,8 @@ private:
     void DrawSelectionOutline(TIEBitmap* bitmap, const TRect& clip);
     void DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bool filtered);
     void StartDelayZoom();
+    TPoint ToSelectionPoint(int x, int y) const;
+    void DragSelection(int x, int y);
 
     std::vector<std::unique_ptr<TIELayer>> layers_;
     int layersCurrent_ = 0;
@@ -283,6 +288,9 @@ private:
     bool buttonDown_ = false;
     TMouseButton pressButton_ = mbLeft;
     int movingLayer_ = -1;
+    int movingLayerX_ = 0, movingLayerY_ = 0;
+    std::vector<TPoint> pressSel_;  // the selection a Shift-drag adds to
+    bool dragSelecting_ = false;
 };
 
 // GDI+ drawing is always there on this platform.

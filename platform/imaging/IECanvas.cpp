@@ -1,0 +1,279 @@
+#include "platform/imaging/IECanvas.h"
+
+#include "platform/graphics/qt/GraphicsQt.h"
+#include "platform/imaging/IEQtPaint.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor WithAlpha(TColor c, int transparency) {
+    QColor q = ToQColor(c);
+    q.setAlpha(std::clamp(transparency, 0, 255));
+    return q;
+}
+
+Qt::PenStyle QtStyle(TPenStyle s) {
+    switch (s) {
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle QtBrush(TBrushStyle s) {
+    switch (s) {
+    case bsClear: return Qt::NoBrush;
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;
+    case bsBDiagonal: return Qt::BDiagPattern;
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+    }
+}
+
+}  // namespace
+
+TIECanvas::TIECanvas(TCanvas* canvas, bool antialias)
+    : Antialias(antialias), canvas_(canvas), font_(std::make_unique<TFont>()) {
+    if (canvas_) font_->Assign(canvas_->Font());
+}
+
+TIECanvas::~TIECanvas() = default;
+
+namespace {
+
+struct Draw {
+    TIECanvas* c;
+    bool HasPen() const { return c->Pen.Color != clNone && c->Pen.Style != psClear && c->Pen.Transparency > 0; }
+    bool HasBrush() const { return c->Brush.Color != clNone && c->Brush.Style != bsClear && c->Brush.Transparency > 0; }
+    // pmNot, pmXor and the other raster modes go through the class-library canvas, which
+    // applies them pixel by pixel on every format.
+    bool RasterMode() const { return c->Pen.Mode != pmCopy; }
+    void Setup(QPainter& p, bool fill) const {
+        p.setRenderHint(QPainter::Antialiasing, c->Antialias);
+        if (HasPen()) {
+            QPen pen(WithAlpha(c->Pen.Color, c->Pen.Transparency), std::max(c->Pen.Width, 0.01), QtStyle(c->Pen.Style));
+            pen.setJoinStyle(c->Pen.LineJoin == ieljMiter ? Qt::MiterJoin
+                             : c->Pen.LineJoin == ieljBevel ? Qt::BevelJoin : Qt::RoundJoin);
+            pen.setCapStyle(c->Pen.LineCap == ielcFlat ? Qt::FlatCap
+                            : c->Pen.LineCap == ielcSquare ? Qt::SquareCap : Qt::RoundCap);
+            p.setPen(pen);
+        } else {
+            p.setPen(Qt::NoPen);
+        }
+        if (fill && HasBrush()) p.setBrush(QBrush(WithAlpha(c->Brush.Color, c->Brush.Transparency), QtBrush(c->Brush.Style)));
+        else p.setBrush(Qt::NoBrush);
+    }
+    // The class-library canvas with the pen and brush of this canvas.
+    TCanvas* Plain() const {
+        TCanvas* cv = c->Canvas();
+        cv->Pen()->SetColor(c->Pen.Color == clNone ? clBlack : c->Pen.Color);
+        cv->Pen()->SetWidth(std::max(1, int(std::lround(c->Pen.Width))));
+        cv->Pen()->SetStyle(HasPen() ? c->Pen.Style : psClear);
+        cv->Pen()->SetMode(c->Pen.Mode);
+        if (HasBrush()) {
+            cv->Brush()->SetColor(c->Brush.Color);
+            cv->Brush()->SetStyle(c->Brush.Style);
+        } else {
+            cv->Brush()->SetStyle(bsClear);
+        }
+        return cv;
+    }
+    // The area a shape in (x1, y1)-(x2, y2) may touch.
+    TRect Area(double x1, double y1, double x2, double y2) const {
+        const int m = int(std::ceil(c->Pen.Width)) + 2;
+        return Rect(int(std::floor(std::min(x1, x2))) - m, int(std::floor(std::min(y1, y2))) - m,
+                    int(std::ceil(std::max(x1, x2))) + m, int(std::ceil(std::max(y1, y2))) + m);
+    }
+    // A shape box that keeps the pen inside the class library's excluded right/bottom edge.
+    QRectF Inner(int x1, int y1, int x2, int y2) const {
+        const double w = HasPen() ? c->Pen.Width : 0;
+        return QRectF(std::min(x1, x2) + w / 2, std::min(y1, y2) + w / 2, std::abs(x2 - x1) - w, std::abs(y2 - y1) - w);
+    }
+};
+
+// The point where the ray from the centre of r toward (x, y) leaves the box, as an angle in
+// Qt's degrees (counter-clockwise, 0 at three o'clock).
+double RayAngle(const QRectF& r, int x, int y) {
+    const double a = std::atan2(-(y - r.center().y()), x - r.center().x()) * 180 / M_PI;
+    return a < 0 ? a + 360 : a;
+}
+
+}  // namespace
+
+void TIECanvas::MoveTo(int x, int y) { penPos_ = Point(x, y); }
+
+void TIECanvas::LineTo(int x, int y) {
+    Line(penPos_.x, penPos_.y, x, y);
+    penPos_ = Point(x, y);
+}
+
+void TIECanvas::Line(double x1, double y1, double x2, double y2) {
+    Draw d{this};
+    if (!d.HasPen()) return;
+    if (d.RasterMode()) {
+        TCanvas* cv = d.Plain();
+        cv->MoveTo(int(std::lround(x1)), int(std::lround(y1)));
+        cv->LineTo(int(std::lround(x2)), int(std::lround(y2)));
+        return;
+    }
+    IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
+        d.Setup(p, false);
+        p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+    });
+}
+
+void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    Draw d{this};
+    if (d.RasterMode()) return d.Plain()->Rectangle(x1, y1, x2, y2);
+    IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
+        d.Setup(p, true);
+        p.drawRect(d.Inner(x1, y1, x2, y2));
+    });
+}
+
+void TIECanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
+    Draw d{this};
+    if (d.RasterMode()) return d.Plain()->RoundRect(x1, y1, x2, y2, cornerWidth, cornerHeight);
+    IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
+        d.Setup(p, true);
+        p.drawRoundedRect(d.Inner(x1, y1, x2, y2), cornerWidth / 2.0, cornerHeight / 2.0);
+    });
+}
+
+void TIECanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    Draw d{this};
+    if (d.RasterMode()) return d.Plain()->Ellipse(x1, y1, x2, y2);
+    IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
+        d.Setup(p, true);
+        p.drawEllipse(d.Inner(x1, y1, x2, y2));
+    });
+}
+
+void TIECanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    Draw d{this};
+    if (d.RasterMode()) return d.Plain()->Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+    IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
+        d.Setup(p, false);
+        const QRectF r = d.Inner(x1, y1, x2, y2);
+        const double a0 = RayAngle(r, x3, y3), a1 = RayAngle(r, x4, y4);
+        double span = a1 - a0;
+        if (span <= 0) span += 360;
+        p.drawArc(r, int(std::lround(a0 * 16)), int(std::lround(span * 16)));
+    });
+}
+
+void TIECanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    Draw d{this};
+    if (d.RasterMode()) return d.Plain()->Pie(x1, y1, x2, y2, x3, y3, x4, y4);
+    IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
+        d.Setup(p, true);
+        const QRectF r = d.Inner(x1, y1, x2, y2);
+        const double a0 = RayAngle(r, x3, y3), a1 = RayAngle(r, x4, y4);
+        double span = a1 - a0;
+        if (span <= 0) span += 360;
+        p.drawPie(r, int(std::lround(a0 * 16)), int(std::lround(span * 16)));
+    });
+}
+
+void TIECanvas::Polygon(std::span<const TPoint> points) {
+    if (points.empty()) return;
+    Draw d{this};
+    if (d.RasterMode()) return d.Plain()->Polygon(points);
+    QPolygonF poly;
+    double minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
+    for (const TPoint& pt : points) {
+        poly << QPointF(pt.x + 0.5, pt.y + 0.5);
+        minX = std::min<double>(minX, pt.x), maxX = std::max<double>(maxX, pt.x);
+        minY = std::min<double>(minY, pt.y), maxY = std::max<double>(maxY, pt.y);
+    }
+    IEPaintOnCanvas(canvas_, d.Area(minX, minY, maxX, maxY), [&](QPainter& p) {
+        d.Setup(p, true);
+        p.drawPolygon(poly, Qt::OddEvenFill);
+    });
+}
+
+void TIECanvas::Polyline(std::span<const TPoint> points) {
+    if (points.empty()) return;
+    Draw d{this};
+    if (!d.HasPen()) return;
+    if (d.RasterMode()) return d.Plain()->Polyline(points);
+    QPolygonF poly;
+    double minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
+    for (const TPoint& pt : points) {
+        poly << QPointF(pt.x + 0.5, pt.y + 0.5);
+        minX = std::min<double>(minX, pt.x), maxX = std::max<double>(maxX, pt.x);
+        minY = std::min<double>(minY, pt.y), maxY = std::max<double>(maxY, pt.y);
+    }
+    IEPaintOnCanvas(canvas_, d.Area(minX, minY, maxX, maxY), [&](QPainter& p) {
+        d.Setup(p, false);
+        p.drawPolyline(poly);
+    });
+}
+
+void TIECanvas::FillRect(const TRect& r) {
+    Draw d{this};
+    if (!d.HasBrush()) return;
+    IEPaintOnCanvas(canvas_, r, [&](QPainter& p) {
+        p.fillRect(ToQRect(NormalizeRect(r)), QBrush(WithAlpha(Brush.Color, Brush.Transparency), QtBrush(Brush.Style)));
+    });
+}
+
+namespace {
+// Top-left of the text's box relative to the point TextOut is given.
+QPointF TextOrigin(const QFontMetricsF& fm, const QString& s, TIETextAlign align) {
+    if (align == ietaBaselineCenter) return QPointF(-fm.horizontalAdvance(s) / 2, -fm.ascent());
+    return QPointF(0, 0);
+}
+}  // namespace
+
+void TIECanvas::TextOut(int x, int y, const AnsiString& text) {
+    const QString s = QString::fromUtf8(text.c_str(), text.Length());
+    const QFont qf = ToQFont(*font_);
+    const QFontMetricsF fm(qf);
+    const int reach = int(std::ceil(fm.horizontalAdvance(s) + fm.height())) + 2;
+    IEPaintOnCanvas(canvas_, Rect(x - reach, y - reach, x + reach, y + reach), [&](QPainter& p) {
+        p.setRenderHint(QPainter::TextAntialiasing, Antialias);
+        p.setRenderHint(QPainter::Antialiasing, Antialias);
+        p.setFont(qf);
+        p.setPen(WithAlpha(font_->Color(), Pen.Transparency));
+        p.translate(x, y);
+        p.rotate(-FontAngle);
+        const QPointF o = TextOrigin(fm, s, TextAlign);
+        p.drawText(QPointF(o.x(), o.y() + fm.ascent()), s);
+    });
+    penPos_ = Point(x + int(std::lround(fm.horizontalAdvance(s))), y);
+}
+
+void TIECanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
+    const QString s = QString::fromUtf8(text.c_str(), text.Length());
+    const QFont qf = ToQFont(*font_);
+    const QFontMetricsF fm(qf);
+    IEPaintOnCanvas(canvas_, r, [&](QPainter& p) {
+        p.setRenderHint(QPainter::TextAntialiasing, Antialias);
+        p.setRenderHint(QPainter::Antialiasing, Antialias);
+        p.setClipRect(ToQRect(NormalizeRect(r)), Qt::IntersectClip);
+        p.setFont(qf);
+        p.setPen(WithAlpha(font_->Color(), Pen.Transparency));
+        p.translate(x, y);
+        p.rotate(-FontAngle);
+        p.drawText(QPointF(0, fm.ascent()), s);
+    });
+}
+
+TSize TIECanvas::TextExtent(const AnsiString& text) const {
+    const QFontMetricsF fm(ToQFont(*font_));
+    const QString s = QString::fromUtf8(text.c_str(), text.Length());
+    return TSize(int(std::ceil(fm.horizontalAdvance(s))), int(std::ceil(fm.height())));
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Internal to the image layer: painting with QPainter on whatever a class-library canvas draws
+// on (a bitmap or a control's kept image), within the canvas's clip rectangle.
+
+#include "platform/graphics/Canvas.h"
+
+#include <functional>
+
+class QPainter;
+
+// Runs paint with a painter on canvas's target; changed is the area the caller may have
+// touched (the target learns it). Nothing happens without a target.
+void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint);

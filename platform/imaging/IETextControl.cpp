@@ -1,0 +1,433 @@
+#include "platform/imaging/IETextControl.h"
+
+#include "platform/desktop/VirtualKeys.h"
+#include "platform/graphics/qt/GraphicsQt.h"
+#include "platform/imaging/IECanvas.h"
+#include "platform/imaging/IEQtPaint.h"
+#include "platform/ui/qt/UiPrivate.h"
+
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QPainter>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextFrame>
+#include <QtGui/QTextLayout>
+#include <QtWidgets/QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+PICTAVO_CLASS_INFO(TIETextControl, TWinControl)
+
+namespace {
+
+QTextEdit* Edit(const TIETextControl* c) { return static_cast<QTextEdit*>(c->Widget()); }
+
+Qt::Alignment QtAlign(uint8_t a) {
+    switch (a) {
+    case iejRight: return Qt::AlignRight;
+    case iejCenter: return Qt::AlignHCenter;
+    case iejJustify: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
+    }
+}
+
+TIEAlignment FromQtAlign(Qt::Alignment a) {
+    if (a & Qt::AlignRight) return iejRight;
+    if (a & Qt::AlignHCenter) return iejCenter;
+    if (a & Qt::AlignJustify) return iejJustify;
+    return iejLeft;
+}
+
+// Bytes of the UTF-8 sequence that starts with lead (1 for stray bytes).
+size_t SequenceLength(uint8_t lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0 && lead < 0xF0) return 3;
+    if (lead >= 0xC0 && lead < 0xE0) return 2;
+    return 1;
+}
+
+// Each character keeps the index of the stored format it came from, so an unchanged look
+// maps back to the same entry.
+constexpr int kIndexProperty = QTextFormat::UserProperty + 1;
+
+// How the memo looks apart from its characters' own formats.
+struct Look {
+    TIECharInfo def;  // characters without a format
+    int lineSpace = 0;
+    double margins[4] = {0, 0, 0, 0};  // left, top, right, bottom at zoom 1
+    bool alpha = false;
+    TColor alphaText = clBlack, alphaBack = clWhite;
+};
+
+Look LookOf(const TIETextControl& c) {
+    Look l;
+    l.def.SetFontName(c.DefaultFont()->Name());
+    l.def.height = std::abs(c.DefaultFont()->Height());
+    l.def.SetFontStyles(c.DefaultFont()->Style());
+    l.def.color = c.DefaultFont()->Color();
+    l.def.brushColor = c.CharsBrushColor;
+    l.def.brushStyle = uint8_t(c.CharsBrushStyle);
+    l.def.align = uint8_t(c.Alignment);
+    l.lineSpace = c.LineSpace;
+    l.margins[0] = c.MarginLeft, l.margins[1] = c.MarginTop, l.margins[2] = c.MarginRight, l.margins[3] = c.MarginBottom;
+    l.alpha = c.DrawingAlpha;
+    l.alphaText = c.DefaultFont()->Color();
+    l.alphaBack = c.BackgroundBrush()->Color();
+    return l;
+}
+
+QTextCharFormat CharFormat(const TIECharInfo& f, int index, double zoom, const Look& look) {
+    QTextCharFormat cf;
+    TFont font;
+    font.SetName(f.FontName().Length() ? f.FontName() : AnsiString("Arial"));
+    font.SetHeight(-std::max(1, int(std::lround(std::abs(f.height) * zoom))));
+    font.SetStyle(f.FontStyles());
+    cf.setFont(ToQFont(font));
+    cf.setForeground(ToQColor(look.alpha ? look.alphaText : TColor(f.color)));
+    if (f.brushStyle == bsSolid) cf.setBackground(ToQColor(look.alpha ? look.alphaBack : TColor(f.brushColor)));
+    cf.setProperty(kIndexProperty, index);
+    return cf;
+}
+
+TIECharInfo InfoOf(const QTextCharFormat& cf, Qt::Alignment align, double zoom) {
+    TIECharInfo f;
+    const QFont font = cf.font();
+    const QByteArray name = font.family().toUtf8();
+    f.SetFontName(AnsiString(name.constData(), int(name.size())));
+    f.height = int(std::lround((font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72) / zoom));
+    TFontStyles s;
+    if (font.bold()) s << fsBold;
+    if (font.italic()) s << fsItalic;
+    if (font.underline()) s << fsUnderline;
+    if (font.strikeOut()) s << fsStrikeOut;
+    f.SetFontStyles(s);
+    f.color = int32_t(FromQColor(cf.foreground().color()));
+    const bool back = cf.background().style() != Qt::NoBrush;
+    f.brushColor = back ? int32_t(FromQColor(cf.background().color())) : int32_t(clWhite);
+    f.brushStyle = uint8_t(back ? bsSolid : bsClear);
+    f.align = uint8_t(FromQtAlign(align));
+    return f;
+}
+
+void SetMargins(QTextDocument& doc, const Look& look, double zoom) {
+    QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    ff.setLeftMargin(look.margins[0] * zoom);
+    ff.setTopMargin(look.margins[1] * zoom);
+    ff.setRightMargin(look.margins[2] * zoom);
+    ff.setBottomMargin(look.margins[3] * zoom);
+    doc.rootFrame()->setFrameFormat(ff);
+}
+
+// The document of the buffers at zoom.
+void Build(QTextDocument& doc, const AnsiString* text, const std::vector<int32_t>* index,
+           const std::vector<TIECharInfo>* formats, double zoom, const Look& look) {
+    doc.clear();
+    doc.setDocumentMargin(0);
+    SetMargins(doc, look, zoom);
+    QTextCursor cur(&doc);
+    auto formatOf = [&](size_t i) -> std::pair<const TIECharInfo*, int> {
+        if (index && i < index->size()) {
+            const int32_t f = (*index)[i];
+            if (formats && f >= 0 && size_t(f) < formats->size()) return {&(*formats)[size_t(f)], f};
+        }
+        return {&look.def, -1};
+    };
+    auto blockFormat = [&](const TIECharInfo& f) {
+        QTextBlockFormat bf;
+        bf.setAlignment(QtAlign(f.align));
+        if (look.lineSpace) bf.setLineHeight(look.lineSpace * zoom, QTextBlockFormat::LineDistanceHeight);
+        return bf;
+    };
+    const std::string bytes = text ? std::string(text->c_str(), size_t(text->Length())) : std::string();
+    bool blockStarted = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto [f, fi] = formatOf(i);
+        if (!blockStarted) {
+            cur.setBlockFormat(blockFormat(*f));
+            cur.setBlockCharFormat(CharFormat(*f, fi, zoom, look));
+            blockStarted = true;
+        }
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            i += bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+            cur.insertBlock();
+            blockStarted = false;
+            continue;
+        }
+        const size_t n = std::min(SequenceLength(uint8_t(bytes[i])), bytes.size() - i);
+        cur.insertText(QString::fromUtf8(bytes.data() + i, int(n)), CharFormat(*f, fi, zoom, look));
+        i += n;
+    }
+    if (!blockStarted) {
+        cur.setBlockFormat(blockFormat(look.def));
+        cur.setBlockCharFormat(CharFormat(look.def, -1, zoom, look));
+    }
+}
+
+// The laid-out lines, joined by CR LF.
+AnsiString LaidOutText(const QTextDocument& doc) {
+    QString out;
+    bool first = true;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        const QString t = b.text();
+        if (!layout || layout->lineCount() == 0) {
+            if (!first) out += "\r\n";
+            out += t;
+            first = false;
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (!first) out += "\r\n";
+            out += t.mid(line.textStart(), line.textLength());
+            first = false;
+        }
+    }
+    const QByteArray u = out.toUtf8();
+    return AnsiString(u.constData(), int(u.size()));
+}
+
+}  // namespace
+
+struct TIETextControl::Impl {
+    AnsiString lineBreak = "\n";  // what the attached text uses between lines
+    bool built = false;
+};
+
+TIETextControl::TIETextControl(TComponent* AOwner)
+    : TWinControl(AOwner, new QTextEdit), impl_(std::make_unique<Impl>()), font_(std::make_unique<TFont>()),
+      backBrush_(std::make_unique<TBrush>()), borderPen_(std::make_unique<TPen>()) {
+    font_->SetName("Arial");
+    font_->SetHeight(-13);
+    font_->SetColor(clBlack);
+    QTextEdit* e = Edit(this);
+    e->setFrameStyle(0);
+    e->setAcceptRichText(false);
+    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QObject::connect(e, &QTextEdit::cursorPositionChanged, e, [this] {
+        if (!impl_->built) return;
+        ui_detail::CallProgram(this, [this] {
+            if (OnCursorMoved) OnCursorMoved(this);
+        });
+    });
+    QObject::connect(e, &QTextEdit::textChanged, e, [this] {
+        if (!impl_->built) return;
+        ui_detail::CallProgram(this, [this] {
+            if (OnChange) OnChange(this);
+        });
+    });
+}
+
+TIETextControl::~TIETextControl() = default;
+
+void TIETextControl::Attach(AnsiString* text, std::vector<int32_t>* charIndex, std::vector<TIECharInfo>* formats) {
+    text_ = text;
+    index_ = charIndex;
+    formats_ = formats;
+    impl_->built = false;
+    impl_->lineBreak = text && text->Pos("\r\n") > 0 ? "\r\n" : "\n";
+}
+
+void TIETextControl::Detach() {
+    Commit();
+    text_ = nullptr;
+    index_ = nullptr;
+    formats_ = nullptr;
+    impl_->built = false;
+}
+
+void TIETextControl::SetZoom(double v) { zoom_ = v > 0 ? v : 1; }
+
+void TIETextControl::Init() {
+    impl_->built = false;
+    QTextEdit* e = Edit(this);
+    QTextDocument* doc = e->document();
+    Build(*doc, text_, index_, formats_, zoom_, LookOf(*this));
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, backBrush_->Style() == bsClear ? QColor(Qt::white) : ToQColor(backBrush_->Color()));
+    e->setPalette(pal);
+    doc->setModified(false);
+    e->moveCursor(QTextCursor::End);
+    formatted_ = LaidOutText(*doc);
+    impl_->built = true;
+}
+
+void TIETextControl::Commit() {
+    if (!impl_->built || !text_) return;
+    QTextDocument* doc = Edit(this)->document();
+    if (!doc->isModified()) return;
+    std::vector<TIECharInfo> formats = formats_ ? *formats_ : std::vector<TIECharInfo>();
+    std::string bytes;
+    std::vector<int32_t> index;
+    auto indexFor = [&](const QTextCharFormat& cf, Qt::Alignment align) {
+        const TIECharInfo info = InfoOf(cf, align, zoom_);
+        const int stored = cf.property(kIndexProperty).isValid() ? cf.property(kIndexProperty).toInt() : -1;
+        if (stored >= 0 && size_t(stored) < formats.size() && formats[size_t(stored)].SameFormat(info)) return stored;
+        for (size_t i = 0; i < formats.size(); ++i)
+            if (formats[i].SameFormat(info)) return int(i);
+        formats.push_back(info);
+        return int(formats.size()) - 1;
+    };
+    int last = formats.empty() ? -1 : 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b != doc->begin()) {
+            bytes += impl_->lineBreak.c_str();
+            index.insert(index.end(), size_t(impl_->lineBreak.Length()), last);
+        }
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid()) continue;
+            const int f = indexFor(frag.charFormat(), b.blockFormat().alignment());
+            const QByteArray u = frag.text().toUtf8();
+            bytes.append(u.constData(), size_t(u.size()));
+            index.insert(index.end(), size_t(u.size()), f);
+            last = f;
+        }
+    }
+    for (TIECharInfo& f : formats) f.refcount = 0;
+    for (int32_t i : index)
+        if (i >= 0 && size_t(i) < formats.size()) ++formats[size_t(i)].refcount;
+    *text_ = AnsiString(bytes.data(), int(bytes.size()));
+    if (index_) *index_ = std::move(index);
+    if (formats_) *formats_ = std::move(formats);
+    doc->setModified(false);
+}
+
+void TIETextControl::RemoveUnreferenced() {
+    Commit();
+    if (!formats_ || !index_) return;
+    std::vector<int> used(formats_->size(), 0);
+    for (int32_t i : *index_)
+        if (i >= 0 && size_t(i) < used.size()) ++used[size_t(i)];
+    std::vector<int32_t> remap(formats_->size(), -1);
+    std::vector<TIECharInfo> kept;
+    for (size_t i = 0; i < formats_->size(); ++i) {
+        if (!used[i]) continue;
+        remap[i] = int32_t(kept.size());
+        kept.push_back((*formats_)[i]);
+        kept.back().refcount = used[i];
+    }
+    for (int32_t& i : *index_)
+        if (i >= 0 && size_t(i) < remap.size()) i = remap[size_t(i)];
+    *formats_ = std::move(kept);
+    if (impl_->built) Init();
+}
+
+// ---- drawing --------------------------------------------------------------------------------
+
+namespace {
+
+void PaintMemo(QPainter& p, const TIETextControl& c, const AnsiString* text, const std::vector<int32_t>* index,
+               const std::vector<TIECharInfo>* formats, double zoom, int x, int y, int width, int height,
+               AnsiString& formatted) {
+    const Look look = LookOf(c);
+    QTextDocument doc;
+    Build(doc, text, index, formats, zoom, look);
+    const double w = width * zoom;
+    doc.setTextWidth(w);
+    double h = height * zoom;
+    if (c.FixedHeight > 0) h = c.FixedHeight * zoom;
+    else if (c.AutoSize) h = std::max(h, doc.size().height());
+    const QRectF box(x, y, w, h);
+    if (c.BackgroundBrush()->Style() != bsClear && c.BackgroundBrush()->Color() != clNone)
+        p.fillRect(box, ToQColor(c.BackgroundBrush()->Color()));
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    p.translate(x, y);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, 0, w, h);
+    doc.documentLayout()->draw(&p, ctx);
+    p.restore();
+    const TPen* pen = c.BorderPen();
+    if (pen->Style() != psClear && pen->Color() != clNone && pen->Width() > 0) {
+        QPen qp(ToQColor(pen->Color()), pen->Width());
+        qp.setJoinStyle(Qt::MiterJoin);
+        p.setPen(qp);
+        p.setBrush(Qt::NoBrush);
+        const double half = pen->Width() / 2.0;
+        p.drawRect(box.adjusted(half, half, -half, -half));
+    }
+    formatted = LaidOutText(doc);
+}
+
+}  // namespace
+
+void TIETextControl::PaintTo(TCanvas* canvas, int x, int y, int width, int height) {
+    if (impl_->built) Commit();
+    const int reach = int(std::ceil(std::max(width, FixedHeight) * zoom_)) + 4;
+    const int tall = int(std::ceil((AutoSize ? std::max(height, ClientHeightOfText()) : height) * zoom_)) + 4;
+    IEPaintOnCanvas(canvas, Rect(x - 2, y - 2, x + reach, y + std::max(tall, reach)), [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, !DrawingAlpha);
+        p.setRenderHint(QPainter::TextAntialiasing, !DrawingAlpha);
+        PaintMemo(p, *this, text_, index_, formats_, zoom_, x, y, width, height, formatted_);
+    });
+}
+
+void TIETextControl::PaintTo(TIECanvas* canvas, int x, int y, int width, int height) {
+    if (canvas) PaintTo(canvas->Canvas(), x, y, width, height);
+}
+
+int TIETextControl::ClientHeightOfText() const {
+    QTextDocument doc;
+    if (impl_->built) {
+        QTextDocument* d = Edit(this)->document();
+        return int(std::ceil(d->size().height()));
+    }
+    Build(doc, text_, index_, formats_, zoom_, LookOf(*this));
+    doc.setTextWidth(std::max(Width(), 1));
+    return int(std::ceil(doc.size().height()));
+}
+
+// ---- current format -------------------------------------------------------------------------
+
+TIECharInfo TIETextControl::CurrentFormat() const {
+    QTextEdit* e = Edit(this);
+    return InfoOf(e->currentCharFormat(), e->textCursor().blockFormat().alignment(), zoom_);
+}
+
+void TIETextControl::SetXFont(TFont* font) {
+    if (!font) return;
+    TIECharInfo f = CurrentFormat();
+    f.SetFontName(font->Name());
+    f.height = std::abs(font->Height());
+    f.SetFontStyles(font->Style());
+    f.color = font->Color();
+    QTextCharFormat cf = CharFormat(f, -1, zoom_, LookOf(*this));
+    cf.clearProperty(kIndexProperty);
+    Edit(this)->mergeCurrentCharFormat(cf);
+    Edit(this)->document()->setModified(true);
+}
+
+TIEAlignment TIETextControl::CurrentAlignment() const {
+    return FromQtAlign(Edit(this)->textCursor().blockFormat().alignment());
+}
+
+void TIETextControl::InsertAlign(TIEAlignment a) {
+    Edit(this)->setAlignment(QtAlign(a));
+    Edit(this)->document()->setModified(true);
+}
+
+int TIETextControl::CaretPos() const {
+    const QString plain = Edit(this)->document()->toPlainText().left(Edit(this)->textCursor().position());
+    const int breaks = int(plain.count(QChar('\n')));
+    return int(plain.toUtf8().size()) + breaks * (impl_->lineBreak.Length() - 1);
+}
+
+void TIETextControl::SetCaretPos(int pos) {
+    const QString plain = Edit(this)->document()->toPlainText();
+    int bytes = 0, i = 0;
+    for (; i < plain.size() && bytes < pos; ++i)
+        bytes += plain[i] == QChar('\n') ? impl_->lineBreak.Length() : int(QString(plain[i]).toUtf8().size());
+    QTextCursor c = Edit(this)->textCursor();
+    c.setPosition(i);
+    Edit(this)->setTextCursor(c);
+}
+
+void TIETextControl::KeyDown(Word& Key, TShiftState Shift) { TWinControl::KeyDown(Key, Shift); }
+
+// Enter makes a new line; Esc goes to the handlers, not to the form's buttons.
+bool TIETextControl::WantsKey(Word Key) const { return Key == desktop::VK_RETURN || Key == desktop::VK_ESCAPE; }
