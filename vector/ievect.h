@@ -1,0 +1,529 @@
+#pragma once
+// TImageEnVect: an image view with annotation objects over its image.
+//
+// Objects are records (TIEVObject) in an array addressed by handles (IEVObject.h), drawn
+// back to front in the drawing order; new objects are copies of a template record (handle
+// -1). Bitmaps of bitmap objects live once in a shared table with reference counts. The
+// objects travel as an "IEV" object stream, also inside TIFF files (tag 40101) and the ALL
+// container.
+//
+// The class is spread over several files by concern; each section below names its file.
+
+#include "platform/core/AnsiString.h"
+#include "platform/core/Events.h"
+#include "platform/core/Streams.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IECanvas.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/imaging/IOParams.h"
+#include "platform/ui/ShortCuts.h"
+#include "vector/IEExtendedObject.h"
+#include "vector/IEVObject.h"
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <vector>
+
+class TTimer;
+
+// ---- unit values -----------------------------------------------------------------------
+inline constexpr char IEVMAGIC[] = "IEV";
+inline constexpr char IEVVER = 'S';  // the stream version written
+inline constexpr char IEVECTCLIPFORMAT_NAME[] = "IMAGEEN VECT";
+// The memo editor's shortcuts, by TIEMemoShortCut.
+extern TShortCut iegMemoShortCuts[12];
+// Called once by the image layer's start-up and tear-down.
+void IEInitialize_ievect();
+void IEFinalize_ievect();
+
+// True when the stream holds "IEV" and a known version at its position (restored).
+bool IETryIEV(TStream* stream);
+// True when the stream holds an ALL container at its position (restored).
+bool IETryALL(TStream* stream);
+
+// ---- events ----------------------------------------------------------------------------
+using TIEVNewObject = TClosure<void(TObject* Sender, int hobj)>;
+using TIEUserSelectObject = TClosure<void(TObject* Sender, int hobj)>;
+using TIEVObjectClickEvent = TClosure<void(TObject* Sender, int hobj)>;
+using TIEVObjectMoveResizeEvent = TClosure<void(TObject* Sender, int hobj, int Grip, int& OffsetX, int& OffsetY)>;
+using TIEMeasureHintEvent = TClosure<void(TObject* Sender, AnsiString& Text, double Value)>;
+using TIEOnPresentMeasure = TClosure<void(TObject* Sender, AnsiString& Text, double Value, TIEVValType ValType)>;
+using TIEVDragLenEndEvent = TClosure<void(TObject* Sender, double Value)>;
+using TIEVObjectRegionSelectFail = TClosure<void(int x1, int y1, int x2, int y2)>;
+using TIEVTextEditEvent = TClosure<void(TObject* Sender, int hobj, TObject* VisualObject)>;
+using TIEDrawObjectEvent = TClosure<void(TObject* Sender, int hobj, TBitmap* destination, TRect destRect,
+                                         bool drawingAlpha, bool& handled)>;
+
+class TImageEnVect : public TImageEnView {
+    PICTAVO_CLASS(TImageEnVect)
+public:
+    explicit TImageEnVect(TComponent* AOwner);
+    ~TImageEnVect() override;
+
+    // ==== object model (ievect_model.cpp) ================================================
+    // The record of a handle: -1 the template, -2 the newest record, an index within the
+    // array its record; anything else (-3, -4, out of range, -2 without objects) none.
+    // Getters of a handle without a record answer the zero value, setters do nothing.
+    TIEVObject* GetObj(int hobj);
+    const TIEVObject* GetObj(int hobj) const;
+    // Live objects (the length of the drawing order).
+    int ObjectsCount() const { return int(order_.size()); }
+    // Records in the array, dead slots included: the handle the next object gets.
+    int ObjectsArrayCount() const { return int(objects_.size()); }
+
+    TIEVObjectKind GetObjKind(int hobj) const;
+    void SetObjKind(int hobj, TIEVObjectKind v);
+    void GetObjRect(int hobj, TRect& rect) const;
+    void SetObjRect(int hobj, const TRect& rect);
+    int GetObjLeft(int hobj) const;
+    void SetObjLeft(int hobj, int v);
+    int GetObjTop(int hobj) const;
+    void SetObjTop(int hobj, int v);
+    int GetObjWidth(int hobj) const;
+    void SetObjWidth(int hobj, int v);
+    int GetObjHeight(int hobj) const;
+    void SetObjHeight(int hobj, int v);
+    TColor GetObjPenColor(int hobj) const;
+    void SetObjPenColor(int hobj, TColor v);
+    TPenStyle GetObjPenStyle(int hobj) const;
+    void SetObjPenStyle(int hobj, TPenStyle v);
+    int GetObjPenWidth(int hobj) const;
+    void SetObjPenWidth(int hobj, int v);
+    TColor GetObjBrushColor(int hobj) const;
+    void SetObjBrushColor(int hobj, TColor v);
+    TBrushStyle GetObjBrushStyle(int hobj) const;
+    void SetObjBrushStyle(int hobj, TBrushStyle v);
+    int GetObjTransparency(int hobj) const;
+    void SetObjTransparency(int hobj, int v);
+    TIERenderOperation GetObjBlendOperation(int hobj) const;
+    void SetObjBlendOperation(int hobj, TIERenderOperation v);
+    int GetObjLayer(int hobj) const;
+    void SetObjLayer(int hobj, int v);
+    bool GetObjAspectRatio(int hobj) const;
+    void SetObjAspectRatio(int hobj, bool v);
+    TIEVStyle GetObjStyle(int hobj) const;
+    void SetObjStyle(int hobj, TIEVStyle v);
+    void* GetObjUserData(int hobj) const;
+    // The view owns the block (allocated with malloc) while its length is above 0.
+    void SetObjUserData(int hobj, void* v);
+    int GetObjUserDataLength(int hobj) const;
+    void SetObjUserDataLength(int hobj, int v);
+    int GetObjID(int hobj) const;
+    void SetObjID(int hobj, int v);
+    AnsiString GetObjName(int hobj) const;
+    void SetObjName(int hobj, const AnsiString& v);
+    AnsiString GetObjText(int hobj) const;
+    // Drops carriage returns and the memo's character formats.
+    void SetObjText(int hobj, const AnsiString& v);
+    // Copies the font and takes its colour as the pen colour.
+    void SetObjFont(int hobj, TFont* font);
+    int GetObjFontHeight(int hobj) const;
+    void SetObjFontHeight(int hobj, int v);
+    AnsiString GetObjFontName(int hobj) const;
+    // At most 31 bytes are kept, cut at a character boundary.
+    void SetObjFontName(int hobj, const AnsiString& v);
+    TFontStyles GetObjFontStyles(int hobj) const;
+    void SetObjFontStyles(int hobj, TFontStyles v);
+    double GetObjFontAngle(int hobj) const;  // degrees, counter-clockwise
+    void SetObjFontAngle(int hobj, double v);
+    TIEFontQuality GetObjFontQuality(int hobj) const;
+    void SetObjFontQuality(int hobj, TIEFontQuality v);
+    bool GetObjFontLocked(int hobj) const;
+    void SetObjFontLocked(int hobj, bool v);
+    TIEAlignment GetObjTextAlign(int hobj) const;
+    void SetObjTextAlign(int hobj, TIEAlignment v);
+    bool GetObjTextAutoSize(int hobj) const;
+    void SetObjTextAutoSize(int hobj, bool v);
+    bool GetObjTextEditable(int hobj) const;
+    void SetObjTextEditable(int hobj, bool v);
+    double GetObjTextCurveCharRot(int hobj) const;  // degrees
+    void SetObjTextCurveCharRot(int hobj, double v);
+    bool GetObjBoxHighLight(int hobj) const;
+    void SetObjBoxHighLight(int hobj, bool v);
+    TIEShape GetObjBeginShape(int hobj) const;
+    void SetObjBeginShape(int hobj, TIEShape v);
+    TIEShape GetObjEndShape(int hobj) const;
+    void SetObjEndShape(int hobj, TIEShape v);
+    int GetObjShapeWidth(int hobj) const;
+    void SetObjShapeWidth(int hobj, int v);
+    int GetObjShapeHeight(int hobj) const;
+    void SetObjShapeHeight(int hobj, int v);
+    TColor GetObjLabelBrushColor(int hobj) const;
+    void SetObjLabelBrushColor(int hobj, TColor v);
+    TBrushStyle GetObjLabelBrushStyle(int hobj) const;
+    void SetObjLabelBrushStyle(int hobj, TBrushStyle v);
+    TIELabelPos GetObjLabelPos(int hobj) const;
+    void SetObjLabelPos(int hobj, TIELabelPos v);
+    TIELabelBorder GetObjLabelBorder(int hobj) const;
+    void SetObjLabelBorder(int hobj, TIELabelBorder v);
+    double GetObjArcStartingAngle(int hobj) const;  // radians
+    void SetObjArcStartingAngle(int hobj, double v);
+    double GetObjArcEndingAngle(int hobj) const;
+    void SetObjArcEndingAngle(int hobj, double v);
+    bool GetObjBitmapBorder(int hobj) const;
+    void SetObjBitmapBorder(int hobj, bool v);
+    TIEUnits GetObjRulerUnit(int hobj) const;
+    void SetObjRulerUnit(int hobj, TIEUnits v);
+    TIEVRulerType GetObjRulerType(int hobj) const;
+    void SetObjRulerType(int hobj, TIEVRulerType v);
+    bool GetObjPolylineClosed(int hobj) const;
+    void SetObjPolylineClosed(int hobj, bool v);
+    TColor GetObjMemoBorderColor(int hobj) const;
+    void SetObjMemoBorderColor(int hobj, TColor v);
+    TPenStyle GetObjMemoBorderStyle(int hobj) const;
+    void SetObjMemoBorderStyle(int hobj, TPenStyle v);
+    bool GetObjMemoHasBitmap(int hobj) const;
+    void SetObjMemoHasBitmap(int hobj, bool v);
+    double GetObjMemoMarginLeft(int hobj) const;
+    void SetObjMemoMarginLeft(int hobj, double v);
+    double GetObjMemoMarginTop(int hobj) const;
+    void SetObjMemoMarginTop(int hobj, double v);
+    double GetObjMemoMarginRight(int hobj) const;
+    void SetObjMemoMarginRight(int hobj, double v);
+    double GetObjMemoMarginBottom(int hobj) const;
+    void SetObjMemoMarginBottom(int hobj, double v);
+    TBrushStyle GetObjMemoCharsBrushStyle(int hobj) const;
+    void SetObjMemoCharsBrushStyle(int hobj, TBrushStyle v);
+    int GetObjMemoLineSpace(int hobj) const;
+    void SetObjMemoLineSpace(int hobj, int v);
+    int GetObjMemoFixedHeight(int hobj) const;
+    void SetObjMemoFixedHeight(int hobj, int v);  // never repaints
+    // The object's own shadow settings, changed in place; null without a record.
+    TIEVSoftShadow* GetObjSoftShadow(int hobj);
+    TIEExtendedObject* GetObjExtendedObject(int hobj);
+
+    // The handle at that place of the selection; 0 when out of range.
+    int GetSelObjects(int index) const;
+    int SelObjectsCount() const { return int(selected_.size()); }
+    bool IsSelObject(int hobj) const;
+    // -2 means the newest object; when hobj is selected, takes it out (keeping the order of
+    // the others) and raises OnSelectObject.
+    void UnSelObject(int hobj);
+    // Frees the template's extended object and gives it a new one of the class registered
+    // under className (none when unknown).
+    void SetExtendedObjectToPut(const AnsiString& className);
+    TIEMouseInteractVt GetMouseInteract() const { return mouseInteractVt_; }
+    bool ZoomObjectsWidth() const { return zoomObjectsWidth_; }
+    void SetZoomObjectsWidth(bool v);
+
+    // ==== store, bitmaps, drawing order (ievect_store.cpp) ===============================
+    // A copy of the template, repainted; the handle.
+    int AddNewObject();
+    int AddNewObject(TIEVObjectKind kind, const TRect& rect, TColor color);
+    // A deep copy of source, put in front; no repaint, no event.
+    int AddVObject(const TIEVObject& source);
+    // hobj, or -9 for every selected object.
+    void RemoveObject(int hobj);
+    // Every object and every shared bitmap but the template's.
+    void RemoveAllObjects();
+    void RemoveVObjData(TIEVObject& obj);
+    void RemoveMemoTextData(TIEVObject& obj);
+    // Takes hobj out of the drawing order only.
+    void RemoveVObject(int hobj);
+
+    TIEBitmap* GetBitmap(int index);
+    TIEBitmap* GetBitmapAlpha(int index);
+    int BitmapsCount() const { return int(bitmaps_.size()); }
+    int GetBitmapRefCount(int index) const;
+    // The highest entry equal in pixels to bitmap; -1 when none.
+    int FindBitmap(const TIEBitmap* bitmap) const;
+    int AllocBitmap();
+    void FreeBitmap(int index);
+    void SetObjBitmapNU(int hobj, const TIEBitmap* bitmap);
+    void SetObjBitmapIdxNU(int hobj, int index);
+    void SetObjBitmap(int hobj, const TIEBitmap* bitmap);
+    TIEBitmap* GetObjBitmap(int hobj);
+    void ObjSetTBitmap(int hobj, TBitmap* bitmap);
+    TIEBitmap* GetObjBitmapAlpha(int hobj);
+    void SetObjBitmapAlpha(int hobj, const TIEBitmap* alpha);
+    // A width x height picture of a system icon (32512 application, 32513 error, 32514
+    // question, 32515 warning, 32516 information).
+    void SetObjBitmapICO(int hobj, int iconId, int width, int height);
+    bool SetObjBitmapFromFile(int hobj, const AnsiString& fileName);
+    bool SetObjBitmapFromStream(int hobj, TStream* stream, TIOFileType fileType);
+    // Compacts the shared bitmap table and renumbers the references.
+    void PackBMP();
+
+    void AddPolyLinePoint(int hobj, int x, int y);
+    void SetObjPolylinePoints(int hobj, std::span<const TPoint> points);
+    // The point mapped to the current rectangle; (-1, -1) beyond the count.
+    TPoint GetObjPolylinePoints(int hobj, int index) const;
+    int GetObjPolylinePointsCount(int hobj) const;
+    void ObjResetPolylinePoints(TIEVObject& obj);
+    // Current rectangle size over base rectangle size (1 where the base extent is 0).
+    void CalcZxZyPolyline(const TIEVObject& obj, double& fx, double& fy) const;
+
+    int GetObjFromIndex(int position) const;
+    int GetIndexFromObj(int hobj) const;
+    void ReInsertVObject(int hobj, int position);
+    // Moves hobj (-9: each selected one) in front of ref; ref -2: one step; other
+    // negative refs: to the very front.
+    void SetObjFrontOf(int hobj, int ref);
+    void SetObjBackTo(int hobj, int ref);
+    // The frontmost object with that name (case-sensitive) or ID; -1 when none.
+    int GetObjFromName(const AnsiString& name) const;
+    int GetObjFromID(int id) const;
+    TRect GetObjectsExtents() const;
+    bool AllObjectsHidden() const { return allObjectsHidden_; }
+    void SetAllObjectsHidden(bool v);
+    static int CountAnglePoints(std::span<const TPoint> points);
+
+    // ==== events, extended objects, small queries (ievect_events.cpp) ====================
+    bool ObjIsVisible(int hobj);
+    // Exactly three points (the vertex second); raises Exception otherwise.
+    void SetObjAnglePoints(int hobj, std::span<const TPoint> points);
+    TPoint GetObjAnglePoints(int hobj, int index) const;
+    TPicture* ObjGripImage() const { return gripImage_.get(); }
+    void SetObjGripImage(TPicture* picture);
+
+    // ==== object stream (ievect_stream.cpp) ==============================================
+    // hobj >= 0: that object; -3 and -4: every object in drawing order; else nothing.
+    void SaveObj(TStream* stream, int hobj);
+    // One record of that version; the handle, or -4 for a group. withBitmaps false leaves
+    // the bitmap index -1 (the caller attaches the bitmap).
+    int ReadObj(TStream* stream, unsigned char version, bool withBitmaps);
+    void SaveToStreamIEV(TStream* stream, int hobj = IEV_ALL);
+    // False when the data is no IEV block of a known version (4 bytes consumed). A damaged
+    // block raises EIEVStreamError; the objects read before it stay. After a good read the
+    // stream lies behind the block's announced length.
+    bool LoadFromStreamIEV(TStream* stream, bool append = false);
+    void SaveToFileIEV(const AnsiString& fileName, int hobj = IEV_ALL);
+    bool LoadFromFileIEV(const AnsiString& fileName, bool append = false);
+
+    // ==== TIFF and ALL container (ievect_tiff.cpp) =======================================
+    void SaveObjectsToTIFF(const AnsiString& fileName, int page);
+    // Replaces the objects by those of the page's tag 40101. False (objects unchanged)
+    // without the tag or when the file cannot be read; false too when the block is damaged,
+    // with the objects read before the damage kept. LastObjectsError tells why.
+    bool LoadObjectsFromTIFF(const AnsiString& fileName, int page);
+    const AnsiString& LastObjectsError() const { return lastObjectsError_; }
+    void SaveToStreamAll(TStream* stream, int layersFormat);
+    bool LoadFromStreamAll(TStream* stream);
+    void SaveToFileAll(const AnsiString& fileName, int layersFormat);
+    bool LoadFromFileAll(const AnsiString& fileName);
+
+    // ==== drawing (ievect_draw.cpp) ======================================================
+    // Object hobj, or every object (-3) in drawing order. toBitmap: bitmap coordinates,
+    // no visibility test. layer -1: every layer. destIE with an alpha channel receives the
+    // objects' alpha too.
+    void DrawObjects(bool toBitmap, TBitmap* dest, bool antialias, int hobj, int layer, TIEBitmap* destIE);
+    bool DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool checkBounds, bool toScreen, TIEBitmap* destIE,
+                    int multiplier, bool drawingAlpha, int layer);
+    void DrawLineShape(TIEVObject& obj, TIECanvas* canvas, int x1, int y1, int x2, int y2, TIEShape shape, int w,
+                       int h, TRect& bounds);
+    void DrawBitmapObject(TBitmap* dest, TIEVObject& obj, int x1, int y1, int x2, int y2, TIEBitmap* destIE,
+                          int penWidth);
+    void DrawPolylinePoints(TCanvas* canvas);
+    int AdjustCoords(TIEVObject& obj, int& x1, int& y1, int& x2, int& y2, int& x2n, int& y2n, double zoomX,
+                     double zoomY);
+    bool ObjAntialias() const { return objAntialias_; }
+    void SetObjAntialias(bool v);
+    TResampleFilter BitmapResampleFilter() const { return bitmapResampleFilter_; }
+    void SetBitmapResampleFilter(TResampleFilter v);
+    virtual void SetObjGraphicRender(bool v);
+
+    // ==== text drawing (ievect_text.cpp) =================================================
+    void DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int y2, TIEVObject& obj, int hobj, double zoomX,
+                        double zoomY, bool drawingAlpha, TRect& bounds, int penWidth);
+    void DrawObjectLineLabel(TIECanvas* canvas, int x1, int y1, int x2, int y2, TIEVObject& obj, double zoomX,
+                             double zoomY, TRect& bounds);
+    AnsiString GetMemoFormattedString(int hobj);
+    virtual TIEFontQuality DisplayConvertFontQuality(TIEFontQuality quality) { return quality; }
+
+    // ==== painting, flattening, coordinates, copying (ievect_paint.cpp) ==================
+    void DrawObjectsToBitmapEx(TIEBitmap* bitmap, bool antialias, int hobj, int layer, bool useAlpha, bool trueColor);
+    void DrawObjectsToBitmap(TIEBitmap* bitmap, bool antialias, bool useAlpha = false, bool trueColor = true);
+    void DrawOneObjectToBitmap(int hobj, TIEBitmap* bitmap, bool antialias, bool useAlpha = false,
+                               bool trueColor = true);
+    // Burns hobj (-9: the selected ones, -3: all) into the view's image.
+    void CopyObjectToBack(int hobj, bool antialias, bool useAlpha = false, bool trueColor = true);
+    void CopyObjectsToBack(bool antialias, bool useAlpha = false, bool trueColor = true);
+    void VPaintTo(TBitmap* bitmap);
+    void ObjLockPaint() { ++paintLock_; }
+    void ObjUnLockPaint() { --paintLock_; }
+    int VXBmp2Scr(int x, int layer) const;
+    int VYBmp2Scr(int y, int layer) const;
+    int VXScr2Bmp(int x, int layer) const;
+    int VYScr2Bmp(int y, int layer) const;
+    int VXBmp2Scr(int x, bool toScreen, int layer, int multiplier) const;
+    int VYBmp2Scr(int y, bool toScreen, int layer, int multiplier) const;
+    void VGetLayerCoords(int& x, int& y, int& width, int& height, int layer) const;
+    int VFindLayerAt(int x, int y, bool flag = true);
+    int CopyObjectTo(int hobj, TImageEnVect* dest);
+    void CopyAllObjectsTo(TImageEnVect* dest);
+    void CopySelectedObjectsTo(TImageEnVect* dest);
+    void Assign(TPersistent* Source) override;
+    void MouseStableTimerEvent(TObject* Sender);
+    void Update() override;
+    void ViewChange(int change) override;
+    void PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* updateRect, bool drawBackground,
+                   bool drawGadgets) override;
+    // The objects in the processor's undo list: an IEV block of all objects.
+    void SaveObjectsUndo(TStream* stream) override;
+    void LoadObjectsUndo(TStream* stream) override;
+
+    // ==== interaction hooks (defined with the editing part) ==============================
+    // Ends any in-place text editing and the current mouse interaction.
+    void CancelInteracts();
+    // Saves an object undo step when ObjAutoUndo is on: into the processor's list
+    // (ieumShared) or the view's own (ieumSeparated).
+    void DoObjSaveUndo();
+    // Appends a snapshot of all objects to the own undo list (at most ObjUndoLimit kept).
+    void ObjSaveUndo();
+    int GetObjUndoCount() const { return int(objUndo_.size()); }
+    bool IsEditMode() const { return textEditing_ >= 0; }
+
+    // ==== settings ======================================================================
+    TIEMouseInteractVt MouseInteractVt() const { return mouseInteractVt_; }
+    virtual void SetMouseInteractVt(TIEMouseInteractVt v);
+    TIEUnits MUnit() const { return mUnit_; }
+    void SetMUnit(TIEUnits v);
+    int FloatDigits() const { return floatDigits_; }
+    void SetFloatDigits(int v);
+    int FloatPrecision() const { return floatPrecision_; }
+    void SetFloatPrecision(int v);
+    double Scale() const { return scale_; }
+    void SetScale(double v);
+
+    bool ShareBitmaps = true;
+    int ObjUndoLimit = 1;
+    bool ObjAutoUndo = false;
+    TIEVUndoMode ObjUndoMode = ieumSeparated;
+    bool SelectOnMouseDown = true;
+    bool MeasureLiveSegment = true;
+    int SelectDistanceLimit = -1;
+    int MoveGrabDistance = 1;
+    int GripHalfSize = 5;
+    bool GripRound = true;
+    bool CentreGrip = false;
+    bool HitInsideClearShapes = false;
+    bool BitmapAlphaHit = true;
+    bool LayerAnchored = true;
+    bool StampCentred = false;
+    bool MoveOutsideImage = true;
+    bool RubberBandSelect = true;
+    bool EditTextOnCreate = true;
+    TIEPolylineEndingMode PolylineEnding = ieemDoubleClick;
+    TIEPolylineClosingMode PolylineClosing = iecmManual;
+    bool PolylinePointsOutside = false;
+    // While set (and FastDragEnable), drawing skips antialiasing and compositing.
+    bool FastDrag = false;
+    bool FastDragEnable = true;
+
+    // ==== published events ===============================================================
+    TNotifyEvent OnSelectObject;
+    TIEUserSelectObject OnUserSelectObject;
+    TIEUserSelectObject OnUserDeselectObject;
+    TIEMeasureHintEvent OnMeasureHint;
+    TIEOnPresentMeasure OnPresentMeasure;
+    TIEVDragLenEndEvent OnDragLenEnd;
+    TNotifyEvent OnVectorialChanged;
+    TNotifyEvent OnBeforeVectorialChanged;
+    TIEVNewObject OnNewObject;
+    TIEVNewObject OnNewObjectPre;
+    TIEVObjectRegionSelectFail OnObjectRegionSelectFail;
+    TIEVObjectMoveResizeEvent OnObjectMoveResize;
+    TIEVObjectClickEvent OnObjectClick;
+    TIEVObjectClickEvent OnObjectDblClick;
+    TIEVObjectClickEvent OnObjectOver;
+    TKeyEvent OnTextKeyDown;
+    TNotifyEvent OnActivateTextEdit;
+    TNotifyEvent OnDeactivateTextEdit;
+    TIEVTextEditEvent OnTextEdit;
+    TIEDrawObjectEvent OnBeforeDrawObject;
+    TIEDrawObjectEvent OnAfterDrawObject;
+
+    // ==== event raisers (ievect_events.cpp) ==============================================
+    virtual void DoVectorialChanged();
+    virtual void DoBeforeVectorialChange();
+    virtual void DoNewObject(int hobj);
+    virtual void DoNewObjectPre(int hobj);
+    virtual void DoUserSelectObject(int hobj);
+    virtual void DoUserDeselectObject(int hobj);
+    virtual void DoObjectClick(int hobj);
+    virtual void DoObjectDblClick(int hobj);
+    virtual void DoObjectOver(int hobj);
+    virtual void DoObjectMoveResize(int hobj, TIEVGripping grip, int& offsetX, int& offsetY);
+    // Set by DoVectorialChanged; object undo reads and clears it.
+    bool ObjChanged() const { return changed_; }
+    void SetObjChanged(bool v) { changed_ = v; }
+
+protected:
+    // ---- view hooks (ievect_paint.cpp) ----
+    void Paint() override;
+    void AfterDrawLayer(int layer, TIEBitmap* bitmap, const TRect& rect) override;
+
+    // Measure drawing of rulers and angles; the editing part draws the full measures.
+    virtual void DrawRuler(TIECanvas* canvas, double length, int x1, int y1, int x2, int y2, TIEUnits unit,
+                           TColor color, int penWidth, TIEVRulerType rulerType, double invZoomX, double invZoomY,
+                           TRect& bounds, const LOGFONTA& font);
+    virtual void DrawAngle(TIECanvas* canvas, const TPoint points[3], TColor color, int penWidth, TRect& bounds,
+                           bool toScreen, int multiplier, double invZoomX, double invZoomY, const LOGFONTA& font,
+                           int layer);
+    virtual void UpdateTextEdit() {}
+    // One object through the work bitmap: drawn, given its alpha (and shadow), composited.
+    void DrawComposited(TIEVObject& obj, int hobj, bool toBitmap, TBitmap* dest, int layer, TIEBitmap* destIE);
+    // A highlighter box: the pixels under it ANDed with the colour.
+    void DrawHighlight(TBitmap* dest, TIEBitmap* destIE, int x1, int y1, int x2, int y2, TColor color,
+                       bool drawingAlpha);
+    // The grips of the selected objects; the selection part draws them.
+    virtual void DrawSelGrips(TCanvas* /*canvas*/) {}
+
+    // Repaints unless hobj is the template.
+    void UpdateFor(int hobj);
+
+    // ---- state ----
+    std::deque<TIEVObject> objects_;          // by handle; dead slots stay
+    std::vector<int> order_;                  // drawing order, back to front
+    TIEVObject template_;
+    std::vector<int> selected_;               // in the order of selection
+    struct SharedBitmap {
+        std::unique_ptr<TIEBitmap> bitmap;    // null: a free entry
+        int refCount = 0;
+    };
+    std::vector<SharedBitmap> bitmaps_;
+    int textEditing_ = -1;                    // handle edited in place
+    int insertingKind_ = 0;
+    TIEVGripping currentGrip_ = iegrNone;
+    int mouseOverObject_ = -1;
+    AnsiString extendedClassToPut_;
+    bool changed_ = false;
+    bool beforeChangeMarked_ = false;
+    bool undoSaved_ = false;
+    bool moving_ = false;
+    bool graphicRender_ = false;
+    int paintLock_ = 0;
+    std::unique_ptr<TTimer> mouseStableTimer_;
+    std::unique_ptr<TIEBitmap> workBitmap_;   // objects drawn off screen for compositing
+    int formattedStringFor_ = -1;             // memo whose laid-out text is being asked for
+    AnsiString formattedString_;
+    bool drawToScreen_ = true;                // the object being drawn goes to the screen
+    int drawMultiplier_ = 1;
+    bool compositing_ = false;                // drawing into the work bitmap: alpha carries opacity
+    std::vector<std::unique_ptr<TMemoryStream>> objUndo_;  // oldest first
+
+private:
+    // Stream reading support (ievect_stream.cpp).
+    int ReadObjAt(TStream* stream, unsigned char version, bool withBitmaps, int depth);
+    int readBitmapBase_ = 0;                  // table index of the stream's first bitmap
+    int readBitmapCount_ = -1;                // entries the stream brought; -1: the whole table
+
+    TIEMouseInteractVt mouseInteractVt_;
+    TIEUnits mUnit_ = ieuPIXELS;
+    int floatDigits_ = 2;
+    int floatPrecision_ = 15;
+    double scale_ = 1.0;
+    bool zoomObjectsWidth_ = true;
+    TResampleFilter bitmapResampleFilter_ = rfNone;
+    bool objAntialias_ = true;
+    bool allObjectsHidden_ = false;
+    std::unique_ptr<TPicture> gripImage_;
+    AnsiString lastObjectsError_;
+};
+
+// A damaged object stream.
+PICTAVO_EXCEPTION(EIEVStreamError, EStreamError);

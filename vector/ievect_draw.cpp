@@ -1,0 +1,515 @@
+// TImageEnVect: drawing objects of every kind, straight onto the destination or, for
+// shadows, highlights, translucent text, blend operations and alpha targets, through an
+// off-screen work bitmap that is then composited.
+#include "vector/IEVFont.h"
+#include "vector/ievect.h"
+
+#include "platform/imaging/IESoftShadow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void Widen(TRect& b, int x, int y) {
+    b.Left = std::min(b.Left, x);
+    b.Top = std::min(b.Top, y);
+    b.Right = std::max(b.Right, x);
+    b.Bottom = std::max(b.Bottom, y);
+}
+
+constexpr TRect kEmptyBounds(2000000000, 2000000000, -2000000000, -2000000000);
+
+TColor Gray(int t) {
+    t = std::clamp(t, 0, 255);
+    return TColor(t | (t << 8) | (t << 16));
+}
+
+// Runs f with the pixels of dest (destIE, else dest wrapped) as a TIEBitmap-like target:
+// a 24-bit TIEBitmap view of dest is made only when no destIE is given.
+void SetTargetPixel(TBitmap* dest, TIEBitmap* destIE, int x, int y, TRGB c) {
+    if (destIE) {
+        destIE->SetPixels(x, y, c);
+        if (destIE->HasAlphaChannel()) destIE->SetAlpha(x, y, 255);
+        return;
+    }
+    dest->SetPixel(x, y, TColor(c.r | (c.g << 8) | (c.b << 16)));
+}
+
+}  // namespace
+
+int TImageEnVect::AdjustCoords(TIEVObject& obj, int& x1, int& y1, int& x2, int& y2, int& x2n, int& y2n,
+                               double zoomX, double zoomY) {
+    (void)x1;
+    (void)y1;
+    if (!zoomObjectsWidth_) return obj.PenWidth;
+    const int width = int(std::ceil(std::max(std::min(zoomX, zoomY) * obj.PenWidth, 1.0)));
+    if (obj.Kind == iekBITMAP) {
+        if (zoomX != 1) x2 = x2n - 1;
+        if (zoomY != 1) y2 = y2n - 1;
+    }
+    return width;
+}
+
+// ---- all objects ------------------------------------------------------------------------------
+
+void TImageEnVect::DrawObjects(bool toBitmap, TBitmap* dest, bool antialias, int hobj, int layer,
+                               TIEBitmap* destIE) {
+    (void)antialias;  // only the supersampling path would use it; this platform always smooths
+    if (allObjectsHidden_ || !dest || dest->Empty()) return;
+    const bool destAlpha = destIE && destIE->HasAlphaChannel();
+    const std::vector<int> handles = hobj == IEV_ALL ? order_ : std::vector<int>{hobj};
+    for (int h : handles) {
+        TIEVObject* o = GetObj(h);
+        if (!o) continue;
+        const bool needsWork = (o->SoftShadow && o->SoftShadow->Enabled) || o->BoxHighLight ||
+                               (o->Transparency < 255 && (o->Kind == iekTEXT || o->Kind == iekMEMO)) ||
+                               o->BlendOperation != ielNormal || destAlpha;
+        if (!needsWork || (FastDrag && FastDragEnable)) {
+            DrawObject(*o, h, dest, !toBitmap, !toBitmap, nullptr, 1, false, layer);
+            continue;
+        }
+        DrawComposited(*o, h, toBitmap, dest, layer, destIE);
+    }
+}
+
+void TImageEnVect::DrawComposited(TIEVObject& o, int h, bool toBitmap, TBitmap* dest, int layer,
+                                  TIEBitmap* destIE) {
+    const int w = dest->Width(), hgt = dest->Height();
+    if (!workBitmap_ || workBitmap_->Width() != w || workBitmap_->Height() != hgt) {
+        workBitmap_ = std::make_unique<TIEBitmap>();
+        if (!workBitmap_->Allocate(w, hgt, ie24RGB)) {
+            workBitmap_.reset();
+            return;
+        }
+    }
+    TIEBitmap* work = workBitmap_.get();
+    work->SetLocation(ieTBitmap);
+    work->Fill(o.PenStyle == psClear ? clNone : TColor(ColorToRGB(o.PenColor)));
+
+    if (o.BoxHighLight) {
+        // The highlight combines with what lies under it: bring that into the work bitmap.
+        int l = o.Layer;
+        int x1 = o.x1, y1 = o.y1, x2 = o.x2 + 1, y2 = o.y2 + 1;
+        auto cx = [&](int x) { return VXBmp2Scr(x, !toBitmap, l, 1); };
+        auto cy = [&](int y) { return VYBmp2Scr(y, !toBitmap, l, 1); };
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+        int sx1 = std::max(cx(x1), 0), sy1 = std::max(cy(y1), 0);
+        int sx2 = std::min(cx(x2), w), sy2 = std::min(cy(y2), hgt);
+        if (sx2 > sx1 && sy2 > sy1) {
+            TIEBitmap under;
+            under.CopyFromTBitmap(dest);
+            under.StretchRectTo(work, sx1, sy1, sx2 - sx1, sy2 - sy1, sx1, sy1, sx2 - sx1, sy2 - sy1, rfNone, 255);
+        }
+    }
+
+    compositing_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{compositing_};
+    const bool drawn = DrawObject(o, h, work->VclBitmap(), !toBitmap, !toBitmap, work, 1, false, layer);
+    if (!drawn) return;
+
+    TIEBitmap* alpha = work->AlphaChannel();
+    alpha->Fill(0);
+    if (o.Kind == iekBITMAP && GetBitmap(o.BitmapIdx)) {
+        DrawObject(o, h, work->VclBitmap(), !toBitmap, !toBitmap, work, 1, false, layer);
+    } else {
+        const TColor pen = o.PenColor, brush = o.BrushColor, label = o.LabelBrushColor, border = o.MemoBorderColor;
+        const TColor gray = Gray(o.Transparency);
+        o.PenColor = o.BrushColor = o.LabelBrushColor = o.MemoBorderColor = gray;
+        alpha->SetPixelFormat(ie24RGB);
+        DrawObject(o, h, alpha->VclBitmap(), !toBitmap, !toBitmap, nullptr, 1, true, layer);
+        alpha->SetPixelFormat(ie8g);
+        o.PenColor = pen;
+        o.BrushColor = brush;
+        o.LabelBrushColor = label;
+        o.MemoBorderColor = border;
+    }
+
+    const int pw = o.DrawnPenWidth;
+    TRect r(std::clamp(o.DrawnBounds.Left - pw, 0, w - 1), std::clamp(o.DrawnBounds.Top - pw, 0, hgt - 1),
+            std::clamp(o.DrawnBounds.Right + pw, 0, w - 1), std::clamp(o.DrawnBounds.Bottom + pw, 0, hgt - 1));
+    r = NormalizeRect(r);
+    int rw = std::min(r.Right - r.Left + 1, w), rh = std::min(r.Bottom - r.Top + 1, hgt);
+
+    if (o.SoftShadow && o.SoftShadow->Enabled) {
+        const TIEVSoftShadow& s = *o.SoftShadow;
+        const int m = IEAddSoftShadowRect(work, s.Radius, s.OffsetX, s.OffsetY, s.Intensity, s.ShadowColor,
+                                          TRect(r.Left, r.Top, r.Left + rw, r.Top + rh));
+        r.Left = std::max(r.Left - m, 0);
+        r.Top = std::max(r.Top - m, 0);
+        rw = std::min(rw + 2 * m, w - r.Left);
+        rh = std::min(rh + 2 * m, hgt - r.Top);
+    }
+    alpha->Full = false;
+    if (rw <= 0 || rh <= 0) return;
+    if (destIE && destIE->HasAlphaChannel()) {
+        work->RenderToTIEBitmap(destIE, r.Left, r.Top, rw, rh, r.Left, r.Top, rw, rh, true, false, 0, 255, rfNone,
+                                o.BlendOperation);
+    } else {
+        work->RenderToTBitmap(dest, r.Left, r.Top, rw, rh, r.Left, r.Top, rw, rh, true, false, 0, 255, rfNone,
+                              o.BlendOperation);
+    }
+}
+
+// ---- one object ---------------------------------------------------------------------------------
+
+bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool checkBounds, bool toScreen,
+                              TIEBitmap* destIE, int multiplier, bool drawingAlpha, int layer) {
+    if (allObjectsHidden_ || !dest) return false;
+    if (LayerAnchored && (layer == -1 ? obj.Layer : layer) != obj.Layer) return false;
+
+    const int m = std::max(multiplier, 1);
+    double zx = toScreen ? ZoomX() / 100.0 : 1.0, zy = toScreen ? ZoomY() / 100.0 : 1.0;
+    if (m > 1) {
+        zx *= m;
+        zy *= m;
+    }
+    const int l = obj.Layer;
+    int x1 = VXBmp2Scr(obj.x1, toScreen, l, m), y1 = VYBmp2Scr(obj.y1, toScreen, l, m);
+    int x2 = VXBmp2Scr(obj.x2, toScreen, l, m), y2 = VYBmp2Scr(obj.y2, toScreen, l, m);
+    int x2n = VXBmp2Scr(obj.x2 + 1, toScreen, l, m), y2n = VYBmp2Scr(obj.y2 + 1, toScreen, l, m);
+
+    if (obj.BoxHighLight) obj.PenWidth = 1;
+    const int pw = AdjustCoords(obj, x1, y1, x2, y2, x2n, y2n, zx, zy);
+
+    TIECanvas canvas(dest->Canvas(), objAntialias_ && !(FastDrag && FastDragEnable));
+    const int opacity = compositing_ || drawingAlpha ? 255 : std::clamp(obj.Transparency, 0, 255);
+    canvas.Pen.Style = obj.PenStyle;
+    canvas.Pen.Width = pw;
+    canvas.Pen.Mode = pmCopy;
+    canvas.Pen.Color = obj.PenStyle == psClear ? clNone : obj.PenColor;
+    canvas.Pen.Transparency = opacity;
+    canvas.Brush.Transparency = opacity;
+    canvas.Brush.Style = obj.BrushStyle;
+    canvas.Brush.Color = obj.BrushStyle == bsClear ? clNone : obj.BrushColor;
+
+    obj.DrawnBounds = kEmptyBounds;
+    obj.DrawnPenWidth = pw;
+    drawToScreen_ = toScreen;
+    drawMultiplier_ = m;
+
+    if (!obj.Style.Contains(ievsVisible)) return false;
+    if (checkBounds) {
+        int lx, ly, lw, lh;
+        VGetLayerCoords(lx, ly, lw, lh, l);
+        TRect area(lx * m, ly * m, (lx + lw) * m, (ly + lh) * m);
+        TRect objRect = NormalizeRect(TRect(x1, y1, x2 + 1, y2 + 1));
+        TRect out;
+        if (!IntersectRect(out, objRect, area)) return false;
+    }
+
+    bool handled = false;
+    const TRect destRect(x1, y1, x2, y2);
+    if (OnBeforeDrawObject) {
+        OnBeforeDrawObject(this, hobj, dest, destRect, drawingAlpha, handled);
+        Widen(obj.DrawnBounds, x1, y1);
+        Widen(obj.DrawnBounds, x2, y2);
+    }
+    TRect& b = obj.DrawnBounds;
+    if (!handled) {
+        switch (obj.Kind) {
+            case iekLINE:
+            case iekLINELABEL: {
+                auto setPen = [&] {
+                    canvas.Pen.Mode = pmCopy;
+                    canvas.Pen.Width = pw;
+                    canvas.Pen.Color = obj.PenStyle == psClear ? clNone : obj.PenColor;
+                    canvas.Pen.Style = pw > 1 ? psSolid : obj.PenStyle;
+                    canvas.Pen.LineCap = ielcRound;
+                    canvas.Pen.LineJoin = ieljRound;
+                    canvas.Brush.Style = obj.BrushStyle;
+                    canvas.Brush.Color = obj.BrushStyle == bsClear ? clNone : obj.BrushColor;
+                };
+                setPen();
+                canvas.MoveTo(x1, y1);
+                canvas.LineTo(x2, y2);
+                Widen(b, x1, y1);
+                Widen(b, x2, y2);
+                const int sw = int(std::trunc(obj.ShapeWidth * zx));
+                const int sh = int(std::trunc(obj.ShapeHeight * zy));
+                DrawLineShape(obj, &canvas, x1, y1, x2, y2, obj.BeginShape, sw, sh, b);
+                const bool label = obj.Kind == iekLINELABEL;
+                if (obj.LabelBorder != ielNone) {
+                    DrawLineShape(obj, &canvas, x2, y2, x1, y1, obj.EndShape, sw, sh, b);
+                    if (label) DrawObjectLineLabel(&canvas, x1, y1, x2, y2, obj, zx, zy, b);
+                } else {
+                    if (label) DrawObjectLineLabel(&canvas, x1, y1, x2, y2, obj, zx, zy, b);
+                    setPen();
+                    DrawLineShape(obj, &canvas, x2, y2, x1, y1, obj.EndShape, sw, sh, b);
+                }
+                break;
+            }
+            case iekBOX: {
+                canvas.Pen.LineJoin = ieljMiter;
+                Widen(b, x1, y1);
+                Widen(b, x2, y2);
+                if (obj.BoxHighLight) {
+                    DrawHighlight(dest, destIE, x1, y1, x2, y2, obj.BrushColor, drawingAlpha);
+                } else {
+                    canvas.Rectangle(x1, y1, x2 + 1, y2 + 1);
+                }
+                break;
+            }
+            case iekELLIPSE:
+                Widen(b, x1, y1);
+                Widen(b, x2, y2);
+                canvas.Ellipse(x1, y1, x2 + 1, y2 + 1);
+                break;
+            case iekARC: {
+                const double hx = (x2 - x1) / 2.0, hy = (y2 - y1) / 2.0;
+                const int sx = x1 + int(std::trunc(hx + std::cos(obj.ArcStartingAngle) * hx));
+                const int sy = y1 + int(std::trunc(hy + std::sin(obj.ArcStartingAngle) * hy));
+                const int ex = x1 + int(std::trunc(hx + std::cos(obj.ArcEndingAngle) * hx));
+                const int ey = y1 + int(std::trunc(hy + std::sin(obj.ArcEndingAngle) * hy));
+                canvas.Arc(x1, y1, x2 + 1, y2 + 1, sx, sy, ex, ey);
+                Widen(b, x1, y1);
+                Widen(b, x2, y2);
+                break;
+            }
+            case iekBITMAP:
+                Widen(b, x1, y1);
+                Widen(b, x2, y2);
+                DrawBitmapObject(dest, obj, x1, y1, x2, y2, destIE, pw);
+                break;
+            case iekTEXT:
+            case iekMEMO:
+                canvas.Pen.LineJoin = ieljMiter;
+                Widen(b, x1, y1);
+                Widen(b, x2, y2);
+                if (obj.Kind == iekMEMO && obj.MemoHasBitmap && !drawingAlpha)
+                    DrawBitmapObject(dest, obj, x1, y1, x2, y2, destIE, pw);
+                DrawObjectText(&canvas, x1, y1, x2, y2, obj, hobj, zx, zy, drawingAlpha, b, pw);
+                break;
+            case iekRULER: {
+                canvas.Pen.LineJoin = ieljMiter;
+                const double len = -1;
+                LOGFONTA lf = obj.Font ? *obj.Font : LOGFONTA();
+                DrawRuler(&canvas, len, x1, y1, x2, y2, obj.RulerUnit, obj.PenColor, obj.PenWidth, obj.RulerType,
+                          1 / zx, 1 / zy, b, lf);
+                break;
+            }
+            case iekPOLYLINE: {
+                canvas.Pen.LineJoin = ieljRound;
+                const TRect& base = obj.PolyBaseRect;
+                const bool singlePoint = base.Left == base.Right && base.Top == base.Bottom;
+                if (!singlePoint && !obj.PolyPoints.empty()) {
+                    double fx, fy;
+                    CalcZxZyPolyline(obj, fx, fy);
+                    obj.ScreenPolyPoints.resize(obj.PolyPoints.size());
+                    for (size_t i = 0; i < obj.PolyPoints.size(); ++i) {
+                        const TPoint p = obj.PolyPoints[i];
+                        const int bx = obj.x1 + int(std::nearbyint((p.x - base.Left) * fx));
+                        const int by = obj.y1 + int(std::nearbyint((p.y - base.Top) * fy));
+                        obj.ScreenPolyPoints[i] = TPoint(VXBmp2Scr(bx, toScreen, l, m), VYBmp2Scr(by, toScreen, l, m));
+                    }
+                    if (obj.PolylineClosed) canvas.Polygon(obj.ScreenPolyPoints);
+                    else canvas.Polyline(obj.ScreenPolyPoints);
+                    if (m != 1)
+                        for (TPoint& p : obj.ScreenPolyPoints) p = TPoint(p.x / m, p.y / m);
+                }
+                Widen(b, x1, y1);
+                Widen(b, x2, y2);
+                break;
+            }
+            case iekANGLE: {
+                canvas.Pen.LineJoin = ieljMiter;
+                LOGFONTA lf = obj.Font ? *obj.Font : LOGFONTA();
+                DrawAngle(&canvas, obj.AnglePoints, obj.PenColor, obj.PenWidth, b, toScreen, m, 1 / zx, 1 / zy, lf, l);
+                break;
+            }
+            case iekEXTENDED:
+                Widen(b, x1, y1);
+                Widen(b, x2, y2);
+                if (obj.ExtendedObject) obj.ExtendedObject->Draw(dest, x1, y1, x2, y2, drawingAlpha, zx, zy);
+                break;
+            case iekNONE:
+                break;
+        }
+    }
+    if (OnAfterDrawObject) {
+        OnAfterDrawObject(this, hobj, dest, destRect, drawingAlpha, handled);
+        Widen(obj.DrawnBounds, x1, y1);
+        Widen(obj.DrawnBounds, x2, y2);
+    }
+    dest->PixelsChanged();
+    return true;
+}
+
+void TImageEnVect::DrawHighlight(TBitmap* dest, TIEBitmap* destIE, int x1, int y1, int x2, int y2, TColor color,
+                                 bool drawingAlpha) {
+    (void)destIE;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, dest->Width() - 1);
+    y2 = std::min(y2, dest->Height() - 1);
+    if (x2 < x1 || y2 < y1) return;
+    const TColorRef c = ColorToRGB(color);
+    const uint8_t r = GetRValue(c), g = GetGValue(c), bl = GetBValue(c);
+    const TPixelFormat pf = dest->PixelFormat();
+    const int bpp = pf == pf24bit ? 3 : pf == pf32bit ? 4 : pf == pf8bit ? 1 : 0;
+    if (!bpp) return;
+    for (int y = y1; y <= y2; ++y) {
+        uint8_t* row = dest->ScanLine(y);
+        for (int x = x1; x <= x2; ++x) {
+            uint8_t* p = row + x * bpp;
+            if (bpp == 1 || drawingAlpha) {
+                // An alpha pass marks the box with the object's opacity.
+                for (int i = 0; i < std::min(bpp, 3); ++i) p[i] = r;
+            } else {
+                p[0] &= bl;
+                p[1] &= g;
+                p[2] &= r;
+            }
+        }
+    }
+}
+
+void TImageEnVect::DrawLineShape(TIEVObject& obj, TIECanvas* canvas, int x1, int y1, int x2, int y2, TIEShape shape,
+                                 int w, int h, TRect& bounds) {
+    (void)obj;
+    switch (shape) {
+        case iesINARROW:
+        case iesOUTARROW: {
+            double dx = x2 - x1, dy = y2 - y1;
+            double len = std::hypot(dx, dy);
+            if (len == 0) {
+                dx = 0;
+                dy = -1;
+                len = 1;
+            }
+            const double ux = dx / len, uy = dy / len;   // along the line
+            const double nx = -uy, ny = ux;               // across it
+            const TPoint a(x1 + int(std::trunc(ux * h)), y1 + int(std::trunc(uy * h)));
+            const double half = w / 2.0;
+            const int ox = int(std::trunc(nx * half)), oy = int(std::trunc(ny * half));
+            TPoint pts[3];
+            if (shape == iesINARROW) {
+                pts[0] = TPoint(x1 + ox, y1 + oy);
+                pts[1] = a;
+                pts[2] = TPoint(x1 - ox, y1 - oy);
+            } else {
+                pts[0] = TPoint(a.x + ox, a.y + oy);
+                pts[1] = TPoint(x1, y1);
+                pts[2] = TPoint(a.x - ox, a.y - oy);
+            }
+            canvas->Polygon(pts);
+            for (const TPoint& p : pts) Widen(bounds, p.x, p.y);
+            break;
+        }
+        case iesCircle: {
+            int r = w / 2;
+            if (r < 0) r = 1;
+            canvas->Ellipse(x1 - r, y1 - r, x1 + r, y1 + r);
+            Widen(bounds, x1 - r, y1 - r);
+            Widen(bounds, x1 + r, y1 + r);
+            break;
+        }
+        case iesNONE:
+            break;
+    }
+}
+
+void TImageEnVect::DrawBitmapObject(TBitmap* dest, TIEVObject& obj, int x1, int y1, int x2, int y2,
+                                    TIEBitmap* destIE, int penWidth) {
+    TIEBitmap* bmp = GetBitmap(obj.BitmapIdx);
+    if (!bmp) {
+        TCanvas* c = dest->Canvas();
+        c->Pen()->SetColor(obj.PenColor);
+        c->Pen()->SetWidth(1);
+        c->Pen()->SetStyle(psSolid);
+        c->Pen()->SetMode(pmCopy);
+        c->Brush()->SetStyle(bsClear);
+        c->MoveTo(x1, y1);
+        c->LineTo(x2, y2);
+        c->MoveTo(x2, y1);
+        c->LineTo(x1, y2);
+        c->Rectangle(x1, y1, x2 + 1, y2 + 1);
+        return;
+    }
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (obj.BitmapBorder) {
+        const TColorRef c = ColorToRGB(obj.PenColor);
+        const TRGB rgb{GetBValue(c), GetGValue(c), GetRValue(c)};
+        const int w = destIE ? destIE->Width() : dest->Width();
+        const int h = destIE ? destIE->Height() : dest->Height();
+        for (int i = 0; i < penWidth; ++i) {
+            const int l = x1 + i, t = y1 + i, r = x2 - i, btm = y2 - i;
+            if (l > r || t > btm) break;
+            for (int x = std::max(l, 0); x <= std::min(r, w - 1); ++x) {
+                if (t >= 0 && t < h) SetTargetPixel(dest, destIE, x, t, rgb);
+                if (btm >= 0 && btm < h) SetTargetPixel(dest, destIE, x, btm, rgb);
+            }
+            for (int y = std::max(t, 0); y <= std::min(btm, h - 1); ++y) {
+                if (l >= 0 && l < w) SetTargetPixel(dest, destIE, l, y, rgb);
+                if (r >= 0 && r < w) SetTargetPixel(dest, destIE, r, y, rgb);
+            }
+        }
+        x1 += penWidth;
+        y1 += penWidth;
+        x2 -= penWidth;
+        y2 -= penWidth;
+    }
+    if (x2 < x1 || y2 < y1) return;
+    const TResampleFilter filter = moving_ ? rfNone : bitmapResampleFilter_;
+    const int t = std::clamp(obj.Transparency, 0, 255);
+    if (destIE) {
+        bmp->StretchRectTo(destIE, x1, y1, x2 - x1 + 1, y2 - y1 + 1, 0, 0, bmp->Width(), bmp->Height(), filter, t);
+    } else {
+        bmp->RenderToTBitmap(dest, x1, y1, x2 - x1 + 1, y2 - y1 + 1, 0, 0, bmp->Width(), bmp->Height(), true, false,
+                             0, t, filter, ielNormal);
+    }
+}
+
+void TImageEnVect::DrawPolylinePoints(TCanvas* canvas) {
+    if (selected_.size() != 1) return;
+    const TIEVObject* o = GetObj(selected_[0]);
+    if (!o || o->Kind != iekPOLYLINE) return;
+    canvas->Brush()->SetColor(clRed);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetMode(pmCopy);
+    for (const TPoint& p : o->ScreenPolyPoints) canvas->Ellipse(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
+}
+
+// The line of a ruler and the rays of an angle; the measuring part adds ticks, values and arcs.
+void TImageEnVect::DrawRuler(TIECanvas* canvas, double, int x1, int y1, int x2, int y2, TIEUnits, TColor color,
+                             int penWidth, TIEVRulerType, double, double, TRect& bounds, const LOGFONTA&) {
+    if (x1 == x2 && y1 == y2) return;
+    canvas->Pen.Mode = pmCopy;
+    canvas->Pen.Width = penWidth;
+    canvas->Pen.Style = psSolid;
+    canvas->Pen.Color = color;
+    canvas->MoveTo(x1, y1);
+    canvas->LineTo(x2, y2);
+    Widen(bounds, x1, y1);
+    Widen(bounds, x2, y2);
+}
+
+void TImageEnVect::DrawAngle(TIECanvas* canvas, const TPoint points[3], TColor color, int penWidth, TRect& bounds,
+                             bool toScreen, int multiplier, double, double, const LOGFONTA&, int layer) {
+    if (points[0].x == IEV_UNSET) return;
+    canvas->Pen.Mode = pmCopy;
+    canvas->Pen.Width = penWidth;
+    canvas->Pen.Style = psSolid;
+    canvas->Pen.Color = color;
+    auto conv = [&](const TPoint& p) {
+        return TPoint(VXBmp2Scr(p.x, toScreen, layer, multiplier), VYBmp2Scr(p.y, toScreen, layer, multiplier));
+    };
+    const TPoint first = conv(points[0]);
+    canvas->MoveTo(first.x, first.y);
+    Widen(bounds, first.x, first.y);
+    for (int i = 1; i < 3 && points[i].x != IEV_UNSET; ++i) {
+        const TPoint p = conv(points[i]);
+        canvas->LineTo(p.x, p.y);
+        Widen(bounds, p.x, p.y);
+    }
+}

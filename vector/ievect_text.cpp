@@ -1,0 +1,311 @@
+// TImageEnVect: text objects (straight, rotated, auto-sized or along a curve), memos through
+// the rich-text control, and the label boxes of line labels.
+//
+// Angles: a font's escapement is in tenths of a degree counter-clockwise, as the canvas's
+// FontAngle (degrees) takes it; text turns about its origin.
+#include "vector/IEVFont.h"
+#include "vector/ievect.h"
+
+#include "platform/imaging/IETextControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+void Widen(TRect& b, int x, int y) {
+    b.Left = std::min(b.Left, x);
+    b.Top = std::min(b.Top, y);
+    b.Right = std::max(b.Right, x);
+    b.Bottom = std::max(b.Bottom, y);
+}
+
+// The text split into UTF-8 characters, so that a curve never draws half a character.
+std::vector<AnsiString> Characters(const AnsiString& text) {
+    std::vector<AnsiString> out;
+    const std::string& s = text.str();
+    for (size_t i = 0; i < s.size();) {
+        size_t n = 1;
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0xF0) n = 4;
+        else if (c >= 0xE0) n = 3;
+        else if (c >= 0xC0) n = 2;
+        n = std::min(n, s.size() - i);
+        out.emplace_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::vector<AnsiString> SplitLabel(const AnsiString& text) {
+    std::vector<AnsiString> lines;
+    const std::string& s = text.str();
+    size_t from = 0;
+    for (;;) {
+        const size_t at = s.find("**NL**", from);
+        if (at == std::string::npos) {
+            lines.emplace_back(s.substr(from));
+            return lines;
+        }
+        lines.emplace_back(s.substr(from, at - from));
+        from = at + 6;
+    }
+}
+
+}  // namespace
+
+// Selects the object's font at height (the stored one is kept) into the canvas.
+static void SelectObjectFont(TImageEnVect& view, TIECanvas* canvas, const TIEVObject& obj, int height) {
+    LOGFONTA lf = obj.Font ? *obj.Font : LOGFONTA();
+    lf.lfQuality = LogFontQuality(view.DisplayConvertFontQuality(obj.FontQuality));
+    FontFromLogFont(lf, height, *canvas->Font());
+    canvas->Font()->SetColor(obj.PenColor);
+    canvas->FontAngle = lf.lfEscapement / 10.0;
+}
+
+void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int y2, TIEVObject& obj, int hobj,
+                                  double zoomX, double zoomY, bool drawingAlpha, TRect& bounds, int penWidth) {
+    if (obj.Kind == iekMEMO) {
+        if (hobj == textEditing_) return;
+        AnsiString text = obj.Text ? *obj.Text : AnsiString();
+        std::vector<int32_t> index = obj.MemoCharIndex ? *obj.MemoCharIndex : std::vector<int32_t>();
+        TIETextControl memo(nullptr);
+        memo.Attach(&text, &index, &obj.MemoFormats);
+        memo.SetZoom(zoomY);
+        memo.MarginLeft = obj.MemoMarginLeft;
+        memo.MarginTop = obj.MemoMarginTop;
+        memo.MarginRight = obj.MemoMarginRight;
+        memo.MarginBottom = obj.MemoMarginBottom;
+        LOGFONTA lf = obj.Font ? *obj.Font : LOGFONTA();
+        FontFromLogFont(lf, lf.lfHeight, *memo.DefaultFont());
+        memo.DefaultFont()->SetColor(obj.PenColor);
+        memo.CharsBrushColor = obj.BrushColor;
+        memo.CharsBrushStyle = obj.MemoCharsBrushStyle;
+        memo.Alignment = obj.TextAlign;
+        memo.BackgroundBrush()->SetColor(obj.BrushColor);
+        memo.BackgroundBrush()->SetStyle(obj.BrushStyle);
+        memo.DrawingAlpha = drawingAlpha;
+        memo.FontLocked = obj.FontLocked;
+        memo.AutoSize = obj.TextAutoSize;
+        memo.LineSpace = obj.MemoLineSpace;
+        TPen* border = memo.BorderPen();
+        if (obj.MemoBorderStyle == psClear) {
+            if (obj.BrushStyle == bsClear) {
+                border->SetColor(clNone);
+                border->SetWidth(0);
+            } else {
+                border->SetColor(obj.BrushColor);
+                border->SetStyle(psSolid);
+                border->SetWidth(penWidth);
+            }
+        } else {
+            border->SetColor(obj.MemoBorderColor);
+            border->SetStyle(obj.MemoBorderStyle);
+            border->SetWidth(penWidth);
+        }
+        memo.FixedHeight = obj.MemoFixedHeight;
+        memo.Init();
+        memo.PaintTo(canvas, std::min(x1, x2), std::min(y1, y2), std::abs(obj.x2 - obj.x1) + 1,
+                     std::abs(obj.y2 - obj.y1) + 1);
+        if (hobj == formattedStringFor_) formattedString_ = memo.FormattedText();
+        memo.Detach();
+        if (obj.Text) *obj.Text = text;
+        if (obj.MemoCharIndex || !index.empty()) obj.MemoCharIndex = std::move(index);
+        return;
+    }
+
+    if (!obj.Text) return;
+    if (hobj == textEditing_) {
+        canvas->Brush.Style = bsClear;
+        canvas->Brush.Color = clNone;
+        canvas->Rectangle(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
+        return;
+    }
+    const int fontHeight = obj.Font && obj.Font->lfHeight != 0 ? int(std::trunc(obj.Font->lfHeight * zoomY)) : y2 - y1;
+    SelectObjectFont(*this, canvas, obj, fontHeight);
+    const AnsiString& text = *obj.Text;
+
+    if (!obj.Curve.empty()) {
+        if (text.IsEmpty()) return;
+        const std::vector<AnsiString> chars = Characters(text);
+        const double w = std::abs(x2 - x1), h = std::abs(y2 - y1);
+        const TIETextAlign alignBefore = canvas->TextAlign;
+        const double angleBefore = canvas->FontAngle;
+        canvas->TextAlign = ietaBaselineCenter;
+        auto at = [&](size_t i) { return std::pair<double, double>(obj.Curve[i].x * w, obj.Curve[i].y * h); };
+        double length = 0;
+        for (size_t i = 1; i < obj.Curve.size(); ++i) {
+            const auto [ax, ay] = at(i - 1);
+            const auto [bx, by] = at(i);
+            length += std::hypot(bx - ax, by - ay);
+        }
+        const double step = std::trunc(length / double(chars.size()));
+        auto [cx, cy] = at(0);
+        double r = 0;
+        size_t next = 0;
+        for (size_t i = 1; i < obj.Curve.size() && next < chars.size(); ++i) {
+            const auto [ex, ey] = at(i);
+            r += std::hypot(ex - cx, ey - cy);
+            while (step <= r && next < chars.size()) {
+                // Nothing to walk along (an empty box): the character is used up, not drawn.
+                if (r == 0) {
+                    ++next;
+                    continue;
+                }
+                const double nx = cx + (ex - cx) * step / r, ny = cy + (ey - cy) * step / r;
+                int rot = obj.TextCurveCharRot;
+                if (rot == -10) {
+                    const double dx = nx - cx, dy = ny - cy;
+                    if (std::abs(dx) >= 0.01) {
+                        double a = std::atan(-dy / dx);
+                        if (cx > nx) a += std::numbers::pi;
+                        rot = int(std::trunc(a * 180 / std::numbers::pi * 10 + 0.5));
+                    } else {
+                        rot = dy > 0 ? 2700 : 900;
+                    }
+                }
+                canvas->FontAngle = rot / 10.0;
+                const int px = int(std::trunc(cx)) + x1, py = int(std::trunc(cy)) + y1;
+                canvas->TextOut(px, py, chars[next]);
+                const TSize ext = canvas->TextExtent(chars[next]);
+                Widen(bounds, px, py);
+                Widen(bounds, px - ext.cx, py - ext.cy);
+                Widen(bounds, px + ext.cx, py + ext.cy);
+                cx = nx;
+                cy = ny;
+                r -= step;
+                ++next;
+            }
+            cx = ex;
+            cy = ey;
+        }
+        canvas->TextAlign = alignBefore;
+        canvas->FontAngle = angleBefore;
+        return;
+    }
+
+    const TSize ext = canvas->TextExtent(text);
+    const double tw = ext.cx, th = ext.cy;
+    const double a = (obj.Font ? obj.Font->lfEscapement : 0) / 10.0 * std::numbers::pi / 180;
+    const double ca = std::cos(a), sa = std::sin(a);
+    int right = x2, bottom = y2;
+    if (obj.TextAutoSize) {
+        right = int(std::trunc(x1 + std::abs(ca * tw) + std::abs(sa * th)));
+        bottom = int(std::trunc(y1 + std::abs(sa * tw) + std::abs(ca * th)));
+    }
+    const int dy = int(std::trunc((bottom - y1) - ca * th + sa * tw)) / 2;
+    const int penTerm = obj.PenStyle != psClear && zoomObjectsWidth_
+                            ? int(std::nearbyint((obj.PenWidth + 1) * zoomX))
+                            : 0;
+    int dx;
+    switch (obj.TextAlign) {
+        case iejLeft: dx = std::abs(int(std::trunc(sa * th))) + penTerm; break;
+        case iejRight: dx = int(std::trunc((right - x1) - ca * tw)) - penTerm; break;
+        default: dx = int(std::trunc((right - x1) - ca * tw - sa * th)) / 2; break;
+    }
+    if (obj.PenStyle == psClear) canvas->Pen.Color = clNone;
+    if (!(obj.BrushStyle == bsClear && obj.PenStyle == psClear)) canvas->Rectangle(x1, y1, right + 1, bottom + 1);
+    canvas->Brush.Style = bsClear;
+    canvas->Brush.Color = clNone;
+    canvas->TextRect(TRect(x1, y1, right, bottom), x1 + dx, y1 + dy, text);
+}
+
+void TImageEnVect::DrawObjectLineLabel(TIECanvas* canvas, int x1, int y1, int x2, int y2, TIEVObject& obj,
+                                       double zoomX, double zoomY, TRect& bounds) {
+    (void)zoomX;
+    if (!obj.Text || obj.Text->IsEmpty()) return;
+    if (obj.LabelPos == ielEnd) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int lfHeight = obj.Font ? obj.Font->lfHeight : 0;
+    SelectObjectFont(*this, canvas, obj, int(std::trunc(lfHeight * zoomY)));
+
+    const std::vector<AnsiString> lines = SplitLabel(*obj.Text);
+    const int n = int(lines.size());
+    int W = 0, L = 10;
+    std::vector<int> heights;
+    for (const AnsiString& line : lines) {
+        const TSize e = canvas->TextExtent(line);
+        W = std::max(W, e.cx);
+        heights.push_back(e.cy);
+        L += e.cy;
+    }
+    int left = x1 < x2 ? x1 - W : x1;
+    int top = y1 < y2 ? y1 - L : y1;
+    const double a = (obj.Font ? obj.Font->lfEscapement : 0) / 10.0 * std::numbers::pi / 180;
+    const int dy = int(std::trunc(L - std::cos(a) * L + std::sin(a) * W)) / 2;
+    int dx = 0;
+    switch (obj.TextAlign) {
+        case iejLeft:
+            top = y1 - L / 2;
+            dx = std::abs(int(std::trunc(std::sin(a) * L)));
+            break;
+        case iejRight:
+            dx = int(std::trunc(W - std::cos(a) * W));
+            left = x1 - W / 2;
+            break;
+        case iejCenter:
+            left = x1 - W / 2;
+            top = y1 - L / 2;
+            dx = std::abs(int(std::trunc(std::sin(a) * L)));
+            break;
+        case iejJustify:
+            break;
+    }
+    const int right = left + W, bottom = top + L;
+
+    canvas->Brush.Style = obj.LabelBrushStyle;
+    canvas->Brush.Color = obj.LabelBrushStyle == bsClear ? clNone : obj.LabelBrushColor;
+    canvas->Pen.Color = obj.PenStyle == psClear ? clNone : obj.PenColor;
+    switch (obj.LabelBorder) {
+        case ielRectangle: canvas->Rectangle(left, top, right + 1, bottom + 1); break;
+        case ielRoundRect: canvas->RoundRect(left, top, right + 1, bottom + 1, 10, 10); break;
+        case ielEllipse: {
+            const int grow = n * 10 - 10;
+            const int e = std::min(W / 15, L) + grow;
+            canvas->Ellipse(left - grow, top - e, right + grow + 1, bottom + 1 + e);
+            Widen(bounds, left - grow, top - e);
+            Widen(bounds, right + grow + 1, bottom + 1 + e);
+            break;
+        }
+        case ielNone: break;
+    }
+    Widen(bounds, left, top);
+    Widen(bounds, right + 1, bottom + 1);
+
+    canvas->Brush.Style = bsClear;
+    canvas->Brush.Color = clNone;
+    int lineTop = top;
+    for (int i = 0; i < n; ++i) {
+        canvas->TextRect(TRect(left, lineTop, right, bottom), left + dx, dy + lineTop + 4, lines[size_t(i)]);
+        lineTop += heights[size_t(i)];
+    }
+
+    const int layer = obj.Layer;
+    const int m = std::max(drawMultiplier_, 1);
+    if (drawToScreen_) {
+        obj.LabelRect = TRect(VXScr2Bmp(left / m, layer), VYScr2Bmp(top / m, layer), VXScr2Bmp(right / m, layer),
+                              VYScr2Bmp(bottom / m, layer));
+    } else {
+        obj.LabelRect = TRect(left / m, top / m, right / m, bottom / m);
+    }
+}
+
+AnsiString TImageEnVect::GetMemoFormattedString(int hobj) {
+    TIEVObject* o = GetObj(hobj);
+    if (!o || o->Kind != iekMEMO) return AnsiString();
+    formattedStringFor_ = hobj;
+    formattedString_ = AnsiString();
+    // The layout does not depend on where the memo lies: a small scratch bitmap will do.
+    TBitmap scratch(1, 1, pf24bit);
+    {
+        TIECanvas canvas(scratch.Canvas(), objAntialias_);
+        TRect bounds;
+        DrawObjectText(&canvas, 0, 0, std::abs(o->x2 - o->x1), std::abs(o->y2 - o->y1), *o, hobj, 1, 1, false, bounds,
+                       o->PenWidth);
+    }
+    formattedStringFor_ = -1;
+    return formattedString_;
+}
