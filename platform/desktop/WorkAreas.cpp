@@ -7,22 +7,22 @@ namespace desktop {
 Strut StrutFromProperty(const uint32_t* values, int count, const TRect& screen) {
     Strut s;
     if (count < 4) return s;
-    s.Left = values[0];
-    s.Right = values[1];
-    s.Top = values[2];
-    s.Bottom = values[3];
+    const uint32_t width = uint32_t(std::max(0, screen.Width())), height = uint32_t(std::max(0, screen.Height()));
+    const uint32_t lastX = width ? width - 1 : 0, lastY = height ? height - 1 : 0;
+    s.Left = std::min(values[0], width);
+    s.Right = std::min(values[1], width);
+    s.Top = std::min(values[2], height);
+    s.Bottom = std::min(values[3], height);
     if (count >= 12) {
-        s.LeftStartY = values[4];
-        s.LeftEndY = values[5];
-        s.RightStartY = values[6];
-        s.RightEndY = values[7];
-        s.TopStartX = values[8];
-        s.TopEndX = values[9];
-        s.BottomStartX = values[10];
-        s.BottomEndX = values[11];
+        s.LeftStartY = std::min(values[4], lastY);
+        s.LeftEndY = std::min(values[5], lastY);
+        s.RightStartY = std::min(values[6], lastY);
+        s.RightEndY = std::min(values[7], lastY);
+        s.TopStartX = std::min(values[8], lastX);
+        s.TopEndX = std::min(values[9], lastX);
+        s.BottomStartX = std::min(values[10], lastX);
+        s.BottomEndX = std::min(values[11], lastX);
     } else {
-        const uint32_t lastY = uint32_t(std::max(0, screen.Height() - 1));
-        const uint32_t lastX = uint32_t(std::max(0, screen.Width() - 1));
         s.LeftEndY = s.RightEndY = lastY;
         s.TopEndX = s.BottomEndX = lastX;
     }
@@ -87,7 +87,7 @@ void ApplyStruts(std::vector<MonitorInfo>& monitors, const TRect& screen, const 
                 }
             }
         }
-        m.WorkArea = work;
+        m.WorkArea = IsRectEmpty(work) ? m.Bounds : work;
     }
 }
 

@@ -18,11 +18,12 @@ struct Strut {
 };
 
 // From the twelve values of _NET_WM_STRUT_PARTIAL, or the four of _NET_WM_STRUT (count 4).
+// Another program wrote them: widths and spans are limited to the screen.
 Strut StrutFromProperty(const uint32_t* values, int count, const TRect& screen);
 
 // Sets each monitor's WorkArea to its Bounds less the strips that reach into it. A strip
 // that runs through a whole monitor belongs to a dock on a monitor beyond it and leaves
-// this one alone.
+// this one alone; docks that would leave nothing of a monitor are ignored for it.
 void ApplyStruts(std::vector<MonitorInfo>& monitors, const TRect& screen, const std::vector<Strut>& struts);
 
 }  // namespace desktop

@@ -40,6 +40,19 @@ TEST(WorkAreas, StripsCutOnlyTheMonitorsTheyReach) {
     }
 }
 
+TEST(WorkAreas, ValuesBeyondTheScreenAreLimitedAndADockOverAWholeMonitorIsIgnored) {
+    const TRect screen(0, 0, 3840, 1080);
+    auto monitors = TwoMonitors();
+    // Another program's property: a bottom strip far taller than the screen, spans past it.
+    const uint32_t huge[] = {0, 0, 0, 0xFFFFFFF0u, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu};
+    const Strut s = StrutFromProperty(huge, 12, screen);
+    EXPECT_EQ(s.Bottom, 1080u);
+    EXPECT_EQ(s.BottomEndX, 3839u);
+    ApplyStruts(monitors, screen, {s});
+    EXPECT_EQ(monitors[0].WorkArea, monitors[0].Bounds);
+    EXPECT_EQ(monitors[1].WorkArea, monitors[1].Bounds);
+}
+
 TEST(WorkAreas, SeveralDocksAddUpAndNoneLeavesTheBounds) {
     const TRect screen(0, 0, 3840, 1080);
     auto monitors = TwoMonitors();

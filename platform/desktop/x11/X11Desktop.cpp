@@ -2,6 +2,7 @@
 
 #include "platform/desktop/x11/ShmImage.h"
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <string>
@@ -187,8 +188,9 @@ bool X11Desktop::RootGeometry(uint32_t window, TRect& rect) {
 TRect X11Desktop::ExtentsProperty(uint32_t window, uint32_t property) {
     const auto v = Property32(window, property, XA_CARDINAL, 4);
     if (v.size() < 4) return TRect();
-    // Stored as left, right, top, bottom.
-    return TRect(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    // Stored as left, right, top, bottom, by another program: no wider than X allows.
+    auto width = [](uint32_t w) { return int(std::min<uint32_t>(w, 0xFFFF)); };
+    return TRect(width(v[0]), width(v[2]), width(v[1]), width(v[3]));
 }
 
 bool X11Desktop::SendRootMessage(uint32_t window, uint32_t type, const long (&data)[5]) {

@@ -1,36 +1,14 @@
+#include "platform/desktop/ServerResources.h"
 #include "platform/desktop/WorkAreas.h"
 #include "platform/desktop/x11/X11Desktop.h"
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "platform/desktop/x11/X11Private.h"
 
 namespace desktop {
 
-namespace {
-
-// "Xft.dpi:\t144" in the resource database text; 0 when it is not there.
-int XftDpi(std::string_view text) {
-    constexpr std::string_view key = "Xft.dpi:";
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.starts_with(key)) continue;
-        line.remove_prefix(key.size());
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        double dpi = 0;
-        const auto r = std::from_chars(line.data(), line.data() + line.size(), dpi);
-        if (r.ec == std::errc() && dpi > 0 && dpi < 10000) return int(std::lround(dpi));
-    }
-    return 0;
-}
-
-}  // namespace
 
 TRect X11Desktop::ScreenRect() {
     if (!connection_.Usable()) return TRect();
@@ -91,8 +69,11 @@ TRect X11Desktop::WorkArea() {
     const auto current = Property32(root_, atoms_._NET_CURRENT_DESKTOP, XA_CARDINAL, 1);
     const size_t desk = current.empty() ? 0 : current[0];
     if (areas.size() >= 4 * (desk + 1)) {
+        // Written by the window manager, limited to what X coordinates can be.
         const uint32_t* a = areas.data() + 4 * desk;
-        return Bounds(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
+        auto coordinate = [](uint32_t v) { return int(std::min<uint32_t>(v, 0x7FFF)); };
+        auto extent = [](uint32_t v) { return int(std::min<uint32_t>(v, 0xFFFF)); };
+        return Bounds(coordinate(a[0]), coordinate(a[1]), extent(a[2]), extent(a[3]));
     }
     return ScreenRect();
 }
@@ -101,7 +82,7 @@ int X11Desktop::ScreenDpi() {
     // Read live: the resources may change after the connection opened.
     std::string resources;
     Property8(root_, XA_RESOURCE_MANAGER, XA_STRING, resources);
-    const int dpi = XftDpi(resources);
+    const int dpi = XftDpiFromResources(resources);
     return dpi > 0 ? dpi : 96;
 }
 
