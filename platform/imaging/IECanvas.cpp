@@ -139,7 +139,22 @@ void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (d.RasterMode()) return d.Plain()->Rectangle(x1, y1, x2, y2);
     IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
         d.Setup(p, true);
-        p.drawRect(d.Inner(x1, y1, x2, y2));
+        if (!d.HasPen() || Pen.Style != psSolid || Pen.LineJoin != ieljMiter) {
+            p.drawRect(d.Inner(x1, y1, x2, y2));
+            return;
+        }
+        // A solid mitred frame is the band between two boxes: filled, it has exact corners.
+        const QRectF outer(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+        const double w = std::min({Pen.Width, outer.width() / 2, outer.height() / 2});
+        const QRectF inner = outer.adjusted(w, w, -w, -w);
+        const QBrush fill = p.brush();
+        p.setPen(Qt::NoPen);
+        if (fill.style() != Qt::NoBrush) p.fillRect(inner, fill);
+        QPainterPath band;
+        band.setFillRule(Qt::OddEvenFill);
+        band.addRect(outer);
+        band.addRect(inner);
+        p.fillPath(band, WithAlpha(Pen.Color, Pen.Transparency));
     });
 }
 

@@ -2,13 +2,12 @@
 // A selection mask: one value per pixel, 1 bit (0 or 1) or 8 bits (0..255 coverage), with the
 // bounding box of the set pixels kept up to date by the writers.
 
-#include "platform/core/TObject.h"
 #include "platform/graphics/Geometry.h"
 
 #include <cstdint>
 #include <vector>
 
-class TIEMask : public TObject {
+class TIEMask {
 public:
     TIEMask() = default;
 

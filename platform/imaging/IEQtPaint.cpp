@@ -8,12 +8,13 @@
 void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint) {
     if (!canvas || !canvas->Target()) return;
     TCanvasTarget* target = canvas->Target();
+    // Asked first: the canvas opens its own drawing call on the target for it.
+    const TRect clip = canvas->ClipRect();
     QImage* image = target->BeginDraw();
     if (!image) return;
     TRect touched;
     {
         QPainter p(image);
-        const TRect clip = canvas->ClipRect();
         p.setClipRect(ToQRect(clip));
         paint(p);
         IntersectRect(touched, changed, clip);

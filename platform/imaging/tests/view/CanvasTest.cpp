@@ -1,0 +1,191 @@
+// The anti-aliased canvas over bitmaps and view canvases, soft shadows and the hint box.
+#include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IECanvas.h"
+#include "platform/imaging/IEHint.h"
+#include "platform/imaging/IESoftShadow.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "ViewTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void White(TBitmap& b, int w, int h, TPixelFormat f = pf24bit) {
+    b.SetPixelFormat(f);
+    b.SetSize(w, h);
+    b.Canvas()->Brush()->SetColor(clWhite);
+    b.Canvas()->FillRect(Rect(0, 0, w, h));
+}
+
+int Channel(TColor c, int shift) { return (ColorToRGB(c) >> shift) & 0xFF; }
+
+// Shapes keep the class library's convention (right and bottom edges outside) on both the
+// 24- and the 32-bit bitmaps drawing code uses.
+TEST(IECanvas, ShapesCoverTheCanvasConventionsPixels) {
+    for (TPixelFormat f : {pf24bit, pf32bit}) {
+        TBitmap b;
+        White(b, 14, 12, f);
+        TIECanvas c(b.Canvas());
+        c.Pen.Color = clBlack;
+        c.Pen.LineJoin = ieljMiter;
+        c.Brush.Color = clRed;
+        c.Rectangle(2, 2, 10, 8);
+        EXPECT_EQ(b.GetPixel(2, 2), clBlack);
+        EXPECT_EQ(b.GetPixel(9, 7), clBlack) << "the last pixel inside carries the pen";
+        EXPECT_EQ(b.GetPixel(10, 8), clWhite);
+        EXPECT_EQ(b.GetPixel(5, 5), clRed);
+        EXPECT_EQ(b.GetPixel(1, 5), clWhite);
+
+        c.Pen.Width = 3;
+        c.Brush.Style = bsClear;
+        c.Rectangle(0, 0, 14, 12);
+        EXPECT_EQ(b.GetPixel(2, 6), clBlack) << "a wide pen lies inside the shape";
+        EXPECT_EQ(b.GetPixel(3, 6), clRed) << "three pixels wide, no more";
+        EXPECT_EQ(b.GetPixel(5, 5), clRed);
+    }
+}
+
+TEST(IECanvas, TransparencyMixesPenAndBrushWithThePixels) {
+    TBitmap b;
+    White(b, 10, 10);
+    TIECanvas c(b.Canvas());
+    c.Pen.Color = clNone;
+    c.Brush.Color = clBlue;
+    c.Brush.Transparency = 128;
+    c.Ellipse(0, 0, 10, 10);
+    const TColor mid = b.GetPixel(5, 5);
+    EXPECT_NEAR(Channel(mid, 16), 255, 1);
+    EXPECT_NEAR(Channel(mid, 0), 127, 2);
+    EXPECT_EQ(b.GetPixel(0, 0), clWhite) << "the ellipse leaves the corner alone";
+
+    c.Brush.Transparency = 255;
+    c.Pen.Color = clRed;
+    c.Pen.Transparency = 0;
+    c.Line(0, 9, 9, 9);
+    EXPECT_EQ(b.GetPixel(0, 9), clWhite) << "an invisible pen draws nothing";
+}
+
+TEST(IECanvas, NotModeDrawnTwiceRestoresEvenAntialiased) {
+    TBitmap b(12, 12, pf24bit);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) b.SetPixel(x, y, TColor(RGB(x * 20, y * 20, 90)));
+    TBitmap before;
+    before.Assign(&b);
+    TIECanvas c(b.Canvas());
+    c.Pen.Mode = pmNot;
+    c.Pen.Width = 2.5;
+    c.Brush.Style = bsClear;
+    c.Ellipse(1, 1, 11, 11);
+    c.Line(0, 0, 11, 7);
+    EXPECT_NE(b.GetPixel(0, 0), before.GetPixel(0, 0));
+    c.Line(0, 0, 11, 7);
+    c.Ellipse(1, 1, 11, 11);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) ASSERT_EQ(b.GetPixel(x, y), before.GetPixel(x, y)) << x << "," << y;
+}
+
+TEST(IECanvas, DrawsOnAViewOutsidePaint) {
+    viewtest::ViewHost<> host(30, 20, true);
+    host.view->IEBitmap()->Allocate(30, 20);
+    host.view->IEBitmap()->Fill(clWhite);
+    host.view->Update();
+    uitest::ProcessEvents();
+    TIECanvas c(host.view->Canvas());
+    c.Pen.Color = clBlack;
+    c.Pen.LineJoin = ieljMiter;
+    c.Brush.Color = clYellow;
+    c.Rectangle(4, 4, 12, 12);
+    uitest::ProcessEvents();
+    TBitmap shot;
+    uitest::GrabControl(host.view, &shot);
+    EXPECT_EQ(shot.GetPixel(7, 7), clYellow);
+    EXPECT_EQ(shot.GetPixel(4, 4), clBlack);
+    EXPECT_EQ(shot.GetPixel(20, 15), clWhite);
+}
+
+TEST(IECanvas, TextOutTurnsWithTheFontAngle) {
+    TBitmap flat, turned;
+    White(flat, 60, 60);
+    White(turned, 60, 60);
+    for (TBitmap* b : {&flat, &turned}) {
+        TIECanvas c(b->Canvas());
+        c.Font()->SetName("Arial");
+        c.Font()->SetHeight(-16);
+        c.Font()->SetColor(clBlack);
+        if (b == &turned) c.FontAngle = 90;
+        c.TextOut(20, 40, "WWW");
+    }
+    auto inkBox = [](TBitmap& b) {
+        TRect r(1000, 1000, -1, -1);
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x)
+                if (Channel(b.GetPixel(x, y), 0) < 128)
+                    r = Rect(std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x), std::max(r.Bottom, y));
+        return r;
+    };
+    const TRect f = inkBox(flat), t = inkBox(turned);
+    EXPECT_GT(f.Width(), f.Height()) << "flat text runs across";
+    EXPECT_GT(t.Height(), t.Width()) << "turned text runs upward";
+    EXPECT_LE(t.Bottom, 41) << "counter-clockwise: it rises from its origin";
+}
+
+// ---- soft shadow ----------------------------------------------------------------------------
+
+TEST(SoftShadow, LiesBeneathTheShapeMovedAndBlurred) {
+    TIEBitmap b(40, 30);
+    b.Fill(clWhite);
+    TIEBitmap* a = b.AlphaChannel();
+    a->Fill(0);
+    b.FillRect(8, 6, 23, 17, clRed);
+    a->FillRect(8, 6, 23, 17, 255);
+    const int margin = IEAddSoftShadowRect(&b, 3, 4, 5, 100, TRGB{0, 0, 0}, Rect(8, 6, 24, 18));
+    EXPECT_EQ(margin, 3 + 5);
+    EXPECT_EQ(b.GetPixels(15, 10), (TRGB{0, 0, 255})) << "the shape stays on top";
+    EXPECT_EQ(b.GetAlpha(15, 10), 255);
+    EXPECT_GT(b.GetAlpha(26, 21), 180) << "inside the moved shape: dark shadow";
+    EXPECT_EQ(b.GetPixels(26, 21), (TRGB{0, 0, 0}));
+    EXPECT_LT(b.GetAlpha(30, 24), b.GetAlpha(27, 22)) << "it fades outward";
+    EXPECT_EQ(b.GetAlpha(2, 2), 0) << "nothing before the offset";
+    EXPECT_EQ(b.GetAlpha(39, 29), 0) << "nothing past the margin";
+
+    TIEBitmap flat;
+    flat.Assign(&b);
+    flat.RemoveAlphaChannel(true, 0xFFFFFF);
+    TBitmap shown;
+    flat.CopyToTBitmap(&shown);
+    shown.SetPixelFormat(pf32bit);
+    EXPECT_TRUE(uitest::MatchesReferencePicture(shown, viewtest::Reference("softshadow.png"), 6, 0));
+
+    TIEBitmap faint;
+    faint.Assign(&b);
+    TIEBitmap c2(40, 30);
+    c2.AlphaChannel()->Fill(0);
+    c2.AlphaChannel()->FillRect(8, 6, 23, 17, 255);
+    IEAddSoftShadowRect(&c2, 3, 4, 5, 50, TRGB{0, 0, 0}, Rect(8, 6, 24, 18));
+    EXPECT_NEAR(c2.GetAlpha(26, 21), b.GetAlpha(26, 21) / 2, 2) << "intensity scales the shadow";
+}
+
+// ---- hint -----------------------------------------------------------------------------------
+
+TEST(Hint, SavesWhatItCoversAndStaysInsideTheArea) {
+    TBitmap b(120, 60, pf24bit);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) b.SetPixel(x, y, TColor(RGB(x * 2, y * 4, 7)));
+    TBitmap before;
+    before.Assign(&b);
+    TFont font;
+    font.SetStyle(TFontStyles{fsBold});
+    TBrush brush;
+    brush.SetColor(TColor(0x60FFFF));
+    TBitmap saved;
+    int x = 110, y = 50;
+    IEDrawHint(b.Canvas(), x, y, "12.5 cm", &font, &brush, &saved, 120, 60, TColor(0x808080), clWhite);
+    EXPECT_LE(x + saved.Width(), 120);
+    EXPECT_LE(y + saved.Height(), 60);
+    EXPECT_EQ(b.GetPixel(x, y), TColor(0x808080)) << "the frame";
+    b.Canvas()->Draw(x, y, &saved);
+    for (int yy = 0; yy < 60; ++yy)
+        for (int xx = 0; xx < 120; ++xx) ASSERT_EQ(b.GetPixel(xx, yy), before.GetPixel(xx, yy)) << xx << "," << yy;
+}
+
+}  // namespace

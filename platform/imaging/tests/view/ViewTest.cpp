@@ -1,0 +1,339 @@
+// The image view: coordinate conversions, what a paint shows, the order of the paint hooks,
+// drawing outside a paint, and layers.
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/imaging/IOParams.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "ViewTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using viewtest::FillPattern;
+using viewtest::ViewHost;
+
+namespace {
+
+// ---- conversions ----------------------------------------------------------------------------
+
+struct GeometryCase {
+    const char* name;
+    double zoom;
+    int imageW, imageH;
+    int viewX, viewY;
+    int layerX, layerY;       // layer 1's position
+    int layerW, layerShownW;  // its bitmap width and shown width
+};
+
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+
+class Geometry : public ::testing::TestWithParam<GeometryCase> {};
+
+// A screen pixel shows the bitmap pixel whose screen span holds it, and at zoom 100 % or more
+// a bitmap pixel's first screen pixel converts back to that bitmap pixel.
+TEST_P(Geometry, ConversionsAgreeWithEachOther) {
+    const GeometryCase& c = GetParam();
+    ViewHost<> host(80, 60);
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), c.imageW, c.imageH);
+    v->ImageChange();
+    v->SetZoom(c.zoom);
+    v->SetViewXY(c.viewX, c.viewY);
+    auto* overlay = new TIEBitmap(c.layerW, c.layerW);
+    v->LayersAdd(overlay);
+    TIELayer* l = v->Layers(1);
+    l->PosX = c.layerX, l->PosY = c.layerY;
+    l->SetWidth(c.layerShownW), l->SetHeight(c.layerShownW);
+
+    for (int s = -5; s < 90; ++s) {
+        const int bx = v->XScr2Bmp(s), by = v->YScr2Bmp(s);
+        EXPECT_LE(v->XBmp2Scr(bx), s) << "screen x " << s;
+        EXPECT_GT(v->XBmp2Scr(bx + 1), s) << "screen x " << s;
+        EXPECT_LE(v->YBmp2Scr(by), s) << "screen y " << s;
+        EXPECT_GT(v->YBmp2Scr(by + 1), s) << "screen y " << s;
+        const int lx = l->ConvXScr2Bmp(s);
+        EXPECT_LE(l->ConvXBmp2Scr(lx), s) << "layer, screen x " << s;
+        EXPECT_GT(l->ConvXBmp2Scr(lx + 1), s) << "layer, screen x " << s;
+    }
+    const bool magnified = c.zoom * c.layerShownW / c.layerW >= 100;
+    for (int b = -3; b < 40; ++b) {
+        if (c.zoom >= 100) {
+            EXPECT_EQ(v->XScr2Bmp(v->XBmp2Scr(b)), b);
+            EXPECT_EQ(v->YScr2Bmp(v->YBmp2Scr(b)), b);
+        }
+        if (magnified) {
+            EXPECT_EQ(l->ConvXScr2Bmp(l->ConvXBmp2Scr(b)), b);
+            EXPECT_EQ(l->ConvYScr2Bmp(l->ConvYBmp2Scr(b)), b);
+        }
+    }
+    // The layer's origin sits on layer 0's pixel grid where its position says.
+    EXPECT_EQ(l->ConvXBmp2Scr(0), v->XBmp2Scr(c.layerX));
+    EXPECT_EQ(l->ClientAreaBox().Left, v->XBmp2Scr(c.layerX));
+    EXPECT_EQ(l->ClientAreaBox().Right, v->XBmp2Scr(c.layerX + c.layerShownW));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    View, Geometry,
+    ::testing::Values(GeometryCase{"actual_size", 100, 200, 150, 0, 0, 5, 7, 20, 20},
+                      GeometryCase{"scrolled", 100, 200, 150, 37, 11, 5, 7, 20, 20},
+                      GeometryCase{"double", 200, 200, 150, 13, 9, 3, 4, 9, 9},
+                      GeometryCase{"odd_zoom", 137, 120, 90, 21, 5, 11, 2, 33, 33},
+                      GeometryCase{"third", 33, 600, 400, 7, 3, 40, 30, 90, 90},
+                      GeometryCase{"centred_small", 150, 20, 10, 0, 0, 2, 1, 7, 7},
+                      GeometryCase{"resized_layer", 100, 200, 150, 0, 0, 10, 10, 9, 27},
+                      GeometryCase{"shrunk_layer", 250, 200, 150, 30, 30, 7, 3, 33, 11}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewGeometry, SmallImageIsCentredAndScrollingIsClamped) {
+    ViewHost<> host(80, 60);
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 20, 10);
+    v->ImageChange();
+    EXPECT_EQ(v->XBmp2Scr(0), 30);
+    EXPECT_EQ(v->YBmp2Scr(0), 25);
+    v->SetViewXY(5, 5);
+    EXPECT_EQ(v->ViewX(), 0) << "nothing to scroll";
+
+    FillPattern(v->IEBitmap(), 200, 100);
+    v->ImageChange();
+    v->SetViewXY(1000, -4);
+    EXPECT_EQ(v->ViewX(), 120);
+    EXPECT_EQ(v->ViewY(), 0);
+    EXPECT_EQ(v->XBmp2Scr(120), 0);
+}
+
+TEST(ViewGeometry, ZoomAtKeepsThePointUnderTheMouse) {
+    ViewHost<> host(80, 60);
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 400, 300);
+    v->ImageChange();
+    v->SetViewXY(100, 50);
+    std::vector<int> changes;
+    v->OnViewChange = TIEViewChangeEvent::FromFunction([&](TObject*, int c) { changes.push_back(c); });
+    const int bx = v->XScr2Bmp(30), by = v->YScr2Bmp(20);
+    v->ZoomAt(30, 20, 250);
+    EXPECT_DOUBLE_EQ(v->Zoom(), 250);
+    EXPECT_NEAR(v->XScr2Bmp(30), bx, 1);
+    EXPECT_NEAR(v->YScr2Bmp(20), by, 1);
+    EXPECT_EQ(changes, std::vector<int>{ievcZoom});
+}
+
+// ---- painting -------------------------------------------------------------------------------
+
+struct ShownView : ::testing::Test {
+    void Show(TImageEnView* v) {
+        v->Parent()->Show();
+        v->Update();
+        uitest::ProcessEvents();
+    }
+    static TColor Shown(TImageEnView* v, int x, int y) {
+        TBitmap shot;
+        uitest::GrabControl(v, &shot);
+        return shot.GetPixel(x, y);
+    }
+};
+
+TColor ColorOf(TRGB p) { return TColor(RGB(p.r, p.g, p.b)); }
+
+struct PaintZoomCase {
+    double zoom;
+    int viewX, viewY;
+};
+void PrintTo(const PaintZoomCase& c, std::ostream* os) { *os << c.zoom << "% at " << c.viewX << "," << c.viewY; }
+
+class PaintAtZoom : public ShownView, public ::testing::WithParamInterface<PaintZoomCase> {};
+
+// Every screen pixel over the image shows the bitmap pixel the conversions name.
+TEST_P(PaintAtZoom, ScreenPixelsShowTheConvertedBitmapPixels) {
+    ViewHost<> host(61, 47);
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 90, 70);
+    v->ImageChange();
+    v->SetBackground(clFuchsia);
+    v->SetZoom(GetParam().zoom);
+    v->SetViewXY(GetParam().viewX, GetParam().viewY);
+    Show(v);
+    TBitmap shot;
+    uitest::GrabControl(v, &shot);
+    for (int y = 0; y < 47; ++y)
+        for (int x = 0; x < 61; ++x) {
+            const int bx = v->XScr2Bmp(x), by = v->YScr2Bmp(y);
+            const bool inside = bx >= 0 && by >= 0 && bx < 90 && by < 70;
+            const TColor want = inside ? ColorOf(v->IEBitmap()->GetPixels(bx, by)) : clFuchsia;
+            ASSERT_EQ(shot.GetPixel(x, y), want) << "screen (" << x << ", " << y << ")";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(View, PaintAtZoom,
+                         ::testing::Values(PaintZoomCase{100, 7, 9}, PaintZoomCase{300, 40, 33},
+                                           PaintZoomCase{33, 0, 0}, PaintZoomCase{175, 3, 100}));
+
+// Records the paint pipeline: each layer reaches the back buffer before its hook, all hooks
+// run inside PaintToEx, and what PaintToEx leaves in the buffer is what the window shows.
+class TRecordingView : public TImageEnView {
+public:
+    using TImageEnView::TImageEnView;
+    std::vector<std::string> calls;
+    std::vector<TRGB> seenAtHook;
+    void PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* r, bool bg, bool gadgets) override {
+        calls.push_back("PaintToEx begin");
+        TImageEnView::PaintToEx(bitmap, rows, r, bg, gadgets);
+        bitmap->SetPixels(1, 1, TRGB{0, 255, 0});  // drawn after every layer
+        calls.push_back("PaintToEx end");
+    }
+
+protected:
+    void Paint() override {
+        calls.push_back("Paint");
+        TImageEnView::Paint();
+    }
+    void AfterDrawLayer(int layer, TIEBitmap* bitmap, const TRect& rect) override {
+        calls.push_back("AfterDrawLayer " + std::to_string(layer) + " at " + std::to_string(rect.Left));
+        seenAtHook.push_back(bitmap->GetPixels(rect.Left, rect.Top));
+    }
+};
+
+TEST_F(ShownView, HooksRunInPaintOrderAndTheBufferIsShown) {
+    ViewHost<TRecordingView> host(40, 30);
+    TRecordingView* v = host.view;
+    v->IEBitmap()->Allocate(40, 30);
+    v->IEBitmap()->Fill(clBlue);
+    auto* top = new TIEBitmap(5, 5);
+    top->Fill(clRed);
+    v->LayersAdd(top);
+    v->Layers(1)->PosX = 10;
+    v->ImageChange();
+    Show(v);
+    v->calls.clear();
+    v->seenAtHook.clear();
+    v->Update();
+    uitest::ProcessEvents();
+    EXPECT_EQ(v->calls, (std::vector<std::string>{"Paint", "PaintToEx begin", "AfterDrawLayer 0 at 0",
+                                                  "AfterDrawLayer 1 at 10", "PaintToEx end"}));
+    ASSERT_EQ(v->seenAtHook.size(), 2u);
+    EXPECT_EQ(v->seenAtHook[0], (TRGB{255, 0, 0})) << "layer 0 (blue) was in the buffer at its hook";
+    EXPECT_EQ(v->seenAtHook[1], (TRGB{0, 0, 255})) << "layer 1 (red) was in the buffer at its hook";
+    EXPECT_EQ(Shown(v, 1, 1), clLime);
+    EXPECT_EQ(Shown(v, 10, 0), clRed);
+}
+
+TEST_F(ShownView, NotDrawnTwiceOutsidePaintRestoresAndAPaintComposesAgain) {
+    ViewHost<> host(40, 30);
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 40, 30);
+    v->ImageChange();
+    Show(v);
+    TBitmap before, once, twice, repainted;
+    uitest::GrabControl(v, &before);
+    TCanvas* c = v->Canvas();
+    c->Pen()->SetMode(pmNot);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(5, 5, 20, 15);
+    uitest::ProcessEvents();
+    uitest::GrabControl(v, &once);
+    const TColor was = before.GetPixel(5, 5);
+    EXPECT_EQ(once.GetPixel(5, 5), TColor(ColorToRGB(was) ^ 0xFFFFFF)) << "the rubber band shows";
+    c->Rectangle(5, 5, 20, 15);
+    uitest::ProcessEvents();
+    uitest::GrabControl(v, &twice);
+    EXPECT_EQ(twice.GetPixel(5, 5), was) << "drawn again, it is gone";
+
+    c->Rectangle(5, 5, 20, 15);
+    v->Update();
+    uitest::ProcessEvents();
+    uitest::GrabControl(v, &repainted);
+    EXPECT_EQ(repainted.GetPixel(5, 5), was) << "a paint composes the picture from the buffer";
+}
+
+TEST_F(ShownView, LayersBlendWithTheirOperationAndTransparency) {
+    ViewHost<> host(30, 10);
+    TImageEnView* v = host.view;
+    v->IEBitmap()->Allocate(30, 10);
+    v->IEBitmap()->Fill(RGB(200, 100, 40));
+    auto* half = new TIEBitmap(10, 10);
+    half->Fill(RGB(0, 0, 240));
+    auto* mul = new TIEBitmap(10, 10);
+    mul->Fill(RGB(128, 255, 0));
+    v->LayersAdd(half);
+    v->Layers(1)->Transparency = 128;
+    v->LayersAdd(mul);
+    v->Layers(2)->PosX = 20;
+    v->Layers(2)->Operation = ielMul;
+    v->ImageChange();
+    Show(v);
+    EXPECT_EQ(Shown(v, 15, 5), TColor(RGB(200, 100, 40)));
+    auto mix = [](int s, int d) { return (s * 128 + d * 127 + 127) / 255; };
+    EXPECT_EQ(Shown(v, 5, 5), TColor(RGB(mix(0, 200), mix(0, 100), mix(240, 40))));
+    EXPECT_EQ(Shown(v, 25, 5), TColor(RGB(200 * 128 / 255, 100, 0)));
+}
+
+TEST(ViewLayers, FindLayerAtSkipsHiddenAndTransparentPixels) {
+    ViewHost<> host(40, 30);
+    TImageEnView* v = host.view;
+    v->IEBitmap()->Allocate(40, 30);
+    auto* top = new TIEBitmap(10, 10);
+    top->SetAlpha(0, 0, 0);
+    v->LayersAdd(top);
+    v->Layers(1)->PosX = 5, v->Layers(1)->PosY = 5;
+    v->ImageChange();
+    const int ox = v->XBmp2Scr(0), oy = v->YBmp2Scr(0);
+    EXPECT_EQ(v->FindLayerAt(ox + 6, oy + 6), 1);
+    EXPECT_EQ(v->FindLayerAt(ox + 5, oy + 5, true), 0) << "a transparent pixel is not the layer's";
+    EXPECT_EQ(v->FindLayerAt(ox + 1, oy + 1), 0);
+    EXPECT_EQ(v->FindLayerAt(-3, -3), -1);
+    v->Layers(1)->Visible = false;
+    EXPECT_EQ(v->FindLayerAt(ox + 6, oy + 6), 0);
+}
+
+TEST(ViewLayers, StreamRoundTripKeepsEveryLayerAndABadStreamChangesNothing) {
+    ViewHost<> host(40, 30);
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 9, 7);
+    auto* top = new TIEBitmap;
+    FillPattern(top, 5, 3);
+    top->SetAlpha(1, 1, 77);
+    v->LayersAdd(top);
+    TIELayer* l = v->Layers(1);
+    l->PosX = -4, l->PosY = 6, l->Transparency = 99, l->Operation = ielLuminosity, l->Name = "paint";
+    l->SetWidth(10), l->SetHeight(6);
+    v->LayersAdd();
+    v->Layers(2)->Visible = false;
+    v->SetLayersCurrent(1);
+
+    for (int format : {-1, int(ioBMP)}) {
+        TMemoryStream m;
+        v->LayersSaveToStream(&m, format);
+        m.SetPosition(0);
+        EXPECT_TRUE(IETryLYR(&m));
+        EXPECT_EQ(m.Position(), 0);
+        ViewHost<> other(40, 30);
+        ASSERT_TRUE(other.view->LayersLoadFromStream(&m));
+        TImageEnView* o = other.view;
+        ASSERT_EQ(o->LayersCount(), 3);
+        EXPECT_EQ(o->LayersCurrent(), 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(BitmapCompareXEx(o->Layers(i)->Bitmap(), v->Layers(i)->Bitmap())) << "layer " << i;
+        const TIELayer* r = o->Layers(1);
+        EXPECT_EQ(r->PosX, -4);
+        EXPECT_EQ(r->PosY, 6);
+        EXPECT_EQ(r->Transparency, 99);
+        EXPECT_EQ(r->Operation, ielLuminosity);
+        EXPECT_EQ(r->Name, AnsiString("paint"));
+        EXPECT_EQ(r->Width(), 10);
+        EXPECT_FALSE(o->Layers(2)->Visible);
+
+        // Cut anywhere, the stream is refused and the view keeps its layers.
+        for (int64_t cut : {int64_t(3), int64_t(20), m.Size() / 2, m.Size() - 1}) {
+            TMemoryStream part;
+            part.WriteBuffer(m.Memory(), int32_t(cut));
+            part.SetPosition(0);
+            EXPECT_FALSE(o->LayersLoadFromStream(&part)) << "cut at " << cut;
+            EXPECT_EQ(o->LayersCount(), 3);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// A borderless form holding one image view of a known client size, for the view tests.
+
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace viewtest {
+
+template <class View = TImageEnView>
+struct ViewHost {
+    explicit ViewHost(int width = 80, int height = 60, bool show = false) {
+        form = CreateComponent<TForm>(Application);
+        form->SetPosition(poDesigned);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(0, 0, width, height);
+        view = new View(form);
+        view->SetParent(form);
+        view->SetBounds(0, 0, width, height);
+        if (show) form->Show();
+    }
+    ~ViewHost() {
+        form->Hide();
+        form->Free();
+    }
+    ViewHost(const ViewHost&) = delete;
+    ViewHost& operator=(const ViewHost&) = delete;
+    TForm* form = nullptr;
+    View* view = nullptr;
+};
+
+// A bitmap whose pixel (x, y) has blue x, green y and red x ^ y (distinct per pixel).
+inline void FillPattern(TIEBitmap* b, int width, int height) {
+    b->Allocate(width, height, ie24RGB);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) b->SetPixels(x, y, TRGB{uint8_t(x), uint8_t(y), uint8_t(x ^ y)});
+}
+
+inline std::string Reference(const char* name) { return std::string(IMAGING_VIEW_REFERENCE_DIR) + "/" + name; }
+
+}  // namespace viewtest
