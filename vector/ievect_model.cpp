@@ -16,6 +16,8 @@ void TIEVObject::FreeUserData() {
     UserDataLength = 0;
 }
 
+PICTAVO_CLASS_INFO(TImageEnVect, TImageEnView)
+
 const char* const ieMeasureUnits[11] = {"pixels", "inches", "km",         "mt",   "cm",    "mm",
                                         "microns", "nanometers", "feet", "yards", "miles"};
 
