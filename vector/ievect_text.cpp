@@ -194,15 +194,21 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
         right = int(std::trunc(x1 + std::abs(ca * tw) + std::abs(sa * th)));
         bottom = int(std::trunc(y1 + std::abs(sa * tw) + std::abs(ca * th)));
     }
-    const int dy = int(std::trunc((bottom - y1) - ca * th + sa * tw)) / 2;
+    // The text turns about its origin: place the origin so that the turned cell sits in the
+    // box as the alignment asks, whichever way it turns.
+    const double cornerX[4] = {0, tw * ca, th * sa, tw * ca + th * sa};
+    const double cornerY[4] = {0, -tw * sa, th * ca, th * ca - tw * sa};
+    const double minX = *std::min_element(cornerX, cornerX + 4), maxX = *std::max_element(cornerX, cornerX + 4);
+    const double minY = *std::min_element(cornerY, cornerY + 4), maxY = *std::max_element(cornerY, cornerY + 4);
+    const int dy = int(std::trunc((bottom - y1) - (minY + maxY))) / 2;
     const int penTerm = obj.PenStyle != psClear && zoomObjectsWidth_
                             ? int(std::nearbyint((obj.PenWidth + 1) * zoomX))
                             : 0;
     int dx;
     switch (obj.TextAlign) {
-        case iejLeft: dx = std::abs(int(std::trunc(sa * th))) + penTerm; break;
-        case iejRight: dx = int(std::trunc((right - x1) - ca * tw)) - penTerm; break;
-        default: dx = int(std::trunc((right - x1) - ca * tw - sa * th)) / 2; break;
+        case iejLeft: dx = int(std::trunc(-minX)) + penTerm; break;
+        case iejRight: dx = int(std::trunc((right - x1) - maxX)) - penTerm; break;
+        default: dx = int(std::trunc((right - x1) - (minX + maxX))) / 2; break;
     }
     if (obj.PenStyle == psClear) canvas->Pen.Color = clNone;
     if (!(obj.BrushStyle == bsClear && obj.PenStyle == psClear)) canvas->Rectangle(x1, y1, right + 1, bottom + 1);
