@@ -77,6 +77,9 @@ void BM_Grab(benchmark::State& state) {
     BareShm bare(screen.Width(), screen.Height());
     QScreen* qscreen = QGuiApplication::primaryScreen();
     TBitmap bitmap;
+    // The first grab sets up the kept segment and the bitmap's buffer: not what is measured.
+    bare.Grab();
+    desk.GrabScreen(screen, bitmap);
     double grab = 0, shm = 0, qt = 0;
     for (auto _ : state) {
         shm += Seconds([&] { bare.Grab(); });
