@@ -31,8 +31,13 @@ double Seconds(const std::function<void()>& f) {
 class TAnnotatedView : public TImageEnView {
 public:
     using TImageEnView::TImageEnView;
+    int paints = 0;
 
 protected:
+    void Paint() override {
+        ++paints;
+        TImageEnView::Paint();
+    }
     // Fifty boxes of the size annotations have, spread over the visible image.
     void AfterDrawLayer(int, TIEBitmap* bitmap, const TRect& rect) override {
         TIECanvas c(bitmap->VclBitmap()->Canvas());
@@ -75,7 +80,14 @@ void Repaint(benchmark::State& state, double zoom) {
     view->SetZoom(zoom);
     view->SetViewXY(400, 300);
     form->Show();
+    Application->ProcessMessages();
     view->Update();
+    if (view->paints == 0) {
+        state.SkipWithError("the view did not paint");
+        form->Free();
+        return;
+    }
+    const int paintsBefore = view->paints;
 
     // The same visible part of the picture, at the same size, onto a window-sized image.
     QImage target(kViewW, kViewH, QImage::Format_RGB32);
@@ -91,6 +103,7 @@ void Repaint(benchmark::State& state, double zoom) {
         });
         work += Seconds([&] { view->Update(); });
     }
+    if (view->paints - paintsBefore != int(state.iterations())) state.SkipWithError("a frame did not paint");
     state.counters["ratio"] = base > 0 ? work / base : 0;
     state.counters["ms_per_frame"] = state.iterations() ? work * 1000 / double(state.iterations()) : 0;
     state.counters["baseline_ms"] = state.iterations() ? base * 1000 / double(state.iterations()) : 0;

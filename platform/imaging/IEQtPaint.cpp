@@ -5,6 +5,9 @@
 
 #include <QtGui/QPainter>
 
+#include <algorithm>
+#include <cstdint>
+
 void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint) {
     if (!canvas || !canvas->Target()) return;
     TCanvasTarget* target = canvas->Target();
@@ -13,11 +16,48 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
     QImage* image = target->BeginDraw();
     if (!image) return;
     TRect touched;
-    {
+    IntersectRect(touched, changed, clip);
+    const QImage::Format f = image->format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied) {
         QPainter p(image);
         p.setClipRect(ToQRect(clip));
         paint(p);
-        IntersectRect(touched, changed, clip);
+    } else if (!IsRectEmpty(touched)) {
+        // Qt paints 24- and 8-bit images through slow generic paths: the touched part goes
+        // through a 32-bit buffer (kept between calls) and back.
+        const QRect area = ToQRect(touched) & image->rect();
+        thread_local QImage work;
+        if (work.width() < area.width() || work.height() < area.height())
+            work = QImage(std::max(work.width(), area.width()), std::max(work.height(), area.height()),
+                          QImage::Format_RGB32);
+        const bool bgr = f == QImage::Format_BGR888;
+        for (int y = 0; y < area.height(); ++y) {
+            auto* dst = reinterpret_cast<uint32_t*>(work.scanLine(y));
+            if (bgr) {
+                const uint8_t* src = image->constScanLine(area.top() + y) + area.left() * 3;
+                for (int x = 0; x < area.width(); ++x)
+                    dst[x] = 0xFF000000u | uint32_t(src[x * 3 + 2]) << 16 | uint32_t(src[x * 3 + 1]) << 8 | src[x * 3];
+            } else {
+                for (int x = 0; x < area.width(); ++x) dst[x] = image->pixel(area.left() + x, area.top() + y);
+            }
+        }
+        {
+            QPainter p(&work);
+            p.setClipRect(QRect(0, 0, area.width(), area.height()));
+            p.translate(-area.topLeft());
+            p.setClipRect(ToQRect(clip), Qt::IntersectClip);
+            paint(p);
+        }
+        for (int y = 0; y < area.height(); ++y) {
+            const auto* src = reinterpret_cast<const uint32_t*>(work.constScanLine(y));
+            if (bgr) {
+                uint8_t* dst = image->scanLine(area.top() + y) + area.left() * 3;
+                for (int x = 0; x < area.width(); ++x)
+                    dst[x * 3] = uint8_t(src[x]), dst[x * 3 + 1] = uint8_t(src[x] >> 8), dst[x * 3 + 2] = uint8_t(src[x] >> 16);
+            } else {
+                for (int x = 0; x < area.width(); ++x) image->setPixel(area.left() + x, area.top() + y, src[x]);
+            }
+        }
     }
     target->EndDraw(touched);
 }

@@ -21,6 +21,15 @@ constexpr double kMinZoom = 0.5, kMaxZoom = 10000;
 constexpr unsigned kDelayZoomMs = 300;
 int ToScreen(double b, double zoom) { return int(std::ceil(b * zoom - 1e-9)); }
 int ToBitmap(double s, double zoom) { return int(std::floor(s / zoom + 1e-9)); }
+
+// Fills the (exclusive) rectangle of a 24-bit bitmap: one row built, the others copied.
+void FillBand(TIEBitmap* b, int x1, int y1, int x2, int y2, TColorRef rgb) {
+    if (x2 <= x1 || y2 <= y1) return;
+    uint8_t* first = b->Scanline(y1) + x1 * 3;
+    for (int x = 0; x < x2 - x1; ++x)
+        first[x * 3] = GetBValue(rgb), first[x * 3 + 1] = GetGValue(rgb), first[x * 3 + 2] = GetRValue(rgb);
+    for (int y = y1 + 1; y < y2; ++y) std::memcpy(b->Scanline(y) + x1 * 3, first, size_t(x2 - x1) * 3);
+}
 }  // namespace
 
 TImageEnView::TImageEnView(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -144,16 +153,24 @@ void TImageEnView::Paint() {
     for (int y = 0; y < h; ++y) rows[size_t(y)] = backBuffer_->Scanline(y);
     PaintToEx(backBuffer_.get(), rows.data(), &clip, true, true);
 
-    // The buffer's pixels go straight into the kept image the window shows.
+    // The buffer's pixels go straight into the kept image the window shows: B, G, R bytes
+    // become B, G, R, 0xFF words, four bytes read at a time.
     ui_detail::PaintSurface* s = ui_detail::ControlAccess::Surface(this);
     if (!s || s->Image.isNull()) return;
     QImage& img = s->Image;
     const int right = std::min(clip.Right, img.width()), bottom = std::min(clip.Bottom, img.height());
+    const int n = right - clip.Left;
+    if (n <= 0) return;
     for (int y = clip.Top; y < bottom; ++y) {
         const uint8_t* src = rows[size_t(y)] + clip.Left * 3;
         auto* dst = reinterpret_cast<uint32_t*>(img.scanLine(y)) + clip.Left;
-        for (int x = clip.Left; x < right; ++x, src += 3)
-            *dst++ = 0xFF000000u | uint32_t(src[2]) << 16 | uint32_t(src[1]) << 8 | src[0];
+        for (int x = 0; x < n - 1; ++x) {
+            uint32_t v;
+            std::memcpy(&v, src + x * 3, 4);
+            dst[x] = v | 0xFF000000u;
+        }
+        const uint8_t* last = src + (n - 1) * 3;
+        dst[n - 1] = 0xFF000000u | uint32_t(last[2]) << 16 | uint32_t(last[1]) << 8 | last[0];
     }
 }
 
@@ -165,7 +182,25 @@ void TImageEnView::PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* upd
     if (!bitmap || bitmap->IsEmpty()) return;
     TRect r = Rect(0, 0, bitmap->Width(), bitmap->Height());
     if (updateRect && !IntersectRect(r, r, *updateRect)) return;
-    if (drawBackground) bitmap->FillRect(r.Left, r.Top, r.Right - 1, r.Bottom - 1, ColorToRGB(background_));
+    if (drawBackground) {
+        // Only what an opaque layer 0 leaves uncovered needs the background.
+        const TIELayer* base = layers_[0].get();
+        const TIEBitmap* b0 = base->Bitmap();
+        const bool opaque = base->Visible && !b0->IsEmpty() && base->Transparency >= 255 &&
+                            (!b0->HasAlphaChannel() || b0->AlphaChannelOrNull()->Full);
+        TRect hole;
+        if (!opaque || !IntersectRect(hole, base->ClientAreaBox(), r)) hole = TRect();
+        const TColorRef bg = ColorToRGB(background_);
+        auto fill = [&](int x1, int y1, int x2, int y2) { FillBand(bitmap, x1, y1, x2, y2, bg); };
+        if (IsRectEmpty(hole)) {
+            fill(r.Left, r.Top, r.Right, r.Bottom);
+        } else {
+            fill(r.Left, r.Top, r.Right, hole.Top);
+            fill(r.Left, hole.Bottom, r.Right, r.Bottom);
+            fill(r.Left, hole.Top, hole.Left, hole.Bottom);
+            fill(hole.Right, hole.Top, r.Right, hole.Bottom);
+        }
+    }
     const bool filtered = zoomFilter_ != rfNone && !(delayZoomFilter_ && DelayZoomRunning());
     for (int i = 0; i < LayersCount(); ++i) {
         if (!layers_[size_t(i)]->Visible) continue;
@@ -217,6 +252,11 @@ void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bo
     const TIEBitmap* fromAlpha = from == src ? alpha : (alpha && scaled.HasAlphaChannel() ? scaled.AlphaChannelOrNull() : nullptr);
     const bool identityX = from == src && box.Width() == sw && xs.front() + t.Width() - 1 == xs.back();
 
+    // Source byte offsets per screen column.
+    std::vector<int> offs(xs.size());
+    for (size_t i = 0; i < xs.size(); ++i) offs[i] = xs[i] * (grey ? 1 : 3);
+    int lastSy = -1;
+    uint8_t* lastRow = nullptr;
     for (int y = t.Top; y < t.Bottom; ++y) {
         const int sy = ys[size_t(y - t.Top)];
         const uint8_t* srow = from->Scanline(sy);
@@ -225,16 +265,30 @@ void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bo
             std::memcpy(drow, srow + xs[0] * 3, size_t(t.Width()) * 3);
             continue;
         }
+        if (plain) {
+            // A magnified row repeats the one above: copy it.
+            if (sy == lastSy) {
+                std::memcpy(drow, lastRow, size_t(t.Width()) * 3);
+                continue;
+            }
+            // Four bytes at a time; each store's fourth byte is overwritten by the next pixel.
+            const int last = t.Width() - 1;
+            for (int i = 0; i < last; ++i) {
+                uint32_t v;
+                std::memcpy(&v, srow + offs[size_t(i)], 4);
+                std::memcpy(drow + i * 3, &v, 4);
+            }
+            const uint8_t* p = srow + offs[size_t(last)];
+            drow[last * 3] = p[0], drow[last * 3 + 1] = p[1], drow[last * 3 + 2] = p[2];
+            lastSy = sy, lastRow = drow;
+            continue;
+        }
         const uint8_t* arow = fromAlpha ? fromAlpha->Scanline(sy) : nullptr;
         for (int i = 0; i < t.Width(); ++i, drow += 3) {
             const int sx = xs[size_t(i)];
             uint8_t s[3];
             if (grey) s[0] = s[1] = s[2] = srow[sx];
             else s[0] = srow[sx * 3], s[1] = srow[sx * 3 + 1], s[2] = srow[sx * 3 + 2];
-            if (plain) {
-                drow[0] = s[0], drow[1] = s[1], drow[2] = s[2];
-                continue;
-            }
             const int a = (arow ? arow[sx] : 255) * layer->Transparency / 255;
             if (a == 0) continue;
             uint8_t blended[3];
