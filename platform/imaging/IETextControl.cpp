@@ -52,6 +52,8 @@ size_t SequenceLength(uint8_t lead) {
 // Each character keeps the index of the stored format it came from, so an unchanged look
 // maps back to the same entry.
 constexpr int kIndexProperty = QTextFormat::UserProperty + 1;
+// The face as stored: the font the document uses may be its metric-compatible substitute.
+constexpr int kFaceProperty = QTextFormat::UserProperty + 2;
 
 // How the memo looks apart from its characters' own formats.
 struct Look {
@@ -89,13 +91,20 @@ QTextCharFormat CharFormat(const TIECharInfo& f, int index, double zoom, const L
     cf.setForeground(ToQColor(look.alpha ? look.alphaText : TColor(f.color)));
     if (f.brushStyle == bsSolid) cf.setBackground(ToQColor(look.alpha ? look.alphaBack : TColor(f.brushColor)));
     cf.setProperty(kIndexProperty, index);
+    const AnsiString face = font.Name();
+    cf.setProperty(kFaceProperty, QString::fromUtf8(face.c_str(), face.Length()));
     return cf;
 }
 
 TIECharInfo InfoOf(const QTextCharFormat& cf, Qt::Alignment align, double zoom) {
     TIECharInfo f;
     const QFont font = cf.font();
-    const QByteArray name = font.family().toUtf8();
+    QByteArray name = font.family().toUtf8();
+    if (cf.hasProperty(kFaceProperty)) {
+        const QByteArray stored = cf.property(kFaceProperty).toString().toUtf8();
+        const AnsiString storedName(stored.constData(), int(stored.size()));
+        if (QString::fromUtf8(FontFamilyFor(storedName).c_str()) == font.family()) name = stored;
+    }
     f.SetFontName(AnsiString(name.constData(), int(name.size())));
     f.height = int(std::lround((font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72) / zoom));
     TFontStyles s;
