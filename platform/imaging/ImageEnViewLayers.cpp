@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/IELayerStream.h"
 #include "platform/imaging/ImageEnView.h"
 
 #include <cstring>
@@ -102,17 +103,18 @@ void TImageEnView::LayersSaveToStream(TStream* stream, int format) {
     }
 }
 
-bool TImageEnView::LayersLoadFromStream(TStream* stream) {
+bool IEReadLayerStream(TStream* stream, TImageEnView* owner, std::vector<std::unique_ptr<TIELayer>>& layers,
+                       int& current) {
     if (!IETryLYR(stream)) return false;
     Reader r{stream, stream->Size()};
     char magic[6];
     r.Bytes(magic, 6);
     const int32_t count = r.I32();
-    const int32_t current = r.I32();
+    current = r.I32();
     if (!r.ok || count < 1 || count > kMaxLayers) return false;
     std::vector<std::unique_ptr<TIELayer>> loaded;
     for (int32_t i = 0; i < count; ++i) {
-        auto l = std::make_unique<TIELayer>(this);
+        auto l = std::make_unique<TIELayer>(owner);
         l->PosX = r.I32();
         l->PosY = r.I32();
         const int32_t w = r.I32(), h = r.I32();
@@ -152,9 +154,18 @@ bool TImageEnView::LayersLoadFromStream(TStream* stream) {
         if (w >= 0 && h >= 0) l->SetWidth(w), l->SetHeight(h);
         loaded.push_back(std::move(l));
     }
+    layers = std::move(loaded);
+    if (current < 0 || current >= int(layers.size())) current = 0;
+    return true;
+}
+
+bool TImageEnView::LayersLoadFromStream(TStream* stream) {
+    std::vector<std::unique_ptr<TIELayer>> loaded;
+    int current = 0;
+    if (!IEReadLayerStream(stream, this, loaded, current)) return false;
     layers_ = std::move(loaded);
     layers_[0]->Bitmap()->SetLocation(ieTBitmap);
-    layersCurrent_ = current >= 0 && current < LayersCount() ? current : 0;
+    layersCurrent_ = current;
     io_->AttachIEBitmap(IEBitmap());
     DeSelect();
     ViewChange(ievcLayers);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,11 @@ TEST(ViewLayers, StreamRoundTripKeepsEveryLayerAndABadStreamChangesNothing) {
     for (int format : {-1, int(ioBMP)}) {
         TMemoryStream m;
         v->LayersSaveToStream(&m, format);
+        // The streams seed the layer-stream fuzz target.
+        if (const char* seeds = std::getenv("PICTAVO_FUZZ_SEED_DIR")) {
+            std::filesystem::create_directories(std::string(seeds) + "/layers");
+            m.SaveToFile(AnsiString((std::string(seeds) + "/layers/seed" + std::to_string(format + 1) + ".lyr").c_str()));
+        }
         m.SetPosition(0);
         EXPECT_TRUE(IETryLYR(&m));
         EXPECT_EQ(m.Position(), 0);
