@@ -28,6 +28,7 @@
 #include <span>
 #include <vector>
 
+class TIETextControl;
 class TTimer;
 
 // ---- unit values -----------------------------------------------------------------------
@@ -499,12 +500,15 @@ protected:
     int paintLock_ = 0;
     std::unique_ptr<TTimer> mouseStableTimer_;
     std::unique_ptr<TIEBitmap> workBitmap_;   // objects drawn off screen for compositing
+    std::unique_ptr<TBitmap> alphaDraw_;      // their alpha pass, in grey levels
+    TColor workFill_ = clNone;                // the work bitmap's colour where nothing is drawn
     int formattedStringFor_ = -1;             // memo whose laid-out text is being asked for
     AnsiString formattedString_;
     bool drawToScreen_ = true;                // the object being drawn goes to the screen
     int drawMultiplier_ = 1;
     bool compositing_ = false;                // drawing into the work bitmap: alpha carries opacity
     std::vector<std::unique_ptr<TMemoryStream>> objUndo_;  // oldest first
+    std::unique_ptr<TIETextControl> memoPainter_;  // draws memos
 
 private:
     // Stream reading support (ievect_stream.cpp).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -73,34 +74,47 @@ void TImageEnVect::DrawObjects(bool toBitmap, TBitmap* dest, bool antialias, int
     }
 }
 
+// The work bitmap is kept clean between objects (colour workFill_, alpha 0; the alpha
+// drawing bitmap black), so each object touches and restores only the region it drew.
 void TImageEnVect::DrawComposited(TIEVObject& o, int h, bool toBitmap, TBitmap* dest, int layer,
                                   TIEBitmap* destIE) {
     const int w = dest->Width(), hgt = dest->Height();
+    const TColor fill = o.PenStyle == psClear ? clNone : TColor(ColorToRGB(o.PenColor));
     if (!workBitmap_ || workBitmap_->Width() != w || workBitmap_->Height() != hgt) {
         workBitmap_ = std::make_unique<TIEBitmap>();
+        alphaDraw_ = std::make_unique<TBitmap>();
         if (!workBitmap_->Allocate(w, hgt, ie24RGB)) {
             workBitmap_.reset();
             return;
         }
+        alphaDraw_->SetPixelFormat(pf24bit);
+        alphaDraw_->SetSize(w, hgt);
+        workBitmap_->SetLocation(ieTBitmap);
+        workBitmap_->AlphaChannel()->Fill(0);
+        workFill_ = fill;
+        workBitmap_->Fill(fill);
     }
     TIEBitmap* work = workBitmap_.get();
-    work->SetLocation(ieTBitmap);
-    work->Fill(o.PenStyle == psClear ? clNone : TColor(ColorToRGB(o.PenColor)));
+    TIEBitmap* alpha = work->AlphaChannel();
+    // Smoothed edges blend with what lies under them: the object's own pen colour.
+    if (fill != workFill_) {
+        work->Fill(fill);
+        workFill_ = fill;
+    }
 
     if (o.BoxHighLight) {
         // The highlight combines with what lies under it: bring that into the work bitmap.
-        int l = o.Layer;
+        const int l = o.Layer;
         int x1 = o.x1, y1 = o.y1, x2 = o.x2 + 1, y2 = o.y2 + 1;
-        auto cx = [&](int x) { return VXBmp2Scr(x, !toBitmap, l, 1); };
-        auto cy = [&](int y) { return VYBmp2Scr(y, !toBitmap, l, 1); };
         if (x1 > x2) std::swap(x1, x2);
         if (y1 > y2) std::swap(y1, y2);
-        int sx1 = std::max(cx(x1), 0), sy1 = std::max(cy(y1), 0);
-        int sx2 = std::min(cx(x2), w), sy2 = std::min(cy(y2), hgt);
-        if (sx2 > sx1 && sy2 > sy1) {
-            TIEBitmap under;
-            under.CopyFromTBitmap(dest);
-            under.StretchRectTo(work, sx1, sy1, sx2 - sx1, sy2 - sy1, sx1, sy1, sx2 - sx1, sy2 - sy1, rfNone, 255);
+        const int sx1 = std::max(VXBmp2Scr(x1, !toBitmap, l, 1), 0), sy1 = std::max(VYBmp2Scr(y1, !toBitmap, l, 1), 0);
+        const int sx2 = std::min(VXBmp2Scr(x2, !toBitmap, l, 1), w), sy2 = std::min(VYBmp2Scr(y2, !toBitmap, l, 1), hgt);
+        for (int y = sy1; y < sy2; ++y) {
+            const uint8_t* src = dest->ScanLine(y);
+            uint8_t* row = work->Scanline(y);
+            const int bpp = dest->PixelFormat() == pf32bit ? 4 : 3;
+            for (int x = sx1; x < sx2; ++x) std::memcpy(row + 3 * x, src + bpp * x, 3);
         }
     }
 
@@ -109,33 +123,41 @@ void TImageEnVect::DrawComposited(TIEVObject& o, int h, bool toBitmap, TBitmap* 
         bool& flag;
         ~Reset() { flag = false; }
     } reset{compositing_};
-    const bool drawn = DrawObject(o, h, work->VclBitmap(), !toBitmap, !toBitmap, work, 1, false, layer);
-    if (!drawn) return;
+    bool drawn = DrawObject(o, h, work->VclBitmap(), !toBitmap, !toBitmap, work, 1, false, layer);
 
-    TIEBitmap* alpha = work->AlphaChannel();
-    alpha->Fill(0);
-    if (o.Kind == iekBITMAP && GetBitmap(o.BitmapIdx)) {
-        DrawObject(o, h, work->VclBitmap(), !toBitmap, !toBitmap, work, 1, false, layer);
-    } else {
-        const TColor pen = o.PenColor, brush = o.BrushColor, label = o.LabelBrushColor, border = o.MemoBorderColor;
-        const TColor gray = Gray(o.Transparency);
-        o.PenColor = o.BrushColor = o.LabelBrushColor = o.MemoBorderColor = gray;
-        alpha->SetPixelFormat(ie24RGB);
-        DrawObject(o, h, alpha->VclBitmap(), !toBitmap, !toBitmap, nullptr, 1, true, layer);
-        alpha->SetPixelFormat(ie8g);
-        o.PenColor = pen;
-        o.BrushColor = brush;
-        o.LabelBrushColor = label;
-        o.MemoBorderColor = border;
+    // What the object may have touched: its drawn bounds, the pen around them and a pixel of
+    // smoothing; empty when nothing was drawn.
+    const int pw = o.DrawnPenWidth + 2;
+    TRect r(std::max(o.DrawnBounds.Left - pw, 0), std::max(o.DrawnBounds.Top - pw, 0),
+            std::min(o.DrawnBounds.Right + pw, w - 1), std::min(o.DrawnBounds.Bottom + pw, hgt - 1));
+    if (!drawn || r.Right < r.Left || r.Bottom < r.Top) r = TRect(0, 0, -1, -1);
+
+    if (drawn && r.Right >= r.Left) {
+        if (o.Kind == iekBITMAP && GetBitmap(o.BitmapIdx)) {
+            for (int y = r.Top; y <= r.Bottom; ++y) std::memset(alpha->Scanline(y) + r.Left, 0, size_t(r.Right - r.Left + 1));
+            DrawObject(o, h, work->VclBitmap(), !toBitmap, !toBitmap, work, 1, false, layer);
+        } else {
+            const TColor pen = o.PenColor, brush = o.BrushColor, label = o.LabelBrushColor, border = o.MemoBorderColor;
+            o.PenColor = o.BrushColor = o.LabelBrushColor = o.MemoBorderColor = Gray(o.Transparency);
+            const TRect bounds = o.DrawnBounds;
+            DrawObject(o, h, alphaDraw_.get(), !toBitmap, !toBitmap, nullptr, 1, true, layer);
+            o.DrawnBounds = bounds;
+            o.PenColor = pen;
+            o.BrushColor = brush;
+            o.LabelBrushColor = label;
+            o.MemoBorderColor = border;
+            // The alpha pass drew grey levels: their red byte is the opacity.
+            for (int y = r.Top; y <= r.Bottom; ++y) {
+                uint8_t* src = alphaDraw_->ScanLine(y);
+                uint8_t* a = alpha->Scanline(y);
+                for (int x = r.Left; x <= r.Right; ++x) a[x] = src[3 * x + 2];
+                std::memset(src + 3 * r.Left, 0, size_t(r.Right - r.Left + 1) * 3);
+            }
+        }
     }
 
-    const int pw = o.DrawnPenWidth;
-    TRect r(std::clamp(o.DrawnBounds.Left - pw, 0, w - 1), std::clamp(o.DrawnBounds.Top - pw, 0, hgt - 1),
-            std::clamp(o.DrawnBounds.Right + pw, 0, w - 1), std::clamp(o.DrawnBounds.Bottom + pw, 0, hgt - 1));
-    r = NormalizeRect(r);
-    int rw = std::min(r.Right - r.Left + 1, w), rh = std::min(r.Bottom - r.Top + 1, hgt);
-
-    if (o.SoftShadow && o.SoftShadow->Enabled) {
+    int rw = r.Right - r.Left + 1, rh = r.Bottom - r.Top + 1;
+    if (drawn && rw > 0 && rh > 0 && o.SoftShadow && o.SoftShadow->Enabled) {
         const TIEVSoftShadow& s = *o.SoftShadow;
         const int m = IEAddSoftShadowRect(work, s.Radius, s.OffsetX, s.OffsetY, s.Intensity, s.ShadowColor,
                                           TRect(r.Left, r.Top, r.Left + rw, r.Top + rh));
@@ -145,13 +167,25 @@ void TImageEnVect::DrawComposited(TIEVObject& o, int h, bool toBitmap, TBitmap* 
         rh = std::min(rh + 2 * m, hgt - r.Top);
     }
     alpha->Full = false;
-    if (rw <= 0 || rh <= 0) return;
-    if (destIE && destIE->HasAlphaChannel()) {
-        work->RenderToTIEBitmap(destIE, r.Left, r.Top, rw, rh, r.Left, r.Top, rw, rh, true, false, 0, 255, rfNone,
-                                o.BlendOperation);
-    } else {
-        work->RenderToTBitmap(dest, r.Left, r.Top, rw, rh, r.Left, r.Top, rw, rh, true, false, 0, 255, rfNone,
-                              o.BlendOperation);
+    if (drawn && rw > 0 && rh > 0) {
+        if (destIE && destIE->HasAlphaChannel()) {
+            work->RenderToTIEBitmap(destIE, r.Left, r.Top, rw, rh, r.Left, r.Top, rw, rh, true, false, 0, 255, rfNone,
+                                    o.BlendOperation);
+        } else {
+            work->RenderToTBitmap(dest, r.Left, r.Top, rw, rh, r.Left, r.Top, rw, rh, true, false, 0, 255, rfNone,
+                                  o.BlendOperation);
+        }
+    }
+    // Clean again for the next object: the composited region, and the highlight's copy.
+    if (rw > 0 && rh > 0) {
+        work->FillRect(r.Left, r.Top, r.Left + rw - 1, r.Top + rh - 1, workFill_);
+        alpha->FillRect(r.Left, r.Top, r.Left + rw - 1, r.Top + rh - 1, 0);
+    }
+    if (o.BoxHighLight) {
+        work->FillRect(VXBmp2Scr(std::min(o.x1, o.x2), !toBitmap, o.Layer, 1),
+                       VYBmp2Scr(std::min(o.y1, o.y2), !toBitmap, o.Layer, 1),
+                       VXBmp2Scr(std::max(o.x1, o.x2) + 1, !toBitmap, o.Layer, 1),
+                       VYBmp2Scr(std::max(o.y1, o.y2) + 1, !toBitmap, o.Layer, 1), workFill_);
     }
 }
 

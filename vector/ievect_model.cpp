@@ -2,6 +2,7 @@
 #include "vector/IEVFont.h"
 #include "vector/ievect.h"
 
+#include "platform/imaging/IETextControl.h"
 #include "platform/ui/Timer.h"
 
 #include <cmath>

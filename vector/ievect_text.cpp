@@ -70,7 +70,9 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
         if (hobj == textEditing_) return;
         AnsiString text = obj.Text ? *obj.Text : AnsiString();
         std::vector<int32_t> index = obj.MemoCharIndex ? *obj.MemoCharIndex : std::vector<int32_t>();
-        TIETextControl memo(nullptr);
+        // One painter serves every memo: building its editor widget costs more than a memo.
+        if (!memoPainter_) memoPainter_ = std::make_unique<TIETextControl>(nullptr);
+        TIETextControl& memo = *memoPainter_;
         memo.Attach(&text, &index, &obj.MemoFormats);
         memo.SetZoom(zoomY);
         memo.MarginLeft = obj.MemoMarginLeft;
@@ -105,7 +107,6 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
             border->SetWidth(penWidth);
         }
         memo.FixedHeight = obj.MemoFixedHeight;
-        memo.Init();
         memo.PaintTo(canvas, std::min(x1, x2), std::min(y1, y2), std::abs(obj.x2 - obj.x1) + 1,
                      std::abs(obj.y2 - obj.y1) + 1);
         if (hobj == formattedStringFor_) formattedString_ = memo.FormattedText();

@@ -23,6 +23,18 @@ std::string Save(TImageEnVect& v, int hobj = IEV_ALL) {
     return vtest::FromStream(m);
 }
 
+// With PICTAVO_FUZZ_SEED_DIR set, the blocks of these tests seed the stream fuzzer: the
+// version byte first, then the block after its magic and version.
+void Seed(const char* name, const std::string& block) {
+    const char* dir = std::getenv("PICTAVO_FUZZ_SEED_DIR");
+    if (!dir || block.size() < 4) return;
+    std::filesystem::create_directories(std::string(dir) + "/vector");
+    std::ofstream out(std::string(dir) + "/vector/" + name, std::ios::binary);
+    const char version = char(uint8_t(block[3]) - '1');
+    out.write(&version, 1);
+    out.write(block.data() + 4, std::streamsize(block.size() - 4));
+}
+
 bool Load(TImageEnVect& v, const std::string& block, bool append = false) {
     TMemoryStream m;
     return v.LoadFromStreamIEV(vtest::ToStream(m, block), append);
@@ -143,6 +155,7 @@ TEST(VectStream, NewestVersionByteLayout) {
     v.SetObjLabelBrushColor(label, clAqua);
 
     const std::string written = Save(v);
+    Seed("newest", written);
 
     const LOGFONTA& tf = *v.GetObj(IEV_TEMPLATE)->Font;
     auto font = [&](Bytes& b) {
@@ -234,6 +247,7 @@ TEST(VectStream, OldestVersionWrittenByHand) {
     head(TRect(0, 0, 99, 0), iekRULER, "r", 0);
     const std::string block =
         vtest::Block('1', Bytes().i32(2).str(), Bytes().i32(1).raw(bmp).str(), 1, recs.str(), 4);
+    Seed("oldest", block);
 
     TestView v;
     ASSERT_TRUE(Load(v, block));
@@ -293,6 +307,7 @@ TEST(VectStream, MiddleVersionWrittenByHand) {
     head(7, TRect(0, 0, 2, 1), iekBITMAP);
     r.i32(0);
     const std::string block = vtest::Block('<', Bytes().f64(1.5).str(), bitmaps, 1, r.str(), 6);
+    Seed("middle", block);
 
     TestView v;
     ASSERT_TRUE(Load(v, block));
@@ -333,6 +348,7 @@ TEST(VectStream, SharedBitmapsAndAppending) {
     const int none = v.AddNewObject(iekBITMAP, TRect(0, 0, 9, 9), clBlack);
     v.SetObjBitmap(none, nullptr);
     const std::string s = Save(v);
+    Seed("bitmaps", s);
     EXPECT_EQ(s.substr(16, 8), Bytes().i32(2).i32(0).str()) << "the template's icon entry, written empty";
 
     TestView w;
