@@ -8,6 +8,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/UiPrivate.h"
 
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -15,6 +17,12 @@
 #include <cstring>
 
 PICTAVO_CLASS_INFO(TImageEnView, TCustomControl)
+
+struct TImageEnView::Bars {
+    QScrollBar* h = nullptr;
+    QScrollBar* v = nullptr;
+    int thickness = 16;
+};
 
 namespace {
 constexpr double kMinZoom = 0.5, kMaxZoom = 10000;
@@ -41,6 +49,17 @@ TImageEnView::TImageEnView(TComponent* AOwner) : TCustomControl(AOwner) {
     proc_ = new TImageEnProc(this);
     proc_->SetAttachedImageEnView(this);
     backBuffer_ = std::make_unique<TIEBitmap>();
+    bars_ = std::make_unique<Bars>();
+    bars_->h = new QScrollBar(Qt::Horizontal, Widget());
+    bars_->v = new QScrollBar(Qt::Vertical, Widget());
+    bars_->thickness = bars_->v->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    bars_->h->hide();
+    bars_->v->hide();
+    for (QScrollBar* bar : {bars_->h, bars_->v})
+        QObject::connect(bar, &QScrollBar::valueChanged, bar, [this](int) {
+            if (syncingBars_) return;
+            ui_detail::CallProgram(this, [this] { SetViewXY(bars_->h->value(), bars_->v->value()); });
+        });
     delayTimer_ = new TTimer(this);
     delayTimer_->SetEnabled(false);
     delayTimer_->SetInterval(kDelayZoomMs);
@@ -370,8 +389,54 @@ void TImageEnView::SetCenter(bool v) {
 }
 
 void TImageEnView::ClampView() {
+    UpdateScrollBars();
     viewX_ = std::clamp(viewX_, 0, MaxViewX());
     viewY_ = std::clamp(viewY_, 0, MaxViewY());
+    syncingBars_ = true;
+    if (hBar_) bars_->h->setValue(viewX_);
+    if (vBar_) bars_->v->setValue(viewY_);
+    syncingBars_ = false;
+}
+
+int TImageEnView::ClientWidth() const { return std::max(0, width_ - (vBar_ ? bars_->thickness : 0)); }
+int TImageEnView::ClientHeight() const { return std::max(0, height_ - (hBar_ ? bars_->thickness : 0)); }
+
+void TImageEnView::SetScrollBars(TScrollStyle v) {
+    scrollBars_ = v;
+    ClampView();
+    Invalidate();
+}
+
+// Each bar shows when the image overflows the room the other bar leaves.
+void TImageEnView::UpdateScrollBars() {
+    if (!bars_) return;
+    const bool allowH = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
+    const bool allowV = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+    const int t = bars_->thickness, ex = ExtentX(), ey = ExtentY();
+    bool h = false, v = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        h = allowH && ex > width_ - (v ? t : 0);
+        v = allowV && ey > height_ - (h ? t : 0);
+    }
+    const bool changed = h != hBar_ || v != vBar_;
+    hBar_ = h, vBar_ = v;
+    syncingBars_ = true;
+    bars_->h->setVisible(h);
+    bars_->v->setVisible(v);
+    if (h) {
+        bars_->h->setGeometry(0, height_ - t, ClientWidth(), t);
+        bars_->h->setRange(0, std::max(0, ex - ClientWidth()));
+        bars_->h->setPageStep(std::max(1, ClientWidth()));
+        bars_->h->setSingleStep(std::max(1, ClientWidth() / 20));
+    }
+    if (v) {
+        bars_->v->setGeometry(width_ - t, 0, t, ClientHeight());
+        bars_->v->setRange(0, std::max(0, ey - ClientHeight()));
+        bars_->v->setPageStep(std::max(1, ClientHeight()));
+        bars_->v->setSingleStep(std::max(1, ClientHeight() / 20));
+    }
+    syncingBars_ = false;
+    if (changed) TCustomControl::Invalidate();
 }
 
 void TImageEnView::SetViewXY(int x, int y) {

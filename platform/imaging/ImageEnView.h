@@ -22,6 +22,7 @@
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IELayer.h"
 #include "platform/imaging/IEMask.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/CustomControl.h"
 
 #include <memory>
@@ -139,6 +140,11 @@ public:
     int ExtentY() const;
     bool Center() const { return center_; }
     void SetCenter(bool v);
+    // Scroll bars shown when the image does not fit (the client area is what they leave).
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle v);
+    int ClientWidth() const override;
+    int ClientHeight() const override;
 
     // Bitmap (layer 0) <-> screen; the layer-aware forms are on TIELayer.
     int XBmp2Scr(int x) const;
@@ -257,6 +263,7 @@ protected:
 private:
     friend class TIELayer;
     void ClampView();
+    void UpdateScrollBars();
     void SelectionChanged();
     void RebuildMaskFromPolygons();
     void DrawSelectionOutline(TIEBitmap* bitmap, const TRect& clip);
@@ -277,6 +284,11 @@ private:
     bool delayZoomFilter_ = false;
     TTimer* delayTimer_ = nullptr;
     bool center_ = true;
+    TScrollStyle scrollBars_ = ssBoth;
+    bool hBar_ = false, vBar_ = false;  // shown now
+    bool syncingBars_ = false;
+    struct Bars;
+    std::unique_ptr<Bars> bars_;
     int viewX_ = 0, viewY_ = 0;
     TIESelectionBase selectionBase_ = iesbClientArea;
     std::vector<TPoint> polySel_;

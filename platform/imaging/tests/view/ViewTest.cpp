@@ -107,6 +107,28 @@ TEST(ViewGeometry, SmallImageIsCentredAndScrollingIsClamped) {
     EXPECT_EQ(v->XBmp2Scr(120), 0);
 }
 
+TEST(ViewGeometry, ScrollBarsAppearWhenTheImageOverflowsAndTakeTheirRoom) {
+    ViewHost<> host(80, 60, true, ssBoth);
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 70, 50);
+    v->ImageChange();
+    EXPECT_EQ(v->ClientWidth(), 80) << "it fits: no bars";
+    FillPattern(v->IEBitmap(), 200, 40);
+    v->ImageChange();
+    EXPECT_EQ(v->ClientWidth(), 80);
+    const int bar = 60 - v->ClientHeight();
+    EXPECT_GT(bar, 5) << "a horizontal bar only";
+    v->SetViewXY(500, 0);
+    EXPECT_EQ(v->ViewX(), 200 - 80);
+    ASSERT_LT(40, 60 - bar);
+    FillPattern(v->IEBitmap(), 200, 60 - bar + 4);
+    v->ImageChange();
+    EXPECT_EQ(v->ClientWidth(), 80 - bar) << "the horizontal bar made the height overflow: both bars";
+    EXPECT_EQ(v->MaxViewX(), 200 - v->ClientWidth());
+    v->SetScrollBars(ssNone);
+    EXPECT_EQ(v->ClientHeight(), 60);
+}
+
 TEST(ViewGeometry, ZoomAtKeepsThePointUnderTheMouse) {
     ViewHost<> host(80, 60);
     TImageEnView* v = host.view;

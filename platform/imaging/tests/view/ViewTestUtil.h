@@ -14,7 +14,8 @@ namespace viewtest {
 
 template <class View = TImageEnView>
 struct ViewHost {
-    explicit ViewHost(int width = 80, int height = 60, bool show = false) {
+    // Without scroll bars unless asked: the whole control is the client area.
+    explicit ViewHost(int width = 80, int height = 60, bool show = false, TScrollStyle bars = ssNone) {
         form = CreateComponent<TForm>(Application);
         form->SetPosition(poDesigned);
         form->SetBorderStyle(bsNone);
@@ -22,6 +23,7 @@ struct ViewHost {
         view = new View(form);
         view->SetParent(form);
         view->SetBounds(0, 0, width, height);
+        view->SetScrollBars(bars);
         if (show) form->Show();
     }
     ~ViewHost() {
