@@ -1,9 +1,10 @@
 #include "platform/ui/x11/XcbEvents.h"
 
+#include "platform/ui/x11/XcbWindow.h"
+
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QByteArray>
 #include <QtGui/QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -14,13 +15,6 @@
 namespace ui_x11 {
 
 namespace {
-
-xcb_connection_t* Connection() {
-    auto* app = qGuiApp;
-    if (!app) return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 class MessageFilter : public QAbstractNativeEventFilter {
 public:
@@ -50,7 +44,7 @@ std::unique_ptr<MessageFilter>& InstalledFilter() {
 }  // namespace
 
 void Sync() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QtConnection();
     if (!c) return;
     // Any request with a reply: the server answers after everything sent before it.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -58,14 +52,10 @@ void Sync() {
 
 void InstallMessageFilter(TMessageDelivery deliver) {
     RemoveMessageFilter();
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QtConnection();
     if (!c || !deliver) return;
-    const char* name = desktop::kWindowMessageAtomName;
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    if (!reply) return;
-    const xcb_atom_t type = reply->atom;
-    std::free(reply);
+    const xcb_atom_t type = InternAtom(c, desktop::kWindowMessageAtomName);
+    if (!type) return;
     InstalledFilter() = std::make_unique<MessageFilter>(type, std::move(deliver));
     qGuiApp->installNativeEventFilter(InstalledFilter().get());
 }

@@ -10,16 +10,14 @@
 
 namespace ui_x11 {
 
-namespace {
-
-xcb_connection_t* Connection() {
+xcb_connection_t* QtConnection() {
     auto* app = qGuiApp;
     if (!app) return nullptr;
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+uint32_t InternAtom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     if (!reply) return 0;
@@ -27,6 +25,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     std::free(reply);
     return atom;
 }
+
+namespace {
 
 xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t w) {
     xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
@@ -38,14 +38,14 @@ xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t w) {
 
 }  // namespace
 
-bool Available() { return Connection() != nullptr; }
+bool Available() { return QtConnection() != nullptr; }
 
 // The state change of a mapped window goes to the window manager as a client message on
 // the root window (EWMH); changing the property directly would be ignored.
 bool SetStaysOnTop(uint32_t window, bool on) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE"), above = Atom(c, "_NET_WM_STATE_ABOVE");
+    const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE"), above = InternAtom(c, "_NET_WM_STATE_ABOVE");
     const xcb_window_t root = RootOf(c, window);
     if (!state || !above || !root) return false;
     xcb_client_message_event_t ev;
@@ -65,9 +65,9 @@ bool SetStaysOnTop(uint32_t window, bool on) {
 }
 
 bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = InternAtom(c, "_NET_FRAME_EXTENTS");
     if (!extents) return false;
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
@@ -86,7 +86,7 @@ bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom)
 }
 
 bool SetTransientFor(uint32_t window, uint32_t owner) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;
     if (owner)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,

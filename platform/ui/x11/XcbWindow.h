@@ -4,7 +4,14 @@
 
 #include <cstdint>
 
+struct xcb_connection_t;
+
 namespace ui_x11 {
+
+// Qt's X connection; null without X11.
+xcb_connection_t* QtConnection();
+// The atom of a name on that connection; 0 when the server does not answer.
+uint32_t InternAtom(xcb_connection_t* c, const char* name);
 
 // True when Qt runs on X11.
 bool Available();
