@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -176,16 +177,39 @@ void TIECanvas::Ellipse(int x1, int y1, int x2, int y2) {
     });
 }
 
+namespace {
+
+// Qt's start angle and span (sixteenths of a degree) of the counter-clockwise arc from the ray
+// toward (x3, y3) to the ray toward (x4, y4).
+std::pair<int, int> ArcAngles(const QRectF& r, int x3, int y3, int x4, int y4) {
+    const double a0 = RayAngle(r, x3, y3), a1 = RayAngle(r, x4, y4);
+    double span = a1 - a0;
+    if (span <= 0) span += 360;
+    return {int(std::lround(a0 * 16)), int(std::lround(span * 16))};
+}
+
+// Points at pixel centres, and their bounds.
+QPolygonF PixelCentres(std::span<const TPoint> points, TRect& bounds) {
+    QPolygonF poly;
+    bounds = Rect(points[0].x, points[0].y, points[0].x, points[0].y);
+    for (const TPoint& pt : points) {
+        poly << QPointF(pt.x + 0.5, pt.y + 0.5);
+        bounds = Rect(std::min(bounds.Left, pt.x), std::min(bounds.Top, pt.y), std::max(bounds.Right, pt.x),
+                      std::max(bounds.Bottom, pt.y));
+    }
+    return poly;
+}
+
+}  // namespace
+
 void TIECanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     Draw d{this};
     if (d.RasterMode()) return d.Plain()->Arc(x1, y1, x2, y2, x3, y3, x4, y4);
     IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
         d.Setup(p, false);
         const QRectF r = d.Inner(x1, y1, x2, y2);
-        const double a0 = RayAngle(r, x3, y3), a1 = RayAngle(r, x4, y4);
-        double span = a1 - a0;
-        if (span <= 0) span += 360;
-        p.drawArc(r, int(std::lround(a0 * 16)), int(std::lround(span * 16)));
+        const auto [start, span] = ArcAngles(r, x3, y3, x4, y4);
+        p.drawArc(r, start, span);
     });
 }
 
@@ -195,10 +219,8 @@ void TIECanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
     IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
         d.Setup(p, true);
         const QRectF r = d.Inner(x1, y1, x2, y2);
-        const double a0 = RayAngle(r, x3, y3), a1 = RayAngle(r, x4, y4);
-        double span = a1 - a0;
-        if (span <= 0) span += 360;
-        p.drawPie(r, int(std::lround(a0 * 16)), int(std::lround(span * 16)));
+        const auto [start, span] = ArcAngles(r, x3, y3, x4, y4);
+        p.drawPie(r, start, span);
     });
 }
 
@@ -206,14 +228,9 @@ void TIECanvas::Polygon(std::span<const TPoint> points) {
     if (points.empty()) return;
     Draw d{this};
     if (d.RasterMode()) return d.Plain()->Polygon(points);
-    QPolygonF poly;
-    double minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
-    for (const TPoint& pt : points) {
-        poly << QPointF(pt.x + 0.5, pt.y + 0.5);
-        minX = std::min<double>(minX, pt.x), maxX = std::max<double>(maxX, pt.x);
-        minY = std::min<double>(minY, pt.y), maxY = std::max<double>(maxY, pt.y);
-    }
-    IEPaintOnCanvas(canvas_, d.Area(minX, minY, maxX, maxY), [&](QPainter& p) {
+    TRect b;
+    const QPolygonF poly = PixelCentres(points, b);
+    IEPaintOnCanvas(canvas_, d.Area(b.Left, b.Top, b.Right, b.Bottom), [&](QPainter& p) {
         d.Setup(p, true);
         p.drawPolygon(poly, Qt::OddEvenFill);
     });
@@ -224,14 +241,9 @@ void TIECanvas::Polyline(std::span<const TPoint> points) {
     Draw d{this};
     if (!d.HasPen()) return;
     if (d.RasterMode()) return d.Plain()->Polyline(points);
-    QPolygonF poly;
-    double minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
-    for (const TPoint& pt : points) {
-        poly << QPointF(pt.x + 0.5, pt.y + 0.5);
-        minX = std::min<double>(minX, pt.x), maxX = std::max<double>(maxX, pt.x);
-        minY = std::min<double>(minY, pt.y), maxY = std::max<double>(maxY, pt.y);
-    }
-    IEPaintOnCanvas(canvas_, d.Area(minX, minY, maxX, maxY), [&](QPainter& p) {
+    TRect b;
+    const QPolygonF poly = PixelCentres(points, b);
+    IEPaintOnCanvas(canvas_, d.Area(b.Left, b.Top, b.Right, b.Bottom), [&](QPainter& p) {
         d.Setup(p, false);
         p.drawPolyline(poly);
     });

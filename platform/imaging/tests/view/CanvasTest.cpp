@@ -19,6 +19,22 @@ void White(TBitmap& b, int w, int h, TPixelFormat f = pf24bit) {
 
 int Channel(TColor c, int shift) { return (ColorToRGB(c) >> shift) & 0xFF; }
 
+// A picture with a different colour at every pixel, and a copy of it.
+void Gradient(TBitmap& b, int w, int h, TBitmap& copy) {
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.SetPixel(x, y, TColor(RGB(x * 2, y * 4, 90 + x % 7)));
+    copy.Assign(&b);
+}
+
+::testing::AssertionResult SamePixels(const TBitmap& a, const TBitmap& b) {
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return ::testing::AssertionFailure() << "differs at " << x << "," << y;
+    return ::testing::AssertionSuccess();
+}
+
 // Shapes keep the class library's convention (right and bottom edges outside) on both the
 // 24- and the 32-bit bitmaps drawing code uses.
 TEST(IECanvas, ShapesCoverTheCanvasConventionsPixels) {
@@ -66,11 +82,8 @@ TEST(IECanvas, TransparencyMixesPenAndBrushWithThePixels) {
 }
 
 TEST(IECanvas, NotModeDrawnTwiceRestoresEvenAntialiased) {
-    TBitmap b(12, 12, pf24bit);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x) b.SetPixel(x, y, TColor(RGB(x * 20, y * 20, 90)));
-    TBitmap before;
-    before.Assign(&b);
+    TBitmap b, before;
+    Gradient(b, 12, 12, before);
     TIECanvas c(b.Canvas());
     c.Pen.Mode = pmNot;
     c.Pen.Width = 2.5;
@@ -80,8 +93,7 @@ TEST(IECanvas, NotModeDrawnTwiceRestoresEvenAntialiased) {
     EXPECT_NE(b.GetPixel(0, 0), before.GetPixel(0, 0));
     c.Line(0, 0, 11, 7);
     c.Ellipse(1, 1, 11, 11);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x) ASSERT_EQ(b.GetPixel(x, y), before.GetPixel(x, y)) << x << "," << y;
+    EXPECT_TRUE(SamePixels(b, before));
 }
 
 TEST(IECanvas, DrawsOnAViewOutsidePaint) {
@@ -168,11 +180,8 @@ TEST(SoftShadow, LiesBeneathTheShapeMovedAndBlurred) {
 // ---- hint -----------------------------------------------------------------------------------
 
 TEST(Hint, SavesWhatItCoversAndStaysInsideTheArea) {
-    TBitmap b(120, 60, pf24bit);
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 120; ++x) b.SetPixel(x, y, TColor(RGB(x * 2, y * 4, 7)));
-    TBitmap before;
-    before.Assign(&b);
+    TBitmap b, before;
+    Gradient(b, 120, 60, before);
     TFont font;
     font.SetStyle(TFontStyles{fsBold});
     TBrush brush;
@@ -184,8 +193,7 @@ TEST(Hint, SavesWhatItCoversAndStaysInsideTheArea) {
     EXPECT_LE(y + saved.Height(), 60);
     EXPECT_EQ(b.GetPixel(x, y), TColor(0x808080)) << "the frame";
     b.Canvas()->Draw(x, y, &saved);
-    for (int yy = 0; yy < 60; ++yy)
-        for (int xx = 0; xx < 120; ++xx) ASSERT_EQ(b.GetPixel(xx, yy), before.GetPixel(xx, yy)) << xx << "," << yy;
+    EXPECT_TRUE(SamePixels(b, before));
 }
 
 }  // namespace
