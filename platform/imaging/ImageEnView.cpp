@@ -159,6 +159,7 @@ void TImageEnView::UpdateRect(const TRect& r) {
 }
 
 void TImageEnView::Paint() {
+    ClampView();  // the image may have changed size through IO or Proc
     const int w = std::max(ClientWidth(), 0), h = std::max(ClientHeight(), 0);
     if (w == 0 || h == 0) return;
     if (backBuffer_->Width() != w || backBuffer_->Height() != h || backBuffer_->PixelFormat() != ie24RGB) {
@@ -198,7 +199,7 @@ void TImageEnView::AfterDrawLayer(int, TIEBitmap*, const TRect&) {}
 void TImageEnView::PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* updateRect, bool drawBackground,
                              bool drawGadgets) {
     (void)rows;
-    if (!bitmap || bitmap->IsEmpty()) return;
+    if (!bitmap || bitmap->IsEmpty() || bitmap->PixelFormat() != ie24RGB) return;
     TRect r = Rect(0, 0, bitmap->Width(), bitmap->Height());
     if (updateRect && !IntersectRect(r, r, *updateRect)) return;
     if (drawBackground) {

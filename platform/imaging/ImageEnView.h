@@ -73,6 +73,7 @@ public:
     // The current layer's bitmap, and its class-library bitmap (the same pixels).
     TIEBitmap* IEBitmap();
     TBitmap* Bitmap();
+    // File I/O on the current layer's bitmap; after a load, ImageChange (or Update) shows it.
     TImageEnIO* IO();
     TImageEnProc* Proc();
     // Image size: layer 0's bitmap.

@@ -161,6 +161,7 @@ struct ShownView : ::testing::Test {
 };
 
 TColor ColorOf(TRGB p) { return TColor(RGB(p.r, p.g, p.b)); }
+int Channel(TColor c, int shift) { return (ColorToRGB(c) >> shift) & 0xFF; }
 
 struct PaintZoomCase {
     double zoom;
@@ -194,6 +195,36 @@ TEST_P(PaintAtZoom, ScreenPixelsShowTheConvertedBitmapPixels) {
 INSTANTIATE_TEST_SUITE_P(View, PaintAtZoom,
                          ::testing::Values(PaintZoomCase{100, 7, 9}, PaintZoomCase{300, 40, 33},
                                            PaintZoomCase{33, 0, 0}, PaintZoomCase{175, 3, 100}));
+
+// A fine checkerboard shrunk to half: the zoom filter averages it to grey, and with the
+// delayed filter the first paints after a zoom pick pixels until the delay has run out.
+TEST_F(ShownView, ZoomFilterSmoothsAndTheDelayedOneWaits) {
+    ViewHost<> host(40, 40);
+    TImageEnView* v = host.view;
+    TIEBitmap* b = v->IEBitmap();
+    b->Allocate(60, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) b->SetPixels(x, y, (x + y) % 2 ? TRGB{255, 255, 255} : TRGB{0, 0, 0});
+    v->ImageChange();
+    v->SetZoom(50);
+    v->SetZoomFilter(rfBilinear);
+    Show(v);
+    const TColor smooth = Shown(v, 20, 20);
+    EXPECT_NEAR(Channel(smooth, 0), 128, 40) << "averaged";
+
+    v->SetDelayZoomFilter(true);
+    v->SetZoom(51);
+    EXPECT_TRUE(v->DelayZoomRunning());
+    v->Update();
+    uitest::ProcessEvents();
+    const int picked = Channel(Shown(v, 20, 20), 0);
+    EXPECT_TRUE(picked == 0 || picked == 255) << "picked while the delay runs: " << picked;
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !v->DelayZoomRunning(); }));
+    ASSERT_TRUE(uitest::WaitUntil([&] {
+        const int c = Channel(Shown(v, 20, 20), 0);
+        return c > 40 && c < 215;
+    })) << "smoothed once the delay ran out";
+}
 
 // Records the paint pipeline: each layer reaches the back buffer before its hook, all hooks
 // run inside PaintToEx, and what PaintToEx leaves in the buffer is what the window shows.
