@@ -138,6 +138,14 @@ struct TIEVCurvePoint {
     double y = 0;
 };
 
+// Widens a bounds rectangle (all four edges inclusive) to hold (x, y).
+inline void IEVWidenBounds(TRect& b, int x, int y) {
+    if (x < b.Left) b.Left = x;
+    if (y < b.Top) b.Top = y;
+    if (x > b.Right) b.Right = x;
+    if (y > b.Bottom) b.Bottom = y;
+}
+
 // ---- the record ------------------------------------------------------------------------
 // The plain values of an object; copying them copies no owned data.
 struct TIEVObjectFields {

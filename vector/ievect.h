@@ -457,6 +457,8 @@ protected:
     // ---- view hooks (ievect_paint.cpp) ----
     void Paint() override;
     void AfterDrawLayer(int layer, TIEBitmap* bitmap, const TRect& rect) override;
+    // A new size ends any interaction with the objects.
+    void Resize() override;
 
     // Measure drawing of rulers and angles; the editing part draws the full measures.
     virtual void DrawRuler(TIECanvas* canvas, double length, int x1, int y1, int x2, int y2, TIEUnits unit,
@@ -476,6 +478,7 @@ protected:
 
     // Repaints unless hobj is the template.
     void UpdateFor(int hobj);
+    void MoveInOrder(int hobj, int ref, bool front);
 
     // ---- state ----
     std::deque<TIEVObject> objects_;          // by handle; dead slots stay

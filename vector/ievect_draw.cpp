@@ -12,14 +12,10 @@
 
 namespace {
 
-void Widen(TRect& b, int x, int y) {
-    b.Left = std::min(b.Left, x);
-    b.Top = std::min(b.Top, y);
-    b.Right = std::max(b.Right, x);
-    b.Bottom = std::max(b.Bottom, y);
-}
-
 constexpr TRect kEmptyBounds(2000000000, 2000000000, -2000000000, -2000000000);
+
+// A drawing size from a stored value: absurd values from damaged files stay drawable.
+int DrawSize(double v) { return int(std::clamp(std::trunc(v), -100000.0, 100000.0)); }
 
 TColor Gray(int t) {
     t = std::clamp(t, 0, 255);
@@ -43,8 +39,8 @@ int TImageEnVect::AdjustCoords(TIEVObject& obj, int& x1, int& y1, int& x2, int& 
                                double zoomX, double zoomY) {
     (void)x1;
     (void)y1;
-    if (!zoomObjectsWidth_) return obj.PenWidth;
-    const int width = int(std::ceil(std::max(std::min(zoomX, zoomY) * obj.PenWidth, 1.0)));
+    if (!zoomObjectsWidth_) return std::clamp(obj.PenWidth, 0, 100000);
+    const int width = DrawSize(std::ceil(std::max(std::min(zoomX, zoomY) * obj.PenWidth, 1.0)));
     if (obj.Kind == iekBITMAP) {
         if (zoomX != 1) x2 = x2n - 1;
         if (zoomY != 1) y2 = y2n - 1;
@@ -127,9 +123,10 @@ void TImageEnVect::DrawComposited(TIEVObject& o, int h, bool toBitmap, TBitmap* 
 
     // What the object may have touched: its drawn bounds, the pen around them and a pixel of
     // smoothing; empty when nothing was drawn.
-    const int pw = o.DrawnPenWidth + 2;
-    TRect r(std::max(o.DrawnBounds.Left - pw, 0), std::max(o.DrawnBounds.Top - pw, 0),
-            std::min(o.DrawnBounds.Right + pw, w - 1), std::min(o.DrawnBounds.Bottom + pw, hgt - 1));
+    const int64_t pw = int64_t(o.DrawnPenWidth) + 2;
+    TRect r(int(std::max<int64_t>(o.DrawnBounds.Left - pw, 0)), int(std::max<int64_t>(o.DrawnBounds.Top - pw, 0)),
+            int(std::min<int64_t>(o.DrawnBounds.Right + pw, w - 1)),
+            int(std::min<int64_t>(o.DrawnBounds.Bottom + pw, hgt - 1)));
     if (!drawn || r.Right < r.Left || r.Bottom < r.Top) r = TRect(0, 0, -1, -1);
 
     if (drawn && r.Right >= r.Left) {
@@ -158,8 +155,11 @@ void TImageEnVect::DrawComposited(TIEVObject& o, int h, bool toBitmap, TBitmap* 
 
     int rw = r.Right - r.Left + 1, rh = r.Bottom - r.Top + 1;
     if (drawn && rw > 0 && rh > 0 && o.SoftShadow && o.SoftShadow->Enabled) {
+        // Settings from damaged files stay within what the screen can show.
         const TIEVSoftShadow& s = *o.SoftShadow;
-        const int m = IEAddSoftShadowRect(work, s.Radius, s.OffsetX, s.OffsetY, s.Intensity, s.ShadowColor,
+        const double radius = std::isfinite(s.Radius) ? std::clamp(s.Radius, 0.0, 200.0) : 0.0;
+        const int offX = std::clamp(s.OffsetX, -2000, 2000), offY = std::clamp(s.OffsetY, -2000, 2000);
+        const int m = IEAddSoftShadowRect(work, radius, offX, offY, std::clamp(s.Intensity, 0, 100), s.ShadowColor,
                                           TRect(r.Left, r.Top, r.Left + rw, r.Top + rh));
         r.Left = std::max(r.Left - m, 0);
         r.Top = std::max(r.Top - m, 0);
@@ -240,8 +240,8 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
     const TRect destRect(x1, y1, x2, y2);
     if (OnBeforeDrawObject) {
         OnBeforeDrawObject(this, hobj, dest, destRect, drawingAlpha, handled);
-        Widen(obj.DrawnBounds, x1, y1);
-        Widen(obj.DrawnBounds, x2, y2);
+        IEVWidenBounds(obj.DrawnBounds, x1, y1);
+        IEVWidenBounds(obj.DrawnBounds, x2, y2);
     }
     TRect& b = obj.DrawnBounds;
     if (!handled) {
@@ -261,10 +261,10 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
                 setPen();
                 canvas.MoveTo(x1, y1);
                 canvas.LineTo(x2, y2);
-                Widen(b, x1, y1);
-                Widen(b, x2, y2);
-                const int sw = int(std::trunc(obj.ShapeWidth * zx));
-                const int sh = int(std::trunc(obj.ShapeHeight * zy));
+                IEVWidenBounds(b, x1, y1);
+                IEVWidenBounds(b, x2, y2);
+                const int sw = DrawSize(obj.ShapeWidth * zx);
+                const int sh = DrawSize(obj.ShapeHeight * zy);
                 DrawLineShape(obj, &canvas, x1, y1, x2, y2, obj.BeginShape, sw, sh, b);
                 const bool label = obj.Kind == iekLINELABEL;
                 if (obj.LabelBorder != ielNone) {
@@ -279,8 +279,8 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
             }
             case iekBOX: {
                 canvas.Pen.LineJoin = ieljMiter;
-                Widen(b, x1, y1);
-                Widen(b, x2, y2);
+                IEVWidenBounds(b, x1, y1);
+                IEVWidenBounds(b, x2, y2);
                 if (obj.BoxHighLight) {
                     DrawHighlight(dest, destIE, x1, y1, x2, y2, obj.BrushColor, drawingAlpha);
                 } else {
@@ -289,8 +289,8 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
                 break;
             }
             case iekELLIPSE:
-                Widen(b, x1, y1);
-                Widen(b, x2, y2);
+                IEVWidenBounds(b, x1, y1);
+                IEVWidenBounds(b, x2, y2);
                 canvas.Ellipse(x1, y1, x2 + 1, y2 + 1);
                 break;
             case iekARC: {
@@ -300,20 +300,20 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
                 const int ex = x1 + int(std::trunc(hx + std::cos(obj.ArcEndingAngle) * hx));
                 const int ey = y1 + int(std::trunc(hy + std::sin(obj.ArcEndingAngle) * hy));
                 canvas.Arc(x1, y1, x2 + 1, y2 + 1, sx, sy, ex, ey);
-                Widen(b, x1, y1);
-                Widen(b, x2, y2);
+                IEVWidenBounds(b, x1, y1);
+                IEVWidenBounds(b, x2, y2);
                 break;
             }
             case iekBITMAP:
-                Widen(b, x1, y1);
-                Widen(b, x2, y2);
+                IEVWidenBounds(b, x1, y1);
+                IEVWidenBounds(b, x2, y2);
                 DrawBitmapObject(dest, obj, x1, y1, x2, y2, destIE, pw);
                 break;
             case iekTEXT:
             case iekMEMO:
                 canvas.Pen.LineJoin = ieljMiter;
-                Widen(b, x1, y1);
-                Widen(b, x2, y2);
+                IEVWidenBounds(b, x1, y1);
+                IEVWidenBounds(b, x2, y2);
                 if (obj.Kind == iekMEMO && obj.MemoHasBitmap && !drawingAlpha)
                     DrawBitmapObject(dest, obj, x1, y1, x2, y2, destIE, pw);
                 DrawObjectText(&canvas, x1, y1, x2, y2, obj, hobj, zx, zy, drawingAlpha, b, pw);
@@ -345,8 +345,8 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
                     if (m != 1)
                         for (TPoint& p : obj.ScreenPolyPoints) p = TPoint(p.x / m, p.y / m);
                 }
-                Widen(b, x1, y1);
-                Widen(b, x2, y2);
+                IEVWidenBounds(b, x1, y1);
+                IEVWidenBounds(b, x2, y2);
                 break;
             }
             case iekANGLE: {
@@ -356,8 +356,8 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
                 break;
             }
             case iekEXTENDED:
-                Widen(b, x1, y1);
-                Widen(b, x2, y2);
+                IEVWidenBounds(b, x1, y1);
+                IEVWidenBounds(b, x2, y2);
                 if (obj.ExtendedObject) obj.ExtendedObject->Draw(dest, x1, y1, x2, y2, drawingAlpha, zx, zy);
                 break;
             case iekNONE:
@@ -366,8 +366,8 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
     }
     if (OnAfterDrawObject) {
         OnAfterDrawObject(this, hobj, dest, destRect, drawingAlpha, handled);
-        Widen(obj.DrawnBounds, x1, y1);
-        Widen(obj.DrawnBounds, x2, y2);
+        IEVWidenBounds(obj.DrawnBounds, x1, y1);
+        IEVWidenBounds(obj.DrawnBounds, x2, y2);
     }
     dest->PixelsChanged();
     return true;
@@ -433,15 +433,15 @@ void TImageEnVect::DrawLineShape(TIEVObject& obj, TIECanvas* canvas, int x1, int
                 pts[2] = TPoint(a.x - ox, a.y - oy);
             }
             canvas->Polygon(pts);
-            for (const TPoint& p : pts) Widen(bounds, p.x, p.y);
+            for (const TPoint& p : pts) IEVWidenBounds(bounds, p.x, p.y);
             break;
         }
         case iesCircle: {
             int r = w / 2;
             if (r < 0) r = 1;
             canvas->Ellipse(x1 - r, y1 - r, x1 + r, y1 + r);
-            Widen(bounds, x1 - r, y1 - r);
-            Widen(bounds, x1 + r, y1 + r);
+            IEVWidenBounds(bounds, x1 - r, y1 - r);
+            IEVWidenBounds(bounds, x1 + r, y1 + r);
             break;
         }
         case iesNONE:
@@ -493,11 +493,26 @@ void TImageEnVect::DrawBitmapObject(TBitmap* dest, TIEVObject& obj, int x1, int 
     if (x2 < x1 || y2 < y1) return;
     const TResampleFilter filter = moving_ ? rfNone : bitmapResampleFilter_;
     const int t = std::clamp(obj.Transparency, 0, 255);
+    double sx = 0, sy = 0, sw = bmp->Width(), sh = bmp->Height();
+    int dx = x1, dy = y1, dw = x2 - x1 + 1, dh = y2 - y1 + 1;
+    const int tw = destIE ? destIE->Width() : dest->Width(), th = destIE ? destIE->Height() : dest->Height();
+    if (dw > 4 * tw + 16 || dh > 4 * th + 16) {
+        // Zoomed far in: stretch only the part of the picture that lands on the target.
+        const int cx1 = std::max(dx, 0), cy1 = std::max(dy, 0);
+        const int cx2 = std::min(dx + dw, tw), cy2 = std::min(dy + dh, th);
+        if (cx2 <= cx1 || cy2 <= cy1) return;
+        sx = (cx1 - dx) * sw / dw;
+        sy = (cy1 - dy) * sh / dh;
+        sw = std::max((cx2 - cx1) * sw / dw, 1.0);
+        sh = std::max((cy2 - cy1) * sh / dh, 1.0);
+        dx = cx1, dy = cy1, dw = cx2 - cx1, dh = cy2 - cy1;
+    }
+    const int isx = int(sx), isy = int(sy);
+    const int isw = std::max(int(std::ceil(sw)), 1), ish = std::max(int(std::ceil(sh)), 1);
     if (destIE) {
-        bmp->StretchRectTo(destIE, x1, y1, x2 - x1 + 1, y2 - y1 + 1, 0, 0, bmp->Width(), bmp->Height(), filter, t);
+        bmp->StretchRectTo(destIE, dx, dy, dw, dh, isx, isy, isw, ish, filter, t);
     } else {
-        bmp->RenderToTBitmap(dest, x1, y1, x2 - x1 + 1, y2 - y1 + 1, 0, 0, bmp->Width(), bmp->Height(), true, false,
-                             0, t, filter, ielNormal);
+        bmp->RenderToTBitmap(dest, dx, dy, dw, dh, isx, isy, isw, ish, true, false, 0, t, filter, ielNormal);
     }
 }
 
@@ -524,8 +539,8 @@ void TImageEnVect::DrawRuler(TIECanvas* canvas, double, int x1, int y1, int x2, 
     canvas->Pen.Color = color;
     canvas->MoveTo(x1, y1);
     canvas->LineTo(x2, y2);
-    Widen(bounds, x1, y1);
-    Widen(bounds, x2, y2);
+    IEVWidenBounds(bounds, x1, y1);
+    IEVWidenBounds(bounds, x2, y2);
 }
 
 void TImageEnVect::DrawAngle(TIECanvas* canvas, const TPoint points[3], TColor color, int penWidth, TRect& bounds,
@@ -540,10 +555,10 @@ void TImageEnVect::DrawAngle(TIECanvas* canvas, const TPoint points[3], TColor c
     };
     const TPoint first = conv(points[0]);
     canvas->MoveTo(first.x, first.y);
-    Widen(bounds, first.x, first.y);
+    IEVWidenBounds(bounds, first.x, first.y);
     for (int i = 1; i < 3 && points[i].x != IEV_UNSET; ++i) {
         const TPoint p = conv(points[i]);
         canvas->LineTo(p.x, p.y);
-        Widen(bounds, p.x, p.y);
+        IEVWidenBounds(bounds, p.x, p.y);
     }
 }

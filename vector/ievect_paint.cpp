@@ -41,6 +41,12 @@ void TImageEnVect::VPaintTo(TBitmap* bitmap) {
     if (mouseInteractVt_.Contains(miEditPolyline)) DrawPolylinePoints(bitmap->Canvas());
 }
 
+void TImageEnVect::Resize() {
+    TImageEnView::Resize();
+    CancelInteracts();
+    Update();
+}
+
 void TImageEnVect::Update() {
     TImageEnView::Update();
     UpdateTextEdit();

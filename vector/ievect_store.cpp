@@ -427,48 +427,33 @@ void TImageEnVect::ReInsertVObject(int hobj, int position) {
     order_.insert(order_.begin() + position, hobj);
 }
 
-void TImageEnVect::SetObjFrontOf(int hobj, int ref) {
-    auto moveOne = [this, ref](int h) {
+// Moves hobj (-9: each selected one) just in front of ref (front) or just behind it; ref -2
+// is one step that way, any other negative ref the very front or back.
+void TImageEnVect::MoveInOrder(int hobj, int ref, bool front) {
+    auto moveOne = [this, ref, front](int h) {
         const int pos = GetIndexFromObj(h);
         if (pos < 0) return;
         if (ref == IEV_LAST) {
-            // One step forward: behind the object now directly in front of it.
-            if (size_t(pos) + 1 < order_.size()) std::swap(order_[size_t(pos)], order_[size_t(pos) + 1]);
+            const int other = front ? pos + 1 : pos - 1;
+            if (other >= 0 && size_t(other) < order_.size()) std::swap(order_[size_t(pos)], order_[size_t(other)]);
             return;
         }
         RemoveVObject(h);
         const int refPos = ref >= 0 ? GetIndexFromObj(ref) : -1;
-        ReInsertVObject(h, refPos >= 0 ? refPos + 1 : int(order_.size()));
+        if (refPos < 0) ReInsertVObject(h, front ? int(order_.size()) : 0);
+        else ReInsertVObject(h, front ? refPos + 1 : refPos);
     };
     if (hobj == IEV_SELECTED) {
-        const std::vector<int> sel = selected_;
-        for (int h : sel) moveOne(h);
+        for (int h : std::vector<int>(selected_)) moveOne(h);
     } else {
         moveOne(hobj == IEV_LAST ? int(objects_.size()) - 1 : hobj);
     }
     Update();
 }
 
-void TImageEnVect::SetObjBackTo(int hobj, int ref) {
-    auto moveOne = [this, ref](int h) {
-        const int pos = GetIndexFromObj(h);
-        if (pos < 0) return;
-        if (ref == IEV_LAST) {
-            if (pos > 0) std::swap(order_[size_t(pos)], order_[size_t(pos) - 1]);
-            return;
-        }
-        RemoveVObject(h);
-        const int refPos = ref >= 0 ? GetIndexFromObj(ref) : -1;
-        ReInsertVObject(h, refPos >= 0 ? refPos : 0);
-    };
-    if (hobj == IEV_SELECTED) {
-        const std::vector<int> sel = selected_;
-        for (int h : sel) moveOne(h);
-    } else {
-        moveOne(hobj == IEV_LAST ? int(objects_.size()) - 1 : hobj);
-    }
-    Update();
-}
+void TImageEnVect::SetObjFrontOf(int hobj, int ref) { MoveInOrder(hobj, ref, true); }
+
+void TImageEnVect::SetObjBackTo(int hobj, int ref) { MoveInOrder(hobj, ref, false); }
 
 int TImageEnVect::GetObjFromName(const AnsiString& name) const {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it)

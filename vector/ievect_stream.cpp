@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMaxGroupDepth = 16;
 constexpr int32_t kChunk = 1 << 20;
+constexpr int32_t kMaxCoord = 1 << 29;
 
 [[noreturn]] void Damaged(const char* what) { throw EIEVStreamError(AnsiString("Damaged object stream: ") + what); }
 
@@ -92,13 +93,21 @@ public:
         return out;
     }
     AnsiString Str() { return AnsiString(Block(Count("negative string length"))); }
+    // Coordinates: no picture reaches half a billion pixels, and arithmetic on them must
+    // not overflow.
+    int32_t Coord() { return std::clamp(I32(), -kMaxCoord, kMaxCoord); }
     TPoint Pt() {
-        const int32_t x = I32();
-        return {x, I32()};
+        const int32_t x = Coord();
+        return {x, Coord()};
+    }
+    // A number that is drawn with: one that is not finite reads as 0.
+    double Real() {
+        const double v = F64();
+        return std::isfinite(v) ? v : 0.0;
     }
     TIEVCurvePoint CurvePoint() {
-        const double x = F64();
-        return {x, F64()};
+        const double x = Real();
+        return {x, Real()};
     }
     template <class T>
     std::vector<T> Array(int32_t n, T (Reader::*one)()) {
@@ -425,10 +434,10 @@ int TImageEnVect::ReadObjAt(TStream* stream, unsigned char version, bool withBit
     int32_t bitmapRef = -1;
 
     if (v('<')) r.I32();  // the handle it had when written
-    t.x1 = r.I32();
-    t.y1 = r.I32();
-    t.x2 = r.I32();
-    t.y2 = r.I32();
+    t.x1 = r.Coord();
+    t.y1 = r.Coord();
+    t.x2 = r.Coord();
+    t.y2 = r.Coord();
     const uint8_t kind = r.U8();
     if (kind > iekEXTENDED) Damaged("unknown object kind");
     t.Kind = TIEVObjectKind(kind);
@@ -486,8 +495,8 @@ int TImageEnVect::ReadObjAt(TStream* stream, unsigned char version, bool withBit
         t.ShapeHeight = r.I32();
     }
     if (k == iekARC) {
-        t.ArcStartingAngle = r.F64();
-        t.ArcEndingAngle = r.F64();
+        t.ArcStartingAngle = r.Real();
+        t.ArcEndingAngle = r.Real();
     }
     if (k == iekBITMAP) {
         bitmapRef = r.I32();
@@ -528,11 +537,11 @@ int TImageEnVect::ReadObjAt(TStream* stream, unsigned char version, bool withBit
         }
         t.FontLocked = r.Bool();
         t.TextAutoSize = r.Bool();
-        t.MemoLineSpace = r.I32();
+        t.MemoLineSpace = r.Coord();
         t.MemoBorderColor = r.I32();
         t.MemoBorderStyle = Enum<TPenStyle>(r.U8(), psInsideFrame + 1, psSolid);
         t.TextAlign = Enum<TIEAlignment>(r.U8(), 4, iejLeft);
-        t.MemoFixedHeight = r.I32();
+        t.MemoFixedHeight = r.Coord();
         if (v('I')) {
             t.MemoHasBitmap = r.Bool();
             if (t.MemoHasBitmap) {
@@ -541,10 +550,10 @@ int TImageEnVect::ReadObjAt(TStream* stream, unsigned char version, bool withBit
             }
         }
         if (v('H')) {
-            t.MemoMarginLeft = r.F64();
-            t.MemoMarginTop = r.F64();
-            t.MemoMarginRight = r.F64();
-            t.MemoMarginBottom = r.F64();
+            t.MemoMarginLeft = r.Real();
+            t.MemoMarginTop = r.Real();
+            t.MemoMarginRight = r.Real();
+            t.MemoMarginBottom = r.Real();
         }
         t.MemoCharsBrushStyle = v('L') ? Enum<TBrushStyle>(r.U8(), bsDiagCross + 1, bsSolid) : bsSolid;
     }
@@ -564,10 +573,10 @@ int TImageEnVect::ReadObjAt(TStream* stream, unsigned char version, bool withBit
     if (k == iekPOLYLINE && v('8')) {
         const int32_t n = r.Count("negative point count");
         t.PolyPoints = r.Array<TPoint>(n, &Reader::Pt);
-        t.PolyBaseRect.Left = r.I32();
-        t.PolyBaseRect.Top = r.I32();
-        t.PolyBaseRect.Right = r.I32();
-        t.PolyBaseRect.Bottom = r.I32();
+        t.PolyBaseRect.Left = r.Coord();
+        t.PolyBaseRect.Top = r.Coord();
+        t.PolyBaseRect.Right = r.Coord();
+        t.PolyBaseRect.Bottom = r.Coord();
         if (v(';')) t.PolylineClosed = r.Bool();
     }
     if (k == iekANGLE) {

@@ -14,13 +14,6 @@
 
 namespace {
 
-void Widen(TRect& b, int x, int y) {
-    b.Left = std::min(b.Left, x);
-    b.Top = std::min(b.Top, y);
-    b.Right = std::max(b.Right, x);
-    b.Bottom = std::max(b.Bottom, y);
-}
-
 // The text split into UTF-8 characters, so that a curve never draws half a character.
 std::vector<AnsiString> Characters(const AnsiString& text) {
     std::vector<AnsiString> out;
@@ -55,8 +48,15 @@ std::vector<AnsiString> SplitLabel(const AnsiString& text) {
 
 }  // namespace
 
+// A position on the canvas; curves from damaged files may point anywhere.
+static int Pixel(double v) { return int(std::clamp(v, -1073741824.0, 1073741824.0)); }
+
+// Font heights from damaged files stay within what a screen can show.
+static int FontHeight(double h) { return int(std::clamp(std::trunc(h), -5000.0, 5000.0)); }
+
 // Selects the object's font at height (the stored one is kept) into the canvas.
 static void SelectObjectFont(TImageEnVect& view, TIECanvas* canvas, const TIEVObject& obj, int height) {
+    height = FontHeight(height);
     LOGFONTA lf = obj.Font ? *obj.Font : LOGFONTA();
     lf.lfQuality = LogFontQuality(view.DisplayConvertFontQuality(obj.FontQuality));
     FontFromLogFont(lf, height, *canvas->Font());
@@ -75,12 +75,15 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
         TIETextControl& memo = *memoPainter_;
         memo.Attach(&text, &index, &obj.MemoFormats);
         memo.SetZoom(zoomY);
-        memo.MarginLeft = obj.MemoMarginLeft;
-        memo.MarginTop = obj.MemoMarginTop;
-        memo.MarginRight = obj.MemoMarginRight;
-        memo.MarginBottom = obj.MemoMarginBottom;
+        auto limit = [](double v) { return std::clamp(v, -10000.0, 10000.0); };
+        memo.MarginLeft = limit(obj.MemoMarginLeft);
+        memo.MarginTop = limit(obj.MemoMarginTop);
+        memo.MarginRight = limit(obj.MemoMarginRight);
+        memo.MarginBottom = limit(obj.MemoMarginBottom);
+        // An auto-sized memo measures its text at the control's width.
+        memo.SetWidth(std::max(1, Pixel(std::min((std::abs(double(obj.x2) - obj.x1) + 1) * zoomY, 100000.0))));
         LOGFONTA lf = obj.Font ? *obj.Font : LOGFONTA();
-        FontFromLogFont(lf, lf.lfHeight, *memo.DefaultFont());
+        FontFromLogFont(lf, FontHeight(lf.lfHeight), *memo.DefaultFont());
         memo.DefaultFont()->SetColor(obj.PenColor);
         memo.CharsBrushColor = obj.BrushColor;
         memo.CharsBrushStyle = obj.MemoCharsBrushStyle;
@@ -90,7 +93,7 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
         memo.DrawingAlpha = drawingAlpha;
         memo.FontLocked = obj.FontLocked;
         memo.AutoSize = obj.TextAutoSize;
-        memo.LineSpace = obj.MemoLineSpace;
+        memo.LineSpace = std::clamp(obj.MemoLineSpace, -10000, 10000);
         TPen* border = memo.BorderPen();
         if (obj.MemoBorderStyle == psClear) {
             if (obj.BrushStyle == bsClear) {
@@ -106,7 +109,7 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
             border->SetStyle(obj.MemoBorderStyle);
             border->SetWidth(penWidth);
         }
-        memo.FixedHeight = obj.MemoFixedHeight;
+        memo.FixedHeight = std::clamp(obj.MemoFixedHeight, -100000, 100000);
         memo.PaintTo(canvas, std::min(x1, x2), std::min(y1, y2), std::abs(obj.x2 - obj.x1) + 1,
                      std::abs(obj.y2 - obj.y1) + 1);
         if (hobj == formattedStringFor_) formattedString_ = memo.FormattedText();
@@ -123,7 +126,7 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
         canvas->Rectangle(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
         return;
     }
-    const int fontHeight = obj.Font && obj.Font->lfHeight != 0 ? int(std::trunc(obj.Font->lfHeight * zoomY)) : y2 - y1;
+    const int fontHeight = obj.Font && obj.Font->lfHeight != 0 ? FontHeight(obj.Font->lfHeight * zoomY) : FontHeight(y2 - y1);
     SelectObjectFont(*this, canvas, obj, fontHeight);
     const AnsiString& text = *obj.Text;
 
@@ -167,12 +170,12 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
                     }
                 }
                 canvas->FontAngle = rot / 10.0;
-                const int px = int(std::trunc(cx)) + x1, py = int(std::trunc(cy)) + y1;
+                const int px = Pixel(std::trunc(cx) + x1), py = Pixel(std::trunc(cy) + y1);
                 canvas->TextOut(px, py, chars[next]);
                 const TSize ext = canvas->TextExtent(chars[next]);
-                Widen(bounds, px, py);
-                Widen(bounds, px - ext.cx, py - ext.cy);
-                Widen(bounds, px + ext.cx, py + ext.cy);
+                IEVWidenBounds(bounds, px, py);
+                IEVWidenBounds(bounds, px - ext.cx, py - ext.cy);
+                IEVWidenBounds(bounds, px + ext.cx, py + ext.cy);
                 cx = nx;
                 cy = ny;
                 r -= step;
@@ -227,7 +230,7 @@ void TImageEnVect::DrawObjectLineLabel(TIECanvas* canvas, int x1, int y1, int x2
         std::swap(y1, y2);
     }
     const int lfHeight = obj.Font ? obj.Font->lfHeight : 0;
-    SelectObjectFont(*this, canvas, obj, int(std::trunc(lfHeight * zoomY)));
+    SelectObjectFont(*this, canvas, obj, FontHeight(lfHeight * zoomY));
 
     const std::vector<AnsiString> lines = SplitLabel(*obj.Text);
     const int n = int(lines.size());
@@ -273,14 +276,14 @@ void TImageEnVect::DrawObjectLineLabel(TIECanvas* canvas, int x1, int y1, int x2
             const int grow = n * 10 - 10;
             const int e = std::min(W / 15, L) + grow;
             canvas->Ellipse(left - grow, top - e, right + grow + 1, bottom + 1 + e);
-            Widen(bounds, left - grow, top - e);
-            Widen(bounds, right + grow + 1, bottom + 1 + e);
+            IEVWidenBounds(bounds, left - grow, top - e);
+            IEVWidenBounds(bounds, right + grow + 1, bottom + 1 + e);
             break;
         }
         case ielNone: break;
     }
-    Widen(bounds, left, top);
-    Widen(bounds, right + 1, bottom + 1);
+    IEVWidenBounds(bounds, left, top);
+    IEVWidenBounds(bounds, right + 1, bottom + 1);
 
     canvas->Brush.Style = bsClear;
     canvas->Brush.Color = clNone;

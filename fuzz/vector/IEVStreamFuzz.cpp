@@ -1,6 +1,6 @@
 // Object streams from outside (object files, TIFF tags, the clipboard's undo snapshots): a
 // damaged block raises EIEVStreamError and nothing else, the view stays usable, and what was
-// read writes out and reads back the same. The first byte picks the version, the rest is the
+// read draws, and writes out and reads back the same. The first byte picks the version, the rest is the
 // block after its magic and version.
 #include "platform/ui/Application.h"
 #include "vector/ievect.h"
@@ -39,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (s.Position() < 2 || s.Position() > s.Size()) __builtin_trap();
         if (v->GetObjBitmap(IEV_TEMPLATE) == nullptr || !v->ShareBitmaps) __builtin_trap();
     }
+    // Whatever was read can be drawn.
+    TIEBitmap canvas(48, 32);
+    v->DrawObjectsToBitmap(&canvas, true, false, true);
+    canvas.AlphaChannel()->Fill(0);
+    v->DrawObjectsToBitmap(&canvas, true, true, true);
     // What was read writes out, and reads back to as many objects.
     TMemoryStream again;
     v->SaveToStreamIEV(&again, IEV_ALL);
