@@ -133,7 +133,10 @@ void TControl::DoBoundsChanged(bool sizeChanged) {
 }
 
 void TControl::UpdateWidgetGeometry() {
-    if (widget_ && parent_) widget_->setGeometry(left_, top_, width_, height_);
+    if (!widget_ || !parent_) return;
+    // A form's client area starts below its menu bar.
+    const auto* form = dynamic_cast<const TCustomForm*>(parent_);
+    widget_->setGeometry(left_, top_ + (form ? form->MenuHeight() : 0), width_, height_);
 }
 
 void TControl::ConstrainedResize(int& AWidth, int& AHeight) { constraints_->Apply(AWidth, AHeight); }

@@ -1,5 +1,8 @@
 #include "platform/ui/CustomComboBox.h"
 
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/qt/ComboWidget.h"
+#include "platform/ui/qt/OwnerDraw.h"
 #include "platform/ui/qt/UiState.h"
 
 #include <QtWidgets/QComboBox>
@@ -22,9 +25,10 @@ namespace {
 QComboBox* Combo(const TCustomComboBox* c) { return static_cast<QComboBox*>(c->Widget()); }
 }  // namespace
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwner, new QComboBox) {}
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwner, new ComboWidget) {}
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner, QWidget* widget) : TWinControl(AOwner, widget) {
+    itemCanvas_ = std::make_unique<ItemCanvas>();
     items_ = std::make_unique<TStringList>();
     items_->OnChange = TNotifyEvent(this, &TCustomComboBox::ItemsChanged);
     SetTabStop(true);
@@ -84,7 +88,16 @@ void TCustomComboBox::SetItemIndex(int v) {
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {
     style_ = v;
     Combo(this)->setEditable(v == csDropDown || v == csSimple);
+    ApplyComboStyle(this);
 }
+
+void TCustomComboBox::SetItemHeight(int v) {
+    if (v <= 0) return;
+    itemHeight_ = v;
+    ApplyComboStyle(this);
+}
+
+TCanvas* TCustomComboBox::Canvas() const { return itemCanvas_->Canvas(); }
 
 void TCustomComboBox::SetDropDownCount(int v) {
     dropDownCount_ = v;
@@ -111,3 +124,17 @@ void TCustomComboBox::TextChanged() {
 
 void TCustomComboBox::Change() { FireEvent(this, OnChange, this); }
 void TCustomComboBox::Select() { FireEvent(this, OnSelect, this); }
+void TCustomComboBox::DropDown() { FireEvent(this, OnDropDown, this); }
+void TCustomComboBox::CloseUp() { FireEvent(this, OnCloseUp, this); }
+
+void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+    if (OnDrawItem) {
+        FireEvent(this, OnDrawItem, this, Index, Rect, State);
+        return;
+    }
+    TCanvas* c = Canvas();
+    c->FillRect(Rect);
+    if (Index >= 0 && Index < items_->Count()) c->TextOut(Rect.Left + 2, Rect.Top, items_->Strings(Index));
+}
+
+void TCustomComboBox::MeasureItem(int Index, int& Height) { FireEvent(this, OnMeasureItem, this, Index, Height); }

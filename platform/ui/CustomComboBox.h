@@ -2,7 +2,14 @@
 // The base of combo boxes: the item list, the selected index and the edit text.
 
 #include "platform/core/Strings.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/WinControl.h"
+
+class TCanvas;
+namespace ui_detail {
+class ItemCanvas;
+struct ComboAccess;
+}
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 PICTAVO_ENUM_INFO(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
@@ -24,21 +31,36 @@ public:
     int DropDownCount() const { return dropDownCount_; }
     void SetDropDownCount(int v);
     int ItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int v) { itemHeight_ = v; }
+    void SetItemHeight(int v);
+    bool Sorted() const { return items_->Sorted(); }
+    void SetSorted(bool v) { items_->SetSorted(v); }
     void Clear();
+    // The canvas of owner-drawn items (valid while they are drawn).
+    TCanvas* Canvas() const;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
 
 protected:
     TCustomComboBox(TComponent* AOwner, QWidget* widget);
     virtual void Change();
     virtual void Select();
+    virtual void DropDown();
+    virtual void CloseUp();
+    // Owner-drawn styles: paints item Index (the face with odComboBoxEdit) on Canvas.
+    virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
+    virtual void MeasureItem(int Index, int& Height);
     void TextChanged() override;
 
 private:
+    friend struct ui_detail::ComboAccess;
     void Wire();
     void ItemsChanged(TObject* Sender);
+    std::unique_ptr<ui_detail::ItemCanvas> itemCanvas_;
     std::unique_ptr<TStringList> items_;
     TComboBoxStyle style_ = csDropDown;
     int dropDownCount_ = 8;

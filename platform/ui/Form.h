@@ -8,6 +8,8 @@
 #include "platform/core/AppRegistry.h"
 #include "platform/ui/WinControl.h"
 
+class TMainMenu;
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 PICTAVO_ENUM_INFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
 
@@ -98,6 +100,12 @@ public:
     TCanvas* Canvas() const;
     void Invalidate() override;
 
+    // The menu bar above the client area (attaching keeps the client size; MainMenu.cpp).
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* v);
+    // Height of that bar: the client area starts this far below the window's top.
+    int MenuHeight() const { return menuHeight_; }
+
     bool Active() const;
     TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* control);
@@ -157,6 +165,8 @@ private:
     friend struct FormWindow;
     friend struct FormWindowAccess;
     friend class TWinControl;
+    friend class TMainMenu;
+    void SetMenuHeight(int h);
     void ShowWindow();
     void HideWindow();
     void ApplyPosition();
@@ -177,6 +187,8 @@ private:
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     TWinControl* activeControl_ = nullptr;
+    TMainMenu* menu_ = nullptr;
+    int menuHeight_ = 0;
     std::unique_ptr<ui_detail::PaintSurface> surface_;
     std::unique_ptr<struct FormWindow> window_;
 };

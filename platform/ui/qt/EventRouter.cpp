@@ -77,7 +77,8 @@ bool RouteMouse(QWidget* w, QMouseEvent* me) {
     g_lastMouse = seen;
 
     QWidget* cw = c->Widget();
-    const QPoint p = w == cw ? me->position().toPoint() : w->mapTo(cw, me->position().toPoint());
+    QPoint p = w == cw ? me->position().toPoint() : w->mapTo(cw, me->position().toPoint());
+    if (const auto* form = dynamic_cast<const TCustomForm*>(c)) p.ry() -= form->MenuHeight();
     const TShiftState shift = ShiftFromQt(me->modifiers(), me->buttons());
     TMouseButton button = mbLeft;
     switch (me->button()) {

@@ -148,11 +148,24 @@ HWND TCustomForm::Handle() const {
 bool TCustomForm::HandleAllocated() const { return window_->handle != 0; }
 
 int TCustomForm::ClientWidth() const { return std::max(0, width_ - window_->ml - window_->mr); }
-int TCustomForm::ClientHeight() const { return std::max(0, height_ - window_->mt - window_->mb); }
-TPoint TCustomForm::ClientOrigin() const { return Point(left_ + window_->ml, top_ + window_->mt); }
+int TCustomForm::ClientHeight() const { return std::max(0, height_ - window_->mt - window_->mb - menuHeight_); }
+TPoint TCustomForm::ClientOrigin() const { return Point(left_ + window_->ml, top_ + window_->mt + menuHeight_); }
 
 void TCustomForm::SetClientSize(int AWidth, int AHeight) {
-    SetBounds(left_, top_, AWidth + window_->ml + window_->mr, AHeight + window_->mt + window_->mb);
+    SetBounds(left_, top_, AWidth + window_->ml + window_->mr, AHeight + window_->mt + window_->mb + menuHeight_);
+}
+
+// The menu bar takes the top of the window; the client area and the controls on it move
+// down and keep their size.
+void TCustomForm::SetMenuHeight(int h) {
+    if (h == menuHeight_) return;
+    const int cw = ClientWidth(), ch = ClientHeight();
+    menuHeight_ = h;
+    SetClientSize(cw, ch);
+    UpdateWidgetGeometry();
+    for (int i = 0; i < ControlCount(); ++i)
+        if (TControl* c = Controls(i); c->Widget()) c->Widget()->move(c->Left(), c->Top() + h);
+    Invalidate();
 }
 
 void TCustomForm::ConstrainedResize(int& AWidth, int& AHeight) { TWinControl::ConstrainedResize(AWidth, AHeight); }
@@ -171,7 +184,7 @@ void TCustomForm::UpdateWidgetGeometry() {
     if (fw.handle && w->isVisible() && fw.Framed() && fw.ReadMargins())
         LearnedMarginsFor(borderStyle_) = LearnedMargins{true, fw.ml, fw.mt, fw.mr, fw.mb};
     fw.settingGeometry = true;
-    const int cw = ClientWidth(), ch = ClientHeight();
+    const int cw = ClientWidth(), ch = ClientHeight() + menuHeight_;  // the window holds the menu bar too
     fw.ApplySizeLimits(cw, ch);
     // The client is placed by our own margins: Qt's frame-inclusive move would use margins
     // it has not measured yet right after the window is mapped.
@@ -184,7 +197,7 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
     if (v == borderStyle_) return;
     borderStyle_ = v;
     window_->ApplyFlags();
-    window_->ApplySizeLimits(ClientWidth(), ClientHeight());
+    window_->ApplySizeLimits(ClientWidth(), ClientHeight() + menuHeight_);
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons v) {

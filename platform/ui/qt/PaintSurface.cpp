@@ -8,6 +8,14 @@
 
 namespace ui_detail {
 
+namespace {
+// Where the image sits in the widget: a form's client area starts below its menu bar.
+int ImageTop(const TControl* owner) {
+    const auto* form = dynamic_cast<const TCustomForm*>(owner);
+    return form ? form->MenuHeight() : 0;
+}
+}  // namespace
+
 PaintSurface::PaintSurface(TControl* owner, bool transparent) : Owner(owner), Transparent(transparent) {
     canvas = std::make_unique<TCanvas>(this);
     QWidget* w = owner->Widget();
@@ -41,7 +49,7 @@ QImage* PaintSurface::BeginDraw() {
 
 void PaintSurface::EndDraw(const TRect& changed) {
     if (Painting || IsRectEmpty(changed)) return;
-    if (QWidget* w = Owner->Widget()) w->update(ToQRect(changed));
+    if (QWidget* w = Owner->Widget()) w->update(ToQRect(changed).translated(0, ImageTop(Owner)));
 }
 
 void PaintSurface::InvalidateAll() {
@@ -78,7 +86,7 @@ void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& pain
     QPainter p(w);
     p.setClipRegion(e->region());
     if (Transparent) p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(0, 0, Image);
+    p.drawImage(0, ImageTop(Owner), Image);
 }
 
 }  // namespace ui_detail

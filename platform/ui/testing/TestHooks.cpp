@@ -1,6 +1,7 @@
 // Modal loops and message boxes under the test's control, and the checks at each test's end.
 #include "platform/ui/Application.h"
 #include "platform/ui/qt/UiState.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -148,6 +149,7 @@ void InstallTestHooks() {
     auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
     ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
     listeners.Append(new Checks);
+    InstallDialogScript(listeners);
     if (printer) listeners.Append(printer);
 }
 
