@@ -1,0 +1,34 @@
+#pragma once
+// A check box. A change of its state, by the user or by the program, fires OnClick; with
+// AllowGrayed a click goes unchecked, checked, grayed and round again.
+
+#include "platform/ui/ControlTypes.h"
+#include "platform/ui/WinControl.h"
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+PICTAVO_ENUM_INFO(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
+
+class TCheckBox : public TWinControl {
+    PICTAVO_CLASS(TCheckBox)
+public:
+    explicit TCheckBox(TComponent* AOwner);
+
+    bool Checked() const { return state_ == cbChecked; }
+    void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
+    TCheckBoxState State() const { return state_; }
+    void SetState(TCheckBoxState v);
+    bool AllowGrayed() const { return allowGrayed_; }
+    void SetAllowGrayed(bool v);
+    // taRightJustify: the box on the left, the caption right of it.
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment v);
+
+protected:
+    void TextChanged() override;
+
+private:
+    void ApplyState();
+    TCheckBoxState state_ = cbUnchecked;
+    bool allowGrayed_ = false;
+    TAlignment alignment_ = taRightJustify;
+};

@@ -1,0 +1,306 @@
+#include "platform/ui/MenuItem.h"
+
+#include "platform/core/StrUtils.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/qt/Glyphs.h"
+#include "platform/ui/qt/MenuQt.h"
+#include "platform/ui/qt/QtText.h"
+#include "platform/ui/qt/UiState.h"
+
+#include <QtGui/QPixmap>
+
+using namespace ui_detail;
+
+PICTAVO_BEGIN_PROPS(TMenuItem, TComponent)
+    PICTAVO_PROP_DEFAULT(AutoCheck, false)
+    PICTAVO_PROP(Caption)
+    PICTAVO_PROP_DEFAULT(Checked, false)
+    PICTAVO_PROP_DEFAULT(Default, false)
+    PICTAVO_PROP_DEFAULT(Enabled, true)
+    PICTAVO_PROP_DEFAULT(GroupIndex, 0)
+    PICTAVO_PROP(Hint)
+    PICTAVO_PROP_DEFAULT(ImageIndex, -1)
+    PICTAVO_PROP_DEFAULT(RadioItem, false)
+    PICTAVO_PROP_DEFAULT(ShortCut, 0)
+    PICTAVO_PROP_DEFAULT(Visible, true)
+    PICTAVO_EVENT(OnClick)
+PICTAVO_END_PROPS
+
+namespace ui_detail {
+
+MenuItemQt::MenuItemQt(TMenuItem* i) : item(i), action(new QAction) {
+    // The program hears of the choice once the menu is closed and its event is over, so
+    // a handler may free the item (or the menu) it came from.
+    QObject::connect(action, &QAction::triggered, action, [this] {
+        TMenuItem* it = item;
+        action->setChecked(it->Checked());  // the mark is the program's to flip
+        std::weak_ptr<bool> alive = it->alive_;
+        InvokeLater([it, alive] {
+            if (alive.expired() || it->IsDestroying()) return;
+            CallProgram(it, [it] { it->Click(); });
+        });
+    });
+    QObject::connect(action, &QAction::hovered, action, [this] {
+        if (Application) Application->SetHint(item->Hint());
+    });
+}
+
+MenuItemQt::~MenuItemQt() {
+    delete action;
+    for (auto& [index, group] : groups) delete group;
+    if (submenu) DisposeWidget(submenu);
+}
+
+QWidget* MenuItemQt::Container() {
+    if (TMenu* m = item->menu_) return m->RootWidget();
+    return Submenu();
+}
+
+QMenu* MenuItemQt::Submenu() {
+    if (!submenu) {
+        submenu = new QMenu;
+        action->setMenu(submenu);
+        // Opening a submenu is a click on its item, as in the class library: handlers
+        // fill it then.
+        QObject::connect(submenu.data(), &QMenu::aboutToShow, submenu.data(), [this] {
+            CallProgram(item, [this] { item->Click(); });
+        });
+    }
+    return submenu;
+}
+
+void MenuItemQt::Place() {
+    TMenuItem* parent = item->Parent();
+    if (!parent) return;
+    QWidget* container = parent->Qt()->Container();
+    const int index = parent->IndexOf(item);
+    QAction* before = index + 1 < parent->Count() ? parent->Items(index + 1)->Qt()->action : nullptr;
+    container->insertAction(before, action);
+}
+
+void MenuItemQt::Unplace() {
+    for (QObject* w : action->associatedObjects())
+        if (auto* widget = qobject_cast<QWidget*>(w); widget && widget != submenu) widget->removeAction(action);
+}
+
+QActionGroup* MenuItemQt::GroupFor(int groupIndex) {
+    QActionGroup*& g = groups[groupIndex];
+    if (!g) {
+        g = new QActionGroup(nullptr);
+        g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    }
+    return g;
+}
+
+void MenuItemQt::RefreshIcon() {
+    TMenu* menu = item->GetParentMenu();
+    const QImage image = menu ? ImageListImage(menu->Images(), item->ImageIndex()) : QImage();
+    action->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
+}  // namespace ui_detail
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
+    RequireApplication();
+    qt_ = std::make_unique<MenuItemQt>(this);
+}
+
+TMenuItem::~TMenuItem() {
+    *alive_ = false;
+    FreeChildren(false);
+    if (parent_) parent_->Detach(this);
+}
+
+void TMenuItem::BeforeDestruction() {
+    TComponent::BeforeDestruction();
+    FreeChildren(true);
+}
+
+void TMenuItem::FreeChildren(bool viaFree) {
+    while (!items_.empty()) {
+        TMenuItem* c = items_.back();
+        Detach(c);
+        if (viaFree) c->Free();
+        else delete c;
+    }
+}
+
+// ---- properties ---------------------------------------------------------------------------
+
+void TMenuItem::UpdateAction() {
+    QAction* a = qt_->action;
+    a->setSeparator(IsLine());
+    QString text = QStr(caption_);
+    if (shortCut_ && !IsLine()) text += u'\t' + QStr(ShortCutToText(shortCut_));
+    a->setText(text);
+    a->setCheckable(checked_ || autoCheck_ || radioItem_);
+    a->setChecked(checked_);
+    a->setEnabled(enabled_);
+    a->setVisible(visible_);
+    a->setActionGroup(radioItem_ && parent_ ? parent_->qt_->GroupFor(groupIndex_) : nullptr);
+    QFont f = a->font();
+    f.setBold(default_);
+    a->setFont(f);
+}
+
+void TMenuItem::SetCaption(const AnsiString& v) {
+    caption_ = v;
+    UpdateAction();
+}
+
+void TMenuItem::SetChecked(bool v) {
+    if (v == checked_) return;
+    checked_ = v;
+    if (v && radioItem_) TurnSiblingsOff();
+    UpdateAction();
+}
+
+void TMenuItem::TurnSiblingsOff() {
+    if (!parent_) return;
+    for (TMenuItem* s : parent_->items_)
+        if (s != this && s->radioItem_ && s->groupIndex_ == groupIndex_ && s->checked_) {
+            s->checked_ = false;
+            s->UpdateAction();
+        }
+}
+
+void TMenuItem::SetAutoCheck(bool v) {
+    autoCheck_ = v;
+    UpdateAction();
+}
+
+void TMenuItem::SetRadioItem(bool v) {
+    radioItem_ = v;
+    if (v && checked_) TurnSiblingsOff();
+    UpdateAction();
+}
+
+void TMenuItem::SetGroupIndex(int v) {
+    groupIndex_ = v;
+    if (radioItem_ && checked_) TurnSiblingsOff();
+    UpdateAction();
+}
+
+void TMenuItem::SetEnabled(bool v) {
+    enabled_ = v;
+    UpdateAction();
+}
+
+void TMenuItem::SetVisible(bool v) {
+    visible_ = v;
+    UpdateAction();
+}
+
+void TMenuItem::SetImageIndex(int v) {
+    imageIndex_ = v;
+    qt_->RefreshIcon();
+}
+
+void TMenuItem::SetShortCut(TShortCut v) {
+    shortCut_ = v;
+    UpdateAction();
+}
+
+void TMenuItem::SetDefault(bool v) {
+    default_ = v;
+    UpdateAction();
+}
+
+TMenu* TMenuItem::GetParentMenu() const {
+    const TMenuItem* root = this;
+    while (root->parent_) root = root->parent_;
+    return root->menu_;
+}
+
+// ---- children ---------------------------------------------------------------------------
+
+TMenuItem* TMenuItem::Items(int Index) const {
+    if (Index < 0 || Index >= Count()) throw EMenuError("Menu index out of range");
+    return items_[size_t(Index)];
+}
+
+int TMenuItem::IndexOf(const TMenuItem* Item) const {
+    auto it = std::find(items_.begin(), items_.end(), Item);
+    return it == items_.end() ? -1 : int(it - items_.begin());
+}
+
+namespace {
+AnsiString StripHotkey(const AnsiString& s) {
+    AnsiString out;
+    for (int i = 1; i <= s.Length(); ++i) {
+        if (s[i] == '&') {
+            if (i < s.Length() && s[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += s[i];
+    }
+    return out;
+}
+}  // namespace
+
+TMenuItem* TMenuItem::Find(const AnsiString& ACaption) const {
+    const AnsiString wanted = StripHotkey(ACaption);
+    for (TMenuItem* i : items_)
+        if (AnsiSameText(StripHotkey(i->caption_), wanted)) return i;
+    return nullptr;
+}
+
+void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
+
+void TMenuItem::Insert(int Index, TMenuItem* Item) {
+    if (!Item) return;
+    if (Item->parent_) throw EMenuError("Menu inserted twice");
+    if (Index < 0 || Index > Count()) throw EMenuError("Menu index out of range");
+    for (const TMenuItem* p = this; p; p = p->parent_)
+        if (p == Item) throw EMenuError("A menu item cannot hold itself");
+    items_.insert(items_.begin() + Index, Item);
+    Item->parent_ = this;
+    Item->UpdateAction();
+    Item->qt_->Place();
+    Item->qt_->RefreshIcon();
+}
+
+void TMenuItem::Detach(TMenuItem* item) {
+    auto it = std::find(items_.begin(), items_.end(), item);
+    if (it == items_.end()) return;
+    item->qt_->Unplace();
+    item->qt_->action->setActionGroup(nullptr);
+    items_.erase(it);
+    item->parent_ = nullptr;
+}
+
+void TMenuItem::Delete(int Index) {
+    TMenuItem* item = Items(Index);
+    Detach(item);
+    item->Free();
+}
+
+void TMenuItem::Remove(TMenuItem* Item) {
+    if (IndexOf(Item) < 0) throw EMenuError("Menu item not found");
+    Detach(Item);
+}
+
+void TMenuItem::Clear() {
+    while (!items_.empty()) Delete(Count() - 1);
+}
+
+int TMenuItem::MenuIndex() const { return parent_ ? parent_->IndexOf(this) : -1; }
+
+void TMenuItem::SetMenuIndex(int v) {
+    TMenuItem* p = parent_;
+    if (!p) return;
+    v = std::clamp(v, 0, p->Count() - 1);
+    if (v == MenuIndex()) return;
+    p->Detach(this);
+    p->Insert(v, this);
+}
+
+void TMenuItem::Click() {
+    if (!enabled_ || !CanFire(this)) return;
+    if (autoCheck_) SetChecked(!checked_);
+    FireEvent(this, OnClick, this);
+}

@@ -1,0 +1,5 @@
+#include "platform/ui/Panel.h"
+
+PICTAVO_CLASS_INFO(TPanel, TCustomPanel)
+
+TPanel::TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}

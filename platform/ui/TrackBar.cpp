@@ -1,0 +1,121 @@
+#include "platform/ui/TrackBar.h"
+
+#include "platform/ui/qt/UiState.h"
+
+#include <QtWidgets/QSlider>
+
+using namespace ui_detail;
+
+PICTAVO_BEGIN_PROPS(TTrackBar, TWinControl)
+    PICTAVO_PROP_DEFAULT(Frequency, 1)
+    PICTAVO_PROP_DEFAULT(LineSize, 1)
+    PICTAVO_PROP_DEFAULT(Max, 10)
+    PICTAVO_PROP_DEFAULT(Min, 0)
+    PICTAVO_PROP_DEFAULT(Orientation, trHorizontal)
+    PICTAVO_PROP_DEFAULT(PageSize, 2)
+    PICTAVO_PROP_DEFAULT(Position, 0)
+    PICTAVO_PROP_DEFAULT(TabStop, true)
+    PICTAVO_PROP_DEFAULT(TickMarks, tmBottomRight)
+    PICTAVO_PROP_DEFAULT(TickStyle, tsAuto)
+    PICTAVO_EVENT(OnChange)
+PICTAVO_END_PROPS
+
+namespace {
+QSlider* Slider(const TTrackBar* t) { return static_cast<QSlider*>(t->Widget()); }
+}  // namespace
+
+TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner, new QSlider(Qt::Horizontal)) {
+    SetTabStop(true);
+    SetBounds(0, 0, 150, 45);
+    QSlider* s = Slider(this);
+    s->setFocusPolicy(Qt::StrongFocus);
+    ApplyRange();
+    ApplyTicks();
+    QObject::connect(s, &QSlider::valueChanged, s, [this](int v) {
+        if (syncing_ || v == position_) return;
+        position_ = v;
+        CallProgram(this, [this] { Changed(); });
+    });
+}
+
+void TTrackBar::ApplyRange() {
+    QSlider* s = Slider(this);
+    ++syncing_;
+    s->setRange(min_, max_);
+    s->setValue(position_);
+    s->setPageStep(pageSize_);
+    s->setSingleStep(lineSize_);
+    --syncing_;
+}
+
+void TTrackBar::ApplyTicks() {
+    QSlider* s = Slider(this);
+    s->setOrientation(orientation_ == trVertical ? Qt::Vertical : Qt::Horizontal);
+    s->setInvertedAppearance(orientation_ == trVertical);
+    s->setTickInterval(frequency_);
+    if (tickStyle_ == tsNone) {
+        s->setTickPosition(QSlider::NoTicks);
+        return;
+    }
+    // Bottom/right for horizontal sliders is Qt's "below", for vertical ones "right".
+    s->setTickPosition(tickMarks_ == tmBoth      ? QSlider::TicksBothSides
+                       : tickMarks_ == tmTopLeft ? QSlider::TicksAbove
+                                                 : QSlider::TicksBelow);
+}
+
+void TTrackBar::SetMin(int v) {
+    min_ = v;
+    if (max_ < min_) max_ = min_;
+    SetPosition(std::clamp(position_, min_, max_));
+    ApplyRange();
+}
+
+void TTrackBar::SetMax(int v) {
+    max_ = v;
+    if (min_ > max_) min_ = max_;
+    SetPosition(std::clamp(position_, min_, max_));
+    ApplyRange();
+}
+
+void TTrackBar::SetPosition(int v) {
+    v = std::clamp(v, min_, max_);
+    if (v == position_) return;
+    position_ = v;
+    ++syncing_;
+    Slider(this)->setValue(v);
+    --syncing_;
+    Changed();
+}
+
+void TTrackBar::SetFrequency(int v) {
+    frequency_ = std::max(v, 1);
+    ApplyTicks();
+}
+
+void TTrackBar::SetPageSize(int v) {
+    pageSize_ = v;
+    ApplyRange();
+}
+
+void TTrackBar::SetLineSize(int v) {
+    lineSize_ = v;
+    ApplyRange();
+}
+
+void TTrackBar::SetOrientation(TTrackBarOrientation v) {
+    if (v == orientation_) return;
+    orientation_ = v;
+    ApplyTicks();
+}
+
+void TTrackBar::SetTickMarks(TTickMark v) {
+    tickMarks_ = v;
+    ApplyTicks();
+}
+
+void TTrackBar::SetTickStyle(TTickStyle v) {
+    tickStyle_ = v;
+    ApplyTicks();
+}
+
+void TTrackBar::Changed() { FireEvent(this, OnChange, this); }

@@ -1,0 +1,93 @@
+#pragma once
+// An icon in the desktop's notification area (system tray) with a hint, a popup menu on the
+// right click, click events and balloon messages. Without a tray on the desktop
+// (IsTrayAvailable false) the component keeps its properties and shows nothing.
+
+#include "platform/core/Component.h"
+#include "platform/ui/Control.h"
+
+#include <memory>
+
+class TBitmap;
+class TImageList;
+class TPopupMenu;
+namespace ui_detail {
+struct TrayIconQt;
+}
+
+enum TBalloonFlags { bfNone, bfInfo, bfWarning, bfError };
+PICTAVO_ENUM_INFO(TBalloonFlags, "bfNone", "bfInfo", "bfWarning", "bfError")
+
+class TTrayIcon : public TComponent {
+    PICTAVO_CLASS(TTrayIcon)
+public:
+    explicit TTrayIcon(TComponent* AOwner);
+    ~TTrayIcon() override;
+
+    // A tray is on the desktop now.
+    static bool IsTrayAvailable();
+
+    // Shows the icon (when there is a tray).
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    // The icon is in the tray now.
+    bool Shown() const;
+    AnsiString Hint() const { return hint_; }
+    void SetHint(const AnsiString& v);
+    // The picture (a transparent bitmap keeps its transparent colour out); Icons with
+    // IconIndex >= 0 take precedence.
+    TBitmap* Icon() const { return icon_.get(); }
+    void SetIcon(TBitmap* v);  // copies through Assign
+    TImageList* Icons() const { return icons_; }
+    void SetIcons(TImageList* v);
+    int IconIndex() const { return iconIndex_; }
+    void SetIconIndex(int v);
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* v);
+
+    AnsiString BalloonTitle() const { return balloonTitle_; }
+    void SetBalloonTitle(const AnsiString& v) { balloonTitle_ = v; }
+    AnsiString BalloonHint() const { return balloonHint_; }
+    void SetBalloonHint(const AnsiString& v) { balloonHint_ = v; }
+    TBalloonFlags BalloonFlags() const { return balloonFlags_; }
+    void SetBalloonFlags(TBalloonFlags v) { balloonFlags_ = v; }
+    // Milliseconds.
+    int BalloonTimeout() const { return balloonTimeout_; }
+    void SetBalloonTimeout(int v) { balloonTimeout_ = v; }
+    // Shows BalloonTitle and BalloonHint for BalloonTimeout milliseconds; nothing without
+    // a shown icon.
+    void ShowBalloonHint();
+    // The same with the values given (timeout in seconds).
+    void ShowBalloonHint(const AnsiString& Title, const AnsiString& Text, TBalloonFlags Flags, int TimeoutSeconds);
+    void HideBalloonHint();
+    // A balloon was shown and has neither timed out nor been hidden.
+    bool BalloonShowing() const;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnBalloonClick;
+
+    // What a click of the user does (the tray's events, and tests).
+    void Clicked(TMouseButton Button);
+    void DblClicked();
+    void BalloonClicked();
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    void IconChanged(TObject* Sender);
+    void Update();
+    std::unique_ptr<ui_detail::TrayIconQt> qt_;
+    bool visible_ = false;
+    AnsiString hint_;
+    std::unique_ptr<TBitmap> icon_;
+    TImageList* icons_ = nullptr;
+    int iconIndex_ = -1;
+    TPopupMenu* popupMenu_ = nullptr;
+    AnsiString balloonTitle_;
+    AnsiString balloonHint_;
+    TBalloonFlags balloonFlags_ = bfNone;
+    int balloonTimeout_ = 3000;
+};

@@ -1,0 +1,59 @@
+#include "platform/ui/qt/Glyphs.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/CanvasTarget.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/graphics/qt/GraphicsQt.h"
+
+#include <QtGui/QPixmap>
+
+namespace ui_detail {
+
+QImage GlyphCell(const TBitmap* glyph, int numGlyphs, int index) {
+    if (!glyph || glyph->Empty()) return QImage();
+    numGlyphs = std::clamp(numGlyphs, 1, 4);
+    if (index < 0 || index >= numGlyphs) return QImage();
+    const int cell = glyph->Width() / numGlyphs;
+    if (cell <= 0) return QImage();
+    QImage all = BitmapToQImage(*glyph).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = all.pixel(0, all.height() - 1) & 0x00FFFFFFu;
+    QImage out = all.copy(cell * index, 0, cell, all.height());
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((row[x] & 0x00FFFFFFu) == key) row[x] = 0;
+    }
+    return out;
+}
+
+QIcon GlyphIcon(const TBitmap* glyph, int numGlyphs) {
+    const QImage up = GlyphCell(glyph, numGlyphs, 0);
+    if (up.isNull()) return QIcon();
+    QIcon icon(QPixmap::fromImage(up));
+    const QImage disabled = GlyphCell(glyph, numGlyphs, 1);
+    if (!disabled.isNull()) icon.addPixmap(QPixmap::fromImage(disabled), QIcon::Disabled);
+    return icon;
+}
+
+namespace {
+
+// A transparent picture that an image list draws itself onto.
+struct AlphaTarget : TCanvasTarget {
+    QImage image;
+    QImage* BeginDraw() override { return &image; }
+    void EndDraw(const TRect&) override {}
+};
+
+}  // namespace
+
+QImage ImageListImage(TImageList* list, int index) {
+    if (!list || index < 0 || index >= list->Count()) return QImage();
+    AlphaTarget target;
+    target.image = QImage(list->Width(), list->Height(), QImage::Format_ARGB32_Premultiplied);
+    target.image.fill(Qt::transparent);
+    TCanvas canvas(&target);
+    list->Draw(&canvas, 0, 0, index, dsTransparent, itImage, true);
+    return target.image;
+}
+
+}  // namespace ui_detail

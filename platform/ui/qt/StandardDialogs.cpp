@@ -1,0 +1,152 @@
+// The layer's own common dialogs over Qt's, each run in a loop of the layer until it is
+// answered (Qt's exec is not used: it ends when the dialog hides).
+#include "platform/core/StrUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ColorDialog.h"
+#include "platform/ui/FontDialog.h"
+#include "platform/ui/PrinterSetupDialog.h"
+#include "platform/ui/SaveDialog.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/qt/QtText.h"
+#include "platform/ui/qt/UiState.h"
+
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
+
+using namespace ui_detail;
+
+namespace {
+
+QWidget* DialogParent() {
+    TCustomForm* f = Screen ? Screen->ActiveForm() : nullptr;
+    return f && f->Visible() ? f->Widget() : nullptr;
+}
+
+// Shows the dialog application-modal and handles messages until it is answered.
+bool RunDialog(QDialog* d) {
+    RequireApplication();
+    bool done = false, accepted = false;
+    QObject::connect(d, &QDialog::finished, d, [&](int r) {
+        done = true;
+        accepted = r == QDialog::Accepted;
+    });
+    d->setWindowModality(Qt::ApplicationModal);
+    Application->EnterModal();
+    d->open();
+    while (!done && !Application->Terminated()) Application->HandleMessage();
+    Application->LeaveModal();
+    if (!done) d->reject();
+    return accepted;
+}
+
+// "Pictures (*.png)" + {"*.png", "*.*"} -> "Pictures (*.png *)": Qt reads the masks from
+// the trailing parentheses, and "*.*" of the class library means every file.
+QString QtFilter(const TFileFilter& f) {
+    QString description = QStr(f.Description).trimmed();
+    if (description.endsWith(u')')) {
+        const qsizetype open = description.lastIndexOf(u'(');
+        if (open > 0) description = description.left(open).trimmed();
+    }
+    QStringList masks;
+    for (const AnsiString& m : f.Masks) masks << (m == "*.*" ? QStringLiteral("*") : QStr(m));
+    return description + QStringLiteral(" (") + masks.join(u' ') + u')';
+}
+
+bool RunFileDialog(TOpenDialog* od) {
+    QFileDialog d(DialogParent());
+    const bool save = od->IsSaveDialog();
+    const TOpenOptions o = od->Options();
+    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save) d.setFileMode(QFileDialog::AnyFile);
+    else if (o.Contains(ofAllowMultiSelect)) d.setFileMode(QFileDialog::ExistingFiles);
+    else d.setFileMode(o.Contains(ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    d.setOption(QFileDialog::DontConfirmOverwrite, !o.Contains(ofOverwritePrompt));
+    d.setOption(QFileDialog::DontResolveSymlinks, o.Contains(ofNoDereferenceLinks));
+    d.setOption(QFileDialog::ReadOnly, false);
+    d.setWindowTitle(od->Title().IsEmpty() ? QString(save ? "Save As" : "Open") : QStr(od->Title()));
+    const std::vector<TFileFilter> filters = ParseFileFilter(od->Filter());
+    QStringList names;
+    for (const TFileFilter& f : filters) names << QtFilter(f);
+    if (!names.isEmpty()) {
+        d.setNameFilters(names);
+        const int index = od->FilterIndex();
+        if (index >= 1 && index <= int(names.size())) d.selectNameFilter(names[index - 1]);
+    }
+    if (!od->DefaultExt().IsEmpty()) d.setDefaultSuffix(QStr(od->DefaultExt()));
+    if (!od->InitialDir().IsEmpty()) d.setDirectory(QStr(od->InitialDir()));
+    if (!od->FileName().IsEmpty()) d.selectFile(QStr(od->FileName()));
+    if (!RunDialog(&d)) return false;
+    const QStringList chosen = d.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    od->Files()->Clear();
+    for (const QString& f : chosen) od->Files()->Add(Ansi(f));
+    od->SetFileName(Ansi(chosen.front()));
+    const qsizetype filterIndex = names.indexOf(d.selectedNameFilter());
+    if (filterIndex >= 0) od->SetFilterIndex(int(filterIndex) + 1);
+    return true;
+}
+
+bool RunColorDialog(TColorDialog* cd) {
+    QColorDialog d(DialogParent());
+    TStrings* custom = cd->CustomColors();
+    for (int i = 0; i < 16; ++i) {
+        const AnsiString value = custom->Values("Color" + AnsiString(char('A' + i)));
+        int v = 0;
+        if (!value.IsEmpty() && TryStrToInt("$" + value, v)) QColorDialog::setCustomColor(i, ToQColor(TColor(v)));
+    }
+    d.setCurrentColor(ToQColor(cd->Color()));
+    d.setWindowTitle("Color");
+    if (!RunDialog(&d)) return false;
+    cd->SetColor(FromQColor(d.selectedColor()));
+    for (int i = 0; i < 16; ++i)
+        custom->SetValue("Color" + AnsiString(char('A' + i)),
+                         IntToHex(int(FromQColor(QColorDialog::customColor(i))), 6));
+    return true;
+}
+
+bool RunFontDialog(TFontDialog* fd) {
+    QFontDialog d(DialogParent());
+    d.setCurrentFont(ToQFont(*fd->Font()));
+    d.setWindowTitle("Font");
+    if (!RunDialog(&d)) return false;
+    const QFont f = d.selectedFont();
+    TFont* font = fd->Font();
+    font->SetName(Ansi(f.family()));
+    if (f.pixelSize() > 0) font->SetHeight(-f.pixelSize());
+    else font->SetSize(int(f.pointSizeF() + 0.5));
+    TFontStyles style;
+    if (f.bold()) style << fsBold;
+    if (f.italic()) style << fsItalic;
+    if (f.underline()) style << fsUnderline;
+    if (f.strikeOut()) style << fsStrikeOut;
+    font->SetStyle(style);
+    return true;
+}
+
+bool RunPrinterDialog(TPrinterSetupDialog* pd) {
+    QPrinter printer;
+    if (!pd->PrinterName().IsEmpty()) printer.setPrinterName(QStr(pd->PrinterName()));
+    printer.setPageOrientation(pd->Orientation() == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(pd->Copies());
+    QPrintDialog d(&printer, DialogParent());
+    d.setWindowTitle("Print Setup");
+    if (!RunDialog(&d)) return false;
+    pd->SetPrinterName(Ansi(printer.printerName()));
+    pd->SetOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait);
+    pd->SetCopies(printer.copyCount());
+    return true;
+}
+
+}  // namespace
+
+bool RunStandardDialog(TCommonDialog* dialog) {
+    if (auto* od = dynamic_cast<TOpenDialog*>(dialog)) return RunFileDialog(od);
+    if (auto* cd = dynamic_cast<TColorDialog*>(dialog)) return RunColorDialog(cd);
+    if (auto* fd = dynamic_cast<TFontDialog*>(dialog)) return RunFontDialog(fd);
+    if (auto* pd = dynamic_cast<TPrinterSetupDialog*>(dialog)) return RunPrinterDialog(pd);
+    return false;
+}
