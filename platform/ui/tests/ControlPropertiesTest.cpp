@@ -1,0 +1,406 @@
+// Every property a control class publishes beyond the base classes goes through the
+// reflection both ways by "Name.Property" from its form, fresh controls hold the class
+// library's defaults, and the widgets show what the properties say.
+#include "platform/core/Strings.h"
+#include "platform/core/TypInfo.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Bevel.h"
+#include "platform/ui/BitBtn.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/CheckListBox.h"
+#include "platform/ui/ColorBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/FloatSpinEdit.h"
+#include "platform/ui/GroupBox.h"
+#include "platform/ui/HotKey.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/PaintBox.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RadioButton.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/Shape.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/SpinEdit.h"
+#include "platform/ui/Splitter.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TrackBar.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/ValueListEditor.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+// A control on a form, with a few items where its properties need them.
+struct ControlCase {
+    const char* className;
+    std::function<TControl*(TForm* form)> make;
+    // Properties set through the reflection; then the widget must show them.
+    std::vector<std::pair<const char*, Variant>> shown;
+    std::function<void(TControl* c)> widgetShows;
+    // Properties whose value is not free to choose.
+    std::set<std::string> fixed = {};
+};
+
+template <class W>
+W* As(TControl* c) {
+    W* w = dynamic_cast<W*>(c->Widget());
+    EXPECT_NE(w, nullptr) << "widget class";
+    return w;
+}
+
+TStrings* Fill(TStrings* s) {
+    s->Add("alpha");
+    s->Add("beta");
+    s->Add("gamma");
+    return s;
+}
+
+const ControlCase kCases[] = {
+    {"TButton", [](TForm* f) { return new TButton(f); }, {{"Caption", "&Accept"}, {"Default", true}},
+     [](TControl* c) {
+         EXPECT_EQ(As<QPushButton>(c)->text(), "&Accept");
+         EXPECT_TRUE(As<QPushButton>(c)->isDefault());
+     }},
+    {"TBitBtn", [](TForm* f) { return new TBitBtn(f); }, {{"Kind", "bkCancel"}},
+     [](TControl* c) {
+         EXPECT_EQ(As<QPushButton>(c)->text(), "Cancel");
+         EXPECT_FALSE(As<QPushButton>(c)->icon().isNull()) << "the kind's picture";
+         EXPECT_EQ(static_cast<TBitBtn*>(c)->ModalResult(), mrCancel);
+         EXPECT_TRUE(static_cast<TBitBtn*>(c)->Cancel());
+     }},
+    {"TSpeedButton",
+     [](TForm* f) {
+         auto* b = new TSpeedButton(f);
+         b->SetGroupIndex(1);  // Down needs a group
+         return b;
+     },
+     {}, nullptr},
+    {"TCheckBox", [](TForm* f) { return new TCheckBox(f); }, {{"Caption", "Show"}, {"State", "cbGrayed"}},
+     [](TControl* c) {
+         EXPECT_EQ(As<QCheckBox>(c)->text(), "Show");
+         EXPECT_EQ(As<QCheckBox>(c)->checkState(), Qt::PartiallyChecked);
+     }},
+    {"TRadioButton", [](TForm* f) { return new TRadioButton(f); }, {{"Checked", true}},
+     [](TControl* c) { EXPECT_TRUE(As<QRadioButton>(c)->isChecked()); }},
+    {"TGroupBox", [](TForm* f) { return new TGroupBox(f); }, {{"Caption", " Options "}},
+     [](TControl* c) { EXPECT_EQ(As<QGroupBox>(c)->title(), " Options "); }},
+    {"TRadioGroup",
+     [](TForm* f) {
+         auto* r = new TRadioGroup(f);
+         Fill(r->Items());
+         return r;
+     },
+     {{"ItemIndex", 2}},
+     [](TControl* c) {
+         const auto buttons = c->Widget()->findChildren<QRadioButton*>();
+         ASSERT_EQ(buttons.size(), 3);
+         EXPECT_TRUE(buttons[2]->isChecked());
+         EXPECT_EQ(buttons[0]->text(), "alpha");
+     }},
+    {"TEdit", [](TForm* f) { return new TEdit(f); }, {{"Text", "%y%m%d"}, {"MaxLength", 12}, {"PasswordChar", "*"}},
+     [](TControl* c) {
+         EXPECT_EQ(As<QLineEdit>(c)->text(), "%y%m%d");
+         EXPECT_EQ(As<QLineEdit>(c)->maxLength(), 12);
+         EXPECT_EQ(As<QLineEdit>(c)->echoMode(), QLineEdit::Password);
+     }},
+    {"TMemo",
+     [](TForm* f) {
+         auto* m = new TMemo(f);
+         m->Lines()->SetText("one\r\ntwo");
+         return m;
+     },
+     {{"WordWrap", false}, {"ReadOnly", true}},
+     [](TControl* c) {
+         EXPECT_EQ(As<QPlainTextEdit>(c)->toPlainText(), "one\ntwo\n");
+         EXPECT_EQ(As<QPlainTextEdit>(c)->lineWrapMode(), QPlainTextEdit::NoWrap);
+         EXPECT_TRUE(As<QPlainTextEdit>(c)->isReadOnly());
+     }},
+    {"TRichEdit", [](TForm* f) { return new TRichEdit(f); }, {}, nullptr},
+    {"TComboBox",
+     [](TForm* f) {
+         auto* b = new TComboBox(f);
+         Fill(b->Items());
+         return b;
+     },
+     {{"Style", "csDropDownList"}, {"ItemIndex", 1}, {"DropDownCount", 5}},
+     [](TControl* c) {
+         EXPECT_FALSE(As<QComboBox>(c)->isEditable());
+         EXPECT_EQ(As<QComboBox>(c)->currentText(), "beta");
+         EXPECT_EQ(As<QComboBox>(c)->maxVisibleItems(), 5);
+     }},
+    {"TListBox",
+     [](TForm* f) {
+         auto* b = new TListBox(f);
+         Fill(b->Items());
+         return b;
+     },
+     {{"ItemIndex", 2}, {"MultiSelect", true}},
+     [](TControl* c) {
+         EXPECT_EQ(As<QListWidget>(c)->currentRow(), 2);
+         EXPECT_EQ(As<QListWidget>(c)->selectionMode(), QAbstractItemView::ExtendedSelection);
+     }},
+    {"TCheckListBox",
+     [](TForm* f) {
+         auto* b = new TCheckListBox(f);
+         Fill(b->Items());
+         return b;
+     },
+     {}, nullptr},
+    {"TTreeView",
+     [](TForm* f) {
+         auto* t = new TTreeView(f);
+         t->Items()->AddChild(t->Items()->Add(nullptr, "root"), "leaf");
+         return t;
+     },
+     {{"ShowRoot", false}},
+     [](TControl* c) { EXPECT_FALSE(As<QTreeWidget>(c)->rootIsDecorated()); }},
+    {"TListView",
+     [](TForm* f) {
+         auto* v = new TListView(f);
+         v->Columns()->Add()->SetCaption("Filename");
+         v->Columns()->Add()->SetCaption("Status");
+         v->Items()->Add()->SetCaption("a.png");
+         return v;
+     },
+     {{"ViewStyle", "vsReport"}},
+     [](TControl* c) {
+         auto* t = As<QTreeWidget>(c);
+         EXPECT_FALSE(t->isHeaderHidden());
+         EXPECT_EQ(t->headerItem()->text(1), "Status");
+     }},
+    {"TPageControl",
+     [](TForm* f) {
+         auto* p = new TPageControl(f);
+         for (const char* caption : {"General", "Advanced", "Tools"}) {
+             auto* s = new TTabSheet(f);
+             s->SetCaption(caption);
+             s->SetPageControl(p);
+         }
+         return p;
+     },
+     {{"ActivePageIndex", 2}},
+     [](TControl* c) {
+         auto* bar = c->Widget()->findChild<QTabBar*>();
+         ASSERT_NE(bar, nullptr);
+         EXPECT_EQ(bar->currentIndex(), 2);
+         EXPECT_EQ(bar->tabText(2), "Tools");
+         auto* pc = static_cast<TPageControl*>(c);
+         EXPECT_TRUE(pc->Pages(2)->Visible());
+         EXPECT_FALSE(pc->Pages(0)->Visible());
+     }},
+    {"TTabSheet",
+     [](TForm* f) {
+         auto* p = new TPageControl(f);
+         p->SetParent(f);
+         auto* s = new TTabSheet(f);
+         s->SetCaption("First");
+         s->SetPageControl(p);
+         (new TTabSheet(f))->SetPageControl(p);
+         return s;
+     },
+     {}, nullptr},
+    {"TPanel", [](TForm* f) { return new TPanel(f); }, {}, nullptr},
+    {"TLabel", [](TForm* f) { return new TLabel(f); }, {{"Caption", "File &name:"}},
+     [](TControl* c) { EXPECT_GT(c->Width(), 20) << "AutoSize fits the text"; }},
+    {"TImage", [](TForm* f) { return new TImage(f); }, {}, nullptr},
+    {"TShape", [](TForm* f) { return new TShape(f); }, {}, nullptr},
+    {"TBevel", [](TForm* f) { return new TBevel(f); }, {}, nullptr},
+    {"TPaintBox", [](TForm* f) { return new TPaintBox(f); }, {}, nullptr},
+    {"TTrackBar", [](TForm* f) { return new TTrackBar(f); }, {{"Max", 20}, {"Position", 15}, {"Orientation", "trVertical"}},
+     [](TControl* c) {
+         EXPECT_EQ(As<QSlider>(c)->maximum(), 20);
+         EXPECT_EQ(As<QSlider>(c)->value(), 15);
+         EXPECT_EQ(As<QSlider>(c)->orientation(), Qt::Vertical);
+     }},
+    {"TSpinEdit", [](TForm* f) { return new TSpinEdit(f); }, {{"MinValue", 1}, {"MaxValue", 9999}, {"Value", 1000}},
+     [](TControl* c) {
+         EXPECT_EQ(As<QSpinBox>(c)->value(), 1000);
+         EXPECT_EQ(As<QSpinBox>(c)->maximum(), 9999);
+     }},
+    {"TFloatSpinEdit", [](TForm* f) { return new TFloatSpinEdit(f); }, {{"Value", 96.0}, {"Decimals", 1}},
+     [](TControl* c) {
+         EXPECT_EQ(As<QDoubleSpinBox>(c)->value(), 96.0);
+         EXPECT_EQ(As<QDoubleSpinBox>(c)->text(), "96.0");
+     }},
+    {"TStatusBar", [](TForm* f) { return new TStatusBar(f); }, {}, nullptr},
+    {"TSplitter", [](TForm* f) { return new TSplitter(f); }, {}, nullptr},
+    {"THotKey", [](TForm* f) { return new THotKey(f); }, {{"HotKey", int(scCtrl | scShift | 'P')}},
+     [](TControl* c) { EXPECT_EQ(As<QLineEdit>(c)->text(), "Shift+Ctrl+P"); }},
+    {"TColorBox", [](TForm* f) { return new TColorBox(f); }, {{"Selected", int(clNavy)}},
+     [](TControl* c) { EXPECT_EQ(As<QComboBox>(c)->currentText(), "clNavy"); },
+     {"Text"}},  // a list of colours holds only their names
+    {"TValueListEditor",
+     [](TForm* f) {
+         auto* v = new TValueListEditor(f);
+         v->Strings()->Add("user=me");
+         return v;
+     },
+     {}, [](TControl* c) { EXPECT_EQ(As<QTableWidget>(c)->item(0, 1)->text(), "me"); }},
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.className; }
+
+class ControlProperties : public ::testing::TestWithParam<ControlCase> {
+protected:
+    void SetUp() override {
+        form = CreateComponent<TForm>(Application);
+        form->SetName("OptionsForm");
+        control = GetParam().make(form);
+        control->SetName("Probe");
+        if (!control->Parent()) control->SetParent(form);
+    }
+    void TearDown() override { form->Free(); }
+
+    // The properties of the control's own classes, below the layer's control bases (a
+    // name a descendant publishes again counts once).
+    std::vector<const TPropInfo*> OwnProps() const {
+        static const std::set<std::string> bases{"TControl", "TWinControl", "TGraphicControl", "TCustomControl"};
+        std::vector<const TPropInfo*> out;
+        for (const TClassInfo* c = control->ClassInfo(); c && !bases.count(c->Name); c = c->Parent)
+            for (int i = 0; i < c->PropCount; ++i)
+                if (GetPropInfo(control, c->Props[i].Name) == &c->Props[i] && !GetParam().fixed.count(c->Props[i].Name))
+                    out.push_back(&c->Props[i]);
+        return out;
+    }
+
+    TForm* form = nullptr;
+    TControl* control = nullptr;
+};
+
+// A value other than the current one, of the property's kind.
+Variant OtherValue(const TObject* obj, const TPropInfo* p) {
+    const TTypeInfo* t = p->PropType;
+    switch (t->Kind) {
+        case tkEnumeration: {
+            const int64_t now = GetOrdProp(obj, p);
+            return Variant(GetEnumName(t, (now + 1) % (t->MaxValue + 1)));
+        }
+        case tkSet: return Variant(static_cast<long long>(GetOrdProp(obj, p) ^ (int64_t(1) << t->MinValue)));
+        case tkInteger: case tkInt64: case tkChar: return Variant(static_cast<long long>(GetOrdProp(obj, p) + 1));
+        case tkFloat: return Variant(GetFloatProp(obj, p) + 1.5);
+        case tkLString: case tkString: return Variant(AnsiString("Probe text"));
+        default: return Variant();
+    }
+}
+
+TEST_P(ControlProperties, EveryOwnPropertyRoundTripsByPath) {
+    for (const TPropInfo* p : OwnProps()) {
+        SCOPED_TRACE(p->Name);
+        TPropPath path = FindPropPath(form, AnsiString("Probe.") + p->Name);
+        ASSERT_TRUE(path) << "reached from the form";
+        if (p->PropType->Kind == tkMethod) {
+            EXPECT_NE(p->GetMethod(control), nullptr);
+            continue;
+        }
+        if (p->PropType->Kind == tkClass) continue;
+        const Variant v = OtherValue(control, p);
+        SetPropValue(path.Instance, path.Prop, v);
+        EXPECT_EQ(GetPropValue(path.Instance, path.Prop).AsString(), p->PropType->Kind == tkSet
+                                                                       ? SetToString(p->PropType, v.AsInt64())
+                                                                       : v.AsString());
+    }
+}
+
+// A control made through its class info, as a form loader would make it.
+TEST_P(ControlProperties, FreshControlsHoldTheirDefaults) {
+    TObject* fresh = control->ClassInfo()->Create(form);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(fresh->ClassInfo(), control->ClassInfo());
+    for (const TPropInfo* p : OwnProps()) {
+        if (!p->HasDefault) continue;
+        SCOPED_TRACE(p->Name);
+        EXPECT_EQ(GetOrdProp(fresh, p), p->Default);
+    }
+}
+
+// Controls with a widget of their own (the painted ones are checked by their pictures).
+class ControlWidgets : public ControlProperties {};
+
+TEST_P(ControlWidgets, ShowTheirProperties) {
+    const ControlCase& c = GetParam();
+    for (const auto& [name, value] : c.shown) {
+        SCOPED_TRACE(name);
+        TPropPath path = FindPropPath(form, AnsiString("Probe.") + name);
+        ASSERT_TRUE(path);
+        SetPropValue(path.Instance, path.Prop, value);
+    }
+    c.widgetShows(control);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ControlCase>& i) { return i.param.className; }
+
+std::vector<ControlCase> WithWidgetChecks() {
+    std::vector<ControlCase> out;
+    for (const ControlCase& c : kCases)
+        if (c.widgetShows) out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlProperties, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Controls, ControlWidgets, ::testing::ValuesIn(WithWidgetChecks()), CaseName);
+
+// The class library's defaults that forms and settings files rely on.
+TEST(ControlDefaults, AsTheClassLibraryHasThem) {
+    TForm* form = CreateComponent<TForm>(Application);
+    struct Case {
+        TControl* control;
+        const char* prop;
+        const char* value;
+    };
+    auto* memo = new TMemo(form);
+    auto* panel = new TPanel(form);
+    auto* label = new TLabel(form);
+    auto* track = new TTrackBar(form);
+    auto* hotkey = new THotKey(form);
+    auto* colorBox = new TColorBox(form);
+    auto* check = new TCheckBox(form);
+    auto* splitter = new TSplitter(form);
+    auto* status = new TStatusBar(form);
+    const Case cases[] = {
+        {memo, "WordWrap", "True"},        {memo, "WantReturns", "True"},     {memo, "ScrollBars", "ssNone"},
+        {panel, "BevelOuter", "bvRaised"}, {panel, "Alignment", "taCenter"},  {label, "AutoSize", "True"},
+        {track, "Max", "10"},              {track, "Frequency", "1"},         {hotkey, "HotKey", "32833"},
+        {hotkey, "Modifiers", "hkAlt"},    {hotkey, "InvalidKeys", "hcNone,hcShift"},
+        {colorBox, "Style", "cbStandardColors,cbExtendedColors,cbSystemColors"},
+        {check, "Alignment", "taRightJustify"}, {splitter, "Align", "alLeft"}, {splitter, "MinSize", "30"},
+        {status, "Align", "alBottom"},     {status, "SizeGrip", "True"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prop);
+        EXPECT_EQ(GetPropValue(c.control, c.prop).AsString(), AnsiString(c.value));
+    }
+    EXPECT_EQ(ShortCutToText(hotkey->HotKey()), "Alt+A");
+    form->Free();
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// List boxes keep their items in the widget (sorted on request, with objects), report
+// selections made by the user only, and hand owner-drawn items to the program's canvas;
+// combo boxes draw their face that way too; colour boxes and value lists keep their values.
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CheckListBox.h"
+#include "platform/ui/ColorBox.h"
+#include "platform/ui/ColorDialog.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ValueListEditor.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ListFixture : ::testing::Test {
+    void SetUp() override {
+        form = CreateComponent<TForm>(Application);
+        form->SetPosition(poDesigned);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(0, 0, 320, 240);
+    }
+    void TearDown() override {
+        form->Hide();
+        form->Free();
+    }
+    template <class T>
+    T* Make(int left, int top, int width, int height) {
+        T* c = new T(form);
+        c->SetParent(form);
+        c->SetBounds(left, top, width, height);
+        return c;
+    }
+    TForm* form = nullptr;
+};
+
+TEST_F(ListFixture, SortedListBoxesInsertInOrderAndKeepObjects) {
+    auto* box = Make<TListBox>(10, 10, 120, 100);
+    TObject tag;
+    box->Items()->AddObject("pear", &tag);
+    box->Items()->Add("Apple");
+    box->SetSorted(true);
+    EXPECT_EQ(box->Items()->Add("banana"), 1);
+    EXPECT_EQ(box->Items()->Add("zucchini"), 3);
+    EXPECT_EQ(box->Items()->Text(), "Apple\r\nbanana\r\npear\r\nzucchini\r\n");
+    EXPECT_EQ(box->Items()->Objects(2), &tag);
+    EXPECT_EQ(box->Items()->IndexOf("PEAR"), 2);
+    box->Items()->Delete(0);
+    EXPECT_EQ(static_cast<QListWidget*>(box->Widget())->count(), 3);
+}
+
+TEST_F(ListFixture, OnlyTheUsersSelectionClicks) {
+    auto* box = Make<TListBox>(10, 10, 120, 100);
+    box->Items()->SetText("one\r\ntwo\r\nthree\r\n");
+    int clicks = 0;
+    box->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+    form->Show();
+    box->SetItemIndex(1);
+    box->Items()->Insert(0, "zero");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(box->ItemIndex(), 2) << "the selected item moved with the insert";
+    box->SetFocus();
+    uitest::KeyStroke(box, 0x28);  // down
+    EXPECT_EQ(box->ItemIndex(), 3);
+    EXPECT_EQ(clicks, 1);
+    // The mouse lands on the list's viewport, as a real click does.
+    auto* list = static_cast<QListWidget*>(box->Widget());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ListFixture, MultiSelectListsReportEverySelectedItem) {
+    auto* box = Make<TListBox>(10, 10, 120, 100);
+    box->Items()->SetText("a\r\nb\r\nc\r\n");
+    EXPECT_EQ(box->SelCount(), -1) << "-1 without MultiSelect";
+    box->SetMultiSelect(true);
+    box->SetSelected(0, true);
+    box->SetSelected(2, true);
+    EXPECT_EQ(box->SelCount(), 2);
+    EXPECT_TRUE(box->Selected(2));
+    EXPECT_FALSE(box->Selected(1));
+    EXPECT_THROW(box->Selected(3), EListError);
+    box->ClearSelection();
+    EXPECT_EQ(box->SelCount(), 0);
+}
+
+TEST_F(ListFixture, CheckListsKeepMarksAndReportTheUsersToggles) {
+    auto* list = Make<TCheckListBox>(10, 10, 150, 100);
+    list->Items()->SetText("Blur - soft\r\nGlow\r\nShadow\r\n");
+    list->SetChecked(1, true);
+    EXPECT_TRUE(list->Checked(1));
+    EXPECT_FALSE(list->Checked(0));
+    int toggles = 0;
+    list->OnClickCheck = TNotifyEvent::FromFunction([&](TObject*) { ++toggles; });
+    list->SetState(2, cbGrayed);
+    EXPECT_EQ(list->State(2), cbGrayed);
+    EXPECT_EQ(toggles, 0) << "a mark set by the program is no toggle";
+    auto* item = static_cast<QListWidget*>(list->Widget())->item(0);
+    item->setCheckState(Qt::Checked);  // as the user's click on the box sets it
+    EXPECT_EQ(toggles, 1);
+    EXPECT_TRUE(list->Checked(0));
+    list->CheckAll(cbUnchecked, false);
+    EXPECT_FALSE(list->Checked(0));
+    EXPECT_EQ(list->State(2), cbGrayed) << "grayed items kept when not allowed";
+}
+
+// The item canvas comes prepared with the item's colours; what the handler paints is what
+// the widget shows.
+TEST_F(ListFixture, OwnerDrawnListItemsArePaintedByTheHandler) {
+    auto* box = Make<TListBox>(10, 10, 120, 100);
+    box->Items()->SetText("red\r\ngreen\r\n");
+    box->SetStyle(lbOwnerDrawFixed);
+    box->SetItemHeight(20);
+    struct Call {
+        int index;
+        TRect rect;
+        bool selected;
+    };
+    std::vector<Call> calls;
+    box->OnDrawItem = TDrawItemEvent::FromFunction([&](TWinControl* c, int index, TRect rect, TOwnerDrawState state) {
+        calls.push_back({index, rect, state.Contains(odSelected)});
+        TCanvas* canvas = static_cast<TListBox*>(c)->Canvas();
+        canvas->Brush()->SetColor(index == 0 ? clRed : clLime);
+        canvas->FillRect(rect);
+    });
+    box->SetItemIndex(1);
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return calls.size() >= 2; }));
+    const auto first = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.index == 0; });
+    const auto second = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.index == 1; });
+    ASSERT_NE(first, calls.end());
+    ASSERT_NE(second, calls.end());
+    EXPECT_EQ(first->rect.Height(), 20);
+    EXPECT_EQ(second->rect.Top, first->rect.Bottom);
+    EXPECT_FALSE(first->selected);
+    EXPECT_TRUE(second->selected);
+    TBitmap shot;
+    uitest::GrabControl(box, &shot);
+    const TRect r0 = box->ItemRect(0), r1 = box->ItemRect(1);
+    EXPECT_EQ(shot.GetPixel(r0.Left + 30, r0.Top + 10), clRed);
+    EXPECT_EQ(shot.GetPixel(r1.Left + 30, r1.Top + 10), clLime);
+}
+
+TEST_F(ListFixture, OwnerDrawnCombosPaintTheirFaceThroughTheHandler) {
+    auto* combo = Make<TComboBox>(10, 10, 150, 24);
+    combo->Items()->SetText("one\r\ntwo\r\n");
+    combo->SetStyle(csOwnerDrawFixed);
+    combo->SetItemIndex(1);
+    std::vector<std::pair<int, bool>> faces;
+    combo->OnDrawItem = TDrawItemEvent::FromFunction([&](TWinControl*, int index, TRect rect, TOwnerDrawState state) {
+        if (state.Contains(odComboBoxEdit)) faces.emplace_back(index, !IsRectEmpty(rect));
+        combo->Canvas()->Brush()->SetColor(clBlue);
+        combo->Canvas()->FillRect(rect);
+    });
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !faces.empty(); }));
+    EXPECT_EQ(faces.front(), std::make_pair(1, true));
+    TBitmap shot;
+    uitest::GrabControl(combo, &shot);
+    EXPECT_EQ(shot.GetPixel(20, 12), clBlue);
+}
+
+TEST_F(ListFixture, DropDownAndCloseUpReachTheProgram) {
+    auto* combo = Make<TComboBox>(10, 10, 150, 24);
+    combo->Items()->SetText("one\r\ntwo\r\n");
+    std::vector<std::string> log;
+    combo->OnDropDown = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("drop"); });
+    combo->OnCloseUp = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("close"); });
+    form->Show();
+    auto* box = static_cast<QComboBox*>(combo->Widget());
+    box->showPopup();
+    box->hidePopup();
+    EXPECT_EQ(log, (std::vector<std::string>{"drop", "close"}));
+}
+
+TEST_F(ListFixture, ColorBoxesKeepAnyColour) {
+    auto* box = Make<TColorBox>(10, 10, 150, 22);
+    EXPECT_EQ(box->ColorNames(0), "clBlack");
+    EXPECT_EQ(box->Colors(box->Items()->IndexOf("clBtnFace")), clBtnFace) << "system colours stay system colours";
+    box->SetSelected(clRed);
+    EXPECT_EQ(box->Text(), "clRed");
+    box->SetSelected(TColor(0x123456));
+    EXPECT_EQ(box->Selected(), TColor(0x123456)) << "a colour outside the list is kept";
+    EXPECT_EQ(box->ItemIndex(), -1);
+
+    box->SetStyle(TColorBoxStyle{cbStandardColors, cbCustomColor, cbPrettyNames});
+    EXPECT_EQ(box->ColorNames(0), "Custom...");
+    EXPECT_EQ(box->ColorNames(1), "Black");
+    EXPECT_EQ(box->ItemIndex(), 0) << "the kept colour shows as the custom one";
+    EXPECT_EQ(box->Selected(), TColor(0x123456));
+
+    // Picking "Custom..." asks the colour dialog.
+    uitest::ScriptDialogs({[](TCommonDialog* d) {
+        static_cast<TColorDialog*>(d)->SetColor(TColor(0x00AA00));
+        return true;
+    }});
+    form->Show();
+    auto* combo = static_cast<QComboBox*>(box->Widget());
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(box->Selected(), TColor(0x00AA00));
+}
+
+TEST_F(ListFixture, ValueListsEditPairsByRow) {
+    auto* v = Make<TValueListEditor>(10, 10, 250, 150);
+    v->Strings()->SetText("user=me\r\nkey=secret\r\n");
+    EXPECT_EQ(v->RowCount(), 3) << "the title row counts";
+    EXPECT_EQ(v->Keys(1), "user");
+    EXPECT_EQ(v->Values("KEY"), "secret");
+    int row = 0;
+    ASSERT_TRUE(v->FindRow("key", row));
+    EXPECT_EQ(row, 2);
+    v->SetValues("album", "x1");
+    EXPECT_EQ(v->Strings()->Text(), "user=me\r\nkey=secret\r\nalbum=x1\r\n");
+    v->DeleteRow(1);
+    EXPECT_EQ(v->Keys(1), "key");
+
+    auto* table = static_cast<QTableWidget*>(v->Widget());
+    table->item(0, 1)->setText("other");  // an edit in the grid
+    EXPECT_EQ(v->Values("key"), "other");
+    v->SetKeyOptions(TKeyOptions{keyEdit, keyUnique});
+    uitest::ScriptMessageBoxes({mrOk});
+    table->item(1, 0)->setText("key");  // a second "key" is refused
+    EXPECT_EQ(v->Keys(2), "album");
+    EXPECT_EQ(table->item(1, 0)->text(), "album");
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Menus: items built, found by caption and moved; clicks reach the program after the menu
+// closed, flip AutoCheck marks first and keep one radio item of a group checked; opening a
+// submenu clicks its item; shortcuts reach the focused control's popup menu, then the
+// form's main menu; a form's menu bar sits above its client area.
+#include "platform/ui/Application.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/MainMenu.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/qt/MenuQt.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MenuFixture : ::testing::Test {
+    void SetUp() override {
+        form = CreateComponent<TForm>(Application);
+        form->SetPosition(poDesigned);
+        form->SetBounds(0, 0, 320, 200);
+        popup = new TPopupMenu(form);
+    }
+    void TearDown() override {
+        form->Hide();
+        form->Free();
+    }
+    TMenuItem* Item(TMenuItem* parent, const char* caption, TShortCut shortCut = 0) {
+        auto* i = new TMenuItem(form);
+        i->SetCaption(caption);
+        i->SetShortCut(shortCut);
+        i->OnClick = TNotifyEvent::FromFunction([this, i](TObject*) {
+            log.push_back(i->Caption().str() + (i->Checked() ? " (checked)" : ""));
+        });
+        parent->Add(i);
+        return i;
+    }
+    TForm* form = nullptr;
+    TPopupMenu* popup = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(MenuFixture, ItemsAreBuiltAndFoundByCaption) {
+    TMenuItem* root = popup->Items();
+    TMenuItem* capture = Item(root, "&Capture");
+    Item(root, "-");
+    TMenuItem* exit = Item(root, "E&xit");
+    TMenuItem* region = Item(capture, "Selected &Region");
+    EXPECT_EQ(root->Count(), 3);
+    EXPECT_TRUE(root->Items(1)->IsLine());
+    EXPECT_EQ(root->Find("exit"), exit) << "ampersands and case do not count";
+    EXPECT_EQ(root->Find("Capture"), capture);
+    EXPECT_EQ(root->Find("Selected Region"), nullptr) << "only direct children";
+    EXPECT_EQ(region->Parent(), capture);
+    EXPECT_EQ(region->GetParentMenu(), popup);
+    EXPECT_EQ(root->IndexOf(exit), 2);
+    exit->SetMenuIndex(0);
+    EXPECT_EQ(root->Items(0), exit);
+    EXPECT_EQ(popup->Menu()->actions().first()->text(), "E&xit") << "the Qt menu follows";
+
+    root->Remove(capture);
+    EXPECT_EQ(capture->Parent(), nullptr);
+    EXPECT_EQ(root->Count(), 2);
+    root->Insert(1, capture);
+    EXPECT_EQ(popup->Menu()->actions()[1]->menu()->actions().size(), 1);
+    EXPECT_THROW(root->Add(capture), EMenuError) << "an item sits in one menu only";
+    EXPECT_THROW(root->Items(9), EMenuError);
+    root->Delete(0);
+    EXPECT_EQ(root->Count(), 2);
+    root->Clear();
+    EXPECT_EQ(root->Count(), 0);
+    EXPECT_TRUE(popup->Menu()->actions().isEmpty());
+}
+
+TEST_F(MenuFixture, ClicksComeAfterTheMenuAndFlipMarks) {
+    TMenuItem* root = popup->Items();
+    TMenuItem* auto_ = Item(root, "Auto");
+    auto_->SetAutoCheck(true);
+    TMenuItem* plain = Item(root, "Plain");
+    plain->SetChecked(true);
+    plain->Qt()->action->trigger();
+    auto_->Qt()->action->trigger();
+    EXPECT_TRUE(log.empty()) << "the program hears of it once events are handled";
+    uitest::ProcessEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"Plain (checked)", "Auto (checked)"}));
+    EXPECT_TRUE(plain->Qt()->action->isChecked()) << "without AutoCheck the mark stays";
+    auto_->Qt()->action->trigger();
+    uitest::ProcessEvents();
+    EXPECT_FALSE(auto_->Checked());
+}
+
+TEST_F(MenuFixture, RadioItemsOfAGroupKeepOneChecked) {
+    TMenuItem* root = popup->Items();
+    std::vector<TMenuItem*> modes;
+    for (const char* c : {"Normal", "Lasso", "Circle"}) {
+        TMenuItem* i = Item(root, c);
+        i->SetRadioItem(true);
+        i->SetAutoCheck(true);
+        i->SetGroupIndex(1);
+        modes.push_back(i);
+    }
+    TMenuItem* other = Item(root, "Other group");
+    other->SetRadioItem(true);
+    other->SetGroupIndex(2);
+    other->SetChecked(true);
+    modes[0]->SetChecked(true);
+    modes[2]->Click();
+    EXPECT_TRUE(modes[2]->Checked());
+    EXPECT_FALSE(modes[0]->Checked());
+    EXPECT_TRUE(other->Checked()) << "another group is left alone";
+    EXPECT_FALSE(modes[0]->Qt()->action->isChecked());
+    EXPECT_TRUE(modes[2]->Qt()->action->actionGroup() != nullptr) << "drawn as radio items";
+}
+
+TEST_F(MenuFixture, OpeningASubmenuClicksItsItem) {
+    TMenuItem* devices = Item(popup->Items(), "Devices");
+    int opened = 0;
+    devices->OnClick = TNotifyEvent::FromFunction([&](TObject*) {
+        ++opened;
+        devices->Clear();  // filled on every opening
+        Item(devices, "Camera");
+    });
+    Item(devices, "stale");
+    QMenu* sub = devices->Qt()->Submenu();
+    emit sub->aboutToShow();
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(devices->Count(), 1);
+    EXPECT_EQ(devices->Items(0)->Caption(), "Camera");
+}
+
+TEST_F(MenuFixture, AHandlerMayFreeItsOwnItem) {
+    TMenuItem* root = popup->Items();
+    TMenuItem* once = Item(root, "Once");
+    once->OnClick = TNotifyEvent::FromFunction([&](TObject*) { root->Clear(); });
+    once->Qt()->action->trigger();
+    uitest::ProcessEvents();
+    EXPECT_EQ(root->Count(), 0);
+}
+
+TEST_F(MenuFixture, ShortcutsReachPopupMenusOfTheFocusedControlThenTheMainMenu) {
+    auto* main = new TMainMenu(form);
+    TMenuItem* file = Item(main->Items(), "&File");
+    Item(file, "&Save", ShortCut('S', TShiftState{ssCtrl}));
+    Item(file, "Print", ShortCut('P', TShiftState{ssCtrl}))->SetEnabled(false);
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetPopupMenu(popup);
+    Item(popup->Items(), "Copy", ShortCut('S', TShiftState{ssCtrl}));
+    form->Show();
+    edit->SetFocus();
+    uitest::KeyStroke(edit, 'S', TShiftState{ssCtrl});
+    uitest::KeyStroke(edit, 'P', TShiftState{ssCtrl});
+    edit->SetPopupMenu(nullptr);
+    uitest::KeyStroke(edit, 'S', TShiftState{ssCtrl});
+    EXPECT_EQ(log, (std::vector<std::string>{"Copy", "&Save"})) << "a disabled item takes no shortcut";
+    EXPECT_EQ(edit->Text(), "") << "the keys went to the menus, not the edit";
+    EXPECT_EQ(main->Items()->Find("Save"), nullptr);
+    EXPECT_EQ(file->Find("save")->Qt()->action->text(), "&Save\tCtrl+S");
+}
+
+TEST_F(MenuFixture, ARightClickPopsUpTheControlsMenu) {
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetPopupMenu(popup);
+    Item(popup->Items(), "Copy");
+    int popups = 0;
+    popup->OnPopup = TNotifyEvent::FromFunction([&](TObject*) { ++popups; });
+    form->Show();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), edit->Widget()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit->Widget(), &e);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return popup->Showing(); }));
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(popup->PopupComponent(), edit);
+    popup->CloseMenu();
+    EXPECT_FALSE(popup->Showing());
+}
+
+TEST_F(MenuFixture, TheMenuBarSitsAboveTheClientArea) {
+    form->SetClientWidth(300);
+    form->SetClientHeight(150);
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(0, 0, 100, 20);
+    auto* main = new TMainMenu(form);
+    Item(main->Items(), "&File");
+    EXPECT_EQ(form->Menu(), main) << "the form's first main menu is its menu";
+    ASSERT_GT(form->MenuHeight(), 0);
+    EXPECT_EQ(form->ClientHeight(), 150) << "the client keeps its size";
+    EXPECT_EQ(edit->Widget()->y(), form->MenuHeight()) << "the controls sit below the bar";
+    EXPECT_EQ(edit->Top(), 0);
+    auto* bar = form->Widget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->actions().first()->text(), "&File");
+    EXPECT_EQ(form->ClientOrigin().y - form->Top(), form->Widget()->geometry().y() - form->Top() + form->MenuHeight());
+    main->Free();
+    EXPECT_EQ(form->Menu(), nullptr);
+    EXPECT_EQ(form->MenuHeight(), 0);
+    EXPECT_EQ(form->ClientHeight(), 150);
+    EXPECT_EQ(edit->Widget()->y(), 0);
+}
+
+}  // namespace
