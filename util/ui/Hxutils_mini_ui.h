@@ -51,6 +51,10 @@ int Hxb_ScaleByDpi(int value);
 // Above 96 DPI the font grows by DPI / 96; from 41 to 95 it becomes "Microsoft Sans Serif"
 // of size x 96 / DPI + 0.7; otherwise (or -1: the screen's DPI could not be read) nothing.
 void Hxb_ScaleFontForDpi(TControl* control, int dpi = -1);
+// Every panel's width (and with height the bar's height) through Hxb_ScaleByDpi.
+void Hxb_ScaleStatusBarForDpi(TStatusBar* bar, bool height);
+// The widths of all panels but the one at index (all of them for an index outside).
+int Hxb_StatusPanelsWidthExcept(TStatusBar* bar, int index);
 
 // ---- Window frames -------------------------------------------------------------------------
 // With useComposition, a top-level window's visible frame (without the invisible margins of
@@ -66,3 +70,24 @@ bool Hxb_DwmApiLoaded();
 // Redraws every image of source into target (null or source itself: in place) at size x
 // size: slightly larger sizes (up to 1.2 times) centre the images, others stretch them.
 void Hxb_RescaleImageList(TImageList* source, TImageList* target, int size);
+
+// ---- Combo boxes and check lists -----------------------------------------------------------
+// Drop-down-list style; selects the item of that text (whole text, any case), else
+// defaultIndex (-1 clears the selection); nothing when that is past the items.
+void Hxb_ComboSelectByText(TComboBox* combo, const AnsiString& text, int defaultIndex);
+// The items become the text's lines, without empty ones and those that start with "/",
+// each after prefix; the item that was chosen stays chosen, else the first.
+void Hxb_FillListFromLines(TComboBox* combo, AnsiString text, const AnsiString& prefix);
+// The unchecked items' keys (the caption before its first "-", trimmed) in single quotes,
+// joined by "|": 'Blur'|'Glow'. Empty when every item is checked.
+AnsiString Hxb_CheckListToText(TCheckListBox* list);
+// Checks every item whose quoted key does not occur in the text.
+void Hxb_CheckListFromText(TCheckListBox* list, const AnsiString& text);
+
+// ---- Menus ---------------------------------------------------------------------------------
+// The first child whose caption is exactly the text; none when there is no such child.
+TMenuItem* Hxb_FindMenuItemByCaption(TMenuItem* item, const AnsiString& caption);
+TMenuItem* Hxb_FindCheckedMenuItem(TMenuItem* item);
+// The item's children become one radio item per name (its index in the tag, checked by a
+// click, onClick as handler); no names give the one item "No device found." with tag -1.
+void Hxb_FillDeviceMenu(TMenuItem* item, TStrings* names, const TNotifyEvent& onClick);

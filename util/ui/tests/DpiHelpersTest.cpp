@@ -6,6 +6,7 @@
 #include "platform/graphics/ImageList.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/Hxutils_mini_ui.h"
 #include "util/ui/tests/FakeDesktopFixture.h"
@@ -65,6 +66,27 @@ TEST(DpiHelpers, FontsGrowAboveAndShrinkToTheOldFaceBelowNinetySix) {
         EXPECT_EQ(form->Font()->Name(), c.renamed ? "Microsoft Sans Serif" : "Tahoma") << c.dpi;
         form->Free();
     }
+}
+
+TEST(DpiHelpers, StatusBarsScalePanelsAndOptionallyTheirHeight) {
+    auto* form = CreateComponent<TForm>(Application);
+    auto* bar = CreateComponent<TStatusBar>(form);
+    bar->SetParent(form);
+    for (int width : {50, 100, 75}) bar->Panels()->Add()->SetWidth(width);
+    EXPECT_EQ(Hxb_StatusPanelsWidthExcept(bar, 1), 125);
+    EXPECT_EQ(Hxb_StatusPanelsWidthExcept(bar, 3), 225) << "an index outside sums them all";
+    EXPECT_EQ(Hxb_StatusPanelsWidthExcept(bar, -1), 225);
+    bar->SetHeight(20);
+    {
+        ScreenDpi dpi(144);
+        Hxb_ScaleStatusBarForDpi(bar, false);
+        EXPECT_EQ(bar->Height(), 20);
+        EXPECT_EQ(bar->Panels()->Items(2)->Width(), 112);  // 112.5
+        Hxb_ScaleStatusBarForDpi(bar, true);
+        EXPECT_EQ(bar->Height(), 30);
+        EXPECT_EQ(bar->Panels()->Items(0)->Width(), 112);  // 75 x 1.5
+    }
+    form->Free();
 }
 
 class FrameBounds : public FakeDesktopTest {};
