@@ -146,6 +146,14 @@ inline void IEVWidenBounds(TRect& b, int x, int y) {
     if (y > b.Bottom) b.Bottom = y;
 }
 
+// A computed coordinate rounded to a pixel (halves to even), held within the range drawing
+// can take: mapped points of damaged objects may lie anywhere.
+inline int IEVRoundCoord(double v) {
+    if (!(v == v)) return 0;
+    v = v < -1073741824.0 ? -1073741824.0 : v > 1073741824.0 ? 1073741824.0 : v;
+    return int(__builtin_nearbyint(v));
+}
+
 // ---- the record ------------------------------------------------------------------------
 // The plain values of an object; copying them copies no owned data.
 struct TIEVObjectFields {

@@ -14,6 +14,35 @@ namespace {
 
 constexpr TRect kEmptyBounds(2000000000, 2000000000, -2000000000, -2000000000);
 
+// A one-pixel line from p to q (q left out) on a canvas of w x h pixels; far-away ends are
+// first brought to the canvas's edge, so a huge object costs no more than a small one.
+void DrawClippedLine(TCanvas* c, TPoint p, TPoint q, int w, int h) {
+    const double lo = -2.0, hx = w + 2.0, hy = h + 2.0;
+    auto far = [&](const TPoint& t) { return t.x < lo || t.y < lo || t.x > hx || t.y > hy; };
+    if (far(p) || far(q)) {
+        // Liang-Barsky against the canvas grown by two pixels.
+        double t0 = 0, t1 = 1;
+        const double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
+        const double pk[4] = {-dx, dx, -dy, dy}, qk[4] = {p.x - lo, hx - p.x, p.y - lo, hy - p.y};
+        for (int i = 0; i < 4; ++i) {
+            if (pk[i] == 0) {
+                if (qk[i] < 0) return;
+                continue;
+            }
+            const double t = qk[i] / pk[i];
+            if (pk[i] < 0) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return;
+        const TPoint np(int(std::lround(p.x + t0 * dx)), int(std::lround(p.y + t0 * dy)));
+        const TPoint nq(int(std::lround(p.x + t1 * dx)), int(std::lround(p.y + t1 * dy)));
+        p = np;
+        q = nq;
+    }
+    c->MoveTo(p.x, p.y);
+    c->LineTo(q.x, q.y);
+}
+
 // A drawing size from a stored value: absurd values from damaged files stay drawable.
 int DrawSize(double v) { return int(std::clamp(std::trunc(v), -100000.0, 100000.0)); }
 
@@ -130,7 +159,13 @@ void TImageEnVect::DrawComposited(TIEVObject& o, int h, bool toBitmap, TBitmap* 
     if (!drawn || r.Right < r.Left || r.Bottom < r.Top) r = TRect(0, 0, -1, -1);
 
     if (drawn && r.Right >= r.Left) {
-        if (o.Kind == iekBITMAP && GetBitmap(o.BitmapIdx)) {
+        if (o.Kind == iekMEMO && o.BrushStyle == bsSolid && !o.MemoHasBitmap) {
+            // A memo on a solid box covers its rectangle evenly: laying its text out again
+            // for the alpha would give the same.
+            alpha->FillRect(std::max(o.DrawnBounds.Left, 0), std::max(o.DrawnBounds.Top, 0),
+                            std::min(o.DrawnBounds.Right, w - 1), std::min(o.DrawnBounds.Bottom, hgt - 1),
+                            Gray(o.Transparency));
+        } else if (o.Kind == iekBITMAP && GetBitmap(o.BitmapIdx)) {
             for (int y = r.Top; y <= r.Bottom; ++y) std::memset(alpha->Scanline(y) + r.Left, 0, size_t(r.Right - r.Left + 1));
             DrawObject(o, h, work->VclBitmap(), !toBitmap, !toBitmap, work, 1, false, layer);
         } else {
@@ -336,8 +371,8 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
                     obj.ScreenPolyPoints.resize(obj.PolyPoints.size());
                     for (size_t i = 0; i < obj.PolyPoints.size(); ++i) {
                         const TPoint p = obj.PolyPoints[i];
-                        const int bx = obj.x1 + int(std::nearbyint((p.x - base.Left) * fx));
-                        const int by = obj.y1 + int(std::nearbyint((p.y - base.Top) * fy));
+                        const int bx = IEVRoundCoord(obj.x1 + std::nearbyint((double(p.x) - base.Left) * fx));
+                        const int by = IEVRoundCoord(obj.y1 + std::nearbyint((double(p.y) - base.Top) * fy));
                         obj.ScreenPolyPoints[i] = TPoint(VXBmp2Scr(bx, toScreen, l, m), VYBmp2Scr(by, toScreen, l, m));
                     }
                     if (obj.PolylineClosed) canvas.Polygon(obj.ScreenPolyPoints);
@@ -453,17 +488,17 @@ void TImageEnVect::DrawBitmapObject(TBitmap* dest, TIEVObject& obj, int x1, int 
                                     TIEBitmap* destIE, int penWidth) {
     TIEBitmap* bmp = GetBitmap(obj.BitmapIdx);
     if (!bmp) {
+        // A crossed frame stands for the missing picture, in one-pixel lines of the
+        // object's pen colour.
         TCanvas* c = dest->Canvas();
         c->Pen()->SetColor(obj.PenColor);
         c->Pen()->SetWidth(1);
         c->Pen()->SetStyle(psSolid);
         c->Pen()->SetMode(pmCopy);
-        c->Brush()->SetStyle(bsClear);
-        c->MoveTo(x1, y1);
-        c->LineTo(x2, y2);
-        c->MoveTo(x2, y1);
-        c->LineTo(x1, y2);
-        c->Rectangle(x1, y1, x2 + 1, y2 + 1);
+        const TPoint a(x1, y1), b(x2, y1), cc(x2, y2), d(x1, y2);
+        for (const auto& [p, q] : {std::pair{a, cc}, {b, d}, {a, b}, {b, cc}, {cc, d}, {d, a}})
+            DrawClippedLine(c, p, q, dest->Width(), dest->Height());
+        c->SetPixel(x2, y2, obj.PenColor);  // lines leave out their last pixel; the frame has it
         return;
     }
     if (x1 > x2) std::swap(x1, x2);

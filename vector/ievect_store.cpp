@@ -396,8 +396,8 @@ TPoint TImageEnVect::GetObjPolylinePoints(int hobj, int index) const {
     double fx, fy;
     CalcZxZyPolyline(*o, fx, fy);
     const TPoint p = o->PolyPoints[size_t(index)];
-    return {int(std::nearbyint((p.x - o->PolyBaseRect.Left) * fx)) + o->x1,
-            int(std::nearbyint((p.y - o->PolyBaseRect.Top) * fy)) + o->y1};
+    return {IEVRoundCoord(std::nearbyint((double(p.x) - o->PolyBaseRect.Left) * fx) + o->x1),
+            IEVRoundCoord(std::nearbyint((double(p.y) - o->PolyBaseRect.Top) * fy) + o->y1)};
 }
 
 int TImageEnVect::GetObjPolylinePointsCount(int hobj) const {

@@ -105,9 +105,10 @@ public:
         const double v = F64();
         return std::isfinite(v) ? v : 0.0;
     }
+    // Curve points are fractions of the box; far beyond it they mean nothing.
     TIEVCurvePoint CurvePoint() {
-        const double x = Real();
-        return {x, Real()};
+        const double x = std::clamp(Real(), -1e6, 1e6);
+        return {x, std::clamp(Real(), -1e6, 1e6)};
     }
     template <class T>
     std::vector<T> Array(int32_t n, T (Reader::*one)()) {
@@ -352,13 +353,13 @@ void TImageEnVect::SaveObj(TStream* stream, int hobj) {
         WriteFont(w, o->Font.get());
     }
     if (k == iekEXTENDED) {
-        const AnsiString name =
-            o->ExtendedObject ? IEVGetExtendedObjectName(typeid(*o->ExtendedObject)) : AnsiString();
+        TIEExtendedObject* ext = o->ExtendedObject.get();
+        const AnsiString name = ext ? IEVGetExtendedObjectName(typeid(*ext)) : AnsiString();
         // An instance of an unregistered class could not be read back: it is left out.
         w.U8(name.IsEmpty() ? 0 : 1);
         if (!name.IsEmpty()) {
             w.Str(name);
-            o->ExtendedObject->SaveToStream(stream);
+            ext->SaveToStream(stream);
         }
     }
 }

@@ -49,7 +49,7 @@ std::vector<AnsiString> SplitLabel(const AnsiString& text) {
 }  // namespace
 
 // A position on the canvas; curves from damaged files may point anywhere.
-static int Pixel(double v) { return int(std::clamp(v, -1073741824.0, 1073741824.0)); }
+static int Pixel(double v) { return std::isnan(v) ? 0 : int(std::clamp(v, -1073741824.0, 1073741824.0)); }
 
 // Font heights from damaged files stay within what a screen can show.
 static int FontHeight(double h) { return int(std::clamp(std::trunc(h), -5000.0, 5000.0)); }
@@ -153,7 +153,7 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
             r += std::hypot(ex - cx, ey - cy);
             while (step <= r && next < chars.size()) {
                 // Nothing to walk along (an empty box): the character is used up, not drawn.
-                if (r == 0) {
+                if (!(r > 1e-9)) {
                     ++next;
                     continue;
                 }

@@ -183,6 +183,23 @@ TEST(VectDraw, EveryKindMatchesItsReferencePicture) {
              v.SetObjMemoMarginTop(h, 3);
              v.SetObjPenWidth(h, 2);
          }},
+        {"memo-with-shadow",
+         [](TImageEnVect& v) {
+             int h = v.AddNewObject(iekMEMO, TRect(8, 6, 70, 50), clBlack);
+             v.SetObjText(h, "Shadowed memo text");
+             v.SetObjFontHeight(h, -12);
+             v.SetObjBrushStyle(h, bsSolid);
+             v.SetObjBrushColor(h, clWhite);
+             v.SetObjMemoBorderColor(h, clBlue);
+             v.GetObjSoftShadow(h)->Enabled = true;
+             v.GetObjSoftShadow(h)->OffsetX = 4;
+             v.GetObjSoftShadow(h)->OffsetY = 4;
+             h = v.AddNewObject(iekMEMO, TRect(78, 10, 115, 60), clRed);
+             v.SetObjText(h, "clear box");
+             v.SetObjFontHeight(h, -12);
+             v.GetObjSoftShadow(h)->Enabled = true;
+             v.SetObjTransparency(h, 160);
+         }},
         {"shadow-highlight-blend",
          [](TImageEnVect& v) {
              int h = v.AddNewObject(iekBOX, TRect(5, 5, 45, 35), clBlack);
