@@ -72,7 +72,7 @@ std::unique_ptr<TImageEnProc::Entry> TImageEnProc::Snapshot(const AnsiString& ca
     return e;
 }
 
-void TImageEnProc::Restore(const Entry& e) {
+void TImageEnProc::Restore(Entry& e) {
     TImageEnView* v = bitmap_ ? nullptr : view_;
     if (e.image) {
         if (v && e.layer < v->LayersCount()) v->Layers(e.layer)->Bitmap()->Assign(e.image.get());
@@ -82,14 +82,12 @@ void TImageEnProc::Restore(const Entry& e) {
     }
     if (!v) return;
     if (HasLayers(e.source)) {
-        auto& layers = const_cast<TMemoryStream&>(e.layers);
-        layers.SetPosition(0);
-        v->LayersLoadFromStream(&layers);
+        e.layers.SetPosition(0);
+        v->LayersLoadFromStream(&e.layers);
     }
     if (HasObjects(e.source)) {
-        auto& objects = const_cast<TMemoryStream&>(e.objects);
-        objects.SetPosition(0);
-        v->LoadObjectsUndo(&objects);
+        e.objects.SetPosition(0);
+        v->LoadObjectsUndo(&e.objects);
     }
     if (e.source == ieuSelection) v->SetSelection(e.polygons, &e.mask);
     v->Invalidate();

@@ -77,7 +77,7 @@ public:
 private:
     struct Entry;
     std::unique_ptr<Entry> Snapshot(const AnsiString& caption, TIEUndoSource source);
-    void Restore(const Entry& e);
+    void Restore(Entry& e);
     void Push(std::vector<std::unique_ptr<Entry>>& list, std::unique_ptr<Entry> e);
 
     TImageEnView* view_ = nullptr;

@@ -144,11 +144,17 @@ void TImageEnView::SetDPIY(int v) { dpiY_ = v; }
 
 // ---- painting -------------------------------------------------------------------------------
 
-void TImageEnView::Invalidate() { TCustomControl::Invalidate(); }
+// Only the client area: the scroll bars beside it need no repaint for a new picture.
+void TImageEnView::Invalidate() {
+    ui_detail::PaintSurface* s = ui_detail::ControlAccess::Surface(this);
+    if (!s) return;
+    s->Invalid = QRegion(0, 0, ClientWidth(), ClientHeight());
+    if (QWidget* w = Widget()) w->update(0, 0, ClientWidth(), ClientHeight());
+}
 
 void TImageEnView::Update() {
-    TCustomControl::Invalidate();
-    TCustomControl::Update();
+    Invalidate();
+    if (QWidget* w = Widget(); w && w->isVisible()) w->repaint(0, 0, ClientWidth(), ClientHeight());
 }
 
 void TImageEnView::UpdateRect(const TRect& r) {
@@ -437,7 +443,7 @@ void TImageEnView::UpdateScrollBars() {
         bars_->v->setSingleStep(std::max(1, ClientHeight() / 20));
     }
     syncingBars_ = false;
-    if (changed) TCustomControl::Invalidate();
+    if (changed) Invalidate();
 }
 
 void TImageEnView::SetViewXY(int x, int y) {
