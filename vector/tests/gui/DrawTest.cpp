@@ -430,3 +430,13 @@ TEST(VectDraw, FlatteningIntoTheView) {
     EXPECT_EQ(v.ObjectsCount(), 2) << "flattening removes nothing";
     (void)a;
 }
+
+TEST(VectDraw, MemoFormattedText) {
+    TestView v;
+    const int h = v.AddNewObject(iekMEMO, TRect(0, 0, 40, 60), clBlack);
+    v.SetObjText(h, "several words that wrap");
+    v.SetObjFontHeight(h, -12);
+    const AnsiString laid = v.GetMemoFormattedString(h);
+    EXPECT_GT(laid.Pos("\r\n"), 0) << laid.c_str();
+    EXPECT_EQ(v.GetMemoFormattedString(v.AddNewObject()), "") << "not a memo";
+}

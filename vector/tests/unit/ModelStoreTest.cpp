@@ -2,8 +2,11 @@
 // events of the annotation view.
 #include "vector/tests/VectTestUtil.h"
 
+#include "platform/imaging/ImageEnIO.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 using vtest::TestView;
@@ -362,4 +365,47 @@ TEST(VectEvents, ExtendedObjectRegistry) {
     EXPECT_EQ(e->Owner, &v);
     IEVRemoveExtendedObjects();
     EXPECT_EQ(IEVCreateExtendedObject("shape"), nullptr);
+}
+
+TEST(VectStore, BitmapsFromFilesAndAlpha) {
+    const std::string png = std::filesystem::temp_directory_path().string() + "/object.png";
+    TIEBitmap pic(7, 5);
+    pic.Fill(clGreen);
+    TImageEnIO(&pic).SaveToFile(png.c_str());
+    TestView v;
+    const int h = v.AddNewObject(iekBITMAP, TRect(0, 0, 9, 9), clBlack);
+    EXPECT_TRUE(v.SetObjBitmapFromFile(h, png.c_str()));
+    EXPECT_TRUE(BitmapCompareXEx(v.GetObjBitmap(h), &pic, false));
+    EXPECT_FALSE(v.SetObjBitmapFromFile(h, (png + ".missing").c_str()));
+    EXPECT_TRUE(BitmapCompareXEx(v.GetObjBitmap(h), &pic, false)) << "a failed load keeps the bitmap";
+
+    TIEBitmap alpha(7, 5, ie8g);
+    alpha.Fill(40);
+    v.SetObjBitmapAlpha(h, &alpha);
+    EXPECT_EQ(v.GetObjBitmapAlpha(h)->GetPixels(3, 3).r, 40);
+    std::filesystem::remove(png);
+}
+
+TEST(VectStore, CopyingBetweenViews) {
+    TestView a, b;
+    TIEBitmap red(3, 3);
+    red.Fill(clRed);
+    const int bmp = a.AddNewObject(iekBITMAP, TRect(0, 0, 9, 9), clBlack);
+    a.SetObjBitmap(bmp, &red);
+    a.SetObjText(a.AddNewObject(iekTEXT, TRect(1, 1, 5, 5), clBlue), "copied");
+    a.SetScale(2.5);
+    b.SetObjBitmap(b.AddNewObject(iekBITMAP, TRect(0, 0, 9, 9), clBlack), &red);
+
+    const int h = a.CopyObjectTo(bmp, &b);
+    EXPECT_NE(b.GetObj(h)->BitmapIdx, b.GetObj(0)->BitmapIdx) << "the copy gets its own entry";
+    EXPECT_EQ(b.GetBitmapRefCount(b.GetObj(h)->BitmapIdx), 1);
+    EXPECT_TRUE(BitmapCompareXEx(b.GetObjBitmap(h), &red));
+
+    b.Assign(&a);
+    EXPECT_EQ(b.ObjectsCount(), 2) << "assigning replaces the objects";
+    EXPECT_EQ(b.GetObjText(1), "copied");
+    EXPECT_EQ(b.Scale(), 2.5);
+    TImageEnView plain(nullptr);
+    b.Assign(&plain);
+    EXPECT_EQ(b.ObjectsCount(), 2) << "a view without objects leaves them";
 }

@@ -515,6 +515,14 @@ TEST(VectStream, ObjectsInATiffPage) {
     EXPECT_FALSE(w.LoadObjectsFromTIFF(tif.c_str(), 0));
     EXPECT_FALSE(w.LastObjectsError().IsEmpty());
     EXPECT_FALSE(w.LoadObjectsFromTIFF((dir + "/missing.tif").c_str(), 0));
+
+    // The same block as a file of its own.
+    const std::string iev = dir + "/objects.iev";
+    v.SaveToFileIEV(iev.c_str());
+    TestView x;
+    ASSERT_TRUE(x.LoadFromFileIEV(iev.c_str()));
+    EXPECT_EQ(x.GetObjText(0), "in tiff");
+    EXPECT_FALSE(x.LoadFromFileIEV(""));
 }
 
 TEST(VectStream, AllContainer) {
