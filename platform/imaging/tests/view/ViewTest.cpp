@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,70 @@ TEST_F(ShownView, LayersBlendWithTheirOperationAndTransparency) {
     auto mix = [](int s, int d) { return (s * 128 + d * 127 + 127) / 255; };
     EXPECT_EQ(Shown(v, 5, 5), TColor(RGB(mix(0, 200), mix(0, 100), mix(240, 40))));
     EXPECT_EQ(Shown(v, 25, 5), TColor(RGB(200 * 128 / 255, 100, 0)));
+}
+
+// ---- the view's own mouse modes ---------------------------------------------------------------
+
+struct InputFixture : ShownView {
+    void SetUp() override {
+        host = std::make_unique<ViewHost<>>(100, 80, true);
+        v = host->view;
+        FillPattern(v->IEBitmap(), 200, 160);
+        v->ImageChange();
+        v->SetZoom(200);
+        v->SetViewXY(20, 40);  // screen (x, y) shows bitmap ((x + 20) / 2, (y + 40) / 2)
+        uitest::ProcessEvents();
+    }
+    std::unique_ptr<ViewHost<>> host;
+    TImageEnView* v = nullptr;
+};
+
+TEST_F(InputFixture, DraggingSelectsAndShiftAddsToTheSelection) {
+    v->SetMouseInteract(TIEMouseInteract{miSelect});
+    uitest::MouseDown(v, 10, 10);
+    uitest::MouseMove(v, 30, 20);
+    uitest::MouseUp(v, 30, 20);
+    EXPECT_EQ(v->SelX1(), 15);
+    EXPECT_EQ(v->SelY1(), 25);
+    EXPECT_EQ(v->SelX2(), 25);
+    EXPECT_EQ(v->SelY2(), 30);
+    uitest::MouseDown(v, 60, 60, mbLeft, TShiftState{ssShift});
+    uitest::MouseMove(v, 70, 70, TShiftState{ssShift});
+    uitest::MouseUp(v, 70, 70, mbLeft, TShiftState{ssShift});
+    EXPECT_EQ(v->SelX2(), 45);
+    EXPECT_NE(v->SelectionMask()->GetPixel(16, 26), 0) << "the first rectangle stays";
+    uitest::Click(v, 50, 50);
+    EXPECT_FALSE(v->Selected()) << "a click without a drag deselects";
+}
+
+TEST_F(InputFixture, PolygonPointsEndWithADoubleClick) {
+    v->SetMouseInteract(TIEMouseInteract{miSelectPolygon});
+    uitest::Click(v, 2, 2);  // (0, 0) would be the centre for the test clicks
+    uitest::Click(v, 40, 2);
+    uitest::Click(v, 40, 40);
+    EXPECT_TRUE(v->Selecting());
+    uitest::DblClick(v, 2, 40);
+    EXPECT_FALSE(v->Selecting());
+    EXPECT_EQ(v->SelX1(), 11);
+    EXPECT_EQ(v->SelY1(), 21);
+    EXPECT_EQ(v->SelX2(), 29);
+    EXPECT_GE(v->PolySelCount(), 4);
+}
+
+TEST_F(InputFixture, ScrollDragMovesTheViewAndTheWheelZoomsAtTheMouse) {
+    v->SetMouseInteract(TIEMouseInteract{miScroll});
+    uitest::MouseDown(v, 50, 50);
+    uitest::MouseMove(v, 40, 30);
+    uitest::MouseUp(v, 40, 30);
+    EXPECT_EQ(v->ViewX(), 30);
+    EXPECT_EQ(v->ViewY(), 60);
+    EXPECT_FALSE(v->MouseButtonDown());
+
+    v->MouseWheelZoomPercent = 25;
+    const int bx = v->XScr2Bmp(v->Width() / 2);
+    uitest::Wheel(v, 120);
+    EXPECT_DOUBLE_EQ(v->Zoom(), 250);
+    EXPECT_NEAR(v->XScr2Bmp(v->Width() / 2), bx, 1);
 }
 
 TEST(ViewLayers, FindLayerAtSkipsHiddenAndTransparentPixels) {
