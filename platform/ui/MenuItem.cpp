@@ -42,7 +42,7 @@ MenuItemQt::MenuItemQt(TMenuItem* i) : item(i), action(new QAction) {
         });
     });
     QObject::connect(action, &QAction::hovered, action, [this] {
-        if (Application) Application->SetHint(item->Hint());
+        if (Application) CallProgram(item, [this] { Application->SetHint(item->Hint()); });
     });
 }
 

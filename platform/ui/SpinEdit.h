@@ -1,37 +1,30 @@
 #pragma once
-// A whole-number box with up and down buttons. MinValue and MaxValue limit Value unless
-// both are equal (then nothing limits it). A change of Value fires OnChange.
+// A whole-number box with up and down buttons.
 
-#include "platform/ui/WinControl.h"
+#include "platform/ui/CustomSpinEdit.h"
 
-class TSpinEdit : public TWinControl {
+class TSpinEdit : public TCustomSpinEdit {
     PICTAVO_CLASS(TSpinEdit)
 public:
     explicit TSpinEdit(TComponent* AOwner);
 
-    int Value() const { return value_; }
-    void SetValue(int v);
-    int MinValue() const { return minValue_; }
-    void SetMinValue(int v);
-    int MaxValue() const { return maxValue_; }
-    void SetMaxValue(int v);
-    int Increment() const { return increment_; }
-    void SetIncrement(int v);
+    int Value() const { return int(ValueNumber()); }
+    void SetValue(int v) { SetValueNumber(v); }
+    int MinValue() const { return int(MinNumber()); }
+    void SetMinValue(int v) { SetMinNumber(v); }
+    int MaxValue() const { return int(MaxNumber()); }
+    void SetMaxValue(int v) { SetMaxNumber(v); }
+    int Increment() const { return int(IncrementNumber()); }
+    void SetIncrement(int v) { SetIncrementNumber(v); }
+    // Off: the arrows step, typing does nothing.
     bool EditorEnabled() const { return editorEnabled_; }
     void SetEditorEnabled(bool v);
 
-    TNotifyEvent OnChange;
-
 protected:
-    virtual void Change();
+    void Change() override;
+    void ApplyRange() override;
+    void ApplyValue() override;
 
 private:
-    int CheckValue(int v) const;
-    void ApplyRange();
-    int value_ = 0;
-    int minValue_ = 0;
-    int maxValue_ = 0;
-    int increment_ = 1;
     bool editorEnabled_ = true;
-    int syncing_ = 0;
 };
