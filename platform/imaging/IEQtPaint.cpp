@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint) {
     if (!canvas || !canvas->Target()) return;
@@ -34,9 +35,15 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
         for (int y = 0; y < area.height(); ++y) {
             auto* dst = reinterpret_cast<uint32_t*>(work.scanLine(y));
             if (bgr) {
+                // Four bytes read per pixel; the last pixel of the row is read by bytes.
                 const uint8_t* src = image->constScanLine(area.top() + y) + area.left() * 3;
-                for (int x = 0; x < area.width(); ++x)
-                    dst[x] = 0xFF000000u | uint32_t(src[x * 3 + 2]) << 16 | uint32_t(src[x * 3 + 1]) << 8 | src[x * 3];
+                const int last = area.width() - 1;
+                for (int x = 0; x < last; ++x) {
+                    uint32_t v;
+                    std::memcpy(&v, src + x * 3, 4);
+                    dst[x] = v | 0xFF000000u;
+                }
+                dst[last] = 0xFF000000u | uint32_t(src[last * 3 + 2]) << 16 | uint32_t(src[last * 3 + 1]) << 8 | src[last * 3];
             } else {
                 for (int x = 0; x < area.width(); ++x) dst[x] = image->pixel(area.left() + x, area.top() + y);
             }
@@ -51,9 +58,12 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
         for (int y = 0; y < area.height(); ++y) {
             const auto* src = reinterpret_cast<const uint32_t*>(work.constScanLine(y));
             if (bgr) {
+                // Four bytes written per pixel, each overlapping the next pixel's first byte.
                 uint8_t* dst = image->scanLine(area.top() + y) + area.left() * 3;
-                for (int x = 0; x < area.width(); ++x)
-                    dst[x * 3] = uint8_t(src[x]), dst[x * 3 + 1] = uint8_t(src[x] >> 8), dst[x * 3 + 2] = uint8_t(src[x] >> 16);
+                const int last = area.width() - 1;
+                for (int x = 0; x < last; ++x) std::memcpy(dst + x * 3, &src[x], 4);
+                dst[last * 3] = uint8_t(src[last]), dst[last * 3 + 1] = uint8_t(src[last] >> 8);
+                dst[last * 3 + 2] = uint8_t(src[last] >> 16);
             } else {
                 for (int x = 0; x < area.width(); ++x) image->setPixel(area.left() + x, area.top() + y, src[x]);
             }
