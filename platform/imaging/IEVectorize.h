@@ -13,8 +13,9 @@ inline constexpr int IEPOLYGONMARK = 2147483647;
 
 // The outlines of the set regions of mask inside rect (inclusive corners), each as a marker
 // entry (x == IEPOLYGONMARK) followed by its vertices in mask pixels, traced along pixel
-// corners and thinned: collinear vertices go, and vertices nearer than minSegment pixels to
-// their predecessor are dropped (corners kept). Holes are outlined too.
+// corners (outer outlines clockwise on screen, holes outlined too) and thinned: collinear
+// vertices go, and so do vertices nearer than minSegment pixels in both directions to the
+// last one kept (the first stays; a polygon that would drop below three keeps them all).
 std::vector<TPoint> IEVectorize(const TIEMask& mask, const TRect& rect, int minSegment = 4);
 
 // The pixels 4-connected to (x, y) whose colour differs from it by at most tolerance per
