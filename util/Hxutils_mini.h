@@ -91,3 +91,13 @@ AnsiString Hxb_MakeSafeFilename(const AnsiString& text, const AnsiString& replac
 // "%bnum%" up until no file of that name exists (at most 9999 tries).
 AnsiString Hxb_UniqueFilenameFromTemplate(const AnsiString& pathTemplate, const AnsiString& replacement,
                                           int* counter = nullptr);
+
+// ---- Browser addresses ---------------------------------------------------------------------
+// Browsers on Linux answer no DDE conversation and expose no address-box window to other
+// programs, so both readers find nothing; the reply parser is what an answering browser's
+// reply would go through.
+AnsiString Hxb_GetBrowserUrlByDde(const AnsiString& service);
+AnsiString Hxb_GetChromeUrl(uint32_t window);
+// The address in a window-info reply: its first comma-separated field outside double
+// quotes, trimmed and without one enclosing pair of quotes.
+AnsiString Hxb_ParseBrowserInfoReply(const AnsiString& reply);
