@@ -11,3 +11,6 @@ AnsiString FileUriFromPath(const AnsiString& path);
 // The absolute form of a path, against the current directory; the text itself is not
 // cleaned up.
 AnsiString AbsolutePath(const AnsiString& path);
+// The local path of a "file:" URI ("file:///p", "file://localhost/p", "file:/p"),
+// percent-decoded; empty for other schemes, other hosts and damaged escapes.
+AnsiString PathFromFileUri(const AnsiString& uri);

@@ -1,0 +1,86 @@
+#include "platform/system/FileUri.h"
+#include "platform/system/Sound.h"
+
+#include "platform/core/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+
+namespace {
+
+TEST(FileUri, DecodesLocalFileUrisOnly)
+{
+    const struct {
+        const char* uri;
+        const char* path;
+    } cases[] = {
+        {"file:///tmp/a%20b/%C3%A4.png", "/tmp/a b/\xC3\xA4.png"},
+        {"file://localhost/tmp/x", "/tmp/x"},
+        {"FILE:///tmp/x", "/tmp/x"},
+        {"file:/tmp/x", "/tmp/x"},
+        {"file:///tmp/100%25", "/tmp/100%"},
+        {"file://otherhost/tmp/x", ""},  // another machine's file is not ours
+        {"https://example.org/x.png", ""},
+        {"file:///tmp/bad%2", ""},
+        {"file:///tmp/bad%zz", ""},
+        {"file:///tmp/nul%00x", ""},
+        {"file://", ""},
+        {"relative/x", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathFromFileUri(c.uri), c.path) << c.uri;
+    EXPECT_EQ(PathFromFileUri(FileUriFromPath("/tmp/odd #?%name")), "/tmp/odd #?%name");
+}
+
+// A short silent mono 8 kHz 16-bit WAV.
+void WriteWav(const std::string& path, int samples)
+{
+    auto u32 = [](std::ofstream& f, uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& f, uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream f(path, std::ios::binary);
+    f.write("RIFF", 4);
+    u32(f, 36 + samples * 2);
+    f.write("WAVEfmt ", 8);
+    u32(f, 16);
+    u16(f, 1);
+    u16(f, 1);
+    u32(f, 8000);
+    u32(f, 16000);
+    u16(f, 2);
+    u16(f, 16);
+    f.write("data", 4);
+    u32(f, samples * 2);
+    for (int i = 0; i < samples; ++i) u16(f, 0);
+}
+
+TEST(Sound, PlaysWavFilesToTheEndAndRefusesMissingOnes)
+{
+    ScratchDir dir;
+    const std::string wav = dir.File("beep.wav");
+    WriteWav(wav, 400);
+    ASSERT_TRUE(PlaySoundWithGStreamer(wav.c_str(), "fakesink"));
+    ASSERT_TRUE(PlaySoundWithGStreamer(wav.c_str(), "fakesink"));
+    EXPECT_EQ(WaitForSounds(), 2);
+
+    std::ofstream(dir.File("not.wav")) << "plain text";
+    EXPECT_TRUE(PlaySoundWithGStreamer((dir.File("not.wav")).c_str(), "fakesink"));
+    EXPECT_EQ(WaitForSounds(), 0);  // fails while playing: ignored
+
+    EXPECT_FALSE(PlaySoundWithGStreamer((dir.File("missing.wav")).c_str(), "fakesink"));
+    EXPECT_FALSE(PlaySoundWithGStreamer(dir.File("").c_str(), "fakesink"));  // a folder
+}
+
+TEST(Sound, AnInstalledPlayerTakesTheFiles)
+{
+    std::vector<AnsiString> played;
+    TSoundPlayer previous = SetSoundPlayer([&](const AnsiString& f) {
+        played.push_back(f);
+        return true;
+    });
+    EXPECT_TRUE(PlaySoundAsync("/x.wav"));
+    SetSoundPlayer(previous);
+    EXPECT_EQ(played, std::vector<AnsiString>{"/x.wav"});
+}
+
+}  // namespace
