@@ -46,6 +46,13 @@ bool IETryIEV(TStream* stream);
 // True when the stream holds an ALL container at its position (restored).
 bool IETryALL(TStream* stream);
 
+// Where RotateObject turns an object around.
+enum TIERotateCenter : uint8_t { ierObject, ierImage };
+PICTAVO_ENUM_INFO(TIERotateCenter, "ierObject", "ierImage")
+// The predefined curves text can follow.
+enum TIECurve : uint8_t { iecNone, iecEllipse, iecCosine, iecVertical, iecHorizontal, iecArc };
+PICTAVO_ENUM_INFO(TIECurve, "iecNone", "iecEllipse", "iecCosine", "iecVertical", "iecHorizontal", "iecArc")
+
 // ---- events ----------------------------------------------------------------------------
 using TIEVNewObject = TClosure<void(TObject* Sender, int hobj)>;
 using TIEUserSelectObject = TClosure<void(TObject* Sender, int hobj)>;
@@ -378,6 +385,64 @@ public:
     int GetObjUndoCount() const { return int(objUndo_.size()); }
     bool IsEditMode() const { return textEditing_ >= 0; }
 
+    // ==== measures, rulers and angles (ievect_ruler.cpp) =================================
+    // Measure units per bitmap pixel in x and y: from DPIX and DPIY for real-world units,
+    // times the scale.
+    void CalcCoef(double& cx, double& cy, TIEUnits unit) const;
+    // A measure as text: fixed-point with FloatPrecision and FloatDigits.
+    AnsiString FormatMeasure(double value) const;
+    // The angle of an angle object in degrees (0 up to 360); 0 unless all three points are set.
+    double GetAngleValue(int hobj) const;
+    bool ObjRulerQuoteHorizon() const { return rulerQuoteHorizon_; }
+    void SetObjRulerQuoteHorizon(bool v);
+    bool ObjAngleShowSmall() const { return angleShowSmall_; }
+    void SetObjAngleShowSmall(bool v);
+
+    // ==== polygon geometry and measures (ievect_geometry.cpp) ============================
+    // Measures are in MUnit; centroids in bitmap pixels.
+    // The rectangle becomes the box of the points as mapped now, the base rectangle the box
+    // of the stored points.
+    void RecalcPolylineBox(TIEVObject& obj);
+    double GetPolylineLen(int hobj) const;  // open: no closing segment
+    double GetObjDiagLen(int hobj) const;
+    double GetPolylineArea(int hobj) const;  // closed
+    TPoint GetPolylineCentroid(int hobj) const;
+    double GetSelectionArea();
+    TPoint GetSelectionCentroid();
+    // Reduces a polyline to at most maxPoints points (always one pass that drops
+    // duplicates); below 2 it is left as it is.
+    void SimplifyPolygon(int hobj, int maxPoints);
+    // Straightens the one-pixel staircase of a traced outline; false (points kept) when the
+    // result would be degenerate or not shorter.
+    bool RemovePolygonJaggedEdges(int hobj);
+    // A closed polyline around the magic-wand region under screen point (x, y); -1 when none.
+    int CreatePolygonFromEdge(int x, int y, bool maxFilter, int tolerance);
+    // Closed polylines around the islands of the selection; the number made.
+    int CreatePolygonsFromSelection();
+    // A bitmap object of the selected pixels, alpha from the mask, feathered over feather
+    // pixels and optionally smoothed; -1 without a selection.
+    int CreateImageFromSelectedArea(int feather, bool smooth);
+
+    // ==== rotation and text curves (ievect_rotate.cpp) ===================================
+    // Counter-clockwise by angle degrees; hobj -9 turns every selected object. No undo step.
+    void RotateObject(int hobj, double angle, TIERotateCenter center);
+    void RotateAllObjects(double angle, TIERotateCenter center);
+    // ierImage has a centre only for 90, 180 and 270 degrees; otherwise cx, cy stay as given.
+    void CalcRotateValues(const TIEVObject& obj, double angle, TIERotateCenter center, int& cx, int& cy,
+                          double& sinA, double& cosA) const;
+    void RotateObjectEx(TIEVObject& obj, double angle, double sinA, double cosA, int cx, int cy);
+    void SetObjTextCurve(int hobj, double x, double y);
+    void SetObjTextCurveShape(int hobj, TIECurve shape, int startAngle, bool reverse);
+    // False (curve unchanged) unless hpolyline is a polyline whose base box has both extents.
+    bool SetObjTextCurveFromPolyline(int hobj, int hpolyline);
+
+    // ==== DXF import (ievect_dxf.cpp) ====================================================
+    // Lines, circles and arcs of an ASCII DXF drawing, fitted to the image. False when the
+    // file cannot be read or holds a bad value (LastObjectsError tells which); objects added
+    // before the bad value stay.
+    bool ImportDXF(const AnsiString& fileName);
+    bool ImportDXFText(const std::string& text);
+
     // ==== settings ======================================================================
     TIEMouseInteractVt MouseInteractVt() const { return mouseInteractVt_; }
     virtual void SetMouseInteractVt(TIEMouseInteractVt v);
@@ -460,7 +525,8 @@ protected:
     // A new size ends any interaction with the objects.
     void Resize() override;
 
-    // Measure drawing of rulers and angles; the editing part draws the full measures.
+    // Rulers and angle objects with their measures (ievect_ruler.cpp); length -1: measured
+    // from the end points.
     virtual void DrawRuler(TIECanvas* canvas, double length, int x1, int y1, int x2, int y2, TIEUnits unit,
                            TColor color, int penWidth, TIEVRulerType rulerType, double invZoomX, double invZoomY,
                            TRect& bounds, const LOGFONTA& font);
@@ -526,6 +592,8 @@ private:
     double scale_ = 1.0;
     bool zoomObjectsWidth_ = true;
     TResampleFilter bitmapResampleFilter_ = rfNone;
+    bool rulerQuoteHorizon_ = true;
+    bool angleShowSmall_ = false;
     bool objAntialias_ = true;
     bool allObjectsHidden_ = false;
     std::unique_ptr<TPicture> gripImage_;

@@ -355,7 +355,10 @@ bool TImageEnVect::DrawObject(TIEVObject& obj, int hobj, TBitmap* dest, bool che
                 break;
             case iekRULER: {
                 canvas.Pen.LineJoin = ieljMiter;
-                const double len = -1;
+                double cx, cy;
+                CalcCoef(cx, cy, obj.RulerUnit);
+                const double len =
+                    std::hypot(std::abs(double(obj.x2) - obj.x1) * cx, std::abs(double(obj.y2) - obj.y1) * cy);
                 LOGFONTA lf = obj.Font ? *obj.Font : LOGFONTA();
                 DrawRuler(&canvas, len, x1, y1, x2, y2, obj.RulerUnit, obj.PenColor, obj.PenWidth, obj.RulerType,
                           1 / zx, 1 / zy, b, lf);
@@ -562,38 +565,4 @@ void TImageEnVect::DrawPolylinePoints(TCanvas* canvas) {
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetMode(pmCopy);
     for (const TPoint& p : o->ScreenPolyPoints) canvas->Ellipse(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
-}
-
-// The line of a ruler and the rays of an angle; the measuring part adds ticks, values and arcs.
-void TImageEnVect::DrawRuler(TIECanvas* canvas, double, int x1, int y1, int x2, int y2, TIEUnits, TColor color,
-                             int penWidth, TIEVRulerType, double, double, TRect& bounds, const LOGFONTA&) {
-    if (x1 == x2 && y1 == y2) return;
-    canvas->Pen.Mode = pmCopy;
-    canvas->Pen.Width = penWidth;
-    canvas->Pen.Style = psSolid;
-    canvas->Pen.Color = color;
-    canvas->MoveTo(x1, y1);
-    canvas->LineTo(x2, y2);
-    IEVWidenBounds(bounds, x1, y1);
-    IEVWidenBounds(bounds, x2, y2);
-}
-
-void TImageEnVect::DrawAngle(TIECanvas* canvas, const TPoint points[3], TColor color, int penWidth, TRect& bounds,
-                             bool toScreen, int multiplier, double, double, const LOGFONTA&, int layer) {
-    if (points[0].x == IEV_UNSET) return;
-    canvas->Pen.Mode = pmCopy;
-    canvas->Pen.Width = penWidth;
-    canvas->Pen.Style = psSolid;
-    canvas->Pen.Color = color;
-    auto conv = [&](const TPoint& p) {
-        return TPoint(VXBmp2Scr(p.x, toScreen, layer, multiplier), VYBmp2Scr(p.y, toScreen, layer, multiplier));
-    };
-    const TPoint first = conv(points[0]);
-    canvas->MoveTo(first.x, first.y);
-    IEVWidenBounds(bounds, first.x, first.y);
-    for (int i = 1; i < 3 && points[i].x != IEV_UNSET; ++i) {
-        const TPoint p = conv(points[i]);
-        canvas->LineTo(p.x, p.y);
-        IEVWidenBounds(bounds, p.x, p.y);
-    }
 }
