@@ -99,6 +99,10 @@ public:
     // Activates and raises the client that holds the window; waits briefly until it is
     // the foreground window and answers whether it became so.
     virtual bool SetForegroundWindow(HWND wnd) = 0;
+    // Puts the window's frame (the window itself when it has none) at the top of the
+    // screen's stacking order, above windows no manager looks after, where a window manager
+    // would keep it in its own layers.
+    virtual bool RaiseAboveAll(HWND wnd) = 0;
 
     // ---- The program's own windows ----------------------------------------------------------
     // Overlays (highlight boxes, pick backdrops) that WindowFromPoint looks through.

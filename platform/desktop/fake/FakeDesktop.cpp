@@ -216,6 +216,13 @@ bool FakeDesktop::SetForegroundWindow(HWND wnd) {
     return true;
 }
 
+bool FakeDesktop::RaiseAboveAll(HWND wnd) {
+    FakeWindow* w = Find(GetClientWindow(wnd));
+    if (!w) return false;
+    Raise(w->Id);
+    return true;
+}
+
 bool FakeDesktop::WaitUntilUnmapped(const std::vector<HWND>& windows, int) {
     if (sync_) sync_();
     for (HWND wnd : windows)

@@ -46,6 +46,7 @@ public:
     bool MoveWindowDeluxe(HWND wnd, int left, int top) override;
     HWND GetForegroundWindow() override;
     bool SetForegroundWindow(HWND wnd) override;
+    bool RaiseAboveAll(HWND wnd) override;
     void RegisterOverlayWindow(HWND wnd) override { overlays_.insert(wnd); }
     void UnregisterOverlayWindow(HWND wnd) override { overlays_.erase(wnd); }
     void SetOwnConnectionSync(std::function<void()> sync) override { ownSync_ = std::move(sync); }

@@ -312,6 +312,15 @@ bool X11Desktop::SetForegroundWindow(HWND wnd) {
     return PollUntil([&] { return GetForegroundWindow() == client; }, kSettleLimit);
 }
 
+bool X11Desktop::RaiseAboveAll(HWND wnd) {
+    if (ownSync_) ownSync_();  // a window of the program's own is mapped by now
+    const uint32_t top = TopLevelOf(wnd);
+    if (!top) return false;
+    ErrorTrap trap(connection_);
+    XRaiseWindow(connection_.get(), top);
+    return trap.Ok();
+}
+
 bool X11Desktop::Unmapped(uint32_t window) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(connection_.get(), window, &a)) return true;  // gone
