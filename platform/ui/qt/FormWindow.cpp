@@ -61,6 +61,9 @@ void FormWindow::EnsureCreated() {
     createdOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     handle = HWND(w->winId());
     RegisterHandle(handle, form);
+    // The application's never-mapped window leads the group of every form, so the window
+    // manager treats the program's windows as one application.
+    if (Application) ui_x11::SetWindowGroup(handle, Application->Handle());
     ApplyOpacity();
 }
 

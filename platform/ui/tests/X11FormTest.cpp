@@ -127,6 +127,8 @@ TEST_F(X11FormFixture, OwnedFormsAreTransientForTheirOwner) {
     const uint32_t w = form->Handle();
     ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
     EXPECT_EQ(x.TransientFor(w), Application->Handle());
+    EXPECT_EQ(x.WindowGroup(w), Application->Handle()) << "the application's window leads the group";
+    EXPECT_FALSE(x.Viewable(Application->Handle())) << "and is never shown";
 }
 
 TEST_F(X11FormFixture, OverrideRedirectWindowsBypassTheWindowManager) {

@@ -95,6 +95,15 @@ uint32_t X11Probe::TransientFor(uint32_t w) {
     return XGetTransientForHint(display_, w, &owner) ? uint32_t(owner) : 0;
 }
 
+uint32_t X11Probe::WindowGroup(uint32_t w) {
+    XSync(display_, False);
+    XWMHints* hints = XGetWMHints(display_, w);
+    if (!hints) return 0;
+    const uint32_t group = (hints->flags & WindowGroupHint) ? uint32_t(hints->window_group) : 0;
+    XFree(hints);
+    return group;
+}
+
 bool X11Probe::OverrideRedirect(uint32_t w) {
     XSync(display_, False);
     XWindowAttributes a{};

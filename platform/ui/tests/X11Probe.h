@@ -24,6 +24,8 @@ public:
     void Move(uint32_t w, int x, int y);
     // WM_TRANSIENT_FOR, 0 when unset.
     uint32_t TransientFor(uint32_t w);
+    // The window group of WM_HINTS, 0 when unset.
+    uint32_t WindowGroup(uint32_t w);
     bool OverrideRedirect(uint32_t w);
 
 private:

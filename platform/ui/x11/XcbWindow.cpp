@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -93,6 +94,28 @@ bool SetTransientFor(uint32_t window, uint32_t owner) {
                             &owner);
     else
         xcb_delete_property(c, window, XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(c);
+    return true;
+}
+
+bool SetWindowGroup(uint32_t window, uint32_t leader) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window || !leader) return false;
+    // flags, input, initial state, icon pixmap, icon window, icon x, icon y, icon mask, group
+    constexpr int kWords = 9;
+    constexpr uint32_t kWindowGroupHint = 1u << 6;
+    uint32_t hints[kWords] = {};
+    const auto cookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kWords);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        if (reply->format == 32) {
+            const int words = std::min(xcb_get_property_value_length(reply) / 4, kWords);
+            std::memcpy(hints, xcb_get_property_value(reply), size_t(words) * 4);
+        }
+        std::free(reply);
+    }
+    hints[0] |= kWindowGroupHint;
+    hints[8] = leader;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kWords, hints);
     xcb_flush(c);
     return true;
 }

@@ -22,5 +22,7 @@ bool SetStaysOnTop(uint32_t window, bool on);
 bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom);
 // Sets (owner 0: removes) the window's WM_TRANSIENT_FOR.
 bool SetTransientFor(uint32_t window, uint32_t owner);
+// Names the window's group leader in its WM_HINTS, keeping the other hints.
+bool SetWindowGroup(uint32_t window, uint32_t leader);
 
 }  // namespace ui_x11
