@@ -545,3 +545,228 @@ TEST(VectStream, AllContainer) {
     EXPECT_FALSE(IETryALL(&bad));
     EXPECT_EQ(bad.Position(), 0);
 }
+
+// Every version from '1' to 'S', written by hand field by field after the layout: one record of
+// every kind and a group, and a bitmap used by a bitmap object and a memo. A field the version
+// carries reads back as written, one it lacks as its default, and every later field still
+// lands right, so a gate placed one version off shows.
+class EveryVersion : public ::testing::TestWithParam<char> {};
+
+TEST_P(EveryVersion, ReadsEachFieldItCarriesAndDefaultsTheRest) {
+    const unsigned char ver = uint8_t(GetParam());
+    auto at = [ver](char from) { return ver >= uint8_t(from); };
+
+    Bytes r;
+    auto head = [&](TIEVObjectKind k, const std::string& name) {
+        if (at('<')) r.i32(77);
+        r.i32(3).i32(4).i32(50).i32(60).u8(k);
+        if (at('M')) r.u8(1);
+        if (at('R')) r.u8(ielMul);
+        if (at('S')) r.i32(2);
+        if (at('=')) r.u8(1).f64(6.5).i32(5).i32(-3);
+        if (at('O')) r.i32(60).u8(10).u8(20).u8(30);
+        r.str(name).i32(42).i32(clRed).u8(psDash).i32(4).i32(clYellow).u8(bsCross).u8(0x0F);
+        if (at('=')) r.i32(200);
+        if (at('@')) r.u8(1);
+        if (at('Q')) r.u8(iefqDraft);
+        if (at('I')) r.i32(2).raw("UD");
+    };
+    auto textPart = [&] {
+        if (at('4')) r.u8(iejCenter);
+        if (at('9')) r.u8(1);
+        r.str("tx").font(-20, 700, 0, "Tahoma");
+        if (at('?')) r.i32(2).f64(0).f64(0.5).f64(1).f64(0.25).i32(30);
+    };
+    auto editable = [&] {
+        if (at('J')) r.u8(0);
+    };
+    head(iekBOX, "box");
+    editable();
+    head(iekLINE, "line");
+    r.u8(iesINARROW).u8(iesCircle).i32(11).i32(12);
+    editable();
+    head(iekLINELABEL, "label");
+    r.i32(clAqua).u8(bsClear).u8(ielBegin);
+    if (at('P')) r.u8(ielEllipse);
+    r.u8(iesOUTARROW).u8(iesCircle).i32(13).i32(14);
+    textPart();
+    editable();
+    head(iekARC, "arc");
+    r.f64(0.5).f64(1.5);
+    editable();
+    head(iekBITMAP, "bitmap");
+    r.i32(0);
+    if (at('B')) r.u8(1);
+    if (at('F')) r.str("bt");
+    editable();
+    head(iekTEXT, "text");
+    textPart();
+    editable();
+    head(iekMEMO, "memo");
+    r.str("mm").font(-14, 400, 1, "Courier New");
+    if (at('C')) r.u8(1);
+    r.i32(0).i32(0).i32(1);
+    r.i32(2).u8(5).raw("Arial").raw(std::string(250, '\0')).i32(14).u8(1).raw(std::string(3, '\0'));
+    r.i32(clRed).i32(clWhite).u8(bsSolid).u8(iejLeft).raw(std::string(2, '\0'));
+    r.u8(0).u8(1).i32(3).i32(clGreen).u8(psDot).u8(iejRight).i32(44);
+    if (at('I')) {
+        r.u8(1).i32(0);
+        if (at('B')) r.u8(1);
+    }
+    if (at('H')) r.f64(1).f64(2).f64(3).f64(4);
+    if (at('L')) r.u8(bsClear);
+    editable();
+    head(iekRULER, "ruler");
+    editable();
+    if (at('5')) {
+        r.u8(ieuINCHES).u8(iertQUOTEEND);
+        if (at('A')) r.font(-16, 400, 0, "Tahoma");
+    }
+    head(iekPOLYLINE, "poly");
+    editable();
+    if (at('8')) {
+        r.i32(2).i32(0).i32(0).i32(10).i32(5).i32(0).i32(0).i32(10).i32(5);
+        if (at(';')) r.u8(1);
+    }
+    head(iekANGLE, "angle");
+    editable();
+    if (at(':')) r.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);
+    if (at('K')) r.font(-18, 400, 0, "Tahoma");
+    head(iekEXTENDED, "extended");
+    textPart();
+    editable();
+    if (at('N')) r.u8(0);
+    head(iekNONE, "group");
+    r.i32(1);
+    editable();
+    head(iekBOX, "inner");
+    editable();
+
+    Bytes bitmaps;
+    bitmaps.i32(2).raw(Image(at('3') ? ioPNG : ioBMP, 3, 2, clBlue));
+    const bool alphaRows = at('7') && !at('=');
+    if (alphaRows) {
+        const std::string packed = vtest::Deflate(Bytes().u8(10).u8(20).u8(30).u8(0).u8(40).u8(50).u8(60).u8(0).str());
+        bitmaps.i32(int32_t(packed.size())).raw(packed);
+    }
+    const std::string scale = ver == '1' ? Bytes().i32(2).str() : Bytes().f64(2.5).str();
+    const std::string block = vtest::Block(char(ver), scale, bitmaps.str(), 1, r.str(), 12);
+    Seed((std::string("version-") + char(ver)).c_str(), block);
+
+    TestView v;
+    TMemoryStream m;
+    vtest::ToStream(m, block + "TAIL");
+    ASSERT_TRUE(v.LoadFromStreamIEV(&m, false));
+    EXPECT_EQ(m.Position(), int64_t(block.size())) << "the position ends behind the block";
+    EXPECT_EQ(v.Scale(), ver == '1' ? 2.0 : 2.5);
+    ASSERT_EQ(v.ObjectsCount(), 12);
+
+    for (int h = 0; h < 12; ++h) {
+        SCOPED_TRACE(v.GetObjName(h).c_str());
+        TRect rect;
+        v.GetObjRect(h, rect);
+        EXPECT_EQ(rect, TRect(3, 4, 50, 60));
+        EXPECT_EQ(v.GetObjID(h), 42);
+        EXPECT_EQ(v.GetObjPenColor(h), clRed);
+        EXPECT_EQ(v.GetObjPenStyle(h), psDash);
+        EXPECT_EQ(v.GetObjPenWidth(h), 4);
+        EXPECT_EQ(v.GetObjBrushColor(h), clYellow);
+        EXPECT_EQ(v.GetObjBrushStyle(h), bsCross);
+        EXPECT_EQ(v.GetObjAspectRatio(h), at('M'));
+        EXPECT_EQ(v.GetObjBlendOperation(h), at('R') ? ielMul : ielNormal);
+        EXPECT_EQ(v.GetObjLayer(h), at('S') ? 2 : 0);
+        const TIEVSoftShadow* sh = v.GetObjSoftShadow(h);
+        EXPECT_EQ(sh->Enabled, at('='));
+        EXPECT_EQ(sh->Radius, at('=') ? 6.5 : 3.0);
+        EXPECT_EQ(sh->OffsetX, at('=') ? 5 : 2);
+        EXPECT_EQ(sh->OffsetY, at('=') ? -3 : 2);
+        EXPECT_EQ(sh->Intensity, at('O') ? 60 : 100);
+        EXPECT_EQ(sh->ShadowColor, at('O') ? (TRGB{10, 20, 30}) : (TRGB{0, 0, 0}));
+        EXPECT_EQ(v.GetObjTransparency(h), at('=') ? 200 : 255);
+        EXPECT_EQ(v.GetObjBoxHighLight(h), at('@'));
+        EXPECT_EQ(v.GetObjFontQuality(h), at('Q') ? iefqDraft : iefqAntialiased);
+        EXPECT_EQ(v.GetObjUserDataLength(h), at('I') ? 2 : 0);
+        EXPECT_EQ(v.GetObjTextEditable(h), !at('J'));
+    }
+    const int box = 0, line = 1, label = 2, arc = 3, bmp = 4, text = 5, memo = 6, ruler = 7, poly = 8, angle = 9,
+              ext = 10, inner = 11;
+    EXPECT_EQ(v.GetObjName(box), "box");
+    EXPECT_EQ(v.GetObjEndShape(line), iesCircle);
+    EXPECT_EQ(v.GetObjShapeHeight(line), 12);
+    EXPECT_EQ(v.GetObjLabelBrushColor(label), clAqua);
+    EXPECT_EQ(v.GetObjLabelPos(label), ielBegin);
+    if (at('P')) {
+        EXPECT_EQ(v.GetObjLabelBorder(label), ielEllipse);
+    }
+    EXPECT_EQ(v.GetObjBeginShape(label), iesOUTARROW);
+    EXPECT_EQ(v.GetObjShapeWidth(label), 13);
+    EXPECT_EQ(v.GetObjArcEndingAngle(arc), 1.5);
+    for (const int t : {label, text, ext}) {
+        EXPECT_EQ(v.GetObjTextAlign(t), at('4') ? iejCenter : iejLeft);
+        EXPECT_EQ(v.GetObjTextAutoSize(t), at('9'));
+        EXPECT_EQ(v.GetObjText(t), "tx");
+        EXPECT_EQ(v.GetObjFontName(t), "Tahoma");
+        EXPECT_EQ(v.GetObj(t)->Curve.size(), at('?') ? 2u : 0u);
+        EXPECT_EQ(v.GetObj(t)->TextCurveCharRot, at('?') ? 30 : -10);
+    }
+
+    TIEBitmap* picture = v.GetObjBitmap(bmp);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetPixels(2, 1), (TRGB{255, 0, 0}));
+    EXPECT_EQ(v.GetObjBitmapBorder(bmp), at('B'));
+    EXPECT_EQ(v.GetObjText(bmp), at('F') ? "bt" : "");
+    if (alphaRows) {
+        ASSERT_TRUE(picture->HasAlphaChannel());
+        EXPECT_EQ(picture->AlphaChannel()->GetPixels(0, 1).r, 10);
+        EXPECT_EQ(picture->AlphaChannel()->GetPixels(2, 0).r, 60);
+    } else {
+        EXPECT_TRUE(!picture->HasAlphaChannel() || picture->AlphaChannelOrNull()->Full);
+    }
+
+    EXPECT_EQ(v.GetObjText(memo), "mm");
+    EXPECT_EQ(v.GetObjFontName(memo), "Courier New");
+    EXPECT_EQ(v.GetObj(memo)->MemoCharIndex, (std::vector<int32_t>{0, 0}));
+    ASSERT_EQ(v.GetObj(memo)->MemoFormats.size(), 1u);
+    EXPECT_EQ(v.GetObj(memo)->MemoFormats[0].FontName(), "Arial");
+    EXPECT_FALSE(v.GetObjFontLocked(memo));
+    EXPECT_TRUE(v.GetObjTextAutoSize(memo));
+    EXPECT_EQ(v.GetObjMemoLineSpace(memo), 3);
+    EXPECT_EQ(v.GetObjMemoBorderColor(memo), clGreen);
+    EXPECT_EQ(v.GetObjMemoBorderStyle(memo), psDot);
+    EXPECT_EQ(v.GetObjTextAlign(memo), iejRight);
+    EXPECT_EQ(v.GetObjMemoFixedHeight(memo), 44);
+    EXPECT_EQ(v.GetObjMemoHasBitmap(memo), at('I'));
+    if (at('I')) {
+        EXPECT_EQ(v.GetObj(memo)->BitmapIdx, v.GetObj(bmp)->BitmapIdx);
+        EXPECT_EQ(v.GetObjBitmapBorder(memo), at('B'));
+    }
+    EXPECT_EQ(v.GetBitmapRefCount(v.GetObj(bmp)->BitmapIdx), at('I') ? 2 : 1);
+    EXPECT_EQ(v.GetObjMemoMarginLeft(memo), at('H') ? 1.0 : 0.0);
+    EXPECT_EQ(v.GetObjMemoMarginBottom(memo), at('H') ? 4.0 : 0.0);
+    EXPECT_EQ(v.GetObjMemoCharsBrushStyle(memo), at('L') ? bsClear : bsSolid);
+
+    if (at('5')) {
+        EXPECT_EQ(v.GetObjRulerUnit(ruler), ieuINCHES);
+        EXPECT_EQ(v.GetObjRulerType(ruler), iertQUOTEEND);
+        EXPECT_EQ(v.GetObjFontName(ruler), at('A') ? "Tahoma" : "Arial");
+        EXPECT_EQ(v.GetObjFontHeight(ruler), at('A') ? -16 : 12);
+    } else {
+        EXPECT_EQ(v.GetObj(ruler)->Font, nullptr);
+    }
+    EXPECT_EQ(v.GetObjPolylinePointsCount(poly), at('8') ? 2 : 0);
+    if (at('8')) {
+        EXPECT_EQ(v.GetObj(poly)->PolyPoints[1], TPoint(10, 5));
+        EXPECT_EQ(v.GetObj(poly)->PolyBaseRect, TRect(0, 0, 10, 5));
+    }
+    EXPECT_EQ(v.GetObjPolylineClosed(poly), at(';'));
+    EXPECT_EQ(v.GetObjAnglePoints(angle, 2), at(':') ? TPoint(5, 6) : TPoint(IEV_UNSET, IEV_UNSET));
+    EXPECT_EQ(v.GetObjFontName(angle), at('K') ? "Tahoma" : "Arial");
+    EXPECT_EQ(v.GetObjFontHeight(angle), at('K') ? -18 : 10);
+    EXPECT_EQ(v.GetObjKind(ext), iekEXTENDED);
+    EXPECT_EQ(v.GetObjName(inner), "inner") << "the group's nested record follows its editable byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EveryVersion, ::testing::Range('1', char('S' + 1)), [](const auto& info) {
+    return std::string("v") + std::to_string(int(info.param)) + "_" +
+           (std::isalnum(uint8_t(info.param)) ? std::string(1, info.param) : std::string());
+});
