@@ -1,6 +1,7 @@
-// Every property a control class publishes beyond the base classes goes through the
-// reflection both ways by "Name.Property" from its form, fresh controls hold the class
-// library's defaults, and the widgets show what the properties say.
+// Every property a control or other form component (menus, timers, dialogs, the tray icon,
+// image lists) publishes beyond the base classes goes through the reflection both ways by
+// "Name.Property" from its form, fresh ones hold the class library's defaults, and the
+// widgets show what the properties say.
 #include "platform/core/Strings.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Application.h"
@@ -8,30 +9,41 @@
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/graphics/ImageList.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ColorBox.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FloatSpinEdit.h"
+#include "platform/ui/FontDialog.h"
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/HotKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MainMenu.h"
 #include "platform/ui/Memo.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/OpenDialog.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/PaintBox.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/RichEdit.h"
+#include "platform/ui/SaveDialog.h"
 #include "platform/ui/Shape.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/TrackBar.h"
+#include "platform/ui/TrayIcon.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/ValueListEditor.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -60,10 +72,10 @@
 
 namespace {
 
-// A control on a form, with a few items where its properties need them.
+// A control or component on a form, with a few items where its properties need them.
 struct ControlCase {
     const char* className;
-    std::function<TControl*(TForm* form)> make;
+    std::function<TComponent*(TForm* form)> make;
     // Properties set through the reflection; then the widget must show them.
     std::vector<std::pair<const char*, Variant>> shown;
     std::function<void(TControl* c)> widgetShows;
@@ -266,6 +278,17 @@ const ControlCase kCases[] = {
          return v;
      },
      {}, [](TControl* c) { EXPECT_EQ(As<QTableWidget>(c)->item(0, 1)->text(), "me"); }},
+    {"TMainMenu", [](TForm* f) { return new TMainMenu(f); }, {}, nullptr},
+    {"TPopupMenu", [](TForm* f) { return new TPopupMenu(f); }, {}, nullptr},
+    {"TMenuItem", [](TForm* f) { return new TMenuItem(f); }, {}, nullptr},
+    {"TTimer", [](TForm* f) { return new TTimer(f); }, {}, nullptr},
+    {"TTrayIcon", [](TForm* f) { return new TTrayIcon(f); }, {}, nullptr},
+    {"TImageList", [](TForm* f) { return new TImageList(f); }, {}, nullptr},
+    {"TOpenDialog", [](TForm* f) { return new TOpenDialog(f); }, {}, nullptr},
+    {"TSaveDialog", [](TForm* f) { return new TSaveDialog(f); }, {}, nullptr},
+    {"TColorDialog", [](TForm* f) { return new TColorDialog(f); }, {}, nullptr},
+    {"TFontDialog", [](TForm* f) { return new TFontDialog(f); }, {}, nullptr},
+    {"TPrinterSetupDialog", [](TForm* f) { return new TPrinterSetupDialog(f); }, {}, nullptr},
 };
 
 void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.className; }
@@ -275,26 +298,26 @@ protected:
     void SetUp() override {
         form = CreateComponent<TForm>(Application);
         form->SetName("OptionsForm");
-        control = GetParam().make(form);
-        control->SetName("Probe");
-        if (!control->Parent()) control->SetParent(form);
+        probe = GetParam().make(form);
+        probe->SetName("Probe");
+        if (auto* c = dynamic_cast<TControl*>(probe); c && !c->Parent()) c->SetParent(form);
     }
     void TearDown() override { form->Free(); }
 
-    // The properties of the control's own classes, below the layer's control bases (a
-    // name a descendant publishes again counts once).
+    // The properties of the probe's own classes, below the layer's control bases and
+    // TComponent (a name a descendant publishes again counts once).
     std::vector<const TPropInfo*> OwnProps() const {
-        static const std::set<std::string> bases{"TControl", "TWinControl", "TGraphicControl", "TCustomControl"};
+        static const std::set<std::string> bases{"TControl", "TWinControl", "TGraphicControl", "TCustomControl", "TComponent"};
         std::vector<const TPropInfo*> out;
-        for (const TClassInfo* c = control->ClassInfo(); c && !bases.count(c->Name); c = c->Parent)
+        for (const TClassInfo* c = probe->ClassInfo(); c && !bases.count(c->Name); c = c->Parent)
             for (int i = 0; i < c->PropCount; ++i)
-                if (GetPropInfo(control, c->Props[i].Name) == &c->Props[i] && !GetParam().fixed.count(c->Props[i].Name))
+                if (GetPropInfo(probe, c->Props[i].Name) == &c->Props[i] && !GetParam().fixed.count(c->Props[i].Name))
                     out.push_back(&c->Props[i]);
         return out;
     }
 
     TForm* form = nullptr;
-    TControl* control = nullptr;
+    TComponent* probe = nullptr;
 };
 
 // A value other than the current one, of the property's kind.
@@ -319,11 +342,11 @@ TEST_P(ControlProperties, EveryOwnPropertyRoundTripsByPath) {
         TPropPath path = FindPropPath(form, AnsiString("Probe.") + p->Name);
         ASSERT_TRUE(path) << "reached from the form";
         if (p->PropType->Kind == tkMethod) {
-            EXPECT_NE(p->GetMethod(control), nullptr);
+            EXPECT_NE(p->GetMethod(probe), nullptr);
             continue;
         }
         if (p->PropType->Kind == tkClass) continue;
-        const Variant v = OtherValue(control, p);
+        const Variant v = OtherValue(probe, p);
         SetPropValue(path.Instance, path.Prop, v);
         EXPECT_EQ(GetPropValue(path.Instance, path.Prop).AsString(), p->PropType->Kind == tkSet
                                                                        ? SetToString(p->PropType, v.AsInt64())
@@ -331,11 +354,11 @@ TEST_P(ControlProperties, EveryOwnPropertyRoundTripsByPath) {
     }
 }
 
-// A control made through its class info, as a form loader would make it.
+// A component made through its class info, as a form loader would make it.
 TEST_P(ControlProperties, FreshControlsHoldTheirDefaults) {
-    TObject* fresh = control->ClassInfo()->Create(form);
+    TObject* fresh = probe->ClassInfo()->Create(form);
     ASSERT_NE(fresh, nullptr);
-    ASSERT_EQ(fresh->ClassInfo(), control->ClassInfo());
+    ASSERT_EQ(fresh->ClassInfo(), probe->ClassInfo());
     for (const TPropInfo* p : OwnProps()) {
         if (!p->HasDefault) continue;
         SCOPED_TRACE(p->Name);
@@ -354,6 +377,8 @@ TEST_P(ControlWidgets, ShowTheirProperties) {
         ASSERT_TRUE(path);
         SetPropValue(path.Instance, path.Prop, value);
     }
+    auto* control = dynamic_cast<TControl*>(probe);
+    ASSERT_NE(control, nullptr);
     c.widgetShows(control);
 }
 
