@@ -13,9 +13,12 @@
 #include "platform/graphics/Geometry.h"
 
 #include <memory>
+#include <vector>
 
 class TBitmap;
+class TCanvas;
 class TControl;
+class TStrings;
 namespace desktop {
 class IDesktop;
 }
@@ -210,4 +213,80 @@ private:
 
 public:
     // ---- Region, freehand, fixed-size, icon and auto-scroll captures -----------------------
+    // The user draws or places a region on a frozen picture of the desktop; with a size, a
+    // rectangle of that size at (x, y) of the picture is offered to be moved. Null on cancel.
+    TBitmap* CaptureSelection(int x, int y, int width, int height);
+    // A freehand shape of the primary monitor, black outside the shape. Fires no OnCapture
+    // and leaves the clipboard alone: the caller gets only the returned bitmap.
+    TBitmap* CapturePolygon();
+    // A 32 x 32 square the user places on the primary monitor.
+    TBitmap* CaptureIcon();
+    // A frame of the given size that follows the mouse.
+    TBitmap* CaptureSpecificSizeSelection(int width, int height);
+    // The given rectangle (relative to the virtual desktop's top-left) of the live screen,
+    // through the fixed-size overlay's grab, without showing it.
+    TBitmap* CaptureSpecificRegion(int x, int y, int width, int height);
+    // The given screen rectangle, no form at all.
+    TBitmap* CaptureSpecificRegionPure(int x, int y, int width, int height);
+
+    // Scrolls the window (0: the user picks one) to its top-left, steps it down and right,
+    // finds how far each view moved and stitches the views into one image. The scroll method
+    // comes from the rules (lines "class;left;top;right;bottom[;flags]" or
+    // "class;left,top,right,bottom[;flags]"), not from scrollMethod. An empty new bitmap on
+    // "cancel" and "Failed to GetWindowRect", null for an empty capture rectangle; raises
+    // Exception "Autoscroll canceled" when Cancel_AutoScroll came while it scrolled.
+    TBitmap* CaptureObjectByHWND_AutoScroll(HWND wnd, int scrollMethod, const AnsiString& rules);
+    TBitmap* CaptureObjectByTControlp_AutoScroll(TControl* control, int scrollMethod, const AnsiString& rules);
+    void Cancel_AutoScroll() { autoScrollCancel_ = true; }
+    // The index of the rule line for className, or -1 with the outputs untouched.
+    int CalcWindowExceptions(const AnsiString& className, const AnsiString& rules, int& left, int& top, int& right,
+                             int& bottom, int& method, bool& blankStop, AnsiString& flags);
+    static void ParseDelimited(TStrings* list, const AnsiString& text, char delimiter);
+    // The window under the cursor after a click on the object overlay; 0 on cancel.
+    HWND LetUserPicksWindowHandle();
+    // Scroll steps by method: 0 page, 1 line (the default), 2 Page Down / Up keys, 3 arrow
+    // keys, 4 and above wheel notches; synthetic input to the focused window, wheel notches
+    // with the pointer in the window.
+    void ScrollWindow_OneDown(HWND wnd, int method, bool repaint);
+    void ScrollWindow_OneUp(HWND wnd, int method, bool repaint);
+    void ScrollWindow_OneRight(HWND wnd, int method, bool repaint);
+    void ScrollWindow_OneLeft(HWND wnd, int method, bool repaint);
+    void ScrollWindow_FullTop(HWND wnd, int method, bool repaint);
+    void ScrollWindow_FullLeft(HWND wnd, int method, bool repaint);
+    // Lets the window repaint: pending events are handled, then GlobalSleepingTime passes.
+    void InducePartialRepaint(HWND wnd);
+    void ForceWinRectRedraw(HWND wnd);
+    static void SimulateKeyDown(uint8_t vk);
+    static void SimulateKeyUp(uint8_t vk);
+    // 34: one wheel notch down, 33: one notch up.
+    static void SimulateMouseEvent(int code);
+    // The scroll-bar extent of the UI style: a horizontal bar's height, a vertical bar's width.
+    static int HX_GetSystemMetrics_YHScroll();
+    static int HX_GetSystemMetrics_XVScroll();
+    // Leading rows (columns) of current that previous already showed; 0 when none.
+    static int LocateOverLapPositionVerticalScroll(TBitmap* previous, TBitmap* current, int width, int height);
+    static int LocateOverLapPositionHorizontalScroll(TBitmap* previous, TBitmap* current, int width, int height);
+    static int LocateOverLapPositionScroll(TBitmap* previous, TBitmap* current, int width, int height, bool vertical);
+    // A failing line test is shown in a message box and counts as false.
+    static bool BitmapLineIsBlank(TBitmap* bmp, int line, bool vertical);
+    static bool BitmapLineMatch(TBitmap* a, TBitmap* b, int line1, int line2, bool vertical);
+    static bool IsBlankBitmap(TBitmap* bmp, int width, int height);
+    static void MarkDc(TCanvas* canvas, int x, int y, int width, int height);
+    static int LocateMarkerOffsetVertical(TBitmap* bmp, int width, int endRow, int startColumn, int startRow);
+    static int LocateMarkerOffsetHorizontal(TBitmap* bmp, int endColumn, int height, int startColumn, int startRow);
+
+private:
+    void ScrollStep(HWND wnd, int method, bool repaint, bool vertical, bool forward);
+    void WheelNotch(HWND wnd, int delta, bool horizontal);
+    // One pass down (or right) from the top-left: the overlap of every step in offsets, the
+    // last step with new content as the result.
+    int ScrollPass(HWND wnd, const TRect& q, int method, bool vertical, std::vector<int>& offsets,
+                   TBitmap& previous);
+    TBitmap* RunAutoScroll(HWND wnd, const TRect& q, int method, int extraHeight);
 };
+
+// The pause after every auto-scroll step, in milliseconds: the minimum for scroll and key
+// steps, the maximum for wheel notches.
+extern int GlobalSleepingTime;
+extern int MinGlobalSleepingTime;
+extern int MaxGlobalSleepingTime;
