@@ -28,13 +28,28 @@
 #include <span>
 #include <vector>
 
+class TIEEdit;
 class TIETextControl;
 class TTimer;
+
+// The character format at the memo caret as the application sees it.
+class TIEMemoEditCharInfo {
+public:
+    TIEMemoEditCharInfo();
+    ~TIEMemoEditCharInfo();
+    TFont* Font() const { return font_.get(); }
+    TIEAlignment Align = iejLeft;
+
+private:
+    std::unique_ptr<TFont> font_;
+};
 
 // ---- unit values -----------------------------------------------------------------------
 inline constexpr char IEVMAGIC[] = "IEV";
 inline constexpr char IEVVER = 'S';  // the stream version written
 inline constexpr char IEVECTCLIPFORMAT_NAME[] = "IMAGEEN VECT";
+// The clipboard format number of IEVECTCLIPFORMAT_NAME (0 until registered).
+extern unsigned IEVECTCLIPFORMAT;
 // The memo editor's shortcuts, by TIEMemoShortCut.
 extern TShortCut iegMemoShortCuts[12];
 // Called once by the image layer's start-up and tear-down.
@@ -340,6 +355,8 @@ public:
     void DrawObjectLineLabel(TIECanvas* canvas, int x1, int y1, int x2, int y2, TIEVObject& obj, double zoomX,
                              double zoomY, TRect& bounds);
     AnsiString GetMemoFormattedString(int hobj);
+    // Gives a memo control the object's look at that zoom (1 = 100 %).
+    void SetupMemo(TIETextControl& memo, const TIEVObject& obj, double zoom, int penWidth);
     virtual TIEFontQuality DisplayConvertFontQuality(TIEFontQuality quality) { return quality; }
 
     // ==== painting, flattening, coordinates, copying (ievect_paint.cpp) ==================
@@ -374,16 +391,113 @@ public:
     void SaveObjectsUndo(TStream* stream) override;
     void LoadObjectsUndo(TStream* stream) override;
 
-    // ==== interaction hooks (defined with the editing part) ==============================
-    // Ends any in-place text editing and the current mouse interaction.
+    // ==== selection, grips and hit testing (ievect_select.cpp) ============================
+    void AddSelObject(int hobj);
+    void AddSelObjectEx(int hobj);  // with OnSelectObject
+    void AddSelObjectNS(int hobj);  // no event, no repaint, no duplicate check
+    void UnSelAllObjects();
+    void UnSelAllObjectsNU();       // no repaint
+    // Every selectable object, wherever it lies.
+    void SelAllObjects();
+    // Adds (no event) each object (-3: every object) lying wholly inside the bitmap rectangle.
+    void SelInRect(int hobj, int x1, int y1, int x2, int y2);
+    TRect GetSelectedObjectsRect() const;
+    // The object nearest to screen point (x, y), or -3; distance in bitmap pixels.
+    int FindNearObj(int x, int y, bool onlySelectable, double& distance);
+    int FindObjectAt(int x, int y, double& distance);
+    // Distance from bitmap point (x, y): 0 on the object (and inside filled shapes).
+    double CalcDistPtObj(TIEVObject* obj, int x, int y);
+    double CalcDistPtBitmap(TIEVObject* obj, int x, int y);
+    // The selection position of the first selected object with a grip under screen point
+    // (x, y), and the grip; -4 and iegrNone when none.
+    int FindSelGrip(int x, int y, TIEVGripping& grip);
+    bool InGrip(int gripX, int gripY, int x, int y) const;
+    // shape 0: a grip (circle or square), 1: the diamond of the centre grip.
+    void DrawGrip(TCanvas* canvas, TIECanvas* gdiCanvas, int x, int y, int shape);
+    void DrawObjectGrips(TCanvas* canvas, TIEVObject& obj);
+    void DrawSelGrips(TCanvas* canvas);
+    // The selection a click at screen point (x, y) makes.
+    void MouseSelect(TShiftState shift, int x, int y, bool onMouseDown);
+    TPen* GripPen() const { return gripPen_.get(); }
+    TBrush* GripBrush() const { return gripBrush_.get(); }
+
+    // ==== mouse creation and editing (ievect_mouse.cpp) ==================================
+    // Ends any in-place text editing and the current mouse interaction; objects already
+    // added while being built stay.
     void CancelInteracts();
-    // Saves an object undo step when ObjAutoUndo is on: into the processor's list
+    void SetMouseInteract(TIEMouseInteract v) override;
+    void TranslateObject(int hobj, int dx, int dy);
+    void ChangeObjectCoor(int hobj, int dLeft, int dTop, int dRight, int dBottom, bool keepAspect,
+                          TIEVGripping grip);
+    void CheckClosePolyline(int hobj);
+    // A point (or segment) of the single selected polyline near screen point (x, y); -1.
+    int FindPolylinePoint(int x, int y);
+    int FindPolylineIntraPoint(int x, int y);
+    void SubMouseMoveScroll(int dx, int dy) override;
+    // The outline of previews while creating objects (pmNot: drawn twice it erases).
+    TPen* RubberPen() const { return rubberPen_.get(); }
+    virtual void DrawLineInserting(bool erase);
+    virtual void DrawBoxInserting(bool erase);
+    virtual void DrawEllipseInserting(bool erase);
+    virtual void DrawRulerInserting();
+    virtual void DrawAngleInserting();
+
+    // ==== measure modes and hint (ievect_measure.cpp) ====================================
+    void SetDPIX(int v) override;
+    void SetDPIY(int v) override;
+    void SetScaleFromPixels(int pixels, double value);
+    void SetScaleFromSelectionLen(double value);
+    // Length of the view's polygon selection in MUnit.
+    double GetSelectionLen();
+    void UpdateHint(int x, int y);
+    void HintRestore();
+    // x or y -1000000: the last hint position.
+    void HintShow(int x, int y);
+    bool HintVisible() const { return hintVisible_; }
+    const AnsiString& HintText() const { return hintText_; }
+    double LastMeasure() const { return lastMeasure_; }
+
+    // ==== object clipboard (ievect_clipboard.cpp) ========================================
+    void ObjCopyToClipboard();
+    void ObjCutToClipboard();
+    // dx, dy move the pasted objects; -1 in either: no offset (an image is centred). A clip
+    // that cannot be read changes nothing.
+    void ObjPasteFromClipboard(int dx, int dy);
+    bool ObjIsClipboardAvailable(bool allowImage);
+
+    // ==== in-place text editing (ievect_textedit.cpp) ====================================
+    void SetObjTextEditMode(int hobj);
+    int GetObjTextEditMode() const { return textEditing_; }
+    bool IsEditMode() const { return textEditing_ >= 0; }
+    void ActivateTextEdit();
+    void RemoveTextEdit();
+    void TextEditOnChange(TObject* sender);
+    void TextEditKeyDown(TObject* sender, Word& Key, TShiftState Shift);
+    void MemoEditKeyDown(TObject* sender, Word& Key, TShiftState Shift);
+    // Fits a straight text object's rectangle to its text.
+    void StretchTextRect(int hobj);
+    void StretchTextRectEx(TCanvas* canvas, TIEVObject& obj);
+    // A new object the caller frees: the memo caret's format, or a default font.
+    TIEMemoEditCharInfo* MemoEditingGetCharInfo();
+    void MemoEditingSetCharInfo(TIEMemoEditCharInfo* info);
+    TNotifyEvent GetOnTextEditCursorMoved();
+    void SetOnTextEditCursorMoved(TNotifyEvent v);
+    TIEEdit* TextEditor();
+    TIETextControl* MemoEditor();
+
+    // ==== object undo (ievect_undo.cpp) ==================================================
+    // Saves an object undo step now when ObjAutoUndo is on: into the processor's list
     // (ieumShared) or the view's own (ieumSeparated).
     void DoObjSaveUndo();
     // Appends a snapshot of all objects to the own undo list (at most ObjUndoLimit kept).
     void ObjSaveUndo();
+    // Restores the snapshot index steps back from the newest (0); it stays in the list.
+    void ObjUndoAt(int index);
+    void ObjUndo() { ObjUndoAt(0); }
+    void ObjClearUndo();  // the newest
+    void ObjClearAllUndo();
+    bool GetObjCanUndo() const { return !objUndo_.empty(); }
     int GetObjUndoCount() const { return int(objUndo_.size()); }
-    bool IsEditMode() const { return textEditing_ >= 0; }
 
     // ==== measures, rulers and angles (ievect_ruler.cpp) =================================
     // Measure units per bitmap pixel in x and y: from DPIX and DPIY for real-world units,
@@ -524,6 +638,13 @@ protected:
     void AfterDrawLayer(int layer, TIEBitmap* bitmap, const TRect& rect) override;
     // A new size ends any interaction with the objects.
     void Resize() override;
+    // ---- mouse and keys (ievect_mouse.cpp) ----
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void DoEnter() override;
+    void DoExit() override;
 
     // Rulers and angle objects with their measures (ievect_ruler.cpp); length -1: measured
     // from the end points.
@@ -533,14 +654,12 @@ protected:
     virtual void DrawAngle(TIECanvas* canvas, const TPoint points[3], TColor color, int penWidth, TRect& bounds,
                            bool toScreen, int multiplier, double invZoomX, double invZoomY, const LOGFONTA& font,
                            int layer);
-    virtual void UpdateTextEdit() {}
+    virtual void UpdateTextEdit();
     // One object through the work bitmap: drawn, given its alpha (and shadow), composited.
     void DrawComposited(TIEVObject& obj, int hobj, bool toBitmap, TBitmap* dest, int layer, TIEBitmap* destIE);
     // A highlighter box: the pixels under it ANDed with the colour.
     void DrawHighlight(TBitmap* dest, TIEBitmap* destIE, int x1, int y1, int x2, int y2, TColor color,
                        bool drawingAlpha);
-    // The grips of the selected objects; the selection part draws them.
-    virtual void DrawSelGrips(TCanvas* /*canvas*/) {}
 
     // Repaints unless hobj is the template.
     void UpdateFor(int hobj);
@@ -578,6 +697,43 @@ protected:
     bool compositing_ = false;                // drawing into the work bitmap: alpha carries opacity
     std::vector<std::unique_ptr<TMemoryStream>> objUndo_;  // oldest first
     std::unique_ptr<TIETextControl> memoPainter_;  // draws memos
+
+    // Selection and mouse gestures (ievect_select.cpp, ievect_mouse.cpp).
+    std::unique_ptr<TPen> gripPen_, rubberPen_;
+    std::unique_ptr<TBrush> gripBrush_;
+    TPoint anchor_, current_, lastMouse_;     // screen points of the gesture
+    int pressLayer_ = 0;
+    int polylineBuilding_ = -1, angleBuilding_ = -1;
+    TPoint lastPolyPoint_;
+    int dragX_ = 0, dragY_ = 0;                // accumulated drag in bitmap pixels
+    int pickedPoint_ = -1, pickedSegment_ = -1;
+    bool dblClick_ = false, clickedSelected_ = false;
+    // Measure hint (ievect_measure.cpp).
+    bool hintVisible_ = false;
+    TPoint hintPos_;
+    TPoint hintBox_;                           // where the box went, for restoring
+    std::unique_ptr<TBitmap> hintBackup_;
+    AnsiString hintText_;
+    double lastMeasure_ = 0;
+    // In-place editors (ievect_textedit.cpp).
+    std::unique_ptr<TIEEdit> textEdit_;
+    std::unique_ptr<TIETextControl> memoEdit_;
+    bool destroying_ = false;
+    // Undo of a gesture: the objects at the press, committed only when it changed them.
+    std::unique_ptr<TMemoryStream> gestureUndo_;
+    TMemoryStream* undoSource_ = nullptr;     // what SaveObjectsUndo hands the processor
+    AnsiString editTextBefore_;               // the edited object's text when editing began
+    void InitInteraction();  // pens, brushes and editors of the interaction parts
+    void BeginGestureUndo();
+    void EndGestureUndo();
+    // The objects now, when ObjAutoUndo would keep them; CommitUndo stores such a snapshot
+    // as the next undo step.
+    std::unique_ptr<TMemoryStream> UndoSnapshot();
+    void CommitUndo(std::unique_ptr<TMemoryStream> snapshot);
+    void PushObjUndo(std::unique_ptr<TMemoryStream> snapshot);
+    // The pasted objects replace the selection, as one undo step (before: the objects
+    // before the paste).
+    void ReplaceSelectionBy(const std::vector<int>& pasted, std::unique_ptr<TMemoryStream> before);
 
 private:
     // Stream reading support (ievect_stream.cpp).

@@ -2,6 +2,7 @@
 #include "vector/IEVFont.h"
 #include "vector/ievect.h"
 
+#include "platform/imaging/IEEdit.h"
 #include "platform/imaging/IETextControl.h"
 #include "platform/ui/Timer.h"
 
@@ -41,9 +42,12 @@ TImageEnVect::TImageEnVect(TComponent* AOwner) : TImageEnView(AOwner) {
     TFont font;
     font.SetName("Arial");
     SetObjFont(IEV_TEMPLATE, &font);
+    InitInteraction();
 }
 
 TImageEnVect::~TImageEnVect() {
+    destroying_ = true;
+    RemoveTextEdit();
     mouseStableTimer_->SetEnabled(false);
     for (int h : order_) RemoveVObjData(objects_[size_t(h)]);
     RemoveVObjData(template_);
@@ -408,24 +412,3 @@ void TImageEnVect::SetZoomObjectsWidth(bool v) {
     Update();
 }
 
-void TImageEnVect::SetMouseInteractVt(TIEMouseInteractVt v) { mouseInteractVt_ = v; }
-
-void TImageEnVect::SetMUnit(TIEUnits v) {
-    mUnit_ = v;
-    Update();
-}
-
-void TImageEnVect::SetFloatDigits(int v) {
-    floatDigits_ = v;
-    Update();
-}
-
-void TImageEnVect::SetFloatPrecision(int v) {
-    floatPrecision_ = v;
-    Update();
-}
-
-void TImageEnVect::SetScale(double v) {
-    scale_ = v;
-    Update();
-}

@@ -14,6 +14,9 @@ void TImageEnVect::Paint() {
         mouseStableTimer_->SetEnabled(true);
     }
     TImageEnView::Paint();
+    // The paint covered the hint: show it again over the fresh picture.
+    if (hintBackup_) hintBackup_->SetWidth(1);
+    if (!DelayZoomRunning()) HintShow(IEV_UNSET, IEV_UNSET);
 }
 
 void TImageEnVect::MouseStableTimerEvent(TObject*) {

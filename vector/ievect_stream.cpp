@@ -746,7 +746,3 @@ bool TImageEnVect::LoadFromFileIEV(const AnsiString& fileName, bool append) {
     TFileStream f(fileName, fmOpenRead | fmShareDenyWrite);
     return LoadFromStreamIEV(&f, append);
 }
-
-void TImageEnVect::SaveObjectsUndo(TStream* stream) { SaveToStreamIEV(stream, IEV_ALL); }
-
-void TImageEnVect::LoadObjectsUndo(TStream* stream) { LoadFromStreamIEV(stream, false); }

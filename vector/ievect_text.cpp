@@ -64,6 +64,45 @@ static void SelectObjectFont(TImageEnVect& view, TIECanvas* canvas, const TIEVOb
     canvas->FontAngle = lf.lfEscapement / 10.0;
 }
 
+// The memo control takes the object's look: the painter and the in-place editor alike.
+void TImageEnVect::SetupMemo(TIETextControl& memo, const TIEVObject& obj, double zoom, int penWidth) {
+    memo.SetZoom(zoom);
+    auto limit = [](double v) { return std::clamp(v, -10000.0, 10000.0); };
+    memo.MarginLeft = limit(obj.MemoMarginLeft);
+    memo.MarginTop = limit(obj.MemoMarginTop);
+    memo.MarginRight = limit(obj.MemoMarginRight);
+    memo.MarginBottom = limit(obj.MemoMarginBottom);
+    // An auto-sized memo measures its text at the control's width.
+    memo.SetWidth(std::max(1, Pixel(std::min((std::abs(double(obj.x2) - obj.x1) + 1) * zoom, 100000.0))));
+    LOGFONTA lf = obj.Font ? *obj.Font : LOGFONTA();
+    FontFromLogFont(lf, FontHeight(lf.lfHeight), *memo.DefaultFont());
+    memo.DefaultFont()->SetColor(obj.PenColor);
+    memo.CharsBrushColor = obj.BrushColor;
+    memo.CharsBrushStyle = obj.MemoCharsBrushStyle;
+    memo.Alignment = obj.TextAlign;
+    memo.BackgroundBrush()->SetColor(obj.BrushColor);
+    memo.BackgroundBrush()->SetStyle(obj.BrushStyle);
+    memo.FontLocked = obj.FontLocked;
+    memo.AutoSize = obj.TextAutoSize;
+    memo.LineSpace = std::clamp(obj.MemoLineSpace, -10000, 10000);
+    TPen* border = memo.BorderPen();
+    if (obj.MemoBorderStyle == psClear) {
+        if (obj.BrushStyle == bsClear) {
+            border->SetColor(clNone);
+            border->SetWidth(0);
+        } else {
+            border->SetColor(obj.BrushColor);
+            border->SetStyle(psSolid);
+            border->SetWidth(penWidth);
+        }
+    } else {
+        border->SetColor(obj.MemoBorderColor);
+        border->SetStyle(obj.MemoBorderStyle);
+        border->SetWidth(penWidth);
+    }
+    memo.FixedHeight = std::clamp(obj.MemoFixedHeight, -100000, 100000);
+}
+
 void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int y2, TIEVObject& obj, int hobj,
                                   double zoomX, double zoomY, bool drawingAlpha, TRect& bounds, int penWidth) {
     if (obj.Kind == iekMEMO) {
@@ -74,42 +113,8 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
         if (!memoPainter_) memoPainter_ = std::make_unique<TIETextControl>(nullptr);
         TIETextControl& memo = *memoPainter_;
         memo.Attach(&text, &index, &obj.MemoFormats);
-        memo.SetZoom(zoomY);
-        auto limit = [](double v) { return std::clamp(v, -10000.0, 10000.0); };
-        memo.MarginLeft = limit(obj.MemoMarginLeft);
-        memo.MarginTop = limit(obj.MemoMarginTop);
-        memo.MarginRight = limit(obj.MemoMarginRight);
-        memo.MarginBottom = limit(obj.MemoMarginBottom);
-        // An auto-sized memo measures its text at the control's width.
-        memo.SetWidth(std::max(1, Pixel(std::min((std::abs(double(obj.x2) - obj.x1) + 1) * zoomY, 100000.0))));
-        LOGFONTA lf = obj.Font ? *obj.Font : LOGFONTA();
-        FontFromLogFont(lf, FontHeight(lf.lfHeight), *memo.DefaultFont());
-        memo.DefaultFont()->SetColor(obj.PenColor);
-        memo.CharsBrushColor = obj.BrushColor;
-        memo.CharsBrushStyle = obj.MemoCharsBrushStyle;
-        memo.Alignment = obj.TextAlign;
-        memo.BackgroundBrush()->SetColor(obj.BrushColor);
-        memo.BackgroundBrush()->SetStyle(obj.BrushStyle);
+        SetupMemo(memo, obj, zoomY, penWidth);
         memo.DrawingAlpha = drawingAlpha;
-        memo.FontLocked = obj.FontLocked;
-        memo.AutoSize = obj.TextAutoSize;
-        memo.LineSpace = std::clamp(obj.MemoLineSpace, -10000, 10000);
-        TPen* border = memo.BorderPen();
-        if (obj.MemoBorderStyle == psClear) {
-            if (obj.BrushStyle == bsClear) {
-                border->SetColor(clNone);
-                border->SetWidth(0);
-            } else {
-                border->SetColor(obj.BrushColor);
-                border->SetStyle(psSolid);
-                border->SetWidth(penWidth);
-            }
-        } else {
-            border->SetColor(obj.MemoBorderColor);
-            border->SetStyle(obj.MemoBorderStyle);
-            border->SetWidth(penWidth);
-        }
-        memo.FixedHeight = std::clamp(obj.MemoFixedHeight, -100000, 100000);
         memo.PaintTo(canvas, std::min(x1, x2), std::min(y1, y2), std::abs(obj.x2 - obj.x1) + 1,
                      std::abs(obj.y2 - obj.y1) + 1);
         if (hobj == formattedStringFor_) formattedString_ = memo.FormattedText();
