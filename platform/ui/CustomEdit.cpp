@@ -102,3 +102,8 @@ AnsiString TCustomEdit::SelText() const { return AnsiString(Edit(this)->selected
 void TCustomEdit::SetSelText(const AnsiString& v) { Edit(this)->insert(QString::fromUtf8(v.c_str())); }
 
 void TCustomEdit::SelectAll() { Edit(this)->selectAll(); }
+
+void TCustomEdit::SetMargins(int left, int right) {
+    const QMargins m = Edit(this)->textMargins();
+    Edit(this)->setTextMargins(left, m.top(), right, m.bottom());
+}

@@ -27,6 +27,8 @@ public:
     void SetSelText(const AnsiString& v);
     void SelectAll();
     void Clear() { SetText(""); }
+    // Space kept free of text inside the left and right edges (for controls placed there).
+    void SetMargins(int left, int right);
 
     TNotifyEvent OnChange;
 
