@@ -208,12 +208,16 @@ inline int Paeth(int a, int b, int c)
 void FilterRow(int type, const uint8_t* __restrict row, const uint8_t* __restrict prev, size_t n, size_t bpp,
                uint8_t* __restrict out)
 {
+    // The left neighbours through pointers into the padding: an index i - bpp would wrap
+    // as an unsigned offset for the first pixel.
+    const uint8_t* left = row - bpp;
+    const uint8_t* upLeft = prev - bpp;
     switch (type) {
-    case 1: for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - row[i - bpp]); break;
+    case 1: for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - left[i]); break;
     case 2: for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - prev[i]); break;
-    case 3: for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - ((row[i - bpp] + prev[i]) >> 1)); break;
+    case 3: for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - ((left[i] + prev[i]) >> 1)); break;
     case 4:
-        for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp]));
+        for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - Paeth(left[i], prev[i], upLeft[i]));
         break;
     default: std::memcpy(out, row, n); break;
     }
@@ -228,9 +232,11 @@ void AddCosts(const uint8_t* row, const uint8_t* prev, size_t n, size_t bpp, int
         int s = int8_t(uint8_t(v));
         return (s != 0) * 8 + std::abs(s);
     };
+    const uint8_t* left = row - bpp;
+    const uint8_t* upLeft = prev - bpp;
     int64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
     for (size_t i = 0; i < n; ++i) {
-        int x = row[i], a = row[i - bpp], b = prev[i], c = prev[i - bpp];
+        int x = row[i], a = left[i], b = prev[i], c = upLeft[i];
         c0 += weigh(x);
         c1 += weigh(x - a);
         c2 += weigh(x - b);
