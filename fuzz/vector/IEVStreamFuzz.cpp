@@ -10,13 +10,31 @@
 #include <cstdlib>
 
 namespace {
+TImageEnVect* view = nullptr;
+
+// libFuzzer ends with exit(). Qt tears down caches it built lazily (hatch brush patterns)
+// before handlers registered earlier, and the application object's teardown then reads them:
+// so the view and the application go in a handler registered after those caches exist.
+void Done() {
+    if (view) view->Free();
+    view = nullptr;
+    DoneApplication();
+}
+
 TImageEnVect* View() {
-    static TImageEnVect* view = [] {
+    if (!view) {
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         IESetMaxImagePixels(1 << 20);
         Application->Initialize();
-        return new TImageEnVect(nullptr);
-    }();
+        view = new TImageEnVect(nullptr);
+        TIEBitmap warm(8, 8);
+        TCanvas* c = warm.VclBitmap()->Canvas();
+        for (int style = bsHorizontal; style <= bsDiagCross; ++style) {
+            c->Brush()->SetStyle(TBrushStyle(style));
+            c->FillRect(Rect(0, 0, 8, 8));
+        }
+        std::atexit(Done);
+    }
     return view;
 }
 }  // namespace
