@@ -43,6 +43,12 @@ inline void FillPattern(TIEBitmap* b, int width, int height) {
         for (int x = 0; x < width; ++x) b->SetPixels(x, y, TRGB{uint8_t(x), uint8_t(y), uint8_t(x ^ y)});
 }
 
-inline std::string Reference(const char* name) { return std::string(IMAGING_VIEW_REFERENCE_DIR) + "/" + name; }
+// Appended piecewise: g++ 12 warns falsely about bounds on the inlined operator+ chain.
+inline std::string Reference(const char* name) {
+    std::string path = IMAGING_VIEW_REFERENCE_DIR;
+    path += '/';
+    path += name;
+    return path;
+}
 
 }  // namespace viewtest
