@@ -645,6 +645,8 @@ protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void DoEnter() override;
     void DoExit() override;
+    // Ends text editing while the editors still exist.
+    void BeforeDestruction() override;
 
     // Rulers and angle objects with their measures (ievect_ruler.cpp); length -1: measured
     // from the end points.
@@ -716,8 +718,9 @@ protected:
     AnsiString hintText_;
     double lastMeasure_ = 0;
     // In-place editors (ievect_textedit.cpp).
-    std::unique_ptr<TIEEdit> textEdit_;
-    std::unique_ptr<TIETextControl> memoEdit_;
+    // Children of the view: the view frees them with its other child controls.
+    TIEEdit* textEdit_ = nullptr;
+    TIETextControl* memoEdit_ = nullptr;
     bool destroying_ = false;
     // Undo of a gesture: the objects at the press, committed only when it changed them.
     std::unique_ptr<TMemoryStream> gestureUndo_;

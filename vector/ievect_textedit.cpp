@@ -14,18 +14,28 @@ TIEMemoEditCharInfo::~TIEMemoEditCharInfo() = default;
 
 TIEEdit* TImageEnVect::TextEditor() {
     if (!textEdit_) {
-        textEdit_ = std::make_unique<TIEEdit>(nullptr);
+        textEdit_ = new TIEEdit(nullptr);
         textEdit_->SetVisible(false);
+        textEdit_->SetParent(this);
     }
-    return textEdit_.get();
+    return textEdit_;
 }
 
 TIETextControl* TImageEnVect::MemoEditor() {
     if (!memoEdit_) {
-        memoEdit_ = std::make_unique<TIETextControl>(nullptr);
+        memoEdit_ = new TIETextControl(nullptr);
         memoEdit_->SetVisible(false);
+        memoEdit_->SetParent(this);
     }
-    return memoEdit_.get();
+    return memoEdit_;
+}
+
+void TImageEnVect::BeforeDestruction() {
+    destroying_ = true;
+    RemoveTextEdit();
+    TImageEnView::BeforeDestruction();
+    textEdit_ = nullptr;
+    memoEdit_ = nullptr;
 }
 
 TNotifyEvent TImageEnVect::GetOnTextEditCursorMoved() { return MemoEditor()->OnCursorMoved; }
@@ -55,11 +65,12 @@ void TImageEnVect::ActivateTextEdit() {
     editTextBefore_ = o->Text ? *o->Text : AnsiString();
     if (o->Kind == iekTEXT) {
         TIEEdit* edit = TextEditor();
-        edit->SetParent(this);
         edit->SetBorder(false);
         UpdateTextEdit();
         edit->OnKeyDown = TKeyEvent(this, &TImageEnVect::TextEditKeyDown);
         edit->OnChange = TNotifyEvent(this, &TImageEnVect::TextEditOnChange);
+        // Esc goes back to the text the program set last; an equal text would not count.
+        edit->SetText(AnsiString());
         edit->SetText(editTextBefore_);
         edit->Show();
         if (edit->CanFocus()) edit->SetFocus();
@@ -68,7 +79,6 @@ void TImageEnVect::ActivateTextEdit() {
         return;
     }
     TIETextControl* memo = MemoEditor();
-    memo->SetParent(this);
     if (!o->Text) o->Text.emplace();
     if (!o->MemoCharIndex) o->MemoCharIndex.emplace();
     UpdateTextEdit();
@@ -87,7 +97,7 @@ void TImageEnVect::UpdateTextEdit() {
     const int l = o->Layer;
     const int x1 = VXBmp2Scr(o->x1, l), y1 = VYBmp2Scr(o->y1, l), x2 = VXBmp2Scr(o->x2, l), y2 = VYBmp2Scr(o->y2, l);
     if (o->Kind == iekTEXT && textEdit_) {
-        TIEEdit* edit = textEdit_.get();
+        TIEEdit* edit = textEdit_;
         edit->SetBounds(x1, y1, x2 - x1, y2 - y1);
         edit->SetColor(o->BrushStyle != bsSolid ? Background() : o->BrushColor);
         const LOGFONTA lf = o->Font ? *o->Font : LOGFONTA();
@@ -136,7 +146,7 @@ void TImageEnVect::RemoveTextEdit() {
     if (!o) return;
     textEditing_ = -1;
     if (o->Kind == iekTEXT && textEdit_) {
-        TIEEdit* edit = textEdit_.get();
+        TIEEdit* edit = textEdit_;
         edit->OnChange = TNotifyEvent();
         o->Text = edit->Text();
         if (!destroying_ && o->TextAutoSize) {
@@ -145,7 +155,7 @@ void TImageEnVect::RemoveTextEdit() {
         }
         edit->Hide();
     } else if (o->Kind == iekMEMO && memoEdit_) {
-        TIETextControl* memo = memoEdit_.get();
+        TIETextControl* memo = memoEdit_;
         memo->RemoveUnreferenced();
         if (!destroying_ && o->TextAutoSize) o->y2 = o->y1 + int(memo->ClientHeightOfText() / (ZoomY() / 100.0));
         memo->Detach();
