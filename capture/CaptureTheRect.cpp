@@ -238,17 +238,13 @@ void TCaptureRectForm::DrawMarks() {
 
 // ---- mouse --------------------------------------------------------------------------------
 
-void TCaptureRectForm::FormMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    NoteModifiers(Shift);
+void TCaptureRectForm::FormMouseMove(TObject*, TShiftState, int X, int Y) {
     if (TPoint(X, Y) == lastMousePos_) return;
     lastMousePos_ = TPoint(X, Y);
     ScheduleMouseMoveEvent();
 }
 
-void TCaptureRectForm::PanelMouseMove(TObject*, TShiftState Shift, int, int) {
-    NoteModifiers(Shift);
-    ScheduleMouseMoveEvent();
-}
+void TCaptureRectForm::PanelMouseMove(TObject*, TShiftState, int, int) { ScheduleMouseMoveEvent(); }
 
 void TCaptureRectForm::ScheduleMouseMoveEvent() {
     // A running timer is not restarted, so moves are handled at most every 25 ms.

@@ -124,6 +124,8 @@ private:
     bool IsAltKeyConsideredHeld();
     void UpdateflagSpecialKeyModifiersSeenClear(bool force);
     bool AreSpecialKeyModifiersClear() const { return !altDown_; }
+    // Alt as the key and button events tell it: a held Alt that the overlay never saw go
+    // down (the hotkey's) counts as up.
     void NoteModifiers(TShiftState shift) { altDown_ = shift.Contains(ssAlt); }
     void Regrab(bool removeMarks, bool mouseUpdate);
     void DrawMarks();
