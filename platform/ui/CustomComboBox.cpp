@@ -104,6 +104,18 @@ void TCustomComboBox::SetDropDownCount(int v) {
     Combo(this)->setMaxVisibleItems(v > 0 ? v : 1);
 }
 
+bool TCustomComboBox::DroppedDown() const {
+    auto* w = dynamic_cast<ComboWidget*>(Widget());
+    return w && w->Dropped();
+}
+
+void TCustomComboBox::SetDroppedDown(bool v) {
+    auto* w = dynamic_cast<ComboWidget*>(Widget());
+    if (!w) return;
+    if (!v) w->CancelDrop();
+    else if (!w->Dropped()) w->showPopup();
+}
+
 void TCustomComboBox::Clear() {
     items_->Clear();
     SetText("");

@@ -35,6 +35,10 @@ public:
     bool Sorted() const { return items_->Sorted(); }
     void SetSorted(bool v) { items_->SetSorted(v); }
     void Clear();
+    // The list is open. Setting it false in OnDropDown keeps the list from opening (for
+    // boxes that drop down a window of their own).
+    bool DroppedDown() const;
+    void SetDroppedDown(bool v);
     // The canvas of owner-drawn items (valid while they are drawn).
     TCanvas* Canvas() const;
 

@@ -42,11 +42,20 @@ TCustomComboBox* ComboWidget::Control() const {
 void ComboWidget::showPopup() {
     if (TCustomComboBox* c = Control()) {
         const auto alive = AliveToken(c);
+        inDropDown_ = true;
+        cancelled_ = false;
         CallProgram(c, [c] { ComboAccess::DropDown(c); });
         if (alive.expired()) return;
+        inDropDown_ = false;
+        if (cancelled_) return;
     }
     dropped_ = true;
     QComboBox::showPopup();
+}
+
+void ComboWidget::CancelDrop() {
+    if (inDropDown_) cancelled_ = true;
+    else hidePopup();
 }
 
 void ComboWidget::hidePopup() {

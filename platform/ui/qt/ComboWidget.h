@@ -13,6 +13,9 @@ public:
     ComboWidget() = default;
     void showPopup() override;
     void hidePopup() override;
+    bool Dropped() const { return dropped_; }
+    // Closes the list; from the drop-down handler, keeps it from opening.
+    void CancelDrop();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -20,6 +23,8 @@ protected:
 private:
     TCustomComboBox* Control() const;
     bool dropped_ = false;  // Qt also "hides" a list that is not shown (when the box hides)
+    bool inDropDown_ = false;
+    bool cancelled_ = false;
 };
 
 // Installs or removes the owner-drawn look of the combo box's items.
