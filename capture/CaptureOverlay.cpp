@@ -1,5 +1,6 @@
 #include "capture/CaptureOverlay.h"
 
+#include "platform/core/Threads.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -12,6 +13,7 @@ PICTAVO_CLASS_INFO(TCaptureOverlayForm, TForm)
 namespace {
 
 constexpr UINT kViewableMessage = WM_USER + 0x2C1;
+constexpr auto kGrabPatience = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -49,20 +51,29 @@ void TCaptureOverlayForm::DoShow() {
         registered_ = h;
     }
     // The window is mapped after this returns; input can be taken only once it is viewable.
+    shownAt_ = std::chrono::steady_clock::now();
+    raised_ = false;
     PostMessage(this, kViewableMessage, 0, 0);
 }
 
 void TCaptureOverlayForm::Dispatch(TMessage& Message) {
     if (Message.Msg == kViewableMessage) {
-        if (Visible()) Viewable();
+        if (Visible() && !grabbed_) Viewable();
         return;
     }
     TForm::Dispatch(Message);
 }
 
 void TCaptureOverlayForm::Viewable() {
-    BringToFront();
-    grabbed_ = GrabFormInput(this);
+    if (!raised_) BringToFront();
+    raised_ = true;
+    const TInputGrab grab = GrabFormInput(this);
+    grabbed_ = grab == TInputGrab::Grabbed;
+    // Tried again from the event loop until the window is viewable or a second passed.
+    if (grab == TInputGrab::NotYet && std::chrono::steady_clock::now() - shownAt_ < kGrabPatience) {
+        Sleep(2);
+        PostMessage(this, kViewableMessage, 0, 0);
+    }
 }
 
 void TCaptureOverlayForm::DoHide() {

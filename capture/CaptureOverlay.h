@@ -8,6 +8,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 
+#include <chrono>
 #include <memory>
 
 class TBitmap;
@@ -37,7 +38,8 @@ protected:
     void DoShow() override;
     void DoHide() override;
     void Paint() override;
-    // After the window is on the screen: takes the input and brings the form to the top.
+    // After the window is shown (again until it is on the screen): brings the form to the
+    // top and takes the input.
     virtual void Viewable();
 
     void ReleaseInput();
@@ -47,4 +49,6 @@ private:
     std::unique_ptr<TBitmap> backdrop_;
     HWND registered_ = 0;
     bool grabbed_ = false;
+    bool raised_ = false;
+    std::chrono::steady_clock::time_point shownAt_;
 };

@@ -43,7 +43,7 @@ void TCaptureDesktopForm::Viewable() {
     SetBoundsRect(MonitorRect());
     TCaptureOverlayForm::Viewable();
     // The window manager keeps its stay-on-top windows below windows it does not manage.
-    if (frmPosition && frmPosition->Visible() && frmPosition->HandleAllocated())
+    if (InputGrabbed() && frmPosition && frmPosition->Visible() && frmPosition->HandleAllocated())
         desktop::Desktop::Current().RaiseAboveAll(frmPosition->Handle());
 }
 

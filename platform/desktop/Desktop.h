@@ -100,8 +100,8 @@ public:
     // the foreground window and answers whether it became so.
     virtual bool SetForegroundWindow(HWND wnd) = 0;
     // Puts the window's frame (the window itself when it has none) at the top of the
-    // screen's stacking order, above windows no manager looks after, where a window manager
-    // would keep it in its own layers.
+    // screen's stacking order. A window manager keeps its frames below windows it does not
+    // look after: the registered overlays above the frame are then put right below it.
     virtual bool RaiseAboveAll(HWND wnd) = 0;
 
     // ---- The program's own windows ----------------------------------------------------------

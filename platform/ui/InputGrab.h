@@ -4,9 +4,14 @@
 
 class TCustomForm;
 
-// Waits (bounded, handling events) until the form's window is on the screen, then takes the
-// keyboard and the pointer for it. False when they could not be had (another program holds
-// them, or there is no X display, as in offscreen tests). X gives both back by itself when
-// the window is unmapped.
-bool GrabFormInput(TCustomForm* form, int timeoutMs = 1000);
+enum class TInputGrab {
+    Grabbed,
+    NotYet,   // the window is not on the screen yet, or another program holds the input
+    Refused,  // there is no X display (offscreen) or the form has no window
+};
+
+// Takes the keyboard and the pointer for the form's window, without handling events: the
+// caller tries again later on NotYet. X gives both back by itself when the window is
+// unmapped.
+TInputGrab GrabFormInput(TCustomForm* form);
 void ReleaseFormInput(TCustomForm* form);

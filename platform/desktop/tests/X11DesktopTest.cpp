@@ -269,44 +269,6 @@ TEST_F(X11Desktop, VisibilityMinimisedMaximisedAndWindowTypes) {
     EXPECT_EQ(desk_->GetWindowProcessId(child), 4242u);
 }
 
-// Two XRandR monitors on the one screen, removed again on every path.
-class TwoMonitors {
-public:
-    TwoMonitors(Display* d, int width, int height) : d_(d) {
-        const Window root = DefaultRootWindow(d);
-        XRRScreenResources* res = XRRGetScreenResources(d, root);
-        RROutput output = res && res->noutput > 0 ? res->outputs[0] : 0;
-        if (res) XRRFreeScreenResources(res);
-        const int half = width / 2;
-        Add("PICTAVO-L", 0, half, height, output, true);
-        Add("PICTAVO-R", half, width - half, height, 0, false);
-        XSync(d, False);
-    }
-    ~TwoMonitors() {
-        for (Atom name : names_) XRRDeleteMonitor(d_, DefaultRootWindow(d_), name);
-        XSync(d_, False);
-    }
-
-private:
-    void Add(const char* name, int x, int w, int h, RROutput output, bool primary) {
-        XRRMonitorInfo* m = XRRAllocateMonitor(d_, output ? 1 : 0);
-        m->name = XInternAtom(d_, name, False);
-        m->primary = primary;
-        m->x = x;
-        m->y = 0;
-        m->width = w;
-        m->height = h;
-        m->mwidth = w / 4;
-        m->mheight = h / 4;
-        if (output) m->outputs[0] = output;
-        XRRSetMonitor(d_, DefaultRootWindow(d_), m);
-        names_.push_back(m->name);
-        XRRFreeMonitors(m);
-    }
-    Display* d_;
-    std::vector<Atom> names_;
-};
-
 TEST_F(X11Desktop, TwoMonitorsWithADockOnTheRightOne) {
     const TRect screen = desk_->ScreenRect();
     const int half = screen.Width() / 2;

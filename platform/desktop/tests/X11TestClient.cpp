@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace desktoptest {
 
@@ -164,6 +165,22 @@ int TopLevelWindowCount() {
     return int(n);
 }
 
+int ViewableTopLevelWindowCount() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return -1;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+    int viewable = 0;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) ++viewable;
+    }
+    if (children) XFree(children);
+    XCloseDisplay(d);
+    return viewable;
+}
+
 bool NobodyHoldsAGrab() {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return false;
@@ -175,6 +192,48 @@ bool NobodyHoldsAGrab() {
     XUngrabPointer(d, CurrentTime);
     XCloseDisplay(d);
     return keyboard && pointer;
+}
+
+std::vector<uint32_t> Client::StackingOrder() {
+    std::vector<uint32_t> order;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n)) return order;
+    order.assign(children, children + n);
+    if (children) XFree(children);
+    return order;
+}
+
+TwoMonitors::TwoMonitors(Display* d, int width, int height) : d_(d) {
+    const Window root = DefaultRootWindow(d);
+    XRRScreenResources* res = XRRGetScreenResources(d, root);
+    RROutput output = res && res->noutput > 0 ? res->outputs[0] : 0;
+    if (res) XRRFreeScreenResources(res);
+    const int half = width / 2;
+    Add("PICTAVO-L", 0, half, height, output, true);
+    Add("PICTAVO-R", half, width - half, height, 0, false);
+    XSync(d, False);
+}
+
+TwoMonitors::~TwoMonitors() {
+    for (Atom name : names_) XRRDeleteMonitor(d_, DefaultRootWindow(d_), name);
+    XSync(d_, False);
+}
+
+void TwoMonitors::Add(const char* name, int x, int w, int h, unsigned long output, bool primary) {
+    XRRMonitorInfo* m = XRRAllocateMonitor(d_, output ? 1 : 0);
+    m->name = XInternAtom(d_, name, False);
+    m->primary = primary;
+    m->x = x;
+    m->y = 0;
+    m->width = w;
+    m->height = h;
+    m->mwidth = w / 4;
+    m->mheight = h / 4;
+    if (output) m->outputs[0] = output;
+    XRRSetMonitor(d_, DefaultRootWindow(d_), m);
+    names_.push_back(m->name);
+    XRRFreeMonitors(m);
 }
 
 }  // namespace desktoptest

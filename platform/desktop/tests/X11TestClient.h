@@ -46,6 +46,8 @@ public:
     void Destroy(uint32_t window);
     // The root child that holds the window.
     uint32_t FrameOf(uint32_t window);
+    // The root's children from the bottom of the stacking order to the top.
+    std::vector<uint32_t> StackingOrder();
     TRect RootRect(uint32_t window);  // outer rectangle of a window on the root
     void SetCardinals(uint32_t window, const char* property, const std::vector<long>& values, const char* type);
     void SetAtoms(uint32_t window, const char* property, const std::vector<const char*>& values);
@@ -58,12 +60,28 @@ private:
     std::vector<uint32_t> windows_;
 };
 
+// Two XRandR monitors side by side on the one screen (the left one primary), removed again
+// on every path.
+class TwoMonitors {
+public:
+    TwoMonitors(_XDisplay* d, int width, int height);
+    TwoMonitors(const TwoMonitors&) = delete;
+    TwoMonitors& operator=(const TwoMonitors&) = delete;
+    ~TwoMonitors();
+
+private:
+    void Add(const char* name, int x, int w, int h, unsigned long output, bool primary);
+    _XDisplay* d_;
+    std::vector<unsigned long> names_;
+};
+
 // Polls until done() holds; false at the deadline.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 3s);
 
 // The number of top-level windows (frames included) and whether a new client can grab the
 // keyboard and the pointer: the checks that a test left nothing behind.
 int TopLevelWindowCount();
+int ViewableTopLevelWindowCount();  // those that are mapped
 bool NobodyHoldsAGrab();
 
 }  // namespace desktoptest

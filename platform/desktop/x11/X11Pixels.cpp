@@ -10,6 +10,9 @@ namespace desktop {
 bool X11Desktop::GrabScreen(const TRect& rect, TBitmap& bitmap) {
     TRect on;
     if (!PrepareGrabTarget(rect, ScreenRect(), bitmap, on)) return false;
+    // What the program last asked of its own windows (hide, show, paint) has reached the
+    // server before the pixels are read.
+    if (ownSync_) ownSync_();
     // The server refuses (BadMatch) a request reaching past the root: only the part on the
     // screen is asked for.
     if (!IsRectEmpty(on) && !shm_->Grab(root_, on, bitmap, on.Left - rect.Left, on.Top - rect.Top)) {

@@ -316,8 +316,35 @@ bool X11Desktop::RaiseAboveAll(HWND wnd) {
     if (ownSync_) ownSync_();  // a window of the program's own is mapped by now
     const uint32_t top = TopLevelOf(wnd);
     if (!top) return false;
+    Display* d = connection_.get();
     ErrorTrap trap(connection_);
-    XRaiseWindow(connection_.get(), top);
+    XRaiseWindow(d, top);
+    if (!trap.Ok()) return false;
+    if (Unmanaged(top)) return true;
+    // The manager restacks its frames below the windows it does not look after (and a
+    // frame's raise goes to the manager): the program's overlays above the frame come down
+    // to just below it instead.
+    ::Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, root_, &rootReturn, &parent, &children, &count)) return false;
+    x11::XPtr<::Window> owned(children);
+    bool above = false;
+    for (unsigned int i = 0; i < count; ++i) {
+        const uint32_t child = uint32_t(children[i]);
+        if (child == top) {
+            above = true;
+            continue;
+        }
+        if (!above) continue;
+        bool overlay = false;
+        for (HWND o : overlays_)
+            if (o == child || TopLevelOf(o) == child) overlay = true;
+        if (!overlay) continue;
+        XWindowChanges changes{};
+        changes.sibling = top;
+        changes.stack_mode = Below;
+        XConfigureWindow(d, child, CWSibling | CWStackMode, &changes);
+    }
     return trap.Ok();
 }
 
