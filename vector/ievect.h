@@ -26,6 +26,7 @@
 #include <deque>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 class TIEEdit;
@@ -463,6 +464,8 @@ public:
     // dx, dy move the pasted objects; -1 in either: no offset (an image is centred). A clip
     // that cannot be read changes nothing.
     void ObjPasteFromClipboard(int dx, int dy);
+    // The same from the bytes of an object clip; false (nothing changed) when they are damaged.
+    bool ObjPasteFromBlock(const std::string& block, int dx, int dy);
     bool ObjIsClipboardAvailable(bool allowImage);
 
     // ==== in-place text editing (ievect_textedit.cpp) ====================================

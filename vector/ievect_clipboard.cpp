@@ -7,6 +7,7 @@
 #include "platform/ui/Clipboard.h"
 
 #include <algorithm>
+#include <climits>
 
 unsigned IEVECTCLIPFORMAT = 0;
 
@@ -57,54 +58,59 @@ bool TImageEnVect::ObjIsClipboardAvailable(bool allowImage) {
 
 // The clip is read completely before anything else changes: a damaged one leaves the
 // objects and the selection as they were.
+bool TImageEnVect::ObjPasteFromBlock(const std::string& block, int dx, int dy) {
+    if (block.size() > size_t(INT32_MAX)) return false;
+    const bool offset = dx != -1 && dy != -1;
+    TMemoryStream data;
+    if (!block.empty()) data.WriteBuffer(block.data(), int32_t(block.size()));
+    data.SetPosition(0);
+    std::unique_ptr<TMemoryStream> before = UndoSnapshot();
+    const size_t firstNew = objects_.size();
+    std::vector<int> pasted;
+    try {
+        int32_t n = -1;
+        if (data.Size() < 4) throw EIEVStreamError("Damaged object clip: no count");
+        data.ReadBuffer(&n, 4);
+        if (n < 0 || int64_t(n) * kMinRecordSize > data.Size() - 4)
+            throw EIEVStreamError("Damaged object clip: bad count");
+        for (int32_t i = 0; i < n; ++i) {
+            const int h = ReadObj(&data, uint8_t(IEVVER), false);
+            TIEVObject* o = GetObj(h);
+            if (h < 0 || !o) throw EIEVStreamError("Damaged object clip: not an object");
+            pasted.push_back(h);
+            if (offset) TranslateObject(h, dx, dy);
+            if (!CarriesBitmap(*o)) continue;
+            TIEBitmap bmp;
+            TImageEnIO io(&bmp);
+            if (!io.LoadFromStreamPNG(&data) || io.Aborting())
+                throw EIEVStreamError("Damaged object clip: unreadable bitmap");
+            SetObjBitmapNU(h, &bmp);
+        }
+    } catch (const std::exception&) {
+        // Take back whatever the damaged clip added; nothing else was touched.
+        for (size_t h = objects_.size(); h-- > firstNew;) {
+            if (GetIndexFromObj(int(h)) >= 0) {
+                RemoveVObjData(objects_[h]);
+                RemoveVObject(int(h));
+            }
+        }
+        objects_.resize(firstNew);
+        return false;
+    }
+    ReplaceSelectionBy(pasted, std::move(before));
+    return true;
+}
+
 void TImageEnVect::ObjPasteFromClipboard(int dx, int dy) {
     TClipboard* clip = Clipboard();
-    const bool offset = dx != -1 && dy != -1;
-    std::unique_ptr<TMemoryStream> before;
     if (clip->HasFormat(ObjectFormat())) {
-        const std::string block = clip->GetBuffer(ObjectFormat());
-        TMemoryStream data;
-        if (!block.empty()) data.WriteBuffer(block.data(), int32_t(block.size()));
-        data.SetPosition(0);
-        before = UndoSnapshot();
-        const size_t firstNew = objects_.size();
-        std::vector<int> pasted;
-        try {
-            int32_t n = -1;
-            if (data.Size() < 4) throw EIEVStreamError("Damaged object clip: no count");
-            data.ReadBuffer(&n, 4);
-            if (n < 0 || int64_t(n) * kMinRecordSize > data.Size() - 4)
-                throw EIEVStreamError("Damaged object clip: bad count");
-            for (int32_t i = 0; i < n; ++i) {
-                const int h = ReadObj(&data, uint8_t(IEVVER), false);
-                TIEVObject* o = GetObj(h);
-                if (h < 0 || !o) throw EIEVStreamError("Damaged object clip: not an object");
-                pasted.push_back(h);
-                if (offset) TranslateObject(h, dx, dy);
-                if (!CarriesBitmap(*o)) continue;
-                TIEBitmap bmp;
-                TImageEnIO io(&bmp);
-                if (!io.LoadFromStreamPNG(&data) || io.Aborting())
-                    throw EIEVStreamError("Damaged object clip: unreadable bitmap");
-                SetObjBitmapNU(h, &bmp);
-            }
-        } catch (const std::exception&) {
-            // Take back whatever the damaged clip added; nothing else was touched.
-            for (size_t h = objects_.size(); h-- > firstNew;) {
-                if (GetIndexFromObj(int(h)) >= 0) {
-                    RemoveVObjData(objects_[h]);
-                    RemoveVObject(int(h));
-                }
-            }
-            objects_.resize(firstNew);
-            return;
-        }
-        ReplaceSelectionBy(pasted, std::move(before));
+        ObjPasteFromBlock(clip->GetBuffer(ObjectFormat()), dx, dy);
         return;
     }
+    const bool offset = dx != -1 && dy != -1;
     TIEBitmap image;
     if (!IEGetClipboardImage(&image)) return;
-    before = UndoSnapshot();
+    std::unique_ptr<TMemoryStream> before = UndoSnapshot();
     const int h = AddVObject(template_);
     SetObjKind(h, iekBITMAP);
     TIEVObject* o = GetObj(h);

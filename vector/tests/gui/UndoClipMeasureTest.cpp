@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +36,14 @@ std::vector<int> Selection(const TImageEnVect& v) {
     std::vector<int> out;
     for (int i = 0; i < v.SelObjectsCount(); ++i) out.push_back(v.GetSelObjects(i));
     return out;
+}
+
+// With PICTAVO_FUZZ_SEED_DIR set, clips of these tests seed the clip fuzzer.
+void Seed(const char* name, const std::string& clip) {
+    const char* dir = std::getenv("PICTAVO_FUZZ_SEED_DIR");
+    if (!dir) return;
+    std::filesystem::create_directories(std::string(dir) + "/vector-clip");
+    std::ofstream(std::string(dir) + "/vector-clip/" + name, std::ios::binary) << clip;
 }
 
 }  // namespace
@@ -192,6 +203,7 @@ TEST(VectClipboard, BitmapsAreSharedAgainAndDamagedClipsChangeNothing) {
     v.AddSelObject(b);
     v.ObjCopyToClipboard();
     const std::string good = Clipboard()->GetBuffer(RegisterClipboardFormat(IEVECTCLIPFORMAT_NAME));
+    Seed("two-bitmaps", good);
     v.UnSelAllObjects();
     v.ObjPasteFromClipboard(9, 6);
     EXPECT_EQ(v.BitmapsCount(), entries);
