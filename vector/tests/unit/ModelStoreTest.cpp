@@ -3,6 +3,7 @@
 #include "vector/tests/VectTestUtil.h"
 
 #include "platform/imaging/ImageEnIO.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
 
@@ -408,4 +409,20 @@ TEST(VectStore, CopyingBetweenViews) {
     TImageEnView plain(nullptr);
     b.Assign(&plain);
     EXPECT_EQ(b.ObjectsCount(), 2) << "a view without objects leaves them";
+}
+
+// The editor's view class is an annotation view: the class chain the property saver walks
+// runs through TImageEnVect, and its objects travel in the object stream like any view's.
+TEST(VectModel, VideoViewIsAnAnnotationView) {
+    TImageEnVideoView video(nullptr);
+    EXPECT_EQ(video.ClassName(), "TImageEnVideoView");
+    EXPECT_TRUE(video.InheritsFrom(TImageEnVect::StaticClassInfo()));
+    EXPECT_TRUE(video.InheritsFrom(TImageEnView::StaticClassInfo()));
+    video.SetObjText(video.AddNewObject(iekTEXT, TRect(1, 2, 30, 20), clRed), "video");
+    TMemoryStream m;
+    video.SaveToStreamIEV(&m);
+    m.SetPosition(0);
+    TestView v;
+    ASSERT_TRUE(v.LoadFromStreamIEV(&m, false));
+    EXPECT_EQ(v.GetObjText(0), "video");
 }
