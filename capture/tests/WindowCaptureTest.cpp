@@ -277,3 +277,45 @@ TEST_F(DeluxeCaptureTest, WithoutCompositionThereIsNoMarginNorCurtain) {
     EXPECT_EQ(title, "");
     EXPECT_EQ(CurtainForm, nullptr);
 }
+
+TEST_F(CaptureTest, TopLevelWindowHelpers) {
+    const HWND owner = AddWindow(Rect(10, 10, 100, 100));
+    desktop::FakeWindow dialog;
+    dialog.Rect = Rect(20, 20, 60, 60);
+    dialog.Owner = owner;
+    dialog.GtkExtents = Rect(3, 3, 3, 3);
+    const HWND d = fake_->AddWindow(dialog);
+    desktop::FakeWindow child;
+    child.Parent = d;
+    child.Rect = Rect(25, 25, 35, 35);
+    const HWND c = fake_->AddWindow(child);
+    EXPECT_EQ(MyIsTopLevelWindow(owner), -1);
+    EXPECT_EQ(MyIsTopLevelWindow(d), 0);
+    EXPECT_EQ(MyGetTopLevelWindow(c), owner);
+    EXPECT_EQ(MyGetTopLevelWindow(0), 0u);
+
+    // Composition bounds only for windows without a parent.
+    fake_->SetComposition(true);
+    desktop::FakeWindow top;
+    top.Rect = Rect(200, 200, 300, 300);
+    top.GtkExtents = Rect(4, 4, 4, 4);
+    const HWND t = fake_->AddWindow(top);
+    TRect r;
+    ASSERT_TRUE(capture_->MyAeroCompatibleGetWindowRect(t, r, true));
+    EXPECT_EQ(r, Rect(204, 204, 296, 296));
+    ASSERT_TRUE(capture_->MyAeroCompatibleGetWindowRect(t, r, false));
+    EXPECT_EQ(r, Rect(200, 200, 300, 300));
+    ASSERT_TRUE(capture_->MyAeroCompatibleGetWindowRect(d, r, true));
+    EXPECT_EQ(r, Rect(20, 20, 60, 60));
+
+    // An owner loop another program made ends instead of hanging.
+    fake_->Window(owner)->Owner = d;
+    const HWND looped = MyGetTopLevelWindow(c);
+    EXPECT_TRUE(looped == owner || looped == d);
+
+    bool enabled = false;
+    EXPECT_EQ(capture_->DSiDwmIsCompositionEnabled(enabled), 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(capture_->DSiAeroIsEnabled());
+    EXPECT_FALSE(capture_->DSiAeroEnable());  // there is no switch to turn
+}
