@@ -646,6 +646,8 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // Arrow keys stay with the view (extended objects get them) instead of moving the focus.
+    bool WantsKey(Word Key) const override;
     void DoEnter() override;
     void DoExit() override;
     // Ends text editing while the editors still exist.

@@ -382,6 +382,7 @@ int TImageEnVect::GetSelObjects(int index) const {
 }
 
 bool TImageEnVect::IsSelObject(int hobj) const {
+    if (hobj == IEV_LAST) hobj = int(objects_.size()) - 1;
     return std::find(selected_.begin(), selected_.end(), hobj) != selected_.end();
 }
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr Word kVkF2 = desktop::VK_F1 + 1;
+
 bool IsLineKind(int k) { return k == iekLINE || k == iekRULER || k == iekLINELABEL; }
 
 TCursor GripCursor(TIEVGripping g) {
@@ -794,11 +796,15 @@ void TImageEnVect::KeyDown(Word& Key, TShiftState Shift) {
             insertingKind_ = 0;
             Update();
         }
-    } else if (Key == desktop::VK_F1 + 1 && !selected_.empty()) {
+    } else if (Key == kVkF2 && !selected_.empty()) {
         const TIEVObjectKind k = GetObjKind(selected_[0]);
         if (k == iekTEXT || k == iekMEMO) SetObjTextEditMode(selected_[0]);
     }
     TImageEnView::KeyDown(Key, Shift);
     if (Key != 0 && selected_.size() == 1)
         if (TIEExtendedObject* e = GetObjExtendedObject(selected_[0])) e->KeyDown(Key, Shift);
+}
+
+bool TImageEnVect::WantsKey(Word Key) const {
+    return (Key >= desktop::VK_LEFT && Key <= desktop::VK_DOWN) || TImageEnView::WantsKey(Key);
 }

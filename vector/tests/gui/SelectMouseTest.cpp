@@ -319,3 +319,31 @@ TEST(VectMouse, PolylinesAndAngles) {
     EXPECT_EQ(v.GetObjAnglePoints(IEV_LAST, 2), TPoint(180, 120));
     EXPECT_EQ(Selection(v), std::vector<int>{v.ObjectsArrayCount() - 1}) << "selected after the third press";
 }
+
+TEST(VectMouse, GripsAndPreviewsAreDrawn) {
+    InteractHost host;
+    InteractView& v = *host.view;
+    const int box = Box(v, TRect(40, 40, 100, 80), false);
+    v.AddSelObject(box);
+    TIEBitmap screen(v.ClientWidth(), v.ClientHeight());
+    v.PaintToEx(&screen, nullptr, nullptr, true, false);
+    const TRGB grip = screen.GetPixels(v.XBmp2Scr(70) + 2, v.YBmp2Scr(40) + 1);
+    EXPECT_LT(grip.b, 240) << "a grip in the grip brush's yellow";
+    EXPECT_GT(grip.r, 200);
+    v.UnSelAllObjects();
+    v.PaintToEx(&screen, nullptr, nullptr, true, false);
+    EXPECT_NE(screen.GetPixels(v.XBmp2Scr(70) + 2, v.YBmp2Scr(40) + 1), grip);
+
+    // The rubber band inverts what it covers; drawn again it is gone.
+    v.SetMouseInteractVt(TIEMouseInteractVt{miPutBox});
+    TCanvas* c = v.Canvas();
+    const TColor before = c->Pixels(160, 115);
+    v.Down(120, 100);
+    v.Move(160, 130);
+    EXPECT_NE(c->Pixels(160, 115), before) << "the right edge of the preview";
+    v.Move(170, 140);
+    EXPECT_EQ(c->Pixels(160, 115), before) << "erased when the preview moved on";
+    EXPECT_NE(c->Pixels(170, 115), before);
+    v.Up(170, 140);
+    EXPECT_EQ(v.Rect(IEV_LAST), TRect(120, 100, 170, 140));
+}
