@@ -107,6 +107,130 @@ std::vector<TPoint> Reduce(const std::vector<TPoint>& pts, double tol) {
     return out;
 }
 
+// ---- staircase straightening --------------------------------------------------------------
+// A traced outline is a closed chain of one-pixel steps. Each step becomes a unit edge on a
+// grid of 1/32 pixel; straight segments are grown from vertex to vertex over the edges as
+// long as the steps could come from one digital straight line (two directions, one of them
+// never twice in a row) and some ray from the segment's start passes within half a pixel of
+// every edge's midpoint. Every output vertex is an edge midpoint, so it lies on the outline.
+
+constexpr int kGrid = 32, kHalf = 16;
+
+struct Edge {
+    int dx, dy;    // unit direction
+    double mx, my; // midpoint on the grid
+};
+
+// The angular window of rays from the start that pass near every point added so far,
+// measured against a reference direction.
+struct Wedge {
+    double refX, refY;
+    double lo = -10, hi = 10;
+    bool Empty() const { return lo > hi; }
+    double AngleOf(double vx, double vy) const { return std::atan2(refX * vy - refY * vx, refX * vx + refY * vy); }
+    void Narrow(double vx, double vy) {
+        const double d = std::hypot(vx, vy);
+        if (d <= kHalf) return;
+        const double a = AngleOf(vx, vy), w = std::asin(kHalf / d);
+        lo = std::max(lo, a - w);
+        hi = std::min(hi, a + w);
+    }
+    bool Holds(double vx, double vy) const {
+        const double a = AngleOf(vx, vy);
+        return a >= lo - 1e-12 && a <= hi + 1e-12;
+    }
+};
+
+// The outline's unit steps; false unless every side is horizontal or vertical.
+bool UnitEdges(const std::vector<TPoint>& pts, std::vector<Edge>& edges) {
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        const TPoint a = pts[i], b = pts[(i + 1) % n];
+        if (a.x != b.x && a.y != b.y) return false;
+        const int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
+        const int64_t steps = std::abs(int64_t(b.x) - a.x) + std::abs(int64_t(b.y) - a.y);
+        if (int64_t(edges.size()) + steps > 4000000) return false;
+        for (int64_t k = 0; k < steps; ++k) {
+            const double x = (double(a.x) + sx * k) * kGrid + kHalf, y = (double(a.y) + sy * k) * kGrid + kHalf;
+            edges.push_back({sx, sy, x + sx * kHalf, y + sy * kHalf});
+        }
+    }
+    return true;
+}
+
+// Grows one segment from start (lying on edge first) over the following edges, up to edge
+// limit (unrolled index) whose point is limitPoint. Answers the unrolled index of the edge
+// whose midpoint ends the segment (limit: the segment ends at limitPoint).
+size_t GrowSegment(const std::vector<Edge>& edges, size_t first, double sx, double sy, size_t limit) {
+    const size_t m = edges.size();
+    auto dirOf = [&](size_t k) { return edges[k % m].dx * 2 + edges[k % m].dy; };  // 4 distinct codes
+    const Edge& e0 = edges[first % m];
+    Wedge w{double(e0.dx), double(e0.dy)};
+    int dirA = dirOf(first), dirB = 0;
+    bool repA = false, repB = false;
+    size_t last = first;
+    for (size_t k = first + 1; k <= limit; ++k) {
+        const int d = dirOf(k);
+        if (d != dirA && d != dirB) {
+            if (dirB != 0 || d == -dirA) break;  // a third direction, or a reversal
+            dirB = d;
+        }
+        if (d == dirOf(k - 1)) (d == dirA ? repA : repB) = true;
+        if (repA && repB) break;
+        const Edge& e = edges[k % m];
+        Wedge next = w;
+        next.Narrow(e.mx - sx, e.my - sy);
+        if (next.Empty()) break;
+        w = next;
+        last = k;
+    }
+    // The last midpoint the final wedge still holds ends the segment.
+    for (size_t k = last; k > first; --k) {
+        const Edge& e = edges[k % m];
+        if (w.Holds(e.mx - sx, e.my - sy) || k == first + 1) return k;
+    }
+    return first + 1;
+}
+
+bool StraightenStaircase(std::vector<TPoint> pts, std::vector<TPoint>& out) {
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    while (pts.size() > 1 && pts.front() == pts.back()) pts.pop_back();
+    if (pts.size() < 3) return false;
+    std::vector<Edge> edges;
+    if (!UnitEdges(pts, edges) || edges.size() < 3) return false;
+    const size_t m = edges.size();
+
+    // The start: the first edge's midpoint or up to 15 units along it, whichever lets the
+    // first segment run furthest (the earliest on a tie).
+    const Edge& e0 = edges[0];
+    double bestX = e0.mx, bestY = e0.my;
+    size_t bestEnd = 0;
+    for (int t = 0; t < kHalf; ++t) {
+        const double x = e0.mx + e0.dx * t, y = e0.my + e0.dy * t;
+        const size_t end = GrowSegment(edges, 0, x, y, m - 1);
+        if (end > bestEnd) bestEnd = end, bestX = x, bestY = y;
+    }
+
+    auto put = [&](double x, double y) {
+        out.emplace_back(int(std::floor(x / kGrid)), int(std::floor(y / kGrid)));
+    };
+    put(bestX, bestY);
+    size_t at = 0;
+    double sx = bestX, sy = bestY;
+    while (true) {
+        const size_t end = GrowSegment(edges, at, sx, sy, m);
+        if (end >= m) break;  // back at the start
+        const Edge& e = edges[end];
+        sx = e.mx, sy = e.my;
+        put(sx, sy);
+        at = end;
+        if (out.size() > pts.size() + 1) return false;
+    }
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    while (out.size() > 1 && out.front() == out.back()) out.pop_back();
+    return out.size() > 2;
+}
+
 }  // namespace
 
 void TImageEnVect::RecalcPolylineBox(TIEVObject& obj) {
@@ -322,6 +446,20 @@ int TImageEnVect::CreateImageFromSelectedArea(int feather, bool smooth) {
 }
 
 bool TImageEnVect::RemovePolygonJaggedEdges(int hobj) {
-    (void)hobj;
-    return false;
+    const TIEVObject* o = GetObj(hobj);
+    bool done = false;
+    if (o && o->Kind == iekPOLYLINE) {
+        std::vector<TPoint> pts = RoundedPoints(*this, *o);
+        const bool repeatsFirst = pts.size() > 1 && pts.front() == pts.back();
+        std::vector<TPoint> out;
+        if (StraightenStaircase(pts, out)) {
+            if (repeatsFirst) out.push_back(out.front());
+            if (out.size() <= pts.size()) {
+                SetObjPolylinePoints(hobj, out);
+                done = true;
+            }
+        }
+    }
+    Update();
+    return done;
 }

@@ -2,6 +2,8 @@
 // and text curves.
 #include "vector/tests/VectTestUtil.h"
 
+#include "platform/imaging/IEGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,6 +158,45 @@ TEST(VectGeometry, SimplifyPolygon) {
     const int box = v.AddNewObject(iekBOX, TRect(0, 0, 10, 10), clBlack);
     v.SimplifyPolygon(box, 2);
     EXPECT_EQ(v.GetObjKind(box), iekBOX);
+}
+
+TEST(VectGeometry, JaggedEdges) {
+    // A right triangle whose long side is a staircase of two pixels across, one down.
+    std::vector<TPoint> stairs{{0, 0}, {40, 0}};
+    for (int x = 40, y = 0; x > 0;) {
+        stairs.emplace_back(x, ++y);
+        stairs.emplace_back(x -= 2, y);
+    }
+    TestView v;
+    for (bool repeatFirst : {false, true}) {
+        SCOPED_TRACE(repeatFirst);
+        std::vector<TPoint> input = stairs;
+        if (repeatFirst) input.push_back(input.front());
+        const int h = Polyline(v, input);
+        ASSERT_TRUE(v.RemovePolygonJaggedEdges(h));
+        const std::vector<TPoint> got = Points(v, h);
+        EXPECT_GE(got.size(), 3u);
+        EXPECT_LE(got.size(), 6u) << "three sides, the staircase straightened";
+        EXPECT_EQ(got.front() == got.back(), repeatFirst) << "a closing repetition is kept";
+        for (const TPoint& p : got)
+            EXPECT_LE(IEDistPoint2Polyline(p.x, p.y, stairs, true, 0), 0.5) << p.x << "," << p.y;
+    }
+
+    struct Refused {
+        const char* name;
+        std::vector<TPoint> pts;
+    };
+    const Refused refused[] = {
+        {"slanted sides are no staircase", {{0, 0}, {10, 10}, {0, 10}}},
+        {"two points", {{0, 0}, {10, 0}}},
+        {"one point", {{3, 3}}},
+    };
+    for (const Refused& r : refused) {
+        const int h = Polyline(v, r.pts);
+        EXPECT_FALSE(v.RemovePolygonJaggedEdges(h)) << r.name;
+        EXPECT_EQ(Points(v, h).size(), r.pts.size()) << r.name;
+    }
+    EXPECT_FALSE(v.RemovePolygonJaggedEdges(v.AddNewObject(iekBOX, TRect(0, 0, 9, 9), clBlack)));
 }
 
 TEST(VectGeometry, PolylineBox) {
