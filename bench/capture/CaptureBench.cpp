@@ -6,8 +6,9 @@
 //           (goal: at most 2);
 //   qt_over_capture: QScreen::grabWindow of the same area over the capture time (goal: at
 //           least 3);
-//   fresh_ms: a new zero-filled buffer of one screen, the least a capture pays for the
-//           caller's own copy (page faults dominate it on some virtual machines).
+//   fresh_ms: filling one screen's worth of memory just taken from the system, what each
+//           new full-screen buffer costs before a pixel is copied (first-touch page faults,
+//           slow on some virtual machines).
 
 #include "bench/desktop/BenchScreens.h"
 #include "capture/ZIDCapture.h"
@@ -21,8 +22,11 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <cstring>
 #include <memory>
 #include <string>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -53,8 +57,12 @@ void BM_CaptureWholeDesktop(benchmark::State& state) {
             benchmark::DoNotOptimize(p);
         });
         fresh += Seconds([&] {
-            TBitmap b(screen.Width(), screen.Height(), pf32bit);
-            benchmark::DoNotOptimize(b.Bits());
+            const size_t bytes = size_t(screen.Width()) * size_t(screen.Height()) * 4;
+            void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) return;
+            std::memset(p, 0, bytes);
+            benchmark::DoNotOptimize(p);
+            munmap(p, bytes);
         });
     }
     state.counters["vs_shm"] = shm > 0 ? cap / shm : 0;
