@@ -2,46 +2,14 @@
 // damaged block raises EIEVStreamError and nothing else, the view stays usable, and what was
 // read draws, and writes out and reads back the same. The first byte picks the version, the rest is the
 // block after its magic and version.
-#include "platform/ui/Application.h"
-#include "vector/ievect.h"
+#include "fuzz/vector/FuzzView.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-TImageEnVect* view = nullptr;
-
-// libFuzzer ends with exit(). Qt tears down caches it built lazily (hatch brush patterns)
-// before handlers registered earlier, and the application object's teardown then reads them:
-// so the view and the application go in a handler registered after those caches exist.
-void Done() {
-    if (view) view->Free();
-    view = nullptr;
-    DoneApplication();
-}
-
-TImageEnVect* View() {
-    if (!view) {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        IESetMaxImagePixels(1 << 20);
-        Application->Initialize();
-        view = new TImageEnVect(nullptr);
-        TIEBitmap warm(8, 8);
-        TCanvas* c = warm.VclBitmap()->Canvas();
-        for (int style = bsHorizontal; style <= bsDiagCross; ++style) {
-            c->Brush()->SetStyle(TBrushStyle(style));
-            c->FillRect(Rect(0, 0, 8, 8));
-        }
-        std::atexit(Done);
-    }
-    return view;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    TImageEnVect* v = View();
+    TImageEnVect* v = fuzzview::View();
     TMemoryStream s;
     s.WriteBuffer("xx", 2);  // blocks need not start at position 0
     s.WriteBuffer("IEV", 3);

@@ -1,40 +1,15 @@
 // Object clips from outside (another program may put anything under the clipboard format):
 // a damaged clip changes nothing, the objects and the selection stay as they were; a clip
 // that was read selects exactly what it brought, and the view stays usable.
-#include "platform/ui/Application.h"
-#include "vector/ievect.h"
+#include "fuzz/vector/FuzzView.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-namespace {
-TImageEnVect* view = nullptr;
-
-// libFuzzer ends with exit(): the view and the application go in a handler registered after
-// Qt's lazily built caches exist (see the object stream target).
-void Done() {
-    if (view) view->Free();
-    view = nullptr;
-    DoneApplication();
-}
-
-TImageEnVect* View() {
-    if (!view) {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        IESetMaxImagePixels(1 << 20);
-        Application->Initialize();
-        view = new TImageEnVect(nullptr);
-        view->IEBitmap()->Allocate(32, 32);
-        std::atexit(Done);
-    }
-    return view;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TImageEnVect* v = View();
+    TImageEnVect* v = fuzzview::View();
+    if (v->IEBitmap()->Width() != 32) v->IEBitmap()->Allocate(32, 32);
     const int kept = v->AddNewObject(iekBOX, TRect(1, 1, 9, 9), clBlack);
     v->AddSelObject(kept);
     const std::string block(reinterpret_cast<const char*>(data), size);
