@@ -52,6 +52,9 @@ void KeyDown(TControl* c, Word vk, TShiftState shift = {});
 void KeyUp(TControl* c, Word vk, TShiftState shift = {});
 void KeyStroke(TControl* c, Word vk, TShiftState shift = {});
 void TypeText(TControl* c, const AnsiString& text);
+// Drags a URI list (text/uri-list lines as given) onto the control and drops it there, as
+// a file manager does; false when the control did not take the drag.
+bool DropUris(TControl* c, const std::vector<AnsiString>& uris);
 
 // ---- pictures ---------------------------------------------------------------------------
 // The control as it shows on the screen (pf32bit).

@@ -3,6 +3,8 @@
 #include "platform/ui/qt/UiState.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -113,6 +115,26 @@ void KeyStroke(TControl* c, Word vk, TShiftState shift) {
 
 void TypeText(TControl* c, const AnsiString& text) {
     QTest::keyClicks(KeyTarget(c), QString::fromUtf8(text.c_str()));
+}
+
+bool DropUris(TControl* c, const std::vector<AnsiString>& uris) {
+    QMimeData data;
+    QByteArray list;
+    for (const AnsiString& u : uris) list += QByteArray(u.c_str()) + "\r\n";
+    data.setData(QStringLiteral("text/uri-list"), list);
+    // The widget under the pointer takes the drag (the viewport of a scroll area).
+    QWidget* w = c->Widget();
+    QPoint pos = PointIn(c, -1, -1);
+    if (QWidget* child = w->childAt(pos)) {
+        pos = child->mapFrom(w, pos);
+        w = child;
+    }
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    return drop.isAccepted();
 }
 
 }  // namespace uitest
