@@ -2,6 +2,8 @@
 // with the mouse.
 #include "vector/tests/VectInteractUtil.h"
 
+#include "platform/desktop/VirtualKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -346,4 +348,43 @@ TEST(VectMouse, GripsAndPreviewsAreDrawn) {
     EXPECT_NE(c->Pixels(170, 115), before);
     v.Up(170, 140);
     EXPECT_EQ(v.Rect(IEV_LAST), TRect(120, 100, 170, 140));
+}
+
+TEST(VectMouse, ModesAndKeys) {
+    InteractHost host;
+    InteractView& v = *host.view;
+    // One new mode at a time; the view's own modes and the object modes exclude each other.
+    v.SetMouseInteractVt(TIEMouseInteractVt{miPutBox});
+    v.SetMouseInteractVt(TIEMouseInteractVt{miPutBox, miPutLine, miUnStampMode});
+    EXPECT_EQ(v.MouseInteractVt(), (TIEMouseInteractVt{miPutLine, miUnStampMode}));
+    v.SetMouseInteract(TIEMouseInteract{miZoom});
+    EXPECT_EQ(v.MouseInteractVt(), TIEMouseInteractVt{miUnStampMode});
+    v.SetMouseInteractVt(TIEMouseInteractVt{miObjectSelect});
+    EXPECT_TRUE(v.MouseInteract().Empty());
+
+    // Esc finishes a polyline built with clicks; ending at the release needs no double click.
+    v.SetMouseInteractVt(TIEMouseInteractVt{miPutPolyLine});
+    v.Click(10, 10);
+    v.Click(50, 10);
+    Word esc = desktop::VK_ESCAPE;
+    v.Key(esc);
+    EXPECT_EQ(Selection(v), std::vector<int>{0});
+    EXPECT_EQ(v.GetObjPolylinePointsCount(0), 2);
+    v.PolylineEnding = ieemMouseUp;
+    v.Drag(TPoint(10, 100), TPoint(60, 140));
+    EXPECT_EQ(v.ObjectsCount(), 2);
+    EXPECT_EQ(v.GetObjPolylinePointsCount(1), 3) << "freehand: press, move and release points";
+    EXPECT_EQ(Selection(v), std::vector<int>{1});
+
+    // A stamp centred on the click; clicks reach OnObjectClick in select mode.
+    v.StampCentred = true;
+    v.SetObjRect(IEV_TEMPLATE, TRect(0, 0, 20, 10));
+    v.SetMouseInteractVt(TIEMouseInteractVt{miPutEllipse});
+    v.Click(100, 100);
+    EXPECT_EQ(v.Rect(IEV_LAST), TRect(90, 95, 110, 105));
+    std::vector<int> clicked;
+    v.OnObjectClick = TIEVObjectClickEvent::FromFunction([&](TObject*, int h) { clicked.push_back(h); });
+    v.SetMouseInteractVt(TIEMouseInteractVt{miObjectSelect});
+    v.Click(100, 95);
+    EXPECT_EQ(clicked, std::vector<int>{v.ObjectsArrayCount() - 1});
 }
