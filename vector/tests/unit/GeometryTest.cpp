@@ -241,6 +241,26 @@ TEST(VectGeometry, PolygonsFromSelection) {
     EXPECT_EQ(v.CreatePolygonsFromSelection(), 0);
 }
 
+TEST(VectGeometry, PolygonFromEdge) {
+    TestView v;
+    v.IEBitmap()->Allocate(50, 40);
+    v.IEBitmap()->Fill(clWhite);
+    v.IEBitmap()->FillRect(10, 8, 29, 21, clBlack);
+    const int layer = v.LayersCurrent();
+    const int h = v.CreatePolygonFromEdge(v.VXBmp2Scr(15, layer), v.VYBmp2Scr(12, layer), false, 10);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(v.GetObjKind(h), iekPOLYLINE);
+    const std::vector<TPoint> pts = Points(v, h);
+    ASSERT_GE(pts.size(), 5u);
+    EXPECT_EQ(pts.front(), pts.back()) << "closed by repeating its first point";
+    TRect r;
+    v.GetObjRect(h, r);
+    EXPECT_LE(std::abs(r.Left - 10) + std::abs(r.Top - 8), 2) << "around the black region";
+    EXPECT_LE(std::abs(r.Right - 30) + std::abs(r.Bottom - 22), 2);
+    EXPECT_EQ(v.CreatePolygonFromEdge(v.VXBmp2Scr(500, layer), v.VYBmp2Scr(12, layer), false, 10), -1)
+        << "outside the image";
+}
+
 TEST(VectGeometry, ImageFromSelectedArea) {
     TestView v;
     v.IEBitmap()->Allocate(40, 30);
