@@ -27,23 +27,17 @@ TCaptureObjectHighlightForm::TCaptureObjectHighlightForm(TComponent* AOwner) : T
     OnMouseUp = TMouseEvent(this, &TCaptureObjectHighlightForm::FormMouseUp);
 }
 
-TRect TCaptureObjectHighlightForm::MonitorRect() const {
-    THxMonitorRecord m;
-    HxScreenMonitors(MonitorIndex, m);
-    return Bounds(m.Left, m.Top, m.Width, m.Height);
-}
-
 void TCaptureObjectHighlightForm::FormCreate(TObject*) {
     LoadCapturePickCursor();
     SetCursor(crCapturePick);
     MonitorIndex = ChooseOverlayMonitor(CaptureObjectHighlight::ForceMonitorNum);
-    FreezeScreen(MonitorRect());
+    FreezeScreen(MonitorBounds(MonitorIndex));
     // Exactly over its monitor: the picture's pixels are that monitor's.
-    SetBoundsRect(MonitorRect());
+    SetBoundsRect(MonitorBounds(MonitorIndex));
 }
 
 void TCaptureObjectHighlightForm::Viewable() {
-    SetBoundsRect(MonitorRect());
+    SetBoundsRect(MonitorBounds(MonitorIndex));
     LoadCapturePickCursor();
     SetCursor(crCapturePick);
     TCaptureOverlayForm::Viewable();

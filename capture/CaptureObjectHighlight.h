@@ -17,7 +17,6 @@ private:
     void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Viewable() override;
-    TRect MonitorRect() const;
 };
 
 extern TCaptureObjectHighlightForm* CaptureObjectHighlightForm;

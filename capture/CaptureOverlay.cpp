@@ -1,5 +1,6 @@
 #include "capture/CaptureOverlay.h"
 
+#include "capture/Pixelformatfix.h"
 #include "platform/core/Threads.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/graphics/Bitmap.h"
@@ -90,6 +91,12 @@ void TCaptureOverlayForm::GiveBack() {
     ReleaseInput();
     if (registered_) desktop::Desktop::Current().UnregisterOverlayWindow(registered_);
     registered_ = 0;
+}
+
+TRect TCaptureOverlayForm::MonitorBounds(int n) {
+    THxMonitorRecord m;
+    HxScreenMonitors(n, m);
+    return Bounds(m.Left, m.Top, m.Width, m.Height);
 }
 
 void TCaptureOverlayForm::Paint() {

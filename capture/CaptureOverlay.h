@@ -43,6 +43,8 @@ protected:
     virtual void Viewable();
 
     void ReleaseInput();
+    // Monitor n's rectangle on the screen.
+    static TRect MonitorBounds(int n);
 
 private:
     void GiveBack();

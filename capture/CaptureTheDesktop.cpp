@@ -26,21 +26,15 @@ TCaptureDesktopForm::TCaptureDesktopForm(TComponent* AOwner) : TCaptureOverlayFo
     OnMouseUp = TMouseEvent(this, &TCaptureDesktopForm::FormMouseUp);
 }
 
-TRect TCaptureDesktopForm::MonitorRect() const {
-    THxMonitorRecord m;
-    HxScreenMonitors(MonitorIndex, m);
-    return Bounds(m.Left, m.Top, m.Width, m.Height);
-}
-
 void TCaptureDesktopForm::FormCreate(TObject*) {
     MonitorIndex = ChooseOverlayMonitor(CaptureTheDesktop::ForceMonitorNum);
     Sleep(kSettleMs);
-    FreezeScreen(MonitorRect());
-    SetBoundsRect(MonitorRect());
+    FreezeScreen(MonitorBounds(MonitorIndex));
+    SetBoundsRect(MonitorBounds(MonitorIndex));
 }
 
 void TCaptureDesktopForm::Viewable() {
-    SetBoundsRect(MonitorRect());
+    SetBoundsRect(MonitorBounds(MonitorIndex));
     TCaptureOverlayForm::Viewable();
     // The window manager keeps its stay-on-top windows below windows it does not manage.
     if (InputGrabbed() && frmPosition && frmPosition->Visible() && frmPosition->HandleAllocated())

@@ -18,7 +18,6 @@ private:
     void FormDestroy(TObject* Sender);
     void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Viewable() override;
-    TRect MonitorRect() const;
 };
 
 extern TCaptureDesktopForm* CaptureDesktopForm;
