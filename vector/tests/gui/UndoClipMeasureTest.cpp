@@ -187,6 +187,18 @@ TEST(VectClipboard, CopyAndPasteInProcess) {
     v.ObjPasteFromClipboard(9, 6);
     EXPECT_EQ(v.GetIndexFromObj(keep), -1);
     EXPECT_EQ(v.SelObjectsCount(), 0);
+
+    // Cut: one undo step, the objects go to the clipboard and leave the view.
+    v.ObjAutoUndo = true;
+    const int cut = Box(v, TRect(5, 5, 15, 15));
+    v.AddSelObject(cut);
+    const int live = v.ObjectsCount();
+    v.ObjCutToClipboard();
+    EXPECT_EQ(v.ObjectsCount(), live - 1);
+    EXPECT_GE(v.GetObjUndoCount(), 1);
+    v.ObjPasteFromClipboard(-1, -1);
+    EXPECT_EQ(v.ObjectsCount(), live);
+    EXPECT_EQ(v.Rect(v.GetSelObjects(0)), TRect(5, 5, 15, 15));
 }
 
 TEST(VectClipboard, BitmapsAreSharedAgainAndDamagedClipsChangeNothing) {
