@@ -21,8 +21,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kPerInch[11] = {0,           1,        2.54 / 100000,      2.54 / 100, 2.54,        2.54 * 10,
                                  2.54 * 10000, 2.54 * 10000000, 1.0 / 12, 1.0 / 36, 1.0 / 63360};
 
-// More ticks than this per screen pixel of ruler are never drawn: a fine unit at a small
-// scale would otherwise draw billions of them in one paint.
+// More ticks than this per screen pixel of ruler are never drawn (the rest are skipped): a
+// fine unit at a small scale would otherwise draw billions of them in one paint.
 constexpr double kMaxTicksPerPixel = 10;
 
 // Face and size of the measure text: the record's face at its height in points, scaled
@@ -119,17 +119,37 @@ void TImageEnVect::DrawRuler(TIECanvas* canvas, double length, int x1, int y1, i
 
     if (rulerType == iertRULER) {
         const int t6 = Trunc(6 / invZoomY), t8 = Trunc(8 / invZoomY), t12 = Trunc(12 / invZoomY);
-        const double px = cx * invZoomX * 10, py = cy * invZoomY * 10;
-        if (px == 0 || py == 0 || !std::isfinite(px) || !std::isfinite(py)) return;
-        const double sx = 1 / px, sy = 1 / py;  // screen pixels per tenth of the unit
+        // A tenth of the unit along the line, in screen pixels (for a horizontal or vertical
+        // ruler simply zoom / (10 cx) or zoom / (10 cy)).
+        const double perPixel = std::hypot(ux * cx * invZoomX, uy * cy * invZoomY);
+        if (!(perPixel > 0) || !std::isfinite(perPixel)) return;
+        const double step = 0.1 / perPixel;
         const int minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
         const int textH = canvas->TextHeight("0");
-        const double maxTicks = std::floor(screenLen * kMaxTicksPerPixel) + 1;
-        for (double i = 0; i < maxTicks; ++i) {
+        // Only the part of the ruler near the canvas is walked: a damaged or far-reaching
+        // ruler costs no more than one that fits.
+        double t0 = 0, t1 = screenLen;
+        const TRect clip = canvas->Canvas()->ClipRect();
+        const double margin = t12 + 12.0 * textH + 40;
+        const double lo[2] = {clip.Left - margin, clip.Top - margin}, hi[2] = {clip.Right + margin, clip.Bottom + margin};
+        const double org[2] = {double(x1), double(y1)}, dir[2] = {ux, uy};
+        for (int a = 0; a < 2; ++a) {
+            if (dir[a] == 0) {
+                if (org[a] < lo[a] || org[a] > hi[a]) return;
+                continue;
+            }
+            double ta = (lo[a] - org[a]) / dir[a], tb = (hi[a] - org[a]) / dir[a];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+        }
+        if (t0 > t1) return;
+        const double first = std::ceil(t0 / step * (1 - 1e-12));
+        double last = std::floor(t1 / step * (1 + 1e-12));
+        last = std::min(last, first + std::floor((t1 - t0) * kMaxTicksPerPixel));
+        for (double i = first; i <= last; ++i) {
             // Each tick from its index, so that no error piles up along a long ruler.
-            const double ox = i * sx * ux, oy = i * sy * uy;
-            const double walked = std::hypot(ox, oy);
-            if (walked > screenLen * (1 + 1e-12)) break;
+            const double ox = i * step * ux, oy = i * step * uy;
             const int bx = x1 + Trunc(ox), by = y1 + Trunc(oy);
             if (bx < minX || bx > maxX || by < minY || by > maxY) continue;
             const bool tenth = std::fmod(i, 10) == 0;

@@ -109,6 +109,13 @@ TEST(VectRuler, FineUnits) {
     EXPECT_TRUE(Inked(img2, 10, 34));
     EXPECT_TRUE(Inked(img2, 300, 30)) << "the line itself";
     EXPECT_FALSE(Inked(img2, 300, 34)) << "no tick reaches that far";
+
+    // A ruler reaching far beyond the picture (a damaged file) is ticked where it shows.
+    TestView f;
+    White img3(300, 60);
+    const int fh = Ruler(f, TRect(10, 30, 1000000000, 30), ieuPIXELS, iertRULER);
+    Draw(f, fh, img3);
+    EXPECT_EQ(InkedColumns(img3, 34, 0, 299).size(), 290u);
 }
 
 TEST(VectRuler, QuotedValueReadsUprightEitherWay) {
