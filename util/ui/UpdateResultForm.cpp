@@ -77,6 +77,16 @@ TUpdateResultForm::TUpdateResultForm(TComponent* AOwner) : TForm(AOwner) {
     DoneButton->OnClick = TNotifyEvent(this, &TUpdateResultForm::DoneClick);
     DoneButton->SetDefault(true);
     OnCloseQuery = TCloseQueryEvent(this, &TUpdateResultForm::FormCloseQuery);
+    OnResize = TNotifyEvent(this, &TUpdateResultForm::FormResize);
+}
+
+// The window manager's frame is known only once the window is shown; the client area keeps
+// its size in dialog units.
+void TUpdateResultForm::FormResize(TObject*) {
+    if (sizing_ || (ClientWidth() == DialogUnitsX(390) && ClientHeight() == DialogUnitsY(229))) return;
+    sizing_ = true;
+    SetClientSize(DialogUnitsX(390), DialogUnitsY(229));
+    sizing_ = false;
 }
 
 void TUpdateResultForm::PlaceButton(TButton* b, int x, int y, int w, int h, const AnsiString& caption) {

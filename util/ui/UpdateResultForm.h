@@ -39,9 +39,11 @@ private:
     void UpdaterPageClick(TObject* Sender);
     void DoneClick(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormResize(TObject* Sender);
     void PlaceButton(TButton* b, int x, int y, int w, int h, const AnsiString& caption);
 
     std::string webPage_, updaterPage_;
     int cx_ = 6, cy_ = 13;
     bool done_ = false;
+    bool sizing_ = false;
 };
