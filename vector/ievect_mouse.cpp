@@ -502,6 +502,10 @@ void TImageEnVect::MouseMove(TShiftState Shift, int X, int Y) {
                     default: DrawBoxInserting(false); break;
                 }
             }
+        } else if (insertingKind_ == iekANGLE && angleBuilding_ >= 0) {
+            current_ = TPoint(X, Y);
+            Update();
+            DrawAngleInserting();
         } else if (insertingKind_ == iekPOLYLINE && polylineBuilding_ >= 0) {
             const TPoint p = PolylinePointsOutside ? lastMouse_ : TPoint(X, Y);
             const int l = GetObjLayer(polylineBuilding_);
