@@ -1,0 +1,199 @@
+// The region overlay and the auto-scroll capture against Xvfb + openbox: real pointer and
+// wheel input, the overlay holding and giving back the keyboard and the pointer, and a
+// scrollable window of the test's own stitched back together.
+
+#include "capture/CaptureTheRect.h"
+#include "capture/ZIDCapture.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/VirtualKeys.h"
+#include "platform/desktop/tests/X11TestClient.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class X11AreaCapture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_STREQ(desk_.BackendName(), "x11") << "the x11 label runs under Xvfb";
+        baseline_ = desktoptest::ViewableTopLevelWindowCount();
+        client_ = std::make_unique<desktoptest::Client>();
+        capture_ = new TASGScreenCapture(nullptr);
+        capture_->SetDelay(0);
+        capture_->SetAuto(false);
+        capture_->SetMinimize(false);
+    }
+    void TearDown() override {
+        delete capture_;
+        client_.reset();
+        EXPECT_TRUE(uitest::WaitUntil([&] { return desktoptest::ViewableTopLevelWindowCount() == baseline_; }))
+            << "a window was left behind";
+        EXPECT_TRUE(desktoptest::NobodyHoldsAGrab()) << "a grab was left behind";
+    }
+    // Real input through the server, then time for the overlay to handle it.
+    void Pointer(int x, int y) {
+        desk_.MouseMove(TPoint(x, y));
+        uitest::WaitUntil([] { return false; }, 60);
+    }
+
+    desktop::IDesktop& desk_ = desktop::Desktop::Current();
+    std::unique_ptr<desktoptest::Client> client_;
+    TASGScreenCapture* capture_ = nullptr;
+    int baseline_ = 0;
+};
+
+TEST_F(X11AreaCapture, RegionOverlayCoversTheDesktopHoldsInputAndCutsTheFrozenPicture) {
+    const TRect screen = desk_.ScreenRect();
+    desktoptest::WindowSpec spec;
+    spec.Client = Bounds(200, 150, 240, 160);
+    spec.Colour = 0x3366CC;
+    spec.Title = "region source";
+    client_->MakeWindow(spec);
+    ASSERT_TRUE(desktoptest::WaitFor([&] {
+        TBitmap b;
+        return desk_.GrabScreen(Bounds(300, 200, 1, 1), b) && b.PixelRGB(0, 0) == 0x3366CCu;
+    }));
+
+    uitest::WhenModal(
+        [&](TCustomForm* f) {
+            auto* form = dynamic_cast<TCaptureRectForm*>(f);
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->BoundsRect(), screen);
+            ASSERT_TRUE(uitest::WaitUntil([&] { return form->InputGrabbed(); })) << "keyboard and pointer";
+            Pointer(250, 180);
+            desk_.MouseButtonEvent(desktop::MouseButton::Left, true);
+            Pointer(330, 240);
+            uitest::WaitUntil([] { return false; }, 800);  // held: the release finishes
+            desk_.MouseButtonEvent(desktop::MouseButton::Left, false);
+            uitest::WaitUntil([&] { return form->ModalResult() != mrNone; });
+        },
+        15000);
+    std::unique_ptr<TBitmap> b(capture_->CaptureSelection(0, 0, 0, 0));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(capture_->ObjectRLeft(), 250);
+    EXPECT_EQ(capture_->ObjectRTop(), 180);
+    EXPECT_EQ(b->Width(), 80);
+    EXPECT_EQ(b->Height(), 60);
+    for (int y = 0; y < b->Height(); y += 7)
+        for (int x = 0; x < b->Width(); x += 7) EXPECT_EQ(b->PixelRGB(x, y), 0x3366CCu) << x << "," << y;
+}
+
+TEST_F(X11AreaCapture, RegionOverlayGivesInputBackOnEscape) {
+    uitest::WhenModal([&](TCustomForm* f) {
+        auto* form = dynamic_cast<TCaptureRectForm*>(f);
+        ASSERT_TRUE(uitest::WaitUntil([&] { return form->InputGrabbed(); }));
+        desk_.KeyEvent(desktop::VK_ESCAPE, true);
+        desk_.KeyEvent(desktop::VK_ESCAPE, false);
+        uitest::WaitUntil([&] { return form->ModalResult() != mrNone; });
+    });
+    EXPECT_FALSE(capture_->CaptureSelection(0, 0, 0, 0));
+    EXPECT_EQ(capture_->LastCaptureError(), "cancel");
+}
+
+// A window of the test's own: 300 x 200 pixels onto a 300 x 900 picture whose rows all
+// differ; the arrow keys and a wheel notch scroll 30 pixels, Page Up / Down a page, Home to
+// the top. It has nothing to scroll sideways, and the UI layer reports a sideways wheel
+// like an upright one, so the capture steps it by keys.
+class ScrollForm : public TForm {
+public:
+    static constexpr int kWidth = 300, kHeight = 200, kContent = 900, kNotch = 30;
+
+    explicit ScrollForm(TComponent* owner) : TForm(owner) {
+        SetBorderStyle(bsSingle);
+        SetCaption("scroll source");
+        SetPosition(poDesigned);
+        SetBounds(120, 90, kWidth + 50, kHeight + 50);
+        SetClientSize(kWidth, kHeight);
+        OnMouseWheel = TMouseWheelEvent::FromFunction([this](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+            ScrollTo(offset_ - delta / 120 * kNotch);
+            handled = true;
+        });
+        OnKeyDown = TKeyEvent::FromFunction([this](TObject*, Word& key, TShiftState) {
+            if (key == desktop::VK_NEXT) ScrollTo(offset_ + kHeight);
+            if (key == desktop::VK_PRIOR) ScrollTo(offset_ - kHeight);
+            if (key == desktop::VK_HOME) ScrollTo(0);
+            if (key == desktop::VK_DOWN) ScrollTo(offset_ + kNotch);
+            if (key == desktop::VK_UP) ScrollTo(offset_ - kNotch);
+        });
+    }
+    static uint32_t ContentPixel(int x, int y) {
+        return (uint32_t(y) * 2654435761u ^ uint32_t(x / 3) * 40503u) & 0x00FFFFFFu | 0x00101010u;
+    }
+    void ScrollTo(int offset) {
+        offset_ = std::clamp(offset, 0, kContent - ClientHeight());
+        Invalidate();
+    }
+
+protected:
+    void Paint() override {
+        TBitmap view(ClientWidth(), ClientHeight(), pf32bit);
+        for (int y = 0; y < view.Height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(view.ScanLine(y));
+            for (int x = 0; x < view.Width(); ++x) row[x] = ContentPixel(x, offset_ + y);
+        }
+        Canvas()->Draw(0, 0, &view);
+    }
+
+private:
+    int offset_ = 0;
+};
+
+TEST_F(X11AreaCapture, AutoScrollStitchesTheWholePictureOfAScrolledWindow) {
+    auto* form = CreateComponent<ScrollForm>(nullptr);
+    struct Freer {
+        TForm* f;
+        ~Freer() { f->Free(); }
+    } freer{form};
+    form->Show();
+    const HWND wnd = form->Handle();
+    // Framed, placed and sized by the window manager, painted there to its last row, and
+    // left alone long enough (the manager answers a sized window in more than one step).
+    TPoint origin(0, 0);
+    TRect client, window, seen;
+    int steady = 0;
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] {
+            TBitmap b;
+            origin = TPoint(0, 0);
+            const bool ready =
+                desk_.IsWindowVisible(wnd) && capture_->MyAeroCompatibleGetWindowRect(wnd, window, true) &&
+                desk_.ClientToScreen(wnd, origin) && window.Top < origin.y && desk_.GetClientRect(wnd, client) &&
+                client.Height() == form->ClientHeight() && client.Width() == form->ClientWidth() &&
+                desk_.GrabScreen(Bounds(origin.x + 5, origin.y + client.Height() - 1, 1, 1), b) &&
+                b.PixelRGB(0, 0) == ScrollForm::ContentPixel(5, client.Height() - 1);
+            const TRect now = Bounds(origin.x, origin.y, client.Width(), client.Height());
+            steady = ready && now == seen && window.Left < origin.x ? steady + 1 : 0;
+            seen = now;
+            uitest::WaitUntil([] { return false; }, 20);
+            return steady >= 10;
+        },
+        10000));
+
+    // Cut the window rectangle down to the client area, in the documented comma form.
+    const AnsiString rule = desk_.GetClassName(wnd) + ";" + IntToStr(origin.x - window.Left - 2) + "," +
+                            IntToStr(origin.y - window.Top - 2) + "," +
+                            IntToStr(window.Right - origin.x - client.Width()) + "," +
+                            IntToStr(window.Bottom - origin.y - client.Height()) + ";sendkeysl";
+    std::unique_ptr<TBitmap> b(capture_->CaptureObjectByHWND_AutoScroll(wnd, 0, "Other;1;1;1;1\n" + rule));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(capture_->ObjectRWidth(), client.Width());
+    EXPECT_EQ(capture_->ObjectRHeight(), client.Height());
+    ASSERT_EQ(b->Width(), client.Width());
+    ASSERT_EQ(b->Height(), ScrollForm::kContent);
+    int bad = 0;
+    for (int y = 0; y < b->Height(); ++y)
+        for (int x = 0; x < b->Width(); ++x) bad += b->PixelRGB(x, y) != ScrollForm::ContentPixel(x, y);
+    EXPECT_EQ(bad, 0);
+}
+
+}  // namespace
