@@ -636,12 +636,14 @@ void TImageEnVect::MouseMove(TShiftState Shift, int X, int Y) {
         double d;
         int h = FindObjectAt(X, Y, d);
         if (d != 0) h = -1;
+        // -1 would reach the template's own extended object.
+        auto extended = [this](int hobj) { return hobj >= 0 ? GetObjExtendedObject(hobj) : nullptr; };
         if (h != mouseOverObject_) {
-            if (TIEExtendedObject* e = GetObjExtendedObject(mouseOverObject_)) e->MouseLeave();
-            if (TIEExtendedObject* e = GetObjExtendedObject(h)) e->MouseEnter();
+            if (TIEExtendedObject* e = extended(mouseOverObject_)) e->MouseLeave();
+            if (TIEExtendedObject* e = extended(h)) e->MouseEnter();
         }
         mouseOverObject_ = h;
-        if (TIEExtendedObject* e = GetObjExtendedObject(h)) e->MouseMove(Shift, X, Y);
+        if (TIEExtendedObject* e = extended(h)) e->MouseMove(Shift, X, Y);
     }
 }
 

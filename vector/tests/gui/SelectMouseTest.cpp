@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using vtest::InteractHost;
@@ -387,4 +388,45 @@ TEST(VectMouse, ModesAndKeys) {
     v.SetMouseInteractVt(TIEMouseInteractVt{miObjectSelect});
     v.Click(100, 95);
     EXPECT_EQ(clicked, std::vector<int>{v.ObjectsArrayCount() - 1});
+}
+
+namespace {
+// Records the input an extended object is given.
+struct Recorder : TIEExtendedObject {
+    static inline std::vector<std::string>* log = nullptr;
+    void Note(const std::string& what) {
+        if (log) log->push_back((hobj < 0 ? "template " : "") + what);
+    }
+    void MouseDown(TMouseButton, TShiftState, int, int) override { Note("down"); }
+    void MouseUp(TMouseButton, TShiftState, int, int) override { Note("up"); }
+    void MouseMove(TShiftState, int, int) override { Note("move"); }
+    void MouseEnter() override { Note("enter"); }
+    void MouseLeave() override { Note("leave"); }
+    void KeyDown(Word&, TShiftState) override { Note("key"); }
+};
+}  // namespace
+
+TEST(VectMouse, ExtendedObjectsGetTheirInput) {
+    IEVRegisterExtendedObject<Recorder>("recorder");
+    std::vector<std::string> log;
+    Recorder::log = &log;
+    {
+        InteractHost host;
+        InteractView& v = *host.view;
+        v.SetExtendedObjectToPut("recorder");
+        v.SetObjKind(IEV_TEMPLATE, iekEXTENDED);
+        const int h = v.AddNewObject();
+        v.SetObjRect(h, TRect(20, 20, 60, 60));
+        v.SetMouseInteractVt(TIEMouseInteractVt{miObjectSelect});
+        v.Move(150, 120);
+        v.Move(40, 40);
+        v.Click(40, 40);
+        Word key = 'A';
+        v.Key(key);
+        v.Move(150, 120);
+    }
+    Recorder::log = nullptr;
+    IEVRemoveExtendedObjects();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "move", "down", "up", "key", "leave"}))
+        << "the template's own instance gets nothing";
 }
