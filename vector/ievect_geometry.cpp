@@ -184,10 +184,14 @@ size_t GrowSegment(const std::vector<Edge>& edges, size_t first, double sx, doub
         w = next;
         last = k;
     }
-    // The last midpoint the final wedge still holds ends the segment.
+    // The last midpoint the final wedge still holds ends the segment; a lone step round a
+    // corner is left to the next segment, so that corners stay where they are.
     for (size_t k = last; k > first; --k) {
         const Edge& e = edges[k % m];
-        if (w.Holds(e.mx - sx, e.my - sy) || k == first + 1) return k;
+        if (!w.Holds(e.mx - sx, e.my - sy) && k != first + 1) continue;
+        if (k > first + 1 && k == last && last < limit && dirOf(k) != dirOf(k - 1))
+            return k - 1;
+        return k;
     }
     return first + 1;
 }

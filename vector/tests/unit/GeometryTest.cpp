@@ -190,6 +190,7 @@ TEST(VectGeometry, JaggedEdges) {
         {"slanted sides are no staircase", {{0, 0}, {10, 10}, {0, 10}}},
         {"two points", {{0, 0}, {10, 0}}},
         {"one point", {{3, 3}}},
+        {"a rectangle has no staircase: its corners stay", {{5, 5}, {25, 5}, {25, 15}, {5, 15}}},
     };
     for (const Refused& r : refused) {
         const int h = Polyline(v, r.pts);
