@@ -276,6 +276,8 @@ public:
     static int LocateMarkerOffsetHorizontal(TBitmap* bmp, int endColumn, int height, int startColumn, int startRow);
 
 private:
+    // ObjectRLeft .. ObjectRHeight from a screen rectangle.
+    void SetObjectRRect(const TRect& r);
     void ScrollStep(HWND wnd, int method, bool repaint, bool vertical, bool forward);
     void WheelNotch(HWND wnd, int delta, bool horizontal);
     // One pass down (or right) from the top-left: the overlap of every step in offsets, the

@@ -35,6 +35,13 @@ private:
 
 }  // namespace
 
+void TASGScreenCapture::SetObjectRRect(const TRect& r) {
+    objectRLeft_ = r.Left;
+    objectRTop_ = r.Top;
+    objectRWidth_ = r.Width();
+    objectRHeight_ = r.Height();
+}
+
 TBitmap* TASGScreenCapture::CaptureSelection(int x, int y, int width, int height) {
     CommonStart();
     RecordForegroundWindow(TPoint(0, 0));
@@ -53,11 +60,7 @@ TBitmap* TASGScreenCapture::CaptureSelection(int x, int y, int width, int height
     form->SetShowHint(showHint_);
     if (form->ShowModal() != mrOk) return CommonCancel();
 
-    const TRect r = form->RegionToScreenRect();
-    objectRLeft_ = r.Left;
-    objectRTop_ = r.Top;
-    objectRWidth_ = r.Width();
-    objectRHeight_ = r.Height();
+    SetObjectRRect(form->RegionToScreenRect());
     objectLeft_ = form->ScreenToBitmapX(objectLeft_);
     objectTop_ = form->ScreenToBitmapY(objectTop_);
     TBitmap* picture = form->ResultBitmap();
@@ -109,11 +112,7 @@ TBitmap* TASGScreenCapture::CaptureSpecificSizeSelection(int width, int height) 
     form->FixedHeight = height;
     form->SetShowHint(showHint_);
     if (form->ShowModal() != mrOk) return CommonCancel();
-    const TRect r = form->RegionToScreenRect();
-    objectRLeft_ = r.Left;
-    objectRTop_ = r.Top;
-    objectRWidth_ = r.Width();
-    objectRHeight_ = r.Height();
+    SetObjectRRect(form->RegionToScreenRect());
     bitmap_->Assign(form->ResultBitmap());
     return CommonFinish();
 }
@@ -125,10 +124,7 @@ TBitmap* TASGScreenCapture::CaptureSpecificRegion(int x, int y, int width, int h
     form->FixedWidth = width;
     form->FixedHeight = height;
     form->SetShowHint(showHint_);
-    objectRLeft_ = x;
-    objectRTop_ = y;
-    objectRWidth_ = width;
-    objectRHeight_ = height;
+    SetObjectRRect(Bounds(x, y, width, height));
     form->SetRectCoords(x, y, width, height);
     form->FormMouseUp(form.get(), mbLeft, TShiftState{}, 0, 0);
     objectHwnd_ = 0;
@@ -145,10 +141,7 @@ TBitmap* TASGScreenCapture::CaptureSpecificRegionPure(int x, int y, int width, i
     RecordForegroundWindow(TPoint(x, y));
     objectHwnd_ = 0;
     bitmap_->SetSize(width, height);
-    objectRLeft_ = x;
-    objectRTop_ = y;
-    objectRWidth_ = bitmap_->Width();
-    objectRHeight_ = bitmap_->Height();
+    SetObjectRRect(Bounds(x, y, bitmap_->Width(), bitmap_->Height()));
     if (width > 0 && height > 0) GrabScreenIntoBitmap(Bounds(x, y, width, height));
     if (showCursor_) DrawCursorInto(TPoint(x, y), CursorRule::Window);
     return CommonFinish();

@@ -344,10 +344,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWND_AutoScroll(HWND wnd, int, const 
     }
 
     const int w = q.Width(), h = q.Height();
-    objectRLeft_ = q.Left;
-    objectRTop_ = q.Top;
-    objectRWidth_ = w;
-    objectRHeight_ = h;
+    SetObjectRRect(q);
     GlobalSleepingTime = MinGlobalSleepingTime;
     if (w <= 0 || h <= 0) return nullptr;
 
