@@ -25,6 +25,9 @@ constexpr double kPerInch[11] = {0,           1,        2.54 / 100000,      2.54
 // fine unit at a small scale would otherwise draw billions of them in one paint.
 constexpr double kMaxTicksPerPixel = 10;
 
+// Measure text from damaged files stays within what a screen can show.
+constexpr double kMaxMeasurePoints = 1000;
+
 // Face and size of the measure text: the record's face at its height in points, scaled
 // with the zoom, never below 3 points.
 void SetMeasureFont(TIECanvas* canvas, const LOGFONTA& font, double invZoomY, TColor color) {
@@ -32,14 +35,14 @@ void SetMeasureFont(TIECanvas* canvas, const LOGFONTA& font, double invZoomY, TC
     const AnsiString face = LogFontFaceName(font);
     if (!face.IsEmpty()) f->SetName(face);
     const double pts = std::abs(double(font.lfHeight)) / invZoomY;
-    f->SetSize(int(std::clamp(std::isfinite(pts) ? std::trunc(pts) : 3.0, 3.0, 5000.0)));
+    f->SetSize(int(std::clamp(std::isfinite(pts) ? std::trunc(pts) : 3.0, 3.0, kMaxMeasurePoints)));
     f->SetColor(color);
     canvas->FontAngle = 0;
 }
 
 void SetMeasurePen(TIECanvas* canvas, TColor color, int penWidth) {
     canvas->Pen.Mode = pmCopy;
-    canvas->Pen.Width = penWidth;
+    canvas->Pen.Width = std::clamp(penWidth, 0, 100000);  // as any other object from a damaged file
     canvas->Pen.Style = psSolid;
     canvas->Pen.Color = color;
     canvas->Brush.Style = bsClear;
@@ -147,6 +150,15 @@ void TImageEnVect::DrawRuler(TIECanvas* canvas, double length, int x1, int y1, i
         const double first = std::ceil(t0 / step * (1 - 1e-12));
         double last = std::floor(t1 / step * (1 + 1e-12));
         last = std::min(last, first + std::floor((t1 - t0) * kMaxTicksPerPixel));
+        auto meets = [&clip](double ax, double ay, double bx, double by, double reach) {
+            return std::max(ax, bx) >= clip.Left - reach && std::min(ax, bx) < clip.Right + reach &&
+                   std::max(ay, by) >= clip.Top - reach && std::min(ay, by) < clip.Bottom + reach;
+        };
+        // Numbers overprint each other where the unit is fine or the font huge: once they
+        // have covered the canvas four times over in one paint the rest are skipped, as are
+        // those that miss the canvas.
+        double inkLeft = 4.0 * std::max(clip.Width(), 0) * std::max(clip.Height(), 0);
+        const int k = 2 * textH + 1;
         for (double i = first; i <= last; ++i) {
             // Each tick from its index, so that no error piles up along a long ruler.
             const double ox = i * step * ux, oy = i * step * uy;
@@ -156,24 +168,31 @@ void TImageEnVect::DrawRuler(TIECanvas* canvas, double length, int x1, int y1, i
             const int len = tenth ? t12 : std::fmod(i, 5) == 0 ? t8 : t6;
             const int fx = x1 + Trunc(len * cq + ox), fy = y1 + Trunc(len * sq + oy);
             const int gx = x1 + Trunc(-len * cq + ox), gy = y1 + Trunc(-len * sq + oy);
-            canvas->MoveTo(fx, fy);
-            canvas->LineTo(gx, gy);
-            IEVWidenBounds(bounds, fx, fy);
-            IEVWidenBounds(bounds, gx, gy);
-            if (tenth) {
-                const AnsiString number = FloatToStrF(i / 10, ffFixed, 15, 0);
-                const int hw = canvas->TextWidth(number) / 2, k = 2 * textH + 1;
-                int tx, ty;
-                if (falling) {
-                    tx = Trunc(fx + k * cq - 2 * hw * cq + hw * sq);
-                    ty = Trunc(fy + k * sq - hw * cq) + 20;
-                } else {
-                    tx = Trunc(fx + k * cq + hw * sq);
-                    ty = Trunc(fy + k * sq + hw * cq) + 20;
-                }
-                canvas->TextOut(tx, ty, number);
-                WidenByText(bounds, tx, ty, 2 * hw, textH, 0, 15);
+            if (meets(fx, fy, gx, gy, 1)) {
+                canvas->MoveTo(fx, fy);
+                canvas->LineTo(gx, gy);
+                IEVWidenBounds(bounds, fx, fy);
+                IEVWidenBounds(bounds, gx, gy);
             }
+            if (!tenth || inkLeft <= 0) continue;
+            // How far the number can lie from its tick, before measuring it.
+            const double digits = i < 100 ? 1 : std::floor(std::log10(i / 10)) + 1;
+            const double hwMax = digits * textH;
+            if (!meets(fx, fy, fx, fy, k + 4 * hwMax + textH + 20)) continue;
+            const AnsiString number = FloatToStrF(i / 10, ffFixed, 15, 0);
+            const int hw = canvas->TextWidth(number) / 2;
+            int tx, ty;
+            if (falling) {
+                tx = Trunc(fx + k * cq - 2 * hw * cq + hw * sq);
+                ty = Trunc(fy + k * sq - hw * cq) + 20;
+            } else {
+                tx = Trunc(fx + k * cq + hw * sq);
+                ty = Trunc(fy + k * sq + hw * cq) + 20;
+            }
+            if (!meets(tx, ty, double(tx) + 2 * hw, double(ty) + textH, 0)) continue;
+            canvas->TextOut(tx, ty, number);
+            WidenByText(bounds, tx, ty, 2 * hw, textH, 0, 15);
+            inkLeft -= double(std::max(2 * hw, 1)) * std::max(textH, 1);
         }
         return;
     }

@@ -116,6 +116,15 @@ TEST(VectRuler, FineUnits) {
     const int fh = Ruler(f, TRect(10, 30, 1000000000, 30), ieuPIXELS, iertRULER);
     Draw(f, fh, img3);
     EXPECT_EQ(InkedColumns(img3, 34, 0, 299).size(), 290u);
+
+    // A damaged ruler: a font millions of pixels high and as wide a pen still draws at once.
+    TestView d;
+    White img4(48, 32);
+    const int dh = Ruler(d, TRect(2, 7, 40, 67305746), ieuPIXELS, iertRULER);
+    d.GetObj(dh)->Font->lfHeight = -184483328;
+    d.SetObjPenWidth(dh, 16777216);
+    Draw(d, dh, img4);
+    EXPECT_TRUE(AnyInk(img4, 0, 0, 47, 31));
 }
 
 TEST(VectRuler, QuotedValueReadsUprightEitherWay) {
