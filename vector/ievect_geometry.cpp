@@ -184,8 +184,8 @@ size_t GrowSegment(const std::vector<Edge>& edges, size_t first, double sx, doub
         w = next;
         last = k;
     }
-    // The last midpoint the final wedge still holds ends the segment; a lone step round a
-    // corner is left to the next segment, so that corners stay where they are.
+    // The last midpoint the final wedge still holds ends the segment; a last step that turns
+    // is left to the next segment, so that corners stay where they are.
     for (size_t k = last; k > first; --k) {
         const Edge& e = edges[k % m];
         if (!w.Holds(e.mx - sx, e.my - sy) && k != first + 1) continue;
