@@ -308,6 +308,13 @@ TEST(VectMouse, PolylinesAndAngles) {
     EXPECT_EQ(v.GetObjPolylinePointsCount(1), 2);
     v.Click(120, 20, TShiftState{ssCtrl});
     EXPECT_EQ(v.GetObjPolylinePointsCount(1), 2) << "two points stay";
+    // Dragging a point moves it alone and refits the polyline's rectangle.
+    const TPoint first = v.GetObjPolylinePoints(1, 0);
+    v.DrawNow();
+    v.Drag(first, TPoint(first.x, first.y + 30));
+    EXPECT_EQ(v.GetObjPolylinePoints(1, 0), TPoint(first.x, first.y + 30));
+    EXPECT_EQ(v.GetObjPolylinePoints(1, 1), TPoint(125, 20));
+    EXPECT_EQ(v.Rect(1), TRect(120, 20, 125, 50));
 
     v.SetMouseInteractVt(TIEMouseInteractVt{miPutAngle});
     const int before = v.ObjectsCount();
