@@ -425,10 +425,11 @@ void TCaptureRectForm::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
         MySetCursorPos(corner_.x, corner_.y);
     }
     if (key == 'H') {
-        // The message box needs the keyboard and the pointer that the overlay holds.
-        ReleaseInput();
+        // No window of the window manager's can rise above the overlay, and the box needs the
+        // keyboard and the pointer that the overlay holds: the overlay steps aside meanwhile.
+        Hide();
         ShowMessage("Region capture mode help info is coming soon.");
-        if (Visible()) Viewable();
+        Show();
     }
     if (key == 'R') {
         if (stage_ == 1) SetSelectionStage(2);

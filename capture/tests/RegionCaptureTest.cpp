@@ -134,6 +134,19 @@ TEST_F(RegionCaptureTest, EscapeCancelsWithABeep) {
     EXPECT_EQ(capture_->Bitmap()->Width(), 0);
 }
 
+TEST_F(RegionCaptureTest, HelpKeyShowsItsBoxWhileTheOverlayStepsAside) {
+    uitest::ScriptMessageBoxes({mrOk});
+    auto b = Select([&](TCaptureRectForm* f) {
+        Key(f, 'H');
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text, "Region capture mode help info is coming soon.");
+        EXPECT_TRUE(f->Visible());
+        EXPECT_EQ(f->ModalResult(), mrNone);
+        Key(f, VK_ESCAPE);
+    });
+    EXPECT_FALSE(b);
+}
+
 TEST_F(RegionCaptureTest, PresetSizesComeFromTheDigitKeys) {
     capture_->SetPresetRegionSizes("A | 100x50\n\n200x100\n100X50");
     struct Case {
@@ -256,7 +269,7 @@ TEST_F(RegionCaptureTest, OutlineIsXorOverTheFrozenPictureAndLeavesNoTrace) {
         auto shown = [&](int x, int y) { return uint32_t(c->Pixels(x, y)); };
         auto frozen = [&](int x, int y) {
             const uint32_t v = backdrop->PixelRGB(x, y);
-            return uint32_t((v >> 16) & 0xFF | (v & 0xFF00) | (v & 0xFF) << 16);
+            return uint32_t(((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16));
         };
         // The dotted outline XORs its red dots and its white gaps into the frozen pixels.
         int dots = 0;

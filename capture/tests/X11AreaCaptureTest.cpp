@@ -127,7 +127,7 @@ public:
         });
     }
     static uint32_t ContentPixel(int x, int y) {
-        return (uint32_t(y) * 2654435761u ^ uint32_t(x / 3) * 40503u) & 0x00FFFFFFu | 0x00101010u;
+        return ((uint32_t(y) * 2654435761u ^ uint32_t(x / 3) * 40503u) & 0x00FFFFFFu) | 0x00101010u;
     }
     void ScrollTo(int offset) {
         offset_ = std::clamp(offset, 0, kContent - ClientHeight());
