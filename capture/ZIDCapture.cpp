@@ -151,6 +151,7 @@ void TASGScreenCapture::FailWith(const AnsiString& error, bool keepExisting) {
 
 void TASGScreenCapture::CopyToClipboard() { Clipboard()->Assign(bitmap_.get()); }
 
+// Sizes Bitmap itself, reusing its buffer, so callers need not size it first.
 bool TASGScreenCapture::GrabScreenIntoBitmap(const TRect& r) {
     const TPixelFormat format = bitmap_->PixelFormat();
     const bool ok = Desk().GrabScreen(r, *bitmap_);
@@ -200,7 +201,6 @@ TBitmap* TASGScreenCapture::CaptureWholeDesktop() {
     TRect desk;
     MyGetAvailableScreenBoundries(desk);
     RecordForegroundWindow(desk.TopLeft());
-    bitmap_->SetSize(desk.Width(), desk.Height());
     objectRLeft_ = desk.Left;
     objectRTop_ = desk.Top;
     objectRWidth_ = desk.Width();
@@ -222,7 +222,6 @@ TBitmap* TASGScreenCapture::SpeedCaptureDesktop() {
     objectLeft_ -= m.Left;
     objectTop_ -= m.Top;
     const TRect r = Bounds(m.Left, m.Top, m.Width, m.Height);
-    bitmap_->SetSize(m.Width, m.Height);
     objectRLeft_ = m.Left;
     objectRTop_ = m.Top;
     objectRWidth_ = m.Width;

@@ -17,7 +17,8 @@ bool PrepareGrabTarget(const TRect& rect, const TRect& screen, TBitmap& bitmap, 
         bitmap.SetSize(0, 0);  // nothing to convert
         bitmap.SetPixelFormat(pf32bit);
     }
-    bitmap.SetSize(rect.Width(), rect.Height());
+    // The grab writes every pixel on the screen and the black below every other one.
+    bitmap.SetSizeUncleared(rect.Width(), rect.Height());
     const bool any = IntersectRect(onScreen, rect, screen);
     if (!any) {
         std::memset(bitmap.Bits(), 0, size_t(bitmap.Stride()) * size_t(bitmap.Height()));

@@ -10,9 +10,10 @@ class TBitmap;
 
 namespace desktop {
 
-// Makes bitmap pf32bit at rect's size (keeping its buffer when it already fits) and sets
-// onScreen to the part of rect on the screen, in screen coordinates; every pixel outside
-// it is black. False (bitmap emptied) for an empty rect.
+// Makes bitmap pf32bit at rect's size (reusing a buffer that fits) and sets onScreen to
+// the part of rect on the screen, in screen coordinates; every pixel outside it is black,
+// every pixel inside is left for the caller to write. False (bitmap emptied) for an empty
+// rect.
 bool PrepareGrabTarget(const TRect& rect, const TRect& screen, TBitmap& bitmap, TRect& onScreen);
 
 // Copies width x height pixels of 32-bit B,G,R,X rows into bitmap at (x, y), setting the

@@ -9,10 +9,13 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <utility>
 
 PICTAVO_CLASS_INFO(TBitmap, TGraphic)
 
@@ -104,7 +107,70 @@ void WriteRGB(uint8_t* row, int x, TPixelFormat f, uint32_t rgb) {
 
 TPixelFormat Storage(TPixelFormat f) { return f == pfDevice ? pf32bit : f; }
 
+// Freed screen-sized buffers wait here for the next bitmap of about their size. A capture
+// empties its working bitmap and hands out a fresh copy on every grab, and memory new from
+// the system costs a page fault on every first touch, more than the copy itself.
+class SpareBuffers {
+public:
+    static SpareBuffers& Get() {
+        static auto* spares = new SpareBuffers;  // never destroyed: bitmaps may outlive statics
+        return *spares;
+    }
+
+    // A kept buffer of at least bytes (and not wastefully larger), or null.
+    uint8_t* Take(size_t bytes, size_t& size) {
+        if (bytes < kSmallest) return nullptr;
+        std::lock_guard lock(mutex_);
+        Block* best = nullptr;
+        for (Block& b : kept_)
+            if (b.p && b.bytes >= bytes && b.bytes / 2 <= bytes && (!best || b.bytes < best->bytes)) best = &b;
+        if (!best) return nullptr;
+        size = best->bytes;
+        return std::exchange(best->p, nullptr);
+    }
+
+    void Give(uint8_t* p, size_t bytes) {
+        if (!p) return;
+        if (bytes >= kSmallest) {
+            std::lock_guard lock(mutex_);
+            Block* slot = &kept_[0];
+            for (Block& b : kept_) {
+                if (!b.p) {
+                    slot = &b;
+                    break;
+                }
+                if (b.age < slot->age) slot = &b;
+            }
+            std::swap(slot->p, p);
+            slot->bytes = bytes;
+            slot->age = ++clock_;
+        }
+        delete[] p;
+    }
+
+private:
+    static constexpr size_t kSmallest = size_t(1) << 20;
+    struct Block {
+        uint8_t* p = nullptr;
+        size_t bytes = 0;
+        uint64_t age = 0;
+    };
+    std::mutex mutex_;
+    std::array<Block, 2> kept_{};  // the working bitmap and the copy handed out
+    uint64_t clock_ = 0;
+};
+
 }  // namespace
+
+void TBitmap::PixelRelease::operator()(uint8_t* p) const { SpareBuffers::Get().Give(p, bytes); }
+
+std::unique_ptr<uint8_t[], TBitmap::PixelRelease> TBitmap::TakePixels(size_t bytes) {
+    size_t size = bytes;
+    uint8_t* p = SpareBuffers::Get().Take(bytes, size);
+    if (!p) p = new (std::nothrow) uint8_t[bytes];
+    if (!p) throw EOutOfResources("Out of system resources");
+    return std::unique_ptr<uint8_t[], PixelRelease>(p, PixelRelease(size));
+}
 
 // Draws straight into the pixels where Qt shares the layout; pf1bit and pf4bit go through
 // an RGB32 copy that is written back when the call ends.
@@ -157,7 +223,7 @@ int TBitmap::BitsPerPixel(TPixelFormat format) {
     }
 }
 
-void TBitmap::Allocate(int width, int height, TPixelFormat format, bool keep) {
+void TBitmap::Allocate(int width, int height, TPixelFormat format, Fill fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const int bpp = BitsPerPixel(format);
@@ -165,13 +231,17 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format, bool keep) {
         throw EOutOfResources("Out of system resources");
     const int stride = BytesPerScanline(width, bpp);
     const size_t bytes = size_t(stride) * size_t(height);
-    std::unique_ptr<uint8_t[]> bits;
-    if (bytes > 0) {
-        bits.reset(new (std::nothrow) uint8_t[bytes]);
-        if (!bits) throw EOutOfResources("Out of system resources");
-        std::memset(bits.get(), 0, bytes);
+    if (fill != Fill::Keep) {
+        // Nothing to keep: the own buffer may serve the new size.
+        bits_.reset();
+        width_ = height_ = stride_ = 0;
     }
-    if (keep && bits_ && bits) {
+    std::unique_ptr<uint8_t[], PixelRelease> bits;
+    if (bytes > 0) {
+        bits = TakePixels(bytes);
+        if (fill != Fill::None) std::memset(bits.get(), 0, bytes);
+    }
+    if (fill == Fill::Keep && bits_ && bits) {
         const int w = std::min(width, width_), h = std::min(height, height_);
         const TPixelFormat from = Storage(format_), to = Storage(format);
         for (int y = 0; y < h; ++y) {
@@ -200,14 +270,22 @@ void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == width_ && height == height_) return;
-    Allocate(width, height, format_, true);
+    Allocate(width, height, format_, Fill::Keep);
+    Changed();
+}
+
+void TBitmap::SetSizeUncleared(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_) return;
+    Allocate(width, height, format_, Fill::None);
     Changed();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat v) {
     if (v == format_) return;
     if (v == pfCustom) throw EInvalidGraphicOperation("Invalid pixel format");
-    Allocate(width_, height_, v, true);
+    Allocate(width_, height_, v, Fill::Keep);
     Changed();
 }
 
@@ -273,14 +351,13 @@ void TBitmap::SetTransparentMode(TTransparentMode v) {
 
 void TBitmap::Assign(TPersistent* Source) {
     if (!Source) {
-        Allocate(0, 0, format_, false);
+        Allocate(0, 0, format_, Fill::None);
         Changed();
         return;
     }
     if (auto* b = dynamic_cast<TBitmap*>(Source)) {
         if (b == this) return;
-        Allocate(0, 0, b->format_, false);
-        Allocate(b->width_, b->height_, b->format_, false);
+        Allocate(b->width_, b->height_, b->format_, Fill::None);
         if (bits_) std::memcpy(bits_.get(), b->bits_.get(), size_t(stride_) * height_);
         transparentColor_ = b->transparentColor_;
         transparentMode_ = b->transparentMode_;
@@ -298,7 +375,7 @@ void TBitmap::LoadFromStream(TStream* stream) {
     stream->ReadBuffer(data.data(), int32_t(size));
     TBitmap loaded;
     ReadBmp(reinterpret_cast<const uint8_t*>(data.data()), data.size(), loaded);
-    Allocate(0, 0, loaded.format_, false);
+    Allocate(0, 0, loaded.format_, Fill::None);
     bits_ = std::move(loaded.bits_);
     width_ = loaded.width_;
     height_ = loaded.height_;

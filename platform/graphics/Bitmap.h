@@ -40,6 +40,9 @@ public:
     // Keeps the pixels of the overlapping top-left part; new pixels are black. Negative
     // sizes count as 0; a size whose buffer cannot be had raises EOutOfResources.
     void SetSize(int width, int height) override;
+    // For a caller that writes every pixel itself (a screen grab): the old pixels are not
+    // kept and new ones are not cleared, so they hold whatever a reused buffer held.
+    void SetSizeUncleared(int width, int height);
 
     // pfDevice means pf32bit here. Changing the format converts the pixels (colours to pf8bit
     // become grey levels; to pf32bit the fourth byte becomes 0). pfCustom raises
@@ -88,14 +91,25 @@ public:
 
 private:
     struct CanvasTarget;
-    void Allocate(int width, int height, TPixelFormat format, bool keep);
+    // Hands large buffers back to a small process-wide store for the next bitmap of about
+    // that size.
+    struct PixelRelease {
+        PixelRelease() noexcept : bytes(0) {}
+        explicit PixelRelease(size_t size) noexcept : bytes(size) {}
+        void operator()(uint8_t* p) const;
+        size_t bytes;
+    };
+    static std::unique_ptr<uint8_t[], PixelRelease> TakePixels(size_t bytes);
+    // Keep: the overlapping old pixels stay and new ones are black; None: neither.
+    enum class Fill { Keep, None };
+    void Allocate(int width, int height, TPixelFormat format, Fill fill);
     void CanvasChanged(TObject* Sender);
 
     int width_ = 0;
     int height_ = 0;
     TPixelFormat format_ = pfDevice;
     int stride_ = 0;
-    std::unique_ptr<uint8_t[]> bits_;
+    std::unique_ptr<uint8_t[], PixelRelease> bits_;
     std::unique_ptr<CanvasTarget> target_;
     TCanvas* canvas_ = nullptr;
     TColor transparentColor_ = clDefault;

@@ -3,6 +3,7 @@
 #include "platform/desktop/GrabTarget.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace desktop {
 
@@ -242,7 +243,12 @@ bool FakeDesktop::GrabScreen(const TRect& rect, TBitmap& bitmap) {
     ++grabs_;
     TRect on;
     if (!PrepareGrabTarget(rect, screenRect_, bitmap, on)) return false;
-    if (IsRectEmpty(on) || screen_.Empty()) return true;
+    if (IsRectEmpty(on)) return true;
+    if (screen_.Empty()) {
+        for (int y = on.Top - rect.Top; y < on.Bottom - rect.Top; ++y)
+            std::memset(bitmap.ScanLine(y) + size_t(on.Left - rect.Left) * 4, 0, size_t(on.Width()) * 4);
+        return true;
+    }
     const uint8_t* source =
         screen_.ScanLine(on.Top - screenRect_.Top) + size_t(on.Left - screenRect_.Left) * 4;
     CopyPixelRows(source, screen_.Stride(), on.Width(), on.Height(), bitmap, on.Left - rect.Left,

@@ -149,6 +149,49 @@ TEST(Bitmap, ResizingKeepsTheTopLeftAndBlackensNewPixels) {
     EXPECT_EQ(b.GetPixel(0, 0), -1);
 }
 
+// Screen-sized buffers are kept for the next bitmap (a capture empties and refills its
+// bitmap on every grab); whoever gets one still sees black, never the last picture.
+TEST(Bitmap, ReusedBuffersReadBlack) {
+    struct Case {
+        int width, height;
+        TPixelFormat format;
+    };
+    for (const Case c : {Case{1025, 301, pf32bit}, Case{1283, 411, pf24bit}, Case{1921, 1081, pf32bit}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const size_t bytes = size_t(TBitmap::BytesPerScanline(c.width, TBitmap::BitsPerPixel(c.format))) * c.height;
+        const std::string black(bytes, '\0');
+        auto isBlack = [&](const TBitmap& b) { return std::memcmp(b.Bits(), black.data(), bytes) == 0; };
+
+        TBitmap a(c.width, c.height, c.format);
+        const uint8_t* storage = a.Bits();
+        std::memset(a.Bits(), 0xAB, bytes);
+        a.SetSize(0, 0);
+        a.SetSize(c.width, c.height);
+        EXPECT_EQ(a.Bits(), storage) << "emptied and sized again, the bitmap keeps its buffer";
+        EXPECT_TRUE(isBlack(a));
+
+        std::memset(a.Bits(), 0xCD, bytes);
+        a.SetSize(0, 0);
+        a.SetSizeUncleared(c.width, c.height);
+        EXPECT_EQ(a.Bits(), storage);
+        std::memset(a.Bits(), 0x5A, bytes);
+
+        {
+            TBitmap gone(c.width, c.height, c.format);
+            std::memset(gone.Bits(), 0xEF, bytes);
+        }
+        TBitmap fresh(c.width, c.height, c.format);
+        EXPECT_TRUE(isBlack(fresh)) << "a new bitmap in a freed one's buffer";
+        TBitmap copy;
+        copy.Assign(&a);
+        EXPECT_EQ(std::memcmp(copy.Bits(), a.Bits(), bytes), 0);
+        copy.SetSize(c.width + 7, c.height + 1);
+        EXPECT_EQ(copy.PixelRGB(c.width + 3, 0), 0u);
+        EXPECT_EQ(copy.PixelRGB(0, c.height), 0u);
+        EXPECT_EQ(copy.PixelRGB(c.width - 1, c.height - 1), a.PixelRGB(c.width - 1, c.height - 1));
+    }
+}
+
 TEST(Bitmap, AssignCopiesDeeplyAndNullEmpties) {
     TBitmap a(4, 4, pf32bit);
     a.SetPixel(1, 1, clBlue);
