@@ -99,7 +99,10 @@ HCURSOR LoadCursor(HINSTANCE, const char* name) {
     TBitmap image;
     TPoint hot;
     if (!FindResourceCursor(name, &image, &hot)) return nullptr;
-    return MakeCursor(QCursor(QPixmap::fromImage(BitmapToQImage(image)), hot.x, hot.y));
+    // The picture's fourth byte is its alpha: a cursor is see-through around its lines.
+    QImage picture = BitmapView(image).copy();
+    picture.reinterpretAsFormat(QImage::Format_ARGB32);
+    return MakeCursor(QCursor(QPixmap::fromImage(picture), hot.x, hot.y));
 }
 
 HCURSOR SystemCursor(TCursor cursor) {
