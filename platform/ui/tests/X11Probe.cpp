@@ -109,3 +109,54 @@ bool X11Probe::OverrideRedirect(uint32_t w) {
     XWindowAttributes a{};
     return XGetWindowAttributes(display_, w, &a) && a.override_redirect;
 }
+
+namespace {
+
+long WindowPid(Display* d, Window w) {
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &n,
+                           &after, &data) == Success &&
+        data && n == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+
+}  // namespace
+
+std::vector<uint32_t> X11Probe::WindowsOfProcess(long pid) {
+    XSync(display_, False);
+    // Windows of other programs may go while they are looked at.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    std::vector<uint32_t> out;
+    // Top-level windows and the clients inside a window manager's frames.
+    std::vector<Window> level{DefaultRootWindow(display_)};
+    for (int depth = 0; depth < 3; ++depth) {
+        std::vector<Window> next;
+        for (Window parent : level) {
+            Window root, up, *children = nullptr;
+            unsigned n = 0;
+            if (!XQueryTree(display_, parent, &root, &up, &children, &n)) continue;
+            for (unsigned i = 0; i < n; ++i) {
+                next.push_back(children[i]);
+                if (WindowPid(display_, children[i]) == pid) out.push_back(uint32_t(children[i]));
+            }
+            if (children) XFree(children);
+        }
+        level = std::move(next);
+    }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return out;
+}
+
+std::pair<int, int> X11Probe::Size(uint32_t w) {
+    XSync(display_, False);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, w, &a)) return {0, 0};
+    return {a.width, a.height};
+}

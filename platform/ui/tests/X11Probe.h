@@ -3,6 +3,7 @@
 // layer's headers: Xlib's names clash with the class library's.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class X11Probe {
@@ -27,6 +28,10 @@ public:
     // The window group of WM_HINTS, 0 when unset.
     uint32_t WindowGroup(uint32_t w);
     bool OverrideRedirect(uint32_t w);
+    // Every window below the root (frames' children included) whose _NET_WM_PID is pid.
+    std::vector<uint32_t> WindowsOfProcess(long pid);
+    // Width and height of a window, 0 x 0 when it cannot be read.
+    std::pair<int, int> Size(uint32_t w);
 
 private:
     struct _XDisplay* display_ = nullptr;
