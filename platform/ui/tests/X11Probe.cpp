@@ -1,5 +1,7 @@
 #include "platform/ui/tests/X11Probe.h"
 
+#include <algorithm>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -62,26 +64,36 @@ bool X11Probe::StaysAbove(uint32_t w) {
     return above;
 }
 
-bool X11Probe::Exists(uint32_t w) {
-    XSync(display_, False);
-    std::vector<Window> level{DefaultRootWindow(display_)};
+namespace {
+
+// Top-level windows and the clients inside a window manager's frames, three levels down.
+// Windows of other programs may go while they are looked at: their errors are ignored.
+std::vector<Window> WindowsBelowRoot(Display* d) {
+    XSync(d, False);
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    std::vector<Window> all, level{DefaultRootWindow(d)};
     for (int depth = 0; depth < 3; ++depth) {
         std::vector<Window> next;
         for (Window p : level) {
             Window root, parent, *kids = nullptr;
             unsigned n = 0;
-            if (!XQueryTree(display_, p, &root, &parent, &kids, &n)) continue;
-            bool found = false;
-            for (unsigned i = 0; i < n; ++i) {
-                found = found || kids[i] == w;
-                next.push_back(kids[i]);
-            }
+            if (!XQueryTree(d, p, &root, &parent, &kids, &n)) continue;
+            next.insert(next.end(), kids, kids + n);
             if (kids) XFree(kids);
-            if (found) return true;
         }
+        all.insert(all.end(), next.begin(), next.end());
         level.swap(next);
     }
-    return false;
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return all;
+}
+
+}  // namespace
+
+bool X11Probe::Exists(uint32_t w) {
+    const std::vector<Window> all = WindowsBelowRoot(display_);
+    return std::find(all.begin(), all.end(), Window(w)) != all.end();
 }
 
 void X11Probe::Move(uint32_t w, int x, int y) {
@@ -129,26 +141,10 @@ long WindowPid(Display* d, Window w) {
 }  // namespace
 
 std::vector<uint32_t> X11Probe::WindowsOfProcess(long pid) {
-    XSync(display_, False);
-    // Windows of other programs may go while they are looked at.
-    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     std::vector<uint32_t> out;
-    // Top-level windows and the clients inside a window manager's frames.
-    std::vector<Window> level{DefaultRootWindow(display_)};
-    for (int depth = 0; depth < 3; ++depth) {
-        std::vector<Window> next;
-        for (Window parent : level) {
-            Window root, up, *children = nullptr;
-            unsigned n = 0;
-            if (!XQueryTree(display_, parent, &root, &up, &children, &n)) continue;
-            for (unsigned i = 0; i < n; ++i) {
-                next.push_back(children[i]);
-                if (WindowPid(display_, children[i]) == pid) out.push_back(uint32_t(children[i]));
-            }
-            if (children) XFree(children);
-        }
-        level = std::move(next);
-    }
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    for (Window w : WindowsBelowRoot(display_))
+        if (WindowPid(display_, w) == pid) out.push_back(uint32_t(w));
     XSync(display_, False);
     XSetErrorHandler(previous);
     return out;
