@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,6 +25,17 @@
 
 namespace desktoptest {
 namespace {
+
+// The window manager may pass through other states (no active window, the old stacking)
+// after it first showed the one asked for: wait for it with a deadline.
+bool Eventually(const std::function<bool()>& condition, int ms = 2000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 using desktop::IDesktop;
 
@@ -206,9 +220,9 @@ TEST_F(X11Desktop, ForegroundAndDeluxeMove) {
     const uint32_t bChild = client_->MakeChild(b, TRect(10, 10, 50, 50), 0x0000FF);
 
     ASSERT_TRUE(desk_->SetForegroundWindow(a));
-    EXPECT_EQ(desk_->GetForegroundWindow(), a);
+    EXPECT_TRUE(Eventually([&] { return desk_->GetForegroundWindow() == a; }));
     ASSERT_TRUE(desk_->SetForegroundWindow(bChild)) << "a sub-window activates its client";
-    EXPECT_EQ(desk_->GetForegroundWindow(), b);
+    EXPECT_TRUE(Eventually([&] { return desk_->GetForegroundWindow() == b; }));
 
     // Moved so that it overlaps b, and brought above it.
     TRect before;
@@ -217,7 +231,7 @@ TEST_F(X11Desktop, ForegroundAndDeluxeMove) {
     TRect after;
     ASSERT_TRUE(desk_->GetWindowRect(a, after));
     EXPECT_EQ(after, Bounds(450, 120, before.Width(), before.Height()));
-    EXPECT_EQ(desk_->WindowFromPoint({600, 250}), a);
+    EXPECT_TRUE(Eventually([&] { return desk_->WindowFromPoint({600, 250}) == a; }));
     EXPECT_FALSE(desk_->MoveWindowDeluxe(bChild, 0, 0)) << "only clients move";
 }
 
