@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/tests/EnvGuard.h"
 #include "util/ui/BrowseForFolderForm.h"
@@ -113,6 +114,8 @@ TEST(X11DialogPictures, ColourPalette) {
     auto* combo = CreateComponent<TColorPickCombo>(form);
     combo->SetParent(form);
     combo->SetActiveColor(clWindow);
+    // Flat buttons light up under the pointer: keep it away from the palette.
+    Mouse->SetCursorPos(TPoint(Screen->Width() - 1, Screen->Height() - 1));
     form->Show();
     combo->SetDroppedDown(true);
     ASSERT_TRUE(uitest::WaitUntil([] { return ColorPickerForm->Visible(); }));
