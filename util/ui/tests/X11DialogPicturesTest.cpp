@@ -117,6 +117,8 @@ TEST(X11DialogPictures, ColourPalette) {
     // Flat buttons light up under the pointer: keep it away from the palette.
     Mouse->SetCursorPos(TPoint(Screen->Width() - 1, Screen->Height() - 1));
     form->Show();
+    // The palette closes when it loses the focus: let the window manager settle first.
+    uitest::WaitUntil([] { return false; }, 500);
     combo->SetDroppedDown(true);
     ASSERT_TRUE(uitest::WaitUntil([] { return ColorPickerForm->Visible(); }));
     ExpectLooksLike(ColorPickerForm, "colour-palette.png");
