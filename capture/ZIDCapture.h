@@ -278,6 +278,8 @@ public:
 private:
     // ObjectRLeft .. ObjectRHeight from a screen rectangle.
     void SetObjectRRect(const TRect& r);
+    // A window's capture: its handle, Object* as the whole of Bitmap (sized to r), ObjectR* as r.
+    void SetWindowObject(HWND wnd, const TRect& r);
     void ScrollStep(HWND wnd, int method, bool repaint, bool vertical, bool forward);
     void WheelNotch(HWND wnd, int delta, bool horizontal);
     // One pass down (or right) from the top-left: the overlap of every step in offsets, the

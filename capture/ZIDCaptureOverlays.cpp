@@ -78,19 +78,11 @@ TBitmap* TASGScreenCapture::CaptureObject() {
     const HWND wnd = d.WindowFromPoint(p);
     TRect r;
     if (wnd == 0 || !MyAeroCompatibleGetWindowRect(wnd, r, true)) r = TRect();
-    objectLeft_ = objectTop_ = 0;
-    objectWidth_ = r.Width();
-    objectHeight_ = r.Height();
-    objectHwnd_ = wnd;
-    bitmap_->SetSize(r.Width(), r.Height());
+    SetWindowObject(wnd, r);
     // The window as it was when the overlay opened, not as the click left it.
     if (!(doTryPrintWindow_ && TryPrintWindow(wnd, bitmap_.get())))
         CopyFrom(bitmap_.get(), overlay->BackdropBitmap(), r.Left - overlay->DesktopRect.Left,
                  r.Top - overlay->DesktopRect.Top);
-    objectRLeft_ = r.Left;
-    objectRTop_ = r.Top;
-    objectRWidth_ = r.Width();
-    objectRHeight_ = r.Height();
     overlay->Free();
     CaptureObjectForm = nullptr;
     return CommonFinish();

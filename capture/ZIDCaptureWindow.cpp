@@ -43,6 +43,18 @@ TRect ClientRectOnScreen(HWND wnd) {
 
 }  // namespace
 
+void TASGScreenCapture::SetWindowObject(HWND wnd, const TRect& r) {
+    objectHwnd_ = wnd;
+    objectLeft_ = objectTop_ = 0;
+    objectWidth_ = r.Width();
+    objectHeight_ = r.Height();
+    bitmap_->SetSize(r.Width(), r.Height());
+    objectRLeft_ = r.Left;
+    objectRTop_ = r.Top;
+    objectRWidth_ = bitmap_->Width();
+    objectRHeight_ = bitmap_->Height();
+}
+
 TBitmap* TASGScreenCapture::CaptureActiveWindow() {
     CommonStart();
     auto& d = Desk();
@@ -50,15 +62,7 @@ TBitmap* TASGScreenCapture::CaptureActiveWindow() {
     if (tryAlternateVistaDcGrab_ && (wnd == 0 || !d.IsWindow(wnd))) ShowMessage("error with getdcex");
     TRect r;
     if (wnd == 0 || !MyAeroCompatibleGetWindowRect(wnd, r, true)) r = TRect();
-    objectLeft_ = objectTop_ = 0;
-    objectWidth_ = r.Width();
-    objectHeight_ = r.Height();
-    objectHwnd_ = wnd;
-    bitmap_->SetSize(r.Width(), r.Height());
-    objectRLeft_ = r.Left;
-    objectRTop_ = r.Top;
-    objectRWidth_ = bitmap_->Width();
-    objectRHeight_ = bitmap_->Height();
+    SetWindowObject(wnd, r);
     if (tryAlternateVistaDcGrab_) {
         bitmap_->Canvas()->Brush()->SetColor(clWhite);
         bitmap_->Canvas()->FillRect(Rect(0, 0, bitmap_->Width(), bitmap_->Height()));
@@ -86,15 +90,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWND(HWND wnd, AnsiString& title, boo
     TRect r;
     if (clientAreaOnly) r = ClientRectOnScreen(wnd);
     else if (!MyAeroCompatibleGetWindowRect(wnd, r, true)) r = TRect();
-    objectHwnd_ = wnd;
-    objectLeft_ = objectTop_ = 0;
-    objectWidth_ = r.Width();
-    objectHeight_ = r.Height();
-    bitmap_->SetSize(r.Width(), r.Height());
-    objectRLeft_ = r.Left;
-    objectRTop_ = r.Top;
-    objectRWidth_ = bitmap_->Width();
-    objectRHeight_ = bitmap_->Height();
+    SetWindowObject(wnd, r);
     // A window prints itself from its frame's corner: only the whole window can use it.
     if (!(doTryPrintWindow_ && !clientAreaOnly && TryPrintWindow(wnd, bitmap_.get()))) GrabScreenIntoBitmap(r);
     if (showCursor_) DrawCursorInto(r.TopLeft(), CursorRule::Window);
@@ -177,15 +173,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWNDDeluxe(HWND wnd, int getTitle, An
     InflateRect(r, m, m);
     if (composition) IntersectRect(r, r, area);
 
-    objectHwnd_ = wnd;
-    objectLeft_ = objectTop_ = 0;
-    objectWidth_ = r.Width();
-    objectHeight_ = r.Height();
-    bitmap_->SetSize(r.Width(), r.Height());
-    objectRLeft_ = r.Left;
-    objectRTop_ = r.Top;
-    objectRWidth_ = bitmap_->Width();
-    objectRHeight_ = bitmap_->Height();
+    SetWindowObject(wnd, r);
 
     auto moveBack = [&] {
         if (moved) d.MoveWindowDeluxe(topLevel, oldRect.Left, oldRect.Top);
