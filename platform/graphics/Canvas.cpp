@@ -376,6 +376,33 @@ struct TCanvas::Impl {
         c.Changed();
     }
 
+    // A 32-bit bitmap's rows straight into a 32-bit target, made opaque on the way, inside the
+    // clip region; false when the case needs a converted copy (stretching, another raster
+    // operation or format, drawing onto its own pixels).
+    static bool OpaqueCopy(TCanvas& c, const TRect& dest, const QImage& src) {
+        if ((uint32_t(c.copyMode_) & 0x00FFFFFFu) != SRCCOPY || src.isNull() ||
+            src.format() != QImage::Format_RGB32 || dest.Width() != src.width() || dest.Height() != src.height())
+            return false;
+        Session s(&c);
+        if (!s.image || !FourBytes(s.image->format()) || s.image->constBits() == src.constBits()) return false;
+        const QRect target = ToQt(dest);
+        const QRect area = s.Limit(target);
+        if (area.isEmpty()) return true;
+        c.Changing();
+        const QRegion parts = c.clip_ ? ToQRegion(*c.clip_) & area : QRegion(area);
+        for (const QRect& r : parts) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                auto* to = reinterpret_cast<uint32_t*>(s.image->scanLine(y)) + r.left();
+                const auto* from =
+                    reinterpret_cast<const uint32_t*>(src.constScanLine(y - target.top())) + (r.left() - target.left());
+                for (int x = 0; x < r.width(); ++x) to[x] = from[x] | 0xFF000000u;
+            }
+        }
+        s.Touch(area);
+        c.Changed();
+        return true;
+    }
+
     // A plain copy between two 32-bit targets, row by row without an intermediate image;
     // false when the case needs the general path (stretching, clipping, one shared target).
     static bool DirectCopy(TCanvas& dest, const TRect& d, TCanvas& source, const TRect& sr, uint32_t rop) {
@@ -809,6 +836,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
 // Lives here beside the blitting it needs.
 void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
     if (Empty() || !canvas) return;
+    if (!Transparent() && TCanvas::Impl::OpaqueCopy(*canvas, rect, BitmapView(*this))) return;
     QImage src = BitmapToQImage(*this);
     if (Transparent()) {
         src = src.convertToFormat(QImage::Format_ARGB32);

@@ -352,6 +352,33 @@ TEST(Canvas, DrawHonoursTransparencyAndStretches) {
     EXPECT_EQ(b->GetPixel(7, 7), clBlue);
 }
 
+TEST(Canvas, DrawOfA32BitPictureKeepsToAnUnevenClipAndToItsOwnPixels) {
+    TBitmap grab(6, 6, pf32bit);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            grab.SetPixel(x, y, RGB(10 * x, 20 * y, 7));
+            grab.ScanLine(y)[4 * x + 3] = uint8_t(x * y);
+        }
+    std::unique_ptr<TBitmap> b(White(8, 8, pf32bit));
+    HRGN rgn = CreateRectRgn(1, 1, 4, 3);
+    HRGN foot = CreateRectRgn(1, 3, 2, 7);
+    CombineRgn(rgn, rgn, foot, RGN_OR);
+    ASSERT_TRUE(SelectClipRgn(b->Canvas()->Handle(), rgn));
+    DeleteObject(rgn);
+    DeleteObject(foot);
+    b->Canvas()->Draw(1, 1, &grab);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = (x >= 1 && x < 4 && y >= 1 && y < 3) || (x == 1 && y >= 3 && y < 7);
+            EXPECT_EQ(b->GetPixel(x, y), inside ? TColor(RGB(10 * (x - 1), 20 * (y - 1), 7)) : clWhite) << x << "," << y;
+        }
+
+    // Drawn onto itself one step down and right, every pixel comes from the picture as it was.
+    grab.Canvas()->Draw(1, 1, &grab);
+    EXPECT_EQ(grab.GetPixel(5, 5), TColor(RGB(40, 80, 7)));
+    EXPECT_EQ(grab.GetPixel(1, 1), TColor(RGB(0, 0, 7)));
+}
+
 TEST(Canvas, TextUsesTheSubstitutedFontAndItsMetrics) {
     std::unique_ptr<TBitmap> b(White(120, 30));
     TCanvas* c = b->Canvas();
