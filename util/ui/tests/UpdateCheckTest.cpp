@@ -51,7 +51,7 @@ public:
 
 struct Shown {
     std::string kind;  // "none", "uptodate", "result"
-    std::string webPage, updaterPage, title, text, whatsNew;
+    std::string webPage{}, updaterPage{}, title{}, text{}, whatsNew{};
 };
 
 class RecordingUi : public IUpdateCheckUi {
