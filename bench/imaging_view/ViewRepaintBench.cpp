@@ -117,13 +117,3 @@ BENCHMARK(BM_Repaint100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint33)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Application->Initialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DoneApplication();
-    return 0;
-}
