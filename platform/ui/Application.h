@@ -139,6 +139,12 @@ extern TApplication* Application;
 // ends the GUI application object. Safe to call twice; also registered to run at exit.
 void DoneApplication();
 
+// Everything the program has asked of the window system so far has reached the X server
+// and been handled (a round trip on the program's connection), so that a window hidden or
+// minimised, or a menu closed, is gone before the program waits or looks at the screen.
+// Nothing without X11.
+void FlushWindowSystem();
+
 // The program's arguments (0: the executable's path), read from the process itself.
 int ParamCount();
 AnsiString ParamStr(int index);

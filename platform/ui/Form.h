@@ -96,6 +96,15 @@ public:
     // before the window is created, later changes are ignored.
     bool OverrideRedirect() const { return overrideRedirect_; }
     void SetOverrideRedirect(bool v);
+    // Kept off the desktop's task bar, and off its pager: the window manager is asked now
+    // (when the window exists) and again at every show.
+    bool SkipTaskbar() const { return skipTaskbar_; }
+    void SetSkipTaskbar(bool v);
+    bool SkipPager() const { return skipPager_; }
+    void SetSkipPager(bool v);
+    // The window's role (WM_WINDOW_ROLE) is the form's Name, so that outside programs find
+    // the form; the class of every window (WM_CLASS) is the program's.
+    void SetName(const AnsiString& NewName) override;
 
     TCanvas* Canvas() const;
     void Invalidate() override;
@@ -184,6 +193,8 @@ private:
     int pixelsPerInch_ = 96;
     TOwnerWindow ownerWindow_ = owNone;
     bool overrideRedirect_ = false;
+    bool skipTaskbar_ = false;
+    bool skipPager_ = false;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     TWinControl* activeControl_ = nullptr;

@@ -18,6 +18,9 @@ struct FormWindow {
     void ApplyFlags();
     void ApplySizeLimits(int clientWidth, int clientHeight);
     void ApplyOpacity();
+    // The skip-taskbar and skip-pager states the form asks for (a withdrawn window loses
+    // them, so every show sends them again).
+    void ApplyNetWmStates();
     bool Sizeable() const;
     bool Framed() const;
     // Reads the frame margins of a shown window; true when they changed.
