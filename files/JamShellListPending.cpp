@@ -1,0 +1,23 @@
+// Placeholder of the shell list: an empty list that records what start-up asks of it.
+#include "files/JamShellListPending.h"
+
+#include "app/PendingJournal.h"
+
+PICTAVO_CLASS_INFO(TJamShellList, TListView)
+
+TJamShellList::TJamShellList(TComponent* AOwner) : TListView(AOwner) { SetViewStyle(vsList); }
+
+void TJamShellList::SetEnabled(bool v) {
+    pending::Record("TJamShellList::SetEnabled", v);
+    TListView::SetEnabled(v);
+}
+
+void TJamShellList::SetSortColumn(int v) {
+    pending::Record("TJamShellList::SetSortColumn", v);
+    sortColumn_ = v;
+}
+
+void TJamShellList::SetOnLayoutChange(const TNotifyEvent& v) {
+    pending::Record("TJamShellList::SetOnLayoutChange", v ? "handler" : "none");
+    onLayoutChange_ = v;
+}
