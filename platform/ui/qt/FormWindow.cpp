@@ -68,10 +68,11 @@ void FormWindow::EnsureCreated() {
     ApplyOpacity();
 }
 
-void FormWindow::ApplyNetWmStates() {
+void FormWindow::ApplyNetWmStates(bool mapRequested) {
     if (!handle) return;
-    if (form->skipTaskbar_) ui_x11::SetNetWmState(handle, "_NET_WM_STATE_SKIP_TASKBAR", true);
-    if (form->skipPager_) ui_x11::SetNetWmState(handle, "_NET_WM_STATE_SKIP_PAGER", true);
+    const auto apply = mapRequested ? &ui_x11::RequestNetWmState : &ui_x11::SetNetWmState;
+    if (form->skipTaskbar_) apply(handle, "_NET_WM_STATE_SKIP_TASKBAR", true);
+    if (form->skipPager_) apply(handle, "_NET_WM_STATE_SKIP_PAGER", true);
 }
 
 // Changing a created window's flags through QWidget would re-create the native window;
@@ -317,8 +318,9 @@ void TCustomForm::ShowWindow() {
     UpdateWidgetGeometry();
     fw.appHidden = false;
     w->setWindowState(QtState(windowState_));
-    fw.ApplyNetWmStates();
+    fw.ApplyNetWmStates(false);
     w->setVisible(true);
+    fw.ApplyNetWmStates(true);
     // Qt maps the window in the layer it was created in; a different one is asked for.
     if (fw.createdOnTop != (formStyle_ == fsStayOnTop)) ui_x11::SetStaysOnTop(fw.handle, formStyle_ == fsStayOnTop);
     if (ownerWindow_ != owNone) {

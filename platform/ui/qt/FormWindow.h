@@ -18,9 +18,10 @@ struct FormWindow {
     void ApplyFlags();
     void ApplySizeLimits(int clientWidth, int clientHeight);
     void ApplyOpacity();
-    // The skip-taskbar and skip-pager states the form asks for (a withdrawn window loses
-    // them, so every show sends them again).
-    void ApplyNetWmStates();
+    // The skip-taskbar and skip-pager states the form asks for. A withdrawn window loses
+    // them, so every show carries them in the property before the map and asks the window
+    // manager again once it has the map request.
+    void ApplyNetWmStates(bool mapRequested);
     bool Sizeable() const;
     bool Framed() const;
     // Reads the frame margins of a shown window; true when they changed.

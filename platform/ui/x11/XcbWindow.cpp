@@ -109,6 +109,12 @@ bool SetNetWmState(uint32_t window, const char* state, bool on) {
     return IsMapped(c, window) ? SendNetWmState(c, window, member, on) : WriteNetWmState(c, window, member, on);
 }
 
+bool RequestNetWmState(uint32_t window, const char* state, bool on) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    return SendNetWmState(c, window, InternAtom(c, state), on);
+}
+
 bool SetWindowRole(uint32_t window, const char* role) {
     xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;

@@ -22,6 +22,10 @@ bool SetStaysOnTop(uint32_t window, bool on);
 // carries it in its property, which the window manager reads when the window is mapped
 // (and drops again when it is withdrawn, so a window shown again needs it once more).
 bool SetNetWmState(uint32_t window, const char* state, bool on);
+// Asks the window manager for the change (a window whose map request it has yet to handle
+// gets it once managed: a property written before the map may be dropped by the manager's
+// late handling of an earlier withdrawal).
+bool RequestNetWmState(uint32_t window, const char* state, bool on);
 // The window's WM_WINDOW_ROLE; an empty role removes it.
 bool SetWindowRole(uint32_t window, const char* role);
 // The frame the window manager put around a client (_NET_FRAME_EXTENTS); false while it
