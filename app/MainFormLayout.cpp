@@ -92,6 +92,7 @@ void TMainForm::BuildComponents() {
     // The settings store opens with the form. Its file is known only once the folders are,
     // so the opening reads nothing (the form is loading); LoadSettings reads it.
     rsIniData1 = Make<TrsIniData>(this, "rsIniData1");
+    rsIniData1->SetOptions(TrsStreamDataOptions{});  // the file is the name given, not the program's
     rsIniData1->SetFileName("Pictavo.ini");
     rsStorage1 = Make<TrsStorage>(this, "rsStorage1");
     rsStorage1->SetStorageData(rsIniData1);

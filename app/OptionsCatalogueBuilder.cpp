@@ -7,6 +7,9 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/CustomComboBox.h"
+#include "platform/ui/CustomEdit.h"
+#include "platform/ui/CustomListBox.h"
+#include "platform/ui/CustomMemo.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TabSheet.h"
@@ -41,6 +44,13 @@ void SetIfPublished(TObject* control, const char* property, const Variant& value
 void ApplyDefault(TObject* control, const AnsiString& property, const AnsiString& value) {
     if (TStrings* list = StringsProperty(control, property)) list->SetText(value);
     else SetPropValue(control, FindPropInfo(control, property), Variant(value));
+}
+
+// Controls that show a value (edits, combo boxes, lists, memos) get a label before them;
+// the others show the row's caption themselves.
+bool ShowsCaption(const TComponent* control) {
+    return !dynamic_cast<const TCustomEdit*>(control) && !dynamic_cast<const TCustomComboBox*>(control) &&
+           !dynamic_cast<const TCustomListBox*>(control) && !dynamic_cast<const TCustomMemo*>(control);
 }
 
 // Each container fills from the top, one row under the other.
@@ -108,7 +118,7 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
         control->SetName(row.Name);
         row.Bind(form, control);
 
-        const bool captioned = IsPublishedProp(control, "Caption");
+        const bool captioned = ShowsCaption(control);
         if (captioned) SetIfPublished(control, "Caption", Variant(AnsiString(row.Caption)));
         if (*row.Hint) {
             SetIfPublished(control, "Hint", Variant(AnsiString(row.Hint)));

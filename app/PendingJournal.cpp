@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace pending {
 
@@ -12,7 +13,11 @@ namespace {
 struct Journal {
     std::vector<Call> calls;
     std::map<std::string, int> answers;
-    std::map<std::string, std::string> failures;
+    struct Failure {
+        std::string message;
+        bool classLibrary;
+    };
+    std::map<std::string, Failure> failures;
 };
 
 Journal& J() {
@@ -32,9 +37,10 @@ void RecordText(const char* member, std::string arguments) {
     Journal& j = J();
     j.calls.push_back({member, std::move(arguments)});
     if (auto f = j.failures.find(member); f != j.failures.end()) {
-        const std::string message = f->second;
+        const Journal::Failure failure = f->second;
         j.failures.erase(f);
-        throw Exception(message.c_str());
+        if (!failure.classLibrary) throw std::runtime_error(failure.message);
+        throw Exception(failure.message.c_str());
     }
 }
 
@@ -76,7 +82,9 @@ int Answer(const char* member, int nothingHappened) {
 void SetAnswer(const std::string& member, bool value) { J().answers[member] = value ? 1 : 0; }
 void SetAnswer(const std::string& member, int value) { J().answers[member] = value; }
 
-void SetFailure(const std::string& member, const std::string& message) { J().failures[member] = message; }
+void SetFailure(const std::string& member, const std::string& message, bool classLibrary) {
+    J().failures[member] = {message, classLibrary};
+}
 
 void Reset() {
     Journal& j = J();

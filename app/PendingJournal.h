@@ -26,8 +26,8 @@ struct Call {
     std::string Arguments;  // the arguments as text, joined by ", "
 };
 
-// Writes one call. When a test asked this member to fail, raises Exception with the
-// test's message after writing the call.
+// Writes one call. When a test asked this member to fail, raises the test's exception after
+// writing the call.
 void RecordText(const char* member, std::string arguments);
 
 inline std::string ArgumentText(const AnsiString& v) { return "\"" + v.str() + "\""; }
@@ -59,8 +59,9 @@ bool Answer(const char* member, bool nothingHappened);
 int Answer(const char* member, int nothingHappened);
 void SetAnswer(const std::string& member, bool value);
 void SetAnswer(const std::string& member, int value);
-// The next call of the member raises Exception(message).
-void SetFailure(const std::string& member, const std::string& message);
+// The next call of the member raises Exception(message), or with classLibrary false an
+// exception that is not the class library's (std::runtime_error).
+void SetFailure(const std::string& member, const std::string& message, bool classLibrary = true);
 // Forgets the calls, the answers and the failures.
 void Reset();
 
