@@ -68,6 +68,12 @@ void FormWindow::EnsureCreated() {
     ApplyOpacity();
 }
 
+void FormWindow::SetNetWmState(const char* state, bool on) {
+    if (!handle) return;
+    ui_x11::SetNetWmState(handle, state, on);
+    if (form->Widget()->isVisible()) ui_x11::RequestNetWmState(handle, state, on);
+}
+
 void FormWindow::ApplyNetWmStates(bool mapRequested) {
     if (!handle) return;
     const auto apply = mapRequested ? &ui_x11::RequestNetWmState : &ui_x11::SetNetWmState;
@@ -236,13 +242,13 @@ void TCustomForm::SetOverrideRedirect(bool v) {
 void TCustomForm::SetSkipTaskbar(bool v) {
     if (v == skipTaskbar_) return;
     skipTaskbar_ = v;
-    if (window_->handle) ui_x11::SetNetWmState(window_->handle, "_NET_WM_STATE_SKIP_TASKBAR", v);
+    window_->SetNetWmState("_NET_WM_STATE_SKIP_TASKBAR", v);
 }
 
 void TCustomForm::SetSkipPager(bool v) {
     if (v == skipPager_) return;
     skipPager_ = v;
-    if (window_->handle) ui_x11::SetNetWmState(window_->handle, "_NET_WM_STATE_SKIP_PAGER", v);
+    window_->SetNetWmState("_NET_WM_STATE_SKIP_PAGER", v);
 }
 
 void TCustomForm::SetName(const AnsiString& NewName) {

@@ -175,6 +175,19 @@ TEST_F(X11FormFixture, SkipTaskbarAndPagerFollowTheForm) {
     EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && skips(w) == std::pair(false, true); }));
 }
 
+// Start-up keeps the main window off the task bar while it builds it and puts it back right
+// after showing it, before the window manager has mapped it.
+TEST_F(X11FormFixture, ASkipStateClearedRightAfterTheShowStaysCleared) {
+    form->SetSkipTaskbar(true);
+    form->Show();
+    form->SetSkipTaskbar(false);
+    // The manager handles the requests in order: once the last one shows, so did the others.
+    form->SetSkipPager(true);
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && x.HasNetWmState(w, "_NET_WM_STATE_SKIP_PAGER"); }));
+    EXPECT_FALSE(x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
 TEST_F(X11FormFixture, AHiddenFormIsGoneOnceTheRequestsAreFlushed) {
     form->Show();
     const uint32_t w = form->Handle();
