@@ -231,7 +231,6 @@ int TMenuItem::IndexOf(const TMenuItem* Item) const {
     return it == items_.end() ? -1 : int(it - items_.begin());
 }
 
-namespace {
 AnsiString StripHotkey(const AnsiString& s) {
     AnsiString out;
     for (int i = 1; i <= s.Length(); ++i) {
@@ -246,7 +245,6 @@ AnsiString StripHotkey(const AnsiString& s) {
     }
     return out;
 }
-}  // namespace
 
 TMenuItem* TMenuItem::Find(const AnsiString& ACaption) const {
     const AnsiString wanted = StripHotkey(ACaption);

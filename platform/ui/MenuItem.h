@@ -116,3 +116,6 @@ private:
 };
 
 PICTAVO_EXCEPTION(EMenuError, Exception);
+
+// A caption without its underline markers: "&" goes, "&&" becomes "&".
+AnsiString StripHotkey(const AnsiString& Text);

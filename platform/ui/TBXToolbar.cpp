@@ -37,27 +37,10 @@ std::vector<TTBXToolbar*>& LiveToolbars() {
     return list;
 }
 
-// The tooltip of a button: the short hint (before "|"), else the caption.
+// The tooltip of a button: the short hint, else the caption.
 QString ToolTipOf(const TMenuItem* item, const QAction* a) {
-    const AnsiString hint = item->Hint();
-    const int bar = hint.Pos("|");
-    const AnsiString shortHint = bar ? hint.SubString(1, bar - 1) : hint;
-    return shortHint.IsEmpty() ? a->iconText() : QStr(shortHint);
-}
-
-// A caption as a button shows it: "&" marks no letter there, "&&" is one "&".
-QString ButtonText(const AnsiString& caption) {
-    QString out;
-    const QString s = QStr(caption);
-    for (int i = 0; i < s.size(); ++i) {
-        if (s[i] != u'&') {
-            out += s[i];
-        } else if (i + 1 < s.size() && s[i + 1] == u'&') {
-            out += u'&';
-            ++i;
-        }
-    }
-    return out;
+    const AnsiString hint = GetShortHint(item->Hint());
+    return hint.IsEmpty() ? a->iconText() : QStr(hint);
 }
 
 }  // namespace
@@ -195,7 +178,7 @@ void ToolbarQt::StyleButton(QAction* a) {
     if (!item || !toolBar) return;
     // The toolbar's item list already holds the item while its button is made; the caption
     // shows without the shortcut that the action's text carries for menus.
-    const QString text = ButtonText(item->Caption());
+    const QString text = QStr(StripHotkey(item->Caption()));
     if (a->iconText() != text) a->setIconText(text);  // comes back here once
     auto* b = qobject_cast<QToolButton*>(toolBar->widgetForAction(a));
     if (!b) return;
