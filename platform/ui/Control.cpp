@@ -263,13 +263,12 @@ void TControl::SetText(const AnsiString& v) {
 
 void TControl::TextChanged() {}
 
-namespace {
-
-// The part of a hint before the first "|" is the short hint shown as tooltip.
-AnsiString ShortHint(const AnsiString& hint) {
+AnsiString GetShortHint(const AnsiString& hint) {
     const int bar = hint.Pos("|");
     return bar ? hint.SubString(1, bar - 1) : hint;
 }
+
+namespace {
 
 bool EffectiveShowHint(const TControl* c) {
     for (; c; c = c->Parent())
@@ -280,7 +279,7 @@ bool EffectiveShowHint(const TControl* c) {
 void UpdateToolTips(TControl* c) {
     if (QWidget* w = c->Widget()) {
         const bool show = EffectiveShowHint(c) && (!Application || Application->ShowHint());
-        w->setToolTip(show ? QString::fromUtf8(ShortHint(c->Hint()).c_str()) : QString());
+        w->setToolTip(show ? QString::fromUtf8(GetShortHint(c->Hint()).c_str()) : QString());
     }
     if (auto* wc = dynamic_cast<TWinControl*>(c))
         for (int i = 0; i < wc->ControlCount(); ++i) UpdateToolTips(wc->Controls(i));

@@ -284,5 +284,7 @@ private:
 void ScaleFont(TFont* font, int M, int D);
 // The form a control sits on (the control itself when it is a form); null when none.
 TCustomForm* GetParentForm(const TControl* control);
+// The part of a hint before the first "|": the short hint shown as tooltip.
+AnsiString GetShortHint(const AnsiString& Hint);
 // The control whose widget (or a widget inside it) is w; for the layer's own code.
 TControl* FindControlOfWidget(const QWidget* w);
