@@ -44,6 +44,9 @@ class TPageControl;
 class TPanel;
 class TRichEdit;
 class TSplitter;
+class TTBXDock;
+class TTBXItem;
+class TTBXToolbar;
 class TStatusBar;
 class TTabSheet;
 class TTimer;
@@ -70,7 +73,9 @@ public:
     // ==== Main window and start-up (app/) ==================================================
 
     // -- The window's containers (MainFormLayout.cpp). Later subsystems put their controls
-    //    into these.
+    //    into these; the command map fills the three toolbars.
+    TTBXDock* TBXDock_MainMenu = nullptr;          // top: the menu bar
+    TTBXToolbar* TBXToolbar_MainMenu = nullptr;
     TPanel* acSplitterPanelFileSideBar = nullptr;  // the file side bar, left
     TSplitter* SplitterFileSideBar = nullptr;
     TPanel* PanelThumbFile = nullptr;              // the browser list and the search bar
@@ -89,6 +94,10 @@ public:
     TImageEnView* ImageEnViewNav = nullptr;
     TPanel* PanelMainContainer = nullptr;          // the editor with its docks and zoom bar
     TImageEnVideoView* ImageEnWin = nullptr;       // the editor view
+    TTBXDock* TBXDock_ImageRight = nullptr;        // right of the editor: the object tools
+    TTBXToolbar* TBXToolbar_Object = nullptr;
+    TTBXDock* TBXDock_ImageBottom = nullptr;       // below the editor: the scanner tools
+    TTBXToolbar* TBXToolbarScanner = nullptr;
     TPanel* PanelZoomBar = nullptr;
     TTrackBar* ZoomTrackBar = nullptr;
     TPanel* ZoomLevelPanel = nullptr;
@@ -111,6 +120,9 @@ public:
     TMyBrowseForFolder* FolderDialog = nullptr;
     TFontDialog* FontDialog = nullptr;
     TTimer* TimerDeferredCommandlineProcess = nullptr;  // 30 ms, disabled
+
+    // -- Entries of the command surfaces that start-up uses; the command map builds them.
+    TTBXItem* ItemAutoTimer = nullptr;  // "timed auto-capture on"
 
     // -- Members the constructor builds for other subsystems (freed by the destructor).
     std::unique_ptr<CPSAPIT> ProcessReader;  // the program behind a window

@@ -17,6 +17,8 @@
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TBXDock.h"
+#include "platform/ui/TBXToolbar.h"
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrackBar.h"
@@ -43,6 +45,9 @@ void TMainForm::BuildComponents() {
     SetName("MainForm");
     SetCaption("Pictavo");
 
+    TBXDock_MainMenu = Make<TTBXDock>(this, "TBXDock_MainMenu");
+    TBXToolbar_MainMenu = Make<TTBXToolbar>(this, "TBXToolbar_MainMenu");
+    TBXToolbar_MainMenu->SetMenuBar(true);
     acSplitterPanelFileSideBar = Make<TPanel>(this, "acSplitterPanelFileSideBar");
     SplitterFileSideBar = Make<TSplitter>(this, "SplitterFileSideBar");
     PanelThumbFile = Make<TPanel>(this, "PanelThumbFile");
@@ -61,6 +66,10 @@ void TMainForm::BuildComponents() {
     ImageEnViewNav = Make<TImageEnView>(this, "ImageEnViewNav");
     PanelMainContainer = Make<TPanel>(this, "PanelMainContainer");
     ImageEnWin = Make<TImageEnVideoView>(this, "ImageEnWin");
+    TBXDock_ImageRight = Make<TTBXDock>(this, "TBXDock_ImageRight");
+    TBXToolbar_Object = Make<TTBXToolbar>(this, "TBXToolbar_Object");
+    TBXDock_ImageBottom = Make<TTBXDock>(this, "TBXDock_ImageBottom");
+    TBXToolbarScanner = Make<TTBXToolbar>(this, "TBXToolbarScanner");
     PanelZoomBar = Make<TPanel>(this, "PanelZoomBar");
     ZoomTrackBar = Make<TTrackBar>(this, "ZoomTrackBar");
     ZoomLevelPanel = Make<TPanel>(this, "ZoomLevelPanel");
@@ -127,14 +136,19 @@ void TMainForm::BuildComponents() {
     OnClose = TCloseEvent(this, &TMainForm::FormClose);
 }
 
-// Left the file side bar (the browser list above the name field, the comment box and the
-// navigator), in the centre the editor with the zoom bar to its right, the status bar at
-// the bottom. Every splitter resizes the panel beside it.
+// The menu bar on top; left the file side bar (the browser list above the name field, the
+// comment box and the navigator); in the centre the editor with the zoom bar and the object
+// tools to its right, the quick zoom labels and the scanner tools below it; the status bar
+// at the bottom. Every splitter resizes the panel beside it.
 void TMainForm::LayoutWindow() {
     SetBounds(Left(), Top(), 1024, 720);
     Constraints()->SetMinWidth(600);
     Constraints()->SetMinHeight(400);
 
+    TBXDock_MainMenu->SetParent(this);
+    TBXDock_MainMenu->SetPosition(dpTop);
+    TBXToolbar_MainMenu->SetCurrentDock(TBXDock_MainMenu);
+    TBXToolbar_MainMenu->SetStretch(true);
     StatusBar->SetParent(this);
     StatusBar->SetAlign(alBottom);
 
@@ -190,6 +204,13 @@ void TMainForm::LayoutWindow() {
     PanelMainContainer->SetParent(this);
     PanelMainContainer->SetBevelOuter(bvNone);
     PanelMainContainer->SetAlign(alClient);
+    TBXDock_ImageRight->SetParent(PanelMainContainer);
+    TBXDock_ImageRight->SetPosition(dpRight);
+    TBXToolbar_Object->SetCurrentDock(TBXDock_ImageRight);
+    TBXDock_ImageBottom->SetParent(PanelMainContainer);
+    TBXDock_ImageBottom->SetPosition(dpBottom);
+    TBXToolbarScanner->SetCurrentDock(TBXDock_ImageBottom);
+    TBXToolbarScanner->SetVisible(false);  // shown when the options turn the scanner on
     // The zoom bar stands upright beside the editor; the zoom label rides along it on its
     // panel. The quick zoom labels run under the editor.
     PanelZoomBar->SetParent(PanelMainContainer);

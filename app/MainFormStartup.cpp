@@ -15,6 +15,8 @@
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/JamPathEdit.h"
 #include "platform/ui/ScFontComboBox.h"
+#include "platform/ui/TBXItem.h"
+#include "platform/ui/TBXToolbar.h"
 #include "platform/ui/TrackBar.h"
 #include "platform/ui/TrayIcon.h"
 #include "util/CPSAPIT.h"
@@ -74,7 +76,16 @@ void TMainForm::DoInitialize() {
     if (InitializeStarted) return;
     InitializeStarted = true;
 
-    OptionsForm->CheckListBoxToolbarButtons->Items()->Clear();
+    // The lines name the object toolbar's buttons; separators get none.
+    TStrings* lines = OptionsForm->CheckListBoxToolbarButtons->Items();
+    lines->Clear();
+    TMenuItem* buttons = TBXToolbar_Object->Items();
+    for (int i = 0; i < buttons->Count(); ++i) {
+        const TMenuItem* item = buttons->Items(i);
+        const AnsiString caption = item->Caption();
+        if (caption.IsEmpty() || caption == "-") continue;
+        lines->Add(item->Hint().IsEmpty() ? caption : caption + " - " + item->Hint());
+    }
 
     ToolsINIMenuStorage->SetFileName(ConfigFolder + "PictavoTools.ini");
 
@@ -107,6 +118,12 @@ void TMainForm::DoInitialize() {
     const int recorded = OptionsForm->ComboBoxWinState->ItemIndex();
     if (OptionsForm->StartMinimizedCheckBox->Checked() || recorded == 1) StartupWindowState = 1;
     else if (recorded == 2) StartupWindowState = 2;
+
+    // The auto-capture timer runs from the start when the options say so.
+    if (ItemAutoTimer) {
+        ItemAutoTimer->SetChecked(OptionsForm->CheckBoxStartAutoCaptureTimerAtStartup->Checked());
+        ItemAutoTimerClick(ItemAutoTimer);
+    }
 
     UpdatePrinterInfo();
 }

@@ -9,9 +9,12 @@
 #include "files/JamShellListPending.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/CheckListBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamPathEdit.h"
+#include "platform/ui/TBXItem.h"
+#include "platform/ui/TBXToolbar.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "storage/rsStorage.h"
@@ -199,6 +202,38 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory",
         "TMainForm::IsMainWindowHidden"};
     EXPECT_EQ(TakeJournal(), preRun);
+}
+
+// The options' check list names the object toolbar's buttons: caption and hint, no line
+// for a separator.
+TEST_F(Startup, TheToolbarChecklistNamesTheObjectToolsButtons) {
+    CreateForms();
+    struct Button {
+        const char* caption;
+        const char* hint;
+    };
+    for (const Button b : {Button{"Arrow", "Draw an arrow"}, Button{"-", ""}, Button{"Text", ""}, Button{"", "x"}}) {
+        auto* item = CreateComponent<TTBXItem>(MainForm);
+        item->SetCaption(b.caption);
+        item->SetHint(b.hint);
+        MainForm->TBXToolbar_Object->Items()->Add(item);
+    }
+    MainForm->DoInitialize();
+    TStrings* lines = OptionsForm->CheckListBoxToolbarButtons->Items();
+    ASSERT_EQ(lines->Count(), 2);
+    EXPECT_EQ(lines->Strings(0), "Arrow - Draw an arrow");
+    EXPECT_EQ(lines->Strings(1), "Text");
+}
+
+// The timed auto-capture entry takes its check mark from the options, then its handler runs.
+TEST_F(Startup, TheAutoCaptureEntryFollowsTheStartOption) {
+    CreateForms();
+    MainForm->ItemAutoTimer = CreateComponent<TTBXItem>(MainForm);
+    MainForm->ItemAutoTimer->SetName("ItemAutoTimer");
+    WriteSettings("[OptionsForm.rsPropSaver2]\nCheckBoxStartAutoCaptureTimerAtStartup.Checked=True\n");
+    MainForm->DoInitialize();
+    EXPECT_TRUE(MainForm->ItemAutoTimer->Checked());
+    EXPECT_EQ(pending::LastArguments("TMainForm::ItemAutoTimerClick"), "ItemAutoTimer");
 }
 
 TEST_F(Startup, TheOpenFileIsHighlightedOnTheFirstShowOnly) {
