@@ -3,13 +3,16 @@
 
 #include "app/PendingJournal.h"
 
-PICTAVO_CLASS_INFO(TJamShellList, TListView)
+PICTAVO_CLASS_INFO(TJamShellList, TCustomPanel)
 
-TJamShellList::TJamShellList(TComponent* AOwner) : TListView(AOwner) { SetViewStyle(vsList); }
+TJamShellList::TJamShellList(TComponent* AOwner) : TCustomPanel(AOwner) {
+    SetBevelOuter(bvNone);
+    SetColor(clWindow);
+}
 
 void TJamShellList::SetEnabled(bool v) {
     pending::Record("TJamShellList::SetEnabled", v);
-    TListView::SetEnabled(v);
+    TCustomPanel::SetEnabled(v);
 }
 
 void TJamShellList::SetSortColumn(int v) {

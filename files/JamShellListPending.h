@@ -1,11 +1,11 @@
 #pragma once
 // The screenshot browser's shell list, as far as start-up and shutdown use it, until the
-// list itself is built: an empty list view that records enabling, sorting and the
+// list itself is built: an empty white panel that records enabling, sorting and the
 // registration of its owner's layout handler (JamShellListPending.cpp).
 
-#include "platform/ui/ListView.h"
+#include "platform/ui/CustomPanel.h"
 
-class TJamShellList : public TListView {
+class TJamShellList : public TCustomPanel {
     PICTAVO_CLASS(TJamShellList)
 public:
     explicit TJamShellList(TComponent* AOwner);
