@@ -33,8 +33,12 @@ std::string ArgumentText(const TObject* v) {
     return v->ClassName().str();
 }
 
+// A program that runs for long keeps only the newer calls.
+constexpr size_t kMaxCalls = 10000;
+
 void RecordText(const char* member, std::string arguments) {
     Journal& j = J();
+    if (j.calls.size() >= kMaxCalls) j.calls.erase(j.calls.begin(), j.calls.begin() + kMaxCalls / 2);
     j.calls.push_back({member, std::move(arguments)});
     if (auto f = j.failures.find(member); f != j.failures.end()) {
         const Journal::Failure failure = f->second;
