@@ -445,6 +445,39 @@ TEST_F(ShellListFixture, DraggingItemsFillsTheDragSourceUntilTheDragEnds) {
     EXPECT_TRUE(shared->DraggedFiles().empty());
 }
 
+TEST_F(ShellListFixture, AutomaticRefreshFollowsChangesMadeBehindTheListsBack) {
+    Make("a.png");
+    list->SetPath(AnsiString(dir.Path()));
+    list->SetAutomaticRefresh(true);
+    Make("b.png");
+    fs::remove(dir.File("a.png"));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Captions() == std::vector<std::string>{"b.png"}; }));
+    list->SetAutomaticRefresh(false);
+    Make("c.png");
+    uitest::WaitUntil([] { return false; }, 600);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"b.png"}));
+}
+
+TEST_F(ShellListFixture, ColumnsAreCreatedAgainWhenTheDetailsChange) {
+    list->SetViewStyle(vsIcon);
+    int created = 0;
+    list->OnCreateColumns = TNotifyEvent::FromFunction([&](TObject*) {
+        ++created;
+        list->SetDetails(list->Details());  // the program sets them up from here
+    });
+    list->SetViewStyle(vsReport);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(list->ColumnCount(), 4);
+    list->SetDetails(false);
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(list->ColumnCount(), 1);
+    auto* tree = qobject_cast<QTreeView*>(View());
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->isColumnHidden(1));
+    list->SetDetails(false);
+    EXPECT_EQ(created, 2);
+}
+
 TEST(DropFileSource, HoldsTheFilesOnlyWhileTheDragRuns) {
     TDropFileSource source(nullptr);
     EXPECT_EQ(source.Execute(), drCancel) << "nothing to drag";
