@@ -2,6 +2,7 @@
 
 #include "platform/core/StrUtils.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -18,6 +19,13 @@ enum : char32_t {
 // above the Unicode range, so they only match themselves.
 std::u32string decodeFolded(const AnsiString& text)
 {
+    const std::string& raw = text.str();
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        // The common case: plain ASCII names fold without the Unicode tables.
+        std::u32string out(raw.size(), 0);
+        for (size_t i = 0; i < raw.size(); ++i) out[i] = char32_t(raw[i] >= 'a' && raw[i] <= 'z' ? raw[i] - 32 : raw[i]);
+        return out;
+    }
     const std::string s = AnsiUpperCase(text).str();
     std::u32string out;
     out.reserve(s.size());
@@ -59,9 +67,9 @@ std::u32string translateMask(const std::u32string& mask)
 
 class Matcher {
 public:
-    Matcher(const std::u32string& mask, const std::u32string& name)
-        : m_(mask), n_(name), memo_((m_.size() + 1) * (n_.size() + 1), -1)
+    Matcher(const std::u32string& mask, const std::u32string& name) : m_(mask), n_(name), memo_(Memo())
     {
+        memo_.assign((m_.size() + 1) * (n_.size() + 1), -1);
         lastDot_ = n_.rfind(U'.');
     }
     bool match(size_t i, size_t j)
@@ -99,9 +107,16 @@ private:
         }
     }
 
+    // One table per thread, reused: matching many names allocates nothing.
+    static std::vector<signed char>& Memo()
+    {
+        thread_local std::vector<signed char> memo;
+        return memo;
+    }
+
     const std::u32string& m_;
     const std::u32string& n_;
-    std::vector<signed char> memo_;
+    std::vector<signed char>& memo_;
     size_t lastDot_;
 };
 
@@ -116,3 +131,21 @@ bool TFileMask::Matches(const AnsiString& name) const
 }
 
 bool MatchesFileMask(const AnsiString& name, const AnsiString& mask) { return TFileMask(mask).Matches(name); }
+
+TFileMaskList::TFileMaskList(const AnsiString& masks, char separator)
+{
+    const std::string& s = masks.str();
+    for (size_t start = 0; start <= s.size();) {
+        size_t end = s.find(separator, start);
+        if (end == std::string::npos) end = s.size();
+        const AnsiString mask = Trim(AnsiString(s.substr(start, end - start)));
+        if (!mask.IsEmpty()) masks_.push_back(translateMask(decodeFolded(mask)));
+        start = end + 1;
+    }
+}
+
+bool TFileMaskList::Matches(const AnsiString& name) const
+{
+    const std::u32string n = decodeFolded(name);
+    return std::any_of(masks_.begin(), masks_.end(), [&](const std::u32string& m) { return Matcher(m, n).match(0, 0); });
+}

@@ -7,6 +7,7 @@
 #include "platform/core/AnsiString.h"
 
 #include <string>
+#include <vector>
 
 // A mask translated once, for matching many names.
 class TFileMask {
@@ -21,3 +22,15 @@ private:
 };
 
 bool MatchesFileMask(const AnsiString& name, const AnsiString& mask);
+
+// Several masks in one text ("*.png;*.jpg"), blanks around each ignored: a name matches when
+// one of them does.
+class TFileMaskList {
+public:
+    explicit TFileMaskList(const AnsiString& masks, char separator = ';');
+    bool Empty() const { return masks_.empty(); }
+    bool Matches(const AnsiString& name) const;
+
+private:
+    std::vector<std::u32string> masks_;
+};

@@ -39,4 +39,18 @@ TEST(FileMask, ATranslatedMaskServesManyNames)
     EXPECT_TRUE(mask.Matches("shot_12.jpg"));
 }
 
+TEST(FileMask, AListMatchesWhenOneOfItsMasksDoes)
+{
+    const TFileMaskList list(" *.png ;*.JPG;; shot_?.bmp ");
+    EXPECT_FALSE(list.Empty());
+    EXPECT_TRUE(list.Matches("a.PNG"));
+    EXPECT_TRUE(list.Matches("b.jpg"));
+    EXPECT_TRUE(list.Matches("shot_1.bmp"));
+    EXPECT_FALSE(list.Matches("shot_12.bmp"));
+    EXPECT_FALSE(list.Matches("a.png.objects"));
+    EXPECT_TRUE(TFileMaskList(" ; ").Empty());
+    EXPECT_FALSE(TFileMaskList("").Matches("a.png"));
+    EXPECT_TRUE(TFileMaskList("*.png|*.gif", '|').Matches("x.gif"));
+}
+
 }  // namespace
