@@ -192,13 +192,7 @@ void TJamShellList::Notification(TComponent* AComponent, TOperation Operation) {
 TJamShellList::TItems TJamShellList::ReadFolder() {
     TItems out;
     if (path_.IsEmpty()) return out;
-    std::vector<TFileMask> masks;
-    for (AnsiString rest = filter_; !rest.IsEmpty();) {
-        const int sep = rest.Pos(";");
-        const AnsiString mask = Trim(sep ? rest.SubString(1, sep - 1) : rest);
-        rest = sep ? rest.SubString(sep + 1, rest.Length()) : AnsiString();
-        if (!mask.IsEmpty()) masks.emplace_back(mask);
-    }
+    const TFileMaskList masks(filter_);
     auto accept = [&](std::unique_ptr<TJamShellListItem> item) {
         bool canAdd = true;
         FireEvent(this, OnAddItem, this, item.get(), canAdd);
@@ -208,6 +202,8 @@ TJamShellList::TItems TJamShellList::ReadFolder() {
         while (const dirent* e = ::readdir(dir)) {
             const AnsiString name = e->d_name;
             if (name[1] == '.') continue;  // ".", ".." and hidden entries
+            // A plain file the mask refuses needs no closer look.
+            if (e->d_type == DT_REG && !masks.Empty() && !masks.Matches(name)) continue;
             auto item = std::make_unique<TJamShellListItem>();
             item->path_ = JoinPath(path_, name);
             item->caption_ = name;
@@ -216,9 +212,7 @@ TJamShellList::TItems TJamShellList::ReadFolder() {
             item->folder_ = status.IsFolder;
             item->size_ = status.Size;
             item->times_ = status.Times;
-            if (!item->folder_ && !masks.empty() &&
-                std::none_of(masks.begin(), masks.end(), [&](const TFileMask& m) { return m.Matches(name); }))
-                continue;
+            if (!item->folder_ && e->d_type != DT_REG && !masks.Empty() && !masks.Matches(name)) continue;
             accept(std::move(item));
         }
         ::closedir(dir);

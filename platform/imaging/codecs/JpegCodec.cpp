@@ -112,6 +112,9 @@ void ChooseReducedScale(jpeg_decompress_struct& cinfo, int boxWidth, int boxHeig
             break;
         }
     }
+    // The picture is reduced further anyway: the fast paths lose nothing that shows.
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.do_fancy_upsampling = FALSE;
 }
 
 bool Decode(jpeg_decompress_struct& cinfo, ErrorMgr& err)
