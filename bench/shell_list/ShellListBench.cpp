@@ -4,6 +4,7 @@
 // same folder with one stat per file. "ratio" is the fill's time over the walk's (goal: 2 at
 // most).
 
+#include "bench/BenchSupport.h"
 #include "platform/core/FileMask.h"
 #include "platform/core/StrUtils.h"
 #include "platform/system/FileTime.h"
@@ -13,13 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -31,17 +29,10 @@ constexpr int kFiles = 5000;
 const char* const kMask = "*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.tif;*.tiff;*.pcx;*.bmp;*.emf;*.wbmp;*.pxm;*.ppm;*.pgm;"
                           "*.pbm;*.tga;*.jp2;*.j2k;*.jpc;*.j2c;*.pdf";
 
-double Seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // Screenshots with their object files beside some of them, write times in shuffled order.
 std::string MakeFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench-shell-list.XXXXXX";
-    if (!mkdtemp(folder.data())) return std::string();
+    const std::string folder = bench::ScratchFolder("bench-shell-list");
+    if (folder.empty()) return folder;
     std::vector<int> order(kFiles);
     for (int i = 0; i < kFiles; ++i) order[size_t(i)] = i;
     std::shuffle(order.begin(), order.end(), std::mt19937(5));
@@ -90,7 +81,7 @@ void BM_FillFolder(benchmark::State& state) {
     double base = 0, work = 0;
     size_t walked = 0;
     for (auto _ : state) {
-        base += Seconds([&] {
+        base += bench::Seconds([&] {
             std::vector<std::pair<std::string, struct stat>> entries;
             if (DIR* dir = opendir(folder.c_str())) {
                 while (const dirent* e = readdir(dir)) {
@@ -104,7 +95,7 @@ void BM_FillFolder(benchmark::State& state) {
             walked = entries.size();
             benchmark::DoNotOptimize(entries.data());
         });
-        work += Seconds([&] { list->FullRefresh(); });
+        work += bench::Seconds([&] { list->FullRefresh(); });
     }
     if (list->ItemCount() != kFiles + 2) state.SkipWithError("the list did not show every screenshot");
     state.counters["ratio"] = base > 0 ? work / base : 0;

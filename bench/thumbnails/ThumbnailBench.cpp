@@ -4,6 +4,7 @@
 // screenshots through the loader's worker threads, against the same thumbnails made one
 // after another on the calling thread: "speedup" reported.
 
+#include "bench/BenchSupport.h"
 #include "platform/core/Threads.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IERender.h"
@@ -12,27 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-double Seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-std::string ScratchFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench-thumbnails.XXXXXX";
-    return mkdtemp(folder.data()) ? folder : std::string();
-}
 
 // Desktop-like: flat panels, bars and rows of small strokes.
 void Screenshot(TIEBitmap& b, int w, int h, unsigned seed) {
@@ -54,7 +40,7 @@ void Save(TIEBitmap& b, const std::string& path) {
 }
 
 void BM_JpegThumbnail(benchmark::State& state) {
-    const std::string folder = ScratchFolder();
+    const std::string folder = bench::ScratchFolder("bench-thumbnails");
     TIEBitmap shot;
     Screenshot(shot, 1920, 1080, 1);
     const std::string file = folder + "/shot.jpg";
@@ -62,14 +48,14 @@ void BM_JpegThumbnail(benchmark::State& state) {
     double full = 0, reduced = 0;
     std::vector<uint8_t> out(160 * 90 * 3);
     for (auto _ : state) {
-        full += Seconds([&] {
+        full += bench::Seconds([&] {
             TImageEnIO io;
             io.LoadFromFile(file.c_str());
             const TIEBitmap& b = *io.IEBitmap();
             IEResampleBlock(b.Scanline(0), b.RowLen(), b.Width(), b.Height(), 3, out.data(), 160 * 3, 160, 90, rfTriangle);
             benchmark::DoNotOptimize(out.data());
         });
-        reduced += Seconds([&] {
+        reduced += bench::Seconds([&] {
             const TThumbnail t = IEMakeThumbnail(file.c_str(), 160, 120);
             if (!t || t->Width() != 160) state.SkipWithError("no thumbnail");
         });
@@ -82,7 +68,7 @@ void BM_JpegThumbnail(benchmark::State& state) {
 BENCHMARK(BM_JpegThumbnail)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PngScreenshotsThroughTheLoader(benchmark::State& state) {
-    const std::string folder = ScratchFolder();
+    const std::string folder = bench::ScratchFolder("bench-thumbnails");
     std::vector<std::string> files;
     for (int i = 0; i < 40; ++i) {
         TIEBitmap shot;
@@ -95,11 +81,11 @@ void BM_PngScreenshotsThroughTheLoader(benchmark::State& state) {
     double alone = 0, pooled = 0;
     uint64_t round = 0;
     for (auto _ : state) {
-        alone += Seconds([&] {
+        alone += bench::Seconds([&] {
             for (const std::string& f : files) benchmark::DoNotOptimize(IEMakeThumbnail(f.c_str(), 160, 120));
         });
         ++round;  // a new write time each round: the cache does not answer
-        pooled += Seconds([&] {
+        pooled += bench::Seconds([&] {
             int answers = 0;
             for (const std::string& f : files) {
                 TThumbnailRequest r;

@@ -853,6 +853,19 @@ void TJamShellList::KeyDown(Word& Key, TShiftState Shift) {
     if (execute && !IsDestroying()) Perform(verb, permanent);
 }
 
+void TJamShellList::KeyUp(Word& Key, TShiftState Shift) {
+    if (!impl_->editing) TWinControl::KeyUp(Key, Shift);
+}
+
+void TJamShellList::KeyPress(char& Key) {
+    if (!impl_->editing) TWinControl::KeyPress(Key);
+}
+
+// Enter and Esc close the in-place editor rather than pressing the form's buttons.
+bool TJamShellList::WantsKey(Word Key) const {
+    return impl_->editing && (Key == desktop::VK_RETURN || Key == desktop::VK_ESCAPE);
+}
+
 bool TJamShellList::DoContextPopup(TPoint MousePos) {
     bool handled = false;
     FireEvent(this, OnContextPopup, this, MousePos, handled);

@@ -191,6 +191,9 @@ public:
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyUp(Word& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    bool WantsKey(Word Key) const override;
     bool DoContextPopup(TPoint MousePos) override;
     void ColorChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
