@@ -1,0 +1,150 @@
+// Neighbourhood filters of the processor: Gaussian blur, unsharp masking and the 3 x 3 preset.
+// They read the whole layer (edges clamped) and write inside the selection, colour only.
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/imaging/ProcArea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Gaussian weights for offsets -half..half in 1/16384, summing to exactly 16384 so that a
+// flat area stays flat.
+std::vector<uint32_t> GaussWeights(double sigma, int half) {
+    std::vector<double> g(size_t(2 * half + 1));
+    double sum = 0;
+    for (int i = -half; i <= half; ++i) sum += g[size_t(i + half)] = std::exp(-double(i) * i / (2 * sigma * sigma));
+    std::vector<uint32_t> w(g.size());
+    int64_t total = 0;
+    for (size_t i = 0; i < g.size(); ++i) total += w[i] = uint32_t(std::lround(g[i] / sum * 16384));
+    w[size_t(half)] = uint32_t(int64_t(w[size_t(half)]) + 16384 - total);
+    return w;
+}
+
+}  // namespace
+
+void IEGaussianBlurBox(const TIEBitmap& bmp, const TRect& box, double sigma, std::vector<uint8_t>& out) {
+    const int n = bmp.PixelFormat() == ie8g ? 1 : 3;
+    const int W = bmp.Width(), H = bmp.Height(), bw = box.Width(), bh = box.Height();
+    out.assign(size_t(bw) * size_t(bh) * size_t(n), 0);
+    if (bw <= 0 || bh <= 0) return;
+    const int half = int(std::ceil(3 * sigma));
+    const std::vector<uint32_t> w = GaussWeights(sigma, half);
+    const int taps = 2 * half + 1;
+    // Rows the vertical pass reads: clamped offsets never leave [y0, y1).
+    const int y0 = std::max(0, box.Top - half), y1 = std::min(H, box.Bottom + half);
+    const size_t rowLen = size_t(bw) * size_t(n);
+    // Horizontal pass into levels times 256 (16 bits), from a row padded with its edge pixels
+    // so that every tap is one contiguous multiply-add over the row.
+    std::vector<uint16_t> tmp(rowLen * size_t(y1 - y0));
+    std::vector<uint8_t> ext(size_t(bw + 2 * half) * size_t(n));
+    std::vector<uint32_t> acc(rowLen);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* src = bmp.Scanline(y);
+        for (int i = 0; i < bw + 2 * half; ++i) {
+            const int x = std::clamp(box.Left - half + i, 0, W - 1);
+            std::memcpy(&ext[size_t(i) * size_t(n)], src + size_t(x) * size_t(n), size_t(n));
+        }
+        std::fill(acc.begin(), acc.end(), 0);
+        for (int k = 0; k < taps; ++k) {
+            const uint32_t wk = w[size_t(k)];
+            const uint8_t* e = ext.data() + size_t(k) * size_t(n);
+            for (size_t i = 0; i < rowLen; ++i) acc[i] += wk * e[i];
+        }
+        uint16_t* t = tmp.data() + size_t(y - y0) * rowLen;
+        for (size_t i = 0; i < rowLen; ++i) t[i] = uint16_t((acc[i] + 32) >> 6);
+    }
+    // Vertical pass.
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        std::fill(acc.begin(), acc.end(), 0);
+        for (int k = 0; k < taps; ++k) {
+            const int sy = std::clamp(y - half + k, 0, H - 1);
+            const uint32_t wk = w[size_t(k)];
+            const uint16_t* t = tmp.data() + size_t(sy - y0) * rowLen;
+            for (size_t i = 0; i < rowLen; ++i) acc[i] += wk * t[i];
+        }
+        uint8_t* o = out.data() + size_t(y - box.Top) * rowLen;
+        for (size_t i = 0; i < rowLen; ++i) o[i] = uint8_t((acc[i] + (1u << 21)) >> 22);
+    }
+}
+
+namespace {
+
+// Writes the filtered box back where the selection allows.
+void WriteBack(TIEBitmap& bmp, const IEProcArea& area, const std::vector<uint8_t>& box) {
+    const int n = bmp.PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
+    for (int y = area.box.Top; y < area.box.Bottom; ++y) {
+        uint8_t* row = bmp.Scanline(y) + size_t(area.box.Left) * size_t(n);
+        const uint8_t* src = box.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n);
+        const uint8_t* m = area.MaskRow(y);
+        if (!m) {
+            std::memcpy(row, src, size_t(bw) * size_t(n));
+            continue;
+        }
+        m += area.box.Left;
+        for (int x = 0; x < bw; ++x)
+            if (m[x]) std::memcpy(row + x * n, src + x * n, size_t(n));
+    }
+}
+
+}  // namespace
+
+void TImageEnProc::Blur(double radius) {
+    TIEBitmap* bmp = IEBitmap();
+    const IEProcArea area(*bmp, Selection());
+    if (area.Empty() || !(radius > 0) || !std::isfinite(radius)) return;
+    StoreUndo(IEProcCaption::Blur);
+    std::vector<uint8_t> blurred;
+    IEGaussianBlurBox(*bmp, area.box, radius, blurred);
+    WriteBack(*bmp, area, blurred);
+    Changed();
+}
+
+void TImageEnProc::AutoSharp(int intensity, double rate) {
+    TIEBitmap* bmp = IEBitmap();
+    const IEProcArea area(*bmp, Selection());
+    if (area.Empty() || intensity == 0 || !std::isfinite(rate)) return;
+    StoreUndo(IEProcCaption::Sharpen);
+    std::vector<uint8_t> out;
+    IEGaussianBlurBox(*bmp, area.box, 1.0, out);
+    const int n = bmp->PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
+    const double threshold = rate * 255;
+    for (int y = area.box.Top; y < area.box.Bottom; ++y) {
+        const uint8_t* row = bmp->Scanline(y) + size_t(area.box.Left) * size_t(n);
+        uint8_t* o = out.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n);
+        for (int i = 0; i < bw * n; ++i) {
+            const int detail = row[i] - o[i];
+            o[i] = std::abs(detail) > threshold ? IEClampByte(row[i] + detail * intensity / 100) : row[i];
+        }
+    }
+    WriteBack(*bmp, area, out);
+    Changed();
+}
+
+void TImageEnProc::ApplyFilterPreset(int preset) {
+    TIEBitmap* bmp = IEBitmap();
+    const IEProcArea area(*bmp, Selection());
+    if (area.Empty() || preset != 5) return;
+    StoreUndo(IEProcCaption::Filter);
+    // High pass: nine times the centre less its eight neighbours.
+    const int n = bmp->PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
+    const int W = bmp->Width(), H = bmp->Height();
+    std::vector<uint8_t> out(size_t(bw) * size_t(area.box.Height()) * size_t(n));
+    for (int y = area.box.Top; y < area.box.Bottom; ++y) {
+        const uint8_t* rows[3] = {bmp->Scanline(std::max(y - 1, 0)), bmp->Scanline(y), bmp->Scanline(std::min(y + 1, H - 1))};
+        uint8_t* o = out.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n);
+        for (int x = area.box.Left; x < area.box.Right; ++x) {
+            const int xs[3] = {std::max(x - 1, 0) * n, x * n, std::min(x + 1, W - 1) * n};
+            for (int k = 0; k < n; ++k) {
+                int sum = 0;
+                for (const uint8_t* r : rows)
+                    for (int xx : xs) sum += r[xx + k];
+                const int centre = rows[1][xs[1] + k];
+                *o++ = IEClampByte(10 * centre - sum);
+            }
+        }
+    }
+    WriteBack(*bmp, area, out);
+    Changed();
+}
