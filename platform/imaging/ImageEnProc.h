@@ -163,18 +163,19 @@ public:
     // Automatic contrast, brightness and saturation. A curve made from the luminance
     // histogram is applied to every channel: the levels stretch of the luminance (clipTails
     // percent clipped at each end) at contrast percent strength, then a gamma that would
-    // bring the mean luminance to mid grey at brightness percent strength; then the chroma
+    // bring the mean luminance to mid grey (limited to 2/3..3/2, so a page of paper is not
+    // greyed) at brightness percent strength; then the chroma
     // around each pixel's luminance is multiplied by 1 + saturation / 100. The program calls
     // it with 60, 20, 25, 2.
     void AutoImageEnhance1(int contrast, int saturation, int brightness, int clipTails);
-    // Contrast-limited adaptive histogram equalisation of the luminance: tiles across the
-    // shorter side (at least 1; the grid follows the aspect), clipLimit in multiples of the
-    // mean histogram bin (at least 1), maxGain the largest factor by which a pixel's
-    // luminance may grow or shrink, whiteLevel: luminance at or above it is left as it is,
-    // fading in over the 32 levels below (paper stays paper), keepColours: R, G and B are
-    // scaled together (hue kept) instead of each channel's level going through the tile
-    // mappings. The program calls it with 3, 2, 1.8, 200, true.
-    void AutoImageEnhance2(int tiles, int clipLimit, double maxGain, int whiteLevel, bool keepColours);
+    // Automatic levels and an S-curve on the luminance: the black point is the level below
+    // which clipTails percent of the pixels lie, the white point the level above which as many
+    // lie, but no higher than whiteLevel (a dull paper of at least that level turns white);
+    // between them a sigmoid of steepness contrast through mid grey, every pixel's luminance
+    // changing by at most the factor maxGain either way. keepColours scales R, G and B
+    // together (hue kept); otherwise the curve applies to each channel. The program calls it
+    // with 3, 2, 1.8, 200, true.
+    void AutoImageEnhance2(double contrast, int clipTails, double maxGain, int whiteLevel, bool keepColours);
     // White patch: the mean colour of the lightest 1 % of the pixels is made neutral by a
     // gain per channel that brings it to its largest channel.
     void WhiteBalance_AutoWhite();

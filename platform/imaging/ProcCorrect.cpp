@@ -51,7 +51,7 @@ void TImageEnProc::AutoImageEnhance1(int contrast, int saturation, int brightnes
         sum += curve[v] * double(hist[v]), count += double(hist[v]);
     }
     const double mean = count > 0 ? sum / count / 255 : 0.5;
-    double gamma = mean > 0.01 && mean < 0.99 ? std::clamp(std::log(0.5) / std::log(mean), 0.5, 2.0) : 1.0;
+    double gamma = mean > 0.01 && mean < 0.99 ? std::clamp(std::log(0.5) / std::log(mean), 2 / 3.0, 1.5) : 1.0;
     gamma = 1 + (gamma - 1) * std::clamp(brightness, 0, 100) / 100.0;
     uint8_t lut[256];
     for (int v = 0; v < 256; ++v) lut[v] = IEClampByte(int(std::lround(255 * std::pow(curve[v] / 255, gamma))));
@@ -67,79 +67,39 @@ void TImageEnProc::AutoImageEnhance1(int contrast, int saturation, int brightnes
     Changed();
 }
 
-void TImageEnProc::AutoImageEnhance2(int tiles, int clipLimit, double maxGain, int whiteLevel, bool keepColours) {
+void TImageEnProc::AutoImageEnhance2(double contrast, int clipTails, double maxGain, int whiteLevel, bool keepColours) {
     TIEBitmap* bmp = IEBitmap();
     const IEProcArea area(*bmp, Selection());
-    if (area.Empty() || !std::isfinite(maxGain)) return;
+    if (area.Empty() || !std::isfinite(contrast) || !std::isfinite(maxGain)) return;
     StoreUndo(IEProcCaption::Enhance);
-    const TRect& b = area.box;
-    const int bw = b.Width(), bh = b.Height();
-    const bool grey = bmp->PixelFormat() == ie8g;
-    auto lum = [&](int x, int y) {
-        const uint8_t* p = bmp->Scanline(y);
-        return grey ? p[x] : IEGrey(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
-    };
-    // Square tiles, `tiles` of them across the shorter side.
-    const int side = std::max(1, (std::min(bw, bh) + std::max(tiles, 1) - 1) / std::max(tiles, 1));
-    const int nx = (bw + side - 1) / side, ny = (bh + side - 1) / side;
-    std::vector<uint8_t> maps(size_t(nx) * size_t(ny) * 256);
-    for (int ty = 0; ty < ny; ++ty)
-        for (int tx = 0; tx < nx; ++tx) {
-            const int x0 = b.Left + tx * side, y0 = b.Top + ty * side;
-            const int x1 = std::min(x0 + side, b.Right), y1 = std::min(y0 + side, b.Bottom);
-            double hist[256] = {};
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) hist[lum(x, y)] += 1;
-            // Clip the histogram and spread what was cut evenly: the slope of the mapping
-            // stays below clipLimit times that of a plain stretch.
-            const double n = double(x1 - x0) * (y1 - y0), limit = std::max(clipLimit, 1) * n / 256;
-            double excess = 0;
-            for (double& h : hist)
-                if (h > limit) excess += h - limit, h = limit;
-            double cdf = 0;
-            uint8_t* map = &maps[(size_t(ty) * size_t(nx) + size_t(tx)) * 256];
-            for (int v = 0; v < 256; ++v) {
-                cdf += hist[v] + excess / 256;
-                map[v] = IEClampByte(int(std::lround(cdf * 255 / n)));
-            }
-        }
+    uint64_t hist[256];
+    IEHistogram(*bmp, area, -1, hist);
+    int black, white;
+    IEHistogramTails(hist, std::clamp(clipTails, 0, 49) / 100.0, black, white);
+    white = std::min(white, std::clamp(whiteLevel, 1, 255));
+    if (white <= black) black = 0, white = 255;
+    // Sigmoid of the given steepness through mid grey, scaled to run from 0 to 1.
+    const double k = std::max(contrast, 0.001);
+    auto sigmoid = [k](double u) { return 1 / (1 + std::exp(-k * (u - 0.5))); };
+    const double s0 = sigmoid(0), s1 = sigmoid(1);
     const double gain = std::max(maxGain, 1.0);
-    for (int y = b.Top; y < b.Bottom; ++y) {
-        uint8_t* row = bmp->Scanline(y);
-        const uint8_t* m = area.MaskRow(y);
-        // Neighbouring tile centres and the weights between them.
-        const double fy = std::clamp((y - b.Top + 0.5) / side - 0.5, 0.0, double(ny - 1));
-        const int ty0 = int(fy), ty1 = std::min(ty0 + 1, ny - 1);
-        const double wy = fy - ty0;
-        for (int x = b.Left; x < b.Right; ++x) {
-            if (m && !m[x]) continue;
-            const double fx = std::clamp((x - b.Left + 0.5) / side - 0.5, 0.0, double(nx - 1));
-            const int tx0 = int(fx), tx1 = std::min(tx0 + 1, nx - 1);
-            const double wx = fx - tx0;
-            auto map = [&](int v) {
-                auto at = [&](int tx, int ty) { return double(maps[(size_t(ty) * size_t(nx) + size_t(tx)) * 256 + size_t(v)]); };
-                const double top = at(tx0, ty0) * (1 - wx) + at(tx1, ty0) * wx;
-                const double bottom = at(tx0, ty1) * (1 - wx) + at(tx1, ty1) * wx;
-                double out = top * (1 - wy) + bottom * wy;
-                out = std::clamp(out, v / gain, v * gain);
-                // Paper stays paper, fading in over the 32 levels below the white level.
-                const double keep = std::clamp((whiteLevel - v) / 32.0, 0.0, 1.0);
-                return v + (out - v) * keep;
-            };
-            if (grey) {
-                row[x] = IEClampByte(int(std::lround(map(row[x]))));
-                continue;
-            }
-            uint8_t* p = row + 3 * x;
-            if (keepColours) {
-                const int level = IEGrey(p[2], p[1], p[0]);
-                if (level == 0) continue;  // black stays black: the gain limit keeps it there
-                const double k = map(level) / level;
-                for (int c = 0; c < 3; ++c) p[c] = IEClampByte(int(std::lround(p[c] * k)));
-            } else {
-                for (int c = 0; c < 3; ++c) p[c] = IEClampByte(int(std::lround(map(p[c]))));
-            }
-        }
+    double curve[256];
+    for (int v = 0; v < 256; ++v) {
+        const double u = std::clamp(double(v - black) / (white - black), 0.0, 1.0);
+        curve[v] = std::clamp(255 * (sigmoid(u) - s0) / (s1 - s0), v / gain, v * gain);
+    }
+    if (keepColours) {
+        IEMapPixels(*bmp, area, [&](TRGB& c) {
+            const int y = IEGrey(c.r, c.g, c.b);
+            if (y == 0) return;  // black stays black: the gain limit keeps it there
+            const double f = curve[y] / y;
+            auto scale = [f](uint8_t v) { return IEClampByte(int(std::lround(v * f))); };
+            c = TRGB{scale(c.b), scale(c.g), scale(c.r)};
+        });
+    } else {
+        uint8_t lut[256];
+        for (int v = 0; v < 256; ++v) lut[v] = IEClampByte(int(std::lround(curve[v])));
+        IEMapChannels(*bmp, area, lut);
     }
     Changed();
 }
