@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The box to visit (right and bottom outside, inside the bitmap) and, with a selection, the
@@ -73,8 +74,10 @@ void IEHistogram(const TIEBitmap& bmp, const IEProcArea& area, int channel, uint
 void IEHistogramTails(const uint64_t hist[256], double fraction, int& low, int& high);
 
 // The Gaussian blur of the colour channels inside box (right and bottom outside), reading the
-// whole bitmap with clamped edges: out gets box-sized rows of bytes per pixel (1 or 3).
-void IEGaussianBlurBox(const TIEBitmap& bmp, const TRect& box, double sigma, std::vector<uint8_t>& out);
+// whole bitmap with clamped edges: sink gets each row of the box in turn, top down, as bytes
+// per pixel (1 or 3), and may overwrite that row of the bitmap before it returns.
+void IEGaussianBlurRows(const TIEBitmap& bmp, const TRect& box, double sigma,
+                        const std::function<void(int y, const uint8_t* row)>& sink);
 
 // A new canvas of width x height with the old image (and its alpha) at (offX, offY), cut where
 // it does not fit; the rest gets fill and fillAlpha. The bitmap has an alpha channel

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -24,68 +25,69 @@ std::vector<uint32_t> GaussWeights(double sigma, int half) {
 
 }  // namespace
 
-void IEGaussianBlurBox(const TIEBitmap& bmp, const TRect& box, double sigma, std::vector<uint8_t>& out) {
+void IEGaussianBlurRows(const TIEBitmap& bmp, const TRect& box, double sigma,
+                        const std::function<void(int y, const uint8_t* row)>& sink) {
     const int n = bmp.PixelFormat() == ie8g ? 1 : 3;
-    const int W = bmp.Width(), H = bmp.Height(), bw = box.Width(), bh = box.Height();
-    out.assign(size_t(bw) * size_t(bh) * size_t(n), 0);
-    if (bw <= 0 || bh <= 0) return;
+    const int W = bmp.Width(), H = bmp.Height(), bw = box.Width();
+    if (bw <= 0 || box.Height() <= 0) return;
     const int half = int(std::ceil(3 * sigma));
     const std::vector<uint32_t> w = GaussWeights(sigma, half);
     const int taps = 2 * half + 1;
-    // Rows the vertical pass reads: clamped offsets never leave [y0, y1).
-    const int y0 = std::max(0, box.Top - half), y1 = std::min(H, box.Bottom + half);
     const size_t rowLen = size_t(bw) * size_t(n);
-    // Horizontal pass into levels times 256 (16 bits), from a row padded with its edge pixels
-    // so that every tap is one contiguous multiply-add over the row.
-    std::vector<uint16_t> tmp(rowLen * size_t(y1 - y0));
+    // Horizontal results (levels times 256) of the source rows y - half .. y + half, kept in a
+    // ring: each source row is read once, before the sink may have changed it.
+    std::vector<uint16_t> ring(rowLen * size_t(taps));
+    int ready = std::max(0, box.Top - half) - 1;  // the last source row in the ring
     std::vector<uint8_t> ext(size_t(bw + 2 * half) * size_t(n));
     std::vector<uint32_t> acc(rowLen);
-    for (int y = y0; y < y1; ++y) {
+    std::vector<uint8_t> out(rowLen);
+    auto horizontal = [&](int y) {
+        // The row padded with its edge pixels, so that every tap is one contiguous run.
         const uint8_t* src = bmp.Scanline(y);
-        for (int i = 0; i < bw + 2 * half; ++i) {
-            const int x = std::clamp(box.Left - half + i, 0, W - 1);
-            std::memcpy(&ext[size_t(i) * size_t(n)], src + size_t(x) * size_t(n), size_t(n));
-        }
+        const int from = box.Left - half, to = box.Right + half;  // source columns, right outside
+        const int lo = std::max(from, 0), hi = std::min(to, W);
+        uint8_t* e = ext.data();
+        for (int x = from; x < lo; ++x, e += n) std::memcpy(e, src, size_t(n));
+        std::memcpy(e, src + size_t(lo) * size_t(n), size_t(hi - lo) * size_t(n));
+        e += size_t(hi - lo) * size_t(n);
+        for (int x = std::max(hi, from); x < to; ++x, e += n) std::memcpy(e, src + size_t(W - 1) * size_t(n), size_t(n));
         std::fill(acc.begin(), acc.end(), 0);
         for (int k = 0; k < taps; ++k) {
             const uint32_t wk = w[size_t(k)];
-            const uint8_t* e = ext.data() + size_t(k) * size_t(n);
-            for (size_t i = 0; i < rowLen; ++i) acc[i] += wk * e[i];
+            const uint8_t* s = ext.data() + size_t(k) * size_t(n);
+            for (size_t i = 0; i < rowLen; ++i) acc[i] += wk * s[i];
         }
-        uint16_t* t = tmp.data() + size_t(y - y0) * rowLen;
+        uint16_t* t = ring.data() + size_t(y % taps) * rowLen;
         for (size_t i = 0; i < rowLen; ++i) t[i] = uint16_t((acc[i] + 32) >> 6);
-    }
-    // Vertical pass.
+    };
     for (int y = box.Top; y < box.Bottom; ++y) {
+        while (ready < std::min(H - 1, y + half)) horizontal(++ready);
         std::fill(acc.begin(), acc.end(), 0);
         for (int k = 0; k < taps; ++k) {
             const int sy = std::clamp(y - half + k, 0, H - 1);
             const uint32_t wk = w[size_t(k)];
-            const uint16_t* t = tmp.data() + size_t(sy - y0) * rowLen;
+            const uint16_t* t = ring.data() + size_t(sy % taps) * rowLen;
             for (size_t i = 0; i < rowLen; ++i) acc[i] += wk * t[i];
         }
-        uint8_t* o = out.data() + size_t(y - box.Top) * rowLen;
-        for (size_t i = 0; i < rowLen; ++i) o[i] = uint8_t((acc[i] + (1u << 21)) >> 22);
+        for (size_t i = 0; i < rowLen; ++i) out[i] = uint8_t((acc[i] + (1u << 21)) >> 22);
+        sink(y, out.data());
     }
 }
 
 namespace {
 
-// Writes the filtered box back where the selection allows.
-void WriteBack(TIEBitmap& bmp, const IEProcArea& area, const std::vector<uint8_t>& box) {
+// Writes a filtered row of the box back where the selection allows.
+void WriteRow(TIEBitmap& bmp, const IEProcArea& area, int y, const uint8_t* src) {
     const int n = bmp.PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
-    for (int y = area.box.Top; y < area.box.Bottom; ++y) {
-        uint8_t* row = bmp.Scanline(y) + size_t(area.box.Left) * size_t(n);
-        const uint8_t* src = box.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n);
-        const uint8_t* m = area.MaskRow(y);
-        if (!m) {
-            std::memcpy(row, src, size_t(bw) * size_t(n));
-            continue;
-        }
-        m += area.box.Left;
-        for (int x = 0; x < bw; ++x)
-            if (m[x]) std::memcpy(row + x * n, src + x * n, size_t(n));
+    uint8_t* row = bmp.Scanline(y) + size_t(area.box.Left) * size_t(n);
+    const uint8_t* m = area.MaskRow(y);
+    if (!m) {
+        std::memcpy(row, src, size_t(bw) * size_t(n));
+        return;
     }
+    m += area.box.Left;
+    for (int x = 0; x < bw; ++x)
+        if (m[x]) std::memcpy(row + x * n, src + x * n, size_t(n));
 }
 
 }  // namespace
@@ -95,9 +97,7 @@ void TImageEnProc::Blur(double radius) {
     const IEProcArea area(*bmp, Selection());
     if (area.Empty() || !(radius > 0) || !std::isfinite(radius)) return;
     StoreUndo(IEProcCaption::Blur);
-    std::vector<uint8_t> blurred;
-    IEGaussianBlurBox(*bmp, area.box, radius, blurred);
-    WriteBack(*bmp, area, blurred);
+    IEGaussianBlurRows(*bmp, area.box, radius, [&](int y, const uint8_t* row) { WriteRow(*bmp, area, y, row); });
     Changed();
 }
 
@@ -106,19 +106,17 @@ void TImageEnProc::AutoSharp(int intensity, double rate) {
     const IEProcArea area(*bmp, Selection());
     if (area.Empty() || intensity == 0 || !std::isfinite(rate)) return;
     StoreUndo(IEProcCaption::Sharpen);
-    std::vector<uint8_t> out;
-    IEGaussianBlurBox(*bmp, area.box, 1.0, out);
     const int n = bmp->PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
     const double threshold = rate * 255;
-    for (int y = area.box.Top; y < area.box.Bottom; ++y) {
+    std::vector<uint8_t> sharp(size_t(bw) * size_t(n));
+    IEGaussianBlurRows(*bmp, area.box, 1.0, [&](int y, const uint8_t* blurred) {
         const uint8_t* row = bmp->Scanline(y) + size_t(area.box.Left) * size_t(n);
-        uint8_t* o = out.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n);
         for (int i = 0; i < bw * n; ++i) {
-            const int detail = row[i] - o[i];
-            o[i] = std::abs(detail) > threshold ? IEClampByte(row[i] + detail * intensity / 100) : row[i];
+            const int detail = row[i] - blurred[i];
+            sharp[size_t(i)] = std::abs(detail) > threshold ? IEClampByte(row[i] + detail * intensity / 100) : row[i];
         }
-    }
-    WriteBack(*bmp, area, out);
+        WriteRow(*bmp, area, y, sharp.data());
+    });
     Changed();
 }
 
@@ -145,6 +143,7 @@ void TImageEnProc::ApplyFilterPreset(int preset) {
             }
         }
     }
-    WriteBack(*bmp, area, out);
+    for (int y = area.box.Top; y < area.box.Bottom; ++y)
+        WriteRow(*bmp, area, y, out.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n));
     Changed();
 }

@@ -14,9 +14,6 @@ namespace {
 // Weights in 1/2048 per tap, one row of taps per 1/256 of a pixel of fractional position.
 constexpr int kRotWeightBits = 11;
 constexpr int kRotPhases = 256;
-// Border of background pixels around the padded source: the widest kernel (4 taps) never
-// reads past it while any of its taps can reach the image.
-constexpr int kRotPad = 3;
 // Fixed-point source positions.
 constexpr int kRotPosBits = 20;
 
@@ -49,16 +46,31 @@ std::vector<std::array<int, Taps>> RotWeightTable() {
 }
 
 struct RotationJob {
-    int w, h, nw, nh;
+    int w, h, nw, nh, bpp;
     double c, s;
-    bool outAlpha;       // the target gets an alpha channel
-    uint8_t bg[4];       // background pixel, premultiplied when outAlpha
-    std::vector<uint8_t> src;  // (w + 2 kRotPad) x (h + 2 kRotPad) pixels of B, G, R, A
-    int stride;
+    bool outAlpha;             // the target gets an alpha channel
+    int bg[4];                 // background lanes B, G, R, A, premultiplied
+    const TIEBitmap* src;
+    const TIEBitmap* alpha;    // the source's alpha channel, null without one
 };
 
+// Premultiplied lanes of source pixel (x, y); the background outside the source.
+inline void Fetch(const RotationJob& r, int x, int y, int v[4]) {
+    if (x < 0 || y < 0 || x >= r.w || y >= r.h) {
+        for (int k = 0; k < 4; ++k) v[k] = r.bg[k];
+        return;
+    }
+    const uint8_t* p = r.src->Scanline(y) + x * r.bpp;
+    const int a = r.alpha ? r.alpha->Scanline(y)[x] : 255;
+    for (int k = 0; k < 3; ++k) {
+        const int c = p[r.bpp == 1 ? 0 : k];
+        v[k] = a == 255 ? c : (c * a + 127) / 255;
+    }
+    v[3] = a;
+}
+
 // Writes the target pixel from accumulated premultiplied lanes (scaled by 2^(2 kRotWeightBits)).
-inline void StoreRotated(const RotationJob& r, const int acc[4], uint8_t* px, uint8_t* alpha, int bpp) {
+inline void StoreRotated(const RotationJob& r, const int acc[4], uint8_t* px, uint8_t* alpha) {
     constexpr int shift = 2 * kRotWeightBits, half = 1 << (shift - 1);
     int v[4];
     for (int k = 0; k < 4; ++k) v[k] = std::clamp((acc[k] + half) >> shift, 0, 255);
@@ -69,12 +81,12 @@ inline void StoreRotated(const RotationJob& r, const int acc[4], uint8_t* px, ui
             for (int k = 0; k < 3; ++k) v[k] = std::min(255, (v[k] * 255 + a / 2) / a);
         *alpha = uint8_t(a);
     }
-    if (bpp == 1) px[0] = uint8_t(v[0]);
+    if (r.bpp == 1) px[0] = uint8_t(v[0]);
     else px[0] = uint8_t(v[0]), px[1] = uint8_t(v[1]), px[2] = uint8_t(v[2]);
 }
 
-template <int Taps>
-void SampleRotation(const RotationJob& r, TIEBitmap& out, TIEBitmap* outAlpha, int bpp) {
+template <int Taps, int Bpp>
+void SampleRotation(const RotationJob& r, TIEBitmap& out, TIEBitmap* outAlpha) {
     const auto table = RotWeightTable<Taps == 1 ? 2 : Taps>();
     const double cx = r.w / 2.0, cy = r.h / 2.0, ncx = r.nw / 2.0, ncy = r.nh / 2.0;
     const double scale = double(int64_t(1) << kRotPosBits);
@@ -82,6 +94,9 @@ void SampleRotation(const RotationJob& r, TIEBitmap& out, TIEBitmap* outAlpha, i
     // Nearest picks the pixel whose centre is closest; the others start one tap to the left.
     const int64_t bias = Taps == 1 ? int64_t(1) << (kRotPosBits - 1) : 0;
     const int lead = Taps == 4 ? 1 : 0;
+    const uint8_t* bits = r.src->Scanline(0);
+    const ptrdiff_t stride = r.src->RowLen();
+    constexpr int shift = 2 * kRotWeightBits;
     for (int y = 0; y < r.nh; ++y) {
         uint8_t* row = out.Scanline(y);
         uint8_t* arow = outAlpha ? outAlpha->Scanline(y) : nullptr;
@@ -90,33 +105,52 @@ void SampleRotation(const RotationJob& r, TIEBitmap& out, TIEBitmap* outAlpha, i
         int64_t sx = std::llround((cx + dx * r.c - dy * r.s - 0.5) * scale) + bias;
         int64_t sy = std::llround((cy + dx * r.s + dy * r.c - 0.5) * scale) + bias;
         for (int x = 0; x < r.nw; ++x, sx += stepX, sy += stepY) {
-            const int x0 = int(sx >> kRotPosBits), y0 = int(sy >> kRotPosBits);
-            uint8_t* px = row + x * bpp;
+            const int x0 = int(sx >> kRotPosBits) - lead, y0 = int(sy >> kRotPosBits) - lead;
+            uint8_t* px = row + x * Bpp;
             uint8_t* pa = arow ? arow + x : nullptr;
-            if (x0 < -2 || y0 < -2 || x0 > r.w || y0 > r.h) {
-                if (bpp == 1) px[0] = r.bg[0];
-                else px[0] = r.bg[0], px[1] = r.bg[1], px[2] = r.bg[2];
-                if (pa) *pa = r.bg[3];
-                continue;
-            }
-            const uint8_t* base = r.src.data() + size_t(y0 - lead + kRotPad) * size_t(r.stride) + size_t(x0 - lead + kRotPad) * 4;
             int acc[4] = {0, 0, 0, 0};
-            if constexpr (Taps == 1) {
-                for (int k = 0; k < 4; ++k) acc[k] = base[k] << (2 * kRotWeightBits);
+            if (x0 + Taps <= 0 || y0 + Taps <= 0 || x0 >= r.w || y0 >= r.h) {
+                for (int k = 0; k < 4; ++k) acc[k] = r.bg[k] << shift;
+            } else if constexpr (Taps == 1) {
+                int v[4];
+                Fetch(r, x0, y0, v);
+                for (int k = 0; k < 4; ++k) acc[k] = v[k] << shift;
             } else {
                 const auto& wx = table[size_t((sx >> (kRotPosBits - 8)) & (kRotPhases - 1))];
                 const auto& wy = table[size_t((sy >> (kRotPosBits - 8)) & (kRotPhases - 1))];
-                for (int j = 0; j < Taps; ++j) {
-                    const uint8_t* p = base + size_t(j) * size_t(r.stride);
-                    int line[4] = {0, 0, 0, 0};
-                    for (int i = 0; i < Taps; ++i)
-                        for (int k = 0; k < 4; ++k) line[k] += wx[size_t(i)] * p[i * 4 + k];
-                    for (int k = 0; k < 4; ++k) acc[k] += wy[size_t(j)] * line[k];
+                if (!r.alpha && x0 >= 0 && y0 >= 0 && x0 + Taps <= r.w && y0 + Taps <= r.h) {
+                    // Every tap inside an opaque source: straight from the rows.
+                    const uint8_t* base = bits + y0 * stride + x0 * Bpp;
+                    for (int j = 0; j < Taps; ++j) {
+                        const uint8_t* p = base + j * stride;
+                        int line[Bpp] = {};
+                        for (int i = 0; i < Taps; ++i)
+                            for (int k = 0; k < Bpp; ++k) line[k] += wx[size_t(i)] * p[i * Bpp + k];
+                        for (int k = 0; k < Bpp; ++k) acc[k] += wy[size_t(j)] * line[k];
+                    }
+                    if constexpr (Bpp == 1) acc[1] = acc[2] = acc[0];
+                    acc[3] = 255 << shift;
+                } else {
+                    for (int j = 0; j < Taps; ++j) {
+                        int line[4] = {0, 0, 0, 0};
+                        for (int i = 0; i < Taps; ++i) {
+                            int v[4];
+                            Fetch(r, x0 + i, y0 + j, v);
+                            for (int k = 0; k < 4; ++k) line[k] += wx[size_t(i)] * v[k];
+                        }
+                        for (int k = 0; k < 4; ++k) acc[k] += wy[size_t(j)] * line[k];
+                    }
                 }
             }
-            StoreRotated(r, acc, px, pa, bpp);
+            StoreRotated(r, acc, px, pa);
         }
     }
+}
+
+template <int Taps>
+void SampleRotation(const RotationJob& r, TIEBitmap& out, TIEBitmap* outAlpha) {
+    if (r.bpp == 1) SampleRotation<Taps, 1>(r, out, outAlpha);
+    else SampleRotation<Taps, 3>(r, out, outAlpha);
 }
 
 }  // namespace
@@ -153,43 +187,23 @@ void TImageEnProc::RotateImage(double angle, bool antialias, TIERotateQuality qu
     RotationJob r{};
     const double a = angle * M_PI / 180;
     r.c = std::cos(a), r.s = std::sin(a);
-    r.w = w, r.h = h;
+    r.w = w, r.h = h, r.bpp = bpp;
     r.nw = int(std::ceil(std::abs(w * r.c) + std::abs(h * r.s) - 1e-6));
     r.nh = int(std::ceil(std::abs(w * r.s) + std::abs(h * r.c) - 1e-6));
+    r.src = bmp, r.alpha = srcAlpha;
     const bool transparent = background == -1;
     r.outAlpha = transparent || srcAlpha;
     if (!out.Allocate(r.nw, r.nh, bmp->PixelFormat())) return;
     TIEBitmap* outAlpha = r.outAlpha ? out.AlphaChannel() : nullptr;
-    if (transparent) {
-        std::fill(r.bg, r.bg + 4, uint8_t(0));
-    } else {
+    if (!transparent) {
         const TColorRef bg = ColorToRGB(TColor(background));
         r.bg[0] = GetBValue(bg), r.bg[1] = GetGValue(bg), r.bg[2] = GetRValue(bg), r.bg[3] = 255;
-        if (bpp == 1) r.bg[0] = r.bg[1] = r.bg[2] = uint8_t((r.bg[2] * 77 + r.bg[1] * 150 + r.bg[0] * 29 + 128) >> 8);
+        if (bpp == 1) r.bg[0] = r.bg[1] = r.bg[2] = IEGrey(r.bg[2], r.bg[1], r.bg[0]);
     }
 
-    // The source with a border of background, four premultiplied bytes per pixel.
-    const int pw = w + 2 * kRotPad, ph = h + 2 * kRotPad;
-    r.stride = pw * 4;
-    r.src.resize(size_t(r.stride) * size_t(ph));
-    for (int i = 0; i < pw * ph; ++i) std::memcpy(&r.src[size_t(i) * 4], r.bg, 4);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* s = bmp->Scanline(y);
-        const uint8_t* as = srcAlpha ? srcAlpha->Scanline(y) : nullptr;
-        uint8_t* d = r.src.data() + size_t(y + kRotPad) * size_t(r.stride) + size_t(kRotPad) * 4;
-        for (int x = 0; x < w; ++x, d += 4) {
-            const int al = as ? as[x] : 255;
-            for (int k = 0; k < 3; ++k) {
-                const int v = bpp == 1 ? s[x] : s[x * 3 + k];
-                d[k] = uint8_t(al == 255 ? v : (v * al + 127) / 255);
-            }
-            d[3] = uint8_t(al);
-        }
-    }
-
-    if (!antialias || quality == ierFast) SampleRotation<1>(r, out, outAlpha, bpp);
-    else if (quality == ierBicubic) SampleRotation<4>(r, out, outAlpha, bpp);
-    else SampleRotation<2>(r, out, outAlpha, bpp);
+    if (!antialias || quality == ierFast) SampleRotation<1>(r, out, outAlpha);
+    else if (quality == ierBicubic) SampleRotation<4>(r, out, outAlpha);
+    else SampleRotation<2>(r, out, outAlpha);
     if (outAlpha) outAlpha->SyncFull();
     bmp->Assign(&out);
 }
