@@ -58,7 +58,8 @@ void Screenshot(TIEBitmap& b, int w, int h) {
         const int ww = w / 4 + int(rng() % unsigned(w / 3)), wh = h / 4 + int(rng() % unsigned(h / 3));
         b.FillRect(x, y, x + ww, y + wh, 0x606060);
         b.FillRect(x + 1, y + 1, x + ww - 1, y + wh - 1, 0xFFFFFF);
-        for (int i = 0; i < 30; ++i) b.FillRect(x + 1, y + 1 + i, x + ww - 1, y + 1 + i, int32_t(0x804020 + i * 0x020304));
+        for (int i = 0; i < 30; ++i)
+            b.FillRect(x + 1, y + 1 + i, x + ww - 1, y + 1 + i, int32_t(0x804020 + i * 0x020304));
         b.FillRect(x + 1, y + 31, x + ww - 1, y + 62, 0xF0F0F0);
         for (int row = y + 70; row < y + wh - 16; row += 18)
             for (int tx = x + 8; tx < x + ww - 60; tx += 7 + int(rng() % 3) * 6)
@@ -98,7 +99,8 @@ QImage ToQImage(const TIEBitmap& b) {
     for (int y = 0; y < b.Height(); ++y) {
         const uint8_t* s = b.Scanline(y);
         auto* d = reinterpret_cast<uint32_t*>(q.scanLine(y));
-        for (int x = 0; x < b.Width(); ++x) d[x] = 0xFF000000u | uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
+        for (int x = 0; x < b.Width(); ++x)
+            d[x] = 0xFF000000u | uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
     }
     return q;
 }
@@ -123,6 +125,16 @@ void Report(benchmark::State& state, const Time& work, const Time& base) {
     state.counters["baseline_ms"] = base.wall * 1000 / n;
 }
 
+// A processor on a bitmap of its own, automatic undo off.
+struct Bare {
+    TIEBitmap bmp;
+    TImageEnProc proc{nullptr};
+    Bare() {
+        proc.AutoUndo = false;
+        proc.SetAttachedIEBitmap(&bmp);
+    }
+};
+
 // A form holding a view, for operations that need the view's selection.
 struct Host {
     TForm* form;
@@ -146,7 +158,8 @@ void Convolve2D(const TIEBitmap& src, TIEBitmap& dst, const TRect& r, double sig
     for (int i = 0; i < n; ++i) s += g[size_t(i)] = std::exp(-double(i - half) * (i - half) / (2 * sigma * sigma));
     std::vector<int> k(size_t(n) * size_t(n));
     for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) k[size_t(j * n + i)] = int(std::lround(g[size_t(i)] * g[size_t(j)] / (s * s) * 65536));
+        for (int i = 0; i < n; ++i)
+            k[size_t(j * n + i)] = int(std::lround(g[size_t(i)] * g[size_t(j)] / (s * s) * 65536));
     const int W = src.Width(), H = src.Height();
     for (int y = r.Top; y < r.Bottom; ++y) {
         uint8_t* out = dst.Scanline(y);
@@ -183,49 +196,45 @@ void BM_BlurHalfSelection(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "photo" : "screenshot");
 }
 
+// Times op on a fresh copy of pic (a processor's own bitmap) against baseline, both in every
+// iteration.
+void Compare(benchmark::State& state, const TIEBitmap& pic, const std::function<void(TImageEnProc&)>& op,
+             const std::function<void()>& baseline) {
+    Bare b;
+    Time work, base;
+    for (auto _ : state) {
+        b.bmp.Assign(&pic);
+        work += Seconds([&] { op(b.proc); });
+        base += Seconds(baseline);
+    }
+    Report(state, work, base);
+}
+
 void BM_Resample(benchmark::State& state) {
     const TIEBitmap& pic = Picture(state.range(1), 3840, 2160);
     const QImage q = ToQImage(pic);
     const auto filter = TResampleFilter(state.range(0));
-    TIEBitmap bmp;
-    TImageEnProc proc(nullptr);
-    proc.AutoUndo = false;
-    proc.SetAttachedIEBitmap(&bmp);
-    Time work, base;
-    for (auto _ : state) {
-        bmp.Assign(&pic);
-        work += Seconds([&] { proc.Resample(1920, 1080, filter); });
-        base += Seconds([&] {
-            QImage s = q.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            benchmark::DoNotOptimize(s.constBits());
-        });
-    }
-    Report(state, work, base);
-    state.SetLabel(std::string(filter == rfLanczos3 ? "Lanczos3 " : "Bicubic ") + (state.range(1) ? "photo" : "screenshot"));
+    Compare(state, pic, [&](TImageEnProc& p) { p.Resample(1920, 1080, filter); }, [&] {
+        QImage s = q.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(s.constBits());
+    });
+    state.SetLabel(std::string(filter == rfLanczos3 ? "Lanczos3 " : "Bicubic ") +
+                   (state.range(1) ? "photo" : "screenshot"));
 }
 
 void BM_Rotate3Bicubic(benchmark::State& state) {
     const TIEBitmap& pic = Picture(state.range(0), 3840, 2160);
     const QImage q = ToQImage(pic);
-    TIEBitmap bmp;
-    TImageEnProc proc(nullptr);
-    proc.AutoUndo = false;
-    proc.SetAttachedIEBitmap(&bmp);
-    Time work, base;
-    for (auto _ : state) {
-        bmp.Assign(&pic);
-        work += Seconds([&] { proc.Rotate(3, true, ierBicubic, -1); });
-        base += Seconds([&] {
-            QImage target(bmp.Width(), bmp.Height(), QImage::Format_ARGB32_Premultiplied);
-            target.fill(Qt::transparent);
-            QPainter p(&target);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.translate(target.width() / 2.0, target.height() / 2.0);
-            p.rotate(-3);
-            p.drawImage(QPointF(-q.width() / 2.0, -q.height() / 2.0), q);
-        });
-    }
-    Report(state, work, base);
+    Compare(state, pic, [](TImageEnProc& p) { p.Rotate(3, true, ierBicubic, -1); }, [&] {
+        // The same size as ours: ceil(w cos 3 + h sin 3) x ceil(w sin 3 + h cos 3).
+        QImage target(3948, 2358, QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::transparent);
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(target.width() / 2.0, target.height() / 2.0);
+        p.rotate(-3);
+        p.drawImage(QPointF(-q.width() / 2.0, -q.height() / 2.0), q);
+    });
     state.SetLabel(state.range(0) ? "photo" : "screenshot");
 }
 
@@ -235,39 +244,23 @@ void BM_AutoCrop(benchmark::State& state) {
     framed.Fill(0x336699);
     Picture(state.range(0), 3760, 2080).CopyRectTo(&framed, 0, 0, 40, 40, 3760, 2080);
     const bool crop = state.range(1);
-    TIEBitmap bmp;
-    TImageEnProc proc(nullptr);
-    proc.AutoUndo = false;
-    proc.SetAttachedIEBitmap(&bmp);
-    Time work, base;
-    for (auto _ : state) {
-        bmp.Assign(&framed);
-        TRect r;
-        work += Seconds([&] { r = proc.AutoCrop(10, 0x336699, crop); });
-        if (r != Rect(40, 40, 3800, 2120)) state.SkipWithError("wrong rectangle");
-        base += Seconds([&] { benchmark::DoNotOptimize(PlainPass(framed)); });
-    }
-    Report(state, work, base);
+    bool right = true;
+    Compare(
+        state, framed,
+        [&](TImageEnProc& p) { right = right && p.AutoCrop(10, 0x336699, crop) == Rect(40, 40, 3800, 2120); },
+        [&] { benchmark::DoNotOptimize(PlainPass(framed)); });
+    if (!right) state.SkipWithError("wrong rectangle");
     state.SetLabel(std::string(state.range(0) ? "photo" : "screenshot") + (crop ? " cropped" : " found"));
 }
 
 void BM_ColourDepth(benchmark::State& state) {
     const TIEBitmap& pic = Picture(state.range(1), 1920, 1080);
-    TIEBitmap bmp;
-    TImageEnProc proc(nullptr);
-    proc.AutoUndo = false;
-    proc.SetAttachedIEBitmap(&bmp);
-    Time work, base;
-    for (auto _ : state) {
-        bmp.Assign(&pic);
-        work += Seconds([&] {
-            if (state.range(0)) proc.ConvertTo(256);
-            else proc.ConvertToBW_FloydSteinberg();
-        });
-        base += Seconds([&] { benchmark::DoNotOptimize(PlainPass(pic)); });
-    }
-    Report(state, work, base);
-    state.SetLabel(std::string(state.range(0) ? "ConvertTo(256) " : "FloydSteinberg ") + (state.range(1) ? "photo" : "screenshot"));
+    Compare(state, pic, [&](TImageEnProc& p) {
+        if (state.range(0)) p.ConvertTo(256);
+        else p.ConvertToBW_FloydSteinberg();
+    }, [&] { benchmark::DoNotOptimize(PlainPass(pic)); });
+    state.SetLabel(std::string(state.range(0) ? "ConvertTo(256) " : "FloydSteinberg ") +
+                   (state.range(1) ? "photo" : "screenshot"));
 }
 
 // A scanned page: text-like lines on white, turned by 2 degrees.
@@ -286,16 +279,13 @@ void BM_SkewDetection(benchmark::State& state) {
     proc.AutoUndo = false;
     proc.SetAttachedIEBitmap(&page);
     proc.Rotate(2, true, ierBicubic, 0xFFFFFF);
-    TIEBitmap copy;
-    TImageEnProc reducer(nullptr);
-    reducer.AutoUndo = false;
-    reducer.SetAttachedIEBitmap(&copy);
+    Bare reducer;
     Time work, base;
     double angle = 0;
     for (auto _ : state) {
         work += Seconds([&] { angle = proc.SkewDetection(600, 90, 0.1, true); });
-        copy.Assign(&page);
-        base += Seconds([&] { reducer.Resample(600, page.Height() * 600 / page.Width(), rfTriangle); });
+        reducer.bmp.Assign(&page);
+        base += Seconds([&] { reducer.proc.Resample(600, page.Height() * 600 / page.Width(), rfTriangle); });
     }
     Report(state, work, base);
     state.counters["angle"] = angle;

@@ -15,7 +15,8 @@ double Cubic(double x, double B, double C)
 {
     x = std::fabs(x);
     if (x < 1) return ((12 - 9 * B - 6 * C) * x * x * x + (-18 + 12 * B + 6 * C) * x * x + (6 - 2 * B)) / 6;
-    if (x < 2) return ((-B - 6 * C) * x * x * x + (6 * B + 30 * C) * x * x + (-12 * B - 48 * C) * x + (8 * B + 24 * C)) / 6;
+    if (x < 2)
+        return ((-B - 6 * C) * x * x * x + (6 * B + 30 * C) * x * x + (-12 * B - 48 * C) * x + (8 * B + 24 * C)) / 6;
     return 0;
 }
 
@@ -192,7 +193,8 @@ void Columns(int n, const uint8_t* src, int srcStride, uint8_t* dst, int dstStri
                 for (int y = 0; y < rows; ++y)
                     for (int x = 0; x < dstWidth; ++x) {
                         const int16_t* w = &a.w[size_t(x) * size_t(a.taps)];
-                        const uint8_t* p = src + size_t(y) * size_t(srcStride) + size_t(a.first[size_t(x)]) * size_t(n) + size_t(c);
+                        const uint8_t* p =
+                            src + size_t(y) * size_t(srcStride) + size_t(a.first[size_t(x)]) * size_t(n) + size_t(c);
                         int32_t acc = 0;
                         for (int j = 0; j < a.taps; ++j) acc += int32_t(w[j]) * p[j * n];
                         dst[size_t(y) * size_t(dstStride) + size_t(x) * size_t(n) + size_t(c)] = ToByte(acc);
@@ -227,10 +229,12 @@ void IEResampleBlock(const uint8_t* src, int srcStride, int srcWidth, int srcHei
         // Each output pixel takes the darkest (BW) or lightest (WB) pixel of its source box,
         // judged by the sum of its colour channels.
         for (int y = 0; y < dstHeight; ++y) {
-            int y0 = int(int64_t(y) * srcHeight / dstHeight), y1 = std::max(y0 + 1, int(int64_t(y + 1) * srcHeight / dstHeight));
+            int y0 = int(int64_t(y) * srcHeight / dstHeight),
+                y1 = std::max(y0 + 1, int(int64_t(y + 1) * srcHeight / dstHeight));
             uint8_t* d = dst + size_t(y) * size_t(dstStride);
             for (int x = 0; x < dstWidth; ++x) {
-                int x0 = int(int64_t(x) * srcWidth / dstWidth), x1 = std::max(x0 + 1, int(int64_t(x + 1) * srcWidth / dstWidth));
+                int x0 = int(int64_t(x) * srcWidth / dstWidth),
+                    x1 = std::max(x0 + 1, int(int64_t(x + 1) * srcWidth / dstWidth));
                 const uint8_t* best = nullptr;
                 int bestKey = 0;
                 for (int yy = y0; yy < y1; ++yy)
@@ -266,8 +270,10 @@ void IEResampleBlock(const uint8_t* src, int srcStride, int srcWidth, int srcHei
             part.w.assign(ay.w.begin() + ptrdiff_t(y0) * ay.taps, ay.w.begin() + ptrdiff_t(y0 + rows) * ay.taps);
             ResampleRows(src, srcStride, tmp.get(), rowBytes, rowBytes, rows, part);
             uint8_t* d = dst + size_t(y0) * size_t(dstStride);
-            if (n == 3) ResampleColumnsBand<3>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
-            else if (n == 1) ResampleColumnsBand<1>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
+            if (n == 3)
+                ResampleColumnsBand<3>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
+            else if (n == 1)
+                ResampleColumnsBand<1>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
             else Columns(n, tmp.get(), rowBytes, d, dstStride, rows, dstWidth, ax);
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Streams.h"
 #include "platform/imaging/IOParams.h"
+#include "platform/imaging/ProcArea.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -160,6 +161,15 @@ const TIEMask* TImageEnProc::Selection() const {
 
 void TImageEnProc::StoreUndo(const char* caption) {
     if (AutoUndo) SaveUndoCaptioned(caption, ieuImage);
+}
+
+void TImageEnProc::PixelOp(const char* caption, const std::function<void(TIEBitmap*, const IEProcArea&)>& op) {
+    TIEBitmap* bmp = IEBitmap();
+    const IEProcArea area(*bmp, Selection());
+    if (area.Empty()) return;
+    StoreUndo(caption);
+    op(bmp, area);
+    Changed();
 }
 
 void TImageEnProc::Changed() {

@@ -35,8 +35,11 @@
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class IEProcArea;
 
 // Rotation sampling: nearest pixel, 2 x 2 bilinear, 4 x 4 bicubic (Catmull-Rom).
 enum TIERotateQuality { ierFast, ierBilinear, ierBicubic };
@@ -253,6 +256,9 @@ private:
     const TIEMask* Selection() const;
     // Stores the automatic undo step of an operation about to change the image.
     void StoreUndo(const char* caption);
+    // Runs a pixel operation on the selected area of the image after storing its undo step,
+    // then shows the result; nothing (and no step) when the area is empty.
+    void PixelOp(const char* caption, const std::function<void(TIEBitmap* bmp, const IEProcArea& area)>& op);
     // The view shows the new pixels; Reshaped also drops its selection.
     void Changed();
     void Reshaped();

@@ -15,7 +15,9 @@ IEProcArea::IEProcArea(const TIEBitmap& bitmap, const TIEMask* mask) {
     }
     mask_ = mask;
     if (mask->IsEmpty()) box = Rect(0, 0, 0, 0);
-    else box = Rect(std::max(mask->X1(), 0), std::max(mask->Y1(), 0), std::min(mask->X2() + 1, w), std::min(mask->Y2() + 1, h));
+    else
+        box = Rect(std::max(mask->X1(), 0), std::max(mask->Y1(), 0), std::min(mask->X2() + 1, w),
+                   std::min(mask->Y2() + 1, h));
 }
 
 void IEMapChannels(TIEBitmap& bmp, const IEProcArea& area, const uint8_t lut[256]) {
@@ -35,16 +37,11 @@ void IEMapChannels3(TIEBitmap& bmp, const IEProcArea& area, const uint8_t* const
         });
         return;
     }
-    for (int y = area.box.Top; y < area.box.Bottom; ++y) {
-        uint8_t* p = bmp.Scanline(y);
-        const uint8_t* m = area.MaskRow(y);
-        for (int x = area.box.Left; x < area.box.Right; ++x) {
-            if (m && !m[x]) continue;
-            p[3 * x] = luts[0][p[3 * x]];
-            p[3 * x + 1] = luts[1][p[3 * x + 1]];
-            p[3 * x + 2] = luts[2][p[3 * x + 2]];
-        }
-    }
+    IEForEachPixel(bmp, area, [&](uint8_t* p, int, int) {
+        p[0] = luts[0][p[0]];
+        p[1] = luts[1][p[1]];
+        p[2] = luts[2][p[2]];
+    });
 }
 
 void IEHistogram(const TIEBitmap& bmp, const IEProcArea& area, int channel, uint64_t hist[256]) {

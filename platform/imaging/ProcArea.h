@@ -38,28 +38,29 @@ inline uint8_t IEClampByte(int v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : 
 // The grey level of ConvertToGray.
 inline uint8_t IEGrey(int r, int g, int b) { return uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000); }
 
+// Calls f(p, x, y) with the bytes of every pixel of the area (1 or 3 of them, B, G, R).
+template <class F>
+void IEForEachPixel(TIEBitmap& bmp, const IEProcArea& area, F&& f) {
+    const int bpp = bmp.PixelFormat() == ie8g ? 1 : 3;
+    for (int y = area.box.Top; y < area.box.Bottom; ++y) {
+        uint8_t* row = bmp.Scanline(y);
+        const uint8_t* m = area.MaskRow(y);
+        for (int x = area.box.Left; x < area.box.Right; ++x)
+            if (!m || m[x]) f(row + x * bpp, x, y);
+    }
+}
+
 // Calls f(TRGB&) for every pixel of the area and writes back what it leaves; 8-bit grey
 // pixels come as equal channels and store the grey level of the result.
 template <class F>
 void IEMapPixels(TIEBitmap& bmp, const IEProcArea& area, F&& f) {
     const bool grey = bmp.PixelFormat() == ie8g;
-    for (int y = area.box.Top; y < area.box.Bottom; ++y) {
-        uint8_t* row = bmp.Scanline(y);
-        const uint8_t* m = area.MaskRow(y);
-        for (int x = area.box.Left; x < area.box.Right; ++x) {
-            if (m && !m[x]) continue;
-            if (grey) {
-                TRGB c{row[x], row[x], row[x]};
-                f(c);
-                row[x] = IEGrey(c.r, c.g, c.b);
-            } else {
-                uint8_t* p = row + 3 * x;
-                TRGB c{p[0], p[1], p[2]};
-                f(c);
-                p[0] = c.b, p[1] = c.g, p[2] = c.r;
-            }
-        }
-    }
+    IEForEachPixel(bmp, area, [&](uint8_t* p, int, int) {
+        TRGB c = grey ? TRGB{p[0], p[0], p[0]} : TRGB{p[0], p[1], p[2]};
+        f(c);
+        if (grey) p[0] = IEGrey(c.r, c.g, c.b);
+        else p[0] = c.b, p[1] = c.g, p[2] = c.r;
+    });
 }
 
 // Applies one lookup table to every channel of the area.

@@ -71,51 +71,37 @@ HSX ShiftHsx(HSX v, int h, int s, int x) {
 }  // namespace
 
 void TImageEnProc::ConvertToGray() {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty()) return;
-    StoreUndo(IEProcCaption::ConvertToGray);
-    IEMapPixels(*bmp, area, [](TRGB& c) { c.r = c.g = c.b = IEGrey(c.r, c.g, c.b); });
-    Changed();
+    PixelOp(IEProcCaption::ConvertToGray, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        IEMapPixels(*bmp, area, [](TRGB& c) { c.r = c.g = c.b = IEGrey(c.r, c.g, c.b); });
+    });
 }
 
 void TImageEnProc::Contrast(double c) {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty() || !std::isfinite(c)) return;
-    StoreUndo(IEProcCaption::Contrast);
-    c = std::clamp(c, -100.0, 100.0);
-    uint8_t lut[256];
-    for (int x = 0; x < 256; ++x) lut[x] = IEClampByte(128 + int(std::trunc((x - 128) * (100 + c) / 100)));
-    IEMapChannels(*bmp, area, lut);
-    Changed();
+    if (!std::isfinite(c)) return;
+    PixelOp(IEProcCaption::Contrast, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        c = std::clamp(c, -100.0, 100.0);
+        uint8_t lut[256];
+        for (int x = 0; x < 256; ++x) lut[x] = IEClampByte(128 + int(std::trunc((x - 128) * (100 + c) / 100)));
+        IEMapChannels(*bmp, area, lut);
+    });
 }
 
 void TImageEnProc::HSVvar(int h, int s, int v) {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty()) return;
-    StoreUndo(IEProcCaption::HSV);
-    IEMapPixels(*bmp, area, [&](TRGB& c) { c = FromHSV(ShiftHsx(ToHSV(c), h, s, v)); });
-    Changed();
+    PixelOp(IEProcCaption::HSV, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        IEMapPixels(*bmp, area, [&](TRGB& c) { c = FromHSV(ShiftHsx(ToHSV(c), h, s, v)); });
+    });
 }
 
 void TImageEnProc::HSLvar(int h, int s, int l) {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty()) return;
-    StoreUndo(IEProcCaption::HSL);
-    IEMapPixels(*bmp, area, [&](TRGB& c) { c = FromHSL(ShiftHsx(ToHSL(c), h, s, l)); });
-    Changed();
+    PixelOp(IEProcCaption::HSL, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        IEMapPixels(*bmp, area, [&](TRGB& c) { c = FromHSL(ShiftHsx(ToHSL(c), h, s, l)); });
+    });
 }
 
 void TImageEnProc::Negative() {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty()) return;
-    StoreUndo(IEProcCaption::Negative);
-    uint8_t lut[256];
-    for (int x = 0; x < 256; ++x) lut[x] = uint8_t(255 - x);
-    IEMapChannels(*bmp, area, lut);
-    Changed();
+    PixelOp(IEProcCaption::Negative, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        uint8_t lut[256];
+        for (int x = 0; x < 256; ++x) lut[x] = uint8_t(255 - x);
+        IEMapChannels(*bmp, area, lut);
+    });
 }

@@ -39,41 +39,38 @@ std::vector<uint8_t> FloodRegion(int w, int h, int x, int y, Match match) {
 }  // namespace
 
 void TImageEnProc::CastColor(int x, int y, TColor colour, int tolerance) {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty() || x < 0 || y < 0 || x >= bmp->Width() || y >= bmp->Height()) return;
-    StoreUndo(IEProcCaption::Fill);
-    tolerance = std::max(tolerance, 0);
-    const TRGB start = bmp->GetPixels(x, y);
-    const std::vector<uint8_t> region = FloodRegion(bmp->Width(), bmp->Height(), x, y, [&](int px, int py) {
-        const TRGB p = bmp->GetPixels(px, py);
-        return std::abs(p.r - start.r) <= tolerance && std::abs(p.g - start.g) <= tolerance &&
-               std::abs(p.b - start.b) <= tolerance;
+    if (x < 0 || y < 0 || x >= IEBitmap()->Width() || y >= IEBitmap()->Height()) return;
+    PixelOp(IEProcCaption::Fill, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        tolerance = std::max(tolerance, 0);
+        const TRGB start = bmp->GetPixels(x, y);
+        const std::vector<uint8_t> region = FloodRegion(bmp->Width(), bmp->Height(), x, y, [&](int px, int py) {
+            const TRGB p = bmp->GetPixels(px, py);
+            return std::abs(p.r - start.r) <= tolerance && std::abs(p.g - start.g) <= tolerance &&
+                   std::abs(p.b - start.b) <= tolerance;
+        });
+        const TColorRef c = ColorToRGB(colour);
+        const TRGB fill{GetBValue(c), GetGValue(c), GetRValue(c)};
+        const int w = bmp->Width();
+        for (int py = area.box.Top; py < area.box.Bottom; ++py)
+            for (int px = area.box.Left; px < area.box.Right; ++px)
+                if (region[size_t(py) * size_t(w) + size_t(px)] && area.In(px, py)) bmp->SetPixels(px, py, fill);
     });
-    const TColorRef c = ColorToRGB(colour);
-    const TRGB fill{GetBValue(c), GetGValue(c), GetRValue(c)};
-    const int w = bmp->Width();
-    for (int py = area.box.Top; py < area.box.Bottom; ++py)
-        for (int px = area.box.Left; px < area.box.Right; ++px)
-            if (region[size_t(py) * size_t(w) + size_t(px)] && area.In(px, py)) bmp->SetPixels(px, py, fill);
-    Changed();
 }
 
 void TImageEnProc::CastAlpha(int x, int y, int alpha, int tolerance) {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty() || x < 0 || y < 0 || x >= bmp->Width() || y >= bmp->Height()) return;
-    StoreUndo(IEProcCaption::Fill);
-    tolerance = std::max(tolerance, 0);
-    const int start = bmp->GetAlpha(x, y);
-    const std::vector<uint8_t> region = FloodRegion(bmp->Width(), bmp->Height(), x, y, [&](int px, int py) {
-        return std::abs(bmp->GetAlpha(px, py) - start) <= tolerance;
+    if (x < 0 || y < 0 || x >= IEBitmap()->Width() || y >= IEBitmap()->Height()) return;
+    PixelOp(IEProcCaption::Fill, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        tolerance = std::max(tolerance, 0);
+        const int start = bmp->GetAlpha(x, y);
+        const std::vector<uint8_t> region = FloodRegion(bmp->Width(), bmp->Height(), x, y, [&](int px, int py) {
+            return std::abs(bmp->GetAlpha(px, py) - start) <= tolerance;
+        });
+        TIEBitmap* a = bmp->AlphaChannel();
+        const int w = bmp->Width();
+        for (int py = area.box.Top; py < area.box.Bottom; ++py)
+            for (int px = area.box.Left; px < area.box.Right; ++px)
+                if (region[size_t(py) * size_t(w) + size_t(px)] && area.In(px, py))
+                    a->Scanline(py)[px] = uint8_t(std::clamp(alpha, 0, 255));
+        a->SyncFull();
     });
-    TIEBitmap* a = bmp->AlphaChannel();
-    const int w = bmp->Width();
-    for (int py = area.box.Top; py < area.box.Bottom; ++py)
-        for (int px = area.box.Left; px < area.box.Right; ++px)
-            if (region[size_t(py) * size_t(w) + size_t(px)] && area.In(px, py)) a->Scanline(py)[px] = uint8_t(std::clamp(alpha, 0, 255));
-    a->SyncFull();
-    Changed();
 }

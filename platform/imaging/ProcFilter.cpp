@@ -50,7 +50,8 @@ void IEGaussianBlurRows(const TIEBitmap& bmp, const TRect& box, double sigma,
         for (int x = from; x < lo; ++x, e += n) std::memcpy(e, src, size_t(n));
         std::memcpy(e, src + size_t(lo) * size_t(n), size_t(hi - lo) * size_t(n));
         e += size_t(hi - lo) * size_t(n);
-        for (int x = std::max(hi, from); x < to; ++x, e += n) std::memcpy(e, src + size_t(W - 1) * size_t(n), size_t(n));
+        for (int x = std::max(hi, from); x < to; ++x, e += n)
+            std::memcpy(e, src + size_t(W - 1) * size_t(n), size_t(n));
         std::fill(acc.begin(), acc.end(), 0);
         for (int k = 0; k < taps; ++k) {
             const uint32_t wk = w[size_t(k)];
@@ -93,57 +94,53 @@ void WriteRow(TIEBitmap& bmp, const IEProcArea& area, int y, const uint8_t* src)
 }  // namespace
 
 void TImageEnProc::Blur(double radius) {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty() || !(radius > 0) || !std::isfinite(radius)) return;
-    StoreUndo(IEProcCaption::Blur);
-    IEGaussianBlurRows(*bmp, area.box, radius, [&](int y, const uint8_t* row) { WriteRow(*bmp, area, y, row); });
-    Changed();
+    if (!(radius > 0) || !std::isfinite(radius)) return;
+    PixelOp(IEProcCaption::Blur, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        IEGaussianBlurRows(*bmp, area.box, radius, [&](int y, const uint8_t* row) { WriteRow(*bmp, area, y, row); });
+    });
 }
 
 void TImageEnProc::AutoSharp(int intensity, double rate) {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty() || intensity == 0 || !std::isfinite(rate)) return;
-    StoreUndo(IEProcCaption::Sharpen);
-    const int n = bmp->PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
-    const double threshold = rate * 255;
-    std::vector<uint8_t> sharp(size_t(bw) * size_t(n));
-    IEGaussianBlurRows(*bmp, area.box, 1.0, [&](int y, const uint8_t* blurred) {
-        const uint8_t* row = bmp->Scanline(y) + size_t(area.box.Left) * size_t(n);
-        for (int i = 0; i < bw * n; ++i) {
-            const int detail = row[i] - blurred[i];
-            sharp[size_t(i)] = std::abs(detail) > threshold ? IEClampByte(row[i] + detail * intensity / 100) : row[i];
-        }
-        WriteRow(*bmp, area, y, sharp.data());
+    if (intensity == 0 || !std::isfinite(rate)) return;
+    PixelOp(IEProcCaption::Sharpen, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        const int n = bmp->PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
+        const double threshold = rate * 255;
+        std::vector<uint8_t> sharp(size_t(bw) * size_t(n));
+        IEGaussianBlurRows(*bmp, area.box, 1.0, [&](int y, const uint8_t* blurred) {
+            const uint8_t* row = bmp->Scanline(y) + size_t(area.box.Left) * size_t(n);
+            for (int i = 0; i < bw * n; ++i) {
+                const int detail = row[i] - blurred[i];
+                sharp[size_t(i)] =
+                    std::abs(detail) > threshold ? IEClampByte(row[i] + detail * intensity / 100) : row[i];
+            }
+            WriteRow(*bmp, area, y, sharp.data());
+        });
     });
-    Changed();
 }
 
 void TImageEnProc::ApplyFilterPreset(int preset) {
-    TIEBitmap* bmp = IEBitmap();
-    const IEProcArea area(*bmp, Selection());
-    if (area.Empty() || preset != 5) return;
-    StoreUndo(IEProcCaption::Filter);
-    // High pass: nine times the centre less its eight neighbours.
-    const int n = bmp->PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
-    const int W = bmp->Width(), H = bmp->Height();
-    std::vector<uint8_t> out(size_t(bw) * size_t(area.box.Height()) * size_t(n));
-    for (int y = area.box.Top; y < area.box.Bottom; ++y) {
-        const uint8_t* rows[3] = {bmp->Scanline(std::max(y - 1, 0)), bmp->Scanline(y), bmp->Scanline(std::min(y + 1, H - 1))};
-        uint8_t* o = out.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n);
-        for (int x = area.box.Left; x < area.box.Right; ++x) {
-            const int xs[3] = {std::max(x - 1, 0) * n, x * n, std::min(x + 1, W - 1) * n};
-            for (int k = 0; k < n; ++k) {
-                int sum = 0;
-                for (const uint8_t* r : rows)
-                    for (int xx : xs) sum += r[xx + k];
-                const int centre = rows[1][xs[1] + k];
-                *o++ = IEClampByte(10 * centre - sum);
+    if (preset != 5) return;
+    PixelOp(IEProcCaption::Filter, [&](TIEBitmap* bmp, const IEProcArea& area) {
+        // High pass: nine times the centre less its eight neighbours.
+        const int n = bmp->PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
+        const int W = bmp->Width(), H = bmp->Height();
+        std::vector<uint8_t> out(size_t(bw) * size_t(area.box.Height()) * size_t(n));
+        for (int y = area.box.Top; y < area.box.Bottom; ++y) {
+            const uint8_t* rows[3] = {bmp->Scanline(std::max(y - 1, 0)), bmp->Scanline(y),
+                                      bmp->Scanline(std::min(y + 1, H - 1))};
+            uint8_t* o = out.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n);
+            for (int x = area.box.Left; x < area.box.Right; ++x) {
+                const int xs[3] = {std::max(x - 1, 0) * n, x * n, std::min(x + 1, W - 1) * n};
+                for (int k = 0; k < n; ++k) {
+                    int sum = 0;
+                    for (const uint8_t* r : rows)
+                        for (int xx : xs) sum += r[xx + k];
+                    const int centre = rows[1][xs[1] + k];
+                    *o++ = IEClampByte(10 * centre - sum);
+                }
             }
         }
-    }
-    for (int y = area.box.Top; y < area.box.Bottom; ++y)
-        WriteRow(*bmp, area, y, out.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n));
-    Changed();
+        for (int y = area.box.Top; y < area.box.Bottom; ++y)
+            WriteRow(*bmp, area, y, out.data() + size_t(y - area.box.Top) * size_t(bw) * size_t(n));
+    });
 }

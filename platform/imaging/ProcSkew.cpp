@@ -32,7 +32,8 @@ std::vector<uint8_t> SkewGrey(const TIEBitmap& bmp, int width, int& w, int& h) {
         for (int x = 0; x < W; ++x) {
             const TRGB c = bmp.GetPixels(x, y);
             const int a = bmp.GetAlpha(x, y);
-            grey[size_t(y) * size_t(W) + size_t(x)] = uint8_t((IEGrey(c.r, c.g, c.b) * a + 255 * (255 - a) + 127) / 255);
+            grey[size_t(y) * size_t(W) + size_t(x)] =
+                uint8_t((IEGrey(c.r, c.g, c.b) * a + 255 * (255 - a) + 127) / 255);
         }
     w = W, h = H;
     if (width <= 0 || width >= W) return grey;
@@ -46,7 +47,9 @@ std::vector<uint8_t> SkewGrey(const TIEBitmap& bmp, int width, int& w, int& h) {
 SkewPoints FindSkewPoints(const std::vector<uint8_t>& g, int w, int h, bool edgesOnly) {
     SkewPoints pts;
     pts.reach = std::hypot(w, h) / 2 + 2;
-    auto at = [&](int x, int y) { return int(g[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))]); };
+    auto at = [&](int x, int y) {
+        return int(g[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))]);
+    };
     int threshold = 0;
     if (!edgesOnly) {
         uint64_t hist[256] = {};
@@ -66,8 +69,10 @@ SkewPoints FindSkewPoints(const std::vector<uint8_t>& g, int w, int h, bool edge
         for (int x = 0; x < w; ++x) {
             bool on;
             if (edgesOnly) {
-                const int gx = at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) - 2 * at(x - 1, y) - at(x - 1, y + 1);
-                const int gy = at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) - 2 * at(x, y - 1) - at(x + 1, y - 1);
+                const int gx = at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) -
+                               2 * at(x - 1, y) - at(x - 1, y + 1);
+                const int gy = at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) -
+                               2 * at(x, y - 1) - at(x + 1, y - 1);
                 on = std::abs(gx) + std::abs(gy) > kSkewEdgeThreshold;
             } else {
                 on = at(x, y) <= threshold;

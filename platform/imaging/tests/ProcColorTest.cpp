@@ -27,7 +27,8 @@ TEST(ProcColour, ContrastGreyAndOffsetsAgainstTheFormulas) {
                                   ContrastCase{-75, 10, 99}, ContrastCase{250, 140, 152}}) {
         Proc t(Rgb(k.x, k.x, 255 - k.x));
         t.p.Contrast(k.c);
-        const int other = std::clamp(128 + int(std::trunc((127 - k.x) * (100 + std::clamp(k.c, -100.0, 100.0)) / 100)), 0, 255);
+        const int other =
+            std::clamp(128 + int(std::trunc((127 - k.x) * (100 + std::clamp(k.c, -100.0, 100.0)) / 100)), 0, 255);
         EXPECT_EQ(t.bmp.GetPixels(0, 0), Rgb(k.expected, k.expected, other)) << k.c << " " << k.x;
     }
     struct ColourCase {
@@ -51,8 +52,10 @@ TEST(ProcColour, ContrastGreyAndOffsetsAgainstTheFormulas) {
         Proc v(k.in), l(k.in);
         v.p.HSVvar(k.h, k.s, k.x);
         l.p.HSLvar(k.h, k.s, k.x);
-        EXPECT_EQ(v.bmp.GetPixels(0, 0), k.hsv) << "HSV " << int(k.in.r) << "," << int(k.in.g) << "," << int(k.in.b) << " " << k.h << " " << k.s << " " << k.x;
-        EXPECT_EQ(l.bmp.GetPixels(0, 0), k.hsl) << "HSL " << int(k.in.r) << "," << int(k.in.g) << "," << int(k.in.b) << " " << k.h << " " << k.s << " " << k.x;
+        EXPECT_EQ(v.bmp.GetPixels(0, 0), k.hsv) << "HSV " << int(k.in.r) << "," << int(k.in.g) << "," << int(k.in.b)
+                                                << " " << k.h << " " << k.s << " " << k.x;
+        EXPECT_EQ(l.bmp.GetPixels(0, 0), k.hsl) << "HSL " << int(k.in.r) << "," << int(k.in.g) << "," << int(k.in.b)
+                                                << " " << k.h << " " << k.s << " " << k.x;
     }
     for (TRGB c : {Rgb(255, 0, 0), Rgb(10, 20, 30), Rgb(0, 0, 255), Rgb(255, 255, 255), Rgb(1, 254, 3)}) {
         Proc t(c);
@@ -123,7 +126,8 @@ TEST(ProcCorrections, GainStretchesARampAndWhiteBalanceNeutralisesACast) {
     cast.bmp.FillRect(0, 25, 32, 32, int32_t(RGB(40, 37, 34)));
     cast.p.WhiteBalance_AutoWhite();
     const TRGB card = cast.bmp.GetPixels(15, 15), paper = cast.bmp.GetPixels(2, 2);
-    EXPECT_LE(std::max({card.r, card.g, card.b}) - std::min({card.r, card.g, card.b}), 1) << int(card.r) << " " << int(card.g) << " " << int(card.b);
+    EXPECT_LE(std::max({card.r, card.g, card.b}) - std::min({card.r, card.g, card.b}), 1)
+        << int(card.r) << " " << int(card.g) << " " << int(card.b);
     EXPECT_EQ(paper, Rgb(255, 255, 255));
 }
 
@@ -251,7 +255,8 @@ void TextPage(TIEBitmap& b, int w, int h) {
     for (int y = 40; y + 10 < h - 40; y += 24)
         for (int x = 50; x < w - 120;) {
             const int len = 20 + int(rng() % 70);
-            for (int cx = x; cx < x + len; cx += 6) b.FillRect(cx, y, cx + 3 + int(rng() % 2), y + 9 - int(rng() % 3), clBlack);
+            for (int cx = x; cx < x + len; cx += 6)
+                b.FillRect(cx, y, cx + 3 + int(rng() % 2), y + 9 - int(rng() % 3), clBlack);
             x += len + 10 + int(rng() % 12);
         }
 }

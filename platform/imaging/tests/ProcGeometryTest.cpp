@@ -34,7 +34,8 @@ TEST(ProcInvariants, AConstantImageStaysConstant) {
         {"Rotate -270", [](TImageEnProc& p, int, int) { p.Rotate(-270, true, ierBilinear); }},
     };
     for (int f = rfNone; f <= rfProjectWB; ++f) {
-        ops.push_back({"Resample up", [f](TImageEnProc& p, int w, int h) { p.Resample(w * 3 + 1, h * 2 + 1, TResampleFilter(f)); }});
+        ops.push_back({"Resample up",
+                       [f](TImageEnProc& p, int w, int h) { p.Resample(w * 3 + 1, h * 2 + 1, TResampleFilter(f)); }});
         ops.push_back({"Resample down", [f](TImageEnProc& p, int w, int h) {
                            p.Resample(std::max(1, w / 3), std::max(1, h / 4), TResampleFilter(f));
                        }});
@@ -86,7 +87,8 @@ TEST(ProcGeometry, SizesAfterEachChangeAndRefusals) {
         {"Rotate 30", [](TImageEnProc& p) { return p.Rotate(30), true; }, true, 12, 11},  // ceil(9 cos + 7 sin)
         {"Rotate -90", [](TImageEnProc& p) { return p.Rotate(-90), true; }, true, 7, 9},
         {"RotateAndCrop 30", [](TImageEnProc& p) { return p.RotateAndCrop(30), true; }, true, 9, 7},
-        {"RotateAndCrop 90", [](TImageEnProc& p) { return p.RotateAndCrop(90, true, ierFast, clRed), true; }, true, 9, 7},
+        {"RotateAndCrop 90", [](TImageEnProc& p) { return p.RotateAndCrop(90, true, ierFast, clRed), true; }, true, 9,
+         7},
         {"Crop", [](TImageEnProc& p) { return p.Crop(2, 1, 5, 3); }, true, 4, 3},
         {"Crop swapped corners", [](TImageEnProc& p) { return p.Crop(5, 3, 2, 1); }, true, 4, 3},
         {"Crop beyond the edge", [](TImageEnProc& p) { return p.Crop(6, -4, 20, 2); }, true, 3, 3},
@@ -241,7 +243,8 @@ TEST(ProcShadow, CanvasGrowthPositionAndShadow) {
         ASSERT_EQ(t.bmp.Height(), 7 + 2 * c.gy);
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 9; ++x) {
-                ASSERT_EQ(t.bmp.GetPixels(c.gx + x, c.gy + y), original.GetPixels(x, y)) << c.ox << " at " << x << "," << y;
+                ASSERT_EQ(t.bmp.GetPixels(c.gx + x, c.gy + y), original.GetPixels(x, y))
+                    << c.ox << " at " << x << "," << y;
                 ASSERT_EQ(t.bmp.GetAlpha(c.gx + x, c.gy + y), 255);
             }
         // Past the image's far corner in the direction of the offset lies the shadow; the
@@ -329,7 +332,8 @@ TEST(ProcFill, FloodFillsAreFourConnectedAndMatchTheTolerance) {
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const bool filled = alpha ? t.bmp.GetAlpha(x, y) == 7 : t.bmp.GetPixels(x, y) == TRGB{0, 0, 0};
-                    ASSERT_EQ(filled, ref[size_t(y * w + x)] != 0) << round << " alpha " << alpha << " at " << x << "," << y;
+                    ASSERT_EQ(filled, ref[size_t(y * w + x)] != 0)
+                        << round << " alpha " << alpha << " at " << x << "," << y;
                 }
         }
     }

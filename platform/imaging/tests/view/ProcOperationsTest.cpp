@@ -43,7 +43,8 @@ TEST(ProcSelection, PixelAndNeighbourhoodOperationsStayInsideAnEllipse) {
         int changed = 0;
         for (int y = 0; y < 33; ++y)
             for (int x = 0; x < 33; ++x) {
-                ASSERT_EQ(v->IEBitmap()->GetAlpha(x, y), before.GetAlpha(x, y)) << name << " alpha at " << x << "," << y;
+                ASSERT_EQ(v->IEBitmap()->GetAlpha(x, y), before.GetAlpha(x, y))
+                    << name << " alpha at " << x << "," << y;
                 const bool same = v->IEBitmap()->GetPixels(x, y) == before.GetPixels(x, y);
                 if (!mask->GetPixel(x, y)) ASSERT_TRUE(same) << name << " outside at " << x << "," << y;
                 else changed += !same;
