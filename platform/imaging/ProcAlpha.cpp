@@ -9,9 +9,12 @@
 void TImageEnProc::AddSoftShadow(double radius, int offX, int offY, bool growCanvas, TColor colour, int intensity) {
     TIEBitmap* bmp = IEBitmap();
     if (bmp->IsEmpty() || !std::isfinite(radius)) return;
-    radius = std::max(radius, 0.0);
+    // A radius past the picture's larger side (or a million pixels of growth) adds nothing
+    // but time.
+    radius = std::clamp(radius, 0.0, growCanvas ? 1e6 : double(std::max(bmp->Width(), bmp->Height())));
+    offX = std::clamp(offX, -1000000, 1000000), offY = std::clamp(offY, -1000000, 1000000);
     const int gx = int(radius) + std::abs(offX), gy = int(radius) + std::abs(offY);
-    if (growCanvas && int64_t(bmp->Width() + 2 * gx) * (bmp->Height() + 2 * gy) > IEMaxImagePixels()) return;
+    if (growCanvas && (int64_t(bmp->Width()) + 2 * gx) * (int64_t(bmp->Height()) + 2 * gy) > IEMaxImagePixels()) return;
     StoreUndo(IEProcCaption::Shadow);
     // The new area starts transparent, so the shadow silhouette is the image's alpha (the
     // whole rectangle when it had none).

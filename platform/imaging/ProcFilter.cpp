@@ -96,12 +96,15 @@ void WriteRow(TIEBitmap& bmp, const IEProcArea& area, int y, const uint8_t* src)
 void TImageEnProc::Blur(double radius) {
     if (!(radius > 0) || !std::isfinite(radius)) return;
     PixelOp(IEProcCaption::Blur, [&](TIEBitmap* bmp, const IEProcArea& area) {
-        IEGaussianBlurRows(*bmp, area.box, radius, [&](int y, const uint8_t* row) { WriteRow(*bmp, area, y, row); });
+        // Beyond the picture's larger side a wider kernel only repeats the edges.
+        const double sigma = std::min(radius, double(std::max(bmp->Width(), bmp->Height())));
+        IEGaussianBlurRows(*bmp, area.box, sigma, [&](int y, const uint8_t* row) { WriteRow(*bmp, area, y, row); });
     });
 }
 
 void TImageEnProc::AutoSharp(int intensity, double rate) {
     if (intensity == 0 || !std::isfinite(rate)) return;
+    intensity = std::clamp(intensity, -100000, 100000);
     PixelOp(IEProcCaption::Sharpen, [&](TIEBitmap* bmp, const IEProcArea& area) {
         const int n = bmp->PixelFormat() == ie8g ? 1 : 3, bw = area.box.Width();
         const double threshold = rate * 255;

@@ -98,8 +98,9 @@ bool TImageEnProc::Crop(int x1, int y1, int x2, int y2) {
     if (bmp->IsEmpty()) return false;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    TRect r;
-    if (!IntersectRect(r, Rect(x1, y1, x2 + 1, y2 + 1), Rect(0, 0, bmp->Width(), bmp->Height()))) return false;
+    if (x2 < 0 || y2 < 0 || x1 >= bmp->Width() || y1 >= bmp->Height()) return false;
+    const TRect r = Rect(std::max(x1, 0), std::max(y1, 0), std::min(x2, bmp->Width() - 1) + 1,
+                         std::min(y2, bmp->Height() - 1) + 1);
     if (r == Rect(0, 0, bmp->Width(), bmp->Height())) return true;
     StoreUndo(IEProcCaption::Crop);
     CropImage(r);
@@ -131,7 +132,7 @@ TRect TImageEnProc::AutoCrop(int tolerance, TColor colour, bool crop) {
     const TColorRef c = ColorToRGB(colour);
     const uint8_t bg[3] = {GetBValue(c), GetGValue(c), GetRValue(c)};
     const uint8_t greyBg = IEGrey(bg[2], bg[1], bg[0]);
-    tolerance = std::max(tolerance, 0);
+    tolerance = std::clamp(tolerance, 0, 255);
     // Byte k of a pixel is background when it lies within tolerance of the colour's channel.
     uint8_t lo[3], hi[3];
     for (int k = 0; k < 3; ++k) {

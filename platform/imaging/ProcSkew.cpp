@@ -103,7 +103,9 @@ double ProfileVariance(const SkewPoints& pts, double angle, std::vector<double>&
 
 double SearchSkew(const SkewPoints& pts, double start, double range, double precision) {
     if (pts.x.empty() || !(range > 0)) return start;
-    if (!(precision > 0)) precision = 0.1;
+    // Wider than a turn repeats itself; finer steps than this measure nothing more.
+    range = std::min(range, 360.0);
+    precision = precision > 0 ? std::max(precision, 1e-4) : 0.1;
     std::vector<double> bins;
     double lo = start - range / 2, hi = start + range / 2, best = start;
     double step = std::max(precision, std::min(0.5, range / 8));
@@ -132,6 +134,7 @@ double TImageEnProc::SkewDetection(int resampleWidth, int range, double precisio
 double TImageEnProc::SkewDetectionFine(double start, double resolution, int range, bool edgesOnly) {
     const TIEBitmap* bmp = IEBitmap();
     if (bmp->IsEmpty() || !std::isfinite(start)) return 0;
+    start = std::remainder(start, 360.0);
     int w, h;
     const std::vector<uint8_t> grey = SkewGrey(*bmp, 0, w, h);
     return SearchSkew(FindSkewPoints(grey, w, h, edgesOnly), start, range, resolution);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -415,6 +416,53 @@ TEST(ProcCopyRect, SplicingRowsAndColumnsWithinOneBitmap) {
     EXPECT_EQ(small.GetPixels(1, 0), original.GetPixels(1, 2));
     EXPECT_EQ(small.GetAlpha(2, 1), original.GetAlpha(2, 3));
     EXPECT_EQ(small.GetPixels(0, 0), (TRGB{0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace proctest;
+
+// Arguments at the ends of their types change nothing they should not, and return.
+TEST(ProcArguments, ExtremeValuesNeitherCrashNorHang) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const double nan = std::nan(""), huge = 1e300;
+    const std::pair<const char*, std::function<void(TImageEnProc&)>> ops[] = {
+        {"Blur", [&](TImageEnProc& p) { p.Blur(huge), p.Blur(-1), p.Blur(nan); }},
+        {"AutoSharp", [](TImageEnProc& p) { p.AutoSharp(kMax, 0), p.AutoSharp(kMin, -5); }},
+        {"Contrast", [&](TImageEnProc& p) { p.Contrast(huge), p.Contrast(nan), p.Contrast(-huge); }},
+        {"HSV and HSL", [](TImageEnProc& p) { p.HSVvar(kMax, kMin, kMax), p.HSLvar(kMin, kMax, kMin); }},
+        {"Crop", [](TImageEnProc& p) { p.Crop(kMin, kMin, kMax, kMax), p.Crop(kMax, kMax, kMax, kMax); }},
+        {"ImageResize", [](TImageEnProc& p) { p.ImageResize(kMax, kMax, iehCenter, ievCenter, kMin); }},
+        {"Resample", [](TImageEnProc& p) { p.Resample(kMax, 1), p.Resample(kMax, kMax, rfLanczos3); }},
+        {"Rotate", [&](TImageEnProc& p) { p.Rotate(huge), p.Rotate(nan), p.RotateAndCrop(-huge, true, ierBicubic, kMin); }},
+        {"Skew", [&](TImageEnProc& p) {
+             p.SkewDetection(kMax, kMax, 1e-300, true), p.SkewDetectionFine(huge, -1, kMax, false);
+             p.SkewDetectionFine(nan, nan, kMin, true), p.SkewDetection(kMin, kMin, nan, false);
+         }},
+        {"AutoCrop", [](TImageEnProc& p) { p.AutoCrop(kMax, clWhite, false), p.AutoCrop(kMin, clNone, true); }},
+        {"Fills", [](TImageEnProc& p) { p.CastColor(2, 2, clRed, kMin), p.CastAlpha(3, 3, kMax, kMax); }},
+        {"Shadow", [&](TImageEnProc& p) {
+             p.AddSoftShadow(huge, kMax, kMin, true, clBlack, kMax), p.AddSoftShadow(huge, kMin, kMax, false, clRed, kMin);
+             p.AddSoftShadow(nan, 1, 1);
+         }},
+        {"Corrections", [&](TImageEnProc& p) {
+             p.AutoImageEnhance1(kMax, kMin, kMax, kMin), p.AutoImageEnhance1(kMin, kMax, kMin, kMax);
+             p.AutoImageEnhance2(huge, kMax, huge, kMin, false), p.AutoImageEnhance2(-huge, kMin, -huge, kMax, true);
+             p.AutoImageEnhance2(nan, 0, nan, 0, true);
+         }},
+        {"Colour depth", [](TImageEnProc& p) {
+             p.ConvertTo(kMin), p.ConvertTo(kMax, ieThreshold), p.ConvertToBWThreshold(kMax), p.ConvertToBWThreshold(kMin);
+         }},
+        {"Filter preset", [](TImageEnProc& p) { p.ApplyFilterPreset(kMin), p.ApplyFilterPreset(kMax); }},
+    };
+    for (const auto& [name, run] : ops) {
+        Proc t;
+        imgtest::MakePattern(t.bmp, 9, 7, true);
+        run(t.p);
+        EXPECT_FALSE(t.bmp.IsEmpty()) << name;
+    }
 }
 
 }  // namespace
