@@ -185,7 +185,8 @@ public:
 
     // ---- filters (ProcFilter.cpp) ----------------------------------------------------------
     // Separable Gaussian, sigma = radius, half width ceil(3 sigma), edges clamped; colour
-    // channels only. Radius 0 (or less) does nothing.
+    // channels only. Radius 0 (or less) does nothing; one past the picture's larger side
+    // counts as that side.
     void Blur(double radius);
     // Unsharp mask with sigma 1 and amount intensity / 100, applied per channel only where
     // the detail (pixel minus blurred) exceeds rate * 255.
