@@ -87,6 +87,9 @@ public:
 
     TColor Background() const { return background_; }
     void SetBackground(TColor v);
+    // The current layer's alpha channel: on creates a fully opaque one, off drops it.
+    bool EnableAlphaChannel();
+    void SetEnableAlphaChannel(bool v);
     int DPIX() const { return dpiX_; }
     int DPIY() const { return dpiY_; }
     virtual void SetDPIX(int v);

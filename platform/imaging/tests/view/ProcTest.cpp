@@ -159,14 +159,14 @@ TEST(ProcRotate, FreeAnglesGrowThePictureAndFillTheCorners) {
     TIEBitmap coloured;
     coloured.Assign(&bmp);
 
-    proc.Rotate(30, true, ierFast, -1);
+    proc.Rotate(30, true, ierBilinear, -1);
     EXPECT_EQ(bmp.Width(), 29);   // ceil(24 cos 30 + 16 sin 30)
     EXPECT_EQ(bmp.Height(), 26);  // ceil(24 sin 30 + 16 cos 30)
     EXPECT_EQ(bmp.GetAlpha(0, 0), 0);
     EXPECT_EQ(bmp.GetAlpha(14, 13), 255);
 
     proc.SetAttachedIEBitmap(&coloured);
-    proc.Rotate(30, true, ierFast, clLime);
+    proc.Rotate(30, true, ierBilinear, clLime);
     EXPECT_EQ(coloured.GetPixels(0, 0), (TRGB{0, 255, 0}));
     EXPECT_FALSE(coloured.HasAlphaChannel() && !coloured.AlphaChannel()->Full);
     TBitmap shown;
