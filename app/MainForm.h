@@ -154,8 +154,8 @@ public:
     // ScreenshotFolderChosen): the folder switch sets this one flag, start-up then keeps
     // that folder instead of the start-up folder.
     bool ScreenshotFolderSwitched = false;
-    // The browser list's layout handler before the main form's scroll-bar rule took its
-    // place (the rule chains to it); DoShutdown puts it back.
+    // The browser list's layout handler (OnLayoutChange) before the main form's scroll-bar
+    // rule took its place (the rule chains to it); DoShutdown puts it back.
     TNotifyEvent SavedShellListWindowProc;
     // True while the settings are loaded; IsReady answers false meanwhile.
     bool LoadingSettings = false;

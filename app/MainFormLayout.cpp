@@ -4,8 +4,9 @@
 
 #include "capture/ZIDCapture.h"
 #include "editor/AddCaptionForm.h"
-#include "files/JamShellListPending.h"
+#include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
+#include "platform/graphics/Font.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FontDialog.h"
@@ -78,6 +79,19 @@ void TMainForm::BuildComponents() {
     StatusBar = Make<TStatusBar>(this, "StatusBar");
 
     NameEdit->SetMaxLength(160);
+    // The list shows nothing until start-up gives it the screenshot folder.
+    JamShellList->SetAutomaticRefresh(false);
+    JamShellList->SetFilter("*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.tif;*.tiff;*.pcx;*.bmp;*.emf;*.wbmp;*.pxm;*.ppm;*.pgm;*.pbm;"
+                            "*.tga;*.jp2;*.j2k;*.jpc;*.j2c;*.pdf");
+    JamShellList->SetShowParentFolder(true);
+    JamShellList->SetShowNethood(false);
+    JamShellList->SetShowRecycleBin(false);
+    JamShellList->SetNoFillOnStartup(true);
+    JamShellList->SetViewStyle(vsList);
+    JamShellList->SetRowSelect(true);
+    JamShellList->SetHideSelection(false);
+    JamShellList->Font()->SetName("Segoe UI");
+    JamShellList->Font()->SetHeight(-12);
     JamShellList->SetEnabled(false);
     ZoomTrackBar->SetMax(999);
     ZoomTrackBar->SetLineSize(10);

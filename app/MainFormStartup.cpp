@@ -4,7 +4,7 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
-#include "files/JamShellListPending.h"
+#include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Application.h"
@@ -26,8 +26,8 @@
 void TMainForm::InitFormState() {
     // The browser list's layout handler becomes the main form's scroll-bar rule, which
     // chains to the handler it replaces.
-    SavedShellListWindowProc = JamShellList->OnLayoutChange();
-    JamShellList->SetOnLayoutChange(TNotifyEvent(this, &TMainForm::ShellListWindowProc));
+    SavedShellListWindowProc = JamShellList->OnLayoutChange;
+    JamShellList->OnLayoutChange = TNotifyEvent(this, &TMainForm::ShellListWindowProc);
 
     ImageEnWin->SetObjGraphicRender(true);
 

@@ -6,7 +6,7 @@
 #include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
-#include "files/JamShellListPending.h"
+#include "platform/ui/JamShellList.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CheckListBox.h"
@@ -161,9 +161,9 @@ TEST_F(Startup, TheStartupFolderReplacesTheScreenshotFolderWhenItExists) {
 TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
     const std::vector<std::string> construction = {
-        "TJamShellList::SetEnabled", "TINIMenuStorage::SetFileName",  // as designed
-        "TJamShellList::SetOnLayoutChange", "TINIMenuStorage::SetFileName", "TMainForm::ShowUpdateMenuItem",
-        "TJamShellList::SetSortColumn", "TMainForm::SetLastCaptureMode", "TMainForm::SetBrowserSelectEnabled",
+        "TINIMenuStorage::SetFileName",  // as designed
+        "TINIMenuStorage::SetFileName", "TMainForm::ShowUpdateMenuItem", "TMainForm::SetLastCaptureMode",
+        "TMainForm::SetBrowserSelectEnabled",
         "TMainForm::GetActiveWindowInfo", "TMainForm::UpdateZoomLabel", "TMainForm::DetachObjectsFromLayers",
         "TMainForm::ZeroActiveRegion", "ScaleComboBoxForDPI",
         // the other forms, in their order
@@ -176,8 +176,11 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TCombineImagesForm::TCombineImagesForm", "TShotForm::TShotForm"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_EQ(MainForm->SavedShellListWindowProc, TNotifyEvent()) << "the list had no handler of its own";
-    EXPECT_TRUE(MainForm->JamShellList->OnLayoutChange());
+    EXPECT_EQ(MainForm->JamShellList->OnLayoutChange, TNotifyEvent(MainForm, &TMainForm::ShellListWindowProc));
     EXPECT_EQ(MainForm->JamShellList->SortColumn(), 0);
+    MainForm->JamShellList->SetViewStyle(vsReport);
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::ShellListWindowProc"})
+        << "a change of the list's layout reaches the main form's scroll-bar rule";
 
     WriteSettings(kShownSettings);
     MainForm->DoInitialize();
@@ -194,7 +197,6 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::GetScreenshotPath",
         "TMainForm::AddFavoriteFolder",
         "TMainForm::ApplyOptionsToUI",
-        "TJamShellList::SetEnabled",
         "TMainForm::MyRefreshShellList",
         "TMainForm::DoAutoFileScreenshotsIfAppropriate",
         "TMainForm::ShellChangeNotifier_Engage",

@@ -71,6 +71,7 @@ PICTAVO_BEGIN_PROPS(TJamShellList, TWinControl)
     PICTAVO_EVENT(OnOperation)
     PICTAVO_EVENT(OnPathChanged)
     PICTAVO_EVENT(OnPopulated)
+    PICTAVO_EVENT(OnLayoutChange)
     PICTAVO_EVENT(OnSelectItem)
     PICTAVO_EVENT(OnSort)
 PICTAVO_END_PROPS
@@ -243,6 +244,7 @@ void TJamShellList::Fill(bool fireBefore) {
     --impl_->syncing;
     FireEvent(this, OnSort, this);
     FireEvent(this, OnPopulated, this);
+    LayoutChanged();
 }
 
 void TJamShellList::SetPath(const AnsiString& v) {
@@ -319,6 +321,7 @@ void TJamShellList::SmartRefresh() {
     view->horizontalScrollBar()->setValue(h);
     view->verticalScrollBar()->setValue(v);
     FireEvent(this, OnPopulated, this);
+    LayoutChanged();
 }
 
 void TJamShellList::SetAutomaticRefresh(bool v) {
@@ -576,6 +579,14 @@ void TJamShellList::ApplyLayout() {
         view->setHorizontalScrollBarPolicy(policy(horzPolicy_));
         view->setVerticalScrollBarPolicy(policy(vertPolicy_));
     }
+    LayoutChanged();
+}
+
+void TJamShellList::LayoutChanged() {
+    if (layoutChanging_) return;
+    layoutChanging_ = true;
+    FireEvent(this, OnLayoutChange, this);
+    layoutChanging_ = false;
 }
 
 // ---- thumbnails -------------------------------------------------------------------------

@@ -185,6 +185,10 @@ public:
     TNotifyEvent OnSort;
     TNotifyEvent OnBeforeFullRefresh;
     TNotifyEvent OnPopulated;
+    // After every change of layout (view style, columns, thumbnails, scroll-bar policies)
+    // or content (a fill or refresh), so that the owner can keep its scroll-bar rule; a
+    // change its own handler makes does not raise it again.
+    TNotifyEvent OnLayoutChange;
     TJamEditedEvent OnEdited;
     TJamOperationEvent OnOperation;
     TJamContextMenuSelectEvent OnContextMenuSelect;
@@ -218,6 +222,7 @@ private:
     void Open(const TJamShellListItem* item);
     void StartDrag();
     void ApplyLayout();
+    void LayoutChanged();
     void ColumnClicked(int column);
     void RequestThumbnail(TJamShellListItem* item);
     void ResetThumbnails();
@@ -251,4 +256,5 @@ private:
     TDropFileSource* ownDragSource_ = nullptr;
     TDropFileSource* dragSource_ = nullptr;
     bool creatingColumns_ = false;
+    bool layoutChanging_ = false;
 };

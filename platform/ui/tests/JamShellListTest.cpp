@@ -244,6 +244,26 @@ TEST_F(ShellListFixture, AFullRefreshReadsTheFolderAgainBetweenItsEvents) {
     EXPECT_EQ(log, (std::vector<std::string>{"before 1", "populated 2"}));
 }
 
+// The owner's scroll-bar rule runs after each change of layout or content; the policies it
+// sets itself do not call it again.
+TEST_F(ShellListFixture, LayoutAndContentChangesReachTheOwnersRule) {
+    int calls = 0;
+    list->OnLayoutChange = TNotifyEvent::FromFunction([&](TObject*) {
+        ++calls;
+        list->SetHorzScrollBarPolicy(list->ViewStyle() == vsReport ? sbpAsNeeded : sbpAlwaysOff);
+        list->SetVertScrollBarPolicy(sbpAlwaysOn);
+    });
+    list->SetViewStyle(vsList);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(View()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(View()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    Make("a.png");
+    list->SetPath(AnsiString(dir.Path()));
+    EXPECT_EQ(calls, 2);
+    list->SmartRefresh();
+    EXPECT_EQ(calls, 3);
+}
+
 TEST_F(ShellListFixture, ASmartRefreshAppliesTheChangesAndKeepsSelectionAndScrollPosition) {
     for (int i = 0; i < 200; ++i) Make("f" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".png");
     form->Show();
