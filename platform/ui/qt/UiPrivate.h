@@ -141,7 +141,8 @@ struct ControlAccess {
     static void MouseUp(TControl* c, TMouseButton b, TShiftState s, int x, int y, bool inside);
     static void MouseEnter(TControl* c);
     static void MouseLeave(TControl* c);
-    static bool MouseWheel(TControl* c, TShiftState s, int delta, TPoint screenPos);
+    // horizontal: a sideways tilt, delta above 0 to the right.
+    static bool MouseWheel(TControl* c, TShiftState s, int delta, TPoint screenPos, bool horizontal);
     static bool ContextPopup(TControl* c, TPoint screenPos);
     // The key chains with KeyPreview: true when the key was consumed (set to 0).
     static bool KeyDown(TWinControl* c, Word& key, TShiftState s);

@@ -47,6 +47,8 @@ void MouseMove(TControl* c, int x, int y, TShiftState shift = {});
 void Click(TControl* c, int x = -1, int y = -1, TMouseButton button = mbLeft, TShiftState shift = {});
 void DblClick(TControl* c, int x = -1, int y = -1);
 void Wheel(TControl* c, int delta, TShiftState shift = {});
+// A sideways tilt of the wheel, delta above 0 to the right.
+void HWheel(TControl* c, int delta, TShiftState shift = {});
 // A key by its virtual-key code, pressed and released (the text follows from the key).
 void KeyDown(TControl* c, Word vk, TShiftState shift = {});
 void KeyUp(TControl* c, Word vk, TShiftState shift = {});
