@@ -5,28 +5,16 @@
 // - one step of the marching outline around a selection of half the picture at 100 %, against
 //   a full repaint of the same view without a selection.
 
+#include "ViewBench.h"
 #include "platform/imaging/IEVectorize.h"
-#include "platform/imaging/ImageEnView.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 
 // Named apart from the repaint benchmark's file-local names: the two may share a unity batch.
 namespace selection_bench {
 
-constexpr int kImageW = 3840, kImageH = 2160, kViewW = 1920, kViewH = 1080;
-
-double Seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using namespace viewbench;
 
 // A desktop-like picture: a plain background with windows of other colours, their title
 // bars, and text-like specks, so the wand's region has many holes and edges.
@@ -72,9 +60,7 @@ void Wand(benchmark::State& state, bool global) {
         work += Seconds([&] { MakeMagicWandMask(&picture, 5, 5, false, 15, global, &mask); });
     }
     benchmark::DoNotOptimize(g_plainMatches);
-    state.counters["ratio"] = base > 0 ? work / base : 0;
-    state.counters["ms_per_wand"] = state.iterations() ? work * 1000 / double(state.iterations()) : 0;
-    state.counters["baseline_ms"] = state.iterations() ? base * 1000 / double(state.iterations()) : 0;
+    ReportRatio(state, work, base, "wand");
 }
 
 void BM_MagicWandGlobal(benchmark::State& state) { Wand(state, true); }
@@ -82,26 +68,8 @@ void BM_MagicWandExclusive(benchmark::State& state) { Wand(state, false); }
 BENCHMARK(BM_MagicWandGlobal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MagicWandExclusive)->Unit(benchmark::kMillisecond);
 
-class TCountingView : public TImageEnView {
-public:
-    using TImageEnView::TImageEnView;
-    int paints = 0;
-
-protected:
-    void Paint() override {
-        ++paints;
-        TImageEnView::Paint();
-    }
-};
-
 TCountingView* ShowView(TForm*& form) {
-    form = CreateComponent<TForm>(Application);
-    form->SetPosition(poDesigned);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, kViewW, kViewH);
-    auto* view = new TCountingView(form);
-    view->SetParent(form);
-    view->SetBounds(0, 0, kViewW, kViewH);
+    auto* view = MakeView<TCountingView>(form);
     FillDesktop(view->IEBitmap());
     view->ImageChange();
     view->SetViewXY(400, 300);
@@ -130,9 +98,7 @@ void BM_MarchingOutlineStep(benchmark::State& state) {
         work += Seconds([&] { ants->StepSelectionAnimation(); });
     }
     if (ants->paints == antsBefore) state.SkipWithError("the outline did not repaint");
-    state.counters["ratio"] = base > 0 ? work / base : 0;
-    state.counters["ms_per_step"] = state.iterations() ? work * 1000 / double(state.iterations()) : 0;
-    state.counters["baseline_ms"] = state.iterations() ? base * 1000 / double(state.iterations()) : 0;
+    ReportRatio(state, work, base, "step");
     plainForm->Hide();
     antsForm->Hide();
     plainForm->Free();
