@@ -61,6 +61,9 @@ bool DropUris(TControl* c, const std::vector<AnsiString>& uris);
 // ---- pictures ---------------------------------------------------------------------------
 // The control as it shows on the screen (pf32bit).
 void GrabControl(TControl* c, TBitmap* out);
+// The control's part of its window as the last paints left it, without painting it again
+// (pf32bit); false when the window keeps no such picture.
+bool WindowPixels(TControl* c, TBitmap* out);
 // Compares with the reference picture at referencePath (PNG): every channel within
 // tolerance, except at most maxBadPixels pixels. On failure the actual and expected
 // pictures go to the test's artefact folder. With PICTAVO_UPDATE_REFERENCE_PICTURES=1 in
