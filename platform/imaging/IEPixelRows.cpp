@@ -39,7 +39,8 @@ __attribute__((target("ssse3"))) void BgrToXrgbSsse3(const uint8_t* src, uint32_
     for (; i + 18 <= n; i += 16)
         for (int k = 0; k < 4; ++k) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (i + k * 4) * 3));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k * 4), _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k * 4),
+                             _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
         }
     BgrToXrgbPlain(src + i * 3, dst + i, n - i);
 }

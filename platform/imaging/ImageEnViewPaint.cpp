@@ -123,10 +123,10 @@ void TImageEnView::InstallPresent() {
             for (const QRect& q : device) {
                 const TRect t = Clipped(q.translated(-dx, -dy), bb->Width(), bb->Height());
                 // The painter shares the image: write through the shared pixels, never a copy.
-                for (int y = t.Top; y < t.Bottom; ++y)
-                    IEBgrToXrgb(bb->Scanline(y) + t.Left * 3,
-                              reinterpret_cast<uint32_t*>(const_cast<uchar*>(target->constScanLine(y + dy))) + t.Left + dx,
-                              t.Width());
+                for (int y = t.Top; y < t.Bottom; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(const_cast<uchar*>(target->constScanLine(y + dy)));
+                    IEBgrToXrgb(bb->Scanline(y) + t.Left * 3, row + t.Left + dx, t.Width());
+                }
             }
             return;
         }
@@ -165,12 +165,11 @@ void TImageEnView::Paint() {
     const int w = std::max(ClientWidth(), 0), h = std::max(ClientHeight(), 0);
     if (w == 0 || h == 0) return;
     ui_detail::PaintSurface* s = ui_detail::ControlAccess::Surface(this);
-    TRect clip;
     const QRect bounds = s ? s->PaintBounds() : QRect();
-    IntersectRect(clip, s ? Rect(bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1) : Canvas()->ClipRect(),
-                  Rect(0, 0, w, h));
-    if (IsRectEmpty(clip)) return;
-    const bool resized = backBuffer_->Width() != w || backBuffer_->Height() != h || backBuffer_->PixelFormat() != ie24RGB;
+    TRect clip = s ? Rect(bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1) : Canvas()->ClipRect();
+    if (!IntersectRect(clip, clip, Rect(0, 0, w, h))) return;
+    const bool resized =
+        backBuffer_->Width() != w || backBuffer_->Height() != h || backBuffer_->PixelFormat() != ie24RGB;
     // Handlers may draw past the clip in the back buffer: whatever the kept image still has
     // to take from it outside the clip is taken first.
     if (s) s->SyncStale(resized ? QRegion() : QRegion(ToQRect(clip)));
@@ -332,7 +331,9 @@ std::vector<TRect> TImageEnView::OutlineBand() {
     const int tx0 = t.Left / kTile, ty0 = t.Top / kTile;
     const int tw = (t.Right - 1) / kTile - tx0 + 1, th = (t.Bottom - 1) / kTile - ty0 + 1;
     std::vector<uint8_t> tiles(size_t(tw) * size_t(th), 0);
-    ScanOutline(mask_, l, t, [&](int x, int y) { tiles[size_t(y / kTile - ty0) * size_t(tw) + size_t(x / kTile - tx0)] = 1; });
+    ScanOutline(mask_, l, t, [&](int x, int y) {
+        tiles[size_t(y / kTile - ty0) * size_t(tw) + size_t(x / kTile - tx0)] = 1;
+    });
     std::vector<TRect> open;  // rectangles that reached the previous row of tiles
     for (int ty = 0; ty < th; ++ty) {
         std::vector<TRect> next;
