@@ -514,6 +514,12 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) 
     return handled;
 }
 
+bool TControl::DoMouseHWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    FireEvent(this, OnMouseHWheel, this, Shift, WheelDelta, MousePos, handled);
+    return handled;
+}
+
 // OnContextPopup may take the right click; otherwise the control's popup menu shows.
 bool TControl::DoContextPopup(TPoint MousePos) {
     bool handled = false;
