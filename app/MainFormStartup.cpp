@@ -7,6 +7,7 @@
 #include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CheckListBox.h"
@@ -60,6 +61,7 @@ void TMainForm::InitFormState() {
     scFontComboBox_Text->SetFontName("Arial");
     FontDialog->Font()->SetName("Arial");
 
+    ImageEnWin->MouseWheelParams.Action = iemwZoom;
     ImageEnWin->MouseWheelZoomPercent = 15;
     ImageEnWin->SetZoom(100);
     ZoomTrackBar->SetPosition(100);
@@ -95,9 +97,11 @@ void TMainForm::DoInitialize() {
     ApplyBrowserSortIfChanged();
     SyncZoomControls(true);
 
+    ImageEnWin->SetDisplayGrid(true);
     ImageEnWin->ObjUndoMode = ieumShared;
     ImageEnWin->ObjAutoUndo = true;
     ImageEnWin->Proc()->SetUndoLimit(100);
+    ImageEnViewNav->MouseWheelParams.Action = iemwNone;
 
     SetupCloseupView();
     RemoveOrphanObjectFiles();

@@ -7,6 +7,7 @@
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/ui/JamShellList.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CheckListBox.h"
@@ -20,6 +21,7 @@
 #include "storage/rsStorage.h"
 #include "util/CPSAPIT.h"
 #include "util/Hxutils.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,12 @@ TEST_F(Startup, EachPhaseSetsItsFlags) {
     EXPECT_FALSE(MainForm->Initialized);
     EXPECT_FALSE(MainForm->IsReady());
     EXPECT_FALSE(MainForm->JamShellList->Enabled());
+
+    EXPECT_TRUE(MainForm->ImageEnWin->DisplayGrid());
+    EXPECT_EQ(MainForm->ImageEnWin->MouseWheelParams.Action, iemwZoom);
+    EXPECT_EQ(MainForm->ImageEnWin->MouseWheelZoomPercent, 15);
+    EXPECT_EQ(MainForm->ImageEnViewNav->MouseWheelParams.Action, iemwNone);
+    EXPECT_EQ(MainForm->ImageEnWin->Proc()->UndoLimit(), 100);
 
     MainForm->DoPreRun();
     EXPECT_TRUE(MainForm->Initialized);
