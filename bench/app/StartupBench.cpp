@@ -142,9 +142,9 @@ int main(int argc, char** argv) {
         benchmark::Shutdown();
         return g_ran ? 0 : 1;
     };
-    // On a busy machine an Xvfb screen sometimes goes away right after it started: once more.
-    int failures = benchscreens::ForEachScreen("bench_app", run);
-    if (failures) failures = benchscreens::ForEachScreen("bench_app", run);
+    // On a busy machine an Xvfb screen sometimes cannot be reached after it started: again.
+    int failures = 1;
+    for (int attempt = 0; attempt < 3 && failures; ++attempt) failures = benchscreens::ForEachScreen("bench_app", run);
     std::filesystem::remove_all(home);
     return failures ? 1 : 0;
 }
