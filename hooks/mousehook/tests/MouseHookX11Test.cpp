@@ -93,7 +93,13 @@ TEST_F(MouseHookTest, BlockedButtonsAreReportedButNeverReachTheWindowUnderThePoi
 
     input_->Click(4);
     EXPECT_EQ(NextButtonMessage(), WM_MOUSEWHEEL);
+    input_->Click(5);
+    EXPECT_EQ(NextButtonMessage(), WM_MOUSEWHEEL);
     EXPECT_EQ(victim_->CountEvents(target, ButtonPress), 0) << "left button and wheel are blocked";
+
+    input_->Click(6);
+    EXPECT_EQ(NextButtonMessage(), WM_MOUSEHWHEEL);
+    EXPECT_TRUE(victim_->WaitForEvent(target, ButtonPress)) << "the sideways wheel is not the wheel: it passes";
 
     input_->Click(3);
     EXPECT_EQ(NextButtonMessage(), WM_RBUTTONDOWN) << "one wheel message per notch, none for its release";
