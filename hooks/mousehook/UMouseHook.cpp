@@ -94,6 +94,7 @@ public:
     void OnInput(HookSession& session, const RecordedInput& input) override { MouseProc(session, input); }
 
     void OnControlEvent(HookSession&, XEvent&) override {}  // grabbed pointer events: swallowed
+    void OnRawEvent(HookSession&, XEvent&) override {}      // they only make the server send the data
 
     void OnIdle(HookSession& session) override { grabs_.Retry(session.Control()); }
 
