@@ -164,12 +164,26 @@ private:
 
 void TBitmap::PixelRelease::operator()(uint8_t* p) const { SpareBuffers::Get().Give(p, bytes); }
 
-std::unique_ptr<uint8_t[], TBitmap::PixelRelease> TBitmap::TakePixels(size_t bytes) {
+std::shared_ptr<uint8_t[]> TBitmap::TakePixels(size_t bytes) {
     size_t size = bytes;
     uint8_t* p = SpareBuffers::Get().Take(bytes, size);
     if (!p) p = new (std::nothrow) uint8_t[bytes];
     if (!p) throw EOutOfResources("Out of system resources");
-    return std::unique_ptr<uint8_t[], PixelRelease>(p, PixelRelease(size));
+    try {
+        return std::shared_ptr<uint8_t[]>(p, PixelRelease(size));
+    } catch (const std::bad_alloc&) {  // the deleter has run
+        throw EOutOfResources("Out of system resources");
+    }
+}
+
+void TBitmap::Unshare() {
+    // A bitmap is used by one thread at a time: no copy of it is made while this runs. A
+    // count that another thread lowers meanwhile costs one needless copy, nothing more.
+    if (!bits_ || bits_.use_count() == 1) return;
+    const size_t bytes = size_t(stride_) * size_t(height_);
+    std::shared_ptr<uint8_t[]> own = TakePixels(bytes);
+    std::memcpy(own.get(), bits_.get(), bytes);
+    bits_ = std::move(own);
 }
 
 // Draws straight into the pixels where Qt shares the layout; pf1bit and pf4bit go through
@@ -236,7 +250,7 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format, Fill fill) {
         bits_.reset();
         width_ = height_ = stride_ = 0;
     }
-    std::unique_ptr<uint8_t[], PixelRelease> bits;
+    std::shared_ptr<uint8_t[]> bits;
     if (bytes > 0) {
         bits = TakePixels(bytes);
         if (fill != Fill::None) std::memset(bits.get(), 0, bytes);
@@ -291,10 +305,14 @@ void TBitmap::SetPixelFormat(TPixelFormat v) {
 
 uint8_t* TBitmap::ScanLine(int y) {
     if (y < 0 || y >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
+    Unshare();
     return bits_.get() + size_t(y) * stride_;
 }
 
-const uint8_t* TBitmap::ScanLine(int y) const { return const_cast<TBitmap*>(this)->ScanLine(y); }
+const uint8_t* TBitmap::ScanLine(int y) const {
+    if (y < 0 || y >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
+    return bits_.get() + size_t(y) * stride_;
+}
 
 uint32_t TBitmap::PixelRGB(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -309,6 +327,7 @@ TColor TBitmap::GetPixel(int x, int y) const {
 
 void TBitmap::SetPixel(int x, int y, TColor color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Unshare();
     const TColorRef c = ColorToRGB(color);
     WriteRGB(bits_.get() + size_t(y) * stride_, x, Storage(format_),
              (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c));
@@ -357,8 +376,11 @@ void TBitmap::Assign(TPersistent* Source) {
     }
     if (auto* b = dynamic_cast<TBitmap*>(Source)) {
         if (b == this) return;
-        Allocate(b->width_, b->height_, b->format_, Fill::None);
-        if (bits_) std::memcpy(bits_.get(), b->bits_.get(), size_t(stride_) * height_);
+        bits_ = b->bits_;
+        width_ = b->width_;
+        height_ = b->height_;
+        stride_ = b->stride_;
+        format_ = b->format_;
         transparentColor_ = b->transparentColor_;
         transparentMode_ = b->transparentMode_;
         SetTransparent(b->Transparent());
