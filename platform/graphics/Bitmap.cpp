@@ -107,9 +107,10 @@ void WriteRGB(uint8_t* row, int x, TPixelFormat f, uint32_t rgb) {
 
 TPixelFormat Storage(TPixelFormat f) { return f == pfDevice ? pf32bit : f; }
 
-// Freed screen-sized buffers wait here for the next bitmap of about their size. A capture
-// empties its working bitmap and hands out a fresh copy on every grab, and memory new from
-// the system costs a page fault on every first touch, more than the copy itself.
+// Freed screen-sized buffers wait here for the next bitmap or kept image of about their
+// size. A capture empties its working bitmap on every grab, an overlay freezes the screen
+// into a bitmap and shows it through its window's image, and memory new from the system
+// costs a page fault on every first touch, more than a pass over the pixels.
 class SpareBuffers {
 public:
     static SpareBuffers& Get() {
@@ -148,21 +149,55 @@ public:
         delete[] p;
     }
 
-private:
     static constexpr size_t kSmallest = size_t(1) << 20;
+
+private:
     struct Block {
         uint8_t* p = nullptr;
         size_t bytes = 0;
         uint64_t age = 0;
     };
     std::mutex mutex_;
-    std::array<Block, 2> kept_{};  // the working bitmap and the copy handed out
+    // A capture's working bitmap, an overlay's frozen picture and its window's image.
+    std::array<Block, 3> kept_{};
     uint64_t clock_ = 0;
 };
 
 }  // namespace
 
 void TBitmap::PixelRelease::operator()(uint8_t* p) const { SpareBuffers::Get().Give(p, bytes); }
+
+namespace {
+
+struct KeptBlock {
+    uint8_t* p;
+    size_t bytes;
+};
+
+void GiveBackKeptBlock(void* info) {
+    auto* block = static_cast<KeptBlock*>(info);
+    SpareBuffers::Get().Give(block->p, block->bytes);
+    delete block;
+}
+
+}  // namespace
+
+QImage KeptImage(int width, int height, QImage::Format format) {
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (width <= 0 || height <= 0 || depth <= 0) return QImage(width, height, format);
+    const qsizetype stride = ((qsizetype(width) * depth + 31) / 32) * 4;
+    const size_t bytes = size_t(stride) * size_t(height);
+    size_t size = bytes;
+    uint8_t* p = SpareBuffers::Get().Take(bytes, size);
+    if (!p && bytes >= SpareBuffers::kSmallest) p = new (std::nothrow) uint8_t[bytes];
+    if (!p) return QImage(width, height, format);
+    auto* block = new (std::nothrow) KeptBlock{p, size};
+    if (!block) {
+        SpareBuffers::Get().Give(p, size);
+        return QImage(width, height, format);
+    }
+    return QImage(p, width, height, stride, format, &GiveBackKeptBlock, block);
+}
 
 std::shared_ptr<uint8_t[]> TBitmap::TakePixels(size_t bytes) {
     size_t size = bytes;

@@ -412,6 +412,7 @@ void DoneApplication() {
     s.handlerStack.clear();
     s.paintDepth = 0;
     DeleteDoomedWidgets();
+    DeleteKeptOverlay();
     ReleaseCursors();
     DestroyMessageWindows();
     DestroyTimerHost();

@@ -1,6 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpFile.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/qt/GraphicsQt.h"
 
 #include "platform/core/Streams.h"
 
@@ -193,6 +194,28 @@ TEST(Bitmap, ReusedBuffersReadBlack) {
         EXPECT_EQ(copy.PixelRGB(0, c.height), 0u);
         EXPECT_EQ(copy.PixelRGB(c.width - 1, c.height - 1), a.PixelRGB(c.width - 1, c.height - 1));
     }
+}
+
+// Window images take the memory a freed screen-sized bitmap left and leave it for the
+// next bitmap: no fresh memory to fault in for every overlay.
+TEST(Bitmap, KeptImagesShareTheFreedBuffers) {
+    constexpr int w = 1531, h = 907;  // a size no other test leaves behind
+    TBitmap a(w, h, pf32bit);
+    const uint8_t* buffer = std::as_const(a).Bits();
+    a.SetSize(0, 0);
+    {
+        QImage image = KeptImage(w, h, QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.constBits(), buffer);
+        EXPECT_EQ(image.bytesPerLine(), TBitmap::BytesPerScanline(w, 32));
+        image.fill(Qt::red);
+        QImage copy = image;  // the buffer goes back with the last copy
+        image = QImage();
+    }
+    TBitmap b(w, h, pf32bit);
+    EXPECT_EQ(std::as_const(b).Bits(), buffer);
+    EXPECT_EQ(b.PixelRGB(w - 1, h - 1), 0u) << "a bitmap in a kept buffer still starts black";
+    EXPECT_FALSE(KeptImage(3, 2, QImage::Format_RGB32).isNull()) << "small ones are Qt's own";
 }
 
 TEST(Bitmap, AssignCopiesDeeplyAndNullEmpties) {

@@ -28,7 +28,8 @@ PaintSurface::~PaintSurface() = default;
 void PaintSurface::EnsureSize() {
     const QSize size(std::max(Owner->ClientWidth(), 0), std::max(Owner->ClientHeight(), 0));
     if (Image.size() == size) return;
-    QImage next(size, Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage next = KeptImage(size.width(), size.height(),
+                            Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     next.fill(Transparent ? QColor(Qt::transparent) : ToQColor(Owner->Color()));
     if (!Image.isNull()) {
         QPainter p(&next);
