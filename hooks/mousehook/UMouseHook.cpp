@@ -166,9 +166,7 @@ bool StartHook(uint32_t window, uint32_t msg, uint32_t flags1, uint32_t flags2, 
     record->WindowHandle = window;
     record->UserHookMsg = msg;
     record->SetFlags(flags1, flags2, swapButtons);
-    if (!g_host.Launch(std::make_unique<MouseHookHandler>(record), kButtonPress, kMotionNotify)) return false;
-    record->HookHandle = g_host.Session->ContextId();
-    return true;
+    return g_host.Launch(std::make_unique<MouseHookHandler>(record), kButtonPress, kMotionNotify, record);
 }
 
 // Unmaps; only when that succeeded clears the view and closes the handle. True when both

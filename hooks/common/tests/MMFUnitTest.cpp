@@ -48,17 +48,31 @@ protected:
     void TearDown() override { shm_unlink(name_.c_str()); }
     const char* Record() const { return record_.c_str(); }
 
+    struct Mapping {
+        HMMF Handle = nullptr;
+        uint8_t* View = nullptr;
+    };
+    // CreateMMF (or OpenMMF for size 0), then MapMMF; the view is null when either failed.
+    Mapping Take(uint32_t size) {
+        Mapping m;
+        m.Handle = size ? CreateMMF(Record(), size) : OpenMMF(Record());
+        m.View = MapMMF(m.Handle);
+        return m;
+    }
+    static bool Release(const Mapping& m) {
+        const bool unmapped = UnMapMMF(m.View);
+        return CloseMMF(m.Handle) && unmapped;
+    }
+
     std::string record_, name_;
 };
 
 TEST_F(MMFUnitTest, IsCreatedZeroFilledPrivateAndPerUser) {
     EXPECT_EQ(MMFSystemName("MMF_PVMHOOK"), "/MMF_PVMHOOK." + std::to_string(getuid()));
 
-    const HMMF handle = CreateMMF(Record(), 44);
-    ASSERT_NE(handle, nullptr);
-    uint8_t* view = MapMMF(handle);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(AllZero(view, 44));
+    const Mapping record = Take(44);
+    ASSERT_NE(record.View, nullptr);
+    EXPECT_TRUE(AllZero(record.View, 44));
 
     const int fd = shm_open(name_.c_str(), O_RDONLY, 0);
     ASSERT_GE(fd, 0);
@@ -68,53 +82,41 @@ TEST_F(MMFUnitTest, IsCreatedZeroFilledPrivateAndPerUser) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 44);
     EXPECT_EQ(st.st_uid, getuid());
-    EXPECT_TRUE(UnMapMMF(view));
-    EXPECT_TRUE(CloseMMF(handle));
+    EXPECT_TRUE(Release(record));
 }
 
 TEST_F(MMFUnitTest, CreationIsExclusiveWhileTheHolderLives) {
-    const HMMF holder = CreateMMF(Record(), 36);
-    ASSERT_NE(holder, nullptr);
-    uint8_t* view = MapMMF(holder);
-    ASSERT_NE(view, nullptr);
-    std::memset(view, 0x5A, 36);
+    const Mapping holder = Take(36);
+    ASSERT_NE(holder.View, nullptr);
+    std::memset(holder.View, 0x5A, 36);
 
     EXPECT_EQ(CreateMMF(Record(), 36), nullptr) << "same process";
 
     // Opening and closing the record elsewhere in the holder's process keeps its claim.
-    const HMMF reader = OpenMMF(Record());
-    ASSERT_NE(reader, nullptr);
-    uint8_t* seen = MapMMF(reader);
-    ASSERT_NE(seen, nullptr);
-    EXPECT_EQ(seen[35], 0x5A);
-    EXPECT_TRUE(UnMapMMF(seen));
-    EXPECT_TRUE(CloseMMF(reader));
+    const Mapping reader = Take(0);
+    ASSERT_NE(reader.View, nullptr);
+    EXPECT_EQ(reader.View[35], 0x5A);
+    EXPECT_TRUE(Release(reader));
 
     EXPECT_EQ(InChild([&] { return CreateMMF(Record(), 36) ? 1 : 0; }), 0) << "another process";
-    for (int i = 0; i < 36; ++i) ASSERT_EQ(view[i], 0x5A) << "the holder's record changed at " << i;
-    EXPECT_TRUE(UnMapMMF(view));
-    EXPECT_TRUE(CloseMMF(holder));
+    for (int i = 0; i < 36; ++i) ASSERT_EQ(holder.View[i], 0x5A) << "the holder's record changed at " << i;
+    EXPECT_TRUE(Release(holder));
 }
 
 TEST_F(MMFUnitTest, ReleaseRemovesTheNameAndANewRecordStartsZeroed) {
-    const HMMF handle = CreateMMF(Record(), 36);
-    ASSERT_NE(handle, nullptr);
-    uint8_t* view = MapMMF(handle);
-    ASSERT_NE(view, nullptr);
-    std::memset(view, 0xFF, 36);
-    EXPECT_TRUE(UnMapMMF(view));
-    EXPECT_FALSE(UnMapMMF(view)) << "a view goes once";
-    EXPECT_TRUE(CloseMMF(handle));
+    const Mapping record = Take(36);
+    ASSERT_NE(record.View, nullptr);
+    std::memset(record.View, 0xFF, 36);
+    EXPECT_TRUE(UnMapMMF(record.View));
+    EXPECT_FALSE(UnMapMMF(record.View)) << "a view goes once";
+    EXPECT_TRUE(CloseMMF(record.Handle));
     EXPECT_FALSE(NameExists(name_));
     EXPECT_EQ(OpenMMF(Record()), nullptr);
 
-    const HMMF again = CreateMMF(Record(), 36);
-    ASSERT_NE(again, nullptr);
-    uint8_t* fresh = MapMMF(again);
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_TRUE(AllZero(fresh, 36));
-    UnMapMMF(fresh);
-    CloseMMF(again);
+    const Mapping again = Take(36);
+    ASSERT_NE(again.View, nullptr);
+    EXPECT_TRUE(AllZero(again.View, 36));
+    Release(again);
 }
 
 TEST_F(MMFUnitTest, ARecordOfAKilledHolderIsReclaimed) {
@@ -122,10 +124,9 @@ TEST_F(MMFUnitTest, ARecordOfAKilledHolderIsReclaimed) {
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     if (child == 0) {
-        const HMMF handle = CreateMMF(Record(), 44);
-        uint8_t* view = MapMMF(handle);
-        if (view) std::memset(view, 0x77, 44);
-        const char c = view ? 'y' : 'n';
+        const Mapping record = Take(44);
+        if (record.View) std::memset(record.View, 0x77, 44);
+        const char c = record.View ? 'y' : 'n';
         [[maybe_unused]] ssize_t n = write(ready[1], &c, 1);
         pause();
         _exit(0);
@@ -142,29 +143,23 @@ TEST_F(MMFUnitTest, ARecordOfAKilledHolderIsReclaimed) {
     waitpid(child, nullptr, 0);
     ASSERT_TRUE(NameExists(name_)) << "a killed holder leaves its record behind";
 
-    const HMMF handle = CreateMMF(Record(), 44);
-    ASSERT_NE(handle, nullptr);
-    uint8_t* view = MapMMF(handle);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(AllZero(view, 44));
-    UnMapMMF(view);
-    CloseMMF(handle);
+    const Mapping record = Take(44);
+    ASSERT_NE(record.View, nullptr);
+    EXPECT_TRUE(AllZero(record.View, 44));
+    Release(record);
 }
 
 TEST_F(MMFUnitTest, AForkedChildDoesNotRemoveItsParentsRecord) {
-    const HMMF holder = CreateMMF(Record(), 36);
-    ASSERT_NE(holder, nullptr);
-    uint8_t* view = MapMMF(holder);
-    ASSERT_NE(view, nullptr);
+    const Mapping holder = Take(36);
+    ASSERT_NE(holder.View, nullptr);
 
     // The child inherits the handle and view, as a child of the program inherits a
     // library's state, and releases them on its way out.
-    EXPECT_EQ(InChild([&] { return UnMapMMF(view) && CloseMMF(holder) ? 0 : 1; }), 0);
+    EXPECT_EQ(InChild([&] { return Release(holder) ? 0 : 1; }), 0);
 
     EXPECT_TRUE(NameExists(name_));
     EXPECT_EQ(CreateMMF(Record(), 36), nullptr);
-    UnMapMMF(view);
-    CloseMMF(holder);
+    Release(holder);
 }
 
 TEST_F(MMFUnitTest, NullHandlesAndViewsFail) {
