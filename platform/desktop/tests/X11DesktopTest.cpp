@@ -232,7 +232,8 @@ TEST_F(X11Desktop, ForegroundAndDeluxeMove) {
     ASSERT_TRUE(desk_->GetWindowRect(a, before));
     desk_->MoveWindowDeluxe(a, 450, 120);
     TRect after;
-    EXPECT_TRUE(Eventually([&] { return desk_->GetWindowRect(a, after) && after == Bounds(450, 120, before.Width(), before.Height()); }))
+    const TRect moved = Bounds(450, 120, before.Width(), before.Height());
+    EXPECT_TRUE(Eventually([&] { return desk_->GetWindowRect(a, after) && after == moved; }))
         << after.Left << "," << after.Top;
     EXPECT_TRUE(Eventually([&] { return desk_->WindowFromPoint({600, 250}) == a; }));
     EXPECT_FALSE(desk_->MoveWindowDeluxe(bChild, 0, 0)) << "only clients move";
