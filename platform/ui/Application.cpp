@@ -18,7 +18,6 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -188,11 +187,9 @@ void TApplication::Initialize() {
     (void)s.appWindow->winId();
     ConnectDesktopSignals(s.app);
     ConnectDesktop(s.app);
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        std::atexit(&DoneApplication);
-    }
+    // No exit-time DoneApplication: after exit() Qt destroys its own caches first (the
+    // hatch patterns of a brush once painted) and the application object's end then reads
+    // them. Whoever ends the program normally calls DoneApplication.
 }
 
 HWND TApplication::Handle() const {
@@ -415,6 +412,7 @@ void DoneApplication() {
     s.handlerStack.clear();
     s.paintDepth = 0;
     DeleteDoomedWidgets();
+    DeleteKeptOverlay();
     ReleaseCursors();
     DestroyMessageWindows();
     DestroyTimerHost();
