@@ -19,7 +19,6 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -196,11 +195,9 @@ void TApplication::Initialize() {
     (void)s.appWindow->winId();
     ConnectDesktopSignals(s.app);
     ConnectDesktop(s.app);
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        std::atexit(&DoneApplication);
-    }
+    // No exit-time DoneApplication: after exit() Qt destroys its own caches first (the
+    // hatch patterns of a brush once painted) and the application object's end then reads
+    // them. Whoever ends the program normally calls DoneApplication.
 }
 
 HWND TApplication::Handle() const {
@@ -423,6 +420,7 @@ void DoneApplication() {
     s.handlerStack.clear();
     s.paintDepth = 0;
     DeleteDoomedWidgets();
+    DeleteKeptOverlay();
     ReleaseCursors();
     DestroyMessageWindows();
     DestroyTimerHost();

@@ -7,7 +7,7 @@
 //       Application->SetTitle("Pictavo");
 //       Application->CreateForm(MainForm);
 //       Application->Run();
-//       DoneApplication();   // also runs at exit when forgotten
+//       DoneApplication();
 //   }
 
 #include "platform/core/Component.h"
@@ -136,7 +136,8 @@ private:
 extern TApplication* Application;
 
 // Frees the remaining forms in reverse creation order, clears their global pointers, then
-// ends the GUI application object. Safe to call twice; also registered to run at exit.
+// ends the GUI application object. Safe to call twice. Not run at exit(): a program that
+// ends that way leaves the forms and Qt's application object to the system.
 void DoneApplication();
 
 // Everything the program has asked of the window system so far has reached the X server

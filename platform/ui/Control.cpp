@@ -62,8 +62,9 @@ void TControl::Construct(QWidget* widget) {
     alive_ = std::make_shared<bool>(true);
     widget_ = widget ? widget : new QWidget(nullptr);
     // Widgets of controls without a parent wait in a hidden holder, so that they never
-    // become windows of their own (forms make theirs a window again).
-    if (!widget_->parentWidget()) widget_->setParent(ParkingWidget());
+    // become windows of their own (forms make theirs a window again). A kept window that a
+    // new overlay form takes over is one already.
+    if (!widget_->parentWidget() && !widget_->testAttribute(Qt::WA_WState_Created)) widget_->setParent(ParkingWidget());
     widget_->setMouseTracking(true);
     RegisterWidget(widget_, this);
     font_ = std::make_unique<TFont>();

@@ -44,6 +44,9 @@ inline constexpr TModalResult mrYes = 6, mrNo = 7, mrClose = 8, mrHelp = 9, mrTr
 inline constexpr TModalResult mrContinue = 11, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14;
 // clang-format on
 
+// Tag of the constructor of screen overlays.
+struct TOverlayWindow {};
+
 using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TClosure<void(TObject* Sender, bool& CanClose)>;
 
@@ -51,6 +54,11 @@ class TCustomForm : public TWinControl {
     PICTAVO_CLASS(TCustomForm)
 public:
     explicit TCustomForm(TComponent* AOwner);
+    // A screen overlay: an override-redirect window without frame or border icons, above
+    // the others. Its window outlives the form and serves the next overlay, as a fresh
+    // full-screen window costs its whole first frame in new memory on both ends of the X
+    // connection.
+    TCustomForm(TComponent* AOwner, TOverlayWindow);
     ~TCustomForm() override;
     void AfterConstruction() override;   // scaling, then OnCreate
     void BeforeDestruction() override;   // OnDestroy (Free only)
@@ -175,6 +183,7 @@ private:
     friend struct FormWindowAccess;
     friend class TWinControl;
     friend class TMainMenu;
+    TCustomForm(TComponent* AOwner, bool overlay);
     void SetMenuHeight(int h);
     void ShowWindow();
     void HideWindow();
@@ -208,4 +217,5 @@ class TForm : public TCustomForm {
     PICTAVO_CLASS(TForm)
 public:
     explicit TForm(TComponent* AOwner);
+    TForm(TComponent* AOwner, TOverlayWindow);
 };

@@ -29,7 +29,8 @@ void PaintSurface::EnsureSize() {
     const QSize size(std::max(Owner->ClientWidth(), 0), std::max(Owner->ClientHeight(), 0));
     if (Image.size() == size) return;
     SyncStale();
-    QImage next(size, Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage next = KeptImage(size.width(), size.height(),
+                            Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     next.fill(Transparent ? QColor(Qt::transparent) : ToQColor(Owner->Color()));
     if (!Image.isNull()) {
         QPainter p(&next);

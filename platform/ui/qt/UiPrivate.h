@@ -94,7 +94,12 @@ void RegisterWidget(QWidget* w, TControl* c);
 void UnregisterWidget(const QWidget* w);
 TControl* ControlOfWidget(const QObject* w);  // exact match
 // Deletes now, or once no handler runs (the widget may be inside its own event handler).
+// An overlay form's window is kept for the next one instead.
 void DisposeWidget(QWidget* w);
+// The window of a new overlay form: the kept one, else a new top-level widget.
+QWidget* TakeOverlayWindow();
+// Lets DisposeWidget keep the form's window for the next overlay.
+void MarkOverlayWindow(QWidget* w);
 void RegisterHandle(HWND h, TWinControl* c);
 void UnregisterHandle(HWND h);
 HWND NewHandleToken();

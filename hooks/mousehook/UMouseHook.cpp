@@ -1,16 +1,17 @@
-// The mouse hook library: reports every pointer move, button and wheel notch of the X
-// display to one window of the program, and swallows the pointer or single buttons. A
-// record context watches the pointer events of all clients; a pointer grab swallows
-// everything while DisableMouse is set, passive button grabs on the root window swallow
-// the blocked buttons. Two exports move the pointer for the mirrored and wrap-around
-// pointer modes; the hook marks those moves as its own.
+// UMouseHook, the mouse hook library: reports every pointer move, button and wheel notch
+// of the X display to one window of the program, and swallows the pointer or single
+// buttons. A record context watches the pointer events of all clients; MouseProc handles
+// each on the library's thread. A pointer grab swallows everything while DisableMouse is
+// set, passive button grabs on the root window swallow the blocked buttons. Two exports
+// move the pointer for the mirrored and wrap-around pointer modes; the hook marks those
+// moves as its own.
 
 #include "hooks/common/HookHost.h"
 #include "hooks/common/HookSession.h"
 #include "hooks/common/InputGrabs.h"
 #include "hooks/common/XConnection.h"
 #include "hooks/mousehook/MouseMessages.h"
-#include "hooks/mousehook/MouseRecord.h"
+#include "hooks/mousehook/UMouseHook.h"
 #include "hooks/mousehook/PointerMath.h"
 #include "platform/desktop/InputHooks.h"
 
@@ -61,13 +62,12 @@ RootPoint UnitsToRootPixels(Display* d, uint16_t x, uint16_t y) {
 
 class MouseHookHandler final : public HookSession::Handler {
 public:
-    explicit MouseHookHandler(uint8_t* record) : record_(record) {}
+    explicit MouseHookHandler(MouseHookSharedData* record) : record_(record) {}
 
     void FlagsChanged(HookSession& session) {
-        const uint8_t* r = record_;
-        grabs_.Want(MouseGrabsFor(r[mouserecord::kDisableMouse], r[mouserecord::kBlockLeftButton],
-                                  r[mouserecord::kBlockRightButton], r[mouserecord::kBlockMiddleButton],
-                                  r[mouserecord::kBlockWheel]));
+        const MouseHookSharedData& r = *record_;
+        grabs_.Want(MouseGrabsFor(r.DisableMouse, r.BlockLeftButton, r.BlockRightButton, r.BlockMiddleButton,
+                                  r.BlockWheel));
         grabs_.Apply(session.Control());
     }
 
@@ -91,23 +91,10 @@ public:
         return true;
     }
 
-    void OnInput(HookSession& session, const RecordedInput& input) override {
-        const uint32_t message = MouseMessageFor(input.Type, input.Detail);
-        if (!message) return;
-        MouseLastEvent event;
-        event.X = input.RootX;
-        event.Y = input.RootY;
-        if (input.Type == kMotionNotify && TakeOwnMove(input.RootX, input.RootY))
-            event.ExtraInfo = kOwnPointerMoveExtraInfo;
-        WindowAt(session.Control(), input.RootX, input.RootY, event);
-        uint8_t* last = record_ + mouserecord::kLastEvent;
-        WriteMouseLastEvent(last, event);
-        session.Notify(ReadLE32(record_ + mouserecord::kWindowHandle),
-                       WindowMessage{ReadLE32(record_ + mouserecord::kUserHookMsg), message,
-                                     uint64_t(reinterpret_cast<uintptr_t>(last))});
-    }
+    void OnInput(HookSession& session, const RecordedInput& input) override { MouseProc(session, input); }
 
     void OnControlEvent(HookSession&, XEvent&) override {}  // grabbed pointer events: swallowed
+    void OnRawEvent(HookSession&, XEvent&) override {}      // they only make the server send the data
 
     void OnIdle(HookSession& session) override { grabs_.Retry(session.Control()); }
 
@@ -120,6 +107,22 @@ private:
         RootPoint At;
         Clock::time_point Expires;
     };
+
+    // One recorded pointer event: kept as the last event, then reported with its mouse
+    // message and the address of that copy. Swallowing is the grabs' work.
+    void MouseProc(HookSession& session, const RecordedInput& input) {
+        const uint32_t message = MouseMessageFor(input.Type, input.Detail);
+        if (!message) return;
+        MouseLastEvent event;
+        event.X = input.RootX;
+        event.Y = input.RootY;
+        if (input.Type == kMotionNotify && TakeOwnMove(input.RootX, input.RootY))
+            event.ExtraInfo = kOwnPointerMoveExtraInfo;
+        WindowAt(session.Control(), input.RootX, input.RootY, event);
+        WriteMouseLastEvent(record_->LastEvent, event);
+        session.Notify(record_->WindowHandle, WindowMessage{record_->UserHookMsg, message,
+                                                            uint64_t(reinterpret_cast<uintptr_t>(record_->LastEvent))});
+    }
 
     bool TakeOwnMove(int x, int y) {
         const auto now = Clock::now();
@@ -146,7 +149,7 @@ private:
         event.HitTest = window == root ? HTNOWHERE : HTCLIENT;
     }
 
-    uint8_t* const record_;
+    MouseHookSharedData* const record_;
     InputGrabs grabs_;
     std::deque<OwnMove> ownMoves_;
 };
@@ -157,26 +160,33 @@ HookHost<MouseHookHandler> g_host;
 bool StartHook(uint32_t window, uint32_t msg, uint32_t flags1, uint32_t flags2, uint8_t swapButtons) {
     std::lock_guard lock(g_host.Mutex);
     if (g_host.Held()) return false;
-    uint8_t* view = g_host.CreateRecord(mouserecord::kName, mouserecord::kSize);
-    if (!view) return false;
-    mouserecord::WriteSettings(view, window, msg, flags1, flags2, swapButtons);
-    return g_host.Launch(std::make_unique<MouseHookHandler>(view), kButtonPress, kMotionNotify,
-                         mouserecord::kHookHandle);
+    auto* record =
+        reinterpret_cast<MouseHookSharedData*>(g_host.CreateRecord(kMouseHookRecordName, sizeof(MouseHookSharedData)));
+    if (!record) return false;
+    record->WindowHandle = window;
+    record->UserHookMsg = msg;
+    record->SetFlags(flags1, flags2, swapButtons);
+    return g_host.Launch(std::make_unique<MouseHookHandler>(record), kButtonPress, kMotionNotify, record);
 }
 
-// Unmaps; only then closes. True when both succeeded.
+// Unmaps; only when that succeeded clears the view and closes the handle. True when both
+// succeeded.
 bool StopHook() {
     std::lock_guard lock(g_host.Mutex);
-    if (!g_host.Record.View()) return false;
+    if (!g_host.View) return false;
     g_host.EndSession();
-    return g_host.Record.Unmap() && g_host.Record.Close();
+    if (!UnMapMMF(g_host.View)) return false;
+    g_host.View = nullptr;
+    const bool closed = CloseMMF(g_host.Handle);
+    g_host.Handle = nullptr;
+    return closed;
 }
 
 bool UpdateHook(uint32_t flags1, uint32_t flags2, uint8_t swapButtons) {
     std::lock_guard lock(g_host.Mutex);
     if (!g_host.Held()) return false;
-    uint8_t* view = g_host.Record.View();
-    g_host.Change([&] { mouserecord::WriteFlags(view, flags1, flags2, swapButtons); },
+    auto* record = reinterpret_cast<MouseHookSharedData*>(g_host.View);
+    g_host.Change([&] { record->SetFlags(flags1, flags2, swapButtons); },
                   [](HookSession& session) { g_host.Hook->FlagsChanged(session); });
     return true;
 }
@@ -208,7 +218,8 @@ VTHOOK_EXPORT uint8_t MouseHook_Stop() {
 }
 
 VTHOOK_EXPORT const uint8_t* MouseHook_GetData() {
-    return Guarded([] { return g_host.Data(mouserecord::kLastEvent); }, static_cast<const uint8_t*>(nullptr));
+    return Guarded([] { return g_host.Data(offsetof(MouseHookSharedData, LastEvent)); },
+                   static_cast<const uint8_t*>(nullptr));
 }
 
 VTHOOK_EXPORT uint8_t MouseHook_UpdateHook(uint32_t flags1, uint32_t flags2, uint8_t swapButtons) {

@@ -1,5 +1,5 @@
 #include "hooks/mousehook/MouseMessages.h"
-#include "hooks/mousehook/MouseRecord.h"
+#include "hooks/mousehook/UMouseHook.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,13 @@ using namespace desktop;
 
 namespace {
 
-TEST(MouseRecord, FieldsSitAtTheirUnalignedOffsetsLittleEndian) {
-    uint8_t record[mouserecord::kSize + 4] = {};
-    mouserecord::WriteSettings(record, 0x04030201, 1224, PackMouseFlags(true, false, true, false),
-                               PackMouseFlags(false, true, true, false), 1);
-    WriteMouseLastEvent(record + mouserecord::kLastEvent, {-2, 0x0102, 0x0A0B0C0D, HTCLIENT, 1});
+TEST(MouseHookSharedData, FieldsSitAtTheirUnalignedOffsetsLittleEndian) {
+    uint8_t record[sizeof(MouseHookSharedData) + 4] = {};
+    auto* r = reinterpret_cast<MouseHookSharedData*>(record);
+    r->WindowHandle = 0x04030201;
+    r->UserHookMsg = 1224;
+    r->SetFlags(PackMouseFlags(true, false, true, false), PackMouseFlags(false, true, true, false), 1);
+    WriteMouseLastEvent(r->LastEvent, {-2, 0x0102, 0x0A0B0C0D, HTCLIENT, 1});
     const uint8_t expected[48] = {
         0,    0,    0,    0,    0x01, 0x02, 0x03, 0x04, 0xC8, 0x04, 0, 0,  // handle, window, 1224
         1,    0,    1,    0,                                                  // flag word 1
