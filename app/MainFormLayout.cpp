@@ -6,7 +6,6 @@
 #include "editor/AddCaptionForm.h"
 #include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
-#include "platform/graphics/Font.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FontDialog.h"
@@ -90,8 +89,6 @@ void TMainForm::BuildComponents() {
     JamShellList->SetViewStyle(vsList);
     JamShellList->SetRowSelect(true);
     JamShellList->SetHideSelection(false);
-    JamShellList->Font()->SetName("Segoe UI");
-    JamShellList->Font()->SetHeight(-12);
     JamShellList->SetEnabled(false);
     ZoomTrackBar->SetMax(999);
     ZoomTrackBar->SetLineSize(10);

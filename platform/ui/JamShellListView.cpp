@@ -170,7 +170,6 @@ void TJamShellList::TImpl::Connect() {
                              }
                          });
                      });
-    folderIcon = QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirIcon));
 }
 
 QAbstractItemView* TJamShellList::TImpl::View() const {
@@ -202,7 +201,13 @@ QString TJamShellList::TImpl::TypeName(const TJamShellListItem* item) {
 }
 
 QIcon TJamShellList::TImpl::IconOf(const TJamShellListItem* item) {
-    if (item->IsFolder()) return folderIcon;
+    if (item->IsFolder()) {
+        // Looked up in the icon theme when a folder is first shown, not while the list is made.
+        if (folderIcon.isNull())
+            folderIcon =
+                QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+        return folderIcon;
+    }
     if (list->viewStyle_ == vsIcon && list->thumbnails_ && item->thumbState_ == jtsReady) {
         auto it = thumbnails.find(item);
         if (it != thumbnails.end()) return it->second;
