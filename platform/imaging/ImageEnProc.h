@@ -2,10 +2,13 @@
 // Processing of a view's image (or of a bitmap of its own) with an undo list and a redo list.
 //
 // Undo entries are snapshots taken before a change, newest at index 0, each with a caption
-// and a source: ieuImage the current layer's bitmap, ieuLayer and ieuFullLayer all layers,
-// ieuSelection the selection, ieuObject the view's objects (written and read by the view's
-// SaveObjectsUndo / LoadObjectsUndo, so object entries share the list and its limit),
-// ieuObjectsAndLayers both. Undo restores entry 0 and keeps it; ClearUndo drops it.
+// and a source: ieuImage the current layer's bitmap with its alpha and its index, ieuLayer
+// and ieuFullLayer all layers with their places, operations and alpha, ieuSelection the
+// selection, ieuObject the view's objects (written and read by the view's SaveObjectsUndo /
+// LoadObjectsUndo, so object entries share the list and its limit), ieuObjectsAndLayers
+// both. A restore puts back what its entry holds and nothing else. Undo restores entry 0 and
+// keeps it; ClearUndo drops it. Pixels are kept deflated: a step of a screenshot costs a few
+// percent of its raw bytes.
 //
 // What the operations work on. The processor works on the attached view's current layer
 // (LayersCurrent), colour and alpha together unless an operation says otherwise; colour
@@ -115,6 +118,18 @@ public:
     TIEUndoSource RedoPeekAt(int index) const;
     // Index of the newest entry of source, -1 when none.
     int FindUndoSource(TIEUndoSource source) const;
+    // How the canvas moved after the step an entry stands for, as the object follower counts
+    // it: Left and Top the pixels removed at the left and top edges (negative when added),
+    // Right and Bottom the change of the right and bottom edges. All 0 by default and outside
+    // the list; snapshots and restores leave it alone, and it goes when its entry is dropped.
+    TRect UndoCanvasChange(int index) const;
+    TRect RedoCanvasChange(int index) const;
+    void SetUndoCanvasChange(int index, const TRect& change);
+    void SetRedoCanvasChange(int index, const TRect& change);
+    // Adds change to undo entry 0 (nothing without one).
+    void AddUndoCanvasChange(const TRect& change);
+    // Bytes held by the undo and redo entries.
+    size_t UndoBytes() const;
 
     // ---- geometry (ProcGeometry.cpp, ProcRotate.cpp) -----------------------------------------
     // Rotates counter-clockwise by angle degrees around the centre; the image grows to hold
