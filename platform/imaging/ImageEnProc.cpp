@@ -10,6 +10,7 @@
 #include <QtCore/QMimeData>
 
 #include <algorithm>
+#include <cmath>
 
 PICTAVO_CLASS_INFO(TImageEnProc, TComponent)
 
@@ -208,8 +209,27 @@ void TImageEnProc::Changed() {
     if (TImageEnView* v = View()) v->ImageChange();
 }
 
-void TImageEnProc::Reshaped() {
-    if (TImageEnView* v = View()) v->DeSelect();
+namespace {
+// Scales the other layers' places and shown sizes by layer 0's change from old size.
+void IESyncLayers(TImageEnView& v, int oldWidth, int oldHeight) {
+    const double fx = double(v.ImageWidth()) / oldWidth, fy = double(v.ImageHeight()) / oldHeight;
+    if (fx == 1 && fy == 1) return;
+    for (int i = 1; i < v.LayersCount(); ++i) {
+        TIELayer* l = v.Layers(i);
+        const int w = l->Width(), h = l->Height();
+        l->PosX = int(std::lround(l->PosX * fx)), l->PosY = int(std::lround(l->PosY * fy));
+        l->SetWidth(std::max(1, int(std::lround(w * fx))));
+        l->SetHeight(std::max(1, int(std::lround(h * fy))));
+    }
+}
+}  // namespace
+
+void TImageEnProc::Reshaped(int oldWidth, int oldHeight) {
+    if (TImageEnView* v = View()) {
+        v->DeSelect();
+        if (oldWidth > 0 && oldHeight > 0 && v->LayersSync && v->LayersCurrent() == 0)
+            IESyncLayers(*v, oldWidth, oldHeight);
+    }
     Changed();
 }
 

@@ -275,9 +275,11 @@ private:
     // Runs a pixel operation on the selected area of the image after storing its undo step,
     // then shows the result; nothing (and no step) when the area is empty.
     void PixelOp(const char* caption, const std::function<void(TIEBitmap* bmp, const IEProcArea& area)>& op);
-    // The view shows the new pixels; Reshaped also drops its selection.
+    // The view shows the new pixels; Reshaped also drops its selection and, when the image
+    // was oldWidth x oldHeight before (-1: the same size), brings the synchronised layers
+    // along (LayersSync).
     void Changed();
-    void Reshaped();
+    void Reshaped(int oldWidth = -1, int oldHeight = -1);
     // The colour of new canvas areas.
     TColorRef FillColor() const;
     // Replaces the image by the rotated one; no undo.

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBackground.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Timer.h"
@@ -29,15 +30,6 @@ constexpr double kMinZoom = 0.5, kMaxZoom = 10000;
 constexpr unsigned kDelayZoomMs = 300;
 int ToScreen(double b, double zoom) { return int(std::ceil(b * zoom - 1e-9)); }
 int ToBitmap(double s, double zoom) { return int(std::floor(s / zoom + 1e-9)); }
-
-// Fills the (exclusive) rectangle of a 24-bit bitmap: one row built, the others copied.
-void FillBand(TIEBitmap* b, int x1, int y1, int x2, int y2, TColorRef rgb) {
-    if (x2 <= x1 || y2 <= y1) return;
-    uint8_t* first = b->Scanline(y1) + x1 * 3;
-    for (int x = 0; x < x2 - x1; ++x)
-        first[x * 3] = GetBValue(rgb), first[x * 3 + 1] = GetGValue(rgb), first[x * 3 + 2] = GetRValue(rgb);
-    for (int y = y1 + 1; y < y2; ++y) std::memcpy(b->Scanline(y) + x1 * 3, first, size_t(x2 - x1) * 3);
-}
 }  // namespace
 
 TImageEnView::TImageEnView(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -217,7 +209,9 @@ void TImageEnView::PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* upd
         TRect hole;
         if (!opaque || !IntersectRect(hole, base->ClientAreaBox(), r)) hole = TRect();
         const TColorRef bg = ColorToRGB(background_);
-        auto fill = [&](int x1, int y1, int x2, int y2) { FillBand(bitmap, x1, y1, x2, y2, bg); };
+        auto fill = [&](int x1, int y1, int x2, int y2) {
+            IEFillBackground(bitmap, Rect(x1, y1, x2, y2), bg, backgroundStyle_);
+        };
         if (IsRectEmpty(hole)) {
             fill(r.Left, r.Top, r.Right, r.Bottom);
         } else {
