@@ -32,12 +32,12 @@ TIEBitmap* NoiseLayer(int width, int height, unsigned seed, bool alpha) {
     return b;
 }
 
-struct Size {
+struct LayerSize {
     int w, h;
 };
 
 TEST(Layers, FixSizesReCanvassesOrResamplesToTheShownSize) {
-    for (const Size s : {Size{1, 1}, Size{7, 9}, Size{33, 7}}) {
+    for (const LayerSize s : {LayerSize{1, 1}, LayerSize{7, 9}, LayerSize{33, 7}}) {
         SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
         ViewHost<> host;
         TImageEnView* v = host.view;
