@@ -272,4 +272,30 @@ TEST(ProcClipboard, ImagesGoThroughTheClipboardWithTheirAlpha) {
     EXPECT_EQ(part.GetPixels(0, 0), original.GetPixels(1, 1));
 }
 
+TEST(ProcClipboard, ASelectionCopiedWithAlphaIsTransparentOutsideTheEllipse) {
+    ViewHost<> host;
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 33, 9);
+    v->SetSelectionBase(iesbBitmap);
+    v->SelectEllipse(16, 4, 31, 9);
+    const TIEMask* mask = v->SelectionMask();
+    const int x1 = v->SelX1(), y1 = v->SelY1();
+    ASSERT_TRUE(v->Proc()->SelCopyToClip(true));
+    TIEBitmap part;
+    ASSERT_TRUE(IEGetClipboardImage(&part));
+    ASSERT_EQ(part.Width(), v->SelX2() - x1 + 1);
+    ASSERT_EQ(part.Height(), v->SelY2() - y1 + 1);
+    int outside = 0;
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x) {
+            const bool in = mask->GetPixel(x1 + x, y1 + y) != 0;
+            outside += !in;
+            ASSERT_EQ(part.GetAlpha(x, y), in ? 255 : 0) << x << "," << y;
+            if (in) {
+                ASSERT_EQ(part.GetPixels(x, y), v->IEBitmap()->GetPixels(x1 + x, y1 + y));
+            }
+        }
+    EXPECT_GT(outside, 0) << "the corners of the box lie outside the ellipse";
+}
+
 }  // namespace
