@@ -43,12 +43,25 @@
 #include <vector>
 
 class IEProcArea;
+struct TIEFFTMask;
 
 // Rotation sampling: nearest pixel, 2 x 2 bilinear, 4 x 4 bicubic (Catmull-Rom).
 enum TIERotateQuality { ierFast, ierBilinear, ierBicubic };
 // Where ImageResize puts the old image in the new canvas.
 enum TIEHAlign { iehLeft, iehCenter, iehRight };
 enum TIEVAlign { ievTop, ievCenter, ievBottom };
+// The pages of the effects-preview dialog; peAll means every one.
+enum TPreviewEffect { peAll, peContrast, peHSV, peHSL, peRGB, peEqualize, peRotate, peFFT, peGamma, peSharpen };
+PICTAVO_ENUM_INFO(TPreviewEffect, "peAll", "peContrast", "peHSV", "peHSL", "peRGB", "peEqualize", "peRotate", "peFFT",
+                  "peGamma", "peSharpen")
+using TPreviewEffects = Set<TPreviewEffect, peAll, peSharpen>;
+PICTAVO_SET_INFO(TPreviewEffects)
+// How the previews dialog opens.
+enum TPreviewsParam { prppDefaultLockPreview };
+PICTAVO_ENUM_INFO(TPreviewsParam, "prppDefaultLockPreview")
+using TPreviewsParams = Set<TPreviewsParam, prppDefaultLockPreview, prppDefaultLockPreview>;
+PICTAVO_SET_INFO(TPreviewsParams)
+
 // ConvertTo: ieThreshold maps each pixel to the nearest palette colour, ieOrdered adds an
 // 8 x 8 Bayer pattern first.
 enum TIEDitherMethod { ieThreshold, ieOrdered };
@@ -75,6 +88,10 @@ inline constexpr char Enhance[] = "Enhance";         // AutoImageEnhance1, AutoI
 inline constexpr char WhiteBalance[] = "White balance";  // WhiteBalance_AutoWhite
 inline constexpr char Negative[] = "Negative";
 inline constexpr char ColorDepth[] = "Color depth";  // ConvertTo and the black-and-white conversions
+inline constexpr char RGB[] = "RGB";                 // IntensityRGBall
+inline constexpr char Equalize[] = "Equalize";       // HistAutoEqualize
+inline constexpr char Gamma[] = "Gamma";             // GammaCorrect
+inline constexpr char FFT[] = "FFT";                 // FFTFilter
 }  // namespace IEProcCaption
 
 class TImageEnProc : public TComponent {
@@ -250,6 +267,29 @@ public:
     void ConvertToBW_FloydSteinberg();
     void ConvertToBWOrdered();
     void ConvertToBWThreshold(int threshold = -1);
+
+    // ---- effects of the previews dialog (ProcEffects.cpp) -------------------------------------
+    // Adds r, g and b to the red, green and blue levels (clamped).
+    void IntensityRGBall(int r, int g, int b);
+    // Histogram equalisation of the value (the largest channel): each pixel's channels are
+    // scaled together, so hue and saturation stay.
+    void HistAutoEqualize();
+    // x' = 255 (x / 255)^(1 / gamma) per channel; gamma above 1 lightens, 1 does nothing
+    // (clamped to 0.01..100).
+    void GammaCorrect(double gamma);
+    // Each colour channel (a grey bitmap's levels) through the forward transform, the mask and
+    // the inverse (IEFFT.h); levels rounded and clamped. Also without a mask, which gives the
+    // picture back within one level.
+    void FFTFilter(const TIEFFTMask& mask);
+
+    // Opens the effects-preview dialog on the image: one page per effect of the set, each
+    // with its controls and a live preview of a reduced copy. OK applies the chosen page's
+    // effect to the image through this processor (one undo step under AutoUndo) and answers
+    // true; Cancel changes nothing. bounds places the dialog in screen pixels (empty: centred
+    // on the screen at a default size). See IEPreviews.h.
+    bool DoPreviews(TPreviewEffects effects = TPreviewEffects{peAll}, const TRect& bounds = TRect());
+    // prppDefaultLockPreview: the dialog opens with its preview locked to the result.
+    TPreviewsParams PreviewsParams;
 
     // ---- clipboard -------------------------------------------------------------------------
     // The image (with its alpha when withAlpha) onto the clipboard; SelCopyToClip the
