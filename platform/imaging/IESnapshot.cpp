@@ -37,8 +37,8 @@ Codec& ThreadCodec() {
 
 // ---- rows -----------------------------------------------------------------------------------
 
-void IEPackedRows::Pack(int rowBytes, int rows, const std::function<const uint8_t*(int)>& row) {
-    rowBytes_ = std::max(rowBytes, 0), rows_ = std::max(rows, 0);
+void IEPackedRows::Pack(int rowBytes, int rows, int pixelBytes, const std::function<const uint8_t*(int)>& row) {
+    rowBytes_ = std::max(rowBytes, 0), rows_ = std::max(rows, 0), pixelBytes_ = std::max(pixelBytes, 1);
     data_.clear();
     ends_.clear();
     if (rowBytes_ == 0 || rows_ == 0) return;
@@ -49,7 +49,15 @@ void IEPackedRows::Pack(int rowBytes, int rows, const std::function<const uint8_
     for (int y0 = 0; y0 < rows_; y0 += kBandRows) {
         const int n = std::min(kBandRows, rows_ - y0);
         const size_t raw = size_t(rowBytes_) * size_t(n);
-        for (int i = 0; i < n; ++i) std::memcpy(c.band.data() + size_t(i) * size_t(rowBytes_), row(y0 + i), size_t(rowBytes_));
+        for (int i = 0; i < n; ++i) {
+            // Each byte less its neighbour one pixel to the left: smooth pictures and grain
+            // shrink to small numbers, which deflate codes in fewer bits.
+            const uint8_t* src = row(y0 + i);
+            uint8_t* dst = c.band.data() + size_t(i) * size_t(rowBytes_);
+            const int k = std::min(pixelBytes_, rowBytes_);
+            std::memcpy(dst, src, size_t(k));
+            for (int x = k; x < rowBytes_; ++x) dst[x] = uint8_t(src[x] - src[x - k]);
+        }
         // Less room than the raw band: a band that does not shrink is kept raw, and a band
         // whose size equals its raw size is known to be raw.
         size_t out = libdeflate_deflate_compress(c.compressor.get(), c.band.data(), raw, c.packed.data(), raw - 1);
@@ -77,7 +85,13 @@ bool IEPackedRows::Unpack(const std::function<uint8_t*(int)>& row) const {
                 return false;
             from = c.band.data();
         }
-        for (int i = 0; i < n; ++i) std::memcpy(row(y0 + i), from + size_t(i) * size_t(rowBytes_), size_t(rowBytes_));
+        const int k = std::min(pixelBytes_, rowBytes_);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t* src = from + size_t(i) * size_t(rowBytes_);
+            uint8_t* dst = row(y0 + i);
+            std::memcpy(dst, src, size_t(k));
+            for (int x = k; x < rowBytes_; ++x) dst[x] = uint8_t(src[x] + dst[x - k]);
+        }
         start = ends_[b];
     }
     return true;
@@ -88,11 +102,12 @@ bool IEPackedRows::Unpack(const std::function<uint8_t*(int)>& row) const {
 IEPackedBitmap::IEPackedBitmap(const TIEBitmap& source) {
     if (source.IsEmpty()) return;
     width_ = source.Width(), height_ = source.Height(), format_ = source.PixelFormat();
-    colour_.Pack(width_ * (format_ == ie8g ? 1 : 3), height_, [&](int y) { return source.Scanline(y); });
+    const int bpp = format_ == ie8g ? 1 : 3;
+    colour_.Pack(width_ * bpp, height_, bpp, [&](int y) { return source.Scanline(y); });
     const TIEBitmap* a = source.AlphaChannelOrNull();
     if (!a) return;
     alphaKind_ = a->Full ? opaqueAlpha : storedAlpha;
-    if (alphaKind_ == storedAlpha) alpha_.Pack(width_, height_, [&](int y) { return a->Scanline(y); });
+    if (alphaKind_ == storedAlpha) alpha_.Pack(width_, height_, 1, [&](int y) { return a->Scanline(y); });
 }
 
 void IEPackedBitmap::Restore(TIEBitmap& dest) const {
@@ -156,7 +171,7 @@ size_t IEPackedLayers::Bytes() const {
 
 IEPackedMask::IEPackedMask(const TIEMask& source)
     : width_(source.Width()), height_(source.Height()), bitsPerPixel_(source.BitsPerPixel()) {
-    rows_.Pack(width_, height_, [&](int y) { return source.Scanline(y); });
+    rows_.Pack(width_, height_, 1, [&](int y) { return source.Scanline(y); });
 }
 
 void IEPackedMask::Restore(TIEMask& dest) const {

@@ -15,16 +15,16 @@
 
 class TImageEnView;
 
-// rows rows of rowBytes bytes each.
+// rows rows of rowBytes bytes each, pixels of pixelBytes bytes.
 class IEPackedRows {
 public:
-    void Pack(int rowBytes, int rows, const std::function<const uint8_t*(int y)>& row);
+    void Pack(int rowBytes, int rows, int pixelBytes, const std::function<const uint8_t*(int y)>& row);
     // Writes every row back; false (rows partly written) when the packed data is damaged.
     bool Unpack(const std::function<uint8_t*(int y)>& row) const;
     size_t Bytes() const { return data_.size() + ends_.size() * sizeof(uint32_t); }
 
 private:
-    int rowBytes_ = 0, rows_ = 0;
+    int rowBytes_ = 0, rows_ = 0, pixelBytes_ = 1;
     std::vector<uint8_t> data_;
     std::vector<uint32_t> ends_;  // where each band's bytes end in data_
 };
