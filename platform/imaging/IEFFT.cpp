@@ -90,11 +90,12 @@ bool IEFFTFilterPlane(std::vector<float>& plane, int w, int h, const TIEFFTMask&
     if (w < 1 || h < 1 || plane.size() < size_t(w) * size_t(h)) return false;
     auto s = Forward(plane.data(), w, h);
     if (!s) return false;
-    for (int i = 0; i < h; ++i) {
-        fftwf_complex* row = s->data.get() + size_t(i) * size_t(s->cols);
-        for (int j = 0; j < s->cols; ++j)
-            if (!mask.Keeps(j, s->Ky(i))) row[j][0] = row[j][1] = 0;
-    }
+    if (!mask.IsIdentity())
+        for (int i = 0; i < h; ++i) {
+            fftwf_complex* row = s->data.get() + size_t(i) * size_t(s->cols);
+            for (int j = 0; j < s->cols; ++j)
+                if (!mask.Keeps(j, s->Ky(i))) row[j][0] = row[j][1] = 0;
+        }
     Floats out(fftwf_alloc_real(size_t(w) * size_t(h)));
     if (!out) return false;
     Plan plan(fftwf_plan_dft_c2r_2d(h, w, s->data.get(), out.get(), FFTW_ESTIMATE));
