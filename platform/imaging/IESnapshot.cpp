@@ -13,9 +13,9 @@ namespace {
 
 // Rows per band: small enough that the band buffer stays in the cache, large enough that
 // deflate finds the repeats between rows.
-constexpr int kBandRows = 16;
+constexpr int kSnapshotBandRows = 16;
 
-struct Codec {
+struct SnapshotCodec {
     struct FreeCompressor {
         void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
     };
@@ -27,8 +27,8 @@ struct Codec {
     std::vector<uint8_t> band, packed;
 };
 
-Codec& ThreadCodec() {
-    thread_local Codec codec;
+SnapshotCodec& ThreadSnapshotCodec() {
+    thread_local SnapshotCodec codec;
     if (!codec.compressor || !codec.decompressor) throw std::bad_alloc();
     return codec;
 }
@@ -42,12 +42,12 @@ void IEPackedRows::Pack(int rowBytes, int rows, int pixelBytes, const std::funct
     data_.clear();
     ends_.clear();
     if (rowBytes_ == 0 || rows_ == 0) return;
-    Codec& c = ThreadCodec();
-    const size_t bandBytes = size_t(rowBytes_) * kBandRows;
+    SnapshotCodec& c = ThreadSnapshotCodec();
+    const size_t bandBytes = size_t(rowBytes_) * kSnapshotBandRows;
     c.band.resize(bandBytes);
     c.packed.resize(bandBytes);
-    for (int y0 = 0; y0 < rows_; y0 += kBandRows) {
-        const int n = std::min(kBandRows, rows_ - y0);
+    for (int y0 = 0; y0 < rows_; y0 += kSnapshotBandRows) {
+        const int n = std::min(kSnapshotBandRows, rows_ - y0);
         const size_t raw = size_t(rowBytes_) * size_t(n);
         for (int i = 0; i < n; ++i) {
             // Each byte less its neighbour one pixel to the left: smooth pictures and grain
@@ -72,11 +72,11 @@ void IEPackedRows::Pack(int rowBytes, int rows, int pixelBytes, const std::funct
 
 bool IEPackedRows::Unpack(const std::function<uint8_t*(int)>& row) const {
     if (rowBytes_ == 0 || rows_ == 0) return true;
-    Codec& c = ThreadCodec();
-    c.band.resize(size_t(rowBytes_) * kBandRows);
+    SnapshotCodec& c = ThreadSnapshotCodec();
+    c.band.resize(size_t(rowBytes_) * kSnapshotBandRows);
     size_t start = 0;
     for (size_t b = 0; b < ends_.size(); ++b) {
-        const int y0 = int(b) * kBandRows, n = std::min(kBandRows, rows_ - y0);
+        const int y0 = int(b) * kSnapshotBandRows, n = std::min(kSnapshotBandRows, rows_ - y0);
         const size_t raw = size_t(rowBytes_) * size_t(n), size = ends_[b] - start;
         const uint8_t* from = data_.data() + start;
         if (size != raw) {

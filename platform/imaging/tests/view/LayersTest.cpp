@@ -15,7 +15,7 @@ using viewtest::ViewHost;
 namespace {
 
 // What the view shows, read through PaintToEx (offscreen, Update does not paint at once).
-void Shown(TImageEnView* v, TIEBitmap& out) {
+void PaintedPicture(TImageEnView* v, TIEBitmap& out) {
     out.Allocate(v->ClientWidth(), v->ClientHeight());
     v->PaintToEx(&out, nullptr, nullptr, true, false);
 }
@@ -119,7 +119,7 @@ TEST(Layers, MulLayerPaintsTheProductOfEachPixel) {
     v->LayersAdd(top);
     v->Layers(1)->Operation = ielMul;
     TIEBitmap shown;
-    Shown(v, shown);
+    PaintedPicture(v, shown);
     const TIEBitmap* base = v->Layers(0)->Bitmap();
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 33; ++x) {
@@ -148,7 +148,7 @@ TEST(Layers, MergeAllEqualsTheFlattenedRender) {
         v->LayersAdd(NoiseLayer(9, 7, 6, true));
         v->Layers(2)->PosX = 20, v->Layers(2)->PosY = 1;
         TIEBitmap shown;
-    Shown(v, shown);
+    PaintedPicture(v, shown);
         v->LayersMergeAll();
         ASSERT_EQ(v->LayersCount(), 1);
         const TIEBitmap* merged = v->IEBitmap();
@@ -172,7 +172,7 @@ TEST(Layers, BackgroundStyleFillsAroundTheImage) {
         v->SetBackground(colour);
         v->SetBackgroundStyle(style);
         TIEBitmap shown;
-    Shown(v, shown);
+    PaintedPicture(v, shown);
         const TRect image = v->Layers(0)->ClientAreaBox();
         int lines = 0;
         for (int y = 0; y < 33; ++y)

@@ -21,7 +21,7 @@ using viewtest::ViewHost;
 namespace {
 
 // The same effect on a copy, through a processor of its own.
-void Reference(const TIEBitmap& from, TIEBitmap& out, const std::function<void(TImageEnProc&)>& op) {
+void ApplyToCopy(const TIEBitmap& from, TIEBitmap& out, const std::function<void(TImageEnProc&)>& op) {
     out.Assign(&from);
     TImageEnProc p(nullptr);
     p.AutoUndo = false;
@@ -80,13 +80,13 @@ TEST(Previews, EachPageAppliesItsEffectOnOkWithOneUndoStep) {
             mask = form->FFTMask();
             // The locked preview shows the result of the reduced copy at once.
             TIEBitmap expected;
-            Reference(form->ReducedImage(), expected, [&](TImageEnProc& p) { c.op(p, mask); });
+            ApplyToCopy(form->ReducedImage(), expected, [&](TImageEnProc& p) { c.op(p, mask); });
             EXPECT_TRUE(BitmapCompareXEx(form->ResultView->IEBitmap(), &expected));
             form->OkButton->Click();
         });
         EXPECT_TRUE(proc->DoPreviews(TPreviewEffects{c.effect}, Bounds(20, 20, 600, 450)));
         TIEBitmap expected;
-        Reference(original, expected, [&](TImageEnProc& p) { c.op(p, mask); });
+        ApplyToCopy(original, expected, [&](TImageEnProc& p) { c.op(p, mask); });
         EXPECT_TRUE(BitmapCompareXEx(host.view->IEBitmap(), &expected));
         ASSERT_EQ(proc->UndoCount(), 1);
         EXPECT_EQ(proc->UndoCaptions(0), AnsiString(c.caption));
@@ -128,7 +128,7 @@ TEST(Previews, AnUnlockedPreviewChangesOnlyOnPreview) {
         EXPECT_TRUE(BitmapCompareXEx(form->ResultView->IEBitmap(), &form->ReducedImage()));
         form->PreviewButton->Click();
         TIEBitmap expected;
-        Reference(form->ReducedImage(), expected, [](TImageEnProc& p) { p.IntensityRGBall(100, 0, 0); });
+        ApplyToCopy(form->ReducedImage(), expected, [](TImageEnProc& p) { p.IntensityRGBall(100, 0, 0); });
         EXPECT_TRUE(BitmapCompareXEx(form->ResultView->IEBitmap(), &expected));
         form->LockPreviewCheck->SetChecked(true);
         form->ResetButton->Click();
