@@ -151,6 +151,7 @@ TIEUndoSource TImageEnProc::UndoPeekAt(int index) const {
 TIEUndoSource TImageEnProc::RedoPeekAt(int index) const {
     return index >= 0 && index < RedoCount() ? redo_[size_t(index)]->source : ieuUnknown;
 }
+
 namespace {
 template <class List>
 TRect ChangeAt(const List& list, int index) {

@@ -4,7 +4,8 @@
 
 void TImageEnView::LayersFixSizes(int layer) {
     bool changed = false;
-    for (int i = layer < 0 ? 0 : layer; i < (layer < 0 ? LayersCount() : std::min(layer + 1, LayersCount())); ++i) {
+    const int first = layer < 0 ? 0 : layer, end = layer < 0 ? LayersCount() : std::min(layer + 1, LayersCount());
+    for (int i = first; i < end; ++i) {
         TIELayer* l = Layers(i);
         TIEBitmap* b = l->Bitmap();
         const int w = l->Width(), h = l->Height();
