@@ -9,8 +9,17 @@
 //     ConvertTo(256) of 1920 x 1080 / one plain pass that reads every pixel.
 //   SkewDetection(600, 90, 0.1, true) of a 2480 x 3508 page / one Resample of that page to
 //     600 pixels wide.
+//   An undo snapshot of 3840 x 2160 (SaveUndo) and its restore (Undo) / a raw copy of the
+//     pixels; "size_ratio" is the snapshot's bytes over the raw bytes.
+//   The previews dialog's update after one slider step on the HSV page over a 3840 x 2160
+//     image / one HSVvar of the reduced copy alone.
+//   The FFT page's forward and inverse transform (FFTFilter without a mask) of a 1920 x 1080
+//     grey picture / one plain pass that reads every pixel.
 
+#include "platform/imaging/IEFFT.h"
+#include "platform/imaging/IEPreviews.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/ui/TrackBar.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -110,7 +119,7 @@ uint64_t PlainPass(const TIEBitmap& b) {
     uint64_t sum = 0;
     for (int y = 0; y < b.Height(); ++y) {
         const uint8_t* p = b.Scanline(y);
-        for (int i = 0; i < b.Width() * 3; ++i) sum += p[i];
+        for (int i = 0; i < b.Width() * (b.PixelFormat() == ie8g ? 1 : 3); ++i) sum += p[i];
     }
     return sum;
 }
@@ -291,11 +300,66 @@ void BM_SkewDetection(benchmark::State& state) {
     state.counters["angle"] = angle;
 }
 
+void BM_UndoSnapshot(benchmark::State& state) {
+    const TIEBitmap& pic = Picture(state.range(0), 3840, 2160);
+    Bare b;
+    b.bmp.Assign(&pic);
+    b.proc.SetUndoLimit(1);
+    TIEBitmap raw;
+    Time save, restore, base;
+    for (auto _ : state) {
+        save += Seconds([&] { b.proc.SaveUndo(); });
+        restore += Seconds([&] { b.proc.Undo(); });
+        base += Seconds([&] { raw.Assign(&pic); });
+    }
+    if (!BitmapCompareXEx(&b.bmp, &pic)) state.SkipWithError("the restore differs");
+    Report(state, save, base);
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["restore_ratio"] = base.wall > 0 ? restore.wall / base.wall : 0;
+    state.counters["restore_ms"] = restore.wall * 1000 / n;
+    const double rawBytes = 3840.0 * 2160 * 3;
+    state.counters["size_ratio"] = double(b.proc.UndoBytes()) / rawBytes;
+    state.counters["MB_per_100_steps"] = double(b.proc.UndoBytes()) * 100 / 1e6;
+    state.SetLabel(state.range(0) ? "photo" : "screenshot");
+}
+
+void BM_PreviewSliderStep(benchmark::State& state) {
+    Host h;
+    h.view->IEBitmap()->Assign(&Picture(false, 3840, 2160));
+    auto* form = CreateComponent<TIEPreviewsForm>(Application);
+    form->SetBounds(0, 0, 1000, 700);
+    form->Prepare(h.view->Proc(), TPreviewEffects{peHSV}, true);
+    TTrackBar* hue = form->Sliders(peHSV)[0];
+    Bare reduced;
+    Time work, base;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        work += Seconds([&] { hue->SetPosition(step % 2 ? 10 : 20); });
+        reduced.bmp.Assign(&form->ReducedImage());
+        base += Seconds([&] { reduced.proc.HSVvar(step % 2 ? 10 : 20, 0, 0); });
+    }
+    Report(state, work, base);
+    state.counters["reduced_width"] = form->ReducedImage().Width();
+    form->Free();
+}
+
+void BM_FFTForwardInverse(benchmark::State& state) {
+    TIEBitmap grey;
+    grey.Assign(&Picture(false, 1920, 1080));
+    grey.SetPixelFormat(ie8g);
+    Compare(state, grey, [](TImageEnProc& p) { p.FFTFilter(TIEFFTMask{}); },
+            [&] { benchmark::DoNotOptimize(PlainPass(grey)); });
+}
+
 BENCHMARK(BM_BlurHalfSelection)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resample)->ArgsProduct({{rfLanczos3, rfBicubic}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rotate3Bicubic)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoCrop)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourDepth)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkewDetection)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSnapshot)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewSliderStep)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FFTForwardInverse)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,6 +34,8 @@ public:
     bool Locked = false;
     int Transparency = 255;              // 0 invisible .. 255 opaque
     TIERenderOperation Operation = ielNormal;
+    // The filter LayersFixSizes resamples the bitmap with when resampling is on.
+    TResampleFilter ResampleFilter = rfNone;
     AnsiString Name;
     int UserData = 0;
 

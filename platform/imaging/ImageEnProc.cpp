@@ -1,7 +1,7 @@
 #include "platform/imaging/ImageEnProc.h"
 
 #include "platform/core/Streams.h"
-#include "platform/imaging/IOParams.h"
+#include "platform/imaging/IESnapshot.h"
 #include "platform/imaging/ProcArea.h"
 
 #include <QtGui/QClipboard>
@@ -10,18 +10,24 @@
 #include <QtCore/QMimeData>
 
 #include <algorithm>
+#include <cmath>
 
 PICTAVO_CLASS_INFO(TImageEnProc, TComponent)
 
 struct TImageEnProc::Entry {
     AnsiString caption;
     TIEUndoSource source = ieuUnknown;
+    TRect canvasChange;
     int layer = 0;
-    std::unique_ptr<TIEBitmap> image;  // ieuImage
-    TMemoryStream layers;              // ieuLayer, ieuFullLayer, ieuObjectsAndLayers
-    TMemoryStream objects;             // ieuObject, ieuObjectsAndLayers
-    std::vector<TPoint> polygons;      // ieuSelection
-    TIEMask mask;
+    std::unique_ptr<IEPackedBitmap> image;    // ieuImage
+    std::unique_ptr<IEPackedLayers> layers;   // ieuLayer, ieuFullLayer, ieuObjectsAndLayers
+    mutable TMemoryStream objects;            // ieuObject, ieuObjectsAndLayers
+    std::vector<TPoint> polygons;             // ieuSelection
+    std::unique_ptr<IEPackedMask> mask;
+    size_t Bytes() const {
+        return (image ? image->Bytes() : 0) + (layers ? layers->Bytes() : 0) + size_t(objects.Size()) +
+               polygons.size() * sizeof(TPoint) + (mask ? mask->Bytes() : 0);
+    }
 };
 
 TImageEnProc::TImageEnProc(TComponent* AOwner) : TComponent(AOwner) {}
@@ -56,16 +62,15 @@ std::unique_ptr<TImageEnProc::Entry> TImageEnProc::Snapshot(const AnsiString& ca
     e->source = source;
     TImageEnView* v = bitmap_ ? nullptr : view_;
     bool whole = true;
-    if (v && HasLayers(source)) v->LayersSaveToStream(&e->layers, ioBMP), whole = false;
+    if (v && HasLayers(source)) e->layers = std::make_unique<IEPackedLayers>(*v), whole = false;
     if (v && HasObjects(source)) v->SaveObjectsUndo(&e->objects), whole = false;
     if (v && source == ieuSelection) {
         e->polygons = v->PolySel();
-        e->mask.Assign(v->SelectionMask());
+        e->mask = std::make_unique<IEPackedMask>(*v->SelectionMask());
         whole = false;
     }
     if (whole) {
-        e->image = std::make_unique<TIEBitmap>();
-        e->image->Assign(IEBitmap());
+        e->image = std::make_unique<IEPackedBitmap>(*IEBitmap());
         e->layer = v ? v->LayersCurrent() : 0;
     }
     return e;
@@ -74,21 +79,21 @@ std::unique_ptr<TImageEnProc::Entry> TImageEnProc::Snapshot(const AnsiString& ca
 void TImageEnProc::Restore(Entry& e) {
     TImageEnView* v = bitmap_ ? nullptr : view_;
     if (e.image) {
-        if (v && e.layer < v->LayersCount()) v->Layers(e.layer)->Bitmap()->Assign(e.image.get());
-        else IEBitmap()->Assign(e.image.get());
+        e.image->Restore(v && e.layer < v->LayersCount() ? *v->Layers(e.layer)->Bitmap() : *IEBitmap());
         if (v) v->ImageChange();
         return;
     }
     if (!v) return;
-    if (HasLayers(e.source)) {
-        e.layers.SetPosition(0);
-        v->LayersLoadFromStream(&e.layers);
-    }
+    if (e.layers) e.layers->Restore(*v);
     if (HasObjects(e.source)) {
         e.objects.SetPosition(0);
         v->LoadObjectsUndo(&e.objects);
     }
-    if (e.source == ieuSelection) v->SetSelection(e.polygons, &e.mask);
+    if (e.mask) {
+        TIEMask mask;
+        e.mask->Restore(mask);
+        v->SetSelection(e.polygons, &mask);
+    }
     v->Invalidate();
 }
 
@@ -146,6 +151,35 @@ TIEUndoSource TImageEnProc::UndoPeekAt(int index) const {
 TIEUndoSource TImageEnProc::RedoPeekAt(int index) const {
     return index >= 0 && index < RedoCount() ? redo_[size_t(index)]->source : ieuUnknown;
 }
+
+namespace {
+template <class List>
+TRect ChangeAt(const List& list, int index) {
+    return index >= 0 && index < int(list.size()) ? list[size_t(index)]->canvasChange : TRect();
+}
+}  // namespace
+
+TRect TImageEnProc::UndoCanvasChange(int index) const { return ChangeAt(undo_, index); }
+TRect TImageEnProc::RedoCanvasChange(int index) const { return ChangeAt(redo_, index); }
+void TImageEnProc::SetUndoCanvasChange(int index, const TRect& change) {
+    if (index >= 0 && index < UndoCount()) undo_[size_t(index)]->canvasChange = change;
+}
+void TImageEnProc::SetRedoCanvasChange(int index, const TRect& change) {
+    if (index >= 0 && index < RedoCount()) redo_[size_t(index)]->canvasChange = change;
+}
+void TImageEnProc::AddUndoCanvasChange(const TRect& change) {
+    if (undo_.empty()) return;
+    TRect& c = undo_.front()->canvasChange;
+    c = Rect(c.Left + change.Left, c.Top + change.Top, c.Right + change.Right, c.Bottom + change.Bottom);
+}
+
+size_t TImageEnProc::UndoBytes() const {
+    size_t n = 0;
+    for (const auto* list : {&undo_, &redo_})
+        for (const auto& e : *list) n += sizeof(Entry) + e->Bytes();
+    return n;
+}
+
 int TImageEnProc::FindUndoSource(TIEUndoSource source) const {
     for (int i = 0; i < UndoCount(); ++i)
         if (undo_[size_t(i)]->source == source) return i;
@@ -176,8 +210,27 @@ void TImageEnProc::Changed() {
     if (TImageEnView* v = View()) v->ImageChange();
 }
 
-void TImageEnProc::Reshaped() {
-    if (TImageEnView* v = View()) v->DeSelect();
+namespace {
+// Scales the other layers' places and shown sizes by layer 0's change from old size.
+void IESyncLayers(TImageEnView& v, int oldWidth, int oldHeight) {
+    const double fx = double(v.ImageWidth()) / oldWidth, fy = double(v.ImageHeight()) / oldHeight;
+    if (fx == 1 && fy == 1) return;
+    for (int i = 1; i < v.LayersCount(); ++i) {
+        TIELayer* l = v.Layers(i);
+        const int w = l->Width(), h = l->Height();
+        l->PosX = int(std::lround(l->PosX * fx)), l->PosY = int(std::lround(l->PosY * fy));
+        l->SetWidth(std::max(1, int(std::lround(w * fx))));
+        l->SetHeight(std::max(1, int(std::lround(h * fy))));
+    }
+}
+}  // namespace
+
+void TImageEnProc::Reshaped(int oldWidth, int oldHeight) {
+    if (TImageEnView* v = View()) {
+        v->DeSelect();
+        if (oldWidth > 0 && oldHeight > 0 && v->LayersSync && v->LayersCurrent() == 0)
+            IESyncLayers(*v, oldWidth, oldHeight);
+    }
     Changed();
 }
 

@@ -2,10 +2,13 @@
 // Processing of a view's image (or of a bitmap of its own) with an undo list and a redo list.
 //
 // Undo entries are snapshots taken before a change, newest at index 0, each with a caption
-// and a source: ieuImage the current layer's bitmap, ieuLayer and ieuFullLayer all layers,
-// ieuSelection the selection, ieuObject the view's objects (written and read by the view's
-// SaveObjectsUndo / LoadObjectsUndo, so object entries share the list and its limit),
-// ieuObjectsAndLayers both. Undo restores entry 0 and keeps it; ClearUndo drops it.
+// and a source: ieuImage the current layer's bitmap with its alpha and its index, ieuLayer
+// and ieuFullLayer all layers with their places, operations and alpha, ieuSelection the
+// selection, ieuObject the view's objects (written and read by the view's SaveObjectsUndo /
+// LoadObjectsUndo, so object entries share the list and its limit), ieuObjectsAndLayers
+// both. A restore puts back what its entry holds and nothing else. Undo restores entry 0 and
+// keeps it; ClearUndo drops it. Pixels are kept deflated: a step of a screenshot costs a few
+// percent of its raw bytes.
 //
 // What the operations work on. The processor works on the attached view's current layer
 // (LayersCurrent), colour and alpha together unless an operation says otherwise; colour
@@ -40,12 +43,25 @@
 #include <vector>
 
 class IEProcArea;
+struct TIEFFTMask;
 
 // Rotation sampling: nearest pixel, 2 x 2 bilinear, 4 x 4 bicubic (Catmull-Rom).
 enum TIERotateQuality { ierFast, ierBilinear, ierBicubic };
 // Where ImageResize puts the old image in the new canvas.
 enum TIEHAlign { iehLeft, iehCenter, iehRight };
 enum TIEVAlign { ievTop, ievCenter, ievBottom };
+// The pages of the effects-preview dialog; peAll means every one.
+enum TPreviewEffect { peAll, peContrast, peHSV, peHSL, peRGB, peEqualize, peRotate, peFFT, peGamma, peSharpen };
+PICTAVO_ENUM_INFO(TPreviewEffect, "peAll", "peContrast", "peHSV", "peHSL", "peRGB", "peEqualize", "peRotate", "peFFT",
+                  "peGamma", "peSharpen")
+using TPreviewEffects = Set<TPreviewEffect, peAll, peSharpen>;
+PICTAVO_SET_INFO(TPreviewEffects)
+// How the previews dialog opens.
+enum TPreviewsParam { prppDefaultLockPreview };
+PICTAVO_ENUM_INFO(TPreviewsParam, "prppDefaultLockPreview")
+using TPreviewsParams = Set<TPreviewsParam, prppDefaultLockPreview, prppDefaultLockPreview>;
+PICTAVO_SET_INFO(TPreviewsParams)
+
 // ConvertTo: ieThreshold maps each pixel to the nearest palette colour, ieOrdered adds an
 // 8 x 8 Bayer pattern first.
 enum TIEDitherMethod { ieThreshold, ieOrdered };
@@ -72,6 +88,10 @@ inline constexpr char Enhance[] = "Enhance";         // AutoImageEnhance1, AutoI
 inline constexpr char WhiteBalance[] = "White balance";  // WhiteBalance_AutoWhite
 inline constexpr char Negative[] = "Negative";
 inline constexpr char ColorDepth[] = "Color depth";  // ConvertTo and the black-and-white conversions
+inline constexpr char RGB[] = "RGB";                 // IntensityRGBall
+inline constexpr char Equalize[] = "Equalize";       // HistAutoEqualize
+inline constexpr char Gamma[] = "Gamma";             // GammaCorrect
+inline constexpr char FFT[] = "FFT";                 // FFTFilter
 }  // namespace IEProcCaption
 
 class TImageEnProc : public TComponent {
@@ -115,6 +135,18 @@ public:
     TIEUndoSource RedoPeekAt(int index) const;
     // Index of the newest entry of source, -1 when none.
     int FindUndoSource(TIEUndoSource source) const;
+    // How the canvas moved after the step an entry stands for, as the object follower counts
+    // it: Left and Top the pixels removed at the left and top edges (negative when added),
+    // Right and Bottom the change of the right and bottom edges. All 0 by default and outside
+    // the list; snapshots and restores leave it alone, and it goes when its entry is dropped.
+    TRect UndoCanvasChange(int index) const;
+    TRect RedoCanvasChange(int index) const;
+    void SetUndoCanvasChange(int index, const TRect& change);
+    void SetRedoCanvasChange(int index, const TRect& change);
+    // Adds change to undo entry 0 (nothing without one).
+    void AddUndoCanvasChange(const TRect& change);
+    // Bytes held by the undo and redo entries.
+    size_t UndoBytes() const;
 
     // ---- geometry (ProcGeometry.cpp, ProcRotate.cpp) -----------------------------------------
     // Rotates counter-clockwise by angle degrees around the centre; the image grows to hold
@@ -236,6 +268,29 @@ public:
     void ConvertToBWOrdered();
     void ConvertToBWThreshold(int threshold = -1);
 
+    // ---- effects of the previews dialog (ProcEffects.cpp) -------------------------------------
+    // Adds r, g and b to the red, green and blue levels (clamped).
+    void IntensityRGBall(int r, int g, int b);
+    // Histogram equalisation of the value (the largest channel): each pixel's channels are
+    // scaled together, so hue and saturation stay.
+    void HistAutoEqualize();
+    // x' = 255 (x / 255)^(1 / gamma) per channel; gamma above 1 lightens, 1 does nothing
+    // (clamped to 0.01..100).
+    void GammaCorrect(double gamma);
+    // Each colour channel (a grey bitmap's levels) through the forward transform, the mask and
+    // the inverse (IEFFT.h); levels rounded and clamped. Also without a mask, which gives the
+    // picture back within one level.
+    void FFTFilter(const TIEFFTMask& mask);
+
+    // Opens the effects-preview dialog on the image: one page per effect of the set, each
+    // with its controls and a live preview of a reduced copy. OK applies the chosen page's
+    // effect to the image through this processor (one undo step under AutoUndo) and answers
+    // true; Cancel changes nothing. bounds places the dialog in screen pixels (empty: centred
+    // on the screen at a default size). See IEPreviews.h.
+    bool DoPreviews(TPreviewEffects effects = TPreviewEffects{peAll}, const TRect& bounds = TRect());
+    // prppDefaultLockPreview: the dialog opens with its preview locked to the result.
+    TPreviewsParams PreviewsParams;
+
     // ---- clipboard -------------------------------------------------------------------------
     // The image (with its alpha when withAlpha) onto the clipboard; SelCopyToClip the
     // selected part. False when the clipboard refused it.
@@ -260,9 +315,11 @@ private:
     // Runs a pixel operation on the selected area of the image after storing its undo step,
     // then shows the result; nothing (and no step) when the area is empty.
     void PixelOp(const char* caption, const std::function<void(TIEBitmap* bmp, const IEProcArea& area)>& op);
-    // The view shows the new pixels; Reshaped also drops its selection.
+    // The view shows the new pixels; Reshaped also drops its selection and, when the image
+    // was oldWidth x oldHeight before (-1: the same size), brings the synchronised layers
+    // along (LayersSync).
     void Changed();
-    void Reshaped();
+    void Reshaped(int oldWidth = -1, int oldHeight = -1);
     // The colour of new canvas areas.
     TColorRef FillColor() const;
     // Replaces the image by the rotated one; no undo.

@@ -108,6 +108,7 @@ void TImageEnView::Assign(TPersistent* Source) {
         copy->PosX = l->PosX, copy->PosY = l->PosY, copy->Visible = l->Visible;
         copy->Selectable = l->Selectable, copy->Locked = l->Locked, copy->Transparency = l->Transparency;
         copy->Operation = l->Operation, copy->Name = l->Name, copy->UserData = l->UserData;
+        copy->ResampleFilter = l->ResampleFilter;
         if (l->IsResized()) copy->SetWidth(l->Width()), copy->SetHeight(l->Height());
         layers_.push_back(std::move(copy));
     }

@@ -59,6 +59,11 @@ enum TIESelOp { iespReplace, iespAdd };
 enum TIEMagicWandMode { iewInclusive, iewExclusive, iewGlobal };
 PICTAVO_ENUM_INFO(TIEMagicWandMode, "iewInclusive", "iewExclusive", "iewGlobal")
 
+// How the area around the image is filled: the Background colour alone, or crossed by a
+// darker hatch of it (8 pixels apart, fixed to the client area).
+enum TIEBackgroundStyle { iebsSolid, iebsCrossHatch, iebsDiagCrossHatch };
+PICTAVO_ENUM_INFO(TIEBackgroundStyle, "iebsSolid", "iebsCrossHatch", "iebsDiagCrossHatch")
+
 // What moved in a ViewChange / ViewChanging.
 enum TIEViewChange { ievcScroll = 0, ievcZoom = 1, ievcSize = 2, ievcLayers = 3 };
 
@@ -131,6 +136,8 @@ public:
 
     TColor Background() const { return background_; }
     void SetBackground(TColor v);
+    TIEBackgroundStyle BackgroundStyle() const { return backgroundStyle_; }
+    void SetBackgroundStyle(TIEBackgroundStyle v);
     // The current layer's alpha channel: on creates a fully opaque one, off drops it.
     bool EnableAlphaChannel();
     void SetEnableAlphaChannel(bool v);
@@ -242,6 +249,16 @@ public:
     int FindLayerAt(int x, int y, bool selectablePixel = false) const;
     // Renders every visible layer onto layer 0 and leaves layer 0 alone.
     void LayersMergeAll();
+    // Brings the bitmap of layer (-1: of every layer) to the layer's shown size where the two
+    // differ, after which the shown size is the bitmap's again: resampled with the layer's
+    // ResampleFilter while LayersFixSizesResample is on, else re-canvassed (the pixels stay at
+    // the top left, cut where they do not fit, the new area transparent black).
+    void LayersFixSizes(int layer = -1);
+    bool LayersFixSizesResample = false;
+    // While on, a processor operation that changes layer 0's size scales the place and the
+    // shown size of every other layer by the same factors (rounded), so that they keep
+    // covering the same part of the picture; their bitmaps change only at LayersFixSizes.
+    bool LayersSync = true;
     // Writes all layers (their bitmaps in format, a TIOFileType; -1 means PNG) and reads
     // them back; a failed read keeps the current layers and answers false.
     void LayersSaveToStream(TStream* stream, int format = -1);
@@ -412,6 +429,7 @@ private:
     TImageEnProc* proc_ = nullptr;  // owned as a component
     std::unique_ptr<TIEBitmap> backBuffer_;
     TColor background_ = clBtnFace;
+    TIEBackgroundStyle backgroundStyle_ = iebsSolid;
     int dpiX_ = 96, dpiY_ = 96;
     double zoomX_ = 100, zoomY_ = 100;
     TResampleFilter zoomFilter_ = rfNone;

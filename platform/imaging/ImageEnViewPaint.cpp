@@ -2,6 +2,7 @@
 // image, the gadgets drawn over the layers (pixel grid, shading outside the selection, the
 // selection outline) and the marching outline that repaints only the band around it.
 #include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBackground.h"
 #include "platform/imaging/IEPixelRows.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Timer.h"
@@ -16,15 +17,6 @@
 
 
 namespace {
-
-// Fills the (exclusive) rectangle of a 24-bit bitmap: one row built, the others copied.
-void FillBand(TIEBitmap* b, int x1, int y1, int x2, int y2, TColorRef rgb) {
-    if (x2 <= x1 || y2 <= y1) return;
-    uint8_t* first = b->Scanline(y1) + x1 * 3;
-    for (int x = 0; x < x2 - x1; ++x)
-        first[x * 3] = GetBValue(rgb), first[x * 3 + 1] = GetGValue(rgb), first[x * 3 + 2] = GetRValue(rgb);
-    for (int y = y1 + 1; y < y2; ++y) std::memcpy(b->Scanline(y) + x1 * 3, first, size_t(x2 - x1) * 3);
-}
 
 TRect Clipped(const QRect& q, int w, int h) {
     TRect r;
@@ -207,7 +199,9 @@ void TImageEnView::PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* upd
         TRect hole;
         if (!opaque || !IntersectRect(hole, base->ClientAreaBox(), r)) hole = TRect();
         const TColorRef bg = ColorToRGB(background_);
-        auto fill = [&](int x1, int y1, int x2, int y2) { FillBand(bitmap, x1, y1, x2, y2, bg); };
+        auto fill = [&](int x1, int y1, int x2, int y2) {
+            IEFillBackground(bitmap, Rect(x1, y1, x2, y2), bg, backgroundStyle_);
+        };
         if (IsRectEmpty(hole)) {
             fill(r.Left, r.Top, r.Right, r.Bottom);
         } else {

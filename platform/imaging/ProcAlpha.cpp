@@ -16,13 +16,14 @@ void TImageEnProc::AddSoftShadow(double radius, int offX, int offY, bool growCan
     const int gx = int(radius) + std::abs(offX), gy = int(radius) + std::abs(offY);
     if (growCanvas && (int64_t(bmp->Width()) + 2 * gx) * (int64_t(bmp->Height()) + 2 * gy) > IEMaxImagePixels()) return;
     StoreUndo(IEProcCaption::Shadow);
+    const int oldWidth = bmp->Width(), oldHeight = bmp->Height();
     // The new area starts transparent, so the shadow silhouette is the image's alpha (the
     // whole rectangle when it had none).
     if (growCanvas) IERecanvas(*bmp, bmp->Width() + 2 * gx, bmp->Height() + 2 * gy, gx, gy, 0, 0);
     else bmp->AlphaChannel();
     const TColorRef c = ColorToRGB(colour);
     IEAddSoftShadow(bmp, radius, offX, offY, intensity, TRGB{GetBValue(c), GetGValue(c), GetRValue(c)});
-    if (growCanvas) Reshaped();
+    if (growCanvas) Reshaped(oldWidth, oldHeight);
     else Changed();
 }
 

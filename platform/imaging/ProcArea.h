@@ -85,3 +85,6 @@ void IEGaussianBlurRows(const TIEBitmap& bmp, const TRect& box, double sigma,
 // afterwards when it had one or fillAlpha is below 255. False (nothing changed) when the
 // size is refused.
 bool IERecanvas(TIEBitmap& bmp, int width, int height, int offX, int offY, TColorRef fill, int fillAlpha);
+// Scales the bitmap and its alpha channel to width x height with filter; false (nothing
+// changed) when the bitmap is empty or the size is refused.
+bool IEResampleBitmap(TIEBitmap& bmp, int width, int height, TResampleFilter filter);

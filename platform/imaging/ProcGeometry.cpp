@@ -58,24 +58,31 @@ void TImageEnProc::Flip(bool horizontal) {
     Reshaped();
 }
 
-bool TImageEnProc::Resample(int width, int height, TResampleFilter filter) {
-    TIEBitmap* bmp = IEBitmap();
-    if (bmp->IsEmpty() || width < 1 || height < 1) return false;
-    if (width == bmp->Width() && height == bmp->Height()) return true;
+bool IEResampleBitmap(TIEBitmap& bmp, int width, int height, TResampleFilter filter) {
     TIEBitmap out;
-    if (!out.Allocate(width, height, bmp->PixelFormat())) return false;
-    StoreUndo(IEProcCaption::Resample);
-    const int channels = bmp->PixelFormat() == ie8g ? 1 : 3;
-    IEResampleBlock(bmp->Scanline(0), bmp->RowLen(), bmp->Width(), bmp->Height(), channels, out.Scanline(0),
-                    out.RowLen(), width, height, filter);
-    if (const TIEBitmap* a = bmp->AlphaChannelOrNull()) {
+    if (bmp.IsEmpty() || !out.Allocate(width, height, bmp.PixelFormat())) return false;
+    const int channels = bmp.PixelFormat() == ie8g ? 1 : 3;
+    IEResampleBlock(bmp.Scanline(0), bmp.RowLen(), bmp.Width(), bmp.Height(), channels, out.Scanline(0), out.RowLen(),
+                    width, height, filter);
+    if (const TIEBitmap* a = bmp.AlphaChannelOrNull()) {
         TIEBitmap* oa = out.AlphaChannel();
         IEResampleBlock(a->Scanline(0), a->RowLen(), a->Width(), a->Height(), 1, oa->Scanline(0), oa->RowLen(), width,
                         height, filter);
         oa->SyncFull();
     }
-    bmp->Assign(&out);
-    Reshaped();
+    bmp.Assign(&out);
+    return true;
+}
+
+bool TImageEnProc::Resample(int width, int height, TResampleFilter filter) {
+    TIEBitmap* bmp = IEBitmap();
+    if (bmp->IsEmpty() || width < 1 || height < 1) return false;
+    if (width == bmp->Width() && height == bmp->Height()) return true;
+    if (int64_t(width) * height > IEMaxImagePixels()) return false;
+    StoreUndo(IEProcCaption::Resample);
+    const int oldWidth = bmp->Width(), oldHeight = bmp->Height();
+    if (!IEResampleBitmap(*bmp, width, height, filter)) return false;
+    Reshaped(oldWidth, oldHeight);
     return true;
 }
 
@@ -89,7 +96,7 @@ bool TImageEnProc::ImageResize(int width, int height, TIEHAlign hAlign, TIEVAlig
     if (int64_t(width) * height > IEMaxImagePixels()) return false;
     StoreUndo(IEProcCaption::ResizeCanvas);
     IERecanvas(*bmp, width, height, x, y, FillColor(), fillAlpha);
-    Reshaped();
+    Reshaped(width - dw, height - dh);
     return true;
 }
 
@@ -103,8 +110,9 @@ bool TImageEnProc::Crop(int x1, int y1, int x2, int y2) {
                          std::min(y2, bmp->Height() - 1) + 1);
     if (r == Rect(0, 0, bmp->Width(), bmp->Height())) return true;
     StoreUndo(IEProcCaption::Crop);
+    const int oldWidth = bmp->Width(), oldHeight = bmp->Height();
     CropImage(r);
-    Reshaped();
+    Reshaped(oldWidth, oldHeight);
     return true;
 }
 
@@ -115,12 +123,13 @@ bool TImageEnProc::CropSel(bool clearOutside) {
     const IEProcArea area(*bmp, mask);
     if (area.Empty()) return false;
     StoreUndo(IEProcCaption::Crop);
+    const int oldWidth = bmp->Width(), oldHeight = bmp->Height();
     if (clearOutside)
         for (int y = area.box.Top; y < area.box.Bottom; ++y)
             for (int x = area.box.Left; x < area.box.Right; ++x)
                 if (!area.In(x, y)) bmp->SetAlpha(x, y, 0);
     if (area.box != Rect(0, 0, bmp->Width(), bmp->Height())) CropImage(area.box);
-    Reshaped();
+    Reshaped(oldWidth, oldHeight);
     return true;
 }
 
@@ -171,7 +180,7 @@ TRect TImageEnProc::AutoCrop(int tolerance, TColor colour, bool crop) {
     if (crop && r != Rect(0, 0, w, h)) {
         StoreUndo(IEProcCaption::Crop);
         CropImage(r);
-        Reshaped();
+        Reshaped(w, h);
     }
     return r;
 }

@@ -214,8 +214,9 @@ void TImageEnProc::Rotate(double angle, bool antialias, TIERotateQuality quality
     if (angle < 0) angle += 360;
     if (angle == 0) return;
     StoreUndo(IEProcCaption::Rotate);
+    const int oldWidth = IEBitmap()->Width(), oldHeight = IEBitmap()->Height();
     RotateImage(angle, antialias, quality, background);
-    Reshaped();
+    Reshaped(oldWidth, oldHeight);
 }
 
 void TImageEnProc::RotateAndCrop(double angle, bool antialias, TIERotateQuality quality, int32_t background) {
