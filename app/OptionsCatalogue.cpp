@@ -7,6 +7,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamPathEdit.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <iterator>
 
@@ -62,6 +63,14 @@ const TOptionRow kRows[] = {
            "Skip saving settings on logoff or system shutdown", "", "", "False", 0, 0, Saver2, "Checked", false),
     OPTION("TabSheetGeneral", "", CheckBoxCheckForUpdatesOnStartup, TCheckBox, "Check for updates at startup", "",
            "", "False", 0, 0, Saver2, "Checked", false),
+    OPTION("TabSheetGeneral", "", acLabeledComboBoxInactiveMemUse, TComboBox, "Inactive Memory Use: ", "",
+           "Normal (recommended)\n"
+           "Minimal Memory Use (can be slower to wake up but uses little memory in tray)\n"
+           "Stay in Memory Longer (faster to wake up, uses more memory when minimized)",
+           "0", 0, 0, Saver2, "ItemIndex", false),
+    // ---- Interface Options
+    OPTION("TabSheetInterface", "", OnCaptureRadio, TRadioGroup, " After Capture Show ", "",
+           "Show Main Form\nStay Minimized\nPopUp Choice Dialog", "2", 0, 0, Saver1, "ItemIndex", false),
     // ---- Saving and Loading Files
     OPTION("TabSheetSaving", "", FolderPathEdit, TEdit, "Screenshot folder:", "", "", "Screenshots", 0, 0, Saver1,
            "Text", false),
@@ -77,14 +86,22 @@ const TOptionRow kRows[] = {
     OPTION("TabSheetInterface2", "", CheckListBoxToolbarButtons, TCheckListBox, "Editor toolbar buttons:", "", "",
            "", 0, 0, NoSaver, "", false),
     // ---- Miscellaneous Tweaks
+    OPTION("TabSheetMiscTweaks", "", CheckBoxHideTrayIcon, TCheckBox, "Hide tray icon completely (not recommended)",
+           "", "", "False", 0, 0, Saver1, "Checked", false),
     OPTION("TabSheetMiscTweaks", "", CheckBoxStartAutoCaptureTimerAtStartup, TCheckBox,
            "Start the auto-capture timer at startup", "", "", "False", 0, 0, Saver2, "Checked", false),
+    OPTION("TabSheetMiscTweaks", "", CheckBoxDisableTrayFlash, TCheckBox, "Do not flash red tray icon on capture", "",
+           "", "False", 0, 0, Saver2, "Checked", false),
     // ---- My Favorites
     OPTION("TabSheetFavorites", "", JamPathEditStartupFolder, TJamPathEdit, "Screenshot folder at startup:",
            "If non-blank, the screenshot folder will reset to this on startup", "", "", 0, 0, Saver2, "Path", false),
     // ---- Internal state, never shown
     OPTION("TabSheetInternal", "", ComboBoxWinState, TComboBox, "Window state at the last save:", "",
            "normal\nminimized\nmaximized", "0", 0, 0, Saver2, "ItemIndex", false),
+    OPTION("TabSheetInternal", "", CheckBoxLastMaximized, TCheckBox, "Maximized when last put away", "", "", "False",
+           0, 0, Saver2, "Checked", false),
+    OPTION("TabSheetInternal", "", CheckBoxFirstMinimize, TCheckBox, "Tray greeting still to come", "", "", "True", 0,
+           0, Saver2, "Checked", false),
     OPTION("TabSheetInternal", "", CheckBoxFirstUse, TCheckBox, "First use", "", "", "True", 0, 0, Saver2, "Checked",
            false),
 };

@@ -12,6 +12,7 @@ class TComboBox;
 class TEdit;
 class TJamPathEdit;
 class TPageControl;
+class TRadioGroup;
 class TrsPropSaver;
 
 class TOptionsForm : public TForm {
@@ -29,8 +30,11 @@ public:
     // Startup Options
     TCheckBox* StartMinimizedCheckBox = nullptr;
     TCheckBox* MinimizeTrayCheckBox = nullptr;
+    TComboBox* acLabeledComboBoxInactiveMemUse = nullptr;
     TCheckBox* CheckBoxSkipSaveSettingsOnShutdown = nullptr;
     TCheckBox* CheckBoxCheckForUpdatesOnStartup = nullptr;
+    // Interface Options
+    TRadioGroup* OnCaptureRadio = nullptr;
     // Saving and Loading Files
     TEdit* FolderPathEdit = nullptr;
     // Image File Format
@@ -38,11 +42,15 @@ public:
     // More Interface Options
     TCheckListBox* CheckListBoxToolbarButtons = nullptr;
     // Miscellaneous Tweaks
+    TCheckBox* CheckBoxHideTrayIcon = nullptr;
     TCheckBox* CheckBoxStartAutoCaptureTimerAtStartup = nullptr;
+    TCheckBox* CheckBoxDisableTrayFlash = nullptr;
     // My Favorites
     TJamPathEdit* JamPathEditStartupFolder = nullptr;
     // Internal state
     TComboBox* ComboBoxWinState = nullptr;
+    TCheckBox* CheckBoxLastMaximized = nullptr;
+    TCheckBox* CheckBoxFirstMinimize = nullptr;
     TCheckBox* CheckBoxFirstUse = nullptr;
 };
 
