@@ -13,17 +13,24 @@ AnsiString& FolderSlot() {
     return folder;
 }
 
-// The references that are held; the ones left at exit are released then.
-struct HeldLibraries {
-    std::vector<void*> Handles;
-    ~HeldLibraries() {
-        for (void* handle : Handles) dlclose(handle);
+// The references that are held. The list is never freed and the flag is trivially
+// destructible: a component may release its reference during static destruction, after the
+// release at exit has run.
+std::vector<void*>* g_held = nullptr;
+bool g_releasedAtExit = false;
+
+struct ReleaseAtExit {
+    ~ReleaseAtExit() {
+        for (void* handle : *g_held) dlclose(handle);
+        g_held->clear();
+        g_releasedAtExit = true;
     }
 };
 
-HeldLibraries& Held() {
-    static HeldLibraries held;
-    return held;
+std::vector<void*>& Held() {
+    if (!g_held) g_held = new std::vector<void*>;
+    static ReleaseAtExit releaseAtExit;
+    return *g_held;
 }
 
 }  // namespace
@@ -48,13 +55,19 @@ bool THookLibrary::Load(const char* file, const char* const* names, size_t count
     }
     std::copy(bound.begin(), bound.end(), exports);
     handle_ = handle;
-    Held().Handles.push_back(handle);
+    Held().push_back(handle);
     return true;
 }
 
+bool THookLibrary::Loaded() const { return handle_ && !g_releasedAtExit; }
+
 void THookLibrary::Unload() {
     if (!handle_) return;
-    auto& handles = Held().Handles;
+    if (g_releasedAtExit) {
+        handle_ = nullptr;
+        return;
+    }
+    auto& handles = Held();
     if (const auto it = std::find(handles.begin(), handles.end(), handle_); it != handles.end()) handles.erase(it);
     dlclose(handle_);
     handle_ = nullptr;

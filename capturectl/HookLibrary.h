@@ -20,7 +20,8 @@ public:
     // loaded and exports untouched, when the file or any export is missing.
     bool Load(const char* file, const char* const* names, size_t count, void** exports);
     void Unload();
-    bool Loaded() const { return handle_ != nullptr; }
+    // False too once the release at exit has run.
+    bool Loaded() const;
 
     // The folder to load from; empty: the loader's search.
     static void SetFolder(const AnsiString& folder);
