@@ -8,13 +8,13 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/AcLabeledComboBox.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/CustomComboBox.h"
 #include "platform/ui/CustomEdit.h"
-#include "platform/ui/CustomListBox.h"
-#include "platform/ui/CustomMemo.h"
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/RadioButton.h"
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/TreeNodes.h"
 #include "platform/ui/TreeView.h"
@@ -31,6 +31,7 @@ constexpr int kGap = 6;
 constexpr int kLabelHeight = 16;
 constexpr int kColumnWidth = 330;
 constexpr int kGroupCaption = 18;
+constexpr int kMenuBar = 24;
 
 AnsiString FirstProperty(const char* properties) {
     const AnsiString all = properties;
@@ -54,11 +55,12 @@ void ApplyDefault(TObject* control, const AnsiString& property, const AnsiString
     else SetPropValue(control, FindPropInfo(control, property), Variant(value));
 }
 
-// Controls that show a value (edits, combo boxes, lists, memos) get a label above them;
-// the others show the row's caption themselves.
-bool ShowsCaption(const TComponent* control) {
-    return !dynamic_cast<const TCustomEdit*>(control) && !dynamic_cast<const TCustomComboBox*>(control) &&
-           !dynamic_cast<const TCustomListBox*>(control) && !dynamic_cast<const TCustomMemo*>(control);
+// Check boxes, radio buttons, group boxes and labels show the row's caption themselves;
+// the others (edits, number edits, combo boxes, lists, memos, track bars, hotkeys) get a
+// label above them.
+bool ShowsCaption(TComponent* control) {
+    return dynamic_cast<TCheckBox*>(control) || dynamic_cast<TRadioButton*>(control) ||
+           dynamic_cast<TGroupBox*>(control) || dynamic_cast<TLabel*>(control);
 }
 
 // One placed row: the control and the label above it (its own, or one the builder made).
@@ -81,7 +83,8 @@ public:
     void Arrange(TWinControl* container, int width) {
         auto* group = dynamic_cast<TGroupBox*>(container);
         const int top = group ? kGroupCaption + kGap : kMargin;
-        const int bottom = group ? pageHeight_ - 3 * kMargin : container->ClientHeight() - kMargin;
+        // The menu bar takes its height from the pages only once the dialog shows.
+        const int bottom = (group ? pageHeight_ - 3 * kMargin : container->ClientHeight() - kMargin) - kMenuBar;
         int x = kMargin, y = top, columnWidth = 0, right = 0;
         for (const Placed& row : rows_[container]) {
             const int innerWidth = std::min(width, kColumnWidth) - (group ? 2 * kMargin : 0);
@@ -195,6 +198,8 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
             for (const char* name : {"MaxValue", "Max"}) SetIfPublished(control, name, Variant(row.Max));
         }
         if (!first.IsEmpty() && *row.Default) ApplyDefault(control, first, row.Default);
+        // A protected value is a secret: its edit does not show it either.
+        if (auto* edit = dynamic_cast<TCustomEdit*>(control); edit && row.Protected) edit->SetPasswordChar('*');
 
         auto* visual = dynamic_cast<TControl*>(control);
         if (!visual) continue;

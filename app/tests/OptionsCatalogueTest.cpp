@@ -7,6 +7,7 @@
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/core/Strings.h"
 #include "platform/core/TypInfo.h"
+#include "platform/ui/AcEdit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -147,6 +148,7 @@ TEST_F(OptionsCatalogue, TheStatedDefaultsAreTheControlsValues) {
 
     EXPECT_EQ(OptionsForm->ComboBoxCommandlineEmail->Items()->Strings(0), DefaultCommandlineEmail);
     EXPECT_FALSE(OptionsForm->CheckBoxDontConfirmDelete->Visible()) << "the user never sees it";
+    EXPECT_EQ(OptionsForm->acEditSmtpPassword->PasswordChar(), '*');
 }
 
 TEST_F(OptionsCatalogue, TheSaversKeepTheirRowsInTableOrder) {
