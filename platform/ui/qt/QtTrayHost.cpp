@@ -1,5 +1,8 @@
 // The tray of the desktop through Qt's system tray icon. On an XEmbed tray Qt draws the
-// balloon itself, and an empty message takes it away again.
+// balloon itself, and an empty message takes it away again. Where a StatusNotifier host
+// shows the icon, Qt would hand each message to the notification server as a new one, and
+// an empty message would show as one more: there the slot sends its balloons to the server
+// itself and closes them by their number.
 #include "platform/ui/qt/QtTrayHost.h"
 
 #include "platform/graphics/Bitmap.h"
@@ -8,6 +11,11 @@
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/UiState.h"
 
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+#include <QtDBus/QDBusInterface>
+#include <QtDBus/QDBusReply>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSystemTrayIcon>
@@ -43,6 +51,29 @@ QSystemTrayIcon::MessageIcon MessageIconOf(TBalloonFlags flags) {
     }
 }
 
+const char* const kNotifications = "org.freedesktop.Notifications";
+
+// Asked once, as Qt decides once whether its icons go to a StatusNotifier host.
+bool OnStatusNotifierHost() {
+    static const bool onHost = [] {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher")) return false;
+        QDBusInterface watcher("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                               "org.kde.StatusNotifierWatcher", bus);
+        return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
+    }();
+    return onHost;
+}
+
+QString UrgencyIconOf(TBalloonFlags flags) {
+    switch (flags) {
+        case bfInfo: return "dialog-information";
+        case bfWarning: return "dialog-warning";
+        case bfError: return "dialog-error";
+        default: return QString();
+    }
+}
+
 class QtTraySlot : public ITraySlot {
 public:
     explicit QtTraySlot(TTrayIcon* icon) : icon_(icon) {}
@@ -64,10 +95,30 @@ public:
     }
     bool Shown() const override { return tray_ && tray_->isVisible(); }
     void ShowMessage(const AnsiString& title, const AnsiString& text, TBalloonFlags flags, int timeoutMs) override {
-        if (tray_) tray_->showMessage(QStr(title), QStr(text), MessageIconOf(flags), timeoutMs);
+        if (!tray_) return;
+        if (!OnStatusNotifierHost()) {
+            tray_->showMessage(QStr(title), QStr(text), MessageIconOf(flags), timeoutMs);
+            return;
+        }
+        // A new balloon takes the place of the last one, as on the tray.
+        QDBusInterface server(kNotifications, "/org/freedesktop/Notifications", kNotifications,
+                              QDBusConnection::sessionBus());
+        const QDBusReply<uint> reply =
+            server.call("Notify", QGuiApplication::applicationDisplayName(), notification_, UrgencyIconOf(flags), QStr(title),
+                        QStr(text), QStringList(), QVariantMap(), timeoutMs);
+        notification_ = reply.isValid() ? reply.value() : 0u;
     }
     void HideMessage() override {
-        if (tray_) tray_->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);
+        if (!tray_) return;
+        if (!OnStatusNotifierHost()) {
+            tray_->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);
+            return;
+        }
+        if (notification_ == 0) return;
+        QDBusInterface server(kNotifications, "/org/freedesktop/Notifications", kNotifications,
+                              QDBusConnection::sessionBus());
+        server.call("CloseNotification", notification_);
+        notification_ = 0;
     }
 
 private:
@@ -93,6 +144,7 @@ private:
 
     TTrayIcon* icon_;
     QSystemTrayIcon* tray_ = nullptr;
+    uint notification_ = 0;  // the server's number of the last balloon sent there
 };
 
 }  // namespace
