@@ -6,8 +6,10 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace ui_x11 {
@@ -146,6 +148,30 @@ bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom)
     }
     std::free(reply);
     return ok;
+}
+
+bool RequestFrameExtents(uint32_t window, int timeoutMs, int& left, int& right, int& top, int& bottom) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    const xcb_atom_t request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_window_t root = RootOf(c, window);
+    if (!request || !root) return false;
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    // The answer is a property change; each read is a round trip that gives the manager time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        if (FrameExtents(window, left, right, top, bottom)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 bool SetTransientFor(uint32_t window, uint32_t owner) {
