@@ -22,6 +22,7 @@
 #include "editor/ThumbnailerForm.h"
 #include "output/UploaderForm.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/ui/AcLabeledComboBox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"

@@ -8,6 +8,7 @@
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/graphics/ImageList.h"
+#include "platform/ui/AcLabeledComboBox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
