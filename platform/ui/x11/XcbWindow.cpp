@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -40,26 +41,30 @@ xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t w) {
     return root;
 }
 
-// The state change of a mapped window goes to the window manager as a client message on
-// the root window (EWMH); changing the property directly would be ignored.
-bool SendNetWmState(xcb_connection_t* c, xcb_window_t window, xcb_atom_t member, bool on) {
-    const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE");
+// A request about the window to the window manager: a client message on the root window
+// (EWMH).
+bool SendToManager(xcb_connection_t* c, xcb_window_t window, const char* type, std::initializer_list<uint32_t> data) {
+    const xcb_atom_t atom = InternAtom(c, type);
     const xcb_window_t root = RootOf(c, window);
-    if (!state || !member || !root) return false;
+    if (!atom || !root) return false;
     xcb_client_message_event_t ev;
     std::memset(&ev, 0, sizeof ev);
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = window;
-    ev.type = state;
-    ev.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
-    ev.data.data32[1] = member;
-    ev.data.data32[2] = 0;
-    ev.data.data32[3] = 1;  // a normal application asks
+    ev.type = atom;
+    std::copy(data.begin(), data.end(), ev.data.data32);
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
     return true;
+}
+
+// The state change of a mapped window goes to the window manager as a request; changing
+// the property directly would be ignored.
+bool SendNetWmState(xcb_connection_t* c, xcb_window_t window, xcb_atom_t member, bool on) {
+    // _NET_WM_STATE_ADD / _REMOVE, the member, no second one, a normal application asks.
+    return member && SendToManager(c, window, "_NET_WM_STATE", {on ? 1u : 0u, member, 0u, 1u});
 }
 
 // Before the window is mapped the property itself is the request; the other members stay.
@@ -153,18 +158,7 @@ bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom)
 bool RequestFrameExtents(uint32_t window, int timeoutMs, int& left, int& right, int& top, int& bottom) {
     xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;
-    const xcb_atom_t request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_window_t root = RootOf(c, window);
-    if (!request || !root) return false;
-    xcb_client_message_event_t ev;
-    std::memset(&ev, 0, sizeof ev);
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = window;
-    ev.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    if (!SendToManager(c, window, "_NET_REQUEST_FRAME_EXTENTS", {})) return false;
     // The answer is a property change; each read is a round trip that gives the manager time.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
