@@ -75,7 +75,8 @@ bool TMainForm::MinimizeMainWindow() {
     ConditionallySaveCurrentFile(true, false, false, false, AnsiString(), false, true, AnsiString());
     const bool optionsWereOpen = FormShows(OptionsForm);
     if (optionsWereOpen) OptionsForm->Close();
-    if (memUse == 2) AppTrayMinimize();
+    // Without a tray icon to come back by, the window goes to the task bar.
+    if (memUse == 2 && CoolTrayIcon->Shown()) AppTrayMinimize();
     else Application->Minimize();
     ShowTrayGreeting();
     RemoveOrphanObjectFiles();

@@ -193,7 +193,8 @@ void TTrayIcon::ApplicationMinimized() {
     // A copy: hiding the form runs program code, which may free an icon.
     const std::vector<TTrayIcon*> icons = LiveIcons();
     for (TTrayIcon* icon : icons)
+        // Without a tray to bring it back the window stays iconified.
         if (std::find(LiveIcons().begin(), LiveIcons().end(), icon) != LiveIcons().end() && icon->minimizeToTray_ &&
-            !icon->IsDestroying())
+            !icon->IsDestroying() && icon->Shown())
             icon->HideMainForm();
 }

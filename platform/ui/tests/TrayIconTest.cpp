@@ -114,24 +114,33 @@ TEST_F(TrayIconFixture, ClicksReachTheProgram) {
 
 // The main form hides when the application minimises (with MinimizeToTray only) and comes
 // back, restored, through ShowMainForm.
+// Without a tray to come back by, the iconified window stays.
 TEST(TrayIconMainForm, MinimiseToTrayHidesTheMainFormAndShowMainFormBringsItBack) {
     auto host = std::make_unique<ui::FakeTrayHost>();
+    ui::FakeTrayHost* tray = host.get();
     auto previous = ui::TrayHost::Replace(std::move(host));
     TCustomForm* savedMain = Application->MainForm();
     TForm* main = CreateComponent<TForm>(Application);
     Application->SetMainFormForLayer(main);
     auto* icon = new TTrayIcon(main);
-    for (const bool toTray : {false, true}) {
-        icon->SetMinimizeToTray(toTray);
+    struct Case {
+        bool toTray, trayPresent, hidden;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, true, true}, Case{true, false, false}}) {
+        tray->SetAvailable(c.trayPresent);
+        icon->SetVisible(false);
+        icon->SetVisible(true);
+        icon->SetMinimizeToTray(c.toTray);
         main->Show();
         Application->Minimize();
-        EXPECT_EQ(main->Visible(), !toTray) << toTray;
+        EXPECT_EQ(main->Visible(), !c.hidden) << c.toTray << c.trayPresent;
         EXPECT_EQ(main->WindowState(), wsMinimized);
         icon->ShowMainForm();
         EXPECT_FALSE(Application->IsMinimized());
         EXPECT_TRUE(main->Visible());
         EXPECT_EQ(main->WindowState(), wsNormal);
     }
+    tray->SetAvailable(true);
     icon->HideMainForm();
     EXPECT_FALSE(main->Visible());
     EXPECT_FALSE(Application->IsMinimized()) << "hiding does not minimise the application";
