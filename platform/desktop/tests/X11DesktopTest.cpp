@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -287,6 +289,11 @@ TEST_F(X11Desktop, VisibilityMinimisedMaximisedAndWindowTypes) {
     const uint32_t wallpaper = client_->MakeWindow(spec);
     client_->SetAtoms(wallpaper, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
     client_->SetCardinals(w, "_NET_WM_PID", {4242}, "CARDINAL");
+    char host[256] = {};
+    gethostname(host, sizeof(host) - 1);
+    XChangeProperty(d_, w, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(host), int(strlen(host)));
+    client_->Sync();
     EXPECT_TRUE(desk_->IsDesktopWindow(wallpaper));
     EXPECT_FALSE(desk_->IsDesktopWindow(w));
     EXPECT_EQ(desk_->GetWindowProcessId(child), 4242u);
