@@ -304,12 +304,13 @@ TEST_F(QorAppRunnerRun, ASecondStartDuringARunIsRefusedAndTheChildGoesOn)
 {
     std::vector<std::string> shown;
     worker_->ShowBusyMessage = [&](const AnsiString& text) { shown.push_back(text.str()); };
-    Core().AppName = Script("slow", "echo $$ > pid; sleep 0.5; echo done").c_str();
+    Core().AppName = Script("slow", "echo $$ > pid; until [ -e go ]; do sleep 0.05; done; echo done").c_str();
     Core().CurrentDir = scratch_.Path().c_str();
     ASSERT_TRUE(Start());
     ReadPid(scratch_.File("pid"));
     EXPECT_FALSE(worker_->StartRun(nullptr));
     EXPECT_EQ(shown, (std::vector<std::string>{"Not allowed to execute a new thread until current one is stopped."}));
+    ScratchDir::Write(scratch_.File("go"), "");  // the child may end now
     ASSERT_TRUE(ServeUntil([&] { return exits_ == 1; }));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"done"}));
     EXPECT_EQ(Core().ExitCode(), 0u);
