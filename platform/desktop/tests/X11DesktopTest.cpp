@@ -48,20 +48,11 @@ uint32_t Pixel(const TBitmap& b, int x, int y) {
     return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
-class X11Desktop : public ::testing::Test {
+class X11Desktop : public ClientTest {
 protected:
-    void SetUp() override {
-        baseline_ = TopLevelWindowCount();
-        desk_ = &desktop::Desktop::Current();
-        ASSERT_STREQ(desk_->BackendName(), "x11");
-        client_ = std::make_unique<Client>();
-        ASSERT_NE(client_->get(), nullptr);
-        d_ = client_->get();
-    }
     void TearDown() override {
         desk_->SetOwnConnectionSync(nullptr);
-        client_.reset();
-        EXPECT_TRUE(WaitFor([&] { return TopLevelWindowCount() == baseline_; })) << "a window was left behind";
+        ClientTest::TearDown();
         EXPECT_TRUE(NobodyHoldsAGrab()) << "a grab was left behind";
     }
 
@@ -111,10 +102,6 @@ protected:
         return found;
     }
 
-    IDesktop* desk_ = nullptr;
-    std::unique_ptr<Client> client_;
-    Display* d_ = nullptr;
-    int baseline_ = 0;
 };
 
 TEST_F(X11Desktop, WindowFromPointMapsFramesToClientsAndLooksThroughOverlays) {

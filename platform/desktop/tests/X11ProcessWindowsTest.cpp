@@ -27,21 +27,8 @@ auto OnWorker(F f) {
     return std::async(std::launch::async, f).get();
 }
 
-class X11ProcessWindows : public ::testing::Test {
+class X11ProcessWindows : public ClientTest {
 protected:
-    void SetUp() override {
-        baseline_ = TopLevelWindowCount();
-        desk_ = &desktop::Desktop::Current();
-        ASSERT_STREQ(desk_->BackendName(), "x11");
-        client_ = std::make_unique<Client>();
-        ASSERT_NE(client_->get(), nullptr);
-        d_ = client_->get();
-    }
-    void TearDown() override {
-        client_.reset();
-        EXPECT_TRUE(WaitFor([&] { return TopLevelWindowCount() == baseline_; })) << "a window was left behind";
-    }
-
     uint32_t Make(int x, bool map = true, uint32_t owner = 0) {
         WindowSpec spec;
         spec.Client = TRect(x, 100, x + 200, 250);
@@ -87,10 +74,6 @@ protected:
         return requested;
     }
 
-    desktop::IDesktop* desk_ = nullptr;
-    std::unique_ptr<Client> client_;
-    Display* d_ = nullptr;
-    int baseline_ = 0;
 };
 
 TEST_F(X11ProcessWindows, ProcessIdComesFromTheLocalPidPropertyElseFromTheServer) {
