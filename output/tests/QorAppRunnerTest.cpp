@@ -72,6 +72,8 @@ TEST_F(QorAppRunnerComponent, ExecuteWaitsAndServesTheEventsOnTheGuiThread)
     runner_->SetAppName(Script("lines", "echo one; sleep 0.3; printf 'two\\nthree'; exit 4").c_str());
     ASSERT_TRUE(runner_->Execute());
     EXPECT_FALSE(runner_->roIsRunning());
+    // The run counts as ended once the child is marked so; its end event may come just after.
+    EXPECT_TRUE(uitest::WaitUntil([&] { return !events_.empty() && events_.back() == "exits"; }));
     EXPECT_EQ(events_, (std::vector<std::string>{"begins", "line one", "line two", "line three", "exits"}));
     EXPECT_EQ(runner_->roExitCode(), 4u);
     EXPECT_FALSE(runner_->roAnyErrors());
@@ -92,7 +94,7 @@ TEST_F(QorAppRunnerComponent, ASecondExecuteDuringARunShowsAMessageAndLeavesTheC
               "Not allowed to execute a new thread until current one is stopped.");
     ScratchDir::Write(scratch_.File("go"), "");  // the child may end now
     runner_->WaitForExitProcessingMessages();
-    uitest::ProcessEvents();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return !events_.empty() && events_.back() == "exits"; }));
     EXPECT_EQ(events_, (std::vector<std::string>{"begins", "line done", "exits"}));
     EXPECT_EQ(runner_->roExitCode(), 0u);
 }
