@@ -314,17 +314,30 @@ TEST_F(X11Desktop, TwoMonitorsWithADockOnTheRightOne) {
     EXPECT_FALSE(list[1].Primary);
     EXPECT_EQ(list[1].WorkArea, TRect(half, 0, screen.Right, screen.Bottom - 30));
 
-    // The manager's one work area for the whole screen.
-    Atom type = 0;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(d_, client_->Root(), client_->Intern("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type,
-                       &format, &n, &after, &data);
-    ASSERT_EQ(n, 4u);
-    const long* v = reinterpret_cast<const long*>(data);
-    EXPECT_EQ(desk_->WorkArea(), Bounds(int(v[0]), int(v[1]), int(v[2]), int(v[3])));
-    XFree(data);
+    // The manager's one work area for the whole screen; it may publish the dock's strut a
+    // moment after the per-monitor areas show it.
+    auto managerArea = [&]() -> std::optional<TRect> {
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d_, client_->Root(), client_->Intern("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &n, &after, &data);
+        std::optional<TRect> area;
+        if (n == 4) {
+            const long* v = reinterpret_cast<const long*>(data);
+            area = Bounds(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+        }
+        if (data) XFree(data);
+        return area;
+    };
+    std::optional<TRect> published;
+    EXPECT_TRUE(WaitFor([&] {
+        published = managerArea();
+        return published && desk_->WorkArea() == *published;
+    }));
+    ASSERT_TRUE(published.has_value());
+    EXPECT_EQ(desk_->WorkArea(), *published);
 }
 
 TEST_F(X11Desktop, GrabsPixelsAndReadsBlackOffTheScreen) {
