@@ -6,6 +6,7 @@
 #include "editor/AddCaptionForm.h"
 #include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
+#include "output/TQorAppRunner.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/Resources.h"
@@ -145,6 +146,9 @@ void TMainForm::BuildComponents() {
     ToolsINIMenuStorage = Make<TINIMenuStorage>(this, "ToolsINIMenuStorage");
     ToolsINIMenuStorage->SetFileName("PictavoToolsMenu");
     ToolsINIMenuStorage->SetSection("MainTools");
+    QorAppRunner = Make<TQorAppRunner>(this, "QorAppRunner");
+    QorAppRunner->SetWindowShowState(ShowWindow_Hidden);
+    QorAppRunnerPostCapComLine = Make<TQorAppRunner>(this, "QorAppRunnerPostCapComLine");
 
     // The confirmations' dialogs: OK and Cancel, the question icon, Tahoma, equal buttons at
     // least 75 wide, no scaling and no sound; the second has no default or cancel button
