@@ -73,8 +73,8 @@ public:
         int rx = Find(h);
         int ry = Find(n1_ + i);
         if (rx != ry) {
-            // Only lines already known to repeat are worth noting: a pair of lines is met once.
-            const bool note = size_[size_t(rx)] > 1 || size_[size_t(ry)] > 1;
+            // Only classes of repeated lines are worth noting: a pair of lines is met once.
+            const bool note = size_[size_t(rx)] > 1 && size_[size_t(ry)] > 1;
             const uint64_t key = uint64_t(uint32_t(std::min(rx, ry))) << 32 | uint32_t(std::max(rx, ry));
             if (note && different_.count(key)) return false;
             if (!linesEqual_(h, i)) {
