@@ -25,6 +25,19 @@ void KeepSmaller(int& value, int found) {
     if (value < 0 || found < value) value = found;
 }
 
+// One margin test on a pair of visible blocks, keeping the smaller values found.
+bool CompareBands(TScrollingCaptureForm* form, void (*test)(const TBitmap*, const TBitmap*, int&, int&), int column1,
+                  int row1, int column2, int row2, int& first, int& second) {
+    const TBitmap* a = nullptr;
+    const TBitmap* b = nullptr;
+    if (!form->GetComparablePair(column1, row1, column2, row2, a, b)) return false;
+    int f = -1, s = -1;
+    test(a, b, f, s);
+    KeepSmaller(first, f);
+    KeepSmaller(second, s);
+    return true;
+}
+
 }  // namespace
 
 bool TScrollingCaptureForm::GuessSettings(bool margins, bool overlaps) {
@@ -139,25 +152,11 @@ bool TScrollingCaptureForm::GetComparablePair(int column1, int row1, int column2
 }
 
 bool TScrollingCaptureForm::CompareTopBottom(int column1, int row1, int column2, int row2, int& top, int& bottom) {
-    const TBitmap* a = nullptr;
-    const TBitmap* b = nullptr;
-    if (!GetComparablePair(column1, row1, column2, row2, a, b)) return false;
-    int t = -1, bt = -1;
-    GuessAssembly_Margins_CompareBitmaps_TopBottom(a, b, t, bt);
-    KeepSmaller(top, t);
-    KeepSmaller(bottom, bt);
-    return true;
+    return CompareBands(this, GuessAssembly_Margins_CompareBitmaps_TopBottom, column1, row1, column2, row2, top, bottom);
 }
 
 bool TScrollingCaptureForm::CompareLeftRight(int column1, int row1, int column2, int row2, int& left, int& right) {
-    const TBitmap* a = nullptr;
-    const TBitmap* b = nullptr;
-    if (!GetComparablePair(column1, row1, column2, row2, a, b)) return false;
-    int l = -1, r = -1;
-    CompareBitmaps_LeftRight(a, b, l, r);
-    KeepSmaller(left, l);
-    KeepSmaller(right, r);
-    return true;
+    return CompareBands(this, CompareBitmaps_LeftRight, column1, row1, column2, row2, left, right);
 }
 
 bool TScrollingCaptureForm::RowsEqual(const TBitmap* bitmap1, int a, const TBitmap* bitmap2, int b, int L, int R,
