@@ -106,7 +106,9 @@ public:
     // The desktop's own window (type _NET_WM_WINDOW_TYPE_DESKTOP): the one that stands
     // for the shell's desktop.
     virtual bool IsDesktopWindow(HWND wnd) = 0;
-    // _NET_WM_PID of the window's client; 0 when it does not say.
+    // The process behind the window's client: its _NET_WM_PID when WM_CLIENT_MACHINE names
+    // this host, else the X-Resource extension's id of the X client that made it; 0 when
+    // neither answers (a client on another host).
     virtual uint32_t GetWindowProcessId(HWND wnd) = 0;
     // Moves a client so that its window rectangle starts at (left, top), without resizing,
     // and raises it; waits briefly until the move shows.
