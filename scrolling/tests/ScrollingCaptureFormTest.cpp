@@ -345,6 +345,23 @@ TEST_F(ScrollingCaptureFormTest, AssemblyCrops) {
     EXPECT_EQ(form->ImageEnViewPreview->IEBitmap()->Scanline(39)[30 * 3 + 2], 0);  // background
 }
 
+// Sizes are worked out in 64 bits; a result too wide for a bitmap is refused with a message.
+TEST_F(ScrollingCaptureFormTest, ResultTooLargeLeavesAnEmptyPreview) {
+    form->CapturedBlocks.EnsureSize(0, 79);
+    auto* wide = new TBitmap(10'000'000, 1, pf24bit);
+    for (int c = 0; c < 80; ++c) form->CapturedBlocks.Row(0)[size_t(c)].Set(wide, c == 0, false, c > 0);
+    form->BuildVisibleGrid();
+    int64_t width = 0, height = 0;
+    form->AssembleBlocks(nullptr, width, height, false, true, false);
+    EXPECT_EQ(width, 800'000'000);
+    EXPECT_EQ(height, 1);
+    uitest::ScriptMessageBoxes({mrOk});
+    EXPECT_FALSE(form->BuildResultImage(true));
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(std::string(uitest::ShownMessageBoxes()[0].Text.c_str()), "The combined image is too large to build.");
+    EXPECT_TRUE(form->ImageEnViewPreview->IEBitmap()->IsEmpty());
+}
+
 TEST_F(ScrollingCaptureFormTest, SaveEachBlockWritesPngFiles) {
     CaptureNumbered(2, 3, 31, 17);
     Margins(1, 2, 3, 4);
