@@ -23,12 +23,8 @@ void LoadCapturePickCursor() {
 }
 
 TCaptureOverlayForm::TCaptureOverlayForm(TComponent* AOwner)
-    : TForm(AOwner), backdrop_(std::make_unique<TBitmap>()) {
+    : TForm(AOwner, TOverlayWindow{}), backdrop_(std::make_unique<TBitmap>()) {
     backdrop_->SetPixelFormat(pf32bit);
-    SetOverrideRedirect(true);
-    SetBorderStyle(bsNone);
-    SetBorderIcons({});
-    SetFormStyle(fsStayOnTop);
     SetPosition(poDesigned);
     SetScaled(false);
 }

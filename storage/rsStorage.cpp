@@ -766,7 +766,13 @@ Currency TrsStorage::ReadCurrency(const AnsiString& Path, Currency Default) {
     return ReadKey(Path) < 0 ? Default : keyView_.GetAsCurrency();
 }
 TDateTime TrsStorage::ReadDateTime(const AnsiString& Path, TDateTime Default) {
-    return ReadKey(Path) < 0 ? Default : keyView_.GetAsDateTime();
+    if (ReadKey(Path) < 0) return Default;
+    // A fixed-form date that did not parse is kept as its text, so that a save writes it
+    // back; read, it is no date at all, as if the file had not had it.
+    const TrsKeyValue& v = keyView_.Item()->Value;
+    const std::string_view text = v.Str.str();
+    if (v.Type == rsktString && text.size() >= 7 && RSLCompareText(text.substr(0, 7), "fxdate:") == 0) return Default;
+    return keyView_.GetAsDateTime();
 }
 bool TrsStorage::ReadBoolean(const AnsiString& Path, bool Default) {
     return ReadKey(Path) < 0 ? Default : keyView_.GetAsBoolean();

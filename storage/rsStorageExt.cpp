@@ -127,10 +127,23 @@ void TrsStorage::WriteBuffer(const AnsiString& Path, const void* Buffer, int Cou
         keyView_.SetAsBinary(AnsiString(static_cast<const char*>(Buffer), Buffer && Count > 0 ? Count : 0));
 }
 
+namespace {
+
+// Hex text that did not parse is kept as a string of its text, so that a save writes it
+// back; as bytes it is an empty buffer, as the file's reader makes of it.
+bool IsUnreadHex(const TrsKeyValue& v) {
+    const std::string_view text = v.Str.str();
+    if (v.Type != rsktString || text.size() < 4 || RSLCompareText(text.substr(0, 4), "hex:") != 0) return false;
+    AnsiString bytes;
+    return !HexStrToBinBuf(v.Str.c_str() + 4, v.Str.Length() - 4, bytes);
+}
+
+}  // namespace
+
 int TrsStorage::ReadBuffer(const AnsiString& Path, void* Buffer, int Size) {
     if (ReadKey(Path) < 0) return 0;
     const TrsKeyValue& v = keyView_.Item()->Value;
-    if (v.Type != rsktString && v.Type != rsktBinary) return 0;
+    if ((v.Type != rsktString && v.Type != rsktBinary) || IsUnreadHex(v)) return 0;
     if (Size <= 0) return v.Str.Length();
     const int n = std::min(Size, v.Str.Length());
     if (n > 0) std::memcpy(Buffer, v.Str.data(), size_t(n));
@@ -148,7 +161,7 @@ void TrsStorage::WriteStream(const AnsiString& Path, TStream* Stream) {
 int TrsStorage::ReadStream(const AnsiString& Path, TStream* Stream) {
     if (!Stream || ReadKey(Path) < 0) return 0;
     const TrsKeyValue& v = keyView_.Item()->Value;
-    if (v.Type != rsktString && v.Type != rsktBinary) return 0;
+    if ((v.Type != rsktString && v.Type != rsktBinary) || IsUnreadHex(v)) return 0;
     if (v.Str.Length() > 0) Stream->WriteBuffer(v.Str.data(), v.Str.Length());
     return v.Str.Length();
 }

@@ -74,9 +74,9 @@ bool HX_PathInList(const std::string& list, const std::string& path);
 std::string HX_PathToLabel(const std::string& path, const std::string& root, int mode);
 
 // ---- Wildcards and folder listings ------------------------------------------------------
-// The Windows file-mask rules: "*" any run, "?" one character, "*.*" everything; "*."
-// names without a dot; "?" before a "." or at the end may also match nothing; letters
-// match in any case (UTF-8 aware).
+// The shared matcher of platform/core/FileMask.h: "*" any run, "?" one character, "*.*"
+// everything; "*." names without a dot; "?" before a "." or at the end may also match
+// nothing; letters match in any case (UTF-8 aware).
 bool HX_MatchesMask(const std::string& name, const std::string& mask);
 
 struct HxFindData {

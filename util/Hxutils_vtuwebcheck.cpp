@@ -51,18 +51,18 @@ std::string DownloadToCache(const std::string& url)
     return HttpGetToFile(url, path).Ok ? path : std::string();
 }
 
-bool IsWebAddress(const std::string& text)
-{
-    const std::string lower = HX_LowerCase(text.substr(0, 8));
-    return lower.starts_with("http://") || lower.starts_with("https://");
-}
-
 std::string OriginallyFrom(const std::string& finalUrl, const std::string& url)
 {
     return finalUrl != url ? " (originally " + url + " before redirect" : std::string();
 }
 
 }  // namespace
+
+bool HX_IsWebAddress(const std::string& text)
+{
+    const std::string lower = HX_LowerCase(text.substr(0, 8));
+    return lower.starts_with("http://") || lower.starts_with("https://");
+}
 
 int HX_DownloadVersionFile(const std::string& programName, const std::string& url, std::string& finalUrl,
                            std::string& message, std::string& localFile)
@@ -143,7 +143,7 @@ int HX_WebVersionCheck(const std::string& programName, const std::string& versio
     }
     // The page is opened by the shell later: a downloaded value may only name a web page.
     HX_ReadOverrideWebPageTag(localFile, pageOverride);
-    if (IsWebAddress(pageOverride)) webPage = pageOverride;
+    if (HX_IsWebAddress(pageOverride)) webPage = pageOverride;
     const int result = HX_CompareVersions(programName, localVersion, remoteVersion, message);
     if (result == 1) {
         std::string ignored;

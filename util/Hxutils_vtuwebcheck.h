@@ -7,6 +7,10 @@
 
 #include <string>
 
+// Whether text is an http or https address (the scheme in any case): the only pages that
+// texts of downloaded files may have the shell open.
+bool HX_IsWebAddress(const std::string& text);
+
 // Downloads url into the download cache, then follows "Override_VersionFileRemote" to
 // other version files, at most 10 times. finalUrl is the address last downloaded and
 // localFile its copy, which stays in the cache.

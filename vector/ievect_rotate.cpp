@@ -70,7 +70,7 @@ void TImageEnVect::RotateObjectEx(TIEVObject& obj, double angle, double sinA, do
             TImageEnProc proc(nullptr);
             proc.AutoUndo = false;
             proc.SetAttachedIEBitmap(bmp);
-            proc.Rotate(angle, true, ierFast, -1);
+            proc.Rotate(angle, true, ierBilinear, -1);
             break;
         }
         case iekTEXT:

@@ -4,7 +4,12 @@
 //   BM_RegionOverlayStart: from the overlay's creation (what CaptureSelection does with
 //       Delay 0 and Minimize off) to its first frame painted and flushed to the server,
 //       beside a bare grab of the whole desktop in the same run; goal: the overlay is up
-//       within 3x the grab time plus one frame (within_goal = 1).
+//       within 3x the grab time plus one frame (within_goal = 1). Two overlays, each with a
+//       grab, run before the measured ones, as the grab's own set-up does: the first
+//       overlay of a process also pays for the first full-screen window and buffers, which
+//       the layer keeps from then on (first_overlay_ms), and on some virtual machines the
+//       first and second touch of a page cost far more than the copies themselves, which
+//       the layer's kept buffers pay once (second_overlay_ms).
 //   BM_OverlapSearch: one overlap search on a pair of 1920x1080 views 100 rows apart,
 //       against one full compare of two equal views (search_over_compare).
 
@@ -34,10 +39,11 @@ void BM_RegionOverlayStart(benchmark::State& state) {
     MyGetAvailableScreenBoundries(screen);
     TBitmap grab;
     desk.GrabScreen(screen, grab);  // sets up the kept segment: not what is measured
-    double overlay = 0, bare = 0;
-    for (auto _ : state) {
+    // The time from creating the overlay to its first frame on the server; the overlay is
+    // closed afterwards.
+    const auto startOverlay = [&] {
         bool painted = false;
-        overlay += Seconds([&] {
+        const double seconds = Seconds([&] {
             Application->CreateForm(CaptureRectForm);
             CaptureRectForm->OnPaint = TNotifyEvent::FromFunction([&](TObject*) { painted = true; });
             CaptureRectForm->DoInit();
@@ -51,9 +57,20 @@ void BM_RegionOverlayStart(benchmark::State& state) {
         CaptureRectForm->Free();
         CaptureRectForm = nullptr;
         Application->ProcessMessages();
+        return seconds;
+    };
+    const double first = startOverlay();
+    desk.GrabScreen(screen, grab);
+    const double second = startOverlay();
+    desk.GrabScreen(screen, grab);
+    double overlay = 0, bare = 0;
+    for (auto _ : state) {
+        overlay += startOverlay();
         bare += Seconds([&] { desk.GrabScreen(screen, grab); });
     }
     const double n = double(state.iterations());
+    state.counters["first_overlay_ms"] = 1000 * first;
+    state.counters["second_overlay_ms"] = 1000 * second;
     state.counters["overlay_ms"] = 1000 * overlay / n;
     state.counters["grab_ms"] = 1000 * bare / n;
     state.counters["overlay_over_grab"] = bare > 0 ? overlay / bare : 0;

@@ -1,43 +1,24 @@
 // Repainting the image view: a 3840 x 2160 picture in a 1920 x 1080 view at 100 % and 33 %,
 // with 50 annotation-sized rectangles drawn in AfterDrawLayer, through the whole paint path
-// (back buffer, hook, kept image, window). Baseline in the same run: one bare QPainter
-// drawImage of the same visible area. "ratio" is the view's time per frame over the baseline's.
+// (back buffer, hook, window). Baseline in the same run: one bare QPainter drawImage of the
+// same visible area. "ratio" is the view's time per frame over the baseline's.
 
+#include "ViewBench.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IECanvas.h"
-#include "platform/imaging/ImageEnView.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
-
 namespace {
 
-constexpr int kImageW = 3840, kImageH = 2160, kViewW = 1920, kViewH = 1080;
+using namespace viewbench;
 
-double Seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-class TAnnotatedView : public TImageEnView {
+class TAnnotatedView : public TCountingView {
 public:
-    using TImageEnView::TImageEnView;
-    int paints = 0;
+    using TCountingView::TCountingView;
 
 protected:
-    void Paint() override {
-        ++paints;
-        TImageEnView::Paint();
-    }
     // Fifty boxes of the size annotations have, spread over the visible image.
     void AfterDrawLayer(int, TIEBitmap* bitmap, const TRect& rect) override {
         TIECanvas c(bitmap->VclBitmap()->Canvas());
@@ -67,13 +48,8 @@ void FillPicture(TIEBitmap* b, QImage& q) {
 }
 
 void Repaint(benchmark::State& state, double zoom) {
-    TForm* form = CreateComponent<TForm>(Application);
-    form->SetPosition(poDesigned);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, kViewW, kViewH);
-    auto* view = new TAnnotatedView(form);
-    view->SetParent(form);
-    view->SetBounds(0, 0, kViewW, kViewH);
+    TForm* form = nullptr;
+    auto* view = MakeView<TAnnotatedView>(form);
     QImage picture;
     FillPicture(view->IEBitmap(), picture);
     view->ImageChange();
@@ -104,9 +80,7 @@ void Repaint(benchmark::State& state, double zoom) {
         work += Seconds([&] { view->Update(); });
     }
     if (view->paints - paintsBefore != int(state.iterations())) state.SkipWithError("a frame did not paint");
-    state.counters["ratio"] = base > 0 ? work / base : 0;
-    state.counters["ms_per_frame"] = state.iterations() ? work * 1000 / double(state.iterations()) : 0;
-    state.counters["baseline_ms"] = state.iterations() ? base * 1000 / double(state.iterations()) : 0;
+    ReportRatio(state, work, base, "frame");
     form->Hide();
     form->Free();
 }

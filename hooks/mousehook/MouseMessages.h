@@ -37,7 +37,7 @@ inline GrabSet MouseGrabsFor(bool disable, bool blockLeft, bool blockRight, bool
     if (blockLeft) g.Buttons |= 1u << 0;
     if (blockMiddle) g.Buttons |= 1u << 1;
     if (blockRight) g.Buttons |= 1u << 2;
-    if (blockWheel) g.Buttons |= 0x0Fu << 3;  // buttons 4 to 7
+    if (blockWheel) g.Buttons |= 0x03u << 3;  // buttons 4 and 5: the sideways wheel (6, 7) is another message
     return g;
 }
 

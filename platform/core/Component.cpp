@@ -2,6 +2,7 @@
 
 #include "platform/core/AppRegistry.h"
 #include "platform/core/StrUtils.h"
+#include "platform/core/Threads.h"
 
 #include <algorithm>
 #include <exception>
@@ -32,6 +33,8 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
+    // Calls a worker queued for this component would run on freed memory.
+    RemoveQueuedEvents(this);
     if (!freeing_) {
         // A plain delete: the same unlinking as Free, without BeforeDestruction in the tree.
         freeing_ = true;

@@ -107,9 +107,10 @@ void WriteRGB(uint8_t* row, int x, TPixelFormat f, uint32_t rgb) {
 
 TPixelFormat Storage(TPixelFormat f) { return f == pfDevice ? pf32bit : f; }
 
-// Freed screen-sized buffers wait here for the next bitmap of about their size. A capture
-// empties its working bitmap and hands out a fresh copy on every grab, and memory new from
-// the system costs a page fault on every first touch, more than the copy itself.
+// Freed screen-sized buffers wait here for the next bitmap or kept image of about their
+// size. A capture empties its working bitmap on every grab, an overlay freezes the screen
+// into a bitmap and shows it through its window's image, and memory new from the system
+// costs a page fault on every first touch, more than a pass over the pixels.
 class SpareBuffers {
 public:
     static SpareBuffers& Get() {
@@ -148,15 +149,17 @@ public:
         delete[] p;
     }
 
-private:
     static constexpr size_t kSmallest = size_t(1) << 20;
+
+private:
     struct Block {
         uint8_t* p = nullptr;
         size_t bytes = 0;
         uint64_t age = 0;
     };
     std::mutex mutex_;
-    std::array<Block, 2> kept_{};  // the working bitmap and the copy handed out
+    // A capture's working bitmap, an overlay's frozen picture and its window's image.
+    std::array<Block, 3> kept_{};
     uint64_t clock_ = 0;
 };
 
@@ -164,12 +167,58 @@ private:
 
 void TBitmap::PixelRelease::operator()(uint8_t* p) const { SpareBuffers::Get().Give(p, bytes); }
 
-std::unique_ptr<uint8_t[], TBitmap::PixelRelease> TBitmap::TakePixels(size_t bytes) {
+namespace {
+
+struct KeptBlock {
+    uint8_t* p;
+    size_t bytes;
+};
+
+void GiveBackKeptBlock(void* info) {
+    auto* block = static_cast<KeptBlock*>(info);
+    SpareBuffers::Get().Give(block->p, block->bytes);
+    delete block;
+}
+
+}  // namespace
+
+QImage KeptImage(int width, int height, QImage::Format format) {
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (width <= 0 || height <= 0 || depth <= 0) return QImage(width, height, format);
+    const qsizetype stride = ((qsizetype(width) * depth + 31) / 32) * 4;
+    const size_t bytes = size_t(stride) * size_t(height);
+    size_t size = bytes;
+    uint8_t* p = SpareBuffers::Get().Take(bytes, size);
+    if (!p && bytes >= SpareBuffers::kSmallest) p = new (std::nothrow) uint8_t[bytes];
+    if (!p) return QImage(width, height, format);
+    auto* block = new (std::nothrow) KeptBlock{p, size};
+    if (!block) {
+        SpareBuffers::Get().Give(p, size);
+        return QImage(width, height, format);
+    }
+    return QImage(p, width, height, stride, format, &GiveBackKeptBlock, block);
+}
+
+std::shared_ptr<uint8_t[]> TBitmap::TakePixels(size_t bytes) {
     size_t size = bytes;
     uint8_t* p = SpareBuffers::Get().Take(bytes, size);
     if (!p) p = new (std::nothrow) uint8_t[bytes];
     if (!p) throw EOutOfResources("Out of system resources");
-    return std::unique_ptr<uint8_t[], PixelRelease>(p, PixelRelease(size));
+    try {
+        return std::shared_ptr<uint8_t[]>(p, PixelRelease(size));
+    } catch (const std::bad_alloc&) {  // the deleter has run
+        throw EOutOfResources("Out of system resources");
+    }
+}
+
+void TBitmap::Unshare() {
+    // A bitmap is used by one thread at a time: no copy of it is made while this runs. A
+    // count that another thread lowers meanwhile costs one needless copy, nothing more.
+    if (!bits_ || bits_.use_count() == 1) return;
+    const size_t bytes = size_t(stride_) * size_t(height_);
+    std::shared_ptr<uint8_t[]> own = TakePixels(bytes);
+    std::memcpy(own.get(), bits_.get(), bytes);
+    bits_ = std::move(own);
 }
 
 // Draws straight into the pixels where Qt shares the layout; pf1bit and pf4bit go through
@@ -236,7 +285,7 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format, Fill fill) {
         bits_.reset();
         width_ = height_ = stride_ = 0;
     }
-    std::unique_ptr<uint8_t[], PixelRelease> bits;
+    std::shared_ptr<uint8_t[]> bits;
     if (bytes > 0) {
         bits = TakePixels(bytes);
         if (fill != Fill::None) std::memset(bits.get(), 0, bytes);
@@ -291,10 +340,14 @@ void TBitmap::SetPixelFormat(TPixelFormat v) {
 
 uint8_t* TBitmap::ScanLine(int y) {
     if (y < 0 || y >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
+    Unshare();
     return bits_.get() + size_t(y) * stride_;
 }
 
-const uint8_t* TBitmap::ScanLine(int y) const { return const_cast<TBitmap*>(this)->ScanLine(y); }
+const uint8_t* TBitmap::ScanLine(int y) const {
+    if (y < 0 || y >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
+    return bits_.get() + size_t(y) * stride_;
+}
 
 uint32_t TBitmap::PixelRGB(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -309,6 +362,7 @@ TColor TBitmap::GetPixel(int x, int y) const {
 
 void TBitmap::SetPixel(int x, int y, TColor color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Unshare();
     const TColorRef c = ColorToRGB(color);
     WriteRGB(bits_.get() + size_t(y) * stride_, x, Storage(format_),
              (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c));
@@ -357,8 +411,11 @@ void TBitmap::Assign(TPersistent* Source) {
     }
     if (auto* b = dynamic_cast<TBitmap*>(Source)) {
         if (b == this) return;
-        Allocate(b->width_, b->height_, b->format_, Fill::None);
-        if (bits_) std::memcpy(bits_.get(), b->bits_.get(), size_t(stride_) * height_);
+        bits_ = b->bits_;
+        width_ = b->width_;
+        height_ = b->height_;
+        stride_ = b->stride_;
+        format_ = b->format_;
         transparentColor_ = b->transparentColor_;
         transparentMode_ = b->transparentMode_;
         SetTransparent(b->Transparent());

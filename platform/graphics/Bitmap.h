@@ -4,6 +4,11 @@
 // pf32bit (the fourth byte is data, not alpha: drawing treats every pixel as opaque).
 // pf8bit holds grey levels, pf1bit black (0) and white (1), pf4bit the 16 standard
 // colours, pf15bit and pf16bit 5-5-5 and 5-6-5 words. New pixels are black (0).
+//
+// Copies share their pixels until one of them writes (Assign costs no copy of the pixels):
+// the writing accessors (ScanLine, Bits, SetPixel, Canvas drawing) give the bitmap pixels
+// of its own first. A pointer they gave is good for writing until the bitmap is next
+// assigned to another one or resized.
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Graphic.h"
@@ -29,7 +34,7 @@ public:
     TBitmap(int width, int height, TPixelFormat format = pf32bit);
     ~TBitmap() override;
 
-    // Deep copy of another bitmap (pixels, format, transparency); nullptr empties it.
+    // Copy of another bitmap (pixels, format, transparency); nullptr empties it.
     void Assign(TPersistent* Source) override;
 
     bool Empty() const override { return width_ == 0 || height_ == 0; }
@@ -57,7 +62,10 @@ public:
     uint8_t* ScanLine(int y);
     const uint8_t* ScanLine(int y) const;
     // The whole pixel buffer (Stride() x Height() bytes), null when empty.
-    uint8_t* Bits() { return bits_.get(); }
+    uint8_t* Bits() {
+        Unshare();
+        return bits_.get();
+    }
     const uint8_t* Bits() const { return bits_.get(); }
     // Tells the bitmap that its pixels were changed through ScanLine or Bits.
     void PixelsChanged() { Changed(); }
@@ -99,7 +107,9 @@ private:
         void operator()(uint8_t* p) const;
         size_t bytes;
     };
-    static std::unique_ptr<uint8_t[], PixelRelease> TakePixels(size_t bytes);
+    static std::shared_ptr<uint8_t[]> TakePixels(size_t bytes);
+    // Pixels of its own before a write: a copy when another bitmap shares them.
+    void Unshare();
     // Keep: the overlapping old pixels stay and new ones are black; None: neither.
     enum class Fill { Keep, None };
     void Allocate(int width, int height, TPixelFormat format, Fill fill);
@@ -109,7 +119,7 @@ private:
     int height_ = 0;
     TPixelFormat format_ = pfDevice;
     int stride_ = 0;
-    std::unique_ptr<uint8_t[], PixelRelease> bits_;
+    std::shared_ptr<uint8_t[]> bits_;
     std::unique_ptr<CanvasTarget> target_;
     TCanvas* canvas_ = nullptr;
     TColor transparentColor_ = clDefault;

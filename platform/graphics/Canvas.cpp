@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 PICTAVO_BEGIN_PROPS(TCanvas, TPersistent)
@@ -836,7 +837,8 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
 // Lives here beside the blitting it needs.
 void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
     if (Empty() || !canvas) return;
-    if (!Transparent() && TCanvas::Impl::OpaqueCopy(*canvas, rect, BitmapView(*this))) return;
+    // Read only: a view that writes would first give this bitmap pixels of its own.
+    if (!Transparent() && TCanvas::Impl::OpaqueCopy(*canvas, rect, BitmapView(std::as_const(*this)))) return;
     QImage src = BitmapToQImage(*this);
     if (Transparent()) {
         src = src.convertToFormat(QImage::Format_ARGB32);

@@ -103,6 +103,16 @@ public:
                          int dxSrc, int dySrc, bool enableAlpha = true, bool solidBackground = false,
                          int32_t background = 0, int opacity = 255, TResampleFilter filter = rfNone,
                          TIERenderOperation operation = ielNormal) const;
+    // RenderToTIEBitmap with this bitmap's alpha, times transparency / 255.
+    void RenderToTIEBitmapEx(TIEBitmap* dest, int xDst, int yDst, int dxDst, int dyDst, int xSrc, int ySrc,
+                             int dxSrc, int dySrc, int transparency = 255, TResampleFilter filter = rfNone,
+                             TIERenderOperation operation = ielNormal) const;
+    // Copies the width x height pixels at (xSrc, ySrc) to (xDst, yDst) of dest (which may be
+    // this bitmap; overlapping rectangles copy as if through a buffer), clipped to both. With
+    // copyAlpha the alpha values travel too (255 where this bitmap has none), dest getting an
+    // alpha channel when this one has one.
+    void CopyRectTo(TIEBitmap* dest, int xSrc, int ySrc, int xDst, int yDst, int width, int height,
+                    bool copyAlpha = true) const;
     // Renders the whole bitmap (a negative size means the source size) into dest at (x, y)
     // with its alpha channel, as RenderToTIEBitmap.
     void MergeWithAlpha(TIEBitmap* dest, int x = 0, int y = 0, int width = -1, int height = -1,

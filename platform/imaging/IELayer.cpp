@@ -9,6 +9,9 @@ TIELayer::TIELayer(TImageEnView* owner) : TIELayer(owner, nullptr) {}
 TIELayer::TIELayer(TImageEnView* owner, TIEBitmap* bitmap)
     : owner_(owner), bitmap_(bitmap ? bitmap : new TIEBitmap) {}
 
+TIELayer::TIELayer(TImageEnView* owner, std::shared_ptr<TIEBitmap> bitmap)
+    : owner_(owner), bitmap_(bitmap ? std::move(bitmap) : std::make_shared<TIEBitmap>()) {}
+
 TIELayer::~TIELayer() = default;
 
 void TIELayer::SetBitmap(TIEBitmap* bitmap) {
@@ -41,12 +44,27 @@ int TIELayer::ConvYBmp2Scr(int y) const {
     return ToScreen(PosY + y * ScaleY(), owner_->ZoomY() / 100.0) - owner_->ViewY() + owner_->OffsetY();
 }
 int TIELayer::ConvXScr2Bmp(int x) const {
-    const double b = (x + owner_->ViewX() - owner_->OffsetX()) / (owner_->ZoomX() / 100.0) - PosX;
-    return int(std::floor(b / ScaleX() + 1e-9));
+    int b;
+    ConvXScr2BmpRun(x, 1, &b);
+    return b;
 }
 int TIELayer::ConvYScr2Bmp(int y) const {
-    const double b = (y + owner_->ViewY() - owner_->OffsetY()) / (owner_->ZoomY() / 100.0) - PosY;
-    return int(std::floor(b / ScaleY() + 1e-9));
+    int b;
+    ConvYScr2BmpRun(y, 1, &b);
+    return b;
+}
+
+namespace {
+void Scr2BmpRun(int s, int count, int shift, double zoom, int pos, double scale, int* out) {
+    for (int i = 0; i < count; ++i) out[i] = int(std::floor(((s + i + shift) / zoom - pos) / scale + 1e-9));
+}
+}  // namespace
+
+void TIELayer::ConvXScr2BmpRun(int x, int count, int* out) const {
+    Scr2BmpRun(x, count, owner_->ViewX() - owner_->OffsetX(), owner_->ZoomX() / 100.0, PosX, ScaleX(), out);
+}
+void TIELayer::ConvYScr2BmpRun(int y, int count, int* out) const {
+    Scr2BmpRun(y, count, owner_->ViewY() - owner_->OffsetY(), owner_->ZoomY() / 100.0, PosY, ScaleY(), out);
 }
 
 TRect TIELayer::ClientAreaBox() const {

@@ -15,11 +15,16 @@ class TImageEnView;
 class TIELayer : public TObject {
 public:
     explicit TIELayer(TImageEnView* owner);
-    // Shares nothing: the layer owns bitmap (null: a new empty bitmap).
+    // The layer owns bitmap (null: a new empty bitmap).
     TIELayer(TImageEnView* owner, TIEBitmap* bitmap);
+    // The layer shares bitmap with its other owners (null: a new empty bitmap).
+    TIELayer(TImageEnView* owner, std::shared_ptr<TIEBitmap> bitmap);
     ~TIELayer() override;
 
     TIEBitmap* Bitmap() const { return bitmap_.get(); }
+    // The bitmap as a shared reference: it lives on while a holder keeps it, even after the
+    // layer replaced or lost it.
+    const std::shared_ptr<TIEBitmap>& SharedBitmap() const { return bitmap_; }
     // Replaces the bitmap; the layer takes ownership.
     void SetBitmap(TIEBitmap* bitmap);
 
@@ -29,6 +34,8 @@ public:
     bool Locked = false;
     int Transparency = 255;              // 0 invisible .. 255 opaque
     TIERenderOperation Operation = ielNormal;
+    // The filter LayersFixSizes resamples the bitmap with when resampling is on.
+    TResampleFilter ResampleFilter = rfNone;
     AnsiString Name;
     int UserData = 0;
 
@@ -47,6 +54,9 @@ public:
     int ConvYBmp2Scr(int y) const;
     int ConvXScr2Bmp(int x) const;
     int ConvYScr2Bmp(int y) const;
+    // The same for count screen columns (rows) from x (y) on, into out: what painting loops use.
+    void ConvXScr2BmpRun(int x, int count, int* out) const;
+    void ConvYScr2BmpRun(int y, int count, int* out) const;
     // The layer's rectangle on screen (right and bottom outside), not clipped to the view.
     TRect ClientAreaBox() const;
 
@@ -56,6 +66,6 @@ private:
     double ScaleX() const;
     double ScaleY() const;
     TImageEnView* owner_;
-    std::unique_ptr<TIEBitmap> bitmap_;
+    std::shared_ptr<TIEBitmap> bitmap_;
     int width_ = -1, height_ = -1;
 };

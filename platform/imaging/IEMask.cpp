@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void TIEMask::AllocateBits(int width, int height, int bitsPerPixel) {
     width_ = std::max(width, 0);
@@ -26,11 +27,15 @@ void TIEMask::SyncRect() {
     x1_ = width_, y1_ = height_, x2_ = -1, y2_ = -1;
     for (int y = 0; y < height_; ++y) {
         const uint8_t* row = Scanline(y);
-        for (int x = 0; x < width_; ++x) {
-            if (!row[x]) continue;
-            x1_ = std::min(x1_, x), x2_ = std::max(x2_, x);
-            y1_ = std::min(y1_, y), y2_ = std::max(y2_, y);
-        }
+        // Empty stretches eight bytes at a time.
+        int first = 0;
+        for (uint64_t v; first + 8 <= width_ && (std::memcpy(&v, row + first, 8), v == 0);) first += 8;
+        while (first < width_ && !row[first]) ++first;
+        if (first == width_) continue;
+        int last = width_ - 1;
+        while (!row[last]) --last;
+        x1_ = std::min(x1_, first), x2_ = std::max(x2_, last);
+        y1_ = std::min(y1_, y), y2_ = y;
     }
     if (x2_ < 0) x1_ = y1_ = 0;
 }

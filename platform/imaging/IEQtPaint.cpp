@@ -2,12 +2,12 @@
 
 #include "platform/graphics/CanvasTarget.h"
 #include "platform/graphics/qt/GraphicsQt.h"
+#include "platform/imaging/IEPixelRows.h"
 
 #include <QtGui/QPainter>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint) {
     if (!canvas || !canvas->Target()) return;
@@ -35,15 +35,7 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
         for (int y = 0; y < area.height(); ++y) {
             auto* dst = reinterpret_cast<uint32_t*>(work.scanLine(y));
             if (bgr) {
-                // Four bytes read per pixel; the last pixel of the row is read by bytes.
-                const uint8_t* src = image->constScanLine(area.top() + y) + area.left() * 3;
-                const int last = area.width() - 1;
-                for (int x = 0; x < last; ++x) {
-                    uint32_t v;
-                    std::memcpy(&v, src + x * 3, 4);
-                    dst[x] = v | 0xFF000000u;
-                }
-                dst[last] = 0xFF000000u | uint32_t(src[last * 3 + 2]) << 16 | uint32_t(src[last * 3 + 1]) << 8 | src[last * 3];
+                IEBgrToXrgb(image->constScanLine(area.top() + y) + area.left() * 3, dst, area.width());
             } else {
                 for (int x = 0; x < area.width(); ++x) dst[x] = image->pixel(area.left() + x, area.top() + y);
             }
@@ -58,12 +50,7 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
         for (int y = 0; y < area.height(); ++y) {
             const auto* src = reinterpret_cast<const uint32_t*>(work.constScanLine(y));
             if (bgr) {
-                // Four bytes written per pixel, each overlapping the next pixel's first byte.
-                uint8_t* dst = image->scanLine(area.top() + y) + area.left() * 3;
-                const int last = area.width() - 1;
-                for (int x = 0; x < last; ++x) std::memcpy(dst + x * 3, &src[x], 4);
-                dst[last * 3] = uint8_t(src[last]), dst[last * 3 + 1] = uint8_t(src[last] >> 8);
-                dst[last * 3 + 2] = uint8_t(src[last] >> 16);
+                IEXrgbToBgr(src, image->scanLine(area.top() + y) + area.left() * 3, area.width());
             } else {
                 for (int x = 0; x < area.width(); ++x) image->setPixel(area.left() + x, area.top() + y, src[x]);
             }

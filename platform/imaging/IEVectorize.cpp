@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -77,43 +78,88 @@ std::vector<TPoint> IEVectorize(const TIEMask& mask, const TRect& rect, int minS
     return result;
 }
 
+namespace {
+
+// 1 for each pixel of row y within tolerance of ref in every channel, else 0.
+void SimilarRow(const TIEBitmap* b, int y, TRGB ref, int tolerance, uint8_t* out) {
+    const int w = b->Width();
+    const uint8_t* p = b->Scanline(y);
+    if (b->PixelFormat() == ie8g) {
+        // A grey pixel reads as three equal channels.
+        const int lo = std::max({ref.r, ref.g, ref.b}) - tolerance, hi = std::min({ref.r, ref.g, ref.b}) + tolerance;
+        for (int x = 0; x < w; ++x) out[x] = p[x] >= lo && p[x] <= hi;
+        return;
+    }
+    const unsigned span = unsigned(2 * tolerance);
+    for (int x = 0; x < w; ++x, p += 3)
+        out[x] = (unsigned(p[0] - ref.b + tolerance) <= span) & (unsigned(p[1] - ref.g + tolerance) <= span) &
+                 (unsigned(p[2] - ref.r + tolerance) <= span);
+}
+
+// Span filling over the similarity map (1 similar, 2 taken): each pixel is looked at a few
+// times at most, row by row.
+void FloodFill(uint8_t* sim, int w, int h, int x, int y, TIEMask* mask) {
+    std::vector<TPoint> stack{Point(x, y)};
+    while (!stack.empty()) {
+        const TPoint seed = stack.back();
+        stack.pop_back();
+        uint8_t* row = sim + size_t(seed.y) * size_t(w);
+        if (row[seed.x] != 1) continue;
+        int l = seed.x, r = seed.x;
+        while (l > 0 && row[l - 1] == 1) --l;
+        while (r < w - 1 && row[r + 1] == 1) ++r;
+        std::fill(row + l, row + r + 1, uint8_t(2));
+        std::fill(mask->Scanline(seed.y) + l, mask->Scanline(seed.y) + r + 1, uint8_t(1));
+        for (const int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            const uint8_t* next = sim + size_t(ny) * size_t(w);
+            for (int i = l; i <= r; ++i) {
+                if (next[i] != 1) continue;
+                stack.push_back(Point(i, ny));
+                while (i <= r && next[i] == 1) ++i;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool MakeMagicWandMask(const TIEBitmap* bitmap, int x, int y, bool maxFilter, int tolerance, bool global,
+                       TIEMask* mask) {
+    if (!mask) return false;
+    if (!bitmap || x < 0 || y < 0 || x >= bitmap->Width() || y >= bitmap->Height()) {
+        mask->AllocateBits(0, 0);
+        return false;
+    }
+    const int w = bitmap->Width(), h = bitmap->Height();
+    tolerance = std::clamp(tolerance, 0, 255);
+    mask->AllocateBits(w, h, 1);
+    const TRGB ref = bitmap->GetPixels(x, y);
+    if (global) {
+        for (int row = 0; row < h; ++row) SimilarRow(bitmap, row, ref, tolerance, mask->Scanline(row));
+    } else {
+        std::unique_ptr<uint8_t[]> sim(new uint8_t[size_t(w) * size_t(h)]);
+        for (int row = 0; row < h; ++row) SimilarRow(bitmap, row, ref, tolerance, sim.get() + size_t(row) * size_t(w));
+        FloodFill(sim.get(), w, h, x, y, mask);
+    }
+    mask->SyncRect();
+    if (maxFilter && !mask->IsEmpty()) {
+        TIEMask grown;
+        grown.Assign(mask);
+        for (int py = mask->Y1(); py <= mask->Y2(); ++py)
+            for (int px = mask->X1(); px <= mask->X2(); ++px)
+                if (mask->GetPixel(px, py))
+                    for (int d = 0; d < 4; ++d) grown.SetPixel(px + kDx[d], py + kDy[d], 1);
+        mask->Assign(&grown);
+    }
+    return !mask->IsEmpty();
+}
+
 std::vector<TPoint> MakeMagicWandPoints(const TIEBitmap* bitmap, int x, int y, bool maxFilter, int tolerance,
                                         TIEMask* mask) {
     TIEMask own;
     TIEMask* m = mask ? mask : &own;
-    if (!bitmap || x < 0 || y < 0 || x >= bitmap->Width() || y >= bitmap->Height()) {
-        if (mask) mask->AllocateBits(0, 0);
-        return {};
-    }
-    const int w = bitmap->Width(), h = bitmap->Height();
-    m->AllocateBits(w, h, 1);
-    const TRGB ref = bitmap->GetPixels(x, y);
-    auto similar = [&](int px, int py) {
-        const TRGB p = bitmap->GetPixels(px, py);
-        return std::abs(p.r - ref.r) <= tolerance && std::abs(p.g - ref.g) <= tolerance &&
-               std::abs(p.b - ref.b) <= tolerance;
-    };
-    std::vector<TPoint> stack{Point(x, y)};
-    m->SetPixel(x, y, 1);
-    while (!stack.empty()) {
-        const TPoint p = stack.back();
-        stack.pop_back();
-        for (int d = 0; d < 4; ++d) {
-            const int nx = p.x + kDx[d], ny = p.y + kDy[d];
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h || m->GetPixel(nx, ny) || !similar(nx, ny)) continue;
-            m->SetPixel(nx, ny, 1);
-            stack.push_back(Point(nx, ny));
-        }
-    }
-    if (maxFilter) {
-        TIEMask grown;
-        grown.Assign(m);
-        for (int py = m->Y1(); py <= m->Y2(); ++py)
-            for (int px = m->X1(); px <= m->X2(); ++px)
-                if (m->GetPixel(px, py))
-                    for (int d = 0; d < 4; ++d) grown.SetPixel(px + kDx[d], py + kDy[d], 1);
-        m->Assign(&grown);
-    }
+    if (!MakeMagicWandMask(bitmap, x, y, maxFilter, tolerance, false, m)) return {};
     std::vector<TPoint> outline = IEVectorize(*m, Rect(m->X1(), m->Y1(), m->X2(), m->Y2()), 1);
     // The first outline traced is the outer one (it starts at the topmost, leftmost pixel).
     std::vector<TPoint> first;

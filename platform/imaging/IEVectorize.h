@@ -22,5 +22,10 @@ std::vector<TPoint> IEVectorize(const TIEMask& mask, const TRect& rect, int minS
 // channel; maxFilter widens the region by one pixel. Writes them into mask (resized to the
 // bitmap) and answers the region's outer outline (vertices only, not closed), empty when
 // (x, y) is outside.
+// The magic wand's pixels into mask (resized to the bitmap): with global every pixel whose
+// colour differs from (x, y)'s by at most tolerance per channel, else only those 4-connected
+// to it; maxFilter widens the result by one pixel. False when (x, y) is outside.
+bool MakeMagicWandMask(const TIEBitmap* bitmap, int x, int y, bool maxFilter, int tolerance, bool global,
+                       TIEMask* mask);
 std::vector<TPoint> MakeMagicWandPoints(const TIEBitmap* bitmap, int x, int y, bool maxFilter, int tolerance,
                                         TIEMask* mask = nullptr);

@@ -1,7 +1,8 @@
 #include "platform/imaging/ImageEnProc.h"
 
 #include "platform/core/Streams.h"
-#include "platform/imaging/IOParams.h"
+#include "platform/imaging/IESnapshot.h"
+#include "platform/imaging/ProcArea.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -10,19 +11,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 PICTAVO_CLASS_INFO(TImageEnProc, TComponent)
 
 struct TImageEnProc::Entry {
     AnsiString caption;
     TIEUndoSource source = ieuUnknown;
+    TRect canvasChange;
     int layer = 0;
-    std::unique_ptr<TIEBitmap> image;  // ieuImage
-    TMemoryStream layers;              // ieuLayer, ieuFullLayer, ieuObjectsAndLayers
-    TMemoryStream objects;             // ieuObject, ieuObjectsAndLayers
-    std::vector<TPoint> polygons;      // ieuSelection
-    TIEMask mask;
+    std::unique_ptr<IEPackedBitmap> image;    // ieuImage
+    std::unique_ptr<IEPackedLayers> layers;   // ieuLayer, ieuFullLayer, ieuObjectsAndLayers
+    mutable TMemoryStream objects;            // ieuObject, ieuObjectsAndLayers
+    std::vector<TPoint> polygons;             // ieuSelection
+    std::unique_ptr<IEPackedMask> mask;
+    size_t Bytes() const {
+        return (image ? image->Bytes() : 0) + (layers ? layers->Bytes() : 0) + size_t(objects.Size()) +
+               polygons.size() * sizeof(TPoint) + (mask ? mask->Bytes() : 0);
+    }
 };
 
 TImageEnProc::TImageEnProc(TComponent* AOwner) : TComponent(AOwner) {}
@@ -57,16 +62,15 @@ std::unique_ptr<TImageEnProc::Entry> TImageEnProc::Snapshot(const AnsiString& ca
     e->source = source;
     TImageEnView* v = bitmap_ ? nullptr : view_;
     bool whole = true;
-    if (v && HasLayers(source)) v->LayersSaveToStream(&e->layers, ioBMP), whole = false;
+    if (v && HasLayers(source)) e->layers = std::make_unique<IEPackedLayers>(*v), whole = false;
     if (v && HasObjects(source)) v->SaveObjectsUndo(&e->objects), whole = false;
     if (v && source == ieuSelection) {
         e->polygons = v->PolySel();
-        e->mask.Assign(v->SelectionMask());
+        e->mask = std::make_unique<IEPackedMask>(*v->SelectionMask());
         whole = false;
     }
     if (whole) {
-        e->image = std::make_unique<TIEBitmap>();
-        e->image->Assign(IEBitmap());
+        e->image = std::make_unique<IEPackedBitmap>(*IEBitmap());
         e->layer = v ? v->LayersCurrent() : 0;
     }
     return e;
@@ -75,21 +79,21 @@ std::unique_ptr<TImageEnProc::Entry> TImageEnProc::Snapshot(const AnsiString& ca
 void TImageEnProc::Restore(Entry& e) {
     TImageEnView* v = bitmap_ ? nullptr : view_;
     if (e.image) {
-        if (v && e.layer < v->LayersCount()) v->Layers(e.layer)->Bitmap()->Assign(e.image.get());
-        else IEBitmap()->Assign(e.image.get());
+        e.image->Restore(v && e.layer < v->LayersCount() ? *v->Layers(e.layer)->Bitmap() : *IEBitmap());
         if (v) v->ImageChange();
         return;
     }
     if (!v) return;
-    if (HasLayers(e.source)) {
-        e.layers.SetPosition(0);
-        v->LayersLoadFromStream(&e.layers);
-    }
+    if (e.layers) e.layers->Restore(*v);
     if (HasObjects(e.source)) {
         e.objects.SetPosition(0);
         v->LoadObjectsUndo(&e.objects);
     }
-    if (e.source == ieuSelection) v->SetSelection(e.polygons, &e.mask);
+    if (e.mask) {
+        TIEMask mask;
+        e.mask->Restore(mask);
+        v->SetSelection(e.polygons, &mask);
+    }
     v->Invalidate();
 }
 
@@ -147,128 +151,92 @@ TIEUndoSource TImageEnProc::UndoPeekAt(int index) const {
 TIEUndoSource TImageEnProc::RedoPeekAt(int index) const {
     return index >= 0 && index < RedoCount() ? redo_[size_t(index)]->source : ieuUnknown;
 }
+
+namespace {
+template <class List>
+TRect ChangeAt(const List& list, int index) {
+    return index >= 0 && index < int(list.size()) ? list[size_t(index)]->canvasChange : TRect();
+}
+}  // namespace
+
+TRect TImageEnProc::UndoCanvasChange(int index) const { return ChangeAt(undo_, index); }
+TRect TImageEnProc::RedoCanvasChange(int index) const { return ChangeAt(redo_, index); }
+void TImageEnProc::SetUndoCanvasChange(int index, const TRect& change) {
+    if (index >= 0 && index < UndoCount()) undo_[size_t(index)]->canvasChange = change;
+}
+void TImageEnProc::SetRedoCanvasChange(int index, const TRect& change) {
+    if (index >= 0 && index < RedoCount()) redo_[size_t(index)]->canvasChange = change;
+}
+void TImageEnProc::AddUndoCanvasChange(const TRect& change) {
+    if (undo_.empty()) return;
+    TRect& c = undo_.front()->canvasChange;
+    c = Rect(c.Left + change.Left, c.Top + change.Top, c.Right + change.Right, c.Bottom + change.Bottom);
+}
+
+size_t TImageEnProc::UndoBytes() const {
+    size_t n = 0;
+    for (const auto* list : {&undo_, &redo_})
+        for (const auto& e : *list) n += sizeof(Entry) + e->Bytes();
+    return n;
+}
+
 int TImageEnProc::FindUndoSource(TIEUndoSource source) const {
     for (int i = 0; i < UndoCount(); ++i)
         if (undo_[size_t(i)]->source == source) return i;
     return -1;
 }
 
-// ---- processing -----------------------------------------------------------------------------
+// ---- shared steps of the operations ----------------------------------------------------------
+
+const TIEMask* TImageEnProc::Selection() const {
+    TImageEnView* v = View();
+    return v && v->Selected() ? v->SelectionMask() : nullptr;
+}
+
+void TImageEnProc::StoreUndo(const char* caption) {
+    if (AutoUndo) SaveUndoCaptioned(caption, ieuImage);
+}
+
+void TImageEnProc::PixelOp(const char* caption, const std::function<void(TIEBitmap*, const IEProcArea&)>& op) {
+    TIEBitmap* bmp = IEBitmap();
+    const IEProcArea area(*bmp, Selection());
+    if (area.Empty()) return;
+    StoreUndo(caption);
+    op(bmp, area);
+    Changed();
+}
+
+void TImageEnProc::Changed() {
+    if (TImageEnView* v = View()) v->ImageChange();
+}
 
 namespace {
-
-// Copies the colour bytes and alpha of src pixel (sx, sy) to dst pixel (dx, dy).
-inline void MovePixel(const TIEBitmap& src, TIEBitmap& dst, int bpp, int sx, int sy, int dx, int dy) {
-    std::memcpy(dst.Scanline(dy) + dx * bpp, src.Scanline(sy) + sx * bpp, size_t(bpp));
+// Scales the other layers' places and shown sizes by layer 0's change from old size.
+void IESyncLayers(TImageEnView& v, int oldWidth, int oldHeight) {
+    const double fx = double(v.ImageWidth()) / oldWidth, fy = double(v.ImageHeight()) / oldHeight;
+    if (fx == 1 && fy == 1) return;
+    for (int i = 1; i < v.LayersCount(); ++i) {
+        TIELayer* l = v.Layers(i);
+        const int w = l->Width(), h = l->Height();
+        l->PosX = int(std::lround(l->PosX * fx)), l->PosY = int(std::lround(l->PosY * fy));
+        l->SetWidth(std::max(1, int(std::lround(w * fx))));
+        l->SetHeight(std::max(1, int(std::lround(h * fy))));
+    }
 }
-
 }  // namespace
 
-void TImageEnProc::Rotate(double angle, bool antialias, TIERotateQuality quality, int32_t background) {
-    (void)quality;  // every smoothed rotation samples bilinearly
-    TIEBitmap* bmp = IEBitmap();
-    if (bmp->IsEmpty()) return;
-    angle = std::fmod(angle, 360.0);
-    if (angle < 0) angle += 360;
-    if (angle == 0) return;
-    if (AutoUndo) SaveUndo(ieuImage);
-
-    const int w = bmp->Width(), h = bmp->Height();
-    const int bpp = bmp->PixelFormat() == ie8g ? 1 : 3;
-    const TIEBitmap* srcAlpha = bmp->AlphaChannelOrNull();
-    TIEBitmap src;
-    src.Assign(bmp);
-    TIEBitmap out;
-
-    const bool right = std::fmod(angle, 90.0) == 0;
-    if (right) {
-        const int quarter = int(angle / 90) % 4;
-        const int nw = quarter % 2 ? h : w, nh = quarter % 2 ? w : h;
-        out.Allocate(nw, nh, bmp->PixelFormat());
-        TIEBitmap* outAlpha = srcAlpha ? out.AlphaChannel() : nullptr;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                int dx = x, dy = y;
-                if (quarter == 1) dx = y, dy = w - 1 - x;           // counter-clockwise
-                else if (quarter == 2) dx = w - 1 - x, dy = h - 1 - y;
-                else if (quarter == 3) dx = h - 1 - y, dy = x;
-                MovePixel(src, out, bpp, x, y, dx, dy);
-                if (outAlpha) outAlpha->Scanline(dy)[dx] = srcAlpha->Scanline(y)[x];
-            }
-        if (outAlpha) outAlpha->SyncFull();
-    } else {
-        const double a = angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
-        const int nw = int(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-6));
-        const int nh = int(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-6));
-        out.Allocate(nw, nh, bmp->PixelFormat());
-        const bool transparent = background == -1;
-        TIEBitmap* outAlpha = transparent || srcAlpha ? out.AlphaChannel() : nullptr;
-        const TColorRef bg = transparent ? 0 : ColorToRGB(TColor(background));
-        const uint8_t bgc[3] = {GetBValue(bg), GetGValue(bg), GetRValue(bg)};
-        const double cx = w / 2.0, cy = h / 2.0, ncx = nw / 2.0, ncy = nh / 2.0;
-        for (int y = 0; y < nh; ++y) {
-            uint8_t* row = out.Scanline(y);
-            uint8_t* arow = outAlpha ? outAlpha->Scanline(y) : nullptr;
-            for (int x = 0; x < nw; ++x) {
-                // Inverse of the counter-clockwise turn (y grows downward), at pixel centres.
-                const double dx = x + 0.5 - ncx, dy = y + 0.5 - ncy;
-                const double sx = cx + dx * c - dy * s - 0.5, sy = cy + dx * s + dy * c - 0.5;
-                double acc[4] = {0, 0, 0, 0};
-                auto sample = [&](int px, int py, double wgt) {
-                    if (px < 0 || py < 0 || px >= w || py >= h) {
-                        if (!transparent)
-                            for (int k = 0; k < bpp; ++k) acc[k] += wgt * (bpp == 1 ? bgc[2] : bgc[k]);
-                        if (!transparent) acc[3] += wgt * 255;
-                        return;
-                    }
-                    const uint8_t* p = src.Scanline(py) + px * bpp;
-                    const double al = srcAlpha ? srcAlpha->Scanline(py)[px] : 255;
-                    for (int k = 0; k < bpp; ++k) acc[k] += wgt * p[k] * (transparent ? al / 255.0 : 1.0);
-                    acc[3] += wgt * al;
-                };
-                if (antialias) {
-                    const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
-                    const double fx = sx - x0, fy = sy - y0;
-                    sample(x0, y0, (1 - fx) * (1 - fy));
-                    sample(x0 + 1, y0, fx * (1 - fy));
-                    sample(x0, y0 + 1, (1 - fx) * fy);
-                    sample(x0 + 1, y0 + 1, fx * fy);
-                } else {
-                    sample(int(std::lround(sx)), int(std::lround(sy)), 1);
-                }
-                // Colours of a transparent result were weighted by alpha; undo that.
-                const double norm = transparent && acc[3] > 0 ? 255.0 / acc[3] : 1.0;
-                for (int k = 0; k < bpp; ++k)
-                    row[x * bpp + k] = uint8_t(std::clamp(int(std::lround(acc[k] * norm)), 0, 255));
-                if (arow) arow[x] = uint8_t(std::clamp(int(std::lround(acc[3])), 0, 255));
-            }
-        }
-        if (outAlpha) outAlpha->SyncFull();
+void TImageEnProc::Reshaped(int oldWidth, int oldHeight) {
+    if (TImageEnView* v = View()) {
+        v->DeSelect();
+        if (oldWidth > 0 && oldHeight > 0 && v->LayersSync && v->LayersCurrent() == 0)
+            IESyncLayers(*v, oldWidth, oldHeight);
     }
-    bmp->Assign(&out);
-    if (view_ && !bitmap_) view_->ImageChange();
+    Changed();
 }
 
-void TImageEnProc::Flip(bool horizontal) {
-    TIEBitmap* bmp = IEBitmap();
-    if (bmp->IsEmpty()) return;
-    if (AutoUndo) SaveUndo(ieuImage);
-    auto flip = [horizontal](TIEBitmap* b, int bpp) {
-        const int w = b->Width(), h = b->Height();
-        if (horizontal) {
-            for (int y = 0; y < h; ++y) {
-                uint8_t* row = b->Scanline(y);
-                for (int x = 0; x < w / 2; ++x)
-                    for (int k = 0; k < bpp; ++k) std::swap(row[x * bpp + k], row[(w - 1 - x) * bpp + k]);
-            }
-        } else {
-            for (int y = 0; y < h / 2; ++y)
-                std::swap_ranges(b->Scanline(y), b->Scanline(y) + w * bpp, b->Scanline(h - 1 - y));
-        }
-    };
-    flip(bmp, bmp->PixelFormat() == ie8g ? 1 : 3);
-    if (bmp->HasAlphaChannel()) flip(bmp->AlphaChannel(), 1);
-    if (view_ && !bitmap_) view_->ImageChange();
+TColorRef TImageEnProc::FillColor() const {
+    TImageEnView* v = View();
+    return ColorToRGB(v ? v->Background() : clWhite);
 }
 
 // ---- clipboard ------------------------------------------------------------------------------

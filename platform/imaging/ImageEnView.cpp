@@ -5,9 +5,12 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/graphics/Resources.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/UiPrivate.h"
 
+#include <QtCore/QtGlobal>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
@@ -18,6 +21,10 @@
 
 PICTAVO_CLASS_INFO(TImageEnView, TCustomControl)
 
+// The resource initialiser must be named outside any namespace; calling it also keeps the
+// pictures in a program linked from this static library.
+static void InitImagingResources() { Q_INIT_RESOURCE(imaging_cursors); }
+
 struct TImageEnView::Bars {
     QScrollBar* h = nullptr;
     QScrollBar* v = nullptr;
@@ -27,16 +34,20 @@ struct TImageEnView::Bars {
 namespace {
 constexpr double kMinZoom = 0.5, kMaxZoom = 10000;
 constexpr unsigned kDelayZoomMs = 300;
+constexpr unsigned kAntsMs = 150;
 int ToScreen(double b, double zoom) { return int(std::ceil(b * zoom - 1e-9)); }
 int ToBitmap(double s, double zoom) { return int(std::floor(s / zoom + 1e-9)); }
 
-// Fills the (exclusive) rectangle of a 24-bit bitmap: one row built, the others copied.
-void FillBand(TIEBitmap* b, int x1, int y1, int x2, int y2, TColorRef rgb) {
-    if (x2 <= x1 || y2 <= y1) return;
-    uint8_t* first = b->Scanline(y1) + x1 * 3;
-    for (int x = 0; x < x2 - x1; ++x)
-        first[x * 3] = GetBValue(rgb), first[x * 3 + 1] = GetGValue(rgb), first[x * 3 + 2] = GetRValue(rgb);
-    for (int y = y1 + 1; y < y2; ++y) std::memcpy(b->Scanline(y) + x1 * 3, first, size_t(x2 - x1) * 3);
+// The view's own cursors come from the pictures the layer carries; once per application.
+void RegisterViewCursors() {
+    if (!Screen) return;
+    static const bool pictures = (InitImagingResources(), true);
+    (void)pictures;
+    const std::pair<TCursor, const char*> cursors[] = {
+        {crIEViewArrow, "IEVIEWARROW"}, {crIEGrabHand, "IEGRABHAND"}, {crIEPaintBrush, "IEPAINTBRUSH"}};
+    for (const auto& [number, name] : cursors)
+        if (!Screen->Cursors(number))
+            if (HCURSOR c = LoadCursor(HInstance, name)) Screen->SetCursors(number, c);
 }
 }  // namespace
 
@@ -67,6 +78,13 @@ TImageEnView::TImageEnView(TComponent* AOwner) : TCustomControl(AOwner) {
         delayTimer_->SetEnabled(false);
         Invalidate();
     });
+    antsTimer_ = new TTimer(this);
+    antsTimer_->SetEnabled(false);
+    antsTimer_->SetInterval(kAntsMs);
+    antsTimer_->OnTimer = TNotifyEvent::FromFunction([this](TObject*) { StepSelectionAnimation(); });
+    InstallPresent();
+    RegisterViewCursors();
+    SetCursor(crIEViewArrow);
 }
 
 TImageEnView::~TImageEnView() = default;
@@ -90,6 +108,7 @@ void TImageEnView::Assign(TPersistent* Source) {
         copy->PosX = l->PosX, copy->PosY = l->PosY, copy->Visible = l->Visible;
         copy->Selectable = l->Selectable, copy->Locked = l->Locked, copy->Transparency = l->Transparency;
         copy->Operation = l->Operation, copy->Name = l->Name, copy->UserData = l->UserData;
+        copy->ResampleFilter = l->ResampleFilter;
         if (l->IsResized()) copy->SetWidth(l->Width()), copy->SetHeight(l->Height());
         layers_.push_back(std::move(copy));
     }
@@ -119,9 +138,27 @@ int TImageEnView::ImageHeight() const { return layers_[0]->Bitmap()->Height(); }
 bool TImageEnView::IsEmpty() const { return layers_[0]->Bitmap()->IsEmpty(); }
 
 void TImageEnView::ImageChange() {
+    ApplyAutoFit();
     ClampView();
     Invalidate();
+    if (navigator_) UpdateNavigator();
     if (OnImageChange) OnImageChange(this);
+}
+
+void TImageEnView::SetExternalBitmap(std::shared_ptr<TIEBitmap> bitmap) {
+    const bool own = !bitmap;
+    layers_.clear();
+    layers_.push_back(std::make_unique<TIELayer>(this, std::move(bitmap)));
+    if (own) layers_[0]->Bitmap()->SetLocation(ieTBitmap);
+    layersCurrent_ = 0;
+    io_->AttachIEBitmap(IEBitmap());
+    // A selection of the same size still fits the picture (a magnifier mirrors one).
+    if (mask_.Width() != ImageWidth() || mask_.Height() != ImageHeight()) DeSelect();
+    ImageChange();
+}
+
+std::shared_ptr<TIEBitmap> TImageEnView::IEBitmapShared() const {
+    return layers_[size_t(layersCurrent_)]->SharedBitmap();
 }
 
 void TImageEnView::Clear() {
@@ -142,193 +179,12 @@ void TImageEnView::SetBackground(TColor v) {
 void TImageEnView::SetDPIX(int v) { dpiX_ = v; }
 void TImageEnView::SetDPIY(int v) { dpiY_ = v; }
 
-// ---- painting -------------------------------------------------------------------------------
-
-// Only the client area: the scroll bars beside it need no repaint for a new picture.
-void TImageEnView::Invalidate() {
-    ui_detail::PaintSurface* s = ui_detail::ControlAccess::Surface(this);
-    if (!s) return;
-    s->Invalid = QRegion(0, 0, ClientWidth(), ClientHeight());
-    if (QWidget* w = Widget()) w->update(0, 0, ClientWidth(), ClientHeight());
-}
-
-void TImageEnView::Update() {
-    Invalidate();
-    if (QWidget* w = Widget(); w && w->isVisible()) w->repaint(0, 0, ClientWidth(), ClientHeight());
-}
-
-void TImageEnView::UpdateRect(const TRect& r) {
-    ui_detail::PaintSurface* s = ui_detail::ControlAccess::Surface(this);
-    if (!s || IsRectEmpty(r)) return;
-    s->Invalid += ToQRect(r);
-    if (QWidget* w = Widget(); w && w->isVisible()) w->repaint(ToQRect(r));
-}
-
-void TImageEnView::Paint() {
-    ClampView();  // the image may have changed size through IO or Proc
-    const int w = std::max(ClientWidth(), 0), h = std::max(ClientHeight(), 0);
-    if (w == 0 || h == 0) return;
-    if (backBuffer_->Width() != w || backBuffer_->Height() != h || backBuffer_->PixelFormat() != ie24RGB) {
-        backBuffer_->Allocate(w, h, ie24RGB);
-        backBuffer_->SetLocation(ieTBitmap);
-    }
-    TRect clip;
-    IntersectRect(clip, Canvas()->ClipRect(), Rect(0, 0, w, h));
-    if (IsRectEmpty(clip)) return;
-    std::vector<uint8_t*> rows(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) rows[size_t(y)] = backBuffer_->Scanline(y);
-    PaintToEx(backBuffer_.get(), rows.data(), &clip, true, true);
-
-    // The buffer's pixels go straight into the kept image the window shows: B, G, R bytes
-    // become B, G, R, 0xFF words, four bytes read at a time.
-    ui_detail::PaintSurface* s = ui_detail::ControlAccess::Surface(this);
-    if (!s || s->Image.isNull()) return;
-    QImage& img = s->Image;
-    const int right = std::min(clip.Right, img.width()), bottom = std::min(clip.Bottom, img.height());
-    const int n = right - clip.Left;
-    if (n <= 0) return;
-    for (int y = clip.Top; y < bottom; ++y) {
-        const uint8_t* src = rows[size_t(y)] + clip.Left * 3;
-        auto* dst = reinterpret_cast<uint32_t*>(img.scanLine(y)) + clip.Left;
-        for (int x = 0; x < n - 1; ++x) {
-            uint32_t v;
-            std::memcpy(&v, src + x * 3, 4);
-            dst[x] = v | 0xFF000000u;
-        }
-        const uint8_t* last = src + (n - 1) * 3;
-        dst[n - 1] = 0xFF000000u | uint32_t(last[2]) << 16 | uint32_t(last[1]) << 8 | last[0];
-    }
-}
-
-void TImageEnView::AfterDrawLayer(int, TIEBitmap*, const TRect&) {}
-
-void TImageEnView::PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* updateRect, bool drawBackground,
-                             bool drawGadgets) {
-    (void)rows;
-    if (!bitmap || bitmap->IsEmpty() || bitmap->PixelFormat() != ie24RGB) return;
-    TRect r = Rect(0, 0, bitmap->Width(), bitmap->Height());
-    if (updateRect && !IntersectRect(r, r, *updateRect)) return;
-    if (drawBackground) {
-        // Only what an opaque layer 0 leaves uncovered needs the background.
-        const TIELayer* base = layers_[0].get();
-        const TIEBitmap* b0 = base->Bitmap();
-        const bool opaque = base->Visible && !b0->IsEmpty() && base->Transparency >= 255 &&
-                            (!b0->HasAlphaChannel() || b0->AlphaChannelOrNull()->Full);
-        TRect hole;
-        if (!opaque || !IntersectRect(hole, base->ClientAreaBox(), r)) hole = TRect();
-        const TColorRef bg = ColorToRGB(background_);
-        auto fill = [&](int x1, int y1, int x2, int y2) { FillBand(bitmap, x1, y1, x2, y2, bg); };
-        if (IsRectEmpty(hole)) {
-            fill(r.Left, r.Top, r.Right, r.Bottom);
-        } else {
-            fill(r.Left, r.Top, r.Right, hole.Top);
-            fill(r.Left, hole.Bottom, r.Right, r.Bottom);
-            fill(r.Left, hole.Top, hole.Left, hole.Bottom);
-            fill(hole.Right, hole.Top, r.Right, hole.Bottom);
-        }
-    }
-    const bool filtered = zoomFilter_ != rfNone && !(delayZoomFilter_ && DelayZoomRunning());
-    for (int i = 0; i < LayersCount(); ++i) {
-        if (!layers_[size_t(i)]->Visible) continue;
-        DrawLayer(i, bitmap, r, filtered);
-        AfterDrawLayer(i, bitmap, layers_[size_t(i)]->ClientAreaBox());
-    }
-    if (drawGadgets && Selected()) DrawSelectionOutline(bitmap, r);
-}
-
-void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bool filtered) {
-    TIELayer* layer = layers_[size_t(index)].get();
-    const TIEBitmap* src = layer->Bitmap();
-    if (src->IsEmpty() || layer->Transparency <= 0) return;
-    const TRect box = layer->ClientAreaBox();
-    TRect t;
-    if (!IntersectRect(t, box, clip)) return;
-    const TIEBitmap* alpha = src->AlphaChannelOrNull();
-    if (alpha && alpha->Full) alpha = nullptr;
-    const int sw = src->Width(), sh = src->Height();
-    const bool grey = src->PixelFormat() == ie8g;
-    const bool plain = !alpha && layer->Transparency >= 255 && layer->Operation == ielNormal && !grey;
-
-    // With a smoothing filter the visible part is first resampled to its shown size.
-    TIEBitmap scaled;
-    const TIEBitmap* from = src;
-    int ox = 0, oy = 0;  // from's pixel (0, 0) is at screen (ox, oy)
-    std::vector<int> xs(static_cast<size_t>(t.Width())), ys(static_cast<size_t>(t.Height()));
-    if (filtered && (box.Width() != sw || box.Height() != sh)) {
-        const int bx1 = std::clamp(layer->ConvXScr2Bmp(t.Left), 0, sw - 1);
-        const int by1 = std::clamp(layer->ConvYScr2Bmp(t.Top), 0, sh - 1);
-        const int bx2 = std::clamp(layer->ConvXScr2Bmp(t.Right - 1), 0, sw - 1);
-        const int by2 = std::clamp(layer->ConvYScr2Bmp(t.Bottom - 1), 0, sh - 1);
-        const int sx0 = layer->ConvXBmp2Scr(bx1), sy0 = layer->ConvYBmp2Scr(by1);
-        const int sx1 = layer->ConvXBmp2Scr(bx2 + 1), sy1 = layer->ConvYBmp2Scr(by2 + 1);
-        if (sx1 > sx0 && sy1 > sy0) {
-            scaled.Allocate(sx1 - sx0, sy1 - sy0, src->PixelFormat());
-            src->StretchRectTo(&scaled, 0, 0, scaled.Width(), scaled.Height(), bx1, by1, bx2 - bx1 + 1,
-                               by2 - by1 + 1, zoomFilter_);
-            from = &scaled;
-            ox = sx0, oy = sy0;
-            for (int x = t.Left; x < t.Right; ++x) xs[size_t(x - t.Left)] = std::clamp(x - ox, 0, scaled.Width() - 1);
-            for (int y = t.Top; y < t.Bottom; ++y) ys[size_t(y - t.Top)] = std::clamp(y - oy, 0, scaled.Height() - 1);
-        }
-    }
-    if (from == src) {
-        for (int x = t.Left; x < t.Right; ++x) xs[size_t(x - t.Left)] = std::clamp(layer->ConvXScr2Bmp(x), 0, sw - 1);
-        for (int y = t.Top; y < t.Bottom; ++y) ys[size_t(y - t.Top)] = std::clamp(layer->ConvYScr2Bmp(y), 0, sh - 1);
-    }
-    const TIEBitmap* fromAlpha = from == src ? alpha : (alpha && scaled.HasAlphaChannel() ? scaled.AlphaChannelOrNull() : nullptr);
-    const bool identityX = from == src && box.Width() == sw && xs.front() + t.Width() - 1 == xs.back();
-
-    // Source byte offsets per screen column.
-    std::vector<int> offs(xs.size());
-    for (size_t i = 0; i < xs.size(); ++i) offs[i] = xs[i] * (grey ? 1 : 3);
-    int lastSy = -1;
-    uint8_t* lastRow = nullptr;
-    for (int y = t.Top; y < t.Bottom; ++y) {
-        const int sy = ys[size_t(y - t.Top)];
-        const uint8_t* srow = from->Scanline(sy);
-        uint8_t* drow = bitmap->Scanline(y) + t.Left * 3;
-        if (plain && identityX) {
-            std::memcpy(drow, srow + xs[0] * 3, size_t(t.Width()) * 3);
-            continue;
-        }
-        if (plain) {
-            // A magnified row repeats the one above: copy it.
-            if (sy == lastSy) {
-                std::memcpy(drow, lastRow, size_t(t.Width()) * 3);
-                continue;
-            }
-            // Four bytes at a time; each store's fourth byte is overwritten by the next pixel.
-            const int last = t.Width() - 1;
-            for (int i = 0; i < last; ++i) {
-                uint32_t v;
-                std::memcpy(&v, srow + offs[size_t(i)], 4);
-                std::memcpy(drow + i * 3, &v, 4);
-            }
-            const uint8_t* p = srow + offs[size_t(last)];
-            drow[last * 3] = p[0], drow[last * 3 + 1] = p[1], drow[last * 3 + 2] = p[2];
-            lastSy = sy, lastRow = drow;
-            continue;
-        }
-        const uint8_t* arow = fromAlpha ? fromAlpha->Scanline(sy) : nullptr;
-        for (int i = 0; i < t.Width(); ++i, drow += 3) {
-            const int sx = xs[size_t(i)];
-            uint8_t s[3];
-            if (grey) s[0] = s[1] = s[2] = srow[sx];
-            else s[0] = srow[sx * 3], s[1] = srow[sx * 3 + 1], s[2] = srow[sx * 3 + 2];
-            const int a = (arow ? arow[sx] : 255) * layer->Transparency / 255;
-            if (a == 0) continue;
-            uint8_t blended[3];
-            IEBlendPixel(layer->Operation, s, drow, blended);
-            for (int c = 0; c < 3; ++c) drow[c] = uint8_t((blended[c] * a + drow[c] * (255 - a) + 127) / 255);
-        }
-    }
-}
-
 // ---- zoom, scrolling, coordinates -----------------------------------------------------------
 
 void TImageEnView::SetZoom(double v) {
     v = std::clamp(v, kMinZoom, kMaxZoom);
     if (v == zoomX_ && v == zoomY_) return;
+    ViewChanging(ievcZoom);
     zoomX_ = zoomY_ = v;
     ClampView();
     ViewChange(ievcZoom);
@@ -336,14 +192,20 @@ void TImageEnView::SetZoom(double v) {
 }
 
 void TImageEnView::SetZoomX(double v) {
-    zoomX_ = std::clamp(v, kMinZoom, kMaxZoom);
+    v = std::clamp(v, kMinZoom, kMaxZoom);
+    if (v == zoomX_) return;
+    ViewChanging(ievcZoom);
+    zoomX_ = v;
     ClampView();
     ViewChange(ievcZoom);
     Invalidate();
 }
 
 void TImageEnView::SetZoomY(double v) {
-    zoomY_ = std::clamp(v, kMinZoom, kMaxZoom);
+    v = std::clamp(v, kMinZoom, kMaxZoom);
+    if (v == zoomY_) return;
+    ViewChanging(ievcZoom);
+    zoomY_ = v;
     ClampView();
     ViewChange(ievcZoom);
     Invalidate();
@@ -353,6 +215,7 @@ void TImageEnView::ZoomAt(int x, int y, double zoom) {
     const double bx = (x + viewX_ - OffsetX()) / (zoomX_ / 100.0);
     const double by = (y + viewY_ - OffsetY()) / (zoomY_ / 100.0);
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    ViewChanging(ievcZoom);
     zoomX_ = zoomY_ = zoom;
     viewX_ = int(std::lround(bx * zoom / 100.0 - (x - OffsetX())));
     viewY_ = int(std::lround(by * zoom / 100.0 - (y - OffsetY())));
@@ -365,6 +228,26 @@ void TImageEnView::Fit(bool enlarge) {
     if (IsEmpty() || ClientWidth() <= 0 || ClientHeight() <= 0) return;
     double z = std::min(100.0 * ClientWidth() / ImageWidth(), 100.0 * ClientHeight() / ImageHeight());
     if (!enlarge) z = std::min(z, 100.0);
+    SetZoom(z);
+}
+
+void TImageEnView::SetAutoShrink(bool v) {
+    if (autoShrink_ == v) return;
+    autoShrink_ = v;
+    ApplyAutoFit();
+}
+
+void TImageEnView::SetAutoStretch(bool v) {
+    if (autoStretch_ == v) return;
+    autoStretch_ = v;
+    ApplyAutoFit();
+}
+
+// Fitted to the whole control: a fitting image needs no scroll bars.
+void TImageEnView::ApplyAutoFit() {
+    if ((!autoShrink_ && !autoStretch_) || IsEmpty() || width_ <= 0 || height_ <= 0) return;
+    double z = std::min(100.0 * width_ / ImageWidth(), 100.0 * height_ / ImageHeight());
+    if (z < 100 ? !autoShrink_ : !autoStretch_) z = 100;
     SetZoom(z);
 }
 
@@ -393,6 +276,11 @@ int TImageEnView::OffsetY() const {
 void TImageEnView::SetCenter(bool v) {
     center_ = v;
     Invalidate();
+}
+
+void TImageEnView::CenterImage() {
+    SetCenter(true);
+    SetViewXY(MaxViewX() / 2, MaxViewY() / 2);
 }
 
 void TImageEnView::ClampView() {
@@ -447,10 +335,13 @@ void TImageEnView::UpdateScrollBars() {
 }
 
 void TImageEnView::SetViewXY(int x, int y) {
-    const int ox = viewX_, oy = viewY_;
+    UpdateScrollBars();
+    x = std::clamp(x, 0, MaxViewX());
+    y = std::clamp(y, 0, MaxViewY());
+    if (x == viewX_ && y == viewY_) return;
+    ViewChanging(ievcScroll);
     viewX_ = x, viewY_ = y;
     ClampView();
-    if (ox == viewX_ && oy == viewY_) return;
     ViewChange(ievcScroll);
     Invalidate();
 }
@@ -462,8 +353,11 @@ int TImageEnView::YScr2Bmp(int y) const { return ToBitmap(y + viewY_ - OffsetY()
 
 void TImageEnView::ViewChange(int change) {
     if (change == ievcZoom || change == ievcScroll) StartDelayZoom();
-    if (OnViewChange) OnViewChange(this, change);
+    if (navigator_) UpdateNavigator();
+    FireEvent(this, OnViewChange, this, change);
 }
+
+void TImageEnView::ViewChanging(int change) { FireEvent(this, OnViewChanging, this, change); }
 
 void TImageEnView::SubMouseMoveScroll(int dx, int dy) { SetViewXY(viewX_ + dx, viewY_ + dy); }
 
@@ -483,10 +377,83 @@ bool TImageEnView::MouseMoveScroll(int x, int y) {
 }
 
 void TImageEnView::Resize() {
+    ApplyAutoFit();
     ClampView();
     TCustomControl::Resize();
     ViewChange(ievcSize);
     Invalidate();
+}
+
+// ---- navigator ------------------------------------------------------------------------------
+
+void TImageEnView::SetNavigator(TImageEnView* navigator, TIENavigatorOptions options) {
+    if (navigator == this) navigator = nullptr;
+    if (navigator_ && navigator_ != navigator) {
+        TImageEnView* old = navigator_;
+        navigator_ = nullptr;
+        old->navigated_ = nullptr;
+        old->navigatorDrag_ = false;
+        old->polySel_.clear();
+        old->mask_.AllocateBits(0, 0);
+        ++old->selectionSerial_;
+        old->UpdateAnimation();
+        old->Invalidate();
+        RemoveFreeNotification(old);
+    }
+    navigatorOptions_ = options;
+    if (!navigator) return;
+    if (navigator->navigated_ && navigator->navigated_ != this) navigator->navigated_->SetNavigator(nullptr);
+    navigator_ = navigator;
+    navigator->navigated_ = this;
+    FreeNotification(navigator);
+    UpdateNavigator();
+}
+
+// The navigator shares the image, fits it whole and selects the part this view shows.
+void TImageEnView::UpdateNavigator() {
+    TImageEnView* nav = navigator_;
+    if (!nav || nav->IsDestroying() || IsDestroying()) return;
+    navigator_ = nullptr;  // the navigator's own changes must not come back here
+    if (nav->LayersCount() != 1 || nav->layers_[0]->SharedBitmap() != layers_[0]->SharedBitmap())
+        nav->SetExternalBitmap(layers_[0]->SharedBitmap());
+    nav->Fit(true);
+    nav->polySel_.clear();
+    nav->baseMask_.AllocateBits(0, 0);
+    if (!IsEmpty()) {
+        const int x1 = std::clamp(XScr2Bmp(0), 0, ImageWidth()), y1 = std::clamp(YScr2Bmp(0), 0, ImageHeight());
+        const int x2 = std::clamp(XScr2Bmp(ClientWidth() - 1) + 1, 0, ImageWidth());
+        const int y2 = std::clamp(YScr2Bmp(ClientHeight() - 1) + 1, 0, ImageHeight());
+        if (x2 > x1 && y2 > y1) nav->polySel_ = {Point(x1, y1), Point(x2, y1), Point(x2, y2), Point(x1, y2)};
+    }
+    nav->RebuildMaskFromPolygons();
+    ++nav->selectionSerial_;
+    nav->UpdateAnimation();
+    nav->Invalidate();
+    navigator_ = nav;
+}
+
+// A press picks the mark up where it is hit (or by its centre elsewhere); moves carry it,
+// and the navigated view scrolls to show what it covers.
+void TImageEnView::NavigatorMouse(int x, int y, bool press) {
+    TImageEnView* src = navigated_;
+    if (!src || !Selected()) return;
+    const int bx = XScr2Bmp(x), by = YScr2Bmp(y);
+    if (press) {
+        const bool inside = bx >= SelX1() && bx <= SelX2() && by >= SelY1() && by <= SelY2();
+        navigatorGrip_ = inside ? Point(bx - SelX1(), by - SelY1())
+                                : Point((SelX2() - SelX1() + 1) / 2, (SelY2() - SelY1() + 1) / 2);
+        navigatorDrag_ = true;
+    }
+    const double left = bx - navigatorGrip_.x, top = by - navigatorGrip_.y;
+    src->SetViewXY(int(std::lround(left * src->ZoomX() / 100.0)), int(std::lround(top * src->ZoomY() / 100.0)));
+}
+
+void TImageEnView::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove) {
+        if (AComponent == navigator_) navigator_ = nullptr;
+        if (AComponent == navigated_) navigated_ = nullptr, navigatorDrag_ = false;
+    }
+    TCustomControl::Notification(AComponent, Operation);
 }
 
 // ---- layers ---------------------------------------------------------------------------------

@@ -4,15 +4,23 @@
 // processor (Proc) and file I/O (IO) bound to its current layer.
 //
 // Painting. Paint composes the update area into the back buffer (a 24-bit TIEBitmap the size
-// of the client area) through PaintToEx: background, then each visible layer followed by
-// AfterDrawLayer(layer, backBuffer, layerRectOnScreen), then the selection outline; then it
-// copies the buffer to the control's kept image, which the window shows.
+// of the client area) through PaintToEx: background (OnDrawBackground may take it), then each
+// visible layer followed by AfterDrawLayer(layer, backBuffer, layerRectOnScreen), the pixel
+// grid, the shading outside the selection and the selection outline; then OnDrawBackBuffer
+// and OnDrawCanvas draw on the buffer's canvas, and the window shows the buffer.
 //
 // Drawing outside a paint. Canvas() reaches the kept image at any time, so previews drawn
 // there (a rubber band in pmNot or pmXor drawn twice to erase, grips drawn again to erase, a
 // hint that saves what it covers and puts it back) act on the pixels the user sees and stay
-// until the next paint of that area composes it again from the back buffer. Update() and
-// UpdateRect() repaint now; Invalidate() later.
+// until the next paint of that area composes it again from the back buffer. The kept image
+// takes the back buffer's pixels only when something draws on it or reads it, so a frame
+// that nobody draws over costs no copy. Update() and UpdateRect() repaint now; Invalidate()
+// later.
+//
+// Sharing. SetExternalBitmap shows another view's bitmap without a copy; the views share
+// ownership of it, so a bitmap the other view replaces stays alive (and unchanged) here until
+// this view lets it go. SetNavigator makes a second view show the whole image with the
+// visible part marked; dragging the mark scrolls this view.
 //
 // Coordinates. "Screen" means client pixels of the view; "bitmap" means pixels of layer 0's
 // bitmap (or, in the layer conversions, of that layer's bitmap). Zoom is in percent.
@@ -45,10 +53,41 @@ enum TIESelectionBase { iesbClientArea, iesbBitmap };
 PICTAVO_ENUM_INFO(TIESelectionBase, "iesbClientArea", "iesbBitmap")
 
 enum TIESelOp { iespReplace, iespAdd };
+// Inclusive: the flood region's outer outline as a polygon (holes inside it are taken too).
+// Exclusive: the pixels 4-connected to the picked one within the tolerance (holes stay out).
+// Global: every pixel within the tolerance, connected or not.
 enum TIEMagicWandMode { iewInclusive, iewExclusive, iewGlobal };
+PICTAVO_ENUM_INFO(TIEMagicWandMode, "iewInclusive", "iewExclusive", "iewGlobal")
 
-// What moved in a ViewChange.
-enum TIEViewChange { ievcZoom = 0, ievcScroll = 1, ievcSize = 2, ievcLayers = 3 };
+// How the area around the image is filled: the Background colour alone, or crossed by a
+// darker hatch of it (8 pixels apart, fixed to the client area).
+enum TIEBackgroundStyle { iebsSolid, iebsCrossHatch, iebsDiagCrossHatch };
+PICTAVO_ENUM_INFO(TIEBackgroundStyle, "iebsSolid", "iebsCrossHatch", "iebsDiagCrossHatch")
+
+// What moved in a ViewChange / ViewChanging.
+enum TIEViewChange { ievcScroll = 0, ievcZoom = 1, ievcSize = 2, ievcLayers = 3 };
+
+// Animated: the outline marches. CutBorders: the selection ends at the image's edges (a
+// selection is a mask of the image, so it always does). MarkOuter: the image outside the
+// selection is shown darker.
+enum TIESelectionOptionsItem { iesoAnimated, iesoCutBorders, iesoMarkOuter };
+PICTAVO_ENUM_INFO(TIESelectionOptionsItem, "iesoAnimated", "iesoCutBorders", "iesoMarkOuter")
+using TIESelectionOptions = Set<TIESelectionOptionsItem, iesoAnimated, iesoMarkOuter>;
+
+// What the wheel does over the view: nothing, scroll, or zoom.
+enum TIEMouseWheelAction { iemwNone, iemwVScroll, iemwZoom };
+PICTAVO_ENUM_INFO(TIEMouseWheelAction, "iemwNone", "iemwVScroll", "iemwZoom")
+struct TIEMouseWheelParams {
+    TIEMouseWheelAction Action = iemwVScroll;
+};
+
+// MarkOuter: the navigator shows its image darker outside the visible part.
+enum TIENavigatorOptionsItem { ienoMarkOuter };
+using TIENavigatorOptions = Set<TIENavigatorOptionsItem, ienoMarkOuter, ienoMarkOuter>;
+
+// The view's own cursors: its standard arrow (the default of a view without a mouse mode), a
+// grabbing hand and a paint brush.
+inline constexpr TCursor crIEViewArrow = 1785, crIEGrabHand = -188, crIEPaintBrush = -190;
 
 enum TIEUndoSource { ieuUnknown, ieuImage, ieuSelection, ieuObject, ieuLayer, ieuFullLayer, ieuObjectsAndLayers };
 PICTAVO_ENUM_INFO(TIEUndoSource, "ieuUnknown", "ieuImage", "ieuSelection", "ieuObject", "ieuLayer", "ieuFullLayer",
@@ -59,6 +98,11 @@ inline constexpr int IESELBREAK = 0xFFFFF;
 
 using TIEViewChangeEvent = TClosure<void(TObject* Sender, int Change)>;
 using TIESaveUndoEvent = TClosure<void(TObject* Sender, TIEUndoSource Source)>;
+// The zoom the mouse is about to set; the handler may change it.
+using TIEZoomEvent = TClosure<void(TObject* Sender, double& NewZoom)>;
+using TIEDrawCanvasEvent = TClosure<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect)>;
+// Handled: the handler filled the background; the view does not.
+using TIEDrawBackgroundEvent = TClosure<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, bool& Handled)>;
 
 class TImageEnView : public TCustomControl {
     PICTAVO_CLASS(TImageEnView)
@@ -80,13 +124,23 @@ public:
     int ImageWidth() const;
     int ImageHeight() const;
     bool IsEmpty() const;
-    // Tells the view the image changed (size or pixels): checks scrolling, repaints and
-    // raises OnImageChange.
+    // Tells the view the image changed (size or pixels): fits it (AutoShrink, AutoStretch),
+    // checks scrolling, repaints and raises OnImageChange.
     virtual void ImageChange();
     void Clear();  // one empty layer, no selection
+    // Shows bitmap as layer 0 (the other layers go) without copying it; this view keeps it
+    // alive while it shows it. Null gives the view an empty bitmap of its own again.
+    void SetExternalBitmap(std::shared_ptr<TIEBitmap> bitmap);
+    // The current layer's bitmap as a shared reference, for SetExternalBitmap of another view.
+    std::shared_ptr<TIEBitmap> IEBitmapShared() const;
 
     TColor Background() const { return background_; }
     void SetBackground(TColor v);
+    TIEBackgroundStyle BackgroundStyle() const { return backgroundStyle_; }
+    void SetBackgroundStyle(TIEBackgroundStyle v);
+    // The current layer's alpha channel: on creates a fully opaque one, off drops it.
+    bool EnableAlphaChannel();
+    void SetEnableAlphaChannel(bool v);
     int DPIX() const { return dpiX_; }
     int DPIY() const { return dpiY_; }
     virtual void SetDPIX(int v);
@@ -94,6 +148,7 @@ public:
 
     // ---- painting --------------------------------------------------------------------------
     void Invalidate() override;
+    // Fits the image (AutoShrink, AutoStretch) and repaints now.
     void Update() override;
     // Repaints the part r of the client area now.
     virtual void UpdateRect(const TRect& r);
@@ -102,8 +157,11 @@ public:
     // fills the background first; drawGadgets adds the selection outline.
     virtual void PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* updateRect, bool drawBackground,
                            bool drawGadgets);
-    // The back buffer of the last paint (client size).
+    // The back buffer of the last paint (client size); its canvas is the one OnDrawCanvas gets.
     TIEBitmap* BackBuffer() { return backBuffer_.get(); }
+    // Lines between the pixels from a zoom of 400 % on.
+    bool DisplayGrid() const { return displayGrid_; }
+    void SetDisplayGrid(bool v);
 
     // ---- zoom, scrolling, coordinates ------------------------------------------------------
     double Zoom() const { return zoomX_; }
@@ -116,6 +174,12 @@ public:
     void ZoomAt(int x, int y, double zoom);
     // Largest zoom (at most 100 unless enlarge) that shows the whole image.
     void Fit(bool enlarge = false);
+    // On every image change, resize and Update: AutoShrink zooms an image larger than the
+    // client down to fit, AutoStretch one smaller up to fit; the other sizes show at 100 %.
+    bool AutoShrink() const { return autoShrink_; }
+    void SetAutoShrink(bool v);
+    bool AutoStretch() const { return autoStretch_; }
+    void SetAutoStretch(bool v);
     TResampleFilter ZoomFilter() const { return zoomFilter_; }
     void SetZoomFilter(TResampleFilter v);
     // The zoom filter waits until no zoom or scroll happened for a moment; until then the
@@ -139,8 +203,12 @@ public:
     // Size of the zoomed image on screen.
     int ExtentX() const;
     int ExtentY() const;
+    // Centre: an image smaller than the client sits in its middle (else at the top left).
     bool Center() const { return center_; }
     void SetCenter(bool v);
+    // Centres the image now: in the client when it is smaller (Center), and scrolled to its
+    // middle when it is larger.
+    void CenterImage();
     // Scroll bars shown when the image does not fit (the client area is what they leave).
     TScrollStyle ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle v);
@@ -155,6 +223,8 @@ public:
 
     // The view calls it after a zoom, scroll, resize or layer change, then raises OnViewChange.
     virtual void ViewChange(int change);
+    // Raises OnViewChanging before a scroll or zoom takes effect.
+    virtual void ViewChanging(int change);
     // Scrolls by (dx, dy) screen pixels while the mouse drags outside the client area.
     virtual void SubMouseMoveScroll(int dx, int dy);
     // Scrolls when the mouse at client point (x, y) is near or past an edge during a drag;
@@ -179,6 +249,16 @@ public:
     int FindLayerAt(int x, int y, bool selectablePixel = false) const;
     // Renders every visible layer onto layer 0 and leaves layer 0 alone.
     void LayersMergeAll();
+    // Brings the bitmap of layer (-1: of every layer) to the layer's shown size where the two
+    // differ, after which the shown size is the bitmap's again: resampled with the layer's
+    // ResampleFilter while LayersFixSizesResample is on, else re-canvassed (the pixels stay at
+    // the top left, cut where they do not fit, the new area transparent black).
+    void LayersFixSizes(int layer = -1);
+    bool LayersFixSizesResample = false;
+    // While on, a processor operation that changes layer 0's size scales the place and the
+    // shown size of every other layer by the same factors (rounded), so that they keep
+    // covering the same part of the picture; their bitmaps change only at LayersFixSizes.
+    bool LayersSync = true;
     // Writes all layers (their bitmaps in format, a TIOFileType; -1 means PNG) and reads
     // them back; a failed read keeps the current layers and answers false.
     void LayersSaveToStream(TStream* stream, int format = -1);
@@ -196,9 +276,23 @@ public:
     virtual void AddSelPoint(int x, int y);
     void AddSelBreak();
     void EndSelect();
-    // Selects the region of similar colour around bitmap point (x, y) of the current layer.
+    // Selects the region of similar colour around bitmap point (x, y) of the current layer,
+    // as MagicWandMode says.
     void SelectMagicWand(int x, int y, TIESelOp op = iespReplace);
     void DeSelect();
+    // A stack of selections: SaveSelection pushes the current one, RestoreSelection pops the
+    // last saved one back (false when none was saved).
+    void SaveSelection();
+    bool RestoreSelection();
+    // Selects the unselected pixels of the image and deselects the selected ones.
+    void InvertSelection();
+    // Whether client point (x, y) lies on a selected pixel.
+    bool IsPointInsideSelection(int x, int y) const;
+    TIESelectionOptions SelectionOptions() const { return selectionOptions_; }
+    void SetSelectionOptions(TIESelectionOptions v);
+    // One step of the marching outline (what the animation timer runs): only the band
+    // around the outline is repainted.
+    void StepSelectionAnimation();
     // Replaces the selection: polygons as PolySel holds them, and the mask (null: made from
     // the polygons).
     void SetSelection(const std::vector<TPoint>& polygons, const TIEMask* mask = nullptr);
@@ -219,7 +313,8 @@ public:
     // The selected pixels of the current layer (its bounding box) into dest; with maskAlpha
     // the copy's alpha is 0 outside the mask and 255 inside. False without a selection.
     bool CopySelectionToIEBitmap(TIEBitmap* dest, bool maskAlpha) const;
-    // Magic-wand tolerance (0..255 per channel) and mode.
+    // Magic-wand tolerance: the largest difference of one channel (0..255) from the picked
+    // pixel that still counts as the same colour.
     int MagicWandTolerance = 15;
     TIEMagicWandMode MagicWandMode = iewInclusive;
     bool MagicWandMaxFilter = false;
@@ -233,8 +328,18 @@ public:
     bool MouseButtonDown() const { return buttonDown_; }
     // Keep width/height proportions while resizing (read by resizing modes).
     bool KeepAspect = false;
-    // Zoom step of the wheel in percent (0: the wheel scrolls).
+    // Zoom step of the wheel in percent; above 0 the wheel zooms (unless the action is
+    // iemwNone), else it scrolls. The horizontal wheel only ever scrolls sideways.
     int MouseWheelZoomPercent = 0;
+    // iemwNone leaves the wheel to OnMouseWheel alone; iemwZoom zooms by
+    // MouseWheelZoomPercent (25 when that is 0).
+    TIEMouseWheelParams MouseWheelParams;
+
+    // ---- navigator -------------------------------------------------------------------------
+    // navigator shows this view's whole image with this view's visible part selected, follows
+    // its zoom and scroll, and scrolls it when that selection is dragged. Null detaches.
+    void SetNavigator(TImageEnView* navigator, TIENavigatorOptions options = {});
+    TImageEnView* Navigator() const { return navigator_; }
 
     // ---- undo hooks for objects ------------------------------------------------------------
     // The processor's undo list also holds object snapshots (ieuObject). The view writes and
@@ -245,10 +350,19 @@ public:
     virtual void DoSaveUndo(TIEUndoSource source);
 
     TIEViewChangeEvent OnViewChange;
+    TIEViewChangeEvent OnViewChanging;
+    TIEZoomEvent OnZoomIn;
+    TIEZoomEvent OnZoomOut;
     TNotifyEvent OnImageChange;
+    // Changing: while the mouse draws a selection; Change: once it is made.
+    TNotifyEvent OnSelectionChanging;
     TNotifyEvent OnSelectionChange;
     TNotifyEvent OnLayerNotify;
     TIESaveUndoEvent OnSaveUndo;
+    // After the picture went into the back buffer and before the window shows it.
+    TNotifyEvent OnDrawBackBuffer;
+    TIEDrawCanvasEvent OnDrawCanvas;
+    TIEDrawBackgroundEvent OnDrawBackground;
 
 protected:
     void Paint() override;
@@ -259,19 +373,55 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+    bool DoMouseHWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void Resize() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TIELayer;
     void ClampView();
     void UpdateScrollBars();
     void SelectionChanged();
+    void SelectionChanging();
     void RebuildMaskFromPolygons();
     void DrawSelectionOutline(TIEBitmap* bitmap, const TRect& clip);
+    void DrawOuterMark(TIEBitmap* bitmap, const TRect& clip);
+    void DrawGrid(TIEBitmap* bitmap, const TRect& clip);
     void DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bool filtered);
     void StartDelayZoom();
     TPoint ToSelectionPoint(int x, int y) const;
     void DragSelection(int x, int y);
+    void BeginAddTo(bool add);
+    // Polygons in bitmap pixels from client (client) or bitmap coordinates.
+    std::vector<TPoint> RectangleShape(int x1, int y1, int x2, int y2, bool client) const;
+    std::vector<TPoint> EllipseShape(int cx, int cy, int width, int height, bool client) const;
+    void CombineShape(const std::vector<TPoint>& shape, TIESelOp op);
+    void UpdateAnimation();
+    std::vector<TRect> OutlineBand();
+    void ApplyAutoFit();
+    double UserZoom(double zoom, bool in);
+    void UpdateNavigator();
+    void NavigatorMouse(int x, int y, bool press);
+    void InstallPresent();
+
+    bool autoShrink_ = false, autoStretch_ = false;
+    bool displayGrid_ = false;
+    TIESelectionOptions selectionOptions_;
+    TTimer* antsTimer_ = nullptr;
+    int antsPhase_ = 0;
+    unsigned selectionSerial_ = 0;  // grows with every change of the selection
+    struct {
+        std::vector<double> key;  // what the band was computed for
+        std::vector<TRect> band;  // the marching outline's band on screen
+    } outline_;
+    std::vector<std::pair<std::vector<TPoint>, TIEMask>> savedSelections_;
+    TIEMask baseMask_;  // a mask-only selection that a drawn shape adds to
+    TImageEnView* navigator_ = nullptr;  // the view that navigates this one
+    TImageEnView* navigated_ = nullptr;  // the view this one navigates
+    TIENavigatorOptions navigatorOptions_;
+    TPoint navigatorGrip_;  // the press inside the navigator's mark, in its bitmap pixels
+    bool navigatorDrag_ = false;
+    std::vector<uint32_t> presentStrip_;
 
     std::vector<std::unique_ptr<TIELayer>> layers_;
     int layersCurrent_ = 0;
@@ -279,6 +429,7 @@ private:
     TImageEnProc* proc_ = nullptr;  // owned as a component
     std::unique_ptr<TIEBitmap> backBuffer_;
     TColor background_ = clBtnFace;
+    TIEBackgroundStyle backgroundStyle_ = iebsSolid;
     int dpiX_ = 96, dpiY_ = 96;
     double zoomX_ = 100, zoomY_ = 100;
     TResampleFilter zoomFilter_ = rfNone;

@@ -1,4 +1,5 @@
-// The view's own mouse modes: zoom, scroll, selections and moving layers.
+// The view's own mouse modes: zoom, scroll, selections and moving layers; the wheel; and the
+// navigator's mark dragged with the mouse.
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/ImageEnView.h"
 
@@ -8,11 +9,15 @@
 
 namespace {
 constexpr double kZoomStep = 1.25;
-}
+constexpr int kWheelScroll = 40;  // pixels per notch
+constexpr int kDefaultWheelZoomPercent = 25;
+// A click this near the first point of a polygon being drawn closes it.
+constexpr int kCloseDistance = 4;
+}  // namespace
 
 void TImageEnView::SetMouseInteract(TIEMouseInteract v) {
     mouseInteract_ = v;
-    TCursor c = crDefault;
+    TCursor c = crIEViewArrow;
     if (v.Contains(miZoom)) c = crCross;
     else if (v.Contains(miScroll)) c = crHandPoint;
     else if (v.Contains(miSelect) || v.Contains(miSelectPolygon) || v.Contains(miSelectCircle) ||
@@ -22,23 +27,22 @@ void TImageEnView::SetMouseInteract(TIEMouseInteract v) {
     SetCursor(c);
 }
 
+// The zoom the mouse asks for, as OnZoomIn / OnZoomOut leave it.
+double TImageEnView::UserZoom(double zoom, bool in) {
+    FireEvent(this, in ? OnZoomIn : OnZoomOut, this, zoom);
+    return zoom;
+}
+
 void TImageEnView::DragSelection(int x, int y) {
-    const std::vector<TPoint> base = pressSel_;
-    if (mouseInteract_.Contains(miSelectCircle)) {
-        SelectEllipse((pressX_ + x) / 2, (pressY_ + y) / 2, std::abs(x - pressX_), std::abs(y - pressY_));
-    } else {
-        const TIESelectionBase keep = selectionBase_;
-        selectionBase_ = iesbClientArea;
-        Select(std::min(pressX_, x), std::min(pressY_, y), std::max(pressX_, x) + 1, std::max(pressY_, y) + 1);
-        selectionBase_ = keep;
-    }
-    if (!base.empty()) {
-        std::vector<TPoint> merged = base;
-        merged.push_back(Point(IESELBREAK, IESELBREAK));
-        merged.insert(merged.end(), polySel_.begin(), polySel_.end());
-        polySel_ = std::move(merged);
-        RebuildMaskFromPolygons();
-    }
+    const std::vector<TPoint> shape =
+        mouseInteract_.Contains(miSelectCircle)
+            ? EllipseShape((pressX_ + x) / 2, (pressY_ + y) / 2, std::abs(x - pressX_), std::abs(y - pressY_), true)
+            : RectangleShape(std::min(pressX_, x), std::min(pressY_, y), std::max(pressX_, x) + 1,
+                             std::max(pressY_, y) + 1, true);
+    polySel_ = pressSel_;
+    if (!polySel_.empty()) polySel_.push_back(Point(IESELBREAK, IESELBREAK));
+    polySel_.insert(polySel_.end(), shape.begin(), shape.end());
+    RebuildMaskFromPolygons();
 }
 
 void TImageEnView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -51,9 +55,14 @@ void TImageEnView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     SetMouseCapture(true);
     dragSelecting_ = false;
     if (IsEmpty()) return;
+    if (navigated_) {
+        if (Button == mbLeft) NavigatorMouse(X, Y, true);
+        return;
+    }
 
     if (mouseInteract_.Contains(miZoom)) {
-        ZoomAt(X, Y, Button == mbRight ? zoomX_ / kZoomStep : zoomX_ * kZoomStep);
+        const bool in = Button != mbRight;
+        ZoomAt(X, Y, UserZoom(in ? zoomX_ * kZoomStep : zoomX_ / kZoomStep, in));
         return;
     }
     if (Button != mbLeft) return;
@@ -78,31 +87,48 @@ void TImageEnView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
             EndSelect();
             return;
         }
-        if (!selecting_ && Shift.Contains(ssShift) && !polySel_.empty()) {
-            // A new polygon added to the selection.
-            AddSelBreak();
+        if (selecting_) {
+            // A click on the first point of the polygon being drawn closes it.
+            auto start = polySel_.end();
+            while (start != polySel_.begin() && (start - 1)->x != IESELBREAK) --start;
+            if (polySel_.end() - start >= 3) {
+                const TIELayer* l = layers_[size_t(layersCurrent_)].get();
+                const int half = int(zoomX_ / 200);
+                const int sx = l->ConvXBmp2Scr(start->x) + half, sy = l->ConvYBmp2Scr(start->y) + half;
+                const int near = std::max(kCloseDistance, half);
+                if (std::abs(X - sx) <= near && std::abs(Y - sy) <= near) {
+                    EndSelect();
+                    return;
+                }
+            }
+        }
+        if (!selecting_) {
+            const bool add = Shift.Contains(ssShift) && Selected();
+            BeginAddTo(add);
+            if (add) AddSelBreak();
+            else polySel_.clear();
+            // A new polygon, alone or added to the selection.
             selecting_ = true;
         }
         const TIESelectionBase keep = selectionBase_;
         selectionBase_ = iesbClientArea;
         AddSelPoint(X, Y);
         selectionBase_ = keep;
+        SelectionChanging();
         return;
     }
     if (mouseInteract_.Contains(miSelectLasso)) {
-        if (Shift.Contains(ssShift) && !polySel_.empty()) {
-            AddSelBreak();
-            selecting_ = true;
-        } else {
-            polySel_.clear();
-            selecting_ = true;
-        }
+        const bool add = Shift.Contains(ssShift) && Selected();
+        BeginAddTo(add);
+        if (add) AddSelBreak();
+        else polySel_.clear();
+        selecting_ = true;
         polySel_.push_back(ToSelectionPoint(X, Y));
         return;
     }
     if (mouseInteract_.Contains(miSelect) || mouseInteract_.Contains(miSelectCircle) ||
         mouseInteract_.Contains(miSelectZoom)) {
-        pressSel_ = Shift.Contains(ssShift) && !mouseInteract_.Contains(miSelectZoom) ? polySel_ : std::vector<TPoint>();
+        BeginAddTo(Shift.Contains(ssShift) && !mouseInteract_.Contains(miSelectZoom));
         dragSelecting_ = true;
         return;
     }
@@ -114,8 +140,10 @@ void TImageEnView::MouseMove(TShiftState Shift, int X, int Y) {
         lastX_ = X, lastY_ = Y;
         return;
     }
-    if (pressButton_ == mbLeft && mouseInteract_.Contains(miScroll) && !mouseInteract_.Contains(miZoom) &&
-        !dragSelecting_ && movingLayer_ < 0 && !selecting_) {
+    if (navigatorDrag_) {
+        NavigatorMouse(X, Y, false);
+    } else if (pressButton_ == mbLeft && mouseInteract_.Contains(miScroll) && !mouseInteract_.Contains(miZoom) &&
+               !dragSelecting_ && movingLayer_ < 0 && !selecting_) {
         SetViewXY(pressViewX_ - (X - pressX_), pressViewY_ - (Y - pressY_));
     } else if (movingLayer_ > 0) {
         TIELayer* l = layers_[size_t(movingLayer_)].get();
@@ -125,12 +153,12 @@ void TImageEnView::MouseMove(TShiftState Shift, int X, int Y) {
     } else if (dragSelecting_) {
         MouseMoveScroll(X, Y);
         DragSelection(X, Y);
-        Invalidate();
+        SelectionChanging();
     } else if (selecting_ && mouseInteract_.Contains(miSelectLasso)) {
         const TPoint p = ToSelectionPoint(X, Y);
         if (polySel_.empty() || polySel_.back() != p) polySel_.push_back(p);
         RebuildMaskFromPolygons();
-        Invalidate();
+        SelectionChanging();
     }
     lastX_ = X, lastY_ = Y;
 }
@@ -140,21 +168,28 @@ void TImageEnView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!buttonDown_) return;
     buttonDown_ = false;
     SetMouseCapture(false);
+    navigatorDrag_ = false;
     if (dragSelecting_) {
         dragSelecting_ = false;
         if (X == pressX_ && Y == pressY_) {
-            if (pressSel_.empty()) DeSelect();
+            if (pressSel_.empty() && baseMask_.IsEmpty()) DeSelect();
         } else if (mouseInteract_.Contains(miSelectZoom)) {
             // Zoom so that the dragged rectangle fills the view.
             const int bx1 = XScr2Bmp(std::min(X, pressX_)), by1 = YScr2Bmp(std::min(Y, pressY_));
             const int bx2 = XScr2Bmp(std::max(X, pressX_)), by2 = YScr2Bmp(std::max(Y, pressY_));
             DeSelect();
             if (bx2 > bx1 && by2 > by1) {
-                SetZoom(std::min(100.0 * ClientWidth() / (bx2 - bx1 + 1), 100.0 * ClientHeight() / (by2 - by1 + 1)));
+                const double z =
+                    std::min(100.0 * ClientWidth() / (bx2 - bx1 + 1), 100.0 * ClientHeight() / (by2 - by1 + 1));
+                SetZoom(UserZoom(z, z >= zoomX_));
                 SetViewXY(int(bx1 * zoomX_ / 100.0), int(by1 * zoomY_ / 100.0));
             }
         } else {
             DragSelection(X, Y);
+            if (!baseMask_.IsEmpty()) {
+                polySel_.clear();  // the rectangle joined a mask-only selection
+                baseMask_.AllocateBits(0, 0);
+            }
             SelectionChanged();
         }
         pressSel_.clear();
@@ -174,14 +209,25 @@ void TImageEnView::KeyDown(Word& Key, TShiftState Shift) {
 
 bool TImageEnView::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+    if (MouseWheelParams.Action == iemwNone) return false;
     const TPoint p = ScreenToClient(MousePos);
-    if (MouseWheelZoomPercent > 0) {
-        const double f = 1 + MouseWheelZoomPercent / 100.0;
-        ZoomAt(p.x, p.y, WheelDelta > 0 ? zoomX_ * f : zoomX_ / f);
+    if (MouseWheelParams.Action == iemwZoom || MouseWheelZoomPercent > 0) {
+        const int percent = MouseWheelZoomPercent > 0 ? MouseWheelZoomPercent : kDefaultWheelZoomPercent;
+        const double f = 1 + percent / 100.0;
+        const bool in = WheelDelta > 0;
+        ZoomAt(p.x, p.y, UserZoom(in ? zoomX_ * f : zoomX_ / f, in));
         return true;
     }
-    const int step = WheelDelta / 120 * 40;
+    const int step = WheelDelta / 120 * kWheelScroll;
     if (Shift.Contains(ssShift)) SetViewXY(viewX_ - step, viewY_);
     else SetViewXY(viewX_, viewY_ - step);
+    return true;
+}
+
+// A sideways tilt scrolls sideways, whatever the vertical wheel does.
+bool TImageEnView::DoMouseHWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    if (TCustomControl::DoMouseHWheel(Shift, WheelDelta, MousePos)) return true;
+    if (MouseWheelParams.Action == iemwNone) return false;
+    SetViewXY(viewX_ + WheelDelta / 120 * kWheelScroll, viewY_);
     return true;
 }

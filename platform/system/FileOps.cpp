@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,9 +48,17 @@ bool copyBytes(int in, int out)
     }
 }
 
-}  // namespace
+// The folder that holds path, flushed: a name made or removed there then survives a crash.
+bool SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+}
 
-bool CopyFile(const AnsiString& from, const AnsiString& to, bool failIfExists)
+// durable: the copy's bytes reach the disk before it counts as made.
+bool Copy(const AnsiString& from, const AnsiString& to, bool failIfExists, bool durable)
 {
     if (from.IsEmpty() || to.IsEmpty()) return false;
     Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
@@ -67,11 +76,19 @@ bool CopyFile(const AnsiString& from, const AnsiString& to, bool failIfExists)
         fchmod(out.get(), src.st_mode & 07777);
         const timespec times[2] = {{0, UTIME_OMIT}, src.st_mtim};
         futimens(out.get(), times);
+        if (durable) ok = ::fsync(out.get()) == 0;
     }
     ok = out.close() && ok;
     // A half-written new file is worse than none.
     if (!ok && !existed) ::unlink(to.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool CopyFile(const AnsiString& from, const AnsiString& to, bool failIfExists)
+{
+    return Copy(from, to, failIfExists, false);
 }
 
 bool MoveFile(const AnsiString& from, const AnsiString& to)
@@ -82,17 +99,32 @@ bool MoveFile(const AnsiString& from, const AnsiString& to)
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     int err = errno;
     if (err == EINVAL || err == ENOSYS) {
-        // File systems without the no-replace flag: check first.
+        // A file system without the no-replace rename. A file gets a second name first,
+        // which fails on an existing target with no gap; where that cannot be had either
+        // (folders, file systems without links) the target is checked and renamed right
+        // after, and a target made between the two is replaced: the system offers nothing
+        // narrower.
+        if (S_ISREG(st.st_mode)) {
+            if (::link(from.c_str(), to.c_str()) == 0) {
+                if (::unlink(from.c_str()) == 0) return true;
+                ::unlink(to.c_str());
+                return false;
+            }
+            if (errno == EEXIST) return false;
+        }
         struct stat target {};
         if (::lstat(to.c_str(), &target) == 0) return false;
         if (::rename(from.c_str(), to.c_str()) == 0) return true;
         err = errno;
     }
     if (err != EXDEV || !S_ISREG(st.st_mode)) return false;
-    if (!CopyFile(from, to, true)) return false;
-    if (::unlink(from.c_str()) != 0) {
+    // To another file system: the source goes only once its copy is safely on disk, or a
+    // crash could leave neither.
+    if (!Copy(from, to, true, true)) return false;
+    if (!SyncFolderOf(to.str()) || ::unlink(from.c_str()) != 0) {
         ::unlink(to.c_str());
         return false;
     }
+    SyncFolderOf(from.str());
     return true;
 }

@@ -10,5 +10,6 @@
 bool CopyFile(const AnsiString& from, const AnsiString& to, bool failIfExists);
 
 // Renames or moves a file or folder; false when the target exists. A regular file also
-// moves to another file system (copied, then the source removed).
+// moves to another file system: copied, the copy and its folder flushed to disk, and only
+// then the source removed.
 bool MoveFile(const AnsiString& from, const AnsiString& to);

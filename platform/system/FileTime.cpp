@@ -42,18 +42,29 @@ void FileTimeToUnixTime(const FILETIME& ft, int64_t& seconds, int64_t& nanosecon
     nanoseconds = rest * 100;
 }
 
-bool ReadFileTimes(const AnsiString& path, TFileTimes& times)
+bool ReadFileStatus(const AnsiString& path, TFileStatus& status)
 {
-    times = TFileTimes();
+    status = TFileStatus();
     struct statx sx {};
     if (path.IsEmpty() || statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+    TFileTimes& times = status.Times;
     times.LastAccess = UnixTimeToFileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
     times.LastWrite = UnixTimeToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
     if (sx.stx_mask & STATX_BTIME) {
         times.Creation = UnixTimeToFileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
         times.HasCreation = true;
     }
+    status.IsFolder = S_ISDIR(sx.stx_mode);
+    status.Size = status.IsFolder ? 0 : uint64_t(sx.stx_size);
     return true;
+}
+
+bool ReadFileTimes(const AnsiString& path, TFileTimes& times)
+{
+    TFileStatus status;
+    const bool ok = ReadFileStatus(path, status);
+    times = status.Times;
+    return ok;
 }
 
 bool WriteFileTimes(const AnsiString& path, const FILETIME& lastAccess, const FILETIME& lastWrite)

@@ -42,5 +42,14 @@ struct TFileTimes {
 
 // Follows links. False, with zeroed times, when the entry cannot be read.
 bool ReadFileTimes(const AnsiString& path, TFileTimes& times);
+
+// What a folder listing shows of an entry, from one look at it.
+struct TFileStatus {
+    TFileTimes Times;
+    uint64_t Size = 0;  // 0 for folders
+    bool IsFolder = false;
+};
+// Follows links. False, with everything zeroed, when the entry cannot be read.
+bool ReadFileStatus(const AnsiString& path, TFileStatus& status);
 // Sets the access and write times; a zero time leaves that time as it is.
 bool WriteFileTimes(const AnsiString& path, const FILETIME& lastAccess, const FILETIME& lastWrite);

@@ -9,6 +9,7 @@
 #include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/qt/HighDpi.h"
 #include "platform/ui/qt/UiState.h"
+#include "platform/ui/x11/XcbEvents.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
@@ -18,7 +19,6 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,6 +41,9 @@ PICTAVO_BEGIN_PROPS(TApplication, TComponent)
 PICTAVO_END_PROPS
 
 namespace {
+
+// The program's windows are found by this class name (and by their role, the form's Name).
+constexpr const char* kWindowClass = "Pictavo";
 
 // What the core asks of the application: forms, the main form, placements, exceptions.
 class UiApplicationServices : public IApplicationServices {
@@ -151,6 +154,8 @@ void ConnectDesktopSignals(QApplication* app) {
 
 TApplication* Application = new TApplication(nullptr);
 
+void FlushWindowSystem() { ui_x11::Sync(); }
+
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) { SetApplicationServices(&Services()); }
 
 TApplication::~TApplication() {
@@ -171,6 +176,8 @@ void TApplication::Initialize() {
         for (std::string& a : g_qtArgStore) g_qtArgv.push_back(a.data());
         g_qtArgv.push_back(nullptr);
         g_qtArgc = int(g_qtArgStore.size());
+        // The class part of every window's WM_CLASS; Qt reads it when the first window is made.
+        QCoreApplication::setApplicationName(kWindowClass);
         s.app = new QApplication(g_qtArgc, g_qtArgv.data());
         s.ownsApp = true;
         if (Screen) Screen->SetPixelsPerInch(ComputePixelsPerInch(factor));
@@ -188,11 +195,9 @@ void TApplication::Initialize() {
     (void)s.appWindow->winId();
     ConnectDesktopSignals(s.app);
     ConnectDesktop(s.app);
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        std::atexit(&DoneApplication);
-    }
+    // No exit-time DoneApplication: after exit() Qt destroys its own caches first (the
+    // hatch patterns of a brush once painted) and the application object's end then reads
+    // them. Whoever ends the program normally calls DoneApplication.
 }
 
 HWND TApplication::Handle() const {
@@ -415,6 +420,7 @@ void DoneApplication() {
     s.handlerStack.clear();
     s.paintDepth = 0;
     DeleteDoomedWidgets();
+    DeleteKeptOverlay();
     ReleaseCursors();
     DestroyMessageWindows();
     DestroyTimerHost();

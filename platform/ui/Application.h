@@ -7,7 +7,7 @@
 //       Application->SetTitle("Pictavo");
 //       Application->CreateForm(MainForm);
 //       Application->Run();
-//       DoneApplication();   // also runs at exit when forgotten
+//       DoneApplication();
 //   }
 
 #include "platform/core/Component.h"
@@ -136,8 +136,15 @@ private:
 extern TApplication* Application;
 
 // Frees the remaining forms in reverse creation order, clears their global pointers, then
-// ends the GUI application object. Safe to call twice; also registered to run at exit.
+// ends the GUI application object. Safe to call twice. Not run at exit(): a program that
+// ends that way leaves the forms and Qt's application object to the system.
 void DoneApplication();
+
+// Everything the program has asked of the window system so far has reached the X server
+// and been handled (a round trip on the program's connection), so that a window hidden or
+// minimised, or a menu closed, is gone before the program waits or looks at the screen.
+// Nothing without X11.
+void FlushWindowSystem();
 
 // The program's arguments (0: the executable's path), read from the process itself.
 int ParamCount();

@@ -21,6 +21,7 @@ namespace {
 constexpr UINT kFirstRegistered = 0xC000;
 const char* const kUriList = "text/uri-list";
 const char* const kGnomeFiles = "x-special/gnome-copied-files";
+const char* const kKdeCut = "application/x-kde-cutselection";
 
 std::vector<AnsiString>& RegisteredNames() {
     static std::vector<AnsiString> names;
@@ -155,9 +156,19 @@ std::vector<AnsiString> TClipboard::Files() const {
     return out;
 }
 
-void TClipboard::SetFiles(const std::vector<AnsiString>& Paths) {
+bool TClipboard::FilesCut() const {
+    const QMimeData* d = Current();
+    if (!d) return false;
+    if (d->hasFormat(kGnomeFiles)) {
+        const QByteArray data = d->data(kGnomeFiles);
+        return data.left(data.indexOf('\n')).trimmed() == "cut";
+    }
+    return d->data(kKdeCut).trimmed() == "1";
+}
+
+void TClipboard::SetFiles(const std::vector<AnsiString>& Paths, bool Cut) {
     QList<QUrl> urls;
-    QByteArray gnome = "copy";
+    QByteArray gnome = Cut ? "cut" : "copy";
     for (const AnsiString& p : Paths) {
         const QUrl u = QUrl::fromLocalFile(QStr(p));
         urls << u;
@@ -167,6 +178,7 @@ void TClipboard::SetFiles(const std::vector<AnsiString>& Paths) {
     QMimeData* d = Adding();
     d->setUrls(urls);
     d->setData(kGnomeFiles, gnome);
+    if (Cut) d->setData(kKdeCut, "1");
     Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The system clipboard: text, bitmaps, lists of files (text/uri-list plus the file
-// managers' x-special/gnome-copied-files, so they paste the files) and formats the program
+// managers' x-special/gnome-copied-files and KDE's cut mark, so they paste the files, and
+// move them when they were cut) and formats the program
 // registers by name (bytes). Setting outside Open/Close replaces what the clipboard holds;
 // between Open and the matching Close every setting adds a format to one new content,
 // published at the last Close.
@@ -46,7 +47,10 @@ public:
     void SetBuffer(UINT Format, const void* Buffer, int Size);
     // Absolute paths of the files on the clipboard (file URIs only).
     std::vector<AnsiString> Files() const;
-    void SetFiles(const std::vector<AnsiString>& Paths);
+    // Cut files are to be moved by whoever pastes them, copied ones copied.
+    void SetFiles(const std::vector<AnsiString>& Paths, bool Cut = false);
+    // True when the files on the clipboard were cut (GNOME's "cut" line or KDE's mark).
+    bool FilesCut() const;
 
     // A TBitmap or TPicture goes onto the clipboard as an image.
     void Assign(TPersistent* Source) override;

@@ -24,7 +24,7 @@ protected:
     virtual void Accepted() {}
 };
 
-// Shows dialog (a TOpenDialog, TSaveDialog, TColorDialog, TFontDialog or
+// Shows dialog (a TOpenDialog, TSaveDialog, TFolderDialog, TColorDialog, TFontDialog or
 // TPrinterSetupDialog) and answers whether the user confirmed; on true the dialog's
 // properties hold the choice.
 using TCommonDialogHandler = std::function<bool(TCommonDialog* dialog)>;

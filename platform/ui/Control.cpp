@@ -62,8 +62,9 @@ void TControl::Construct(QWidget* widget) {
     alive_ = std::make_shared<bool>(true);
     widget_ = widget ? widget : new QWidget(nullptr);
     // Widgets of controls without a parent wait in a hidden holder, so that they never
-    // become windows of their own (forms make theirs a window again).
-    if (!widget_->parentWidget()) widget_->setParent(ParkingWidget());
+    // become windows of their own (forms make theirs a window again). A kept window that a
+    // new overlay form takes over is one already.
+    if (!widget_->parentWidget() && !widget_->testAttribute(Qt::WA_WState_Created)) widget_->setParent(ParkingWidget());
     widget_->setMouseTracking(true);
     RegisterWidget(widget_, this);
     font_ = std::make_unique<TFont>();
@@ -263,13 +264,12 @@ void TControl::SetText(const AnsiString& v) {
 
 void TControl::TextChanged() {}
 
-namespace {
-
-// The part of a hint before the first "|" is the short hint shown as tooltip.
-AnsiString ShortHint(const AnsiString& hint) {
+AnsiString GetShortHint(const AnsiString& hint) {
     const int bar = hint.Pos("|");
     return bar ? hint.SubString(1, bar - 1) : hint;
 }
+
+namespace {
 
 bool EffectiveShowHint(const TControl* c) {
     for (; c; c = c->Parent())
@@ -280,7 +280,7 @@ bool EffectiveShowHint(const TControl* c) {
 void UpdateToolTips(TControl* c) {
     if (QWidget* w = c->Widget()) {
         const bool show = EffectiveShowHint(c) && (!Application || Application->ShowHint());
-        w->setToolTip(show ? QString::fromUtf8(ShortHint(c->Hint()).c_str()) : QString());
+        w->setToolTip(show ? QString::fromUtf8(GetShortHint(c->Hint()).c_str()) : QString());
     }
     if (auto* wc = dynamic_cast<TWinControl*>(c))
         for (int i = 0; i < wc->ControlCount(); ++i) UpdateToolTips(wc->Controls(i));
@@ -512,6 +512,12 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) 
         wheelAccumulator_ += down ? kWheelDelta : -kWheelDelta;
         FireEvent(this, down ? OnMouseWheelDown : OnMouseWheelUp, this, Shift, MousePos, handled);
     }
+    return handled;
+}
+
+bool TControl::DoMouseHWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    FireEvent(this, OnMouseHWheel, this, Shift, WheelDelta, MousePos, handled);
     return handled;
 }
 

@@ -187,6 +187,9 @@ public:
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
+    // The horizontal wheel (a sideways tilt), WheelDelta above 0 to the right; never raises
+    // OnMouseWheel, so a tilt is not taken for a turn.
+    TMouseWheelEvent OnMouseHWheel;
     TContextPopupEvent OnContextPopup;
     TNotifyEvent OnResize;
 
@@ -203,6 +206,8 @@ protected:
     virtual void MouseLeave();
     // True when the wheel was handled (also by OnMouseWheelDown/Up).
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    // The horizontal wheel, WheelDelta above 0 to the right; true when handled (OnMouseHWheel).
+    virtual bool DoMouseHWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     // True when a handler took the context popup.
     virtual bool DoContextPopup(TPoint MousePos);
     virtual void Resize();
@@ -284,5 +289,7 @@ private:
 void ScaleFont(TFont* font, int M, int D);
 // The form a control sits on (the control itself when it is a form); null when none.
 TCustomForm* GetParentForm(const TControl* control);
+// The part of a hint before the first "|": the short hint shown as tooltip.
+AnsiString GetShortHint(const AnsiString& Hint);
 // The control whose widget (or a widget inside it) is w; for the layer's own code.
 TControl* FindControlOfWidget(const QWidget* w);

@@ -43,10 +43,26 @@ PICTAVO_CLASS_INFO(TForm, TCustomForm)
 
 TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget(nullptr, Qt::Window)) {
+TForm::TForm(TComponent* AOwner, TOverlayWindow overlay) : TCustomForm(AOwner, overlay) {}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, false) {}
+
+TCustomForm::TCustomForm(TComponent* AOwner, TOverlayWindow) : TCustomForm(AOwner, true) {}
+
+TCustomForm::TCustomForm(TComponent* AOwner, bool overlay)
+    : TWinControl(AOwner, overlay ? TakeOverlayWindow() : new QWidget(nullptr, Qt::Window)) {
     window_ = std::make_unique<FormWindow>(this);
+    if (overlay) {
+        overrideRedirect_ = true;
+        borderStyle_ = bsNone;
+        borderIcons_ = TBorderIcons{};
+        formStyle_ = fsStayOnTop;
+    }
     QWidget* w = Widget();
-    w->setParent(nullptr, window_->Flags());
+    // A kept overlay window has these flags already; setting them again would make Qt
+    // re-create it.
+    if (!w->testAttribute(Qt::WA_WState_Created)) w->setParent(nullptr, window_->Flags());
+    if (overlay) MarkOverlayWindow(w);
     w->setAttribute(Qt::WA_QuitOnClose, false);
     surface_ = std::make_unique<PaintSurface>(this, false);
     SetVisibleFlag(false);

@@ -44,6 +44,9 @@ inline constexpr TModalResult mrYes = 6, mrNo = 7, mrClose = 8, mrHelp = 9, mrTr
 inline constexpr TModalResult mrContinue = 11, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14;
 // clang-format on
 
+// Tag of the constructor of screen overlays.
+struct TOverlayWindow {};
+
 using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TClosure<void(TObject* Sender, bool& CanClose)>;
 
@@ -51,6 +54,11 @@ class TCustomForm : public TWinControl {
     PICTAVO_CLASS(TCustomForm)
 public:
     explicit TCustomForm(TComponent* AOwner);
+    // A screen overlay: an override-redirect window without frame or border icons, above
+    // the others. Its window outlives the form and serves the next overlay, as a fresh
+    // full-screen window costs its whole first frame in new memory on both ends of the X
+    // connection.
+    TCustomForm(TComponent* AOwner, TOverlayWindow);
     ~TCustomForm() override;
     void AfterConstruction() override;   // scaling, then OnCreate
     void BeforeDestruction() override;   // OnDestroy (Free only)
@@ -96,6 +104,15 @@ public:
     // before the window is created, later changes are ignored.
     bool OverrideRedirect() const { return overrideRedirect_; }
     void SetOverrideRedirect(bool v);
+    // Kept off the desktop's task bar, and off its pager: the window manager is asked now
+    // (when the window exists) and again at every show.
+    bool SkipTaskbar() const { return skipTaskbar_; }
+    void SetSkipTaskbar(bool v);
+    bool SkipPager() const { return skipPager_; }
+    void SetSkipPager(bool v);
+    // The window's role (WM_WINDOW_ROLE) is the form's Name, so that outside programs find
+    // the form; the class of every window (WM_CLASS) is the program's.
+    void SetName(const AnsiString& NewName) override;
 
     TCanvas* Canvas() const;
     void Invalidate() override;
@@ -166,6 +183,7 @@ private:
     friend struct FormWindowAccess;
     friend class TWinControl;
     friend class TMainMenu;
+    TCustomForm(TComponent* AOwner, bool overlay);
     void SetMenuHeight(int h);
     void ShowWindow();
     void HideWindow();
@@ -184,6 +202,8 @@ private:
     int pixelsPerInch_ = 96;
     TOwnerWindow ownerWindow_ = owNone;
     bool overrideRedirect_ = false;
+    bool skipTaskbar_ = false;
+    bool skipPager_ = false;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     TWinControl* activeControl_ = nullptr;
@@ -197,4 +217,5 @@ class TForm : public TCustomForm {
     PICTAVO_CLASS(TForm)
 public:
     explicit TForm(TComponent* AOwner);
+    TForm(TComponent* AOwner, TOverlayWindow);
 };

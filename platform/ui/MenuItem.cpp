@@ -29,7 +29,7 @@ PICTAVO_END_PROPS
 
 namespace ui_detail {
 
-MenuItemQt::MenuItemQt(TMenuItem* i) : item(i), action(new QAction) {
+MenuItemQt::MenuItemQt(TMenuItem* i, QAction* a) : item(i), action(a ? a : new QAction) {
     // The program hears of the choice once the menu is closed and its event is over, so
     // a handler may free the item (or the menu) it came from.
     QObject::connect(action, &QAction::triggered, action, [this] {
@@ -61,10 +61,9 @@ QMenu* MenuItemQt::Submenu() {
     if (!submenu) {
         submenu = new QMenu;
         action->setMenu(submenu);
-        // Opening a submenu is a click on its item, as in the class library: handlers
-        // fill it then.
+        // Handlers fill a submenu as it opens.
         QObject::connect(submenu.data(), &QMenu::aboutToShow, submenu.data(), [this] {
-            CallProgram(item, [this] { item->Click(); });
+            CallProgram(item, [this] { item->SubmenuOpening(); });
         });
     }
     return submenu;
@@ -101,9 +100,16 @@ void MenuItemQt::RefreshIcon() {
 
 }  // namespace ui_detail
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
-    RequireApplication();
-    qt_ = std::make_unique<MenuItemQt>(this);
+TMenuItem::TMenuItem(TComponent* AOwner) : TMenuItem(AOwner, nullptr) {}
+
+TMenuItem::TMenuItem(TComponent* AOwner, QAction* action) : TComponent(AOwner) {
+    try {
+        RequireApplication();
+    } catch (...) {
+        delete action;
+        throw;
+    }
+    qt_ = std::make_unique<MenuItemQt>(this, action);
 }
 
 TMenuItem::~TMenuItem() {
@@ -225,7 +231,6 @@ int TMenuItem::IndexOf(const TMenuItem* Item) const {
     return it == items_.end() ? -1 : int(it - items_.begin());
 }
 
-namespace {
 AnsiString StripHotkey(const AnsiString& s) {
     AnsiString out;
     for (int i = 1; i <= s.Length(); ++i) {
@@ -240,7 +245,6 @@ AnsiString StripHotkey(const AnsiString& s) {
     }
     return out;
 }
-}  // namespace
 
 TMenuItem* TMenuItem::Find(const AnsiString& ACaption) const {
     const AnsiString wanted = StripHotkey(ACaption);

@@ -81,6 +81,14 @@ public:
     // The layer's side of the item.
     ui_detail::MenuItemQt* Qt() const { return qt_.get(); }
 
+protected:
+    // action: the item's Qt action, made by the concrete class (a widget action for an item
+    // that shows a control); null makes a plain one.
+    TMenuItem(TComponent* AOwner, QAction* action);
+    // Runs each time the item's submenu opens, before it shows; the class library clicks
+    // the item then.
+    virtual void SubmenuOpening() { Click(); }
+
 private:
     friend class TMenu;
     friend struct ui_detail::MenuItemQt;
@@ -108,3 +116,6 @@ private:
 };
 
 PICTAVO_EXCEPTION(EMenuError, Exception);
+
+// A caption without its underline markers: "&" goes, "&&" becomes "&".
+AnsiString StripHotkey(const AnsiString& Text);

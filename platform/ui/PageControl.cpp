@@ -135,13 +135,20 @@ int TPageControl::TabBarHeight() const { return tabBar_->isVisibleTo(Widget()) ?
 // The tab row shows every page whose tab is visible; no visible tab, no row.
 void TPageControl::UpdateTabs() {
     ++syncing_;
-    while (tabBar_->count() > 0) tabBar_->removeTab(0);
-    int current = -1;
+    // Tabs that stay as they are are kept: adding pages one by one costs one tab each.
+    int current = -1, tabs = 0;
     for (TTabSheet* p : pages_) {
         if (!p->tabVisible_) continue;
-        if (p == activePage_) current = tabBar_->count();
-        tabBar_->addTab(QStr(p->Caption()));
+        if (p == activePage_) current = tabs;
+        const QString text = QStr(p->Caption());
+        if (tabs < tabBar_->count()) {
+            if (tabBar_->tabText(tabs) != text) tabBar_->setTabText(tabs, text);
+        } else {
+            tabBar_->addTab(text);
+        }
+        ++tabs;
     }
+    while (tabBar_->count() > tabs) tabBar_->removeTab(tabs);
     tabBar_->setCurrentIndex(current);
     tabBar_->setVisible(tabBar_->count() > 0);
     tabBar_->setGeometry(0, 0, ClientWidth(), tabBar_->sizeHint().height());

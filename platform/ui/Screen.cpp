@@ -64,8 +64,12 @@ void ui_detail::ReleaseCursors() {
     CustomCursors().clear();
 }
 
+namespace {
+bool IsSystemCursor(int index) { return index <= crDefault && index >= crSizeAll; }
+}  // namespace
+
 QCursor ui_detail::CursorFor(TCursor cursor) {
-    if (cursor > 0) {
+    if (!IsSystemCursor(cursor)) {
         auto it = CustomCursors().find(cursor);
         return it == CustomCursors().end() ? QCursor(Qt::ArrowCursor) : it->second->cursor;
     }
@@ -106,7 +110,7 @@ HCURSOR LoadCursor(HINSTANCE, const char* name) {
 }
 
 HCURSOR SystemCursor(TCursor cursor) {
-    if (!State().app || cursor > 0) return nullptr;
+    if (!State().app || !IsSystemCursor(cursor)) return nullptr;
     return MakeCursor(CursorFor(cursor));
 }
 
@@ -271,7 +275,7 @@ void TScreen::SetCursor(TCursor v) {
 }
 
 HCURSOR TScreen::Cursors(int index) const {
-    if (index > 0) {
+    if (!IsSystemCursor(index)) {
         auto it = CustomCursors().find(index);
         return it == CustomCursors().end() ? nullptr : it->second;
     }
@@ -279,7 +283,7 @@ HCURSOR TScreen::Cursors(int index) const {
 }
 
 void TScreen::SetCursors(int index, HCURSOR cursor) {
-    if (index <= 0) return;
+    if (IsSystemCursor(index)) return;
     if (cursor) CustomCursors()[index] = cursor;
     else CustomCursors().erase(index);
 }

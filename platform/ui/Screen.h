@@ -101,6 +101,8 @@ public:
     // show its own.
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor v);
+    // The system cursors are crSizeAll .. crDefault; every other number may name a cursor
+    // of the program's own (the image view registers negative ones below them).
     HCURSOR Cursors(int index) const;
     void SetCursors(int index, HCURSOR cursor);
 

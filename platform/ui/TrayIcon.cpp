@@ -2,6 +2,8 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/qt/Glyphs.h"
 #include "platform/ui/qt/QtText.h"
@@ -196,4 +198,22 @@ void TTrayIcon::HideBalloonHint() {
 
 bool TTrayIcon::BalloonShowing() const {
     return qt_->balloonMs > 0 && qt_->balloonShown.isValid() && qt_->balloonShown.elapsed() < qt_->balloonMs;
+}
+
+namespace {
+
+// The icon's form: it may still be under construction, before the application knows it.
+TCustomForm* TaskbarForm(TComponent* owner) {
+    if (auto* form = dynamic_cast<TCustomForm*>(owner)) return form;
+    return Application ? Application->MainForm() : nullptr;
+}
+
+}  // namespace
+
+void TTrayIcon::HideTaskbarIcon() {
+    if (TCustomForm* form = TaskbarForm(Owner())) form->SetSkipTaskbar(true);
+}
+
+void TTrayIcon::ShowTaskbarIcon() {
+    if (TCustomForm* form = TaskbarForm(Owner())) form->SetSkipTaskbar(false);
 }

@@ -63,6 +63,12 @@ public:
     // A balloon was shown and has neither timed out nor been hidden.
     bool BalloonShowing() const;
 
+    // The task-bar button of the form that owns the icon (else of the main form): hiding
+    // it keeps that form's window off the task bar (its skip-taskbar state), showing it
+    // puts the window back.
+    void HideTaskbarIcon();
+    void ShowTaskbarIcon();
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseUp;

@@ -5,6 +5,7 @@
 #include "storage/rsUtils.h"
 
 #include "platform/core/DateUtils.h"
+#include "platform/core/Streams.h"
 #include "platform/core/Strings.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,25 @@ TEST_F(IniFormat, FloatReadingsOfKeptTexts) {
     EXPECT_EQ(store.GetKeyType("\\S\\f"), rsktFloat);
     EXPECT_EQ(store.GetKeyType("\\S\\p"), rsktString);
     EXPECT_DOUBLE_EQ(store.ReadFloat("\\S\\p", 0), 1.5);
+}
+
+// Typed texts that did not parse stay strings, and the typed readers answer for them as
+// the file's reader does for such a value: no fixed-form date, no hex bytes.
+TEST_F(IniFormat, TypedReadersOfKeptTextsAnswerAsForUnreadValues) {
+    Parse("[S]\r\nshort=fxdate:2024-03-05\r\nimpossible=fxdate:2024-13-05T07:08:09.5\r\n"
+          "hex=hex:0A,0\r\ngood=hex:0A,0B\r\n");
+    for (const char* path : {"\\S\\short", "\\S\\impossible"}) {
+        EXPECT_EQ(store.GetKeyType(path), rsktString) << path;
+        EXPECT_EQ(store.ReadDateTime(path, 42.5), 42.5) << path;
+    }
+    char bytes[16] = {};
+    EXPECT_EQ(store.ReadBuffer("\\S\\hex", nullptr, 0), 0);
+    EXPECT_EQ(store.ReadBuffer("\\S\\hex", bytes, sizeof bytes), 0);
+    TMemoryStream stream;
+    EXPECT_EQ(store.ReadStream("\\S\\hex", &stream), 0);
+    EXPECT_EQ(stream.Size(), 0);
+    EXPECT_EQ(store.ReadString("\\S\\hex", ""), "hex:0A,0") << "the text itself stays";
+    EXPECT_EQ(store.ReadBuffer("\\S\\good", bytes, sizeof bytes), 2);
 }
 
 TEST_F(IniFormat, ReadsAnyLineEnd) {

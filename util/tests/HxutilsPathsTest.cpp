@@ -143,25 +143,13 @@ TEST(HxPaths, LabelsBelowARoot)
         EXPECT_EQ(HX_PathToLabel(c.path, c.root, c.mode), c.label) << c.path << " | " << c.root << " | " << c.mode;
 }
 
-TEST(HxMasks, WindowsMaskRules)
+// The rules themselves are the shared matcher's (platform/core/tests/FileMaskTest.cpp).
+TEST(HxMasks, MatchesThroughTheSharedMatcher)
 {
-    const struct {
-        const char* name;
-        const char* mask;
-        bool match;
-    } cases[] = {
-        {"shot.png", "*.*", true},      {"README", "*.*", true},       {".hidden", "*.*", true},
-        {"shot.png", "*", true},        {"shot.PNG", "*.png", true},   {"shot.png.bak", "*.png", false},
-        {"a.b.png", "*.png", true},     {"x.png", "x*", true},         {"xa", "x*", true},
-        {"README", "*.", true},         {"shot.png", "*.", false},     {"abc", "abc.", true},
-        {"ab.txt", "????.txt", true},   {"abcde.txt", "????.txt", false}, {"abc", "a?c", true},
-        {"a.c", "a?c", false},          {"ab", "ab?", true},           {"ab", "a?", true},
-        {"a.b.c", "*.b*", true},        {"file.jpeg", "*.jpg", false}, {"x", "", false},
-        {"\xC3\x84rger.txt", "\xC3\xA4*", true},  // case folding beyond ASCII
-        {"\xC3\xA4.txt", "?.txt", true},          // "?" is one character, not one byte
-        {"[a].txt", "[a].*", true},
-    };
-    for (const auto& c : cases) EXPECT_EQ(HX_MatchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
+    EXPECT_TRUE(HX_MatchesMask("shot.PNG", "*.png"));
+    EXPECT_TRUE(HX_MatchesMask("README", "*.*"));
+    EXPECT_FALSE(HX_MatchesMask("file.jpeg", "*.jpg"));
+    EXPECT_FALSE(HX_MatchesMask("x", ""));
 }
 
 TEST(HxMasks, FindFilesListsMatchingEntriesSorted)

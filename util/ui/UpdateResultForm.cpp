@@ -7,9 +7,9 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
 #include "util/Hxutils_shell.h"
+#include "util/Hxutils_vtuwebcheck.h"
 #include "util/ui/Hxutils_vtucheck.h"
 
-#include <strings.h>
 
 PICTAVO_BEGIN_PROPS(TUpdateResultForm, TForm)
 PICTAVO_END_PROPS
@@ -20,8 +20,7 @@ namespace {
 
 // The pages come from downloaded version files: only web addresses are handed on.
 void OpenWebPage(const std::string& page) {
-    if (strncasecmp(page.c_str(), "https://", 8) == 0 || strncasecmp(page.c_str(), "http://", 7) == 0)
-        Hxb_OpenUrl(page.c_str());
+    if (HX_IsWebAddress(page)) Hxb_OpenUrl(page.c_str());
 }
 
 // What's-new texts already in CR LF come out of the CR LF conversion as CR CR LF.

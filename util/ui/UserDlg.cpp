@@ -287,7 +287,7 @@ void TUserDlg::DialogShow(TObject*) {
         case wavQuestion: MessageBeep(MB_ICONQUESTION); break;
         case wavDefault: MessageBeep(MB_OK); break;
         case wavResource:
-            if (!customWav_.IsEmpty()) PlaySoundAsync(AnsiString(HX_GetExeDir("sounds").c_str()) + customWav_ + ".wav");
+            if (!customWav_.IsEmpty()) PlaySoundAsync(AnsiString(HX_GetExeDir("Sounds").c_str()) + customWav_ + ".wav");
             break;
         case wavNone: break;
     }

@@ -56,7 +56,7 @@ public:
     TWAV WAV() const { return wav_; }
     void SetWAV(TWAV v) { wav_ = v; }
     // A sound file (wavFile), or the name of a sound of the program (wavResource): the file
-    // sounds/<name>.wav in the program's folder.
+    // Sounds/<name>.wav in the program's folder.
     AnsiString CustomWAV() const { return customWav_; }
     void SetCustomWAV(const AnsiString& v) { customWav_ = v; }
     TFont* Font() const { return font_.get(); }

@@ -1,12 +1,13 @@
 #include "hooks/common/tests/HookTestSupport.h"
 
-#include "hooks/common/SharedRecord.h"
+#include "hooks/common/MMFUnit.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,10 +197,23 @@ NoDisplay::~NoDisplay() {
     if (saved_) setenv("DISPLAY", saved_->c_str(), 1);
 }
 
-bool RecordExists(const char* recordName) {
-    const int fd = shm_open(vthooks::SharedRecord::NameFor(recordName).c_str(), O_RDONLY, 0);
-    if (fd >= 0) close(fd);
-    return fd >= 0;
+bool RecordExists(const char* recordName) { return RecordSize(recordName) >= 0; }
+
+long RecordSize(const char* recordName) {
+    const int fd = shm_open(vthooks::MMFSystemName(recordName).c_str(), O_RDONLY, 0);
+    if (fd < 0) return -1;
+    struct stat st {};
+    const long size = fstat(fd, &st) == 0 ? long(st.st_size) : -1;
+    close(fd);
+    return size;
+}
+
+RecordView::RecordView(const char* recordName)
+    : handle_(vthooks::OpenMMF(recordName)), view_(vthooks::MapMMF(handle_)) {}
+
+RecordView::~RecordView() {
+    vthooks::UnMapMMF(view_);
+    vthooks::CloseMMF(handle_);
 }
 
 int StartFromAnotherProcess(const std::string& libraryPath, const char* kind) {

@@ -3,6 +3,7 @@
 // X clients with windows of their own, input through XTest, the window messages a window
 // receives, and the checks that a test left no grab and no window behind.
 
+#include "hooks/common/MMFUnit.h"
 #include "platform/desktop/WindowMessage.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,23 @@ private:
 
 // Whether a shared record of that name (as a library names it) exists.
 bool RecordExists(const char* recordName);
+// The size of the record of that name; -1 when there is none.
+long RecordSize(const char* recordName);
+
+// The record of that name as another reader sees it (OpenMMF, MapMMF), held until the end.
+class RecordView {
+public:
+    explicit RecordView(const char* recordName);
+    RecordView(const RecordView&) = delete;
+    RecordView& operator=(const RecordView&) = delete;
+    ~RecordView();
+    // Null when the record could not be opened or mapped.
+    const uint8_t* get() const { return view_; }
+
+private:
+    vthooks::HMMF handle_ = nullptr;
+    uint8_t* view_ = nullptr;
+};
 
 // Starts the hook of `kind` ("key" or "mouse") of the library from a process of its own;
 // the exit code: 0 started, 1 refused, 2 not loaded.

@@ -1,5 +1,5 @@
-#include "hooks/common/SharedRecord.h"
-#include "hooks/keyhook/KeyboardRecord.h"
+#include "hooks/common/MMFUnit.h"
+#include "hooks/keyhook/UKeyHook.h"
 #include "platform/desktop/InputHooks.h"
 
 #include "hooks/common/tests/HookTestSupport.h"
@@ -31,7 +31,7 @@ TEST(KeyHookWithoutDisplay, StartRefusesAndHoldsNothing) {
     EXPECT_FALSE(startLL(1, 1124, 1, 1));
     EXPECT_FALSE(stop());
     EXPECT_EQ(getData(), nullptr);
-    const int fd = shm_open(vthooks::SharedRecord::NameFor(vthooks::keyrecord::kName).c_str(), O_RDONLY, 0);
+    const int fd = shm_open(vthooks::MMFSystemName(vthooks::kKeyboardHookRecordName).c_str(), O_RDONLY, 0);
     EXPECT_LT(fd, 0) << "a failed start leaves no record";
     if (fd >= 0) close(fd);
     dlclose(lib);

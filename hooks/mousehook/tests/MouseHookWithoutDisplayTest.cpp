@@ -1,5 +1,5 @@
-#include "hooks/common/SharedRecord.h"
-#include "hooks/mousehook/MouseRecord.h"
+#include "hooks/common/MMFUnit.h"
+#include "hooks/mousehook/UMouseHook.h"
 #include "platform/desktop/InputHooks.h"
 
 #include "hooks/common/tests/HookTestSupport.h"
@@ -30,7 +30,7 @@ TEST(MouseHookWithoutDisplay, StartRefusesAndThePointerExportsStillCompute) {
     EXPECT_FALSE(start(1, 1224, 0, 0, 0));
     EXPECT_FALSE(stop());
     EXPECT_FALSE(update(1, 1, 1));
-    const int fd = shm_open(vthooks::SharedRecord::NameFor(vthooks::mouserecord::kName).c_str(), O_RDONLY, 0);
+    const int fd = shm_open(vthooks::MMFSystemName(vthooks::kMouseHookRecordName).c_str(), O_RDONLY, 0);
     EXPECT_LT(fd, 0) << "a failed start leaves no record";
     if (fd >= 0) close(fd);
 

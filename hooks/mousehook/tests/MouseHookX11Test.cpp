@@ -1,8 +1,7 @@
 // The mouse hook library as the program drives it: loaded with dlopen, started for a
 // window of a test client, fed pointer input through XTest.
-#include "hooks/common/SharedRecord.h"
 #include "hooks/common/tests/HookTestSupport.h"
-#include "hooks/mousehook/MouseRecord.h"
+#include "hooks/mousehook/UMouseHook.h"
 #include "platform/desktop/InputHooks.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@ using namespace std::chrono_literals;
 using hooktest::Client;
 
 constexpr uint32_t kMsg = 1224;
-constexpr const char* kRecord = vthooks::mouserecord::kName;
+constexpr const char* kRecord = vthooks::kMouseHookRecordName;
 
 class MouseHookTest : public hooktest::HookTest {
 protected:
@@ -94,7 +93,13 @@ TEST_F(MouseHookTest, BlockedButtonsAreReportedButNeverReachTheWindowUnderThePoi
 
     input_->Click(4);
     EXPECT_EQ(NextButtonMessage(), WM_MOUSEWHEEL);
+    input_->Click(5);
+    EXPECT_EQ(NextButtonMessage(), WM_MOUSEWHEEL);
     EXPECT_EQ(victim_->CountEvents(target, ButtonPress), 0) << "left button and wheel are blocked";
+
+    input_->Click(6);
+    EXPECT_EQ(NextButtonMessage(), WM_MOUSEHWHEEL);
+    EXPECT_TRUE(victim_->WaitForEvent(target, ButtonPress)) << "the sideways wheel is not the wheel: it passes";
 
     input_->Click(3);
     EXPECT_EQ(NextButtonMessage(), WM_RBUTTONDOWN) << "one wheel message per notch, none for its release";
@@ -166,11 +171,10 @@ TEST_F(MouseHookTest, OnlyOneMouseHookRunsAndItsRecordHoldsTheFlags) {
     EXPECT_FALSE(Start(window_, kMsg, 0, 0, 0));
     EXPECT_EQ(hooktest::StartFromAnotherProcess(lib_.Path(), "mouse"), 1);
 
-    vthooks::SharedRecord record;
-    ASSERT_TRUE(record.Open(vthooks::SharedRecord::NameFor(kRecord)));
-    const uint8_t* r = record.Map();
+    hooktest::RecordView record(kRecord);
+    const uint8_t* r = record.get();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(record.Size(), 44u);
+    EXPECT_EQ(hooktest::RecordSize(kRecord), 44);
     EXPECT_NE(ReadLE32(r), 0u) << "hook handle";
     EXPECT_EQ(ReadLE32(r + 4), window_);
     EXPECT_EQ(ReadLE32(r + 8), kMsg);

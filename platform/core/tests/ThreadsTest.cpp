@@ -1,3 +1,4 @@
+#include "platform/core/Component.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Threads.h"
 
@@ -133,6 +134,44 @@ TEST(Threads, RemovedOwnersGetNoCalls)
     SetWakeMainThread(nullptr);
     EXPECT_TRUE(gone.hits.empty());
     EXPECT_EQ(kept.hits, (std::vector<std::string>{"owned"}));
+}
+
+struct Target : TComponent {
+    explicit Target(TComponent* owner, std::vector<std::string>& log) : TComponent(owner), log_(log) {}
+    void Hit() { log_.push_back("bound " + std::string(Name())); }
+    std::vector<std::string>& log_;
+};
+
+// A component freed while a worker's calls for it wait in the queue: the calls go with it.
+TEST(Threads, AFreedComponentGetsNoQueuedCalls)
+{
+    std::vector<std::string> log;
+    auto* freed = new Target(nullptr, log);
+    freed->SetName("freed");
+    auto* owner = new Target(nullptr, log);
+    auto* child = new Target(owner, log);  // goes with its owner
+    child->SetName("child");
+    auto* deleted = new Target(nullptr, log);  // a plain delete
+    deleted->SetName("deleted");
+    auto* kept = new Target(nullptr, log);
+    kept->SetName("kept");
+    std::atomic<bool> queued{false};
+    Worker worker([&](Worker& self) {
+        for (Target* t : {freed, child, deleted, kept}) {
+            self.Queue([&log, t] { log.push_back("owned " + std::string(t->Name())); }, t);
+            self.Queue(TThreadMethod(t, &Target::Hit));
+        }
+        queued = true;
+    });
+    worker.Start();
+    ASSERT_TRUE(WaitUntil([&] { return queued.load(); }));
+    freed->Free();
+    owner->Free();
+    delete deleted;
+    CheckSynchronize();
+    worker.WaitFor();
+    EXPECT_EQ(log, (std::vector<std::string>{"owned kept", "bound kept"}));
+    kept->Free();
 }
 
 TEST(Threads, ExecuteFailuresAreKeptAndOnTerminateRunsOnMainThread)

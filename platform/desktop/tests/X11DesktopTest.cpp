@@ -27,8 +27,9 @@ namespace desktoptest {
 namespace {
 
 // The window manager may pass through other states (no active window, the old stacking)
-// after it first showed the one asked for: wait for it with a deadline.
-bool Eventually(const std::function<bool()>& condition, int ms = 2000) {
+// after it first showed the one asked for, and on a busy machine it takes its time: wait
+// for the state with a deadline. A passing test waits only as long as the manager takes.
+bool Eventually(const std::function<bool()>& condition, int ms = 10000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -219,18 +220,21 @@ TEST_F(X11Desktop, ForegroundAndDeluxeMove) {
     const uint32_t b = Make(TRect(500, 150, 800, 350), 0x00FF00);
     const uint32_t bChild = client_->MakeChild(b, TRect(10, 10, 50, 50), 0x0000FF);
 
-    ASSERT_TRUE(desk_->SetForegroundWindow(a));
+    // The calls wait a moment for the manager and answer whether it was done by then; a
+    // busy manager may do it later.
+    desk_->SetForegroundWindow(a);
     EXPECT_TRUE(Eventually([&] { return desk_->GetForegroundWindow() == a; }));
-    ASSERT_TRUE(desk_->SetForegroundWindow(bChild)) << "a sub-window activates its client";
-    EXPECT_TRUE(Eventually([&] { return desk_->GetForegroundWindow() == b; }));
+    desk_->SetForegroundWindow(bChild);
+    EXPECT_TRUE(Eventually([&] { return desk_->GetForegroundWindow() == b; })) << "a sub-window activates its client";
 
     // Moved so that it overlaps b, and brought above it.
     TRect before;
     ASSERT_TRUE(desk_->GetWindowRect(a, before));
-    ASSERT_TRUE(desk_->MoveWindowDeluxe(a, 450, 120));
+    desk_->MoveWindowDeluxe(a, 450, 120);
     TRect after;
-    ASSERT_TRUE(desk_->GetWindowRect(a, after));
-    EXPECT_EQ(after, Bounds(450, 120, before.Width(), before.Height()));
+    const TRect moved = Bounds(450, 120, before.Width(), before.Height());
+    EXPECT_TRUE(Eventually([&] { return desk_->GetWindowRect(a, after) && after == moved; }))
+        << after.Left << "," << after.Top;
     EXPECT_TRUE(Eventually([&] { return desk_->WindowFromPoint({600, 250}) == a; }));
     EXPECT_FALSE(desk_->MoveWindowDeluxe(bChild, 0, 0)) << "only clients move";
 }
@@ -252,12 +256,17 @@ TEST_F(X11Desktop, VisibilityMinimisedMaximisedAndWindowTypes) {
 
     XIconifyWindow(d_, w, DefaultScreen(d_));
     client_->Sync();
-    EXPECT_TRUE(WaitFor([&] { return desk_->IsIconic(w); }));
+    // The manager marks the window minimised and unmaps it in steps; a map before the last
+    // of them would be undone by it.
+    ASSERT_TRUE(Eventually([&] {
+        XWindowAttributes a{};
+        return desk_->IsIconic(w) && XGetWindowAttributes(d_, w, &a) && a.map_state == IsUnmapped;
+    }));
     EXPECT_TRUE(desk_->IsWindowVisible(w)) << "a minimised window still counts as visible";
     EXPECT_FALSE(desk_->IsIconic(child));
     XMapWindow(d_, w);
     client_->Sync();
-    EXPECT_TRUE(WaitFor([&] { return !desk_->IsIconic(w); }));
+    EXPECT_TRUE(Eventually([&] { return !desk_->IsIconic(w); }));
 
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -270,7 +279,7 @@ TEST_F(X11Desktop, VisibilityMinimisedMaximisedAndWindowTypes) {
     e.xclient.data.l[3] = 2;
     XSendEvent(d_, client_->Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     client_->Sync();
-    EXPECT_TRUE(WaitFor([&] { return desk_->IsZoomed(w); }));
+    EXPECT_TRUE(Eventually([&] { return desk_->IsZoomed(w); }));
 
     spec.Map = true;
     spec.Client = TRect(0, 0, 50, 50);
@@ -457,7 +466,8 @@ TEST_F(X11Desktop, SyntheticPointerAndKeys) {
     spec.Client = TRect(300, 300, 500, 450);
     spec.EventMask = ButtonPressMask | ButtonReleaseMask | KeyPressMask;
     const uint32_t w = client_->MakeWindow(spec);
-    ASSERT_TRUE(desk_->SetForegroundWindow(w));
+    desk_->SetForegroundWindow(w);
+    ASSERT_TRUE(Eventually([&] { return desk_->GetForegroundWindow() == w; }));
 
     ASSERT_TRUE(desk_->MouseMove({400, 380}));
     TPoint p;

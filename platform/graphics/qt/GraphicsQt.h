@@ -41,6 +41,11 @@ QImage BitmapView(const TBitmap& bitmap);  // read-only view
 // smoothing, with a raster operation (the canvas's brush is the pattern).
 void DrawQImage(TCanvas* canvas, const TRect& dest, const QImage& image, uint32_t rop = 0x00CC0020);
 
+// A new image of undefined pixels. Screen-sized ones take their memory from the buffers
+// that freed bitmaps and images leave for the next ones, and leave it there when their last
+// copy goes: no fresh memory to fault in for every new window image.
+QImage KeptImage(int width, int height, QImage::Format format);
+
 // A copy in RGB32 (opaque) of any bitmap.
 QImage BitmapToQImage(const TBitmap& bitmap);
 // Replaces the bitmap's pixels with image's in format; pf32bit keeps the alpha of images

@@ -1,6 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpFile.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/qt/GraphicsQt.h"
 
 #include "platform/core/Streams.h"
 
@@ -8,7 +9,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -192,6 +196,28 @@ TEST(Bitmap, ReusedBuffersReadBlack) {
     }
 }
 
+// Window images take the memory a freed screen-sized bitmap left and leave it for the
+// next bitmap: no fresh memory to fault in for every overlay.
+TEST(Bitmap, KeptImagesShareTheFreedBuffers) {
+    constexpr int w = 1531, h = 907;  // a size no other test leaves behind
+    TBitmap a(w, h, pf32bit);
+    const uint8_t* buffer = std::as_const(a).Bits();
+    a.SetSize(0, 0);
+    {
+        QImage image = KeptImage(w, h, QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.constBits(), buffer);
+        EXPECT_EQ(image.bytesPerLine(), TBitmap::BytesPerScanline(w, 32));
+        image.fill(Qt::red);
+        QImage copy = image;  // the buffer goes back with the last copy
+        image = QImage();
+    }
+    TBitmap b(w, h, pf32bit);
+    EXPECT_EQ(std::as_const(b).Bits(), buffer);
+    EXPECT_EQ(b.PixelRGB(w - 1, h - 1), 0u) << "a bitmap in a kept buffer still starts black";
+    EXPECT_FALSE(KeptImage(3, 2, QImage::Format_RGB32).isNull()) << "small ones are Qt's own";
+}
+
 TEST(Bitmap, AssignCopiesDeeplyAndNullEmpties) {
     TBitmap a(4, 4, pf32bit);
     a.SetPixel(1, 1, clBlue);
@@ -206,6 +232,56 @@ TEST(Bitmap, AssignCopiesDeeplyAndNullEmpties) {
     EXPECT_EQ(b.TransparentColor(), clBlue);
     b.Assign(nullptr);
     EXPECT_TRUE(b.Empty());
+}
+
+// A copy shares the pixels (no copy is made) until either bitmap writes; every way of
+// writing gives the writer pixels of its own first.
+TEST(Bitmap, CopiesSharePixelsUntilOneWrites) {
+    const struct {
+        const char* name;
+        std::function<void(TBitmap&)> write;
+    } writers[] = {
+        {"ScanLine", [](TBitmap& b) { b.ScanLine(2)[4 * 3] = 0x11; }},
+        {"Bits", [](TBitmap& b) { b.Bits()[0] = 0x22; }},
+        {"SetPixel", [](TBitmap& b) { b.SetPixel(0, 0, clLime); }},
+        {"Canvas", [](TBitmap& b) {
+             b.Canvas()->Brush()->SetColor(clYellow);
+             b.Canvas()->FillRect(Rect(0, 0, 2, 2));
+         }},
+    };
+    for (const auto& w : writers) {
+        for (bool writeCopy : {true, false}) {
+            SCOPED_TRACE(std::string(w.name) + (writeCopy ? " on the copy" : " on the original"));
+            TBitmap original(9, 7, pf32bit);
+            original.SetPixel(0, 0, clBlue);
+            original.SetPixel(3, 2, clRed);
+            TBitmap copy;
+            copy.Assign(&original);
+            EXPECT_EQ(std::as_const(copy).Bits(), std::as_const(original).Bits()) << "shared, not copied";
+            EXPECT_EQ(copy.GetPixel(3, 2), clRed);
+
+            TBitmap& written = writeCopy ? copy : original;
+            const TBitmap& other = writeCopy ? original : copy;
+            w.write(written);
+            EXPECT_NE(std::as_const(written).Bits(), other.Bits());
+            EXPECT_EQ(other.GetPixel(0, 0), clBlue) << "the other bitmap kept its pixels";
+            EXPECT_EQ(other.GetPixel(3, 2), clRed);
+            EXPECT_EQ(written.GetPixel(8, 6), clBlack) << "the writer kept the rest";
+        }
+    }
+
+    // A copy outlives its original; resizing either leaves the other alone.
+    auto original = std::make_unique<TBitmap>(5, 5, pf24bit);
+    original->SetPixel(4, 4, clRed);
+    TBitmap copy, second;
+    copy.Assign(original.get());
+    second.Assign(&copy);
+    original.reset();
+    EXPECT_EQ(copy.GetPixel(4, 4), clRed);
+    second.SetSize(6, 6);
+    EXPECT_EQ(copy.Width(), 5);
+    EXPECT_EQ(copy.GetPixel(4, 4), clRed);
+    EXPECT_EQ(second.GetPixel(4, 4), clRed);
 }
 
 TEST(Bitmap, TransparentColourIsTheBottomLeftPixelUntilFixed) {

@@ -39,6 +39,10 @@ struct IEPdfPages {
 void IEPdfAddPage(IEPdfPages& pages, const TIEBitmap& bitmap, const TIOParams& params);
 void IEPdfWrite(TStream& out, const IEPdfPages& pages, const TIOParams& params);
 
+// A JPEG read at the smallest DCT scale (1/8 to 1) whose picture still covers the image
+// fitted into boxWidth x boxHeight (aspect kept): the reduced read behind thumbnails.
+void IEReadJpegReduced(TStream& stream, TIEBitmap& bitmap, TIOParams& params, int boxWidth, int boxHeight);
+
 const IECodec* IEFindCodec(TIOFileType type);
 // The codec whose signature the first bytes carry; null when none.
 const IECodec* IEDetectCodec(const uint8_t* head, size_t size);

@@ -95,7 +95,27 @@ struct ReadState {
     TIOParams* params;
     std::vector<uint8_t>* row;
     int warnings;
+    int boxWidth;  // with boxHeight, the box a reduced read must still cover; 0: full size
+    int boxHeight;
 };
+
+// The smallest of libjpeg-turbo's DCT scales (m/8) whose picture still covers the image
+// fitted into the box: the decoder then skips most of the work a reduction would throw away.
+void ChooseReducedScale(jpeg_decompress_struct& cinfo, int boxWidth, int boxHeight)
+{
+    const double fit = std::min({1.0, double(boxWidth) / cinfo.image_width, double(boxHeight) / cinfo.image_height});
+    cinfo.scale_num = 8;
+    cinfo.scale_denom = 8;
+    for (unsigned m = 1; m < 8; ++m) {
+        if (m / 8.0 >= fit) {
+            cinfo.scale_num = m;
+            break;
+        }
+    }
+    // The picture is reduced further anyway: the fast paths lose nothing that shows.
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.do_fancy_upsampling = FALSE;
+}
 
 bool Decode(jpeg_decompress_struct& cinfo, ErrorMgr& err)
 {
@@ -133,6 +153,7 @@ bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadS
         if (m->marker == JPEG_APP0 + 1) IEParseExifApp1(m->data, m->data_length, p);
         else if (m->marker == JPEG_APP0 + 13) IEParseIptcApp13(m->data, m->data_length, p);
     }
+    if (st.boxWidth > 0 && st.boxHeight > 0) ChooseReducedScale(cinfo, st.boxWidth, st.boxHeight);
     jpeg_start_decompress(&cinfo);
     TIEBitmap& bmp = *st.bitmap;
     if (!bmp.Allocate(int(cinfo.output_width), int(cinfo.output_height), ie24RGB)) {
@@ -161,7 +182,7 @@ bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadS
     return true;
 }
 
-void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
+void ReadScaled(TStream& stream, TIEBitmap& bitmap, TIOParams& params, int boxWidth, int boxHeight)
 {
     jpeg_decompress_struct cinfo{};
     ErrorMgr err{};
@@ -174,7 +195,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     src->pub.term_source = TermSource;
     src->stream = &stream;
     std::vector<uint8_t> row;
-    ReadState st{&bitmap, &params, &row, 0};
+    ReadState st{&bitmap, &params, &row, 0, boxWidth, boxHeight};
     if (!Decode(cinfo, err)) IEFail("JPEG: %s", err.message);
     bool ok = DecodeBody(cinfo, err, *src, st);
     size_t unread = src->atEnd ? 0 : src->pub.bytes_in_buffer;
@@ -183,6 +204,8 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     // Give back what the decoder read ahead, so the stream stands right behind EOI.
     if (unread) stream.Seek(-int64_t(unread), soCurrent);
 }
+
+void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params) { ReadScaled(stream, bitmap, params, 0, 0); }
 
 struct Dest {
     jpeg_destination_mgr pub;
@@ -333,4 +356,9 @@ void JpegLosslessTransform(const AnsiString& sourceFile, const AnsiString& destF
     tjFree(out);
     tjDestroy(h);
     IESafeWriteFile(destFile, [&](TStream& s) { s.WriteBuffer(result.data(), int32_t(result.size())); });
+}
+
+void IEReadJpegReduced(TStream& stream, TIEBitmap& bitmap, TIOParams& params, int boxWidth, int boxHeight)
+{
+    ReadScaled(stream, bitmap, params, std::max(boxWidth, 1), std::max(boxHeight, 1));
 }

@@ -34,8 +34,8 @@ void ControlAccess::MouseUp(TControl* c, TMouseButton b, TShiftState s, int x, i
 void ControlAccess::MouseEnter(TControl* c) { c->MouseEnter(); }
 void ControlAccess::MouseLeave(TControl* c) { c->MouseLeave(); }
 
-bool ControlAccess::MouseWheel(TControl* c, TShiftState s, int delta, TPoint screenPos) {
-    return c->DoMouseWheel(s, delta, screenPos);
+bool ControlAccess::MouseWheel(TControl* c, TShiftState s, int delta, TPoint screenPos, bool horizontal) {
+    return horizontal ? c->DoMouseHWheel(s, delta, screenPos) : c->DoMouseWheel(s, delta, screenPos);
 }
 
 bool ControlAccess::ContextPopup(TControl* c, TPoint screenPos) { return c->DoContextPopup(screenPos); }

@@ -129,12 +129,16 @@ bool RouteWheel(QWidget* w, QWheelEvent* we) {
     const SeenEvent seen{int(we->type()), we->timestamp(), we->globalPosition()};
     if (seen == g_lastMouse && we->timestamp() != 0) return false;
     g_lastMouse = seen;
-    const int delta = we->angleDelta().y() != 0 ? we->angleDelta().y() : we->angleDelta().x();
+    // Qt counts a tilt to the left as positive; the controls count to the right.
+    const int vertical = we->angleDelta().y(), horizontal = -we->angleDelta().x();
     const QPoint g = we->globalPosition().toPoint();
+    const TShiftState shift = ShiftFromQt(we->modifiers(), we->buttons());
     bool handled = false;
     const auto alive = ControlAccess::Alive(c);
     CallProgram(c, [&] {
-        handled = ControlAccess::MouseWheel(c, ShiftFromQt(we->modifiers(), we->buttons()), delta, Point(g.x(), g.y()));
+        if (vertical != 0) handled = ControlAccess::MouseWheel(c, shift, vertical, Point(g.x(), g.y()), false);
+        if (horizontal != 0 && Alive(alive) && !c->IsDestroying())
+            handled = ControlAccess::MouseWheel(c, shift, horizontal, Point(g.x(), g.y()), true) || handled;
     });
     if (handled || !Alive(alive)) {
         we->accept();

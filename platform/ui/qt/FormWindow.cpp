@@ -64,7 +64,21 @@ void FormWindow::EnsureCreated() {
     // The application's never-mapped window leads the group of every form, so the window
     // manager treats the program's windows as one application.
     if (Application) ui_x11::SetWindowGroup(handle, Application->Handle());
+    if (!form->Name().IsEmpty()) ui_x11::SetWindowRole(handle, form->Name().c_str());
     ApplyOpacity();
+}
+
+void FormWindow::SetNetWmState(const char* state, bool on) {
+    if (!handle) return;
+    ui_x11::SetNetWmState(handle, state, on);
+    if (form->Widget()->isVisible()) ui_x11::RequestNetWmState(handle, state, on);
+}
+
+void FormWindow::ApplyNetWmStates(bool mapRequested) {
+    if (!handle) return;
+    const auto apply = mapRequested ? &ui_x11::RequestNetWmState : &ui_x11::SetNetWmState;
+    if (form->skipTaskbar_) apply(handle, "_NET_WM_STATE_SKIP_TASKBAR", true);
+    if (form->skipPager_) apply(handle, "_NET_WM_STATE_SKIP_PAGER", true);
 }
 
 // Changing a created window's flags through QWidget would re-create the native window;
@@ -225,6 +239,23 @@ void TCustomForm::SetOverrideRedirect(bool v) {
     Widget()->setWindowFlags(window_->Flags());
 }
 
+void TCustomForm::SetSkipTaskbar(bool v) {
+    if (v == skipTaskbar_) return;
+    skipTaskbar_ = v;
+    window_->SetNetWmState("_NET_WM_STATE_SKIP_TASKBAR", v);
+}
+
+void TCustomForm::SetSkipPager(bool v) {
+    if (v == skipPager_) return;
+    skipPager_ = v;
+    window_->SetNetWmState("_NET_WM_STATE_SKIP_PAGER", v);
+}
+
+void TCustomForm::SetName(const AnsiString& NewName) {
+    TWinControl::SetName(NewName);
+    if (window_->handle) ui_x11::SetWindowRole(window_->handle, Name().c_str());
+}
+
 void TCustomForm::SetAlphaBlend(bool v) {
     alphaBlend_ = v;
     window_->ApplyOpacity();
@@ -293,7 +324,9 @@ void TCustomForm::ShowWindow() {
     UpdateWidgetGeometry();
     fw.appHidden = false;
     w->setWindowState(QtState(windowState_));
+    fw.ApplyNetWmStates(false);
     w->setVisible(true);
+    fw.ApplyNetWmStates(true);
     // Qt maps the window in the layer it was created in; a different one is asked for.
     if (fw.createdOnTop != (formStyle_ == fsStayOnTop)) ui_x11::SetStaysOnTop(fw.handle, formStyle_ == fsStayOnTop);
     if (ownerWindow_ != owNone) {

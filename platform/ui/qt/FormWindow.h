@@ -18,6 +18,14 @@ struct FormWindow {
     void ApplyFlags();
     void ApplySizeLimits(int clientWidth, int clientHeight);
     void ApplyOpacity();
+    // The skip-taskbar and skip-pager states the form asks for. A withdrawn window loses
+    // them, so every show carries them in the property before the map and asks the window
+    // manager again once it has the map request.
+    void ApplyNetWmStates(bool mapRequested);
+    // One state now: in the property of an unmapped window, and, once the window is to be
+    // seen, also as a request (the manager may hold the map request still, and requests of
+    // earlier shows after it).
+    void SetNetWmState(const char* state, bool on);
     bool Sizeable() const;
     bool Framed() const;
     // Reads the frame margins of a shown window; true when they changed.

@@ -1,10 +1,11 @@
 // How menus hear of keys and right clicks: a shortcut is looked up in the popup menus of the
-// focused control and its parents, then in the form's main menu; a right click on a control
-// pops up its PopupMenu.
+// focused control and its parents, then in the form's main menu, then on the form's
+// toolbars; a right click on a control pops up its PopupMenu.
 #include "platform/ui/HotKey.h"
 #include "platform/ui/MainMenu.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/qt/MenuQt.h"
+#include "platform/ui/qt/TBPackQt.h"
 #include "platform/ui/qt/UiState.h"
 
 #include <QtWidgets/QWidget>
@@ -20,8 +21,10 @@ bool MenuShortCut(TCustomForm* form, uint16_t shortCut) {
     if (dynamic_cast<THotKey*>(start)) return false;
     for (TControl* c = start ? start : form; c; c = c->Parent())
         if (TPopupMenu* m = c->PopupMenu(); m && m->IsShortCut(shortCut)) return true;
-    if (TMainMenu* m = form->Menu()) return m->IsShortCut(shortCut);
-    return false;
+    // A floating toolbar's window answers with the form it belongs to.
+    form = ShortCutFormOf(form);
+    if (TMainMenu* m = form->Menu(); m && m->IsShortCut(shortCut)) return true;
+    return ToolbarShortCut(form, shortCut);
 }
 
 void MenuPopup(TControl* control, TPopupMenu* menu, TPoint screenPos) {

@@ -14,7 +14,8 @@ class TMenuItem;
 namespace ui_detail {
 
 struct MenuItemQt {
-    explicit MenuItemQt(TMenuItem* item);
+    // action: the item's own (null: a plain one); the item owns it from now on.
+    MenuItemQt(TMenuItem* item, QAction* action);
     ~MenuItemQt();
 
     // The widget that shows the item's children: the menu's bar or popup for a root item,

@@ -28,7 +28,9 @@ PaintSurface::~PaintSurface() = default;
 void PaintSurface::EnsureSize() {
     const QSize size(std::max(Owner->ClientWidth(), 0), std::max(Owner->ClientHeight(), 0));
     if (Image.size() == size) return;
-    QImage next(size, Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    SyncStale();
+    QImage next = KeptImage(size.width(), size.height(),
+                            Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     next.fill(Transparent ? QColor(Qt::transparent) : ToQColor(Owner->Color()));
     if (!Image.isNull()) {
         QPainter p(&next);
@@ -44,7 +46,15 @@ void PaintSurface::EnsureSize() {
 
 QImage* PaintSurface::BeginDraw() {
     EnsureSize();
+    SyncStale();
     return Image.isNull() ? nullptr : &Image;
+}
+
+void PaintSurface::SyncStale(const QRegion& keep) {
+    if (Stale.isEmpty()) return;
+    const QRegion r = (Stale - keep) & QRegion(Image.rect());
+    Stale &= keep;
+    if (Refresh && !r.isEmpty()) Refresh(Image, r);
 }
 
 void PaintSurface::EndDraw(const TRect& changed) {
@@ -84,9 +94,22 @@ void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& pain
     }
     QWidget* w = Owner->Widget();
     QPainter p(w);
-    p.setClipRegion(e->region());
+    const QRegion shown = e->region();
+    const QRegion own = Present && !Transparent ? (Stale & shown).translated(0, ImageTop(Owner)) : QRegion();
     if (Transparent) p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(0, ImageTop(Owner), Image);
+    if (own.isEmpty()) {
+        if (!Present) SyncStale();
+        p.setClipRegion(shown);
+        p.drawImage(0, ImageTop(Owner), Image);
+        return;
+    }
+    if (const QRegion kept = shown - own; !kept.isEmpty()) {
+        p.setClipRegion(kept);
+        p.drawImage(0, ImageTop(Owner), Image);
+    }
+    p.setClipping(false);
+    p.translate(0, ImageTop(Owner));
+    Present(p, own.translated(0, -ImageTop(Owner)));
 }
 
 }  // namespace ui_detail

@@ -4,6 +4,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ColorDialog.h"
+#include "platform/ui/FolderDialog.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/SaveDialog.h"
@@ -90,6 +91,19 @@ bool RunFileDialog(TOpenDialog* od) {
     return true;
 }
 
+bool RunFolderDialog(TFolderDialog* fd) {
+    QFileDialog d(DialogParent());
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    d.setWindowTitle(fd->Title().IsEmpty() ? QString("Select Folder") : QStr(fd->Title()));
+    if (!fd->Path().IsEmpty()) d.setDirectory(QStr(fd->Path()));
+    if (!RunDialog(&d)) return false;
+    const QStringList chosen = d.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    fd->SetPath(Ansi(chosen.front()));
+    return true;
+}
+
 bool RunColorDialog(TColorDialog* cd) {
     QColorDialog d(DialogParent());
     TStrings* custom = cd->CustomColors();
@@ -145,6 +159,7 @@ bool RunPrinterDialog(TPrinterSetupDialog* pd) {
 
 bool RunStandardDialog(TCommonDialog* dialog) {
     if (auto* od = dynamic_cast<TOpenDialog*>(dialog)) return RunFileDialog(od);
+    if (auto* fd = dynamic_cast<TFolderDialog*>(dialog)) return RunFolderDialog(fd);
     if (auto* cd = dynamic_cast<TColorDialog*>(dialog)) return RunColorDialog(cd);
     if (auto* fd = dynamic_cast<TFontDialog*>(dialog)) return RunFontDialog(fd);
     if (auto* pd = dynamic_cast<TPrinterSetupDialog*>(dialog)) return RunPrinterDialog(pd);

@@ -21,6 +21,7 @@
 
 class QApplication;
 class QPaintEvent;
+class QPainter;
 class QWidget;
 class TCanvas;
 
@@ -93,7 +94,12 @@ void RegisterWidget(QWidget* w, TControl* c);
 void UnregisterWidget(const QWidget* w);
 TControl* ControlOfWidget(const QObject* w);  // exact match
 // Deletes now, or once no handler runs (the widget may be inside its own event handler).
+// An overlay form's window is kept for the next one instead.
 void DisposeWidget(QWidget* w);
+// The window of a new overlay form: the kept one, else a new top-level widget.
+QWidget* TakeOverlayWindow();
+// Lets DisposeWidget keep the form's window for the next overlay.
+void MarkOverlayWindow(QWidget* w);
 void RegisterHandle(HWND h, TWinControl* c);
 void UnregisterHandle(HWND h);
 HWND NewHandleToken();
@@ -107,6 +113,11 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 // The kept image of a painted control (graphic controls, custom controls and forms). Canvas
 // draws into it at any time; the paint handler first lets the program repaint what was
 // invalidated (clipped to it), then shows the image.
+//
+// A control that composes its picture in a buffer of its own may skip copying it into the
+// kept image on every frame: it marks what it composed as Stale and shows those parts itself
+// through Present. The kept image catches up through Refresh only when it is needed: before
+// any drawing on or reading from it, and before it changes size.
 struct PaintSurface : TCanvasTarget {
     PaintSurface(TControl* owner, bool transparent);
     ~PaintSurface() override;
@@ -121,6 +132,12 @@ struct PaintSurface : TCanvasTarget {
     void HandlePaint(QPaintEvent* e, const std::function<void()>& paint);
     // Fills the part being painted (clNone: transparent); the background erase of a paint.
     void Erase(TColor color);
+    // The area the running paint composes (empty outside a paint); asking the canvas instead
+    // would bring the kept image up to date first.
+    QRect PaintBounds() const { return paintRegion_.boundingRect(); }
+    // Brings the stale parts of the kept image up to date now, except those in keep (which
+    // the owner is about to compose again).
+    void SyncStale(const QRegion& keep = QRegion());
 
     TControl* Owner;
     bool Transparent;
@@ -128,6 +145,12 @@ struct PaintSurface : TCanvasTarget {
     QRegion Invalid;
     bool Painting = false;
     std::unique_ptr<TCanvas> canvas;
+    // Parts of Image older than the owner's own picture (only with Present and Refresh).
+    QRegion Stale;
+    // Draws the owner's picture of region onto the window's painter.
+    std::function<void(QPainter& painter, const QRegion& region)> Present;
+    // Copies the owner's picture of region into Image.
+    std::function<void(QImage& image, const QRegion& region)> Refresh;
 
 private:
     void EnsureSize();
@@ -141,7 +164,8 @@ struct ControlAccess {
     static void MouseUp(TControl* c, TMouseButton b, TShiftState s, int x, int y, bool inside);
     static void MouseEnter(TControl* c);
     static void MouseLeave(TControl* c);
-    static bool MouseWheel(TControl* c, TShiftState s, int delta, TPoint screenPos);
+    // horizontal: a sideways tilt, delta above 0 to the right.
+    static bool MouseWheel(TControl* c, TShiftState s, int delta, TPoint screenPos, bool horizontal);
     static bool ContextPopup(TControl* c, TPoint screenPos);
     // The key chains with KeyPreview: true when the key was consumed (set to 0).
     static bool KeyDown(TWinControl* c, Word& key, TShiftState s);

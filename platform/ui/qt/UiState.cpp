@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -44,8 +45,50 @@ TControl* ControlOfWidget(const QObject* w) {
     return it == map.end() ? nullptr : it->second;
 }
 
+namespace {
+
+constexpr char kOverlayWindowProperty[] = "pictavoOverlayWindow";
+
+// Kept when it is an overlay's created window that still has the flags every overlay
+// starts with, with nothing left inside (the form's controls went before it), and none
+// is kept yet.
+bool KeepOverlayWindow(QWidget* w) {
+    UiState& s = State();
+    const QVariant flags = w->property(kOverlayWindowProperty);
+    if (s.keptOverlay || !flags.isValid() || flags.toInt() != int(w->windowFlags()) || !w->isWindow() ||
+        !w->testAttribute(Qt::WA_WState_Created) || !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        return false;
+    w->hide();
+    s.keptOverlay = w;
+    return true;
+}
+
+}  // namespace
+
+QWidget* TakeOverlayWindow() {
+    UiState& s = State();
+    QWidget* w = s.keptOverlay;
+    s.keptOverlay = nullptr;
+    if (!w) return new QWidget(nullptr, Qt::Window);
+    // What the last form set that a new one need not set again.
+    w->unsetCursor();
+    w->setWindowTitle(QString());
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return w;
+}
+
+void MarkOverlayWindow(QWidget* w) { w->setProperty(kOverlayWindowProperty, int(w->windowFlags())); }
+
+void DeleteKeptOverlay() {
+    UiState& s = State();
+    delete s.keptOverlay.data();
+    s.keptOverlay = nullptr;
+}
+
 void DisposeWidget(QWidget* w) {
     if (!w) return;
+    if (KeepOverlayWindow(w)) return;
     UiState& s = State();
     if (s.handlerStack.empty() && s.paintDepth == 0) {
         delete w;

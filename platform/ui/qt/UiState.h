@@ -25,6 +25,7 @@ struct UiState {
     std::vector<TComponent*> handlerStack;
     int paintDepth = 0;
     std::vector<QPointer<QWidget>> doomedWidgets;
+    QPointer<QWidget> keptOverlay;  // hidden, for the next overlay form
     std::vector<TCustomForm*> forms;  // creation order
     std::vector<TCustomForm*> pendingReleases;
     bool releaseCheckPosted = false;
@@ -35,6 +36,8 @@ struct UiState {
 
 UiState& State();
 void DeleteDoomedWidgets();
+// Deletes the kept overlay window (at the end of the application).
+void DeleteKeptOverlay();
 void PostReleaseCheck();
 void ForgetRelease(TCustomForm* f);
 // Deletes the message windows and the timers' host (at the end of the application).

@@ -47,6 +47,8 @@ void MouseMove(TControl* c, int x, int y, TShiftState shift = {});
 void Click(TControl* c, int x = -1, int y = -1, TMouseButton button = mbLeft, TShiftState shift = {});
 void DblClick(TControl* c, int x = -1, int y = -1);
 void Wheel(TControl* c, int delta, TShiftState shift = {});
+// A sideways tilt of the wheel, delta above 0 to the right.
+void HWheel(TControl* c, int delta, TShiftState shift = {});
 // A key by its virtual-key code, pressed and released (the text follows from the key).
 void KeyDown(TControl* c, Word vk, TShiftState shift = {});
 void KeyUp(TControl* c, Word vk, TShiftState shift = {});
@@ -59,6 +61,9 @@ bool DropUris(TControl* c, const std::vector<AnsiString>& uris);
 // ---- pictures ---------------------------------------------------------------------------
 // The control as it shows on the screen (pf32bit).
 void GrabControl(TControl* c, TBitmap* out);
+// The control's part of its window as the last paints left it, without painting it again
+// (pf32bit); false when the window keeps no such picture.
+bool WindowPixels(TControl* c, TBitmap* out);
 // Compares with the reference picture at referencePath (PNG): every channel within
 // tolerance, except at most maxBadPixels pixels. On failure the actual and expected
 // pictures go to the test's artefact folder. With PICTAVO_UPDATE_REFERENCE_PICTURES=1 in

@@ -3,6 +3,7 @@
 #include "platform/testsupport/TestArtifacts.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QtGui/QBackingStore>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
@@ -26,6 +27,16 @@ std::string BaseName(const std::string& path) { return std::filesystem::path(pat
 void GrabControl(TControl* c, TBitmap* out) {
     QImage image = c->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImageToBitmap(image, out, pf32bit);
+}
+
+bool WindowPixels(TControl* c, TBitmap* out) {
+    QWidget* w = c->Widget();
+    QBackingStore* store = w->window()->backingStore();
+    auto* image = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (!image) return false;
+    const QRect area(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    QImageToBitmap(image->copy(area).convertToFormat(QImage::Format_RGB32), out, pf32bit);
+    return true;
 }
 
 ::testing::AssertionResult MatchesReferencePicture(const TBitmap& actual, const std::string& referencePath,

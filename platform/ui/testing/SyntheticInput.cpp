@@ -97,13 +97,19 @@ void DblClick(TControl* c, int x, int y) {
     QTest::lastMouseTimestamp += 3 + QTest::mouseDoubleClickInterval;
 }
 
-void Wheel(TControl* c, int delta, TShiftState shift) {
+namespace {
+void SendWheel(TControl* c, QPoint angle, TShiftState shift) {
     QWidget* w = c->Widget();
     const QPoint local = PointIn(c, -1, -1);
-    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, QtModifiers(shift),
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), angle, Qt::NoButton, QtModifiers(shift), Qt::NoScrollPhase,
+                  false);
     QApplication::sendEvent(w, &e);
 }
+}  // namespace
+
+void Wheel(TControl* c, int delta, TShiftState shift) { SendWheel(c, QPoint(0, delta), shift); }
+// Qt counts a tilt to the left as positive.
+void HWheel(TControl* c, int delta, TShiftState shift) { SendWheel(c, QPoint(-delta, 0), shift); }
 
 void KeyDown(TControl* c, Word vk, TShiftState shift) { SendKey(c, vk, shift, QEvent::KeyPress); }
 void KeyUp(TControl* c, Word vk, TShiftState shift) { SendKey(c, vk, shift, QEvent::KeyRelease); }

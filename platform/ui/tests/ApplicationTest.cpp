@@ -1,6 +1,8 @@
 // The application as a whole: minimise and restore, the window manager's minimise as a
 // system command, idle handling and the loop's refusal to run inside a paint.
 #include "platform/core/Threads.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/Form.h"
@@ -9,6 +11,8 @@
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -133,3 +137,18 @@ TEST_F(ApplicationFixture, RunShowsTheMainFormAndReturnsOnTerminate) {
 }
 
 }  // namespace
+
+// A program that ends through exit() without DoneApplication: Qt's own tear-down runs then
+// with caches that painting built (hatch patterns), and nothing of the layer may run after it.
+TEST(ApplicationExit, ExitAfterPaintingAHatchedBrushEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process that starts as the program does
+    EXPECT_EXIT(
+        {
+            TBitmap bitmap(16, 16);
+            bitmap.Canvas()->Brush()->SetStyle(bsDiagCross);
+            bitmap.Canvas()->Brush()->SetColor(clRed);
+            bitmap.Canvas()->FillRect(Rect(0, 0, 16, 16));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -6,6 +6,7 @@
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QUrl>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
@@ -68,12 +69,29 @@ TEST_F(ClipboardFixture, FileListsAreWhatFileManagersPaste) {
               "copy\nfile:///tmp/shots/a%20b.png\nfile:///tmp/shots/%C3%A9.png");
     EXPECT_TRUE(Clipboard()->HasFormat(CF_HDROP));
     EXPECT_EQ(Clipboard()->Files(), (std::vector<AnsiString>{"/tmp/shots/a b.png", "/tmp/shots/\xC3\xA9.png"}));
+    EXPECT_FALSE(Clipboard()->FilesCut());
+    EXPECT_FALSE(d->hasFormat("application/x-kde-cutselection"));
 
-    // What a file manager puts there for "cut".
+    Clipboard()->SetFiles({"/tmp/shots/c.png"}, true);
+    d = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(QString::fromUtf8(d->data("x-special/gnome-copied-files")), "cut\nfile:///tmp/shots/c.png");
+    EXPECT_EQ(QString::fromUtf8(d->data("application/x-kde-cutselection")), "1");
+    EXPECT_TRUE(Clipboard()->FilesCut());
+
+    // What file managers put there for "cut": GNOME's list, or KDE's URIs with the mark.
     auto* cut = new QMimeData;
     cut->setData("x-special/gnome-copied-files", "cut\nfile:///home/u/x.jpg\nhttp://not/a/file\n");
     QGuiApplication::clipboard()->setMimeData(cut);
     EXPECT_EQ(Clipboard()->Files(), (std::vector<AnsiString>{"/home/u/x.jpg"}));
+    EXPECT_TRUE(Clipboard()->FilesCut());
+    auto* kde = new QMimeData;
+    kde->setUrls({QUrl("file:///home/u/y.jpg")});
+    kde->setData("application/x-kde-cutselection", "1");
+    QGuiApplication::clipboard()->setMimeData(kde);
+    EXPECT_EQ(Clipboard()->Files(), (std::vector<AnsiString>{"/home/u/y.jpg"}));
+    EXPECT_TRUE(Clipboard()->FilesCut());
+    Clipboard()->SetAsText("no files");
+    EXPECT_FALSE(Clipboard()->FilesCut());
 }
 
 TEST_F(ClipboardFixture, OpenAndCloseGatherOneContent) {

@@ -90,6 +90,17 @@ TEST_F(InputFixture, TheWheelTurnsWholeNotches) {
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(downs, 2);
     EXPECT_EQ(deltas, (std::vector<int>{60, 60, -240}));
+
+    // A sideways tilt is not a turn: it has its own event, right positive.
+    std::vector<int> sideways;
+    box->OnMouseHWheel = TMouseWheelEvent::FromFunction([&](TObject*, TShiftState, int d, TPoint, bool&) {
+        sideways.push_back(d);
+    });
+    uitest::HWheel(box, 120);
+    uitest::HWheel(box, -120);
+    EXPECT_EQ(sideways, (std::vector<int>{120, -120}));
+    EXPECT_EQ(deltas.size(), 3u);
+    EXPECT_EQ(ups + downs, 3);
 }
 
 TEST_F(InputFixture, EnterAndExitFollowTheFocusInsideTheForm) {

@@ -143,4 +143,58 @@ TEST_F(X11FormFixture, OverrideRedirectWindowsBypassTheWindowManager) {
     EXPECT_TRUE(form->OverrideRedirect());
 }
 
+TEST_F(X11FormFixture, OutsideProgramsFindTheFormByClassAndRole) {
+    form->SetName("SomeToolForm");
+    form->Show();
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
+    EXPECT_EQ(x.ClassOf(w), "Pictavo");
+    EXPECT_EQ(x.TextProperty(w, "WM_WINDOW_ROLE"), "SomeToolForm");
+    form->SetName("RenamedForm");
+    EXPECT_EQ(x.FindWindows("Pictavo", "RenamedForm"), std::vector<uint32_t>{w}) << "the role follows the name";
+}
+
+// Asked before the window exists, while it is shown, and kept when it is shown again (the
+// window manager drops the state of a withdrawn window).
+TEST_F(X11FormFixture, SkipTaskbarAndPagerFollowTheForm) {
+    const auto skips = [&](uint32_t w) {
+        return std::pair(x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"),
+                         x.HasNetWmState(w, "_NET_WM_STATE_SKIP_PAGER"));
+    };
+    form->SetSkipTaskbar(true);
+    form->Show();
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && skips(w) == std::pair(true, false); }));
+    form->SetSkipPager(true);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return skips(w) == std::pair(true, true); }));
+    form->SetSkipTaskbar(false);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return skips(w) == std::pair(false, true); }));
+    form->Hide();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !Viewable(w); }));
+    form->Show();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && skips(w) == std::pair(false, true); }));
+}
+
+// Start-up keeps the main window off the task bar while it builds it and puts it back right
+// after showing it, before the window manager has mapped it.
+TEST_F(X11FormFixture, ASkipStateClearedRightAfterTheShowStaysCleared) {
+    form->SetSkipTaskbar(true);
+    form->Show();
+    form->SetSkipTaskbar(false);
+    // The manager handles the requests in order: once the last one shows, so did the others.
+    form->SetSkipPager(true);
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && x.HasNetWmState(w, "_NET_WM_STATE_SKIP_PAGER"); }));
+    EXPECT_FALSE(x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+TEST_F(X11FormFixture, AHiddenFormIsGoneOnceTheRequestsAreFlushed) {
+    form->Show();
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
+    form->Hide();
+    FlushWindowSystem();
+    EXPECT_FALSE(Viewable(w)) << "unmapped without waiting";
+}
+
 }  // namespace

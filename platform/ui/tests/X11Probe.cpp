@@ -46,22 +46,59 @@ std::vector<long> X11Probe::FrameExtents(uint32_t w) {
     return out;
 }
 
-bool X11Probe::StaysAbove(uint32_t w) {
+bool X11Probe::HasNetWmState(uint32_t w, const char* state) {
     XSync(display_, False);
     Atom type;
     int format;
     unsigned long n = 0, after;
     unsigned char* data = nullptr;
-    bool above = false;
-    const Atom aboveAtom = XInternAtom(display_, "_NET_WM_STATE_ABOVE", False);
+    bool found = false;
+    const Atom member = XInternAtom(display_, state, False);
     if (XGetWindowProperty(display_, w, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
                            &format, &n, &after, &data) == Success &&
         data) {
         auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < n; ++i) above = above || atoms[i] == aboveAtom;
+        for (unsigned long i = 0; i < n; ++i) found = found || atoms[i] == member;
     }
     if (data) XFree(data);
-    return above;
+    return found;
+}
+
+std::string X11Probe::TextProperty(uint32_t w, const char* name) {
+    XSync(display_, False);
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(display_, w, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &n, &after, &data) == Success &&
+        data && format == 8)
+        out.assign(reinterpret_cast<char*>(data), n);
+    if (data) XFree(data);
+    return out;
+}
+
+std::string X11Probe::ClassOf(uint32_t w) {
+    XSync(display_, False);
+    XClassHint hint{};
+    if (!XGetClassHint(display_, w, &hint)) return {};
+    std::string cls = hint.res_class ? hint.res_class : "";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return cls;
+}
+
+void X11Probe::RequestClose(uint32_t w) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, w, False, NoEventMask, &ev);
+    XSync(display_, False);
 }
 
 namespace {
@@ -139,6 +176,16 @@ long WindowPid(Display* d, Window w) {
 }
 
 }  // namespace
+
+std::vector<uint32_t> X11Probe::FindWindows(const std::string& cls, const std::string& role) {
+    std::vector<uint32_t> out;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    for (Window w : WindowsBelowRoot(display_))
+        if (ClassOf(uint32_t(w)) == cls && TextProperty(uint32_t(w), "WM_WINDOW_ROLE") == role) out.push_back(uint32_t(w));
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return out;
+}
 
 std::vector<uint32_t> X11Probe::WindowsOfProcess(long pid) {
     std::vector<uint32_t> out;

@@ -3,6 +3,7 @@
 // layer's headers: Xlib's names clash with the class library's.
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,17 @@ public:
     bool ClientOnScreen(uint32_t w, int& x, int& y, int& width, int& height);
     // _NET_FRAME_EXTENTS: left, right, top, bottom; empty while the manager has set none.
     std::vector<long> FrameExtents(uint32_t w);
-    bool StaysAbove(uint32_t w);
+    bool StaysAbove(uint32_t w) { return HasNetWmState(w, "_NET_WM_STATE_ABOVE"); }
+    // The window's _NET_WM_STATE holds the named member.
+    bool HasNetWmState(uint32_t w, const char* state);
+    // A STRING property such as WM_WINDOW_ROLE; empty when unset.
+    std::string TextProperty(uint32_t w, const char* name);
+    // The class part of WM_CLASS.
+    std::string ClassOf(uint32_t w);
+    // Windows below the root with that class and WM_WINDOW_ROLE.
+    std::vector<uint32_t> FindWindows(const std::string& cls, const std::string& role);
+    // Asks the window to close as the window manager's close box does (WM_DELETE_WINDOW).
+    void RequestClose(uint32_t w);
     // Looks for the window below the root without touching windows that may be gone.
     bool Exists(uint32_t w);
     void Move(uint32_t w, int x, int y);

@@ -66,6 +66,43 @@ TEST_P(X11WindowLeak, AFreedFormLeavesNoWindowBehind) {
         << "before:" << Describe(before) << "\nafter:" << Describe(OwnWindows());
 }
 
+// An overlay's window outlives its form and serves the next overlay: one window stays,
+// however many overlays come and go, and no other form takes it.
+TEST(X11OverlayWindow, OneWindowServesOneOverlayAfterAnother) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    (void)Application->Handle();
+    Application->ProcessMessages();
+    const auto ownWindows = [&] { return x.WindowsOfProcess(long(getpid())).size(); };
+    const size_t before = ownWindows();
+    uint32_t first = 0;
+    for (int round = 0; round < 3; ++round) {
+        auto* overlay = CreateComponent<TForm>(Application, TOverlayWindow{});
+        EXPECT_TRUE(overlay->OverrideRedirect());
+        EXPECT_EQ(overlay->BorderStyle(), bsNone);
+        EXPECT_EQ(overlay->FormStyle(), fsStayOnTop);
+        overlay->SetBounds(40, 50, 300, 200);
+        overlay->Show();
+        const uint32_t w = overlay->Handle();
+        ASSERT_TRUE(uitest::WaitUntil([&] { return x.Viewable(w); }));
+        if (round == 0) first = w;
+        EXPECT_EQ(w, first) << "round " << round << " has a window of its own";
+        EXPECT_EQ(x.Size(w), std::make_pair(300, 200));
+        overlay->Free();
+        ASSERT_TRUE(uitest::WaitUntil([&] { return !x.Viewable(w); }));
+        EXPECT_TRUE(x.Exists(w)) << "the window is kept";
+    }
+    EXPECT_LE(ownWindows(), before + 1);
+
+    auto* plain = CreateComponent<TForm>(Application);
+    plain->SetBorderStyle(bsNone);
+    plain->SetFormStyle(fsStayOnTop);
+    const uint32_t plainWindow = plain->Handle();
+    EXPECT_NE(plainWindow, first) << "only overlays take the kept window";
+    plain->Free();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return !x.Exists(plainWindow); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, X11WindowLeak,
                          ::testing::Values(FormKind{"Normal", bsSizeable, fsNormal, false},
                                            FormKind{"StayOnTop", bsSizeable, fsStayOnTop, false},

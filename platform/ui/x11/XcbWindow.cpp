@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace ui_x11 {
 
@@ -37,18 +38,12 @@ xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t w) {
     return root;
 }
 
-}  // namespace
-
-bool Available() { return QtConnection() != nullptr; }
-
 // The state change of a mapped window goes to the window manager as a client message on
 // the root window (EWMH); changing the property directly would be ignored.
-bool SetStaysOnTop(uint32_t window, bool on) {
-    xcb_connection_t* c = QtConnection();
-    if (!c || !window) return false;
-    const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE"), above = InternAtom(c, "_NET_WM_STATE_ABOVE");
+bool SendNetWmState(xcb_connection_t* c, xcb_window_t window, xcb_atom_t member, bool on) {
+    const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE");
     const xcb_window_t root = RootOf(c, window);
-    if (!state || !above || !root) return false;
+    if (!state || !member || !root) return false;
     xcb_client_message_event_t ev;
     std::memset(&ev, 0, sizeof ev);
     ev.response_type = XCB_CLIENT_MESSAGE;
@@ -56,11 +51,78 @@ bool SetStaysOnTop(uint32_t window, bool on) {
     ev.window = window;
     ev.type = state;
     ev.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
-    ev.data.data32[1] = above;
+    ev.data.data32[1] = member;
     ev.data.data32[2] = 0;
     ev.data.data32[3] = 1;  // a normal application asks
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    return true;
+}
+
+// Before the window is mapped the property itself is the request; the other members stay.
+bool WriteNetWmState(xcb_connection_t* c, xcb_window_t window, xcb_atom_t member, bool on) {
+    const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE");
+    if (!state || !member) return false;
+    std::vector<xcb_atom_t> atoms;
+    const auto cookie = xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 64);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            atoms.assign(v, v + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    const bool present = std::find(atoms.begin(), atoms.end(), member) != atoms.end();
+    if (present == on) return true;
+    if (on) atoms.push_back(member);
+    else atoms.erase(std::remove(atoms.begin(), atoms.end(), member), atoms.end());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
+                        atoms.data());
+    xcb_flush(c);
+    return true;
+}
+
+bool IsMapped(xcb_connection_t* c, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (!reply) return false;
+    const bool mapped = reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return mapped;
+}
+
+}  // namespace
+
+bool Available() { return QtConnection() != nullptr; }
+
+bool SetStaysOnTop(uint32_t window, bool on) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    return SendNetWmState(c, window, InternAtom(c, "_NET_WM_STATE_ABOVE"), on);
+}
+
+bool SetNetWmState(uint32_t window, const char* state, bool on) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    const xcb_atom_t member = InternAtom(c, state);
+    return IsMapped(c, window) ? SendNetWmState(c, window, member, on) : WriteNetWmState(c, window, member, on);
+}
+
+bool RequestNetWmState(uint32_t window, const char* state, bool on) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    return SendNetWmState(c, window, InternAtom(c, state), on);
+}
+
+bool SetWindowRole(uint32_t window, const char* role) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    const xcb_atom_t atom = InternAtom(c, "WM_WINDOW_ROLE");
+    if (!atom) return false;
+    const size_t length = std::strlen(role);
+    if (length) xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_STRING, 8, uint32_t(length), role);
+    else xcb_delete_property(c, window, atom);
     xcb_flush(c);
     return true;
 }

@@ -17,6 +17,17 @@ uint32_t InternAtom(xcb_connection_t* c, const char* name);
 bool Available();
 // Asks the window manager to put a mapped window into (or out of) the "above" layer.
 bool SetStaysOnTop(uint32_t window, bool on);
+// Adds (on) or removes one _NET_WM_STATE member, such as "_NET_WM_STATE_SKIP_TASKBAR" or
+// "_NET_WM_STATE_SKIP_PAGER": a mapped window asks the window manager, an unmapped one
+// carries it in its property, which the window manager reads when the window is mapped
+// (and drops again when it is withdrawn, so a window shown again needs it once more).
+bool SetNetWmState(uint32_t window, const char* state, bool on);
+// Asks the window manager for the change (a window whose map request it has yet to handle
+// gets it once managed: a property written before the map may be dropped by the manager's
+// late handling of an earlier withdrawal).
+bool RequestNetWmState(uint32_t window, const char* state, bool on);
+// The window's WM_WINDOW_ROLE; an empty role removes it.
+bool SetWindowRole(uint32_t window, const char* role);
 // The frame the window manager put around a client (_NET_FRAME_EXTENTS); false while it
 // has announced none.
 bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom);

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "util/Hxutils.h"
 #include "util/ui/UserDlg.h"
 
 #include <fstream>
@@ -252,6 +253,14 @@ TEST_F(UserDlgTest, SoundsAndBeeps) {
     dlg->SetCustomWAV(dir.File("missing.wav").c_str());
     showOnce();
     EXPECT_EQ(played, std::vector<AnsiString>{dir.File("ding.wav").c_str()});
+
+    // A sound of the program: its file in the program's Sounds folder (the name is
+    // case-sensitive here).
+    played.clear();
+    dlg->SetWAV(wavResource);
+    dlg->SetCustomWAV("CAMERA");
+    showOnce();
+    EXPECT_EQ(played, std::vector<AnsiString>{AnsiString((HX_GetExeDir("Sounds") + "CAMERA.wav").c_str())});
 
     for (TWAV w : {wavAsterisk, wavExclamation, wavQuestion, wavDefault}) {
         dlg->SetWAV(w);

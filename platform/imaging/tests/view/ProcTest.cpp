@@ -107,6 +107,66 @@ TEST(ProcUndo, LayerAndSelectionEntriesRestoreThem) {
     EXPECT_EQ(v->SelY2(), 7);
 }
 
+// Each kind of step, undone or redone, puts back what it holds and leaves the rest as it is:
+// the picture (layer 0), the paint layer above it, the objects and the selection.
+TEST(ProcUndo, EachSourceRestoresWhatItHoldsAndNothingElse) {
+    struct Case {
+        TIEUndoSource source;
+        bool image, paint, objects, selection;
+    };
+    const Case cases[] = {
+        {ieuImage, true, false, false, false},          {ieuLayer, true, true, false, false},
+        {ieuFullLayer, true, true, false, false},       {ieuObject, false, false, true, false},
+        {ieuObjectsAndLayers, true, true, true, false}, {ieuSelection, false, false, false, true},
+    };
+    for (const bool redo : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(redo ? "redo " : "undo ") + std::to_string(int(c.source)));
+            ViewHost<TObjectsView> host;
+            TObjectsView* v = host.view;
+            TImageEnProc* p = v->Proc();
+            p->SetUndoLimit(100);
+            FillPattern(v->IEBitmap(), 9, 7);
+            v->LayersAdd();
+            TIELayer* paint = v->Layers(1);
+            paint->Bitmap()->Fill(clLime);
+            paint->Bitmap()->AlphaChannel()->Fill(100);
+            paint->Operation = ielMul;
+            v->SetLayersCurrent(0);
+            v->objects = 1;
+            v->SetSelectionBase(iesbBitmap);
+            v->Select(1, 1, 4, 4);
+            TIEBitmap image, paintPixels;
+            image.Assign(v->IEBitmap());
+            paintPixels.Assign(paint->Bitmap());
+
+            if (redo) p->SaveRedoCaptioned("Step", c.source);
+            else p->SaveUndoCaptioned("Step", c.source);
+            v->IEBitmap()->Fill(clRed);
+            paint->Bitmap()->Fill(clBlue);
+            paint->Bitmap()->AlphaChannel()->Fill(255);
+            paint->Operation = ielScreen;
+            paint->PosX = 2;
+            v->objects = 2;
+            v->Select(2, 2, 6, 6);
+            EXPECT_EQ(redo ? p->Redo() : p->Undo(), AnsiString("Step"));
+
+            ASSERT_EQ(v->LayersCount(), 2);
+            EXPECT_EQ(BitmapCompareXEx(v->Layers(0)->Bitmap(), &image), c.image);
+            paint = v->Layers(1);
+            EXPECT_EQ(BitmapCompareXEx(paint->Bitmap(), &paintPixels, true), c.paint);
+            EXPECT_EQ(paint->Operation, c.paint ? ielMul : ielScreen);
+            EXPECT_EQ(paint->PosX, c.paint ? 0 : 2);
+            EXPECT_EQ(v->objects, c.objects ? 1 : 2);
+            if (c.paint) {
+                EXPECT_FALSE(v->Selected()) << "a layer step drops the selection";
+            } else {
+                EXPECT_EQ(v->SelX1(), c.selection ? 1 : 2);
+                EXPECT_EQ(v->SelY2(), c.selection ? 3 : 5);
+            }
+        }
+}
+
 // ---- rotation -------------------------------------------------------------------------------
 
 struct RightAngle {
@@ -159,14 +219,14 @@ TEST(ProcRotate, FreeAnglesGrowThePictureAndFillTheCorners) {
     TIEBitmap coloured;
     coloured.Assign(&bmp);
 
-    proc.Rotate(30, true, ierFast, -1);
+    proc.Rotate(30, true, ierBilinear, -1);
     EXPECT_EQ(bmp.Width(), 29);   // ceil(24 cos 30 + 16 sin 30)
     EXPECT_EQ(bmp.Height(), 26);  // ceil(24 sin 30 + 16 cos 30)
     EXPECT_EQ(bmp.GetAlpha(0, 0), 0);
     EXPECT_EQ(bmp.GetAlpha(14, 13), 255);
 
     proc.SetAttachedIEBitmap(&coloured);
-    proc.Rotate(30, true, ierFast, clLime);
+    proc.Rotate(30, true, ierBilinear, clLime);
     EXPECT_EQ(coloured.GetPixels(0, 0), (TRGB{0, 255, 0}));
     EXPECT_FALSE(coloured.HasAlphaChannel() && !coloured.AlphaChannel()->Full);
     TBitmap shown;
@@ -210,6 +270,32 @@ TEST(ProcClipboard, ImagesGoThroughTheClipboardWithTheirAlpha) {
     EXPECT_EQ(part.Width(), 3);
     EXPECT_EQ(part.Height(), 2);
     EXPECT_EQ(part.GetPixels(0, 0), original.GetPixels(1, 1));
+}
+
+TEST(ProcClipboard, ASelectionCopiedWithAlphaIsTransparentOutsideTheEllipse) {
+    ViewHost<> host;
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 33, 9);
+    v->SetSelectionBase(iesbBitmap);
+    v->SelectEllipse(16, 4, 31, 9);
+    const TIEMask* mask = v->SelectionMask();
+    const int x1 = v->SelX1(), y1 = v->SelY1();
+    ASSERT_TRUE(v->Proc()->SelCopyToClip(true));
+    TIEBitmap part;
+    ASSERT_TRUE(IEGetClipboardImage(&part));
+    ASSERT_EQ(part.Width(), v->SelX2() - x1 + 1);
+    ASSERT_EQ(part.Height(), v->SelY2() - y1 + 1);
+    int outside = 0;
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x) {
+            const bool in = mask->GetPixel(x1 + x, y1 + y) != 0;
+            outside += !in;
+            ASSERT_EQ(part.GetAlpha(x, y), in ? 255 : 0) << x << "," << y;
+            if (in) {
+                ASSERT_EQ(part.GetPixels(x, y), v->IEBitmap()->GetPixels(x1 + x, y1 + y));
+            }
+        }
+    EXPECT_GT(outside, 0) << "the corners of the box lie outside the ellipse";
 }
 
 }  // namespace

@@ -16,16 +16,7 @@ using viewtest::ViewHost;
 
 namespace {
 
-// The mask as rows of '#' and '.', for readable expectations.
-std::vector<std::string> Rows(const TIEMask& m) {
-    std::vector<std::string> out;
-    for (int y = 0; y < m.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < m.Width(); ++x) row += m.GetPixel(x, y) ? '#' : '.';
-        out.push_back(row);
-    }
-    return out;
-}
+std::vector<std::string> Rows(const TIEMask& m) { return viewtest::MaskRows(m); }
 
 TIEMask MaskOf(const std::vector<std::string>& rows) {
     TIEMask m;
@@ -97,10 +88,13 @@ TEST(Selection, MagicWandTakesTheConnectedSimilarRegion) {
     v->MagicWandTolerance = 15;
     v->SelectMagicWand(0, 0);
     EXPECT_EQ(Rows(*v->SelectionMask()), (std::vector<std::string>{"###....", "###....", "###....", "###....", "###...."}));
+    EXPECT_EQ(v->PolySelCount(), 4) << "the inclusive wand selects its outline as a polygon";
+    v->MagicWandMode = iewExclusive;
     v->SelectMagicWand(6, 0, iespAdd);
     EXPECT_EQ(v->SelX2(), 6);
     EXPECT_EQ(v->SelectionMask()->GetPixel(3, 2), 0);
-    EXPECT_TRUE(v->PolySel().empty()) << "a wand selection is a mask only";
+    EXPECT_EQ(v->SelectionMask()->GetPixel(1, 1), 1) << "the first region stays";
+    EXPECT_TRUE(v->PolySel().empty()) << "an exclusive wand selection is a mask only";
 
     const std::vector<TPoint> outline = MakeMagicWandPoints(b, 4, 4, false, 15);
     EXPECT_EQ(outline, (std::vector<TPoint>{{4, 0}, {7, 0}, {7, 5}, {4, 5}}));

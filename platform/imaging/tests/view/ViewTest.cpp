@@ -304,6 +304,45 @@ TEST_F(ShownView, NotDrawnTwiceOutsidePaintRestoresAndAPaintComposesAgain) {
     EXPECT_EQ(repainted.GetPixel(5, 5), was) << "a paint composes the picture from the buffer";
 }
 
+// The window takes each frame straight from the back buffer: what it holds is the picture,
+// a drawing outside a paint starts from that picture, and a paint of one part leaves the rest
+// of the window as it was.
+TEST_F(ShownView, TheWindowShowsEachFrameAndDrawingsOutsidePaintStartFromIt) {
+    ViewHost<> host(90, 70);
+    TImageEnView* v = host.view;
+    v->SetBounds(13, 7, 61, 47);
+    FillPattern(v->IEBitmap(), 90, 70);
+    v->ImageChange();
+    v->SetViewXY(7, 9);
+    Show(v);
+    auto pictureAt = [&](int x, int y) { return ColorOf(v->IEBitmap()->GetPixels(v->XScr2Bmp(x), v->YScr2Bmp(y))); };
+    TBitmap window;
+    ASSERT_TRUE(uitest::WindowPixels(v, &window)) << "the offscreen window keeps its picture";
+    for (int y = 0; y < 47; ++y)
+        for (int x = 0; x < 61; ++x) ASSERT_EQ(window.GetPixel(x, y), pictureAt(x, y)) << x << "," << y;
+
+    TCanvas* c = v->Canvas();
+    c->Pen()->SetMode(pmNot);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(5, 5, 50, 40);
+    uitest::ProcessEvents();
+    ASSERT_TRUE(uitest::WindowPixels(v, &window));
+    const TColor inverted = TColor(ColorToRGB(pictureAt(5, 5)) ^ 0xFFFFFF);
+    EXPECT_EQ(window.GetPixel(5, 5), inverted) << "drawn on the picture shown";
+    EXPECT_EQ(window.GetPixel(20, 20), pictureAt(20, 20));
+
+    v->UpdateRect(Rect(0, 0, 30, 30));
+    uitest::ProcessEvents();
+    ASSERT_TRUE(uitest::WindowPixels(v, &window));
+    EXPECT_EQ(window.GetPixel(5, 5), pictureAt(5, 5)) << "composed again where painted";
+    EXPECT_EQ(window.GetPixel(49, 39), TColor(ColorToRGB(pictureAt(49, 39)) ^ 0xFFFFFF)) << "kept elsewhere";
+    c->Rectangle(5, 5, 50, 40);  // drawn again after a partial paint: the band goes where it was
+    uitest::ProcessEvents();
+    ASSERT_TRUE(uitest::WindowPixels(v, &window));
+    EXPECT_EQ(window.GetPixel(5, 5), TColor(ColorToRGB(pictureAt(5, 5)) ^ 0xFFFFFF));
+    EXPECT_EQ(window.GetPixel(49, 39), pictureAt(49, 39));
+}
+
 TEST_F(ShownView, LayersBlendWithTheirOperationAndTransparency) {
     ViewHost<> host(30, 10);
     TImageEnView* v = host.view;

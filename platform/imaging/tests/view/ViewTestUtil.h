@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace viewtest {
 
@@ -41,6 +43,24 @@ inline void FillPattern(TIEBitmap* b, int width, int height) {
     b->Allocate(width, height, ie24RGB);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) b->SetPixels(x, y, TRGB{uint8_t(x), uint8_t(y), uint8_t(x ^ y)});
+}
+
+// The mask as rows of '#' (selected) and '.', for readable expectations.
+inline std::vector<std::string> MaskRows(const TIEMask& m) {
+    std::vector<std::string> out;
+    for (int y = 0; y < m.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < m.Width(); ++x) row += m.GetPixel(x, y) ? '#' : '.';
+        out.push_back(row);
+    }
+    return out;
+}
+
+// What the view shows, composed through PaintToEx into a bitmap of its client size.
+inline std::unique_ptr<TIEBitmap> ShownPicture(TImageEnView* v) {
+    auto b = std::make_unique<TIEBitmap>(v->ClientWidth(), v->ClientHeight());
+    v->PaintToEx(b.get(), nullptr, nullptr, true, true);
+    return b;
 }
 
 // Appended piecewise: g++ 12 warns falsely about bounds on the inlined operator+ chain.

@@ -1,0 +1,279 @@
+#pragma once
+// TMainForm: the program's main window and the hub that every subsystem reaches through the
+// global pointer MainForm. There is exactly one; Application->CreateForm publishes the
+// pointer before the constructor runs, so code reached from the constructor may use it.
+//
+// One class over six folders. The members below are grouped in one block per subsystem, in
+// the order of the folders that define them: app/ (main window and start-up), capturectl/
+// (capture control), files/ (screenshot files and browser), editor/ (image editor),
+// output/ (output and external tools), scrolling/ (scrolling capture). A member is declared
+// in the block of the subsystem that specifies it and defined in that folder, in a file by
+// concern (app/MainFormStartup.cpp, capturectl/MainFormCapture.cpp, ...). Work on one
+// subsystem touches only its own block.
+//
+// Members not built yet. A member that built code calls before its own subsystem has built
+// it is declared here at its final place and has a placeholder body in the owning folder's
+// MainFormPending.cpp: it takes its "nothing happened" path and writes its call to the
+// pending journal (app/PendingJournal.h). Building the member means moving its declaration's
+// body out of MainFormPending.cpp; the file goes when it is empty.
+//
+// Run state starts in the member initialisers below (false, 0, empty, or -1 where that
+// means none); TMainForm::InitFormState sets what needs a call.
+
+#include "platform/core/Events.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/Form.h"
+
+#include <memory>
+
+class CPSAPIT;
+class ConfigEntry;
+template <class TEntry>
+class HxConfigManager;
+class TASGScreenCapture;
+class TEdit;
+class TFontDialog;
+class TImageEnVect;
+class TImageEnVideoView;
+class TImageEnView;
+class TINIMenuStorage;
+class TJamShellList;
+class TLabel;
+class TMyBrowseForFolder;
+class TPageControl;
+class TPanel;
+class TRichEdit;
+class TSplitter;
+class TTBXDock;
+class TTBXItem;
+class TTBXToolbar;
+class TStatusBar;
+class TTabSheet;
+class TTimer;
+class TTrackBar;
+class TTrayIcon;
+class TUserDlg;
+class TrsIniData;
+class TrsPropSaver;
+class TrsStorage;
+class TscFontComboBox;
+
+// The process-wide taskbar switch of the application window; nothing to do here, as the
+// layer's application window is never mapped.
+void StopAppWindowFromAppearingOnTaskbar();
+// With the main window hidden and minimal memory asked for, gives memory back.
+void TrimWorkingSetIfHidden();
+
+class TMainForm : public TForm {
+    PICTAVO_CLASS(TMainForm)
+public:
+    explicit TMainForm(TComponent* AOwner);
+    ~TMainForm() override;
+
+    // ==== Main window and start-up (app/) ==================================================
+
+    // -- The window's containers (MainFormLayout.cpp). Later subsystems put their controls
+    //    into these; the command map fills the three toolbars.
+    TTBXDock* TBXDock_MainMenu = nullptr;          // top: the menu bar
+    TTBXToolbar* TBXToolbar_MainMenu = nullptr;
+    TPanel* acSplitterPanelFileSideBar = nullptr;  // the file side bar, left
+    TSplitter* SplitterFileSideBar = nullptr;
+    TPanel* PanelThumbFile = nullptr;              // the browser list and the search bar
+    TJamShellList* JamShellList = nullptr;
+    TPanel* PanelSearch = nullptr;                 // hidden until the search bar is asked for
+    TPanel* acSplitterPanel_Bottom = nullptr;      // below the list: name, comment, navigator
+    TSplitter* SplitterBottom = nullptr;
+    TPanel* acSplitterPanel1 = nullptr;            // the name field and the comment box
+    TSplitter* Splitter1 = nullptr;
+    TEdit* NameEdit = nullptr;
+    TRichEdit* RichEdit = nullptr;
+    TPanel* acSplitterPanel3 = nullptr;            // the navigator pages
+    TPageControl* PageControlNavigator = nullptr;
+    TTabSheet* TabSheetCloseUp = nullptr;          // "Zoom"
+    TTabSheet* TabSheetNavigator = nullptr;        // "Nav."
+    TImageEnView* ImageEnViewNav = nullptr;
+    TPanel* PanelMainContainer = nullptr;          // the editor with its docks and zoom bar
+    TImageEnVideoView* ImageEnWin = nullptr;       // the editor view
+    TTBXDock* TBXDock_ImageRight = nullptr;        // right of the editor: the object tools
+    TTBXToolbar* TBXToolbar_Object = nullptr;
+    TTBXDock* TBXDock_ImageBottom = nullptr;       // below the editor: the scanner tools
+    TTBXToolbar* TBXToolbarScanner = nullptr;
+    TPanel* PanelZoomBar = nullptr;
+    TTrackBar* ZoomTrackBar = nullptr;
+    TPanel* ZoomLevelPanel = nullptr;
+    TLabel* ZoomLevelLabel = nullptr;
+    TPanel* Panel_ImageZoomLabels = nullptr;
+    TStatusBar* StatusBar = nullptr;               // panels 100, 220, 30, 93, 93; 2 owner-drawn
+
+    // -- Shared components the constructor builds (owned by the form).
+    TImageEnVect* ivec = nullptr;                  // hidden vector view
+    TImageEnView* ImageEnView_Temp2 = nullptr;     // hidden scratch view
+    TImageEnView* ImageEnViewScanner = nullptr;    // hidden scratch view of the scanner
+    TASGScreenCapture* ZIDScreenCapture = nullptr;
+    TTrayIcon* CoolTrayIcon = nullptr;
+    TrsIniData* rsIniData1 = nullptr;              // the settings file's backend
+    TrsStorage* rsStorage1 = nullptr;              // the settings store
+    TrsPropSaver* rsPropSaver1 = nullptr;
+    TrsPropSaver* rsPropSaverAfterDisplay = nullptr;
+    TUserDlg* UserDlgMisc = nullptr;
+    TUserDlg* UserDlgOther = nullptr;
+    TMyBrowseForFolder* FolderDialog = nullptr;
+    TFontDialog* FontDialog = nullptr;
+    TTimer* TimerDeferredCommandlineProcess = nullptr;  // 30 ms, disabled
+
+    // -- Entries of the command surfaces that start-up uses; the command map builds them.
+    TTBXItem* ItemAutoTimer = nullptr;  // "timed auto-capture on"
+
+    // -- Members the constructor builds for other subsystems (freed by the destructor).
+    std::unique_ptr<CPSAPIT> ProcessReader;  // the program behind a window
+    // The recursive file collectors: clipart folders and files, frame folders and files,
+    // object tool presets; watermarks, SendTo shortcuts and tool files share the sixth.
+    std::unique_ptr<HxConfigManager<ConfigEntry>> ClipartFolderCollector;
+    std::unique_ptr<HxConfigManager<ConfigEntry>> ClipartFileCollector;
+    std::unique_ptr<HxConfigManager<ConfigEntry>> FrameFolderCollector;
+    std::unique_ptr<HxConfigManager<ConfigEntry>> FrameFileCollector;
+    std::unique_ptr<HxConfigManager<ConfigEntry>> PresetFileCollector;
+    std::unique_ptr<HxConfigManager<ConfigEntry>> FileListCollector;
+
+    // -- Life-cycle flags (MainForm.cpp): they move only from false to true, except
+    //    QuitRequested, InsideCloseQuery and ModalMessageShowing.
+    bool InitializeStarted = false;
+    bool Initialized = false;
+    bool QuitRequested = false;
+    bool ForcedQuit = false;
+    bool InsideCloseQuery = false;
+    bool didshutdown = false;
+    bool ShouldSaveOnExit = false;
+    bool ModalMessageShowing = false;
+    bool MainWindowWasVisible = false;
+    int StartupWindowState = 0;  // 0 normal, 1 minimised, 2 maximised
+    bool OwnCommandLinePending = false;
+    TStringList* HandedOverParameters = nullptr;  // owned; null until the first hand-over
+    bool PrintNextCapture = false;
+    // The screenshot folder was switched explicitly in this run (also called
+    // ScreenshotFolderChosen): the folder switch sets this one flag, start-up then keeps
+    // that folder instead of the start-up folder.
+    bool ScreenshotFolderSwitched = false;
+    // The browser list's layout handler (OnLayoutChange) before the main form's scroll-bar
+    // rule took its place (the rule chains to it); DoShutdown puts it back.
+    TNotifyEvent SavedShellListWindowProc;
+    // True while the settings are loaded; IsReady answers false meanwhile.
+    bool LoadingSettings = false;
+    bool LoadingOptionsSettings = false;
+    // The settings shown after the window exist were loaded; no safe save runs before.
+    bool flag_didloadpostdisplaysettings = false;
+
+    bool IsQuitRequested() const { return QuitRequested || ForcedQuit; }
+    bool IsInitialized() const { return Initialized; }
+    bool IsReady() const { return Initialized && !LoadingSettings && !LoadingOptionsSettings; }
+    // Closes the form (running its close query) unless the close query runs or the program
+    // has shut down.
+    void CloseUnlessClosing();
+
+    // -- Start-up (MainFormStartup.cpp).
+    void InitFormState();
+    // Once; a second call returns at once.
+    void DoInitialize();
+    void DoPreRun();
+    void set_StartupWindowState(int v) { StartupWindowState = v; }
+
+    // -- Configuration folders (MainFormConfigFolders.cpp). Folders end with "/".
+    AnsiString ProgramFolder;
+    AnsiString ProgramDrive;  // the text before the first "/": empty for every absolute path
+    AnsiString ConfigFolder;
+    AnsiString TempFolder;           // ConfigFolder + "Temp"
+    AnsiString ObjectPresetsFolder;  // ConfigFolder + "ObjectPresets"
+    AnsiString DefaultScreenshotFolder;  // ConfigFolder + "Screenshots"
+    bool PortableMode = false;
+    void SetupConfigFolders();
+    // The same for a program that lies in programFolder (ending with "/").
+    void SetupConfigFoldersFor(const AnsiString& programFolder);
+    // Points the settings store at ConfigFolder + "Pictavo.ini" and the tools store at
+    // ConfigFolder + "PictavoTools.ini".
+    void SetSettingsFileNames();
+    // Points them at path and path + "tools.ini".
+    void SetSettingsFileNamesTo(const AnsiString& path);
+
+    // -- Form events (MainForm.cpp).
+    void FormShow(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormHide(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    // The open file is highlighted in the browser on the first show only.
+    bool FirstShowPending = true;
+
+    // -- Settings (MainFormSettings.cpp).
+    bool LoadSettings();
+    bool LoadOptionsFormSettings();
+    bool LoadPostDisplaySettings();
+
+    // -- Not built yet (MainFormPending.cpp).
+    void ShellListWindowProc(TObject* Sender);
+    void ShowUpdateMenuItem();
+    void UpdateZoomLabel();
+    void DetachObjectsFromLayers(TImageEnView* view);
+    void ZeroActiveRegion();
+    void SyncZoomControls(bool refresh);
+    void CheckForUpdates(const AnsiString& switches);
+    void UpdateTrayIconVisibility();
+    void DoOnMinimize(TObject* Sender);
+    void DoOnHideStuff2();
+    void RestoreMaximized();
+    void ApplyOptionsToUI();
+    bool IsMainWindowHidden();
+    void ShowTrayGreeting();
+    bool MinimizeMainWindow();
+    void RestoreMainWindow(bool activate);
+    void BringMainWindowToFront();
+
+    // ==== Capture control (capturectl/) ====================================================
+
+    // -- Not built yet (capturectl/MainFormPending.cpp).
+    void ScreenShot(int mode);
+    void SetLastCaptureMode(int mode);
+    void ItemAutoTimerClick(TObject* Sender);
+
+    // ==== Screenshot files and browser (files/) ============================================
+
+    AnsiString CurrentFile;  // the open image's full path; empty when none
+
+    // -- Not built yet (files/MainFormPending.cpp).
+    bool ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
+                                      const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
+                                      const AnsiString& targetName);
+    void SetBrowserSelectEnabled(bool enabled);
+    void GetActiveWindowInfo(HWND window, bool topLevel);
+    void ApplyBrowserSortIfChanged();
+    void ClearToNewBlankImage(bool blank);
+    void SetInitialScreenshotPath(const AnsiString& folder);
+    AnsiString GetScreenshotPath();
+    void AddFavoriteFolder(const AnsiString& folder, int position);
+    void MyRefreshShellList(bool full);
+    void DoAutoFileScreenshotsIfAppropriate();
+    void ShellChangeNotifier_Engage(bool on);
+    void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
+    void RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll);
+
+    // ==== Image editor (editor/) ===========================================================
+
+    TscFontComboBox* scFontComboBox_Text = nullptr;  // the text tool's font list
+
+    // -- Not built yet (editor/MainFormPending.cpp).
+    void SetupCloseupView();
+    void RemoveOrphanObjectFiles();
+
+    // ==== Output and external tools (output/) ==============================================
+
+    TINIMenuStorage* ToolsINIMenuStorage = nullptr;  // the tools file's store
+
+    // -- Not built yet (output/MainFormPending.cpp).
+    void UpdatePrinterInfo();
+
+    // ==== Scrolling capture (scrolling/) ===================================================
+
+private:
+    void BuildComponents();
+    void LayoutWindow();
+};
+
+extern TMainForm* MainForm;

@@ -1,0 +1,246 @@
+// The main form as designed: its components with their names, settings and bound events
+// (BuildComponents), and the places and sizes of the window's containers (LayoutWindow).
+#include "app/MainForm.h"
+
+#include "capture/ZIDCapture.h"
+#include "editor/AddCaptionForm.h"
+#include "platform/ui/JamShellList.h"
+#include "output/INIMenuStorage.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/FontDialog.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/ScFontComboBox.h"
+#include "platform/ui/SizeConstraints.h"
+#include "platform/ui/Splitter.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TBXDock.h"
+#include "platform/ui/TBXToolbar.h"
+#include "platform/ui/TabSheet.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/TrackBar.h"
+#include "platform/ui/TrayIcon.h"
+#include "storage/rsIniData.h"
+#include "storage/rsPropSaver.h"
+#include "storage/rsStorage.h"
+#include "util/ui/BrwsFldr.h"
+#include "util/ui/UserDlg.h"
+#include "vector/TImageEnVideoView.h"
+
+namespace {
+
+template <class T>
+T* Make(TComponent* owner, const char* name) {
+    T* c = CreateComponent<T>(owner);
+    c->SetName(name);
+    return c;
+}
+
+}  // namespace
+
+void TMainForm::BuildComponents() {
+    SetName("MainForm");
+    SetCaption("Pictavo");
+
+    TBXDock_MainMenu = Make<TTBXDock>(this, "TBXDock_MainMenu");
+    TBXToolbar_MainMenu = Make<TTBXToolbar>(this, "TBXToolbar_MainMenu");
+    TBXToolbar_MainMenu->SetMenuBar(true);
+    acSplitterPanelFileSideBar = Make<TPanel>(this, "acSplitterPanelFileSideBar");
+    SplitterFileSideBar = Make<TSplitter>(this, "SplitterFileSideBar");
+    PanelThumbFile = Make<TPanel>(this, "PanelThumbFile");
+    JamShellList = Make<TJamShellList>(this, "JamShellList");
+    PanelSearch = Make<TPanel>(this, "PanelSearch");
+    acSplitterPanel_Bottom = Make<TPanel>(this, "acSplitterPanel_Bottom");
+    SplitterBottom = Make<TSplitter>(this, "SplitterBottom");
+    acSplitterPanel1 = Make<TPanel>(this, "acSplitterPanel1");
+    Splitter1 = Make<TSplitter>(this, "Splitter1");
+    NameEdit = Make<TEdit>(this, "NameEdit");
+    RichEdit = Make<TRichEdit>(this, "RichEdit");
+    acSplitterPanel3 = Make<TPanel>(this, "acSplitterPanel3");
+    PageControlNavigator = Make<TPageControl>(this, "PageControlNavigator");
+    TabSheetCloseUp = Make<TTabSheet>(this, "TabSheetCloseUp");
+    TabSheetNavigator = Make<TTabSheet>(this, "TabSheetNavigator");
+    ImageEnViewNav = Make<TImageEnView>(this, "ImageEnViewNav");
+    PanelMainContainer = Make<TPanel>(this, "PanelMainContainer");
+    ImageEnWin = Make<TImageEnVideoView>(this, "ImageEnWin");
+    TBXDock_ImageRight = Make<TTBXDock>(this, "TBXDock_ImageRight");
+    TBXToolbar_Object = Make<TTBXToolbar>(this, "TBXToolbar_Object");
+    TBXDock_ImageBottom = Make<TTBXDock>(this, "TBXDock_ImageBottom");
+    TBXToolbarScanner = Make<TTBXToolbar>(this, "TBXToolbarScanner");
+    PanelZoomBar = Make<TPanel>(this, "PanelZoomBar");
+    ZoomTrackBar = Make<TTrackBar>(this, "ZoomTrackBar");
+    ZoomLevelPanel = Make<TPanel>(this, "ZoomLevelPanel");
+    ZoomLevelLabel = Make<TLabel>(this, "ZoomLevelLabel");
+    Panel_ImageZoomLabels = Make<TPanel>(this, "Panel_ImageZoomLabels");
+    StatusBar = Make<TStatusBar>(this, "StatusBar");
+
+    NameEdit->SetMaxLength(160);
+    // The list shows nothing until start-up gives it the screenshot folder.
+    JamShellList->SetAutomaticRefresh(false);
+    JamShellList->SetFilter("*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.tif;*.tiff;*.pcx;*.bmp;*.emf;*.wbmp;*.pxm;*.ppm;*.pgm;*.pbm;"
+                            "*.tga;*.jp2;*.j2k;*.jpc;*.j2c;*.pdf");
+    JamShellList->SetShowParentFolder(true);
+    JamShellList->SetShowNethood(false);
+    JamShellList->SetShowRecycleBin(false);
+    JamShellList->SetNoFillOnStartup(true);
+    JamShellList->SetViewStyle(vsList);
+    JamShellList->SetRowSelect(true);
+    JamShellList->SetHideSelection(false);
+    JamShellList->SetEnabled(false);
+    ZoomTrackBar->SetMax(999);
+    ZoomTrackBar->SetLineSize(10);
+    ZoomTrackBar->SetPageSize(30);
+    ZoomTrackBar->SetFrequency(20);
+    ZoomLevelLabel->SetCaption("100%");
+    TabSheetCloseUp->SetCaption("Zoom");
+    TabSheetNavigator->SetCaption("Nav.");
+    for (const int width : {100, 220, 30, 93, 93}) StatusBar->Panels()->Add()->SetWidth(width);
+    StatusBar->Panels()->Items(2)->SetStyle(psOwnerDraw);
+
+    // Views that never show: scratch images of the editor, the scanner and the objects.
+    ivec = Make<TImageEnVect>(this, "ivec");
+    ImageEnView_Temp2 = Make<TImageEnView>(this, "ImageEnView_Temp2");
+    ImageEnViewScanner = Make<TImageEnView>(this, "ImageEnViewScanner");
+
+    ZIDScreenCapture = Make<TASGScreenCapture>(this, "ZIDScreenCapture");
+    CoolTrayIcon = Make<TTrayIcon>(this, "CoolTrayIcon");
+    CoolTrayIcon->SetHint("Pictavo");
+
+    // The settings store opens with the form. Its file is known only once the folders are,
+    // so the opening reads nothing (the form is loading); LoadSettings reads it.
+    rsIniData1 = Make<TrsIniData>(this, "rsIniData1");
+    rsIniData1->SetOptions(TrsStreamDataOptions{});  // the file is the name given, not the program's
+    rsIniData1->SetFileName("Pictavo.ini");
+    rsStorage1 = Make<TrsStorage>(this, "rsStorage1");
+    rsStorage1->SetStorageData(rsIniData1);
+    rsStorage1->SetOptions(TrsStorageOptions{soSaveOnClose});
+    Loading();
+    rsStorage1->SetActive(true);
+    Loaded();
+    rsPropSaver1 = Make<TrsPropSaver>(this, "rsPropSaver1");
+    rsPropSaver1->SetStorage(rsStorage1);
+    rsPropSaver1->SetRootSection("MainForm.rsPropSaver1");
+    rsPropSaverAfterDisplay = Make<TrsPropSaver>(this, "rsPropSaverAfterDisplay");
+    rsPropSaverAfterDisplay->SetStorage(rsStorage1);
+    rsPropSaverAfterDisplay->SetRootSection("MainForm.rsPropSaverAfterDisplay");
+    ToolsINIMenuStorage = Make<TINIMenuStorage>(this, "ToolsINIMenuStorage");
+    ToolsINIMenuStorage->SetFileName("PictavoToolsMenu");
+    ToolsINIMenuStorage->SetSection("MainTools");
+
+    UserDlgMisc = Make<TUserDlg>(this, "UserDlgMisc");
+    UserDlgOther = Make<TUserDlg>(this, "UserDlgOther");
+    FolderDialog = Make<TMyBrowseForFolder>(this, "FolderDialog");
+    FontDialog = Make<TFontDialog>(this, "FontDialog");
+    scFontComboBox_Text = Make<TscFontComboBox>(this, "scFontComboBox_Text");
+    scFontComboBox_Text->SetWidth(85);
+
+    TimerDeferredCommandlineProcess = Make<TTimer>(this, "TimerDeferredCommandlineProcess");
+    TimerDeferredCommandlineProcess->SetInterval(30);
+    TimerDeferredCommandlineProcess->SetEnabled(false);
+
+    OnShow = TNotifyEvent(this, &TMainForm::FormShow);
+    OnActivate = TNotifyEvent(this, &TMainForm::FormActivate);
+    OnHide = TNotifyEvent(this, &TMainForm::FormHide);
+    OnClose = TCloseEvent(this, &TMainForm::FormClose);
+}
+
+// The menu bar on top; left the file side bar (the browser list above the name field, the
+// comment box and the navigator); in the centre the editor with the zoom bar and the object
+// tools to its right, the quick zoom labels and the scanner tools below it; the status bar
+// at the bottom. Every splitter resizes the panel beside it.
+void TMainForm::LayoutWindow() {
+    SetBounds(Left(), Top(), 1024, 720);
+    Constraints()->SetMinWidth(600);
+    Constraints()->SetMinHeight(400);
+
+    TBXDock_MainMenu->SetParent(this);
+    TBXDock_MainMenu->SetPosition(dpTop);
+    TBXToolbar_MainMenu->SetCurrentDock(TBXDock_MainMenu);
+    TBXToolbar_MainMenu->SetStretch(true);
+    StatusBar->SetParent(this);
+    StatusBar->SetAlign(alBottom);
+
+    acSplitterPanelFileSideBar->SetParent(this);
+    acSplitterPanelFileSideBar->SetBevelOuter(bvNone);
+    acSplitterPanelFileSideBar->SetWidth(176);
+    acSplitterPanelFileSideBar->SetAlign(alLeft);
+    SplitterFileSideBar->SetParent(this);
+    SplitterFileSideBar->SetLeft(176);
+    SplitterFileSideBar->SetWidth(4);
+    SplitterFileSideBar->SetAlign(alLeft);
+
+    acSplitterPanel_Bottom->SetParent(acSplitterPanelFileSideBar);
+    acSplitterPanel_Bottom->SetBevelOuter(bvNone);
+    acSplitterPanel_Bottom->SetHeight(300);
+    acSplitterPanel_Bottom->SetAlign(alBottom);
+    SplitterBottom->SetParent(acSplitterPanelFileSideBar);
+    SplitterBottom->SetHeight(4);
+    SplitterBottom->SetTop(acSplitterPanelFileSideBar->ClientHeight() - 304);
+    SplitterBottom->SetAlign(alBottom);
+    PanelThumbFile->SetParent(acSplitterPanelFileSideBar);
+    PanelThumbFile->SetBevelOuter(bvNone);
+    PanelThumbFile->SetAlign(alClient);
+    PanelSearch->SetParent(PanelThumbFile);
+    PanelSearch->SetHeight(26);
+    PanelSearch->SetAlign(alTop);
+    PanelSearch->SetVisible(false);
+    JamShellList->SetParent(PanelThumbFile);
+    JamShellList->SetAlign(alClient);
+
+    acSplitterPanel1->SetParent(acSplitterPanel_Bottom);
+    acSplitterPanel1->SetBevelOuter(bvNone);
+    acSplitterPanel1->SetHeight(100);
+    acSplitterPanel1->SetAlign(alTop);
+    Splitter1->SetParent(acSplitterPanel_Bottom);
+    Splitter1->SetTop(100);
+    Splitter1->SetHeight(4);
+    Splitter1->SetAlign(alTop);
+    NameEdit->SetParent(acSplitterPanel1);
+    NameEdit->SetAlign(alTop);
+    RichEdit->SetParent(acSplitterPanel1);
+    RichEdit->SetAlign(alClient);
+    acSplitterPanel3->SetParent(acSplitterPanel_Bottom);
+    acSplitterPanel3->SetBevelOuter(bvNone);
+    acSplitterPanel3->SetAlign(alClient);
+    PageControlNavigator->SetParent(acSplitterPanel3);
+    PageControlNavigator->SetAlign(alClient);
+    TabSheetCloseUp->SetPageControl(PageControlNavigator);
+    TabSheetNavigator->SetPageControl(PageControlNavigator);
+    ImageEnViewNav->SetParent(TabSheetNavigator);
+    ImageEnViewNav->SetAlign(alClient);
+
+    PanelMainContainer->SetParent(this);
+    PanelMainContainer->SetBevelOuter(bvNone);
+    PanelMainContainer->SetAlign(alClient);
+    TBXDock_ImageRight->SetParent(PanelMainContainer);
+    TBXDock_ImageRight->SetPosition(dpRight);
+    TBXToolbar_Object->SetCurrentDock(TBXDock_ImageRight);
+    TBXDock_ImageBottom->SetParent(PanelMainContainer);
+    TBXDock_ImageBottom->SetPosition(dpBottom);
+    TBXToolbarScanner->SetCurrentDock(TBXDock_ImageBottom);
+    TBXToolbarScanner->SetVisible(false);  // shown when the options turn the scanner on
+    // The zoom bar stands upright beside the editor; the zoom label rides along it on its
+    // panel. The quick zoom labels run under the editor.
+    PanelZoomBar->SetParent(PanelMainContainer);
+    PanelZoomBar->SetBevelOuter(bvNone);
+    PanelZoomBar->SetWidth(72);
+    PanelZoomBar->SetAlign(alRight);
+    ZoomTrackBar->SetParent(PanelZoomBar);
+    ZoomTrackBar->SetOrientation(trVertical);
+    ZoomTrackBar->SetWidth(30);
+    ZoomTrackBar->SetAlign(alLeft);
+    ZoomLevelPanel->SetParent(PanelZoomBar);
+    ZoomLevelPanel->SetBevelOuter(bvNone);
+    ZoomLevelPanel->SetAlign(alClient);
+    ZoomLevelLabel->SetParent(ZoomLevelPanel);
+    ZoomLevelLabel->SetBounds(2, 0, 40, 16);
+    Panel_ImageZoomLabels->SetParent(PanelMainContainer);
+    Panel_ImageZoomLabels->SetBevelOuter(bvNone);
+    Panel_ImageZoomLabels->SetHeight(18);
+    Panel_ImageZoomLabels->SetAlign(alBottom);
+    ImageEnWin->SetParent(PanelMainContainer);
+    ImageEnWin->SetAlign(alClient);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The options catalogue: the options dialog's controls are the program's settings, and this
+// one table says what each is. The builder creates every row's control on its page of the
+// dialog (a tab sheet of OptionTreePageControl), named, of its class, with its caption or
+// label, hint, items, range and default, in a plain row layout, and binds the dialog's typed
+// member to it; nothing else creates an option control. The savers' entry lists follow the
+// same rows, in table order.
+//
+// A row:
+//   OPTION(page, parent, Name, Class, caption, hint, items, default, min, max, saver,
+//          properties, protected)
+//   page        the tab sheet's name (OptionPages below)
+//   parent      a container row's name on that page; "" for the page itself
+//   Name        the control's name, and the TOptionsForm member it is bound to
+//   Class       the control's class
+//   caption     the control's Caption, or the text of a label put before it when the class
+//               has no caption
+//   hint        the hint shown over it
+//   items       item texts, one per line ("\n" between them)
+//   default     the first persisted property's value as the settings file keeps it
+//               ("True"/"False", numbers, texts; a string list's whole text)
+//   min, max    the range of a number or position; both 0: none
+//   saver       Saver1 or Saver2 (rsPropSaver1, rsPropSaver2), or NoSaver
+//   properties  the persisted properties in entry order, "," between ("Text,Value")
+//   protected   the value is kept protected in the settings file, never in plain text
+// A key without a control (kept only so that a save removes it) is a row of its own:
+//   NO_CONTROL(Name, default, saver, properties)
+
+#include "platform/core/TypInfo.h"
+
+#include <cstdint>
+#include <span>
+
+class TComponent;
+class TOptionsForm;
+class TStrings;
+
+enum class TOptionSaver : uint8_t { NoSaver, Saver1, Saver2 };
+
+struct TOptionPage {
+    const char* Name;     // "TabSheetGeneral"
+    const char* Caption;  // "Startup Options"; the tree node's text
+    const char* Group;    // the tree's group node; "" for a page without node
+};
+
+struct TOptionRow {
+    const char* Page;
+    const char* Parent;
+    const char* Name;
+    const TClassInfo& (*Class)();             // null for a key without a control
+    void (*Bind)(TOptionsForm*, TComponent*); // sets the dialog's member
+    const char* Caption;
+    const char* Hint;
+    const char* Items;
+    const char* Default;
+    int Min;
+    int Max;
+    TOptionSaver Saver;
+    const char* Properties;
+    bool Protected;
+
+    bool HasControl() const { return Class != nullptr; }
+};
+
+// The pages in the order of the dialog's tree.
+std::span<const TOptionPage> OptionPages();
+// The rows in page order.
+std::span<const TOptionRow> OptionRows();
+
+// The entry list of one of the dialog's savers: one entry per persisted property of each of
+// its rows, in table order, with the row's default (and the encrypt letter when protected).
+void OptionSaverEntries(TOptionSaver saver, TStrings* entries);
+
+// Creates the pages on the form's OptionTreePageControl and every row's control on its page,
+// and binds the form's members. Raises EComponentError for a row whose page or parent is
+// not in the tables.
+void BuildOptionsCatalogue(TOptionsForm* form);

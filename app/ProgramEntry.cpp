@@ -1,0 +1,78 @@
+#include "app/ProgramEntry.h"
+
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "capturectl/MiniCapOptionsForm.h"
+#include "capturectl/PostCapture2Form.h"
+#include "capturectl/QuickCaptureForm.h"
+#include "capturectl/VidCapForm.h"
+#include "editor/AddCaptionForm.h"
+#include "editor/CombineImagesForm.h"
+#include "editor/FormEmail.h"
+#include "editor/FormFineRotate.h"
+#include "editor/ImagePropertiesForm.h"
+#include "editor/ResizeForm.h"
+#include "editor/SaveOverwriteForm.h"
+#include "editor/ShotForm.h"
+#include "editor/SpliceForm.h"
+#include "editor/ThumbnailerForm.h"
+#include "output/UploaderForm.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "scrolling/ManualScrollForm.h"
+#include "storage/rsStorage.h"
+#include "util/Hxutils_win.h"
+
+void CreateProgramForms() {
+    Application->CreateForm(MainForm);
+    Application->CreateForm(SaveOverwriteForm);
+    Application->CreateForm(ResizeForm);
+    Application->CreateForm(OptionsForm);
+    Application->CreateForm(ImagePropertiesForm);
+    Application->CreateForm(AddCaptionForm);
+    Application->CreateForm(MiniCapOptionsForm);
+    Application->CreateForm(ThumbnailerForm);
+    Application->CreateForm(PostCapture2Form);
+    Application->CreateForm(FormEmail);
+    Application->CreateForm(FormFineRotate);
+    Application->CreateForm(SpliceForm);
+    Application->CreateForm(QuickCaptureForm);
+    Application->CreateForm(VidCapForm);
+    Application->CreateForm(UploaderForm);
+    Application->CreateForm(ManualScrollForm);
+    Application->CreateForm(CombineImagesForm);
+    Application->CreateForm(ShotForm);
+}
+
+void DeleteMainForm() {
+    if (!MainForm) return;
+    if (!MainForm->didshutdown) {
+        TrsStorage* store = MainForm->rsStorage1;
+        store->SetOptions(store->Options() - TrsStorageOptions{soSaveOnClose});
+        store->SetActive(false);
+    }
+    MainForm->Free();
+}
+
+int WinMain() {
+    try {
+        HX_InitCommonControls();
+        Application->Initialize();
+        Application->SetTitle("Pictavo");
+        Application->SetMainFormOnTaskBar(false);
+        StopAppWindowFromAppearingOnTaskbar();
+        Application->SetShowMainForm(false);
+        CreateProgramForms();
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+        TrimWorkingSetIfHidden();
+        Application->Run();
+    } catch (Exception& e) {
+        Application->ShowException(&e);
+    } catch (...) {
+        Exception e("End of application exception");
+        Application->ShowException(&e);
+    }
+    DeleteMainForm();
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The program's entry sequence: from the start of the process to the end of the message
+// loop. main() (Pictavo.cpp) sets up what must come before any thread, runs WinMain, and
+// ends the application object.
+
+// Runs the whole sequence inside one guard and answers 0, also after an error: an
+// exception is shown through the application's exception display ("End of application
+// exception" for one that is not the class library's), and the main form is deleted.
+int WinMain();
+
+// Creates the program's eighteen forms in their order, each published in its global
+// pointer before its constructor runs: MainForm, SaveOverwriteForm, ResizeForm, OptionsForm,
+// ImagePropertiesForm, AddCaptionForm, MiniCapOptionsForm, ThumbnailerForm,
+// PostCapture2Form, FormEmail, FormFineRotate, SpliceForm, QuickCaptureForm, VidCapForm,
+// UploaderForm, ManualScrollForm, CombineImagesForm, ShotForm.
+void CreateProgramForms();
+
+// Deletes the main form. While the program has not shut down, the settings store is
+// first closed without saving: only the safe save ever writes the settings file, so a
+// start-up that failed half-way through a load leaves the file as it was.
+void DeleteMainForm();

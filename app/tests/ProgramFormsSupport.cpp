@@ -1,0 +1,98 @@
+#include "app/tests/ProgramFormsSupport.h"
+
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/ProgramEntry.h"
+#include "capturectl/MiniCapOptionsForm.h"
+#include "capturectl/PostCapture2Form.h"
+#include "capturectl/QuickCaptureForm.h"
+#include "capturectl/VidCapForm.h"
+#include "editor/AddCaptionForm.h"
+#include "editor/CombineImagesForm.h"
+#include "editor/FormEmail.h"
+#include "editor/FormFineRotate.h"
+#include "editor/ImagePropertiesForm.h"
+#include "editor/ResizeForm.h"
+#include "editor/SaveOverwriteForm.h"
+#include "editor/ShotForm.h"
+#include "editor/SpliceForm.h"
+#include "editor/ThumbnailerForm.h"
+#include "output/UploaderForm.h"
+#include "platform/ui/Application.h"
+#include "scrolling/ManualScrollForm.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+template <class T>
+void FreeForm(T*& form) {
+    if (form) form->Free();
+    form = nullptr;
+}
+
+}  // namespace
+
+void FreeProgramForms() {
+    FreeForm(ShotForm);
+    FreeForm(CombineImagesForm);
+    FreeForm(ManualScrollForm);
+    FreeForm(UploaderForm);
+    FreeForm(VidCapForm);
+    FreeForm(QuickCaptureForm);
+    FreeForm(SpliceForm);
+    FreeForm(FormFineRotate);
+    FreeForm(FormEmail);
+    FreeForm(PostCapture2Form);
+    FreeForm(ThumbnailerForm);
+    FreeForm(MiniCapOptionsForm);
+    FreeForm(AddCaptionForm);
+    FreeForm(ImagePropertiesForm);
+    FreeForm(OptionsForm);
+    FreeForm(ResizeForm);
+    FreeForm(SaveOverwriteForm);
+    DeleteMainForm();
+    MainForm = nullptr;
+}
+
+void ProgramFormsTest::SetUp() {
+    auto fake = std::make_unique<desktop::FakeDesktop>();
+    fake_ = fake.get();
+    previous_ = desktop::Desktop::Replace(std::move(fake));
+    pending::Reset();
+}
+
+void ProgramFormsTest::TearDown() {
+    FreeProgramForms();
+    if (Application->IsMinimized()) Application->Restore();
+    Application->OnMinimize = TNotifyEvent();
+    pending::Reset();
+    desktop::Desktop::Replace(std::move(previous_));
+}
+
+void ProgramFormsTest::CreateForms() { CreateProgramForms(); }
+
+void ProgramFormsTest::WriteSettings(const std::string& text) {
+    ASSERT_TRUE(MainForm);
+    WriteFileText((MainForm->ConfigFolder + "Pictavo.ini").str(), text);
+}
+
+std::vector<std::string> ProgramFormsTest::TakeJournal() {
+    std::vector<std::string> members = pending::Members();
+    pending::ClearCalls();
+    return members;
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}

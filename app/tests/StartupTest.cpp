@@ -1,0 +1,339 @@
+// The start-up sequence on the program's own forms: the phases and their flags, the
+// window-state and start-up folder rules, the first use, the members of later parts that
+// the steps reach (in order), the form events, and an error that ends the start-up.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/ProgramEntry.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/ui/JamShellList.h"
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/CheckListBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/JamPathEdit.h"
+#include "platform/ui/TBXItem.h"
+#include "platform/ui/TBXToolbar.h"
+#include "platform/ui/TrayIcon.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "storage/rsStorage.h"
+#include "util/CPSAPIT.h"
+#include "util/Hxutils.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Shown at once, without close to the tray: the settings of most tests.
+const char* const kShownSettings =
+    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+
+using Startup = ProgramFormsTest;
+
+TEST_F(Startup, EachPhaseSetsItsFlags) {
+    CreateForms();
+    ASSERT_TRUE(MainForm && OptionsForm);
+    EXPECT_FALSE(MainForm->InitializeStarted);
+    EXPECT_FALSE(MainForm->Initialized);
+    EXPECT_FALSE(MainForm->ShouldSaveOnExit);
+    EXPECT_EQ(MainForm->StartupWindowState, 0);
+    EXPECT_FALSE(MainForm->IsReady());
+    EXPECT_TRUE(MainForm->CoolTrayIcon->Visible() == false && MainForm->SkipTaskbar()) << "no task-bar button yet";
+    EXPECT_TRUE(HX_FolderExists(MainForm->ConfigFolder.str()));
+    WriteSettings(kShownSettings);
+
+    MainForm->DoInitialize();
+    EXPECT_TRUE(MainForm->InitializeStarted);
+    EXPECT_TRUE(MainForm->ShouldSaveOnExit);
+    EXPECT_FALSE(MainForm->Initialized);
+    EXPECT_FALSE(MainForm->IsReady());
+    EXPECT_FALSE(MainForm->JamShellList->Enabled());
+
+    EXPECT_TRUE(MainForm->ImageEnWin->DisplayGrid());
+    EXPECT_EQ(MainForm->ImageEnWin->MouseWheelParams.Action, iemwZoom);
+    EXPECT_EQ(MainForm->ImageEnWin->MouseWheelZoomPercent, 15);
+    EXPECT_EQ(MainForm->ImageEnViewNav->MouseWheelParams.Action, iemwNone);
+    EXPECT_EQ(MainForm->ImageEnWin->Proc()->UndoLimit(), 100);
+
+    MainForm->DoPreRun();
+    EXPECT_TRUE(MainForm->Initialized);
+    EXPECT_TRUE(MainForm->IsReady());
+    EXPECT_TRUE(MainForm->JamShellList->Enabled());
+    EXPECT_TRUE(MainForm->Visible());
+    EXPECT_FALSE(MainForm->SkipTaskbar()) << "a shown main window has its task-bar button";
+    EXPECT_EQ(MainForm->Caption(), "Pictavo");
+}
+
+TEST_F(Startup, DoInitializeRunsOnce) {
+    CreateForms();
+    MainForm->DoInitialize();
+    const size_t calls = pending::Calls().size();
+    MainForm->DoInitialize();
+    EXPECT_EQ(pending::Calls().size(), calls);
+}
+
+// StartMinimizedCheckBox, the recorded ComboBoxWinState, and a state set before (which
+// only a minimised or maximised record changes).
+TEST_F(Startup, TheWindowStateComesFromTheOptions) {
+    struct Case {
+        const char* startMinimized;
+        int recorded;
+        int before;
+        int expected;
+    };
+    const Case cases[] = {
+        {"True", 0, 0, 1}, {"True", 2, 0, 1}, {"False", 0, 0, 0}, {"False", 1, 0, 1},
+        {"False", 2, 0, 2}, {"False", 0, 2, 2}, {"True", 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        CreateForms();
+        WriteSettings(std::string("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=") + c.startMinimized +
+                      "\n[OptionsForm.rsPropSaver2]\nComboBoxWinState.ItemIndex=" + std::to_string(c.recorded) + "\n");
+        MainForm->set_StartupWindowState(c.before);
+        MainForm->DoInitialize();
+        EXPECT_EQ(MainForm->StartupWindowState, c.expected)
+            << "start minimised " << c.startMinimized << ", recorded " << c.recorded << ", before " << c.before;
+        FreeProgramForms();
+    }
+}
+
+TEST_F(Startup, AMinimisedStartKeepsTheWindowHiddenWithoutTaskbarButton) {
+    CreateForms();
+    MainForm->DoInitialize();  // the defaults start minimised
+    ASSERT_EQ(MainForm->StartupWindowState, 1);
+    TakeJournal();
+    MainForm->DoPreRun();
+    EXPECT_FALSE(MainForm->Visible());
+    EXPECT_TRUE(MainForm->SkipTaskbar());
+    EXPECT_TRUE(Application->IsMinimized());
+    const std::vector<std::string> calls = TakeJournal();
+    EXPECT_EQ(calls.front(), "TMainForm::DoOnMinimize") << "the application's minimise reaches the main form";
+    EXPECT_EQ(calls.back(), "TMainForm::ShowTrayGreeting") << "hidden: the tray greets";
+}
+
+// The first run never checks for updates, and leaves the first-use mark cleared for the
+// next one, which checks.
+TEST_F(Startup, TheFirstRunChecksForNoUpdate) {
+    const std::string updatesOn = "[OptionsForm.rsPropSaver2]\nCheckBoxCheckForUpdatesOnStartup.Checked=True\n";
+    CreateForms();
+    WriteSettings(updatesOn);
+    MainForm->DoInitialize();
+    EXPECT_FALSE(pending::WasCalled("TMainForm::CheckForUpdates"));
+    EXPECT_FALSE(OptionsForm->CheckBoxFirstUse->Checked());
+    FreeProgramForms();
+
+    CreateForms();
+    WriteSettings(updatesOn + "CheckBoxFirstUse.Checked=False\n");
+    MainForm->DoInitialize();
+    EXPECT_EQ(pending::LastArguments("TMainForm::CheckForUpdates"),
+              "\"-shownew -nothingexit -dontoffervtupdaterpage -silenterror\"");
+}
+
+// An existing start-up folder replaces the screenshot folder option; a missing one leaves
+// it; a folder switched in this run keeps both untouched.
+TEST_F(Startup, TheStartupFolderReplacesTheScreenshotFolderWhenItExists) {
+    struct Case {
+        bool exists;
+        bool switched;
+        bool replaced;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        CreateForms();
+        const AnsiString startup = MainForm->ConfigFolder + (c.exists ? "Temp" : "NoSuchFolder");
+        std::string settings = kShownSettings;
+        settings += "[OptionsForm.rsPropSaver2]\nJamPathEditStartupFolder.Path=";
+        settings += startup.str() + "\n";
+        WriteSettings(settings);
+        MainForm->DoInitialize();
+        ASSERT_EQ(OptionsForm->JamPathEditStartupFolder->Path(), startup);
+        MainForm->ScreenshotFolderSwitched = c.switched;
+        pending::ClearCalls();
+        MainForm->DoPreRun();
+        const AnsiString folder = OptionsForm->FolderPathEdit->Text();
+        EXPECT_EQ(folder, c.replaced ? startup : AnsiString("Screenshots")) << c.exists << c.switched;
+        EXPECT_EQ(pending::WasCalled("TMainForm::SetInitialScreenshotPath"), !c.switched);
+        if (!c.switched) {
+            EXPECT_EQ(pending::LastArguments("TMainForm::SetInitialScreenshotPath"), "\"" + folder.str() + "\"");
+        }
+        FreeProgramForms();
+    }
+}
+
+// The members of later parts that start-up reaches, phase by phase, in the order of the
+// steps. A member that gets built leaves the journal and its line here.
+TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
+    CreateForms();
+    const std::vector<std::string> construction = {
+        "TINIMenuStorage::SetFileName",  // as designed
+        "TINIMenuStorage::SetFileName", "TMainForm::ShowUpdateMenuItem", "TMainForm::SetLastCaptureMode",
+        "TMainForm::SetBrowserSelectEnabled",
+        "TMainForm::GetActiveWindowInfo", "TMainForm::UpdateZoomLabel", "TMainForm::DetachObjectsFromLayers",
+        "TMainForm::ZeroActiveRegion", "ScaleComboBoxForDPI",
+        // the other forms, in their order
+        "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
+        "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
+        "TMiniCapOptionsForm::TMiniCapOptionsForm", "TThumbnailerForm::TThumbnailerForm",
+        "TPostCapture2Form::TPostCapture2Form", "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
+        "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
+        "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
+        "TCombineImagesForm::TCombineImagesForm", "TShotForm::TShotForm"};
+    EXPECT_EQ(TakeJournal(), construction);
+    EXPECT_EQ(MainForm->SavedShellListWindowProc, TNotifyEvent()) << "the list had no handler of its own";
+    EXPECT_EQ(MainForm->JamShellList->OnLayoutChange, TNotifyEvent(MainForm, &TMainForm::ShellListWindowProc));
+    EXPECT_EQ(MainForm->JamShellList->SortColumn(), 0);
+    MainForm->JamShellList->SetViewStyle(vsReport);
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::ShellListWindowProc"})
+        << "a change of the list's layout reaches the main form's scroll-bar rule";
+
+    WriteSettings(kShownSettings);
+    MainForm->DoInitialize();
+    const std::vector<std::string> initialize = {
+        "TINIMenuStorage::SetFileName",  "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
+        "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::UpdateTrayIconVisibility",
+        "TMainForm::ClearToNewBlankImage", "TMainForm::UpdatePrinterInfo"};
+    EXPECT_EQ(TakeJournal(), initialize);
+
+    MainForm->DoPreRun();
+    const std::vector<std::string> preRun = {
+        "TMainForm::UpdateTrayIconVisibility",
+        "TMainForm::SetInitialScreenshotPath",
+        "TMainForm::GetScreenshotPath",
+        "TMainForm::AddFavoriteFolder",
+        "TMainForm::ApplyOptionsToUI",
+        "TMainForm::MyRefreshShellList",
+        "TMainForm::DoAutoFileScreenshotsIfAppropriate",
+        "TMainForm::ShellChangeNotifier_Engage",
+        "TMainForm::SetBrowserSelectEnabled",
+        "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory",
+        "TMainForm::IsMainWindowHidden"};
+    EXPECT_EQ(TakeJournal(), preRun);
+}
+
+// The options' check list names the object toolbar's buttons: caption and hint, no line
+// for a separator.
+TEST_F(Startup, TheToolbarChecklistNamesTheObjectToolsButtons) {
+    CreateForms();
+    struct Button {
+        const char* caption;
+        const char* hint;
+    };
+    for (const Button b : {Button{"Arrow", "Draw an arrow"}, Button{"-", ""}, Button{"Text", ""}, Button{"", "x"}}) {
+        auto* item = CreateComponent<TTBXItem>(MainForm);
+        item->SetCaption(b.caption);
+        item->SetHint(b.hint);
+        MainForm->TBXToolbar_Object->Items()->Add(item);
+    }
+    MainForm->DoInitialize();
+    TStrings* lines = OptionsForm->CheckListBoxToolbarButtons->Items();
+    ASSERT_EQ(lines->Count(), 2);
+    EXPECT_EQ(lines->Strings(0), "Arrow - Draw an arrow");
+    EXPECT_EQ(lines->Strings(1), "Text");
+}
+
+// The timed auto-capture entry takes its check mark from the options, then its handler runs.
+TEST_F(Startup, TheAutoCaptureEntryFollowsTheStartOption) {
+    CreateForms();
+    MainForm->ItemAutoTimer = CreateComponent<TTBXItem>(MainForm);
+    MainForm->ItemAutoTimer->SetName("ItemAutoTimer");
+    WriteSettings("[OptionsForm.rsPropSaver2]\nCheckBoxStartAutoCaptureTimerAtStartup.Checked=True\n");
+    MainForm->DoInitialize();
+    EXPECT_TRUE(MainForm->ItemAutoTimer->Checked());
+    EXPECT_EQ(pending::LastArguments("TMainForm::ItemAutoTimerClick"), "ItemAutoTimer");
+}
+
+TEST_F(Startup, TheOpenFileIsHighlightedOnTheFirstShowOnly) {
+    CreateForms();
+    MainForm->CurrentFile = "/shots/a.png";
+    MainForm->Show();
+    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), "\"/shots/a.png\", false, true, true");
+    pending::ClearCalls();
+    MainForm->Hide();
+    MainForm->Show();
+    EXPECT_FALSE(pending::WasCalled("TMainForm::RequestFileHighlight"));
+    EXPECT_TRUE(pending::WasCalled("TMainForm::DoOnHideStuff2")) << "hiding reaches the visibility part";
+}
+
+TEST_F(Startup, WhileAGuardedMessageIsOpenTheMainWindowStaysAway) {
+    CreateForms();
+    MainForm->Show();
+    MainForm->FormActivate(MainForm);
+    EXPECT_TRUE(MainForm->Visible());
+    MainForm->ModalMessageShowing = true;
+    MainForm->FormActivate(MainForm);
+    EXPECT_FALSE(MainForm->Visible());
+}
+
+TEST_F(Startup, TheProcessReaderAsksTheDesktopWhoOwnsAWindow) {
+    CreateForms();
+    desktop::FakeWindow window;
+    window.Rect = Rect(10, 10, 200, 100);
+    window.ProcessId = 4242;
+    const HWND w = fake_->AddWindow(window);
+    EXPECT_EQ(MainForm->ProcessReader->GetWindowProcessId(w), 4242u);
+}
+
+// An error in a step of DoInitialize ends the start-up: it is shown, the main form goes,
+// and the settings file, already read, is left exactly as it was.
+class FailedStartup : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        std::string folder;
+        bool portable = false;
+        HX_GetConfigDirectory(HX_GetExeDir(), folder, true, "Pictavo", "Vantrell/Pictavo", portable);
+        settings_ = folder + "Pictavo.ini";
+        // A layout the store would not write back the same way.
+        WriteFileText(settings_, "; kept by hand\n[OptionsForm.rsPropSaver2]\n  CheckBoxFirstUse.Checked = False\n");
+        stat(settings_.c_str(), &before_);
+    }
+    void TearDown() override {
+        Application->SetTitle("Pictavo Test");
+        ProgramFormsTest::TearDown();
+    }
+    bool SettingsUntouched() {
+        struct stat after {};
+        stat(settings_.c_str(), &after);
+        return ReadFileText(settings_) ==
+                   "; kept by hand\n[OptionsForm.rsPropSaver2]\n  CheckBoxFirstUse.Checked = False\n" &&
+               after.st_mtim.tv_sec == before_.st_mtim.tv_sec && after.st_mtim.tv_nsec == before_.st_mtim.tv_nsec;
+    }
+    std::string settings_;
+    struct stat before_ {};
+};
+
+TEST_F(FailedStartup, IsShownAndLeavesTheSettingsFileAlone) {
+    struct Case {
+        bool classLibrary;
+        const char* shown;
+    };
+    for (const Case c : {Case{true, "The close-up view failed."}, Case{false, "End of application exception."}}) {
+        pending::SetFailure("TMainForm::SetupCloseupView", "The close-up view failed", c.classLibrary);
+        uitest::ScriptMessageBoxes({mrOk});
+        EXPECT_EQ(WinMain(), 0);
+        ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
+        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, c.shown);
+        EXPECT_TRUE(pending::WasCalled("TMainForm::SetupCloseupView"));
+        EXPECT_FALSE(pending::WasCalled("TMainForm::UpdatePrinterInfo")) << "the rest of the sequence is skipped";
+        EXPECT_EQ(MainForm, nullptr);
+        EXPECT_TRUE(SettingsUntouched());
+        FreeProgramForms();
+        pending::Reset();
+    }
+}
+
+// Why the entry closes the store first: an open store writes itself when its form goes.
+TEST_F(FailedStartup, AnOpenStoreWouldRewriteTheFile) {
+    CreateForms();
+    MainForm->LoadSettings();
+    ASSERT_TRUE(MainForm->rsStorage1->Active());
+    MainForm->Free();
+    MainForm = nullptr;
+    EXPECT_FALSE(SettingsUntouched());
+}
+
+}  // namespace

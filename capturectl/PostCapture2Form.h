@@ -1,0 +1,16 @@
+#pragma once
+// TPostCapture2Form: the post-capture dialog. Created with the program's forms at start-up
+// (global PostCapture2Form); until it is built it stands as an empty form
+// (PostCapture2FormPending.cpp).
+
+#include "platform/ui/Form.h"
+
+class TPostCapture2Form : public TForm {
+    PICTAVO_CLASS(TPostCapture2Form)
+public:
+    explicit TPostCapture2Form(TComponent* AOwner);
+    // An open dialog closes as if the user had chosen "close".
+    void ForceCloseIfVisible();
+};
+
+extern TPostCapture2Form* PostCapture2Form;

@@ -1,0 +1,15 @@
+// Placeholder of a form not built yet: an empty form that records its creation.
+#include "capturectl/PostCapture2Form.h"
+
+#include "app/PendingJournal.h"
+
+PICTAVO_CLASS_INFO(TPostCapture2Form, TForm)
+
+TPostCapture2Form* PostCapture2Form = nullptr;
+
+TPostCapture2Form::TPostCapture2Form(TComponent* AOwner) : TForm(AOwner) {
+    SetName("PostCapture2Form");
+    pending::Record("TPostCapture2Form::TPostCapture2Form");
+}
+
+void TPostCapture2Form::ForceCloseIfVisible() { pending::Record("TPostCapture2Form::ForceCloseIfVisible"); }

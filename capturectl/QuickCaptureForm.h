@@ -1,0 +1,14 @@
+#pragma once
+// TQuickCaptureForm: the quick-capture bar. Created with the program's forms at start-up
+// (global QuickCaptureForm); until it is built it stands as an empty form
+// (QuickCaptureFormPending.cpp).
+
+#include "platform/ui/Form.h"
+
+class TQuickCaptureForm : public TForm {
+    PICTAVO_CLASS(TQuickCaptureForm)
+public:
+    explicit TQuickCaptureForm(TComponent* AOwner);
+};
+
+extern TQuickCaptureForm* QuickCaptureForm;

@@ -1,0 +1,13 @@
+// Placeholder of a form not built yet: an empty form that records its creation.
+#include "editor/CombineImagesForm.h"
+
+#include "app/PendingJournal.h"
+
+PICTAVO_CLASS_INFO(TCombineImagesForm, TForm)
+
+TCombineImagesForm* CombineImagesForm = nullptr;
+
+TCombineImagesForm::TCombineImagesForm(TComponent* AOwner) : TForm(AOwner) {
+    SetName("CombineImagesForm");
+    pending::Record("TCombineImagesForm::TCombineImagesForm");
+}

@@ -1,0 +1,14 @@
+#pragma once
+// TFormFineRotate: the fine rotation dialog. Created with the program's forms at start-up
+// (global FormFineRotate); until it is built it stands as an empty form
+// (FormFineRotatePending.cpp).
+
+#include "platform/ui/Form.h"
+
+class TFormFineRotate : public TForm {
+    PICTAVO_CLASS(TFormFineRotate)
+public:
+    explicit TFormFineRotate(TComponent* AOwner);
+};
+
+extern TFormFineRotate* FormFineRotate;

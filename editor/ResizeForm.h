@@ -1,0 +1,13 @@
+#pragma once
+// TResizeForm: the resize dialog. Created with the program's forms at start-up (global
+// ResizeForm); until it is built it stands as an empty form (ResizeFormPending.cpp).
+
+#include "platform/ui/Form.h"
+
+class TResizeForm : public TForm {
+    PICTAVO_CLASS(TResizeForm)
+public:
+    explicit TResizeForm(TComponent* AOwner);
+};
+
+extern TResizeForm* ResizeForm;

@@ -1,0 +1,13 @@
+#pragma once
+// TShotForm: the standalone screenshot window. Created with the program's forms at start-up
+// (global ShotForm); until it is built it stands as an empty form (ShotFormPending.cpp).
+
+#include "platform/ui/Form.h"
+
+class TShotForm : public TForm {
+    PICTAVO_CLASS(TShotForm)
+public:
+    explicit TShotForm(TComponent* AOwner);
+};
+
+extern TShotForm* ShotForm;

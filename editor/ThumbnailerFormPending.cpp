@@ -1,0 +1,13 @@
+// Placeholder of a form not built yet: an empty form that records its creation.
+#include "editor/ThumbnailerForm.h"
+
+#include "app/PendingJournal.h"
+
+PICTAVO_CLASS_INFO(TThumbnailerForm, TForm)
+
+TThumbnailerForm* ThumbnailerForm = nullptr;
+
+TThumbnailerForm::TThumbnailerForm(TComponent* AOwner) : TForm(AOwner) {
+    SetName("ThumbnailerForm");
+    pending::Record("TThumbnailerForm::TThumbnailerForm");
+}

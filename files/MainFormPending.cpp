@@ -1,0 +1,55 @@
+// Members of the screenshot files and the browser, not built yet: each records its call and
+// takes its "nothing happened" path (app/PendingJournal.h).
+#include "app/MainForm.h"
+
+#include "app/PendingJournal.h"
+
+// Nothing is ever unsaved yet: the caller may go on.
+bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage,
+                                             bool forceNewName, const AnsiString& source, bool keepOldFile,
+                                             bool adoptSavedFile, const AnsiString& targetName) {
+    pending::Record("TMainForm::ConditionallySaveCurrentFile", countPendingSave, explicitSave, plainImage, forceNewName,
+                    source, keepOldFile, adoptSavedFile, targetName);
+    return pending::Answer("TMainForm::ConditionallySaveCurrentFile", true);
+}
+
+void TMainForm::SetBrowserSelectEnabled(bool enabled) {
+    pending::Record("TMainForm::SetBrowserSelectEnabled", enabled);
+}
+
+void TMainForm::GetActiveWindowInfo(HWND window, bool topLevel) {
+    pending::Record("TMainForm::GetActiveWindowInfo", int(window), topLevel);
+}
+
+void TMainForm::ApplyBrowserSortIfChanged() { pending::Record("TMainForm::ApplyBrowserSortIfChanged"); }
+
+void TMainForm::ClearToNewBlankImage(bool blank) { pending::Record("TMainForm::ClearToNewBlankImage", blank); }
+
+void TMainForm::SetInitialScreenshotPath(const AnsiString& folder) {
+    pending::Record("TMainForm::SetInitialScreenshotPath", folder);
+}
+
+AnsiString TMainForm::GetScreenshotPath() {
+    pending::Record("TMainForm::GetScreenshotPath");
+    return AnsiString();
+}
+
+void TMainForm::AddFavoriteFolder(const AnsiString& folder, int position) {
+    pending::Record("TMainForm::AddFavoriteFolder", folder, position);
+}
+
+void TMainForm::MyRefreshShellList(bool full) { pending::Record("TMainForm::MyRefreshShellList", full); }
+
+void TMainForm::DoAutoFileScreenshotsIfAppropriate() {
+    pending::Record("TMainForm::DoAutoFileScreenshotsIfAppropriate");
+}
+
+void TMainForm::ShellChangeNotifier_Engage(bool on) { pending::Record("TMainForm::ShellChangeNotifier_Engage", on); }
+
+void TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory() {
+    pending::Record("TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory");
+}
+
+void TMainForm::RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll) {
+    pending::Record("TMainForm::RequestFileHighlight", file, forceLoad, select, scroll);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// TUploaderForm: the uploader window. Created with the program's forms at start-up (global
+// UploaderForm); until it is built it stands as an empty form (UploaderFormPending.cpp).
+
+#include "platform/ui/Form.h"
+
+class TUploaderForm : public TForm {
+    PICTAVO_CLASS(TUploaderForm)
+public:
+    explicit TUploaderForm(TComponent* AOwner);
+};
+
+extern TUploaderForm* UploaderForm;

@@ -1,0 +1,13 @@
+// Placeholder of a form not built yet: an empty form that records its creation.
+#include "output/UploaderForm.h"
+
+#include "app/PendingJournal.h"
+
+PICTAVO_CLASS_INFO(TUploaderForm, TForm)
+
+TUploaderForm* UploaderForm = nullptr;
+
+TUploaderForm::TUploaderForm(TComponent* AOwner) : TForm(AOwner) {
+    SetName("UploaderForm");
+    pending::Record("TUploaderForm::TUploaderForm");
+}

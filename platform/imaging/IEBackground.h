@@ -1,0 +1,11 @@
+#pragma once
+// Internal to the image view: the fill of the area around the image.
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnView.h"
+
+// Fills r (right and bottom outside, inside the 24-bit bitmap) in style with colour; the
+// hatch follows the bitmap's coordinates, so adjacent fills join up.
+void IEFillBackground(TIEBitmap* bitmap, const TRect& r, TColorRef colour, TIEBackgroundStyle style);

@@ -1,0 +1,6 @@
+#pragma once
+// The toolbar pack's image list is the class library's.
+
+#include "platform/graphics/ImageList.h"
+
+using TTBImageList = TImageList;

@@ -1,0 +1,13 @@
+// Placeholder of a form not built yet: an empty form that records its creation.
+#include "scrolling/ManualScrollForm.h"
+
+#include "app/PendingJournal.h"
+
+PICTAVO_CLASS_INFO(TManualScrollForm, TForm)
+
+TManualScrollForm* ManualScrollForm = nullptr;
+
+TManualScrollForm::TManualScrollForm(TComponent* AOwner) : TForm(AOwner) {
+    SetName("ManualScrollForm");
+    pending::Record("TManualScrollForm::TManualScrollForm");
+}
