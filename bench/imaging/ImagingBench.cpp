@@ -161,19 +161,26 @@ void BM_JpegSave(benchmark::State& state, bool ours)
     state.SetLabel(kPictures[state.range(0)].name);
 }
 
+// Loads the file in s again and again; a damaged file is expected to fail.
+void TimeLoads(benchmark::State& state, TMemoryStream& s, TIOFileType type, bool damaged = false)
+{
+    TIEBitmap back;
+    TImageEnIO in(&back);
+    for (auto _ : state) {
+        s.SetPosition(0);
+        if (in.LoadFromStreamFormat(&s, type) == damaged)
+            state.SkipWithError(damaged ? "damaged file loaded" : "load failed");
+    }
+    state.counters["bytes"] = double(s.Size());
+}
+
 void BM_Load(benchmark::State& state, TIOFileType type)
 {
     TIEBitmap& b = PictureOf(0);
     TImageEnIO io(&b);
     TMemoryStream s;
     io.SaveToStream(&s, type);
-    TIEBitmap back;
-    TImageEnIO in(&back);
-    for (auto _ : state) {
-        s.SetPosition(0);
-        if (!in.LoadFromStreamFormat(&s, type)) state.SkipWithError("load failed");
-    }
-    state.counters["bytes"] = double(s.Size());
+    TimeLoads(state, s, type);
 }
 
 // A damaged file: the first bytes of a 1920 x 1080 picture's file, the header declaring the
@@ -189,13 +196,7 @@ void BM_LoadDamaged(benchmark::State& state, TIOFileType type)
     io.SaveToStream(&whole, type);
     TMemoryStream s;
     s.Write(whole.Memory(), kDamagedBytes);
-    TIEBitmap back;
-    TImageEnIO in(&back);
-    for (auto _ : state) {
-        s.SetPosition(0);
-        benchmark::DoNotOptimize(in.LoadFromStreamFormat(&s, type));
-    }
-    state.counters["bytes"] = double(s.Size());
+    TimeLoads(state, s, type, true);
 }
 
 void BM_LoadIntactSmall(benchmark::State& state, TIOFileType type)
@@ -209,13 +210,7 @@ void BM_LoadIntactSmall(benchmark::State& state, TIOFileType type)
     TMemoryStream s;
     io.SaveToStream(&s, type);
     if (s.Size() < kDamagedBytes) state.SkipWithError("intact file shorter than the damaged one");
-    TIEBitmap back;
-    TImageEnIO in(&back);
-    for (auto _ : state) {
-        s.SetPosition(0);
-        if (!in.LoadFromStreamFormat(&s, type)) state.SkipWithError("load failed");
-    }
-    state.counters["bytes"] = double(s.Size());
+    else TimeLoads(state, s, type);
 }
 
 void PngArgs(benchmark::internal::Benchmark* b)
