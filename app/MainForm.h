@@ -42,6 +42,7 @@ class TLabel;
 class TMyBrowseForFolder;
 class TPageControl;
 class TPanel;
+class TQorAppRunner;
 class TRichEdit;
 class TSplitter;
 class TTBXDock;
@@ -265,6 +266,10 @@ public:
     // ==== Output and external tools (output/) ==============================================
 
     TINIMenuStorage* ToolsINIMenuStorage = nullptr;  // the tools file's store
+    // The outside-program runners: the Glyphsmith tool's, and the one of post-capture
+    // command lines, tools that are waited for and the external capture program.
+    TQorAppRunner* QorAppRunner = nullptr;
+    TQorAppRunner* QorAppRunnerPostCapComLine = nullptr;
 
     // -- Not built yet (output/MainFormPending.cpp).
     void UpdatePrinterInfo();

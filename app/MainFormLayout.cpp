@@ -6,6 +6,7 @@
 #include "editor/AddCaptionForm.h"
 #include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
+#include "output/TQorAppRunner.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FontDialog.h"
@@ -129,6 +130,9 @@ void TMainForm::BuildComponents() {
     ToolsINIMenuStorage = Make<TINIMenuStorage>(this, "ToolsINIMenuStorage");
     ToolsINIMenuStorage->SetFileName("PictavoToolsMenu");
     ToolsINIMenuStorage->SetSection("MainTools");
+    QorAppRunner = Make<TQorAppRunner>(this, "QorAppRunner");
+    QorAppRunner->SetWindowShowState(ShowWindow_Hidden);
+    QorAppRunnerPostCapComLine = Make<TQorAppRunner>(this, "QorAppRunnerPostCapComLine");
 
     UserDlgMisc = Make<TUserDlg>(this, "UserDlgMisc");
     UserDlgOther = Make<TUserDlg>(this, "UserDlgOther");

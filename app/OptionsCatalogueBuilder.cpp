@@ -1,28 +1,37 @@
-// Builds the options dialog from the catalogue: the pages, then each row's control on its
-// page or container, one row under the other.
+// Builds the options dialog from the catalogue: the pages and the tree's nodes, then each
+// row's control on its page or container, laid out in rows, and in further columns where a
+// page runs out of height.
 #include "app/OptionsCatalogue.h"
 
 #include "app/OptionsForm.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/AcLabeledComboBox.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/CustomComboBox.h"
 #include "platform/ui/CustomEdit.h"
-#include "platform/ui/CustomListBox.h"
-#include "platform/ui/CustomMemo.h"
+#include "platform/ui/GroupBox.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/RadioButton.h"
 #include "platform/ui/TabSheet.h"
+#include "platform/ui/TreeNodes.h"
+#include "platform/ui/TreeView.h"
 #include "storage/rsProperty.h"
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
 constexpr int kMargin = 8;
 constexpr int kGap = 6;
 constexpr int kLabelHeight = 16;
+constexpr int kColumnWidth = 330;
+constexpr int kGroupCaption = 18;
+constexpr int kMenuBar = 24;
 
 AnsiString FirstProperty(const char* properties) {
     const AnsiString all = properties;
@@ -46,35 +55,67 @@ void ApplyDefault(TObject* control, const AnsiString& property, const AnsiString
     else SetPropValue(control, FindPropInfo(control, property), Variant(value));
 }
 
-// Controls that show a value (edits, combo boxes, lists, memos) get a label before them;
-// the others show the row's caption themselves.
-bool ShowsCaption(const TComponent* control) {
-    return !dynamic_cast<const TCustomEdit*>(control) && !dynamic_cast<const TCustomComboBox*>(control) &&
-           !dynamic_cast<const TCustomListBox*>(control) && !dynamic_cast<const TCustomMemo*>(control);
+// Check boxes, radio buttons, group boxes and labels show the row's caption themselves;
+// the others (edits, number edits, combo boxes, lists, memos, track bars, hotkeys) get a
+// label above them.
+bool ShowsCaption(TComponent* control) {
+    return dynamic_cast<TCheckBox*>(control) || dynamic_cast<TRadioButton*>(control) ||
+           dynamic_cast<TGroupBox*>(control) || dynamic_cast<TLabel*>(control);
 }
 
-// Each container fills from the top, one row under the other.
-class RowLayout {
+// One placed row: the control and the label above it (its own, or one the builder made).
+struct Placed {
+    TControl* control;
+    TLabel* label;        // null: none, or the control places its own
+    int labelSpace;       // height kept free above the control
+};
+
+// Lays the rows out container by container, the inner ones first so that a group box
+// knows its height before its own container places it. A container fills a column from
+// the top and starts the next column to the right when the next row would pass its
+// bottom; a group box grows to hold what it contains.
+class Layout {
 public:
-    void Place(TWinControl* parent, TControl* control, const char* labelText) {
-        int& top = next_[parent];
-        if (top == 0) top = kMargin;
-        const int width = std::max(60, parent->ClientWidth() - 2 * kMargin);
-        if (labelText && *labelText) {
-            auto* label = CreateComponent<TLabel>(control->Owner());
-            label->SetParent(parent);
-            label->SetCaption(labelText);
-            label->SetBounds(kMargin, top, width, kLabelHeight);
-            label->SetFocusControl(dynamic_cast<TWinControl*>(control));
-            top += kLabelHeight;
+    explicit Layout(int pageHeight) : pageHeight_(pageHeight) {}
+
+    void Add(TWinControl* container, const Placed& row) { rows_[container].push_back(row); }
+
+    void Arrange(TWinControl* container, int width) {
+        auto* group = dynamic_cast<TGroupBox*>(container);
+        const int top = group ? kGroupCaption + kGap : kMargin;
+        // The menu bar takes its height from the pages only once the dialog shows.
+        const int bottom = (group ? pageHeight_ - 3 * kMargin : container->ClientHeight() - kMargin) - kMenuBar;
+        int x = kMargin, y = top, columnWidth = 0, right = 0;
+        for (const Placed& row : rows_[container]) {
+            const int innerWidth = std::min(width, kColumnWidth) - (group ? 2 * kMargin : 0);
+            if (rows_.count(dynamic_cast<TWinControl*>(row.control)))
+                Arrange(static_cast<TWinControl*>(row.control), innerWidth);
+            const int controlWidth = rows_.count(dynamic_cast<TWinControl*>(row.control)) ? row.control->Width()
+                                                                                          : innerWidth;
+            const int height = row.labelSpace + row.control->Height();
+            if (y > top && y + height > bottom) {
+                x += columnWidth + kGap;
+                y = top;
+                columnWidth = 0;
+            }
+            if (row.label) row.label->SetBounds(x, y, controlWidth, kLabelHeight);
+            row.control->SetBounds(x, y + row.labelSpace, controlWidth, row.control->Height());
+            y += height + kGap;
+            columnWidth = std::max(columnWidth, controlWidth);
+            right = std::max(right, x + controlWidth);
+            if (group) group->SetHeight(std::max(group->Height(), y + kMargin));
         }
-        control->SetParent(parent);
-        control->SetBounds(kMargin, top, width, control->Height());
-        top += control->Height() + kGap;
+        if (group) group->SetWidth(right + kMargin);
+    }
+
+    void ArrangeAll(const std::vector<TWinControl*>& roots) {
+        for (TWinControl* root : roots)
+            if (rows_.count(root)) Arrange(root, root->ClientWidth() - 2 * kMargin);
     }
 
 private:
-    std::map<TWinControl*, int> next_;
+    int pageHeight_;
+    std::map<TWinControl*, std::vector<Placed>> rows_;
 };
 
 }  // namespace
@@ -83,6 +124,13 @@ void OptionSaverEntries(TOptionSaver saver, TStrings* entries) {
     entries->Clear();
     for (const TOptionRow& row : OptionRows()) {
         if (row.Saver != saver) continue;
+        if (row.User) {
+            TrsProperty entry;
+            entry.Name = row.Name;
+            entry.Type = ptUser;
+            entries->Add(entry.GetAsString());
+            continue;
+        }
         AnsiString rest = row.Properties;
         while (!rest.IsEmpty()) {
             const int comma = rest.Pos(",");
@@ -99,24 +147,41 @@ void OptionSaverEntries(TOptionSaver saver, TStrings* entries) {
 
 void BuildOptionsCatalogue(TOptionsForm* form) {
     TPageControl* pages = form->OptionTreePageControl;
+    std::vector<TWinControl*> roots;
+    std::map<std::string, TTreeNode*> groups;
     for (const TOptionPage& page : OptionPages()) {
         auto* sheet = CreateComponent<TTabSheet>(form);
         sheet->SetName(page.Name);
         sheet->SetCaption(page.Caption);
         sheet->SetPageControl(pages);
         sheet->SetBounds(0, 0, pages->ClientWidth(), pages->ClientHeight());
+        roots.push_back(sheet);
+        if (!form->OptionTreeTreeView || !*page.Group) continue;
+        TTreeNodes* nodes = form->OptionTreeTreeView->Items();
+        TTreeNode*& group = groups[page.Group];
+        if (!group) group = nodes->Add(nullptr, page.Group);
+        nodes->AddChild(group, page.Caption);
     }
+    roots.push_back(form);
 
-    RowLayout layout;
+    // Containers may follow their contents in table order: every control first, then
+    // each into its container.
+    std::vector<std::pair<const TOptionRow*, TComponent*>> made;
     for (const TOptionRow& row : OptionRows()) {
         if (!row.HasControl()) continue;
-        auto* container = dynamic_cast<TWinControl*>(form->FindComponent(*row.Parent ? row.Parent : row.Page));
-        if (!container)
-            throw EComponentError(AnsiString("Option ") + row.Name + ": no container " +
-                                  (*row.Parent ? row.Parent : row.Page));
         auto* control = static_cast<TComponent*>(row.Class().Create(form));
         control->SetName(row.Name);
         row.Bind(form, control);
+        made.emplace_back(&row, control);
+    }
+
+    Layout layout(pages->ClientHeight());
+    for (auto [rowp, control] : made) {
+        const TOptionRow& row = *rowp;
+        const char* containerName = *row.Parent ? row.Parent : row.Page;
+        auto* container = *containerName ? dynamic_cast<TWinControl*>(form->FindComponent(containerName))
+                                         : static_cast<TWinControl*>(form);
+        if (!container) throw EComponentError(AnsiString("Option ") + row.Name + ": no container " + containerName);
 
         const bool captioned = ShowsCaption(control);
         if (captioned) SetIfPublished(control, "Caption", Variant(AnsiString(row.Caption)));
@@ -133,8 +198,29 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
             for (const char* name : {"MaxValue", "Max"}) SetIfPublished(control, name, Variant(row.Max));
         }
         if (!first.IsEmpty() && *row.Default) ApplyDefault(control, first, row.Default);
+        // A protected value is a secret: its edit does not show it either.
+        if (auto* edit = dynamic_cast<TCustomEdit*>(control); edit && row.Protected) edit->SetPasswordChar('*');
 
-        if (auto* visual = dynamic_cast<TControl*>(control))
-            layout.Place(container, visual, captioned ? "" : row.Caption);
+        auto* visual = dynamic_cast<TControl*>(control);
+        if (!visual) continue;
+        visual->SetParent(container);
+        Placed placed{visual, nullptr, 0};
+        if (auto* labeled = dynamic_cast<TacLabeledComboBox*>(control)) {
+            labeled->EditLabel()->SetCaption(row.Caption);
+            placed.labelSpace = kLabelHeight + labeled->LabelSpacing();
+        } else if (!captioned && *row.Caption) {
+            placed.label = CreateComponent<TLabel>(form);
+            placed.label->SetParent(container);
+            placed.label->SetCaption(row.Caption);
+            placed.label->SetFocusControl(dynamic_cast<TWinControl*>(control));
+            placed.labelSpace = kLabelHeight;
+        }
+        if (row.Hidden) {
+            visual->SetVisible(false);
+            if (placed.label) placed.label->SetVisible(false);
+            continue;
+        }
+        layout.Add(container, placed);
     }
+    layout.ArrangeAll(roots);
 }

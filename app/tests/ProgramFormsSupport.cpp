@@ -22,10 +22,33 @@
 #include "platform/ui/Application.h"
 #include "scrolling/ManualScrollForm.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace {
+
+// Run straight from the build folder (not through scripts/test-env), the forms would read and
+// write the developer's own settings: give the process a home of its own first.
+void EnsureOwnHome() {
+    static bool done = false;
+    if (done || std::getenv("PICTAVO_TEST_SANDBOX")) return;
+    done = true;
+    static std::filesystem::path home = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pictavo-test.XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        return made ? std::filesystem::path(made) : std::filesystem::path();
+    }();
+    if (home.empty()) return;
+    setenv("PICTAVO_TEST_SANDBOX", home.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(var);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    });
+}
 
 template <class T>
 void FreeForm(T*& form) {
@@ -58,6 +81,7 @@ void FreeProgramForms() {
 }
 
 void ProgramFormsTest::SetUp() {
+    EnsureOwnHome();
     auto fake = std::make_unique<desktop::FakeDesktop>();
     fake_ = fake.get();
     previous_ = desktop::Desktop::Replace(std::move(fake));

@@ -1,8 +1,8 @@
 #pragma once
 // The window system of other programs, as the program's code sees it: windows and their
 // rectangles, titles, classes and parents, the foreground window, monitors and work areas,
-// DPI, composition, the cursor, screen grabs, synthetic input, global hotkeys and window
-// messages to other processes.
+// DPI, composition, the cursor, screen grabs, synthetic input, global hotkeys, window
+// messages to other processes, and the keyboard's and pointer's state and mapping.
 //
 // A window handle (HWND) is the X11 id of a client window (the one carrying WM_STATE) or of
 // a sub-window inside one; a window manager's frame and the root are never returned as
@@ -17,6 +17,7 @@
 #include "platform/desktop/WindowTypes.h"
 #include "platform/graphics/Geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,21 @@ inline constexpr uint32_t MOD_ALT = 0x1;
 inline constexpr uint32_t MOD_CONTROL = 0x2;
 inline constexpr uint32_t MOD_SHIFT = 0x4;
 inline constexpr uint32_t MOD_WIN = 0x8;
+
+// The keys held down, by the server's key codes: bit (code % 8) of byte code / 8.
+using KeyMap = std::array<uint8_t, 32>;
+
+struct KeyboardLocks {
+    bool CapsLock = false, NumLock = false, ScrollLock = false;
+};
+
+// Modifiers of IDesktop::LookupKeysym.
+inline constexpr uint32_t kKeyModShift = 0x1;
+inline constexpr uint32_t kKeyModCapsLock = 0x2;
+inline constexpr uint32_t kKeyModControl = 0x4;
+inline constexpr uint32_t kKeyModAlt = 0x8;
+inline constexpr uint32_t kKeyModNumLock = 0x10;
+inline constexpr uint32_t kKeyModLevel3 = 0x20;  // AltGr
 
 // Hides until its windows are unmapped: how long WaitUntilUnmapped waits at most.
 inline constexpr int kDefaultUnmapTimeoutMs = 500;
@@ -90,7 +106,9 @@ public:
     // The desktop's own window (type _NET_WM_WINDOW_TYPE_DESKTOP): the one that stands
     // for the shell's desktop.
     virtual bool IsDesktopWindow(HWND wnd) = 0;
-    // _NET_WM_PID of the window's client; 0 when it does not say.
+    // The process behind the window's client: its _NET_WM_PID when WM_CLIENT_MACHINE names
+    // this host, else the X-Resource extension's id of the X client that made it; 0 when
+    // neither answers (a client on another host).
     virtual uint32_t GetWindowProcessId(HWND wnd) = 0;
     // Moves a client so that its window rectangle starts at (left, top), without resizing,
     // and raises it; waits briefly until the move shows.
@@ -167,6 +185,29 @@ public:
     virtual void DispatchEvents() = 0;
     // A window message to a window of any process (ClientMessage of the message atom).
     virtual bool PostWindowMessage(HWND wnd, const WindowMessage& message) = 0;
+
+    // ---- Keyboard and pointer state ----------------------------------------------------------
+    // What the server holds now. Key codes are the server's (Linux input code + 8).
+    virtual bool QueryKeymap(KeyMap& keys) = 0;
+    // The buttons held, 1 << int(MouseButton) each (left, right, middle only), as the
+    // pointer mapping reports them.
+    virtual uint32_t QueryPointerButtons() = 0;
+    virtual KeyboardLocks QueryKeyboardLocks() = 0;
+    // The keyboard's active layout group (0..3) and the name of a group's layout, such as
+    // "us" or "de(nodeadkeys)"; "" when unknown.
+    virtual int KeyboardGroup() = 0;
+    virtual AnsiString KeyboardLayoutName(int group) = 0;
+    // A key that produces the keysym, one without modifiers first; 0 when none does.
+    virtual uint8_t KeyCodeFromKeysym(uint32_t keysym) = 0;
+    // The keysym the key gives in the group with these kKeyMod* modifiers; 0 when none.
+    virtual uint32_t LookupKeysym(uint8_t keyCode, int group, uint32_t modifiers) = 0;
+    // Hides the pointer on the whole screen, or shows it again; nested calls are the
+    // caller's business. The server shows it again when the program ends. False when the
+    // server refused (showing a pointer that this program did not hide).
+    virtual bool ShowCursor(bool show) = 0;
+    // Swaps the meaning of the left and right buttons for every program, or puts it back;
+    // stays after the program ends. Answers whether they were swapped before.
+    virtual bool SwapMouseButton(bool swap) = 0;
 };
 
 struct Desktop {

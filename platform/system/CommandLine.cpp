@@ -49,3 +49,35 @@ std::vector<AnsiString> SplitCommandLineArgs(const AnsiString& parameters)
     }
     return args;
 }
+
+AnsiString QuoteCommandLineArg(const AnsiString& arg)
+{
+    const std::string& s = arg.str();
+    if (!s.empty() && s.find_first_of(" \t\"") == std::string::npos) return arg;
+    std::string out = "\"";
+    size_t backslashes = 0;
+    for (char c : s) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes before a quote are doubled, and the quote itself gets one more.
+        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    // Before the closing quote they are doubled too.
+    out.append(2 * backslashes, '\\');
+    out += '"';
+    return AnsiString(std::move(out));
+}
+
+AnsiString JoinCommandLineArgs(const std::vector<AnsiString>& args)
+{
+    std::string out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) out += ' ';
+        out += QuoteCommandLineArg(args[i]).str();
+    }
+    return AnsiString(std::move(out));
+}

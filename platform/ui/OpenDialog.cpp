@@ -2,6 +2,9 @@
 
 #include "platform/core/StrUtils.h"
 
+#include <fnmatch.h>
+#include <sys/stat.h>
+
 PICTAVO_BEGIN_PROPS(TOpenDialog, TCommonDialog)
     PICTAVO_PROP(DefaultExt)
     PICTAVO_PROP(FileName)
@@ -36,6 +39,21 @@ std::vector<TFileFilter> ParseFileFilter(const AnsiString& filter) {
         if (!f.Masks.empty()) out.push_back(std::move(f));
     }
     return out;
+}
+
+bool FileMatchesFilter(const TFileFilter& filter, const AnsiString& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return true;
+    const AnsiString name = path.SubString(path.LastDelimiter("/") + 1, path.Length());
+    for (const AnsiString& mask : filter.Masks) {
+        if (mask == ExecutableFilesMask) {
+            if (S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))) return true;
+        } else if (mask == "*.*" || fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), files_(std::make_unique<TStringList>()) {}

@@ -2,6 +2,8 @@
 // The file-open dialog. Filter pairs descriptions and masks ("Text files|*.txt|All|*.*",
 // several masks joined by ";"); FilterIndex counts from 1. A chosen name without an
 // extension gets the chosen filter's extension, else DefaultExt (when DefaultExt is set).
+// The mask ExecutableFilesMask lists the files that may be run (programs carry no
+// extension here): "Executables|" + ExecutableFilesMask + "|All Files (*.*)|*.*".
 
 #include "platform/core/Strings.h"
 #include "platform/ui/CommonDialog.h"
@@ -30,6 +32,13 @@ struct TFileFilter {
 };
 // Splits a filter text into its entries; a description without a mask is dropped.
 std::vector<TFileFilter> ParseFileFilter(const AnsiString& filter);
+
+// The mask of files with an execute bit, whatever their name.
+inline constexpr const char* ExecutableFilesMask = "<executable>";
+// Whether the dialog lists path under filter: folders always; files when their name
+// matches a mask (letter case ignored) or, for ExecutableFilesMask, when the file has an
+// execute bit.
+bool FileMatchesFilter(const TFileFilter& filter, const AnsiString& path);
 
 class TOpenDialog : public TCommonDialog {
     PICTAVO_CLASS(TOpenDialog)

@@ -67,6 +67,13 @@ public:
     void HoldHotKeyElsewhere(uint32_t modifiers, uint8_t virtualKey);
     // The user presses a key combination; DispatchEvents reports a registered one.
     void PressKeys(uint32_t modifiers, uint8_t virtualKey);
+    // The keyboard is a US one (FakeKeyboard.cpp). Holds a key down or lets it go; false
+    // for a virtual key the keyboard lacks.
+    bool HoldKey(uint8_t virtualKey, bool down);
+    void SetKeyboardLocks(KeyboardLocks locks) { locks_ = locks; }
+    void SetPointerButtons(uint32_t buttons) { buttons_ = buttons; }
+    // Gives a key other keysyms: unshifted and shifted (a dead key, a layout's letter).
+    void SetKeysyms(uint8_t keyCode, uint32_t plain, uint32_t shifted);
 
     // ---- Reading back ----------------------------------------------------------------------
     const std::vector<FakeInput>& Input() const { return input_; }
@@ -76,6 +83,8 @@ public:
     std::map<int, std::pair<uint32_t, uint8_t>> HotKeys() const { return hotKeys_; }
     const std::vector<std::pair<HWND, WindowMessage>>& PostedMessages() const { return messages_; }
     const std::set<HWND>& Overlays() const { return overlays_; }
+    bool CursorHidden() const { return cursorHidden_; }
+    bool ButtonsSwapped() const { return buttonsSwapped_; }
     // Windows from the top of the stacking order down (clients and sub-windows alike).
     std::vector<HWND> StackingOrder() const;
 
@@ -126,6 +135,15 @@ public:
     int EventFd() override { return -1; }
     void DispatchEvents() override;
     bool PostWindowMessage(HWND wnd, const WindowMessage& message) override;
+    bool QueryKeymap(KeyMap& keys) override;
+    uint32_t QueryPointerButtons() override { return buttons_; }
+    KeyboardLocks QueryKeyboardLocks() override { return locks_; }
+    int KeyboardGroup() override { return 0; }
+    AnsiString KeyboardLayoutName(int group) override { return group == 0 ? "us" : ""; }
+    uint8_t KeyCodeFromKeysym(uint32_t keysym) override;
+    uint32_t LookupKeysym(uint8_t keyCode, int group, uint32_t modifiers) override;
+    bool ShowCursor(bool show) override;
+    bool SwapMouseButton(bool swap) override;
 
 private:
     FakeWindow* Find(HWND wnd);
@@ -155,6 +173,12 @@ private:
     std::vector<std::pair<uint32_t, uint8_t>> pressed_;
     std::function<void(int)> hotKeyHandler_;
     std::vector<std::pair<HWND, WindowMessage>> messages_;
+    KeyMap keysDown_{};
+    KeyboardLocks locks_;
+    uint32_t buttons_ = 0;
+    std::map<uint8_t, std::pair<uint32_t, uint32_t>> keysyms_;  // SetKeysyms
+    bool cursorHidden_ = false;
+    bool buttonsSwapped_ = false;
 };
 
 }  // namespace desktop

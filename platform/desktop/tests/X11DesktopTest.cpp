@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -46,20 +48,11 @@ uint32_t Pixel(const TBitmap& b, int x, int y) {
     return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
-class X11Desktop : public ::testing::Test {
+class X11Desktop : public ClientTest {
 protected:
-    void SetUp() override {
-        baseline_ = TopLevelWindowCount();
-        desk_ = &desktop::Desktop::Current();
-        ASSERT_STREQ(desk_->BackendName(), "x11");
-        client_ = std::make_unique<Client>();
-        ASSERT_NE(client_->get(), nullptr);
-        d_ = client_->get();
-    }
     void TearDown() override {
         desk_->SetOwnConnectionSync(nullptr);
-        client_.reset();
-        EXPECT_TRUE(WaitFor([&] { return TopLevelWindowCount() == baseline_; })) << "a window was left behind";
+        ClientTest::TearDown();
         EXPECT_TRUE(NobodyHoldsAGrab()) << "a grab was left behind";
     }
 
@@ -109,10 +102,6 @@ protected:
         return found;
     }
 
-    IDesktop* desk_ = nullptr;
-    std::unique_ptr<Client> client_;
-    Display* d_ = nullptr;
-    int baseline_ = 0;
 };
 
 TEST_F(X11Desktop, WindowFromPointMapsFramesToClientsAndLooksThroughOverlays) {
@@ -287,6 +276,11 @@ TEST_F(X11Desktop, VisibilityMinimisedMaximisedAndWindowTypes) {
     const uint32_t wallpaper = client_->MakeWindow(spec);
     client_->SetAtoms(wallpaper, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DESKTOP"});
     client_->SetCardinals(w, "_NET_WM_PID", {4242}, "CARDINAL");
+    char host[256] = {};
+    gethostname(host, sizeof(host) - 1);
+    XChangeProperty(d_, w, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(host), int(strlen(host)));
+    client_->Sync();
     EXPECT_TRUE(desk_->IsDesktopWindow(wallpaper));
     EXPECT_FALSE(desk_->IsDesktopWindow(w));
     EXPECT_EQ(desk_->GetWindowProcessId(child), 4242u);
@@ -320,17 +314,30 @@ TEST_F(X11Desktop, TwoMonitorsWithADockOnTheRightOne) {
     EXPECT_FALSE(list[1].Primary);
     EXPECT_EQ(list[1].WorkArea, TRect(half, 0, screen.Right, screen.Bottom - 30));
 
-    // The manager's one work area for the whole screen.
-    Atom type = 0;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(d_, client_->Root(), client_->Intern("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type,
-                       &format, &n, &after, &data);
-    ASSERT_EQ(n, 4u);
-    const long* v = reinterpret_cast<const long*>(data);
-    EXPECT_EQ(desk_->WorkArea(), Bounds(int(v[0]), int(v[1]), int(v[2]), int(v[3])));
-    XFree(data);
+    // The manager's one work area for the whole screen; it may publish the dock's strut a
+    // moment after the per-monitor areas show it.
+    auto managerArea = [&]() -> std::optional<TRect> {
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d_, client_->Root(), client_->Intern("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &n, &after, &data);
+        std::optional<TRect> area;
+        if (n == 4) {
+            const long* v = reinterpret_cast<const long*>(data);
+            area = Bounds(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+        }
+        if (data) XFree(data);
+        return area;
+    };
+    std::optional<TRect> published;
+    EXPECT_TRUE(WaitFor([&] {
+        published = managerArea();
+        return published && desk_->WorkArea() == *published;
+    }));
+    ASSERT_TRUE(published.has_value());
+    EXPECT_EQ(desk_->WorkArea(), *published);
 }
 
 TEST_F(X11Desktop, GrabsPixelsAndReadsBlackOffTheScreen) {

@@ -236,4 +236,18 @@ void TwoMonitors::Add(const char* name, int x, int w, int h, unsigned long outpu
     XRRFreeMonitors(m);
 }
 
+void ClientTest::SetUp() {
+    baseline_ = TopLevelWindowCount();
+    desk_ = &desktop::Desktop::Current();
+    ASSERT_STREQ(desk_->BackendName(), "x11");
+    client_ = std::make_unique<Client>();
+    ASSERT_NE(client_->get(), nullptr);
+    d_ = client_->get();
+}
+
+void ClientTest::TearDown() {
+    client_.reset();
+    EXPECT_TRUE(WaitFor([&] { return TopLevelWindowCount() == baseline_; })) << "a window was left behind";
+}
+
 }  // namespace desktoptest

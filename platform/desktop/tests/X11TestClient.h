@@ -3,11 +3,15 @@
 // known places, waited for until the window manager has them; everything it made goes
 // away with it. Its protocol errors are counted, not fatal.
 
+#include "platform/desktop/Desktop.h"
 #include "platform/graphics/Geometry.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,5 +87,18 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 int TopLevelWindowCount();
 int ViewableTopLevelWindowCount();  // those that are mapped
 bool NobodyHoldsAGrab();
+
+// A test on the x11 backend with a client of its own, which must leave no top-level window
+// behind.
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    desktop::IDesktop* desk_ = nullptr;
+    std::unique_ptr<Client> client_;
+    _XDisplay* d_ = nullptr;
+    int baseline_ = 0;
+};
 
 }  // namespace desktoptest

@@ -80,6 +80,17 @@ public:
     void DispatchEvents() override;
     bool PostWindowMessage(HWND wnd, const WindowMessage& message) override;
 
+    // Keyboard and pointer state (X11Keyboard.cpp)
+    bool QueryKeymap(KeyMap& keys) override;
+    uint32_t QueryPointerButtons() override;
+    KeyboardLocks QueryKeyboardLocks() override;
+    int KeyboardGroup() override;
+    AnsiString KeyboardLayoutName(int group) override;
+    uint8_t KeyCodeFromKeysym(uint32_t keysym) override;
+    uint32_t LookupKeysym(uint8_t keyCode, int group, uint32_t modifiers) override;
+    bool ShowCursor(bool show) override;
+    bool SwapMouseButton(bool swap) override;
+
     // Shared between the backend's files.
     struct Atoms {
         uint32_t WM_STATE, UTF8_STRING, _NET_WM_NAME, _NET_FRAME_EXTENTS, _GTK_FRAME_EXTENTS;

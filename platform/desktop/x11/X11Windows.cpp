@@ -1,4 +1,5 @@
 #include "platform/desktop/x11/X11Desktop.h"
+#include "platform/desktop/x11/WindowProcess.h"
 
 #include <chrono>
 #include <thread>
@@ -238,10 +239,7 @@ bool X11Desktop::IsDesktopWindow(HWND wnd) {
     return false;
 }
 
-uint32_t X11Desktop::GetWindowProcessId(HWND wnd) {
-    const auto pid = Property32(GetClientWindow(wnd), atoms_._NET_WM_PID, XA_CARDINAL, 1);
-    return pid.empty() ? 0 : pid[0];
-}
+uint32_t X11Desktop::GetWindowProcessId(HWND wnd) { return WindowProcessId(*this, GetClientWindow(wnd)); }
 
 bool X11Desktop::MoveWindowDeluxe(HWND wnd, int left, int top) {
     bool inside = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 std::vector<std::string> Split(const char* text)
@@ -35,6 +37,43 @@ TEST(CommandLineTest, SplitsWithWindowsQuotingRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Split(c.text), c.args);
+    }
+}
+
+TEST(CommandLineTest, QuotingIsTheSplittersExactInverse)
+{
+    using V = std::vector<AnsiString>;
+    // Plain arguments stay readable; the others come back through the splitter unchanged.
+    EXPECT_EQ(QuoteCommandLineArg("-x"), "-x");
+    EXPECT_EQ(QuoteCommandLineArg(R"(C:\a\b)"), R"(C:\a\b)");
+    EXPECT_EQ(QuoteCommandLineArg("/my files/a.png"), "\"/my files/a.png\"");
+    EXPECT_EQ(QuoteCommandLineArg(""), "\"\"");
+    EXPECT_EQ(JoinCommandLineArgs(V{"-x", "a b", ""}), "-x \"a b\" \"\"");
+    EXPECT_EQ(JoinCommandLineArgs(V{}), "");
+
+    const V fixed[] = {
+        V{""}, V{"", ""}, V{" "}, V{"\t"}, V{"a b", "c\td"}, V{"\""}, V{"say \"hi\""},
+        V{"trailing\\"}, V{"trailing blank \\"}, V{"\\\\"}, V{"a\\\"b"}, V{"x\\\\\""},
+        V{"/my files/", "-q", "C:\\Program Files\\"}, V{"\"\""}, V{"\\ \""},
+    };
+    for (const V& args : fixed) {
+        const AnsiString line = JoinCommandLineArgs(args);
+        SCOPED_TRACE(line.str());
+        EXPECT_EQ(SplitCommandLineArgs(line), args);
+    }
+    // Random lists over the characters that matter, empty arguments included.
+    std::mt19937 random(20240611);
+    const char alphabet[] = {'a', ' ', '\t', '"', '\\', '\\', '/'};
+    for (int round = 0; round < 2000; ++round) {
+        V args(random() % 4 + 1);
+        for (AnsiString& a : args) {
+            std::string text(random() % 7, ' ');
+            for (char& c : text) c = alphabet[random() % sizeof(alphabet)];
+            a = text;
+        }
+        const AnsiString line = JoinCommandLineArgs(args);
+        SCOPED_TRACE(line.str());
+        ASSERT_EQ(SplitCommandLineArgs(line), args);
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -131,6 +134,152 @@ TEST_F(ProcessTest, ReadsTheExecutableBehindAProcess)
         EXPECT_FALSE(image.FullPath);
         EXPECT_EQ(image.Path.str(), c.path);
     }
+}
+
+// What a piped child wrote, read until it has ended and its pipe is empty.
+std::string ReadUntilEnd(TChildProcess& child, TPipe& out, int& code)
+{
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const TChildProcess::TState state = child.Poll(code);
+        const int waiting = out.BytesWaiting();
+        if (waiting > 0) {
+            std::string chunk(size_t(waiting), '\0');
+            chunk.resize(size_t(std::max(0, out.Read(chunk.data(), waiting))));
+            text += chunk;
+            continue;
+        }
+        if (state != TChildProcess::csRunning || std::chrono::steady_clock::now() > deadline) return text;
+        child.WaitForEnd(10);
+    }
+}
+
+int NiceOf(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 19 && fields >> field; ++i) {}
+    return std::stoi(field);  // field 19
+}
+
+TEST_F(ProcessTest, APipedChildWritesOutputAndErrorsIntoOnePipeAndKeepsOnlyItsOwnDescriptors)
+{
+    TPipe in, out, other;
+    ASSERT_TRUE(in.Create() && out.Create() && other.Create());  // another runner's pipe stays ours
+    TChildStart start;
+    start.Program = "sh";
+    start.SearchPath = true;
+    start.Argv = {"sh", "-c", "echo out; echo err >&2; ls /proc/$$/fd | tr '\\n' ' '; exit 7"};
+    start.StdIn = in.ReadEnd();
+    start.StdOut = out.WriteEnd();
+    TChildProcess child;
+    ASSERT_TRUE(child.Start(start));
+    int code = -1;
+    const std::string text = ReadUntilEnd(child, out, code);
+    ASSERT_EQ(text.rfind("out\nerr\n", 0), 0u) << text;
+    // Its 0, 1 and 2 (and what the test itself inherited), none of the pipes' own ends.
+    const std::string fds = " " + text.substr(8);
+    for (const char* fd : {" 0 ", " 1 ", " 2 "}) EXPECT_NE(fds.find(fd), std::string::npos) << fds;
+    for (int fd : {in.ReadEnd(), in.WriteEnd(), out.ReadEnd(), out.WriteEnd(), other.ReadEnd(), other.WriteEnd()})
+        EXPECT_EQ(fds.find(" " + std::to_string(fd) + " "), std::string::npos) << fd << " in" << fds;
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(child.Poll(code), TChildProcess::csEnded);  // the code stays readable
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(out.BytesWaiting(), 0);
+}
+
+TEST_F(ProcessTest, APipedChildGetsItsEnvironmentFolderAndNiceValue)
+{
+    TPipe in, out;
+    ASSERT_TRUE(in.Create() && out.Create());
+    TChildStart start;
+    start.Program = "/bin/sh";
+    start.Argv = {"sh", "-c", "pwd; /usr/bin/env"};
+    start.OwnEnvironment = true;
+    start.Environment = {"A=1", "B=x y"};
+    start.WorkingDir = dir_.string().c_str();
+    start.StdIn = in.ReadEnd();
+    start.StdOut = out.WriteEnd();
+    TChildProcess child;
+    ASSERT_TRUE(child.Start(start));
+    int code = -1;
+    // sh adds PWD of its own.
+    EXPECT_EQ(ReadUntilEnd(child, out, code), dir_.string() + "\nA=1\nB=x y\nPWD=" + dir_.string() + "\n");
+
+    TChildStart sleeper;
+    sleeper.Program = "sleep";
+    sleeper.SearchPath = true;
+    sleeper.Argv = {"sleep", "30"};
+    sleeper.Nice = 5;
+    ASSERT_TRUE(child.Start(sleeper));
+    EXPECT_EQ(NiceOf(child.Pid()), 5);
+    EXPECT_TRUE(child.SetNice(12));
+    EXPECT_EQ(NiceOf(child.Pid()), 12);
+    EXPECT_FALSE(child.WaitForEnd(20));
+    EXPECT_EQ(child.Poll(code), TChildProcess::csRunning);
+    kill(child.Pid(), SIGTERM);
+    EXPECT_TRUE(child.WaitForEnd(20000));
+    EXPECT_EQ(child.Poll(code), TChildProcess::csEnded);
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_FALSE(child.SetNice(0));
+}
+
+TEST_F(ProcessTest, APipedStartFailsWithTheReason)
+{
+    WriteFile(dir_ / "plain", "#!/bin/sh\n", fs::perms(0644));
+    const struct {
+        std::string program;
+        bool search;
+        int error;
+    } cases[] = {
+        {"pictavo-no-such-program", true, ENOENT},
+        {"sh", false, ENOENT},  // not searched: no "sh" in the current folder
+        {(dir_ / "plain").string(), false, EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        TChildStart start;
+        start.Program = c.program.c_str();
+        start.SearchPath = c.search;
+        TChildProcess child;
+        int error = 0;
+        EXPECT_FALSE(child.Start(start, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(child.Pid(), 0);
+        int code = 0;
+        EXPECT_EQ(child.Poll(code, &error), TChildProcess::csUnknown);
+    }
+    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(SystemErrorText(EACCES), "Permission denied");
+}
+
+// A child nobody watches any more keeps running and is reaped by the collector once it
+// ended, so it never stays behind as a zombie.
+TEST_F(ProcessTest, AReleasedChildRunsOnAndIsCollectedLater)
+{
+    TChildStart start;
+    start.Program = "sleep";
+    start.SearchPath = true;
+    start.Argv = {"sleep", "30"};
+    TChildProcess child;
+    ASSERT_TRUE(child.Start(start));
+    const int pid = child.Pid();
+    child.Release();
+    EXPECT_EQ(child.Pid(), 0);
+    ASSERT_EQ(kill(pid, 0), 0);
+    kill(pid, SIGKILL);
+    // Gone for good once the next start collected it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fs::exists("/proc/" + std::to_string(pid)) && std::chrono::steady_clock::now() < deadline) {
+        const int other = StartProcess("true", {});
+        if (other > 0) WaitForProcess(other);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid)));
 }
 
 }  // namespace

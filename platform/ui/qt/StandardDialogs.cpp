@@ -12,6 +12,8 @@
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/UiState.h"
 
+#include <QtCore/QSortFilterProxyModel>
+#include <QtGui/QFileSystemModel>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QColorDialog>
@@ -53,9 +55,37 @@ QString QtFilter(const TFileFilter& f) {
         if (open > 0) description = description.left(open).trimmed();
     }
     QStringList masks;
-    for (const AnsiString& m : f.Masks) masks << (m == "*.*" ? QStringLiteral("*") : QStr(m));
+    for (const AnsiString& m : f.Masks)
+        masks << (m == "*.*" || m == ExecutableFilesMask ? QStringLiteral("*") : QStr(m));
     return description + QStringLiteral(" (") + masks.join(u' ') + u')';
 }
+
+bool ListsExecutables(const TFileFilter& f) {
+    return std::find(f.Masks.begin(), f.Masks.end(), AnsiString(ExecutableFilesMask)) != f.Masks.end();
+}
+
+// Name filters cannot see the execute bit: under an executables filter this hides the
+// files that may not be run.
+class ListedFiles : public QSortFilterProxyModel {
+public:
+    explicit ListedFiles(std::vector<TFileFilter> filters) : filters_(std::move(filters)) {}
+    void Select(int index) {
+        current_ = index;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || current_ < 0 || size_t(current_) >= filters_.size() || !ListsExecutables(filters_[current_]))
+            return true;
+        return FileMatchesFilter(filters_[current_], Ansi(files->filePath(files->index(row, 0, parent))));
+    }
+
+private:
+    std::vector<TFileFilter> filters_;
+    int current_ = 0;
+};
 
 bool RunFileDialog(TOpenDialog* od) {
     QFileDialog d(DialogParent());
@@ -72,10 +102,20 @@ bool RunFileDialog(TOpenDialog* od) {
     const std::vector<TFileFilter> filters = ParseFileFilter(od->Filter());
     QStringList names;
     for (const TFileFilter& f : filters) names << QtFilter(f);
+    if (std::any_of(filters.begin(), filters.end(), ListsExecutables)) {
+        d.setOption(QFileDialog::DontUseNativeDialog, true);
+        auto* listed = new ListedFiles(filters);
+        listed->setParent(&d);
+        d.setProxyModel(listed);
+        QObject::connect(&d, &QFileDialog::filterSelected, listed,
+                         [listed, names](const QString& name) { listed->Select(int(names.indexOf(name))); });
+    }
     if (!names.isEmpty()) {
         d.setNameFilters(names);
         const int index = od->FilterIndex();
         if (index >= 1 && index <= int(names.size())) d.selectNameFilter(names[index - 1]);
+        if (auto* listed = dynamic_cast<ListedFiles*>(d.proxyModel()))
+            listed->Select(index >= 1 && index <= int(names.size()) ? index - 1 : 0);
     }
     if (!od->DefaultExt().IsEmpty()) d.setDefaultSuffix(QStr(od->DefaultExt()));
     if (!od->InitialDir().IsEmpty()) d.setDirectory(QStr(od->InitialDir()));

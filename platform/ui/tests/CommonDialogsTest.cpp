@@ -9,9 +9,19 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QtCore/QSortFilterProxyModel>
+#include <QtCore/QTimer>
+#include <QtGui/QFileSystemModel>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+
 #include <gtest/gtest.h>
 
 #include <gtest/gtest-spi.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +40,56 @@ TEST(FileFilters, SplitIntoDescriptionsAndMasks) {
     EXPECT_EQ(f[0].Description, "Executables (*.exe)");
     EXPECT_EQ(f[1].Masks, (std::vector<AnsiString>{"*.png", "*.jpg"}));
     EXPECT_TRUE(ParseFileFilter("").empty());
+}
+
+// Programs carry no extension here: the executables filter lists what has an execute bit,
+// and so does the dialog that shows it.
+TEST(FileFilters, ExecutablesAreFilesWithAnExecuteBit) {
+    const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/programs";
+    mkdir(dir.c_str(), 0755);
+    mkdir((dir + "/folder").c_str(), 0755);
+    const std::string tool = dir + "/tool", notes = dir + "/notes.txt";
+    std::ofstream(tool) << "#!/bin/sh\necho hello\n";
+    std::ofstream(notes) << "plain\n";
+    chmod(tool.c_str(), 0755);
+    chmod(notes.c_str(), 0644);
+    const auto filters =
+        ParseFileFilter(AnsiString("Executables|") + ExecutableFilesMask + "|Text (*.TXT)|*.txt|All Files (*.*)|*.*");
+    ASSERT_EQ(filters.size(), 3u);
+    EXPECT_TRUE(FileMatchesFilter(filters[0], tool.c_str()));
+    EXPECT_FALSE(FileMatchesFilter(filters[0], notes.c_str()));
+    EXPECT_TRUE(FileMatchesFilter(filters[0], (dir + "/folder").c_str())) << "folders stay to walk through";
+    EXPECT_FALSE(FileMatchesFilter(filters[0], (dir + "/missing").c_str()));
+    EXPECT_TRUE(FileMatchesFilter(filters[1], notes.c_str())) << "masks ignore letter case";
+    EXPECT_FALSE(FileMatchesFilter(filters[1], tool.c_str()));
+    EXPECT_TRUE(FileMatchesFilter(filters[2], tool.c_str()));
+
+    auto* d = CreateComponent<TOpenDialog>(Application);
+    d->SetFilter(AnsiString("Executables|") + ExecutableFilesMask + "|All Files (*.*)|*.*");
+    d->SetInitialDir(dir.c_str());
+    bool toolListed = false, notesListed = true, looked = false;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) shown = fd;
+        if (!shown) return;
+        auto* proxy = qobject_cast<QSortFilterProxyModel*>(shown->proxyModel());
+        auto* files = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
+        if (files && uitest::WaitUntil([&] {
+                return files->index(QString::fromStdString(tool)).isValid() &&
+                       files->index(QString::fromStdString(notes)).isValid();
+            })) {
+            looked = true;
+            toolListed = proxy->mapFromSource(files->index(QString::fromStdString(tool))).isValid();
+            notesListed = proxy->mapFromSource(files->index(QString::fromStdString(notes))).isValid();
+        }
+        shown->reject();
+    });
+    EXPECT_FALSE(RunStandardDialog(d));
+    ASSERT_TRUE(looked) << "the dialog showed the folder";
+    EXPECT_TRUE(toolListed);
+    EXPECT_FALSE(notesListed);
+    d->Free();
 }
 
 TEST(FileDialogs, ChosenNamesGetAnExtension) {

@@ -1,0 +1,3 @@
+#include "platform/ui/AcCheckBox.h"
+
+PICTAVO_CLASS_INFO(TacCheckBox, TCheckBox)

@@ -1,0 +1,3 @@
+#include "platform/ui/AcEdit.h"
+
+PICTAVO_CLASS_INFO(TacEdit, TEdit)

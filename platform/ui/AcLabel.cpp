@@ -1,0 +1,3 @@
+#include "platform/ui/AcLabel.h"
+
+PICTAVO_CLASS_INFO(TacLabel, TLabel)

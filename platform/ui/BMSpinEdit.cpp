@@ -1,0 +1,3 @@
+#include "platform/ui/BMSpinEdit.h"
+
+PICTAVO_CLASS_INFO(TBMSpinEdit, TFloatSpinEdit)
