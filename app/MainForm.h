@@ -31,6 +31,8 @@ class ConfigEntry;
 template <class TEntry>
 class HxConfigManager;
 class TASGScreenCapture;
+class TCheckBox;
+class TImageList;
 class TEdit;
 class TFontDialog;
 class TImageEnVect;
@@ -124,6 +126,12 @@ public:
 
     // -- Entries of the command surfaces that start-up uses; the command map builds them.
     TTBXItem* ItemAutoTimer = nullptr;  // "timed auto-capture on"
+    // The entries that show and hide the window and check for updates.
+    TTBXItem* ShowMainwindowItem = nullptr;      // tray: "&Restore main window"
+    TTBXItem* Item_HideMainWindow = nullptr;     // tray: "Hide main window"
+    TTBXItem* TBItem_Minimize = nullptr;         // file menu: "Minimize to tray"
+    TTBXItem* ItemUpdate = nullptr;              // help menu: "Check for &Updates"
+    TTBXItem* CheckforUpdatesItemPop = nullptr;  // tray: "Check for updates"
 
     // -- Members the constructor builds for other subsystems (freed by the destructor).
     std::unique_ptr<CPSAPIT> ProcessReader;  // the program behind a window
@@ -208,31 +216,103 @@ public:
     bool LoadOptionsFormSettings();
     bool LoadPostDisplaySettings();
 
+    // -- Visibility, minimise and tray (MainFormVisibility.cpp). MinimizeMainWindow and
+    //    RestoreMainWindow are the only roads by which the main window goes away and comes
+    //    back; both refuse with a beep while a guarded message shows.
+    TImageList* IconImageList = nullptr;    // the tray's pictures: 0 normal, 1 capturing
+    TTimer* FocusTimer = nullptr;           // 50 ms, disabled: gives the focus back
+    TTimer* TimerPreventPageout = nullptr;  // 60000 ms, disabled: reads the folder's files
+    // From construction until the first restore that finds the window shown.
+    bool ReMaximizePending = true;
+    TWinControl* RememberedMainControl = nullptr;    // the form's active control before a capture
+    TWinControl* RememberedScreenControl = nullptr;  // the screen's
+    int FocusRetryCount = 0;
+    bool MinimizeMainWindow();
+    void RestoreMainWindow(bool activate);
+    // Nothing during a capture; else restores (to the front) a hidden window, minimises a
+    // shown one. Whether the window is shown afterwards.
+    bool ToggleMainWindowVisibility();
+    bool IsMainWindowHidden();
+    // Whether one of the program's other windows shows (the late ones unless ignored).
+    bool IsAnyToolWindowVisible(bool ignoreLateForms);
+    void acTrayIconDblClick(TObject* Sender);
+    void Item_HideMainWindowClick(TObject* Sender);
+    void TBItem_MinimizeClick(TObject* Sender);
+    void DoOnMinimize(TObject* Sender);
+    void DoOnHideStuff2();
+    void AppTrayRestore(bool activate);
+    void AppTrayMinimize();
+    void UpdateTrayIconVisibility();
+    bool IsTrayIconWanted();
+    void UpdateShowHideMenuItems();
+    // 0 the normal picture, else the capturing one.
+    void SetTrayIconIndex(int index);
+    void RecreateTrayIcon();
+    void RememberFocusedControl();
+    void FocusTimerTimer(TObject* Sender);
+    void RestoreActive();
+    void RememberMaximizedState();
+    void ReMaximizeOnFirstRestore();
+    bool RestoreMaximized();
+    void RestoreOrBringToFront();
+    void BringMainWindowToFront();
+    void StayMinimizedAfterOtherFormShown();
+    void TimerPreventPageoutTimer(TObject* Sender);
+    void UpdateWindowCaption();
+    void ShowTrayGreeting();
+    void CheckForUpdates(const AnsiString& switches);
+    void ItemUpdateClick(TObject* Sender);
+    void ShowUpdateMenuItem();
+    void FormKeyPress(TObject* Sender, char& Key);
+    void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+
+    // -- Guarded messages, confirmations and balloons (MainFormMessages.cpp). A second
+    //    message while one shows only beeps.
+    TTimer* TimerBalloonKiller = nullptr;  // 2000 ms, disabled: hides the balloon
+    void BeginModalMessage();
+    void EndModalMessage();
+    void ShowMessageGuarded(const AnsiString& text);
+    // MB_* flags; the answer is not returned.
+    void MessageBoxGuarded(const AnsiString& text, const AnsiString& caption, UINT flags);
+    // True at once when option is checked; else asks with "Don't ask me to confirm this
+    // again.": the first button confirms and carries the box into option (may be null).
+    bool ConfirmDontAskAgain(const AnsiString& title, const AnsiString& message, TCheckBox* option);
+    // The same with the caller's buttons (one caption per line) and no cancel button.
+    bool ConfirmDontAskAgainChoice(const AnsiString& title, const AnsiString& message, TCheckBox* option,
+                                   const AnsiString& buttons);
+    // The same with "Cancel" after the caller's buttons; closing the box answers button 1.
+    bool ConfirmDontAskAgainChoiceOrCancel(const AnsiString& title, const AnsiString& message, TCheckBox* option,
+                                           const AnsiString& buttons);
+    // The title is cut to 63 and the text to 255 characters. With startHideTimer the
+    // balloon goes after 2 seconds whatever its display time.
+    void ShowTrayBalloon(const AnsiString& title, const AnsiString& text, uint8_t seconds, bool startHideTimer);
+    void HideTrayBalloon();
+    void TimerBalloonKillerTimer(TObject* Sender);
+    // Handles pending messages, except while a quit is requested or the close query runs.
+    void ApplicationProcessMessages();
+    void DebugStage(const AnsiString& stage) { (void)stage; }
+    void DebugNote() {}
+    bool HasMultipleMonitors();
+
     // -- Not built yet (MainFormPending.cpp).
     void ShellListWindowProc(TObject* Sender);
-    void ShowUpdateMenuItem();
     void UpdateZoomLabel();
     void DetachObjectsFromLayers(TImageEnView* view);
     void ZeroActiveRegion();
     void SyncZoomControls(bool refresh);
-    void CheckForUpdates(const AnsiString& switches);
-    void UpdateTrayIconVisibility();
-    void DoOnMinimize(TObject* Sender);
-    void DoOnHideStuff2();
-    void RestoreMaximized();
     void ApplyOptionsToUI();
-    bool IsMainWindowHidden();
-    void ShowTrayGreeting();
-    bool MinimizeMainWindow();
-    void RestoreMainWindow(bool activate);
-    void BringMainWindowToFront();
 
     // ==== Capture control (capturectl/) ====================================================
+
+    // -- Capture state (set and cleared on the capture road).
+    bool CaptureRunning = false;     // the capture entry runs
+    bool CaptureInProgress = false;  // from the start of a capture until its end
 
     // -- Not built yet (capturectl/MainFormPending.cpp).
     void ScreenShot(int mode);
     void SetLastCaptureMode(int mode);
     void ItemAutoTimerClick(TObject* Sender);
+    void StopAutoCaptureTimer();
 
     // ==== Screenshot files and browser (files/) ============================================
 
@@ -275,6 +355,10 @@ public:
     void UpdatePrinterInfo();
 
     // ==== Scrolling capture (scrolling/) ===================================================
+
+protected:
+    // Forgets a remembered focus control that goes.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void BuildComponents();

@@ -7,6 +7,10 @@
 #include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
 #include "output/TQorAppRunner.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/graphics/Resources.h"
+#include "platform/graphics/Font.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FontDialog.h"
@@ -107,8 +111,20 @@ void TMainForm::BuildComponents() {
     ImageEnViewScanner = Make<TImageEnView>(this, "ImageEnViewScanner");
 
     ZIDScreenCapture = Make<TASGScreenCapture>(this, "ZIDScreenCapture");
+    // The tray's pictures (fuchsia is see-through): the program's icon, and the one that
+    // shows that a capture runs.
+    IconImageList = Make<TImageList>(this, "IconImageList");
+    IconImageList->SetSize(16, 16);
+    for (const char* picture : {"TRAYICON_NORMAL", "TRAYICON_CAPTURE"}) {
+        TBitmap bitmap;
+        if (FindResourceBitmap(picture, &bitmap)) IconImageList->AddMasked(&bitmap, clFuchsia);
+    }
     CoolTrayIcon = Make<TTrayIcon>(this, "CoolTrayIcon");
+    CoolTrayIcon->SetIcons(IconImageList);
+    CoolTrayIcon->SetIconIndex(0);
     CoolTrayIcon->SetHint("Pictavo");
+    CoolTrayIcon->SetMinimizeToTray(true);
+    CoolTrayIcon->OnDblClick = TNotifyEvent(this, &TMainForm::acTrayIconDblClick);
 
     // The settings store opens with the form. Its file is known only once the folders are,
     // so the opening reads nothing (the form is loading); LoadSettings reads it.
@@ -134,8 +150,24 @@ void TMainForm::BuildComponents() {
     QorAppRunner->SetWindowShowState(ShowWindow_Hidden);
     QorAppRunnerPostCapComLine = Make<TQorAppRunner>(this, "QorAppRunnerPostCapComLine");
 
+    // The confirmations' dialogs: OK and Cancel, the question icon, Tahoma, equal buttons at
+    // least 75 wide, no scaling and no sound; the second has no default or cancel button
+    // until a caller gives it some.
     UserDlgMisc = Make<TUserDlg>(this, "UserDlgMisc");
     UserDlgOther = Make<TUserDlg>(this, "UserDlgOther");
+    for (TUserDlg* dlg : {UserDlgMisc, UserDlgOther}) {
+        dlg->Buttons()->SetText("&OK\n&Cancel");
+        dlg->SetIcon(icConfirmation);
+        dlg->Font()->SetName("Tahoma");
+        dlg->SetButtonsMinWidth(75);
+        dlg->SetButtonsSameWidth(true);
+        dlg->SetScaled(false);
+        dlg->SetWAV(wavNone);
+    }
+    UserDlgMisc->SetDefault(0);
+    UserDlgMisc->SetCancel(1);
+    UserDlgOther->SetDefault(-1);
+    UserDlgOther->SetCancel(-1);
     FolderDialog = Make<TMyBrowseForFolder>(this, "FolderDialog");
     FontDialog = Make<TFontDialog>(this, "FontDialog");
     scFontComboBox_Text = Make<TscFontComboBox>(this, "scFontComboBox_Text");
@@ -144,11 +176,25 @@ void TMainForm::BuildComponents() {
     TimerDeferredCommandlineProcess = Make<TTimer>(this, "TimerDeferredCommandlineProcess");
     TimerDeferredCommandlineProcess->SetInterval(30);
     TimerDeferredCommandlineProcess->SetEnabled(false);
+    FocusTimer = Make<TTimer>(this, "FocusTimer");
+    FocusTimer->SetInterval(50);
+    FocusTimer->SetEnabled(false);
+    FocusTimer->OnTimer = TNotifyEvent(this, &TMainForm::FocusTimerTimer);
+    TimerPreventPageout = Make<TTimer>(this, "TimerPreventPageout");
+    TimerPreventPageout->SetInterval(60000);
+    TimerPreventPageout->SetEnabled(false);
+    TimerPreventPageout->OnTimer = TNotifyEvent(this, &TMainForm::TimerPreventPageoutTimer);
+    TimerBalloonKiller = Make<TTimer>(this, "TimerBalloonKiller");
+    TimerBalloonKiller->SetInterval(2000);
+    TimerBalloonKiller->SetEnabled(false);
+    TimerBalloonKiller->OnTimer = TNotifyEvent(this, &TMainForm::TimerBalloonKillerTimer);
 
     OnShow = TNotifyEvent(this, &TMainForm::FormShow);
     OnActivate = TNotifyEvent(this, &TMainForm::FormActivate);
     OnHide = TNotifyEvent(this, &TMainForm::FormHide);
     OnClose = TCloseEvent(this, &TMainForm::FormClose);
+    OnKeyDown = TKeyEvent(this, &TMainForm::FormKeyDown);
+    OnKeyPress = TKeyPressEvent(this, &TMainForm::FormKeyPress);
 }
 
 // The menu bar on top; left the file side bar (the browser list above the name field, the

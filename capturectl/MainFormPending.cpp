@@ -14,3 +14,5 @@ void TMainForm::ScreenShot(int mode) {
 void TMainForm::SetLastCaptureMode(int mode) { pending::Record("TMainForm::SetLastCaptureMode", mode); }
 
 void TMainForm::ItemAutoTimerClick(TObject* Sender) { pending::Record("TMainForm::ItemAutoTimerClick", Sender); }
+
+void TMainForm::StopAutoCaptureTimer() { pending::Record("TMainForm::StopAutoCaptureTimer"); }

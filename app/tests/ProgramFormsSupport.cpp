@@ -85,6 +85,10 @@ void ProgramFormsTest::SetUp() {
     auto fake = std::make_unique<desktop::FakeDesktop>();
     fake_ = fake.get();
     previous_ = desktop::Desktop::Replace(std::move(fake));
+    auto tray = std::make_unique<ui::FakeTrayHost>();
+    tray_ = tray.get();
+    previousTray_ = ui::TrayHost::Replace(std::move(tray));
+    previousUpdateUi_ = SetUpdateCheckUi(&updateUi_);
     pending::Reset();
 }
 
@@ -93,6 +97,8 @@ void ProgramFormsTest::TearDown() {
     if (Application->IsMinimized()) Application->Restore();
     Application->OnMinimize = TNotifyEvent();
     pending::Reset();
+    SetUpdateCheckUi(previousUpdateUi_);
+    ui::TrayHost::Replace(std::move(previousTray_));
     desktop::Desktop::Replace(std::move(previous_));
 }
 

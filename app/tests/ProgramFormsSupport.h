@@ -1,15 +1,29 @@
 #pragma once
 // Tests on the program's forms as start-up builds them, in the test's own HOME and XDG
-// folders (scripts/test-env) and with a fake desktop: the pending journal starts empty,
-// and every form the test made is freed again.
+// folders (scripts/test-env) and with a fake desktop and tray, the update check's results
+// recorded instead of shown: the pending journal starts empty, and every form the test made
+// is freed again.
 
 #include "platform/desktop/fake/FakeDesktop.h"
+#include "platform/ui/FakeTrayHost.h"
+#include "util/ui/Hxutils_vtucheck.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+// The update check's dialogs as the titles or texts they would show.
+class RecordingUpdateUi : public IUpdateCheckUi {
+public:
+    void ShowUpToDate(HWND, const std::string& text, const std::string&) override { shown.push_back(text); }
+    void ShowResult(const std::string&, const std::string&, const std::string& title, const std::string&,
+                    const std::string&) override {
+        shown.push_back(title);
+    }
+    std::vector<std::string> shown;
+};
 
 class ProgramFormsTest : public ::testing::Test {
 protected:
@@ -24,9 +38,13 @@ protected:
     std::vector<std::string> TakeJournal();
 
     desktop::FakeDesktop* fake_ = nullptr;
+    ui::FakeTrayHost* tray_ = nullptr;
+    RecordingUpdateUi updateUi_;
 
 private:
     std::unique_ptr<desktop::IDesktop> previous_;
+    std::unique_ptr<ui::ITrayHost> previousTray_;
+    IUpdateCheckUi* previousUpdateUi_ = nullptr;
 };
 
 // Frees the program's forms that exist, the main form last-but-not-saving as the entry does.

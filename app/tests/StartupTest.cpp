@@ -111,9 +111,10 @@ TEST_F(Startup, AMinimisedStartKeepsTheWindowHiddenWithoutTaskbarButton) {
     EXPECT_FALSE(MainForm->Visible());
     EXPECT_TRUE(MainForm->SkipTaskbar());
     EXPECT_TRUE(Application->IsMinimized());
-    const std::vector<std::string> calls = TakeJournal();
-    EXPECT_EQ(calls.front(), "TMainForm::DoOnMinimize") << "the application's minimise reaches the main form";
-    EXPECT_EQ(calls.back(), "TMainForm::ShowTrayGreeting") << "hidden: the tray greets";
+    const ui::FakeTrayEntry* tray = tray_->Entry(MainForm->CoolTrayIcon);
+    ASSERT_TRUE(tray && tray->Shown) << "the tray icon is the way back";
+    ASSERT_EQ(tray->Balloons.size(), 1u) << "hidden: the tray greets";
+    EXPECT_EQ(tray->Balloons[0].Title, "Hello it's me, Pictavo!");
 }
 
 // The first run never checks for updates, and leaves the first-use mark cleared for the
@@ -123,15 +124,15 @@ TEST_F(Startup, TheFirstRunChecksForNoUpdate) {
     CreateForms();
     WriteSettings(updatesOn);
     MainForm->DoInitialize();
-    EXPECT_FALSE(pending::WasCalled("TMainForm::CheckForUpdates"));
+    EXPECT_TRUE(updateUi_.shown.empty());
     EXPECT_FALSE(OptionsForm->CheckBoxFirstUse->Checked());
     FreeProgramForms();
 
     CreateForms();
     WriteSettings(updatesOn + "CheckBoxFirstUse.Checked=False\n");
     MainForm->DoInitialize();
-    EXPECT_EQ(pending::LastArguments("TMainForm::CheckForUpdates"),
-              "\"-shownew -nothingexit -dontoffervtupdaterpage -silenterror\"");
+    EXPECT_EQ(updateUi_.shown, std::vector<std::string>{"Update Check for: Pictavo"})
+        << "no updater here: the built-in check";
 }
 
 // An existing start-up folder replaces the screenshot folder option; a missing one leaves
@@ -170,7 +171,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
-        "TINIMenuStorage::SetFileName", "TMainForm::ShowUpdateMenuItem", "TMainForm::SetLastCaptureMode",
+        "TINIMenuStorage::SetFileName", "TMainForm::SetLastCaptureMode",
         "TMainForm::SetBrowserSelectEnabled",
         "TMainForm::GetActiveWindowInfo", "TMainForm::UpdateZoomLabel", "TMainForm::DetachObjectsFromLayers",
         "TMainForm::ZeroActiveRegion", "ScaleComboBoxForDPI",
@@ -194,13 +195,12 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
-        "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::UpdateTrayIconVisibility",
-        "TMainForm::ClearToNewBlankImage", "TMainForm::UpdatePrinterInfo"};
+        "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::ClearToNewBlankImage",
+        "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 
     MainForm->DoPreRun();
     const std::vector<std::string> preRun = {
-        "TMainForm::UpdateTrayIconVisibility",
         "TMainForm::SetInitialScreenshotPath",
         "TMainForm::GetScreenshotPath",
         "TMainForm::AddFavoriteFolder",
@@ -209,8 +209,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::DoAutoFileScreenshotsIfAppropriate",
         "TMainForm::ShellChangeNotifier_Engage",
         "TMainForm::SetBrowserSelectEnabled",
-        "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory",
-        "TMainForm::IsMainWindowHidden"};
+        "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory"};
     EXPECT_EQ(TakeJournal(), preRun);
 }
 
@@ -255,7 +254,6 @@ TEST_F(Startup, TheOpenFileIsHighlightedOnTheFirstShowOnly) {
     MainForm->Hide();
     MainForm->Show();
     EXPECT_FALSE(pending::WasCalled("TMainForm::RequestFileHighlight"));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::DoOnHideStuff2")) << "hiding reaches the visibility part";
 }
 
 TEST_F(Startup, WhileAGuardedMessageIsOpenTheMainWindowStaysAway) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TrayIcon.h"
 #include "platform/ui/qt/DesktopBridge.h"
 #include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/qt/HighDpi.h"
@@ -325,6 +326,8 @@ void TApplication::Minimize() {
     }
     if (mainForm_ && mainForm_->Visible()) mainForm_->SetWindowState(wsMinimized);
     FireEvent(this, OnMinimize, this);
+    // A tray icon that minimises to the tray hides the main form now.
+    TTrayIcon::ApplicationMinimized();
 }
 
 void TApplication::Restore() {

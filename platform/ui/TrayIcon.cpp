@@ -5,18 +5,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PopupMenu.h"
-#include "platform/ui/qt/Glyphs.h"
-#include "platform/ui/qt/QtText.h"
-#include "platform/ui/qt/UiState.h"
+#include "platform/ui/TrayHost.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QCursor>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QPixmap>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QSystemTrayIcon>
 
-using namespace ui_detail;
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 PICTAVO_BEGIN_PROPS(TTrayIcon, TComponent)
     PICTAVO_PROP_DEFAULT(BalloonFlags, bfNone)
@@ -27,6 +22,7 @@ PICTAVO_BEGIN_PROPS(TTrayIcon, TComponent)
     PICTAVO_PROP(Icon)
     PICTAVO_PROP_DEFAULT(IconIndex, -1)
     PICTAVO_PROP(Icons)
+    PICTAVO_PROP_DEFAULT(MinimizeToTray, false)
     PICTAVO_PROP(PopupMenu)
     PICTAVO_PROP_DEFAULT(Visible, false)
     PICTAVO_EVENT(OnBalloonClick)
@@ -35,31 +31,38 @@ PICTAVO_BEGIN_PROPS(TTrayIcon, TComponent)
     PICTAVO_EVENT(OnMouseUp)
 PICTAVO_END_PROPS
 
-namespace ui_detail {
+namespace {
 
-struct TrayIconQt {
-    QSystemTrayIcon* icon = nullptr;
-    QElapsedTimer balloonShown;
-    int balloonMs = 0;
-    ~TrayIconQt() { delete icon; }
-};
+// The icons alive, for the application's minimise.
+std::vector<TTrayIcon*>& LiveIcons() {
+    static std::vector<TTrayIcon*> icons;
+    return icons;
+}
 
-}  // namespace ui_detail
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
-TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), qt_(std::make_unique<TrayIconQt>()) {
+}  // namespace
+
+TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner) {
     icon_ = std::make_unique<TBitmap>();
     icon_->OnChange = TNotifyEvent(this, &TTrayIcon::IconChanged);
+    LiveIcons().push_back(this);
 }
 
 TTrayIcon::~TTrayIcon() {
+    std::erase(LiveIcons(), this);
+    slot_.reset();
     icon_->OnChange = nullptr;
     if (icons_) icons_->RemoveFreeNotification(this);
     if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
 }
 
-bool TTrayIcon::IsTrayAvailable() { return App() && QSystemTrayIcon::isSystemTrayAvailable(); }
+bool TTrayIcon::IsTrayAvailable() { return ui::TrayHost::Current().Available(); }
 
-bool TTrayIcon::Shown() const { return qt_->icon && qt_->icon->isVisible(); }
+bool TTrayIcon::Shown() const { return slot_ && slot_->Shown(); }
 
 void TTrayIcon::SetVisible(bool v) {
     visible_ = v;
@@ -96,63 +99,28 @@ void TTrayIcon::SetPopupMenu(TPopupMenu* v) {
 void TTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == icons_) icons_ = nullptr;
+    bool changed = false;
+    if (AComponent == icons_) {
+        icons_ = nullptr;
+        changed = true;
+    }
     if (AComponent == popupMenu_) {
         popupMenu_ = nullptr;
-        if (qt_->icon) qt_->icon->setContextMenu(nullptr);
+        changed = true;
     }
+    if (changed && Shown()) slot_->Show();
 }
 
-namespace {
-
-QIcon IconOf(TBitmap* bitmap, TImageList* list, int index) {
-    QImage image = ImageListImage(list, index);
-    if (image.isNull() && bitmap && !bitmap->Empty()) {
-        image = BitmapToQImage(*bitmap).convertToFormat(QImage::Format_ARGB32);
-        if (bitmap->Transparent()) {
-            const QRgb key = ToQColor(bitmap->TransparentColor()).rgb() & 0x00FFFFFFu;
-            for (int y = 0; y < image.height(); ++y) {
-                auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x)
-                    if ((row[x] & 0x00FFFFFFu) == key) row[x] = 0;
-            }
-        }
-    }
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
-}
-
-}  // namespace
-
-// The tray's icon exists only while it is wanted and a tray is there to hold it.
+// The icon is in the tray only while it is wanted and a tray is there to hold it.
 void TTrayIcon::Update() {
-    const bool show = visible_ && !IsDestroying() && IsTrayAvailable();
+    ui::ITrayHost& host = ui::TrayHost::Current();
+    const bool show = visible_ && !IsDestroying() && host.Available();
     if (!show) {
-        if (qt_->icon) qt_->icon->hide();
+        if (slot_) slot_->Hide();
         return;
     }
-    if (!qt_->icon) {
-        qt_->icon = new QSystemTrayIcon;
-        QObject::connect(qt_->icon, &QSystemTrayIcon::activated, qt_->icon, [this](QSystemTrayIcon::ActivationReason r) {
-            CallProgram(this, [this, r] {
-                switch (r) {
-                    case QSystemTrayIcon::Trigger: Clicked(mbLeft); break;
-                    case QSystemTrayIcon::DoubleClick: DblClicked(); break;
-                    case QSystemTrayIcon::Context: Clicked(mbRight); break;
-                    case QSystemTrayIcon::MiddleClick: Clicked(mbMiddle); break;
-                    default: break;
-                }
-            });
-        });
-        QObject::connect(qt_->icon, &QSystemTrayIcon::messageClicked, qt_->icon,
-                         [this] { CallProgram(this, [this] { BalloonClicked(); }); });
-    }
-    QIcon icon = IconOf(icon_.get(), icons_, iconIndex_);
-    if (icon.isNull()) icon = QIcon(QPixmap(16, 16));  // the tray shows nothing for an empty icon
-    qt_->icon->setIcon(icon);
-    qt_->icon->setToolTip(QStr(hint_));
-    qt_->icon->setContextMenu(popupMenu_ ? popupMenu_->Menu() : nullptr);
-    if (popupMenu_) popupMenu_->SetPopupComponent(this);
-    qt_->icon->show();
+    if (!slot_) slot_ = host.CreateSlot(this);
+    slot_->Show();
 }
 
 void TTrayIcon::Clicked(TMouseButton Button) {
@@ -164,22 +132,15 @@ void TTrayIcon::Clicked(TMouseButton Button) {
 void TTrayIcon::DblClicked() { FireEvent(this, OnDblClick, this); }
 
 void TTrayIcon::BalloonClicked() {
-    qt_->balloonMs = 0;
+    balloonMs_ = 0;
     FireEvent(this, OnBalloonClick, this);
 }
 
 void TTrayIcon::ShowBalloonHint() {
     if (!Shown()) return;
-    QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::NoIcon;
-    switch (balloonFlags_) {
-        case bfInfo: icon = QSystemTrayIcon::Information; break;
-        case bfWarning: icon = QSystemTrayIcon::Warning; break;
-        case bfError: icon = QSystemTrayIcon::Critical; break;
-        default: break;
-    }
-    qt_->icon->showMessage(QStr(balloonTitle_), QStr(balloonHint_), icon, balloonTimeout_);
-    qt_->balloonShown.start();
-    qt_->balloonMs = std::max(balloonTimeout_, 1);
+    slot_->ShowMessage(balloonTitle_, balloonHint_, balloonFlags_, balloonTimeout_);
+    balloonShownAtMs_ = NowMs();
+    balloonMs_ = std::max(balloonTimeout_, 1);
 }
 
 void TTrayIcon::ShowBalloonHint(const AnsiString& Title, const AnsiString& Text, TBalloonFlags Flags, int TimeoutSeconds) {
@@ -190,15 +151,12 @@ void TTrayIcon::ShowBalloonHint(const AnsiString& Title, const AnsiString& Text,
     ShowBalloonHint();
 }
 
-// An empty message takes the shown one away.
 void TTrayIcon::HideBalloonHint() {
-    if (qt_->icon && BalloonShowing()) qt_->icon->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);
-    qt_->balloonMs = 0;
+    if (slot_ && BalloonShowing()) slot_->HideMessage();
+    balloonMs_ = 0;
 }
 
-bool TTrayIcon::BalloonShowing() const {
-    return qt_->balloonMs > 0 && qt_->balloonShown.isValid() && qt_->balloonShown.elapsed() < qt_->balloonMs;
-}
+bool TTrayIcon::BalloonShowing() const { return balloonMs_ > 0 && NowMs() - balloonShownAtMs_ < balloonMs_; }
 
 namespace {
 
@@ -216,4 +174,27 @@ void TTrayIcon::HideTaskbarIcon() {
 
 void TTrayIcon::ShowTaskbarIcon() {
     if (TCustomForm* form = TaskbarForm(Owner())) form->SetSkipTaskbar(false);
+}
+
+void TTrayIcon::ShowMainForm() {
+    TCustomForm* form = Application ? Application->MainForm() : nullptr;
+    if (!form) return;
+    if (Application->IsMinimized()) Application->Restore();
+    if (form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
+    form->SetVisible(true);
+    if (form->Visible()) form->BringToFront();
+}
+
+void TTrayIcon::HideMainForm() {
+    if (TCustomForm* form = Application ? Application->MainForm() : nullptr) form->SetVisible(false);
+}
+
+void TTrayIcon::ApplicationMinimized() {
+    // A copy: hiding the form runs program code, which may free an icon.
+    const std::vector<TTrayIcon*> icons = LiveIcons();
+    for (TTrayIcon* icon : icons)
+        // Without a tray to bring it back the window stays iconified.
+        if (std::find(LiveIcons().begin(), LiveIcons().end(), icon) != LiveIcons().end() && icon->minimizeToTray_ &&
+            !icon->IsDestroying() && icon->Shown())
+            icon->HideMainForm();
 }

@@ -1,18 +1,24 @@
 #pragma once
 // An icon in the desktop's notification area (system tray) with a hint, a popup menu on the
 // right click, click events and balloon messages. Without a tray on the desktop
-// (IsTrayAvailable false) the component keeps its properties and shows nothing.
+// (IsTrayAvailable false) the component keeps its properties and shows nothing. The tray
+// itself is the process's tray host (TrayHost.h).
+//
+// With MinimizeToTray the icon answers the application's minimise by hiding the main form,
+// so that the program leaves the task bar and lives on in the tray; ShowMainForm and
+// HideMainForm bring it back and put it away.
 
 #include "platform/core/Component.h"
 #include "platform/ui/Control.h"
 
+#include <cstdint>
 #include <memory>
 
 class TBitmap;
 class TImageList;
 class TPopupMenu;
-namespace ui_detail {
-struct TrayIconQt;
+namespace ui {
+class ITraySlot;
 }
 
 enum TBalloonFlags { bfNone, bfInfo, bfWarning, bfError };
@@ -44,6 +50,8 @@ public:
     void SetIconIndex(int v);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* v);
+    bool MinimizeToTray() const { return minimizeToTray_; }
+    void SetMinimizeToTray(bool v) { minimizeToTray_ = v; }
 
     AnsiString BalloonTitle() const { return balloonTitle_; }
     void SetBalloonTitle(const AnsiString& v) { balloonTitle_ = v; }
@@ -68,6 +76,10 @@ public:
     // puts the window back.
     void HideTaskbarIcon();
     void ShowTaskbarIcon();
+    // The application's main form: shown again (the application restored first when it is
+    // minimised) and brought to the front; hidden (its Visible off).
+    void ShowMainForm();
+    void HideMainForm();
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -78,6 +90,8 @@ public:
     void Clicked(TMouseButton Button);
     void DblClicked();
     void BalloonClicked();
+    // The application was minimised (Application->Minimize, after its OnMinimize).
+    static void ApplicationMinimized();
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -85,8 +99,9 @@ protected:
 private:
     void IconChanged(TObject* Sender);
     void Update();
-    std::unique_ptr<ui_detail::TrayIconQt> qt_;
+    std::unique_ptr<ui::ITraySlot> slot_;
     bool visible_ = false;
+    bool minimizeToTray_ = false;
     AnsiString hint_;
     std::unique_ptr<TBitmap> icon_;
     TImageList* icons_ = nullptr;
@@ -96,4 +111,6 @@ private:
     AnsiString balloonHint_;
     TBalloonFlags balloonFlags_ = bfNone;
     int balloonTimeout_ = 3000;
+    int64_t balloonShownAtMs_ = 0;  // steady clock
+    int balloonMs_ = 0;             // 0: no balloon showing
 };

@@ -311,7 +311,15 @@ void TCustomForm::ShowWindow() {
     if (fw.Framed() && !w->isVisible()) {
         // Until the window manager has framed the window its margins are a guess (the ones
         // seen last); the client size is corrected once they are known.
-        const LearnedMargins& lm = LearnedMarginsFor(borderStyle_);
+        LearnedMargins& lm = LearnedMarginsFor(borderStyle_);
+        // None seen yet for this kind of frame: the manager tells before the map, so the
+        // first window does not map at its outer size.
+        if (!lm.known && !lm.asked && ui_x11::Available()) {
+            lm.asked = true;
+            fw.EnsureCreated();
+            int l = 0, r = 0, t = 0, b = 0;
+            if (ui_x11::RequestFrameExtents(fw.handle, 200, l, r, t, b)) lm = LearnedMargins{true, l, t, r, b};
+        }
         if (lm.known) {
             fw.ml = lm.l;
             fw.mt = lm.t;

@@ -52,6 +52,7 @@ struct FormWindow {
 struct LearnedMargins {
     bool known = false;
     int l = 0, t = 0, r = 0, b = 0;
+    bool asked = false;  // the window manager was asked before a first map (once)
 };
 LearnedMargins& LearnedMarginsFor(TFormBorderStyle style);
 // Raises and activates a top-level window.

@@ -1,7 +1,10 @@
-// Without a tray on the desktop (offscreen) the tray icon keeps its settings and shows
-// nothing; its events and popup menu work as the tray would drive them.
+// The tray icon on the tray made of data that offscreen tests get: what it shows there, its
+// balloons, its events as the tray drives them, and the main form it hides and shows;
+// without a tray it keeps its settings and shows nothing.
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ImageList.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FakeTrayHost.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -10,43 +13,140 @@
 
 namespace {
 
-TEST(TrayIcon, WithoutATrayNothingShowsAndNothingFails) {
-    ASSERT_FALSE(TTrayIcon::IsTrayAvailable()) << "the offscreen desktop has no tray";
-    TForm* form = CreateComponent<TForm>(Application);
-    auto* tray = new TTrayIcon(form);
-    TBitmap icon(16, 16);
-    tray->SetIcon(&icon);
-    tray->SetHint("Pictavo");
-    tray->SetVisible(true);
-    EXPECT_TRUE(tray->Visible());
-    EXPECT_FALSE(tray->Shown());
-    tray->ShowBalloonHint("Hello it's me, Pictavo!", "I'm down here in your system tray.", bfInfo, 10);
-    EXPECT_FALSE(tray->BalloonShowing());
-    EXPECT_EQ(tray->BalloonTimeout(), 10000);
-    tray->HideBalloonHint();
-    tray->SetVisible(false);
-    form->Free();
+class TrayIconFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto host = std::make_unique<ui::FakeTrayHost>();
+        tray = host.get();
+        previous = ui::TrayHost::Replace(std::move(host));
+        form = CreateComponent<TForm>(Application);
+        icon = new TTrayIcon(form);
+    }
+    void TearDown() override {
+        form->Free();
+        ui::TrayHost::Replace(std::move(previous));
+    }
+    ui::FakeTrayHost* tray = nullptr;
+    std::unique_ptr<ui::ITrayHost> previous;
+    TForm* form = nullptr;
+    TTrayIcon* icon = nullptr;
+};
+
+TEST(TrayHost, OffscreenTestsGetTheFakeTray) { EXPECT_STREQ(ui::TrayHost::Current().BackendName(), "fake"); }
+
+TEST_F(TrayIconFixture, TheTrayShowsWhatTheIconHolds) {
+    auto* list = new TImageList(form);
+    auto* menu = new TPopupMenu(form);
+    icon->SetIcons(list);
+    icon->SetIconIndex(0);
+    icon->SetHint("Pictavo");
+    icon->SetPopupMenu(menu);
+    EXPECT_EQ(tray->Entry(icon), nullptr) << "not in the tray before it is visible";
+    icon->SetVisible(true);
+    ASSERT_TRUE(icon->Shown());
+    const ui::FakeTrayEntry* e = tray->Entry(icon);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Icons, list);
+    EXPECT_EQ(e->Hint, "Pictavo");
+    EXPECT_EQ(e->Menu, menu);
+    icon->SetIconIndex(1);
+    EXPECT_EQ(e->IconIndex, 1) << "a shown icon follows its picture";
+    menu->Free();
+    EXPECT_EQ(e->Menu, nullptr) << "a freed menu leaves the tray too";
+    icon->SetVisible(false);
+    EXPECT_FALSE(e->Shown);
+    icon->SetVisible(true);
+    EXPECT_EQ(e->ShowCount, 2);
 }
 
-TEST(TrayIcon, ClicksReachTheProgram) {
-    TForm* form = CreateComponent<TForm>(Application);
-    auto* tray = new TTrayIcon(form);
+TEST_F(TrayIconFixture, WithoutATrayNothingShowsAndNothingFails) {
+    tray->SetAvailable(false);
+    EXPECT_FALSE(TTrayIcon::IsTrayAvailable());
+    TBitmap picture(16, 16);
+    icon->SetIcon(&picture);
+    icon->SetVisible(true);
+    EXPECT_TRUE(icon->Visible());
+    EXPECT_FALSE(icon->Shown());
+    icon->ShowBalloonHint("Hello it's me, Pictavo!", "I'm down here in your system tray.", bfInfo, 10);
+    EXPECT_FALSE(icon->BalloonShowing());
+    EXPECT_EQ(icon->BalloonTimeout(), 10000);
+    icon->HideBalloonHint();
+    tray->SetAvailable(true);
+    icon->SetVisible(true);
+    EXPECT_TRUE(icon->Shown()) << "a tray that comes up takes the icon at its next update";
+}
+
+TEST_F(TrayIconFixture, BalloonsShowAndHide) {
+    icon->SetVisible(true);
+    icon->ShowBalloonHint("Pictavo Uploader", "UPLOADED: a.png", bfInfo, 10);
+    EXPECT_TRUE(icon->BalloonShowing());
+    const ui::FakeTrayEntry* e = tray->Entry(icon);
+    ASSERT_EQ(e->Balloons.size(), 1u);
+    EXPECT_EQ(e->Balloons[0].Title, "Pictavo Uploader");
+    EXPECT_EQ(e->Balloons[0].Text, "UPLOADED: a.png");
+    EXPECT_EQ(e->Balloons[0].Flags, bfInfo);
+    EXPECT_EQ(e->Balloons[0].TimeoutMs, 10000);
+    icon->HideBalloonHint();
+    EXPECT_FALSE(icon->BalloonShowing());
+    EXPECT_TRUE(e->Balloons[0].Hidden);
+    icon->SetVisible(false);
+    icon->ShowBalloonHint("x", "y", bfInfo, 1);
+    EXPECT_EQ(e->Balloons.size(), 1u) << "a hidden icon shows no balloon";
+}
+
+// A double-click delivers its first click first, as the tray does.
+TEST_F(TrayIconFixture, ClicksReachTheProgram) {
     auto* menu = new TPopupMenu(form);
-    tray->SetPopupMenu(menu);
+    icon->SetPopupMenu(menu);
     std::vector<std::string> log;
-    tray->OnClick = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("click"); });
-    tray->OnDblClick = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("dblclick"); });
-    tray->OnMouseUp = TMouseEvent::FromFunction(
+    icon->OnClick = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("click"); });
+    icon->OnDblClick = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("dblclick"); });
+    icon->OnMouseUp = TMouseEvent::FromFunction(
         [&](TObject*, TMouseButton b, TShiftState, int, int) { log.push_back("up " + std::to_string(b)); });
-    tray->OnBalloonClick = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("balloon"); });
-    tray->Clicked(mbLeft);
-    tray->DblClicked();
-    tray->Clicked(mbRight);
-    tray->BalloonClicked();
+    icon->OnBalloonClick = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("balloon"); });
+    EXPECT_FALSE(tray->Click(icon)) << "not in the tray";
+    icon->SetVisible(true);
+    EXPECT_TRUE(tray->DoubleClick(icon));
+    EXPECT_TRUE(tray->Click(icon, mbRight));
+    icon->BalloonClicked();
     EXPECT_EQ(log, (std::vector<std::string>{"click", "up 0", "dblclick", "up 1", "balloon"}));
-    menu->Free();
-    EXPECT_EQ(tray->PopupMenu(), nullptr) << "a freed menu is forgotten";
-    form->Free();
+}
+
+// The main form hides when the application minimises (with MinimizeToTray only) and comes
+// back, restored, through ShowMainForm.
+// Without a tray to come back by, the iconified window stays.
+TEST(TrayIconMainForm, MinimiseToTrayHidesTheMainFormAndShowMainFormBringsItBack) {
+    auto host = std::make_unique<ui::FakeTrayHost>();
+    ui::FakeTrayHost* tray = host.get();
+    auto previous = ui::TrayHost::Replace(std::move(host));
+    TCustomForm* savedMain = Application->MainForm();
+    TForm* main = CreateComponent<TForm>(Application);
+    Application->SetMainFormForLayer(main);
+    auto* icon = new TTrayIcon(main);
+    struct Case {
+        bool toTray, trayPresent, hidden;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, true, true}, Case{true, false, false}}) {
+        tray->SetAvailable(c.trayPresent);
+        icon->SetVisible(false);
+        icon->SetVisible(true);
+        icon->SetMinimizeToTray(c.toTray);
+        main->Show();
+        Application->Minimize();
+        EXPECT_EQ(main->Visible(), !c.hidden) << c.toTray << c.trayPresent;
+        EXPECT_EQ(main->WindowState(), wsMinimized);
+        icon->ShowMainForm();
+        EXPECT_FALSE(Application->IsMinimized());
+        EXPECT_TRUE(main->Visible());
+        EXPECT_EQ(main->WindowState(), wsNormal);
+    }
+    tray->SetAvailable(true);
+    icon->HideMainForm();
+    EXPECT_FALSE(main->Visible());
+    EXPECT_FALSE(Application->IsMinimized()) << "hiding does not minimise the application";
+    Application->SetMainFormForLayer(savedMain);
+    main->Free();
+    ui::TrayHost::Replace(std::move(previous));
 }
 
 }  // namespace

@@ -103,13 +103,14 @@ void X11Probe::RequestClose(uint32_t w) {
 
 namespace {
 
-// Top-level windows and the clients inside a window manager's frames, three levels down.
+// Top-level windows, the clients inside a window manager's frames and icons embedded in a tray,
+// six levels down.
 // Windows of other programs may go while they are looked at: their errors are ignored.
 std::vector<Window> WindowsBelowRoot(Display* d) {
     XSync(d, False);
     XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     std::vector<Window> all, level{DefaultRootWindow(d)};
-    for (int depth = 0; depth < 3; ++depth) {
+    for (int depth = 0; depth < 6; ++depth) {
         std::vector<Window> next;
         for (Window p : level) {
             Window root, parent, *kids = nullptr;

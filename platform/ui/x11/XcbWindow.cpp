@@ -6,8 +6,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <thread>
 #include <vector>
 
 namespace ui_x11 {
@@ -38,26 +41,30 @@ xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t w) {
     return root;
 }
 
-// The state change of a mapped window goes to the window manager as a client message on
-// the root window (EWMH); changing the property directly would be ignored.
-bool SendNetWmState(xcb_connection_t* c, xcb_window_t window, xcb_atom_t member, bool on) {
-    const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE");
+// A request about the window to the window manager: a client message on the root window
+// (EWMH).
+bool SendToManager(xcb_connection_t* c, xcb_window_t window, const char* type, std::initializer_list<uint32_t> data) {
+    const xcb_atom_t atom = InternAtom(c, type);
     const xcb_window_t root = RootOf(c, window);
-    if (!state || !member || !root) return false;
+    if (!atom || !root) return false;
     xcb_client_message_event_t ev;
     std::memset(&ev, 0, sizeof ev);
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = window;
-    ev.type = state;
-    ev.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
-    ev.data.data32[1] = member;
-    ev.data.data32[2] = 0;
-    ev.data.data32[3] = 1;  // a normal application asks
+    ev.type = atom;
+    std::copy(data.begin(), data.end(), ev.data.data32);
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
     return true;
+}
+
+// The state change of a mapped window goes to the window manager as a request; changing
+// the property directly would be ignored.
+bool SendNetWmState(xcb_connection_t* c, xcb_window_t window, xcb_atom_t member, bool on) {
+    // _NET_WM_STATE_ADD / _REMOVE, the member, no second one, a normal application asks.
+    return member && SendToManager(c, window, "_NET_WM_STATE", {on ? 1u : 0u, member, 0u, 1u});
 }
 
 // Before the window is mapped the property itself is the request; the other members stay.
@@ -146,6 +153,19 @@ bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom)
     }
     std::free(reply);
     return ok;
+}
+
+bool RequestFrameExtents(uint32_t window, int timeoutMs, int& left, int& right, int& top, int& bottom) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    if (!SendToManager(c, window, "_NET_REQUEST_FRAME_EXTENTS", {})) return false;
+    // The answer is a property change; each read is a round trip that gives the manager time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        if (FrameExtents(window, left, right, top, bottom)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 bool SetTransientFor(uint32_t window, uint32_t owner) {

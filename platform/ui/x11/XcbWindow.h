@@ -31,6 +31,9 @@ bool SetWindowRole(uint32_t window, const char* role);
 // The frame the window manager put around a client (_NET_FRAME_EXTENTS); false while it
 // has announced none.
 bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom);
+// Asks the window manager which frame it will put around the not yet mapped window
+// (_NET_REQUEST_FRAME_EXTENTS) and waits up to timeoutMs for the answer; false without one.
+bool RequestFrameExtents(uint32_t window, int timeoutMs, int& left, int& right, int& top, int& bottom);
 // Sets (owner 0: removes) the window's WM_TRANSIENT_FOR.
 bool SetTransientFor(uint32_t window, uint32_t owner);
 // Names the window's group leader in its WM_HINTS, keeping the other hints.
