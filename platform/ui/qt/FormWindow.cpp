@@ -285,10 +285,9 @@ void TCustomForm::SetWindowState(TWindowState v) {
     if (v == wsMinimized) window_->stateBeforeMinimize = windowState_;
     windowState_ = v;
     QWidget* w = Widget();
-    if (!w->isVisible() && !window_->appHidden) {
-        w->setWindowState(QtState(v));  // applied when the window is shown
-        return;
-    }
+    // Applied when the window is shown: Qt maps a hidden window that leaves the minimised
+    // state, which would show it while the form is hidden.
+    if (!w->isVisible() && !window_->appHidden) return;
     switch (v) {
         case wsMinimized: w->showMinimized(); break;
         case wsMaximized: w->showMaximized(); break;
@@ -331,6 +330,11 @@ void TCustomForm::ShowWindow() {
     fw.EnsureCreated();
     UpdateWidgetGeometry();
     fw.appHidden = false;
+    // A window hidden while minimised still carries the iconic initial state; Qt maps it
+    // on leaving the minimised state before it corrects that, and a window manager that
+    // reads the hints first manages the window iconified (and reports the minimise).
+    if (windowState_ != wsMinimized && (w->windowState() & Qt::WindowMinimized) && fw.handle)
+        ui_x11::SetInitialState(fw.handle, false);
     w->setWindowState(QtState(windowState_));
     fw.ApplyNetWmStates(false);
     w->setVisible(true);
