@@ -17,3 +17,21 @@ void TMainForm::SyncZoomControls(bool refresh) { pending::Record("TMainForm::Syn
 
 void TMainForm::ApplyOptionsToUI() { pending::Record("TMainForm::ApplyOptionsToUI"); }
 
+
+// Nothing is saved yet: the exit goes on.
+bool TMainForm::SaveSettings() {
+    pending::Record("TMainForm::SaveSettings");
+    return pending::Answer("TMainForm::SaveSettings", true);
+}
+
+void TMainForm::CopyPathToClipboardPopMenuClick(TObject* Sender) {
+    pending::Record("TMainForm::CopyPathToClipboardPopMenuClick", Sender);
+}
+
+void TMainForm::CopyBitmapToClipboardPopMenuClick(TObject* Sender) {
+    pending::Record("TMainForm::CopyBitmapToClipboardPopMenuClick", Sender);
+}
+
+void TMainForm::CopyFileToClipboardPopMenuClick(TObject* Sender) {
+    pending::Record("TMainForm::CopyFileToClipboardPopMenuClick", Sender);
+}

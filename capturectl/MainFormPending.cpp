@@ -16,3 +16,7 @@ void TMainForm::SetLastCaptureMode(int mode) { pending::Record("TMainForm::SetLa
 void TMainForm::ItemAutoTimerClick(TObject* Sender) { pending::Record("TMainForm::ItemAutoTimerClick", Sender); }
 
 void TMainForm::StopAutoCaptureTimer() { pending::Record("TMainForm::StopAutoCaptureTimer"); }
+
+void TMainForm::AcquireFromScanner(bool showDialog) { pending::Record("TMainForm::AcquireFromScanner", showDialog); }
+
+void TMainForm::UnregisterHotkeys() { pending::Record("TMainForm::UnregisterHotkeys"); }

@@ -1,5 +1,7 @@
 #include "platform/system/TerminationSignals.h"
 
+#include "platform/system/DescriptorWatch.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -50,6 +52,7 @@ int DrainTerminationSignals() {
 void RemoveTerminationSignals() {
     if (g_pipe[0] < 0) return;
     for (int sig : kSignals) std::signal(sig, SIG_DFL);
+    if (IDescriptorWatcher* w = DescriptorWatcher()) w->Unwatch(g_pipe[0]);
     close(g_pipe[0]);
     close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
