@@ -139,8 +139,10 @@ bool TMainForm::ProcessCommandlineArgs(TStrings* args, bool ownStart) {
     if (ValueOf(args, "-format", format))
         for (int i = 0; i < int(std::size(kFormatNames)); ++i)
             if (format.str() == kFormatNames[i]) OptionsForm->ComboBoxDefaultImageFormat->SetItemIndex(i);
+    // "/" starts a switch ("/autorun") unless it starts an existing absolute path.
     const AnsiString first = args->Strings(0);
-    if (first.IsEmpty() || first[1] == '-' || first[1] == '/') return true;
+    if (first.IsEmpty() || first[1] == '-') return true;
+    if (first[1] == '/' && !FolderExistsOrUnc(first, false) && !IsFile(first)) return true;
     AnsiString folder;
     if (FolderExistsOrUnc(first, false)) {
         folder = first;

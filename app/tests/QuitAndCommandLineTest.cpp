@@ -5,6 +5,7 @@
 #include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "platform/system/OneInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -26,12 +27,12 @@
 
 namespace {
 
-const char* const kShownWindow =
+const char* const kShownForQuit =
     "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
 
 class QuitAndCommandLine : public ProgramFormsTest {
 protected:
-    void Start(const std::string& settings = kShownWindow) {
+    void Start(const std::string& settings = kShownForQuit) {
         CreateForms();
         for (TTBXItem** item : {&MainForm->ShowMainwindowItem, &MainForm->Item_HideMainWindow,
                                 &MainForm->ItemAutoTimer, &MainForm->ItemUpdate})
@@ -156,9 +157,10 @@ TEST_F(QuitAndCommandLine, CloseQueryDecidesByStartUpQuitOptionAndSaveAnswer) {
         if (r.settingsSaved) expected.push_back("TMainForm::SaveSettings");
         if (r.shutDown) expected.push_back("TMainForm::UnregisterHotkeys");
         EXPECT_EQ(saves, expected);
-        if (r.saves)
+        if (r.saves) {
             EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
                       "true, false, false, false, \"\", false, false, \"\"");
+        }
         EXPECT_EQ(MainForm->didshutdown, r.shutDown);
         EXPECT_EQ(MainForm->QuitRequested, r.quitAfter);
         FreeProgramForms();
@@ -328,7 +330,7 @@ TEST_F(QuitAndCommandLine, WindowStateSwitchesMatchExactlyAndTheFirstPresentWins
         SCOPED_TRACE(r.args.empty() ? std::string("(none)") : r.args[0].str());
         CreateForms();
         WriteSettings(r.startMinimizedOption ? "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=True\n"
-                                             : kShownWindow);
+                                             : kShownForQuit);
         SetCommandLineArguments(r.args);
         MainForm->DoInitialize();
         ApplyWindowStateSwitches();
@@ -371,7 +373,9 @@ TEST_F(QuitAndCommandLine, CaptureSwitchChecksItsModeExactly) {
             EXPECT_EQ(shown.size(), shownBefore);
         }
         EXPECT_EQ(Called("TMainForm::ScreenShot"), r.mode >= 0);
-        if (r.mode >= 0) EXPECT_EQ(pending::LastArguments("TMainForm::ScreenShot"), std::to_string(r.mode));
+        if (r.mode >= 0) {
+            EXPECT_EQ(pending::LastArguments("TMainForm::ScreenShot"), std::to_string(r.mode));
+        }
     }
 }
 
@@ -406,6 +410,7 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
           "TMainForm::CopyFileToClipboardPopMenuClick"},
          {"", ""}},
         {{"/autorun"}, {}, {"", ""}},
+        {{"/nowhere/a.png"}, {}, {"", ""}},
         {{""}, {}, {"", ""}},
         {{file}, {"TMainForm::RequestFileHighlight", "TMainForm::SetInitialScreenshotPath"},
          {"\"" + dir + "/\"", "\"" + file + "\", true, false, false"}},
@@ -417,10 +422,12 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         for (const std::string& a : r.args) args.Add(a);
         EXPECT_TRUE(MainForm->ProcessCommandlineArgs(&args, false));
         EXPECT_EQ(Only(members), r.journal);
-        if (!r.lastArgs[0].empty())
+        if (!r.lastArgs[0].empty()) {
             EXPECT_EQ(pending::LastArguments("TMainForm::SetInitialScreenshotPath"), r.lastArgs[0]);
-        if (!r.lastArgs[1].empty())
+        }
+        if (!r.lastArgs[1].empty()) {
             EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), r.lastArgs[1]);
+        }
     }
 }
 
