@@ -24,3 +24,7 @@ void TMainForm::SyncCaptureOptionMenus(bool refresh) { pending::Record("TMainFor
 void TMainForm::RegisterHotkeys() { pending::Record("TMainForm::RegisterHotkeys"); }
 
 void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }
+
+void TMainForm::AcquireFromScanner(bool showDialog) { pending::Record("TMainForm::AcquireFromScanner", showDialog); }
+
+void TMainForm::UnregisterHotkeys() { pending::Record("TMainForm::UnregisterHotkeys"); }

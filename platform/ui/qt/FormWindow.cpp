@@ -416,7 +416,9 @@ namespace ui_detail {
 
 void ControlAccess::SetActiveControl(TCustomForm* f, TWinControl* c) { f->activeControl_ = c; }
 
-void ControlAccess::FormCloseRequest(TCustomForm* f) { f->Close(); }
+// The window manager's close (close box, Alt+F4) takes the system's road: the system
+// command, whose default sends WM_CLOSE, whose default closes; a form's Dispatch sees both.
+void ControlAccess::FormCloseRequest(TCustomForm* f) { f->Perform(WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void ControlAccess::FormActivation(TCustomForm* f, bool active) {
     UiState& s = State();
