@@ -5,3 +5,9 @@
 #include "app/PendingJournal.h"
 
 void TMainForm::UpdatePrinterInfo() { pending::Record("TMainForm::UpdatePrinterInfo"); }
+
+void TMainForm::LoadToolsFile() { pending::Record("TMainForm::LoadToolsFile"); }
+
+void TMainForm::SaveToolsFile() { pending::Record("TMainForm::SaveToolsFile"); }
+
+void TMainForm::LoadToolFiles() { pending::Record("TMainForm::LoadToolFiles"); }
