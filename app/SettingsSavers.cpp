@@ -17,7 +17,7 @@ TrsPropSaver* OptionsSaver1() { return OptionsForm ? OptionsForm->rsPropSaver1 :
 TrsPropSaver* OptionsSaver2() { return OptionsForm ? OptionsForm->rsPropSaver2 : nullptr; }
 
 // clang-format off
-const TSettingsSaverRow kRows[] = {
+const TSettingsSaverRow kSaverRows[] = {
     {1, "MainForm", "rsPropSaver1", "MainForm.rsPropSaver1", "position and size", false, true, &MainSaver1},
     {2, "OptionsForm", "rsPropSaver1", "OptionsForm.rsPropSaver1", "position, size, state", false, false, &OptionsSaver1},
     {3, "OptionsForm", "rsPropSaver2", "OptionsForm.rsPropSaver2", "position, size, state", true, true, &OptionsSaver2},
@@ -41,7 +41,7 @@ void SaveOf(const char* form, const char* saver) {
 }
 
 // clang-format off
-const TSettingsSaveStage kStages[] = {
+const TSettingsSaveStage kSaveStages[] = {
     {"Saving stage1", [](TMainForm*) { SaveOf("MainForm", "rsPropSaver1"); }},
     {"Saving stage2", [](TMainForm* f) { f->SaveOptionsFormSettings(); }},
     {"Saving stage3", [](TMainForm*) { SaveOf("SaveOverwriteForm", "rsPropSaver"); }},
@@ -78,15 +78,15 @@ void AddEntry(TStrings* list, const AnsiString& name, const AnsiString& def = An
 
 }  // namespace
 
-std::span<const TSettingsSaverRow> SettingsSaverRows() { return kRows; }
+std::span<const TSettingsSaverRow> SettingsSaverRows() { return kSaverRows; }
 
 TrsPropSaver* SettingsSaverOf(const char* form, const char* saver) {
-    for (const TSettingsSaverRow& row : kRows)
+    for (const TSettingsSaverRow& row : kSaverRows)
         if (std::strcmp(row.Form, form) == 0 && std::strcmp(row.Saver, saver) == 0) return row.Get ? row.Get() : nullptr;
     return nullptr;
 }
 
-std::span<const TSettingsSaveStage> SettingsSaveStages() { return kStages; }
+std::span<const TSettingsSaveStage> SettingsSaveStages() { return kSaveStages; }
 
 void MainFormSaverEntries(TrsPropSaver* saver1, TrsPropSaver* afterDisplay) {
     TStrings* list = saver1->Properties();

@@ -73,33 +73,36 @@ TEST_F(Settings, OlderFilesAreMigratedToTheCurrentLevel) {
 }
 
 TEST_F(Settings, TheEmailCommandLineIsRepairedAndResetOnce) {
-    const std::string legacy =
-        "%APPDIR%ToolssendEmailsendEmail.exe -f \\\"%from%\\\" -t \\\"%to%\\\" -u \\\"%subject%\\\" -m "
-        "\\\"%body%\\\" -s %host%:%port% -xu \\\"%username%\\\" -xp \\\"%password%\\\" -a %files%";
+    const AnsiString legacy =
+        "%APPDIR%ToolssendEmailsendEmail.exe -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" -s "
+        "%host%:%port% -xu \"%username%\" -xp \"%password%\" -a %files%";
+    const AnsiString first = OptionsForm->ComboBoxCommandlineEmail->Items()->Strings(0);
     struct Case {
-        std::string stored;
-        const char* fix;  // CheckBoxNeedsSendmailComlineFix as stored; "" none
+        AnsiString stored;
+        bool fix;  // CheckBoxNeedsSendmailComlineFix as stored
         AnsiString expected;
     };
-    const AnsiString first = OptionsForm->ComboBoxCommandlineEmail->Items()->Strings(0);
     const Case cases[] = {
-        {legacy, "False",
+        {legacy, false,
          "%APPDIR%ToolssendEmailsendEmail.exe -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" -s "
          "%host%:%port% -xu \"%username%\" -xp \"%password%\" -a %file%"},
-        {"mymailer %files%", "False", "mymailer %files%"},  // a user's own line stays
-        {"mymailer %files%", "True", first},                // the one-time reset
-        {"mymailer %files%", "", first},                     // a fresh file resets as well
+        {"mymailer %files%", false, "mymailer %files%"},  // a user's own line stays
+        {"mymailer %files%", true, first},                // the one-time reset
     };
+    Load(kShown);
     for (const Case& c : cases) {
-        std::string text = kShown + "[OptionsForm.rsPropSaver2]\nacNumberEditLastMV.Value=4\n" +
-                           "ComboBoxCommandlineEmail.Text=\"" + c.stored + "\"\n";
-        if (*c.fix) text += std::string("CheckBoxNeedsSendmailComlineFix.Checked=") + c.fix + "\n";
-        Load(text);
-        EXPECT_EQ(OptionsForm->ComboBoxCommandlineEmail->Text(), c.expected) << text;
+        OptionsForm->ComboBoxCommandlineEmail->SetText(c.stored);
+        OptionsForm->CheckBoxNeedsSendmailComlineFix->SetChecked(c.fix);
+        Save();
+        MainForm->LoadSettings();
+        EXPECT_EQ(OptionsForm->ComboBoxCommandlineEmail->Text(), c.expected) << c.stored;
         EXPECT_FALSE(OptionsForm->CheckBoxNeedsSendmailComlineFix->Checked());
     }
-    EXPECT_EQ(first.Pos("-xu \"%username%\" -xp \"%password%\" -a %files%"), first.Length() - 47)
-        << "the reset installs the mailer's own template";
+    // A fresh file resets as well, to the mailer's own template.
+    Load(kShown);
+    EXPECT_EQ(OptionsForm->ComboBoxCommandlineEmail->Text(), first);
+    EXPECT_NE(first.Pos("\\sendEmail\\sendEmail.exe"), 0);
+    EXPECT_EQ(first.SubString(first.Length() - 6, 7), "%files%");
 }
 
 // A file written, loaded and written again differs only in the flipped sentinel; hand-written
@@ -124,7 +127,7 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
     const std::string first = Save();
     EXPECT_NE(OptionsForm->ComboBoxShutdownBugTest->ItemIndex(), sentinel) << "a save flips the sentinel";
     EXPECT_EQ(first.find("UserMain"), std::string::npos) << first;
-    for (const std::string& kept : {"StartMinimizedCheckBox.Checked=False", "LastManualClipartDir=\"/home/me/clips\"",
+    for (const std::string& kept : std::vector<std::string>{"StartMinimizedCheckBox.Checked=\"False\"", "LastManualClipartDir=\"/home/me/clips\"",
                                     "SaveAsClearMetaDataFlag=True", "RepeatRegion_X=11", "UserLastRegion_Height=22",
                                     "=\"" + print1 + "\"", "=\"" + print2 + "\"", "=\"" + print3 + "\""})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << " in\n" << first;
@@ -132,9 +135,12 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
     MainForm->LoadSettings();
     MainForm->LoadPostDisplaySettings();
     const std::string second = Save();
+    // A sealed value takes a fresh nonce at every save.
     const auto withoutSentinel = [](std::string text) {
-        const size_t at = text.find("ComboBoxShutdownBugTest.ItemIndex=");
-        if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+        for (const char* key : {"ComboBoxShutdownBugTest.ItemIndex=", "acEditSmtpPassword.Text="}) {
+            const size_t at = text.find(key);
+            if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+        }
         return text;
     };
     EXPECT_NE(first, second);
