@@ -59,7 +59,8 @@ void RepairSettings(TOptionsForm* options) {
         TEdit* disabled = options->EditDisabledToolbarButtonsChecklist;
         const AnsiString list = disabled->Text();
         if (list.Pos(kClipboardBitmapButton) == 0)
-            disabled->SetText(list.IsEmpty() ? AnsiString(kClipboardBitmapButton) : list + "|" + kClipboardBitmapButton);
+            disabled->SetText(list.IsEmpty() ? AnsiString(kClipboardBitmapButton)
+                                             : list + "|" + kClipboardBitmapButton);
     }
     level->SetValue(kMigrationLevel);
 

@@ -82,7 +82,8 @@ std::span<const TSettingsSaverRow> SettingsSaverRows() { return kSaverRows; }
 
 TrsPropSaver* SettingsSaverOf(const char* form, const char* saver) {
     for (const TSettingsSaverRow& row : kSaverRows)
-        if (std::strcmp(row.Form, form) == 0 && std::strcmp(row.Saver, saver) == 0) return row.Get ? row.Get() : nullptr;
+        if (std::strcmp(row.Form, form) == 0 && std::strcmp(row.Saver, saver) == 0)
+            return row.Get ? row.Get() : nullptr;
     return nullptr;
 }
 

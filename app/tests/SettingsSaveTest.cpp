@@ -148,7 +148,8 @@ TEST_F(SafeSave, TwoFailedWritesKeepTheFiles) {
     EXPECT_TRUE(MainForm->SaveSettings());
     ASSERT_EQ(Balloons().size(), 2u);
     EXPECT_EQ(Balloons()[0].Text.Pos("ERROR: settings could not be saved (Saving final) - to file "), 1);
-    const std::string second = "ERROR: settings could not be saved (Saving final, really trying) - to file " + S + ".new";
+    const std::string second =
+        "ERROR: settings could not be saved (Saving final, really trying) - to file " + S + ".new";
     EXPECT_EQ(Balloons()[1].Text.Pos(second.substr(0, 200).c_str()), 1) << Balloons()[1].Text.str();
     EXPECT_EQ(ReadFileText(S), "[MainForm.rsPropSaver1]\nold=1\n");
     EXPECT_EQ(ReadFileText(T), "[MainTools]\nold=1\n");
@@ -162,7 +163,8 @@ TEST_F(SafeSave, ABackupToAnotherFileLeavesItsSideFiles) {
     MainForm->SetSettingsFileNames();
     const std::string ownBefore = ReadFileText(own);
     EXPECT_TRUE(MainForm->SaveSettingsToFile(backup.c_str()));
-    EXPECT_EQ(Names(), (std::set<std::string>{"Pictavo_Backup.ini", "Pictavo_Backup.ini.bak", "Pictavo_Backup.ini.new"}));
+    EXPECT_EQ(Names(),
+              (std::set<std::string>{"Pictavo_Backup.ini", "Pictavo_Backup.ini.bak", "Pictavo_Backup.ini.new"}));
     EXPECT_EQ(ReadFileText(backup + ".bak"), "[MainForm.rsPropSaver1]\nold=1\n");
     EXPECT_NE(ReadFileText(backup).find("[OptionsForm.rsPropSaver2]"), std::string::npos);
     EXPECT_EQ(ReadFileText(own), ownBefore);

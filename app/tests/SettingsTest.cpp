@@ -112,6 +112,7 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
     const std::string print1 = "PRSETv1:0A0B0C", print2 = "PRSETv1:FF", print3 = "PRSETv1:00";
     Load(kShown + "StartMinimizedCheckBox.Checked=False\n" +
          "[MainForm.rsPropSaver1]\nUserMainLeft=5\nUserMainTop=6\nUserMainWidth=700\nUserMainHeight=500\n"
+         "AutoFitRadio.Checked=True\n"  // its control is not built yet
          "LastManualClipartDir=\"/home/me/clips\"\n"
          "[MainForm.rsPropSaverAfterDisplay]\nSaveAsClearMetaDataFlag=True\n"
          "[OptionsForm.rsPropSaver2]\nacNumberEditLastMV.Value=4\nCheckBoxNeedsSendmailComlineFix.Checked=False\n"
@@ -127,9 +128,11 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
     const std::string first = Save();
     EXPECT_NE(OptionsForm->ComboBoxShutdownBugTest->ItemIndex(), sentinel) << "a save flips the sentinel";
     EXPECT_EQ(first.find("UserMain"), std::string::npos) << first;
-    for (const std::string& kept : std::vector<std::string>{"StartMinimizedCheckBox.Checked=\"False\"", "LastManualClipartDir=\"/home/me/clips\"",
-                                    "SaveAsClearMetaDataFlag=True", "RepeatRegion_X=11", "UserLastRegion_Height=22",
-                                    "=\"" + print1 + "\"", "=\"" + print2 + "\"", "=\"" + print3 + "\""})
+    for (const std::string& kept :
+         std::vector<std::string>{"StartMinimizedCheckBox.Checked=\"False\"", "LastManualClipartDir=\"/home/me/clips\"",
+                                  "AutoFitRadio.Checked=True", "SaveAsClearMetaDataFlag=True", "RepeatRegion_X=11",
+                                  "UserLastRegion_Height=22", "=\"" + print1 + "\"", "=\"" + print2 + "\"",
+                                  "=\"" + print3 + "\""})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << " in\n" << first;
 
     MainForm->LoadSettings();
