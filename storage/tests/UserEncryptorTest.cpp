@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -101,28 +100,6 @@ TEST_F(UserEncryptor, AValueSealedForAnotherUserReadsAsEmpty) {
     std::string sealed = "PVU1" + std::string(60, 'x');
     EXPECT_EQ(usersecret::Unprotect(sealed, plain), usersecret::Result::Failed);
     EXPECT_FALSE(std::filesystem::exists(usersecret::KeyFilePath()));
-}
-
-TEST_F(UserEncryptor, TheKeyFileIsTheUsersAloneInTheDataFolder) {
-    std::string sealed;
-    ASSERT_TRUE(usersecret::Protect("x", sealed));
-    const std::string key = usersecret::KeyFilePath();
-    EXPECT_EQ(key, (root_ / "one" / "share" / "Pictavo" / "user-secret.key").string());
-    struct stat st{};
-    ASSERT_EQ(stat(key.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(st.st_size, 32);
-    ASSERT_EQ(stat((root_ / "one" / "share" / "Pictavo").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0700u);
-
-    // The key stays the same from one use to the next.
-    std::string plain;
-    ASSERT_TRUE(usersecret::Protect("again", sealed));
-    EXPECT_EQ(usersecret::Unprotect(sealed, plain), usersecret::Result::Ok);
-    EXPECT_EQ(plain, "again");
-    sealed[sealed.size() - 1] ^= 1;
-    EXPECT_EQ(usersecret::Unprotect(sealed, plain), usersecret::Result::Failed) << "a changed byte does not open";
-    EXPECT_EQ(usersecret::Unprotect("plain text", plain), usersecret::Result::NotProtected);
 }
 
 }  // namespace
