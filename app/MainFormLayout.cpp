@@ -160,7 +160,6 @@ void TMainForm::BuildComponents() {
         TrsUserPropertyEvent(this, &TMainForm::rsPropSaverAfterDisplayGetUserProperty);
     rsPropSaverAfterDisplay->OnSetUserProperty =
         TrsUserPropertyEvent(this, &TMainForm::rsPropSaverAfterDisplaySetUserProperty);
-    MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
     ToolsINIMenuStorage = Make<TINIMenuStorage>(this, "ToolsINIMenuStorage");
     ToolsINIMenuStorage->SetFileName("PictavoToolsMenu");
     ToolsINIMenuStorage->SetSection("MainTools");

@@ -68,7 +68,11 @@ const TSettingsSaveStage kSaveStages[] = {
 };
 // clang-format on
 
-void AddEntry(TStrings* list, const AnsiString& name, const AnsiString& def = AnsiString(), bool user = false) {
+// An entry whose control is not built yet is left out: a listed entry that resolves to
+// nothing drops its key at every save, while an unlisted key stays as the file held it.
+void AddEntry(TComponent* form, TStrings* list, const AnsiString& name, const AnsiString& def = AnsiString(),
+              bool user = false) {
+    if (!user && !form->FindComponent(name.SubString(1, name.Pos(".") - 1))) return;
     TrsProperty entry;
     entry.Name = name;
     entry.Default = def;
@@ -90,18 +94,19 @@ TrsPropSaver* SettingsSaverOf(const char* form, const char* saver) {
 std::span<const TSettingsSaveStage> SettingsSaveStages() { return kSaveStages; }
 
 void MainFormSaverEntries(TrsPropSaver* saver1, TrsPropSaver* afterDisplay) {
+    TComponent* form = saver1->Owner();
     TStrings* list = saver1->Properties();
     list->Clear();
     for (const char* name : {"AutoFitRadio.Checked", "NameEdit.Text", "ZoomScrollRadio.Checked", "SelectRadio.Checked",
                              "DefaultPrefixEdit.Text", "SaveImageEnDialog.FilterIndex", "SaveImageEnDialog.DefaultExt",
                              "ItemDisableAllHotkeys.Checked"})
-        AddEntry(list, name);
+        AddEntry(form, list, name);
     for (const char* name : {"UserMainLeft", "UserMainTop", "UserMainWidth", "UserMainHeight"})
-        AddEntry(list, name, AnsiString(), true);
+        AddEntry(form, list, name, AnsiString(), true);
     for (const char* toolbar : {"TBXToolbar_MainMenu", "TBXToolbar_Object", "TBXToolbarScanner"})
         for (const char* property : {"CurrentDock", "DockRow", "DockPos"})
-            AddEntry(list, AnsiString(toolbar) + "." + property);
-    AddEntry(list, "LastManualClipartDir", AnsiString(), true);
+            AddEntry(form, list, AnsiString(toolbar) + "." + property);
+    AddEntry(form, list, "LastManualClipartDir", AnsiString(), true);
 
     // The annotation tool panels and the precision grid add their controls here once the
     // editor builds them.
@@ -111,6 +116,6 @@ void MainFormSaverEntries(TrsPropSaver* saver1, TrsPropSaver* afterDisplay) {
                              "acSplitterPanelFileSideBar.Align", "PageControlNavigator.ActivePageIndex",
                              "SaveImageEnDialog.InitialDir", "AutoFitCheckBox.Checked",
                              "CheckBoxScreenshotPanel.Checked", "PanelSearch.Visible"})
-        AddEntry(list, name);
-    AddEntry(list, "SaveAsClearMetaDataFlag", "0", true);
+        AddEntry(form, list, name);
+    AddEntry(form, list, "SaveAsClearMetaDataFlag", "0", true);
 }

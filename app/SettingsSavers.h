@@ -34,5 +34,5 @@ struct TSettingsSaveStage {
 // The stages of the safe save, in their order; the last one writes the store.
 std::span<const TSettingsSaveStage> SettingsSaveStages();
 
-// Fills the entry lists of the main form's two savers.
+// Fills the entry lists of the main form's two savers from the controls that exist.
 void MainFormSaverEntries(TrsPropSaver* saver1, TrsPropSaver* afterDisplay);

@@ -507,15 +507,7 @@ void TrsPropSaver::SaveValues() {
                 bool taken = false;
                 if (entry_.Enabled) {
                     switch (entry_.Type) {
-                    case ptPublished: {
-                        // A control that is not there (yet) has no say about its key: the key
-                        // stays as the file held it.
-                        TObject* instance = nullptr;
-                        AnsiString rest = entry_.Name;
-                        if (!FindInstance(instance, rest)) continue;
-                        taken = IntGetPublishProperty(entry_.Name, value.view);
-                        break;
-                    }
+                    case ptPublished: taken = IntGetPublishProperty(entry_.Name, value.view); break;
                     case ptCustom: {
                         Variant v;
                         taken = GetCustomProperty(entry_.Name, v);

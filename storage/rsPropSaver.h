@@ -86,7 +86,7 @@ public:
     // The store's current section is the root section afterwards (created when missing).
     void LoadValues();
     // Form -> store: every entry that is not load-only; keys without a value worth storing
-    // are removed. The key of an entry whose component does not exist stays as it is.
+    // are removed.
     void SaveValues();
     // Keys that the last LoadValues skipped because their value did not convert, as
     // "key=reason" lines.

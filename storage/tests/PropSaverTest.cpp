@@ -455,12 +455,10 @@ TEST_F(Saver, UnknownNamesLeavePropertiesAlone) {
     EXPECT_EQ(edit->Link(), grid);
 }
 
-// A component that is not there keeps the key the file held (a form of a later release, a
-// control not built yet); an unknown property of a present one loses it.
-TEST_F(Saver, PathsThatDoNotResolveLoadNothingAndKeepAMissingComponentsKey) {
+TEST_F(Saver, PathsThatDoNotResolveLoadNothingAndLoseTheirKey) {
     Entries({"Missing.Text", "NameEdit.Nothing"});
     LoadFile("[MainForm.rsPropSaver1]\r\nMissing.Text=\"x\"\r\nNameEdit.Nothing=1\r\n");
-    EXPECT_EQ(SavedFile(), "[MainForm.rsPropSaver1]\r\nMissing.Text=\"x\"\r\n\r\n");
+    EXPECT_EQ(SavedFile(), "");
 }
 
 TEST_F(Saver, AValueThatDoesNotConvertIsSkippedAndTheRestLoads) {
