@@ -31,6 +31,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     // The form as designed: its components, places and bound events.
     BuildComponents();
     LayoutWindow();
+    BuildCommandSurfaces();
     MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
 
     ProcessReader = std::make_unique<CPSAPIT>();

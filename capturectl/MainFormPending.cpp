@@ -16,3 +16,11 @@ void TMainForm::SetLastCaptureMode(int mode) { pending::Record("TMainForm::SetLa
 void TMainForm::ItemAutoTimerClick(TObject* Sender) { pending::Record("TMainForm::ItemAutoTimerClick", Sender); }
 
 void TMainForm::StopAutoCaptureTimer() { pending::Record("TMainForm::StopAutoCaptureTimer"); }
+
+void TMainForm::RegisterStillImageLaunch() { pending::Record("TMainForm::RegisterStillImageLaunch"); }
+
+void TMainForm::SyncCaptureOptionMenus(bool refresh) { pending::Record("TMainForm::SyncCaptureOptionMenus", refresh); }
+
+void TMainForm::RegisterHotkeys() { pending::Record("TMainForm::RegisterHotkeys"); }
+
+void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }

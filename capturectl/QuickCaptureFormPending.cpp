@@ -11,3 +11,7 @@ TQuickCaptureForm::TQuickCaptureForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("QuickCaptureForm");
     pending::Record("TQuickCaptureForm::TQuickCaptureForm");
 }
+
+void TQuickCaptureForm::SyncWithOptions(bool relayout) { pending::Record("TQuickCaptureForm::SyncWithOptions", relayout); }
+
+void TQuickCaptureForm::RelayoutBar() { pending::Record("TQuickCaptureForm::RelayoutBar"); }

@@ -53,3 +53,25 @@ void TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory() {
 void TMainForm::RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll) {
     pending::Record("TMainForm::RequestFileHighlight", file, forceLoad, select, scroll);
 }
+
+// No file-type options yet: every file the list shows.
+AnsiString TMainForm::GetBrowserFileMask() {
+    pending::Record("TMainForm::GetBrowserFileMask");
+    return AnsiString();
+}
+
+void TMainForm::FillMoveToMenu() { pending::Record("TMainForm::FillMoveToMenu"); }
+
+void TMainForm::SetScreenshotPanelMode() { pending::Record("TMainForm::SetScreenshotPanelMode"); }
+
+void TMainForm::ApplyThumbnailSize() { pending::Record("TMainForm::ApplyThumbnailSize"); }
+
+bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
+    pending::Record("TMainForm::IsCurrentScreenshotFolder", folder);
+    return pending::Answer("TMainForm::IsCurrentScreenshotFolder", true);
+}
+
+bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
+    pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
+    return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
+}

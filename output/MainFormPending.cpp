@@ -11,3 +11,13 @@ void TMainForm::LoadToolsFile() { pending::Record("TMainForm::LoadToolsFile"); }
 void TMainForm::SaveToolsFile() { pending::Record("TMainForm::SaveToolsFile"); }
 
 void TMainForm::LoadToolFiles() { pending::Record("TMainForm::LoadToolFiles"); }
+
+// The icon size of the toolbars and menus; the usual 16 until the option is read.
+int TMainForm::GetToolbarIconSize() {
+    pending::Record("TMainForm::GetToolbarIconSize");
+    return pending::Answer("TMainForm::GetToolbarIconSize", 16);
+}
+
+void TMainForm::RefreshToolsMenu() { pending::Record("TMainForm::RefreshToolsMenu"); }
+
+void TMainForm::BuildSendToMenu() { pending::Record("TMainForm::BuildSendToMenu"); }

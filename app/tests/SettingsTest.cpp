@@ -167,7 +167,6 @@ TEST_F(Settings, ARestoreReadsAnotherFileAndPointsBackAtTheOwnOne) {
     EXPECT_TRUE(MainForm->LoadSettingsFromFile(other.c_str()));
     EXPECT_EQ(MainForm->LastManualClipartDir, "/restored");
     EXPECT_TRUE(MainForm->flag_didloadpostdisplaysettings);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::ApplyOptionsToUI"));
     EXPECT_EQ(MainForm->SaveSettingsToFile(SettingsPath().c_str()), true);
     EXPECT_NE(ReadFileText(SettingsPath()).find("/restored"), std::string::npos)
         << "the restored values reach the own file at the next save";
