@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
+#include "app/SettingsSavers.h"
 #include "editor/AddCaptionForm.h"
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/StatusBar.h"
@@ -31,6 +32,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BuildComponents();
     LayoutWindow();
     BuildCommandSurfaces();
+    MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
 
     ProcessReader = std::make_unique<CPSAPIT>();
     // The reader asks the desktop layer which process owns a window; one source serves the

@@ -24,6 +24,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/Form.h"
 
+#include <map>
 #include <memory>
 
 class CPSAPIT;
@@ -36,6 +37,7 @@ class TCheckBox;
 class TImageList;
 class TEdit;
 class TFontDialog;
+class TImageEnIO;
 class TImageEnVect;
 class TImageEnVideoView;
 class TImageEnView;
@@ -65,7 +67,9 @@ class TUserDlg;
 class TrsIniData;
 class TrsPropSaver;
 class TrsStorage;
+class TrsUserEncryptor;
 class TscFontComboBox;
+class Variant;
 
 // The process-wide taskbar switch of the application window; nothing to do here, as the
 // layer's application window is never mapped.
@@ -277,10 +281,50 @@ public:
     // The open file is highlighted in the browser on the first show only.
     bool FirstShowPending = true;
 
-    // -- Settings (MainFormSettings.cpp).
+    // -- Settings load (MainFormSettings.cpp). The savers' table is in app/SettingsSavers.h.
+    TrsUserEncryptor* rsUserEncryptor1 = nullptr;  // keeps the store's secrets protected
     bool LoadSettings();
     bool LoadOptionsFormSettings();
     bool LoadPostDisplaySettings();
+    void LoadSettingsSteps();
+    // Restores the settings of another file; false when anything raised.
+    bool LoadSettingsFromFile(const AnsiString& path);
+    bool SaveOptionsFormSettings();
+    // The sentinel of a finished load or save: index 0 becomes 1 and anything else 0.
+    void FlipShutdownBugTest();
+    // The print-preview parameters of a view as "PRSETv1:" and hexadecimal bytes. Until
+    // printing owns the parameters, the text is kept per view and given back unchanged.
+    void LoadPrintPreviewParams(TImageEnIO* io, const AnsiString& text);
+    AnsiString SavePrintPreviewParams(TImageEnIO* io);
+    std::map<const TImageEnIO*, AnsiString> PrintPreviewTexts;
+    // What the start-up load could not take: the reason a file could not be read, and the
+    // keys that were skipped. Reported once by ReportSettingsProblems.
+    AnsiString SettingsLoadError;
+    void ReportSettingsProblems();
+
+    // -- Safe settings save (MainFormSettingsSave.cpp).
+    // True also after a failed save; false only when the post-display settings were never
+    // loaded.
+    bool SaveSettings();
+    // A backup to path (and path + "tools.ini"); false when the save raised.
+    bool SaveSettingsToFile(const AnsiString& path);
+    AnsiString SaveStageText;  // the step shown in error messages
+    // Called after each step of the save with its number (tests stop the process there).
+    void (*SaveStepHook)(int step) = nullptr;
+
+    // -- Saved values the savers ask the form for (MainFormSettingsUser.cpp).
+    AnsiString LastManualClipartDir;  // folder of the last clip-art file chosen by hand
+    bool SaveAsClearMetaDataFlag = false;
+    // The last region drawn in the editor (image pixels; x -1: none) and the repeat region
+    // (screen pixels).
+    int LastManualRegionX = -1, LastManualRegionY = -1, LastManualRegionWidth = -1, LastManualRegionHeight = -1;
+    int RepeatRegionX = 0, RepeatRegionY = 0, RepeatRegionWidth = 0, RepeatRegionHeight = 0;
+    void rsPropSaver1GetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
+    void rsPropSaver1SetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
+    void rsPropSaverAfterDisplayGetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
+    void rsPropSaverAfterDisplaySetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
+    void rsPropSaver2GetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
+    void rsPropSaver2SetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
 
     // -- Visibility, minimise and tray (MainFormVisibility.cpp). MinimizeMainWindow and
     //    RestoreMainWindow are the only roads by which the main window goes away and comes
@@ -487,6 +531,10 @@ public:
     int GetToolbarIconSize();
     void RefreshToolsMenu();
     void BuildSendToMenu();
+    // The tools manager reads and writes the tools file (ToolsINIMenuStorage's file).
+    void LoadToolsFile();
+    void SaveToolsFile();
+    void LoadToolFiles();
 
     // ==== Scrolling capture (scrolling/) ===================================================
 

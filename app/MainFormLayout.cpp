@@ -2,6 +2,8 @@
 // (BuildComponents), and the places and sizes of the window's containers (LayoutWindow).
 #include "app/MainForm.h"
 
+#include "app/SettingsSavers.h"
+
 #include "capture/ZIDCapture.h"
 #include "editor/AddCaptionForm.h"
 #include "platform/ui/JamShellList.h"
@@ -33,6 +35,7 @@
 #include "storage/rsIniData.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
+#include "storage/rsUserEncryptor.h"
 #include "util/ui/BrwsFldr.h"
 #include "util/ui/UserDlg.h"
 #include "vector/TImageEnVideoView.h"
@@ -136,15 +139,29 @@ void TMainForm::BuildComponents() {
     rsStorage1 = Make<TrsStorage>(this, "rsStorage1");
     rsStorage1->SetStorageData(rsIniData1);
     rsStorage1->SetOptions(TrsStorageOptions{soSaveOnClose});
+    // The store deciphers only listed keys when it loads, and a saver lists its protected
+    // keys only when it saves: listed here, the very first load already opens them.
+    rsUserEncryptor1 = Make<TrsUserEncryptor>(this, "rsUserEncryptor1");
+    rsUserEncryptor1->AddEncryptKey("\\OptionsForm.rsPropSaver2\\acEditSmtpPassword.Text");
+    rsStorage1->SetEncryptor(rsUserEncryptor1);
     Loading();
     rsStorage1->SetActive(true);
     Loaded();
     rsPropSaver1 = Make<TrsPropSaver>(this, "rsPropSaver1");
     rsPropSaver1->SetStorage(rsStorage1);
     rsPropSaver1->SetRootSection("MainForm.rsPropSaver1");
+    rsPropSaver1->SetFormPlacementOptions(TrsPropSaverFormPlacements{pfpPlacement, pfpSize});
+    rsPropSaver1->SetOptions(rsPropSaver1->Options() >> poStoreDefValues);
+    rsPropSaver1->OnGetUserProperty = TrsUserPropertyEvent(this, &TMainForm::rsPropSaver1GetUserProperty);
+    rsPropSaver1->OnSetUserProperty = TrsUserPropertyEvent(this, &TMainForm::rsPropSaver1SetUserProperty);
     rsPropSaverAfterDisplay = Make<TrsPropSaver>(this, "rsPropSaverAfterDisplay");
     rsPropSaverAfterDisplay->SetStorage(rsStorage1);
     rsPropSaverAfterDisplay->SetRootSection("MainForm.rsPropSaverAfterDisplay");
+    rsPropSaverAfterDisplay->SetFormPlacementOptions(TrsPropSaverFormPlacements{});
+    rsPropSaverAfterDisplay->OnGetUserProperty =
+        TrsUserPropertyEvent(this, &TMainForm::rsPropSaverAfterDisplayGetUserProperty);
+    rsPropSaverAfterDisplay->OnSetUserProperty =
+        TrsUserPropertyEvent(this, &TMainForm::rsPropSaverAfterDisplaySetUserProperty);
     ToolsINIMenuStorage = Make<TINIMenuStorage>(this, "ToolsINIMenuStorage");
     ToolsINIMenuStorage->SetFileName("PictavoToolsMenu");
     ToolsINIMenuStorage->SetSection("MainTools");

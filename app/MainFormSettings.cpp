@@ -1,26 +1,129 @@
-// Reading the settings at start-up: the store reads the settings file, then the savers copy
-// it into the controls of the main form and the options dialog. While they do, IsReady
-// answers false, so that the controls' change handlers keep quiet.
+// Reading the settings: the store reads the settings file, then the savers copy it into the
+// controls of the program's forms in a fixed order (app/SettingsSavers.h). While they do,
+// IsReady answers false, so that the controls' change handlers keep quiet. The load also
+// repairs what older releases wrote.
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
+#include "app/SettingsSavers.h"
+#include "platform/core/Exceptions.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/CheckListBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/RadioGroup.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
+#include "util/Hxutils_win.h"
+#include "util/ui/Hxutils_mini_ui.h"
+#include "vector/TImageEnVideoView.h"
+#include "vector/ievect.h"
+
+#include <exception>
+
+namespace {
+
+constexpr const char* kPrintTextPrefix = "PRSETv1:";
+constexpr int kMigrationLevel = 4;
+
+// The e-mail command line of an older release, which attached only one file.
+constexpr const char* kLegacyEmailCommandLine =
+    "%APPDIR%ToolssendEmailsendEmail.exe -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" "
+    "-s %host%:%port% -xu \"%username%\" -xp \"%password%\" -a %files%";
+constexpr const char* kRepairedEmailCommandLine =
+    "%APPDIR%ToolssendEmailsendEmail.exe -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" "
+    "-s %host%:%port% -xu \"%username%\" -xp \"%password%\" -a %file%";
+constexpr const char* kClipboardBitmapButton = "'Copy current screenshot to clipboard as bitmap'";
+
+// Sets a flag for the scope, and clears it on every way out.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+void RepairSettings(TOptionsForm* options) {
+    TComboBox* email = options->ComboBoxCommandlineEmail;
+    if (email->Text() == kLegacyEmailCommandLine) email->SetText(kRepairedEmailCommandLine);
+
+    TacNumberEdit* level = options->acNumberEditLastMV;
+    if (level->Value() == 0 && options->OnCaptureRadio->ItemIndex() != 2) options->OnCaptureRadio->SetItemIndex(1);
+    if (level->Value() < kMigrationLevel) {
+        TEdit* disabled = options->EditDisabledToolbarButtonsChecklist;
+        const AnsiString list = disabled->Text();
+        if (list.Pos(kClipboardBitmapButton) == 0)
+            disabled->SetText(list.IsEmpty() ? AnsiString(kClipboardBitmapButton)
+                                             : list + "|" + kClipboardBitmapButton);
+    }
+    level->SetValue(kMigrationLevel);
+
+    if (options->CheckBoxNeedsSendmailComlineFix->Checked()) {
+        if (email->Items()->Count() > 0) email->SetText(email->Items()->Strings(0));
+        options->CheckBoxNeedsSendmailComlineFix->SetChecked(false);
+    }
+}
+
+}  // namespace
 
 bool TMainForm::LoadSettings() {
-    LoadingSettings = true;
-    rsStorage1->Load();
-    rsPropSaver1->LoadValues();
-    LoadOptionsFormSettings();
-    LoadingSettings = false;
+    {
+        FlagScope loading(LoadingSettings);
+        LoadSettingsSteps();
+    }
+    // The post-capture dialog and the uploader catch up here once they are built.
+    FlipShutdownBugTest();
     return true;
 }
 
+void TMainForm::LoadSettingsSteps() {
+    rsStorage1->Load();
+    for (const TSettingsSaverRow& row : SettingsSaverRows()) {
+        if (row.LoadOrder == 0) continue;  // after the window shows
+        if (row.LoadOrder == 2) {
+            LoadOptionsFormSettings();
+            continue;
+        }
+        if (row.LoadOrder == 3) continue;  // with the options dialog's first saver
+        // The quick-capture bar keeps its placement around its saver once it is built.
+        if (TrsPropSaver* saver = row.Get ? row.Get() : nullptr) saver->LoadValues();
+    }
+    RepairSettings(OptionsForm);
+    // The safe save records the list's unchecked entries, so the list starts from the text.
+    if (OptionsForm->CheckListBoxToolbarButtons->Items()->Count() > 0)
+        Hxb_CheckListFromText(OptionsForm->CheckListBoxToolbarButtons,
+                              OptionsForm->EditDisabledToolbarButtonsChecklist->Text());
+
+    const struct {
+        TEdit* edit;
+        TImageEnIO* io;
+    } prints[] = {{OptionsForm->EditStreamedPrintSettings, ivec->IO()},
+                  {OptionsForm->EditStreamedPrintSettings2, ImageEnWin->IO()},
+                  {OptionsForm->EditStreamedPrintSettings3, nullptr}};  // the post-capture view is not built yet
+    for (const auto& p : prints)
+        if (!p.edit->Text().IsEmpty()) LoadPrintPreviewParams(p.io, p.edit->Text());
+
+    LoadToolsFile();
+    LoadToolFiles();
+}
+
 bool TMainForm::LoadOptionsFormSettings() {
-    LoadingOptionsSettings = true;
+    FlagScope loading(LoadingOptionsSettings);
     OptionsForm->rsPropSaver1->LoadValues();
     OptionsForm->rsPropSaver2->LoadValues();
-    LoadingOptionsSettings = false;
+    HX_SetDpiAwareness(OptionsForm->ComboBoxHighDpiOverride->ItemIndex());
+    return true;
+}
+
+bool TMainForm::SaveOptionsFormSettings() {
+    OptionsForm->rsPropSaver1->SaveValues();
+    OptionsForm->rsPropSaver2->SaveValues();
     return true;
 }
 
@@ -28,4 +131,55 @@ bool TMainForm::LoadPostDisplaySettings() {
     flag_didloadpostdisplaysettings = true;
     rsPropSaverAfterDisplay->LoadValues();
     return true;
+}
+
+void TMainForm::FlipShutdownBugTest() {
+    TComboBox* sentinel = OptionsForm->ComboBoxShutdownBugTest;
+    sentinel->SetItemIndex(sentinel->ItemIndex() == 1 ? 0 : 1);
+}
+
+bool TMainForm::LoadSettingsFromFile(const AnsiString& path) {
+    SetSettingsFileNamesTo(path);
+    bool ok = true;
+    try {
+        LoadSettings();
+        LoadPostDisplaySettings();
+        ApplyOptionsToUI();
+    } catch (...) {
+        ok = false;
+    }
+    SetSettingsFileNames();
+    return ok;
+}
+
+// Kept as text until printing reads the parameters; a text of another form is ignored.
+void TMainForm::LoadPrintPreviewParams(TImageEnIO* io, const AnsiString& text) {
+    if (text.Pos(kPrintTextPrefix) != 1) return;
+    PrintPreviewTexts[io] = text;
+}
+
+AnsiString TMainForm::SavePrintPreviewParams(TImageEnIO* io) {
+    const auto kept = PrintPreviewTexts.find(io);
+    return kept == PrintPreviewTexts.end() ? AnsiString() : kept->second;
+}
+
+void TMainForm::ReportSettingsProblems() {
+    AnsiString text;
+    if (!SettingsLoadError.IsEmpty()) {
+        text = "The settings file could not be read, so the program runs with its default settings and leaves "
+               "the file as it is:\n" +
+               SettingsLoadError;
+    } else {
+        AnsiString skipped;
+        for (const TSettingsSaverRow& row : SettingsSaverRows()) {
+            TrsPropSaver* saver = row.Get ? row.Get() : nullptr;
+            if (!saver) continue;
+            for (int i = 0; i < saver->SkippedKeys()->Count(); ++i)
+                skipped += AnsiString("\n[") + row.RootSection + "] " + saver->SkippedKeys()->Strings(i);
+        }
+        if (!skipped.IsEmpty())
+            text = "Some settings could not be read and keep their default values:" + skipped;
+    }
+    SettingsLoadError = AnsiString();
+    if (!text.IsEmpty()) ShowMessageGuarded(text);
 }

@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
 #include "platform/imaging/ImageEnProc.h"
@@ -91,8 +92,16 @@ void TMainForm::DoInitialize() {
 
     ToolsINIMenuStorage->SetFileName(ConfigFolder + "PictavoTools.ini");
 
-    LoadSettings();
-    LoadPostDisplaySettings();
+    // A settings file that cannot be read leaves the defaults and is reported once start-up
+    // is done; without the post-display settings no save replaces that file.
+    try {
+        LoadSettings();
+        LoadPostDisplaySettings();
+    } catch (const Exception& e) {
+        SettingsLoadError = e.Message;
+    } catch (const std::exception& e) {
+        SettingsLoadError = e.what();
+    }
 
     ApplyBrowserSortIfChanged();
     SyncZoomControls(true);
@@ -172,4 +181,5 @@ void TMainForm::DoPreRun() {
     DoSelectCurrentOrPendingFileOrLastOneInDirectory();
 
     if (IsMainWindowHidden()) ShowTrayGreeting();
+    ReportSettingsProblems();
 }

@@ -151,6 +151,11 @@ TOptionsForm::TOptionsForm(TComponent* AOwner) : TForm(AOwner) {
         s.member->SetOptions(options);
         OptionSaverEntries(s.rows, s.member->Properties());
     }
+    // The region entries of the second saver are members of the main form.
+    if (MainForm) {
+        rsPropSaver2->OnGetUserProperty = TrsUserPropertyEvent(MainForm, &TMainForm::rsPropSaver2GetUserProperty);
+        rsPropSaver2->OnSetUserProperty = TrsUserPropertyEvent(MainForm, &TMainForm::rsPropSaver2SetUserProperty);
+    }
 
     OptionTreePageControl->SetActivePage(static_cast<TTabSheet*>(FindComponent("TabSheetGeneral")));
     if (OptionTreePageControl->OnChange) OptionTreePageControl->OnChange(OptionTreePageControl);

@@ -6,6 +6,12 @@
 
 void TMainForm::UpdatePrinterInfo() { pending::Record("TMainForm::UpdatePrinterInfo"); }
 
+void TMainForm::LoadToolsFile() { pending::Record("TMainForm::LoadToolsFile"); }
+
+void TMainForm::SaveToolsFile() { pending::Record("TMainForm::SaveToolsFile"); }
+
+void TMainForm::LoadToolFiles() { pending::Record("TMainForm::LoadToolFiles"); }
+
 // The icon size of the toolbars and menus; the usual 16 until the option is read.
 int TMainForm::GetToolbarIconSize() {
     pending::Record("TMainForm::GetToolbarIconSize");

@@ -196,7 +196,8 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     WriteSettings(kShownSettings);
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
-        "TINIMenuStorage::SetFileName",  "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
+        "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
+        "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
         "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::ClearToNewBlankImage",
         "TMainForm::ItemAutoTimerClick", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);

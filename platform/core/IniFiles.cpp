@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/IniDocument.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Strings.h"
 #include "platform/core/SysUtils.h"
@@ -14,41 +15,16 @@
 
 namespace {
 
-bool WriteAll(int fd, const std::string& data)
-{
-    THandleStream stream(fd);
-    bool ok = stream.Write(data.data(), int32_t(data.size())) == int32_t(data.size());
-    return ::close(fd) == 0 && ok;
-}
-
-// Replaces the file through a temporary sibling and a rename, so a failed write never
-// leaves half a file behind. A folder that allows no new files falls back to rewriting the
-// file in place.
+// A folder that allows no new files falls back to rewriting the file in place.
 bool ReplaceFile(const std::string& path, const std::string& data)
 {
-    std::string target = path;
-    if (char* real = realpath(path.c_str(), nullptr)) {  // write through links, keep them
-        target = real;
-        std::free(real);
-    }
-    struct stat st{};
-    if (::stat(target.c_str(), &st) != 0) {
-        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        return fd >= 0 && WriteAll(fd, data);
-    }
-    std::string temp = target + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        return fd >= 0 && WriteAll(fd, data);
-    }
-    ::fchmod(fd, st.st_mode & 07777);
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // Another owner cannot be kept by an ordinary user; the content matters more.
-    }
-    if (WriteAll(fd, data) && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    if (SafeReplaceFileWith(path, data)) return true;
+    if (errno != EACCES && errno != EPERM && errno != EROFS) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    THandleStream stream(fd);
+    const bool ok = stream.Write(data.data(), int32_t(data.size())) == int32_t(data.size());
+    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "app/SettingsSavers.h"
+
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "storage/rsPropSaver.h"
+#include "storage/rsStorage.h"
+
+#include "platform/core/Strings.h"
+
+#include <cstring>
+
+namespace {
+
+TrsPropSaver* MainSaver1() { return MainForm ? MainForm->rsPropSaver1 : nullptr; }
+TrsPropSaver* MainSaverAfterDisplay() { return MainForm ? MainForm->rsPropSaverAfterDisplay : nullptr; }
+TrsPropSaver* OptionsSaver1() { return OptionsForm ? OptionsForm->rsPropSaver1 : nullptr; }
+TrsPropSaver* OptionsSaver2() { return OptionsForm ? OptionsForm->rsPropSaver2 : nullptr; }
+
+// clang-format off
+const TSettingsSaverRow kSaverRows[] = {
+    {1, "MainForm", "rsPropSaver1", "MainForm.rsPropSaver1", "position and size", false, true, &MainSaver1},
+    {2, "OptionsForm", "rsPropSaver1", "OptionsForm.rsPropSaver1", "position, size, state", false, false, &OptionsSaver1},
+    {3, "OptionsForm", "rsPropSaver2", "OptionsForm.rsPropSaver2", "position, size, state", true, true, &OptionsSaver2},
+    {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, nullptr},
+    {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
+    {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
+    {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, nullptr},
+    {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, nullptr},
+    {9, "SaveOverwriteForm", "rsPropSaver", "SaveOverwriteForm", "", true, false, nullptr},
+    {10, "AddCaptionForm", "rsPropSaver1", "AddCaptionForm.rsPropSaver1", "position, size, state", true, false, nullptr},
+    {11, "ThumbnailerForm", "rsPropSaver1", "ThumbnailerForm.rsPropSaver1", "", true, false, nullptr},
+    {12, "CombineImagesForm", "rsPropSaver1", "CombineImagesForm.rsPropSaver1", "", true, false, nullptr},
+    {13, "ResizeForm", "rsPropSaver1", "ResizeForm.rsPropSaver1", "", false, false, nullptr},
+    {14, "PostCapture2Form", "rsPropSaver1", "PostCapture2Form.rsPropSaver1", "position and size", true, false, nullptr},
+    {0, "MainForm", "rsPropSaverAfterDisplay", "MainForm.rsPropSaverAfterDisplay", "", true, true, &MainSaverAfterDisplay},
+};
+// clang-format on
+
+void SaveOf(const char* form, const char* saver) {
+    if (TrsPropSaver* s = SettingsSaverOf(form, saver)) s->SaveValues();
+}
+
+// clang-format off
+const TSettingsSaveStage kSaveStages[] = {
+    {"Saving stage1", [](TMainForm*) { SaveOf("MainForm", "rsPropSaver1"); }},
+    {"Saving stage2", [](TMainForm* f) { f->SaveOptionsFormSettings(); }},
+    {"Saving stage3", [](TMainForm*) { SaveOf("SaveOverwriteForm", "rsPropSaver"); }},
+    {"Saving stage4", [](TMainForm*) { SaveOf("AddCaptionForm", "rsPropSaver1"); }},
+    {"Saving stage5", [](TMainForm*) {
+        SaveOf("ThumbnailerForm", "rsPropSaver1");
+        SaveOf("CombineImagesForm", "rsPropSaver1");
+    }},
+    {"Saving stage6", [](TMainForm*) {}},
+    {"Saving stage7", [](TMainForm*) { SaveOf("ResizeForm", "rsPropSaver1"); }},
+    {"Saving stage8", [](TMainForm*) { SaveOf("PostCapture2Form", "rsPropSaver1"); }},
+    {"Saving stage9", [](TMainForm*) { SaveOf("SpliceForm", "rsPropSaver"); }},
+    {"Saving stage9b", [](TMainForm*) {
+        // The quick-capture bar records its floating place before its saver runs, once
+        // that form is built.
+        SaveOf("VidCapForm", "rsPropSaver");
+        SaveOf("ShotForm", "rsPropSaver");
+        SaveOf("UploaderForm", "rsPropSaver");
+        SaveOf("QuickCaptureForm", "rsPropSaver");
+    }},
+    {"Saving stage10", [](TMainForm* f) { f->SaveToolsFile(); }},
+    {"Saving stage11", [](TMainForm*) { SaveOf("MainForm", "rsPropSaverAfterDisplay"); }},
+    {"Saving final", [](TMainForm* f) { f->rsStorage1->Save(); }},
+};
+// clang-format on
+
+// An entry whose control is not built yet is left out: a listed entry that resolves to
+// nothing drops its key at every save, while an unlisted key stays as the file held it.
+void AddEntry(TComponent* form, TStrings* list, const AnsiString& name, const AnsiString& def = AnsiString(),
+              bool user = false) {
+    if (!user && !form->FindComponent(name.SubString(1, name.Pos(".") - 1))) return;
+    TrsProperty entry;
+    entry.Name = name;
+    entry.Default = def;
+    if (user) entry.Type = ptUser;
+    list->Add(entry.GetAsString());
+}
+
+}  // namespace
+
+std::span<const TSettingsSaverRow> SettingsSaverRows() { return kSaverRows; }
+
+TrsPropSaver* SettingsSaverOf(const char* form, const char* saver) {
+    for (const TSettingsSaverRow& row : kSaverRows)
+        if (std::strcmp(row.Form, form) == 0 && std::strcmp(row.Saver, saver) == 0)
+            return row.Get ? row.Get() : nullptr;
+    return nullptr;
+}
+
+std::span<const TSettingsSaveStage> SettingsSaveStages() { return kSaveStages; }
+
+void MainFormSaverEntries(TrsPropSaver* saver1, TrsPropSaver* afterDisplay) {
+    TComponent* form = saver1->Owner();
+    TStrings* list = saver1->Properties();
+    list->Clear();
+    for (const char* name : {"AutoFitRadio.Checked", "NameEdit.Text", "ZoomScrollRadio.Checked", "SelectRadio.Checked",
+                             "DefaultPrefixEdit.Text", "SaveImageEnDialog.FilterIndex", "SaveImageEnDialog.DefaultExt",
+                             "ItemDisableAllHotkeys.Checked"})
+        AddEntry(form, list, name);
+    for (const char* name : {"UserMainLeft", "UserMainTop", "UserMainWidth", "UserMainHeight"})
+        AddEntry(form, list, name, AnsiString(), true);
+    for (const char* toolbar : {"TBXToolbar_MainMenu", "TBXToolbar_Object", "TBXToolbarScanner"})
+        for (const char* property : {"CurrentDock", "DockRow", "DockPos"})
+            AddEntry(form, list, AnsiString(toolbar) + "." + property);
+    AddEntry(form, list, "LastManualClipartDir", AnsiString(), true);
+
+    // The annotation tool panels and the precision grid add their controls here once the
+    // editor builds them.
+    list = afterDisplay->Properties();
+    list->Clear();
+    for (const char* name : {"acSplitterPanel1.Height", "acSplitterPanel_Bottom.Height", "acSplitterPanel3.Height",
+                             "acSplitterPanelFileSideBar.Align", "PageControlNavigator.ActivePageIndex",
+                             "SaveImageEnDialog.InitialDir", "AutoFitCheckBox.Checked",
+                             "CheckBoxScreenshotPanel.Checked", "PanelSearch.Visible"})
+        AddEntry(form, list, name);
+    AddEntry(form, list, "SaveAsClearMetaDataFlag", "0", true);
+}

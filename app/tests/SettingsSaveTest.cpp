@@ -1,0 +1,217 @@
+// The safe settings save in a folder of its own: the first save, the backups and recovery
+// copies, the refusals that touch nothing, a failed stage and a failed write, a backup to
+// another file, and a save killed after each of its steps.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FakeTrayHost.h"
+#include "platform/ui/TrayIcon.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SafeSave : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        CreateForms();
+        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n");
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+        dir_ = fs::path(MainForm->ConfigFolder.str()) / "safe";
+        fs::create_directories(dir_);
+        S = (dir_ / "Pictavo.ini").string();
+        T = S + "tools.ini";
+        MainForm->SetSettingsFileNamesTo(S.c_str());
+    }
+    // Every file of the folder with its content and modification time.
+    std::map<std::string, std::pair<std::string, long>> Listing() {
+        std::map<std::string, std::pair<std::string, long>> files;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            struct stat st{};
+            stat(e.path().c_str(), &st);
+            files[e.path().filename().string()] = {ReadFileText(e.path().string()), long(st.st_mtim.tv_nsec)};
+        }
+        return files;
+    }
+    std::set<std::string> Names() {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        return names;
+    }
+    const std::vector<ui::FakeTrayBalloon>& Balloons() { return tray_->Entry(MainForm->CoolTrayIcon)->Balloons; }
+
+    fs::path dir_;
+    std::string S, T;
+};
+
+TEST_F(SafeSave, TheFirstSaveWritesSideFilesAndTheFile) {
+    EXPECT_TRUE(MainForm->SaveSettings());
+    EXPECT_EQ(Names(), (std::set<std::string>{"Pictavo.ini", "Pictavo.ini.new"})) << "no backup of nothing";
+    const std::string written = ReadFileText(S);
+    EXPECT_NE(written.find("[MainForm.rsPropSaver1]"), std::string::npos);
+    EXPECT_EQ(ReadFileText(S + ".new"), written);
+    EXPECT_EQ(MainForm->rsIniData1->FileName(), S.c_str()) << "the store points at the file again";
+    EXPECT_EQ(MainForm->ToolsINIMenuStorage->FileName(), T.c_str());
+
+    // The next save keeps the previous version beside.
+    WriteFileText(T, "[MainTools]\nCount=0\n");
+    EXPECT_TRUE(MainForm->SaveSettings());
+    EXPECT_EQ(ReadFileText(S + ".bak"), written);
+    EXPECT_EQ(ReadFileText(T + ".bak"), "[MainTools]\nCount=0\n");
+    EXPECT_EQ(ReadFileText(T), "[MainTools]\nCount=0\n") << "no tools were written, so the file stays";
+}
+
+TEST_F(SafeSave, ADamagedFileKeepsARecoveryCopyOfItsGoodBackup) {
+    WriteFileText(S, "");
+    WriteFileText(S + ".bak", "[MainForm.rsPropSaver1]\ngood=1\n");
+    WriteFileText(T, "garbage");
+    WriteFileText(T + ".bak", "[MainTools]\ngood=1\n");
+    EXPECT_TRUE(MainForm->SaveSettings());
+    std::vector<std::string> recovery;
+    for (const std::string& name : Names())
+        if (name.find(".recovery") != std::string::npos) recovery.push_back(name);
+    ASSERT_EQ(recovery.size(), 2u);
+    for (const std::string& name : recovery) {
+        const bool tools = name.rfind("Pictavo.initools.ini.bak_", 0) == 0;
+        EXPECT_TRUE(tools || name.rfind("Pictavo.ini.bak_", 0) == 0) << name;
+        const std::string stamp = name.substr(name.find("bak_") + 4, name.size() - name.find("bak_") - 4 - 9);
+        EXPECT_EQ(stamp.size(), 14u) << name;
+        EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << name;
+        EXPECT_EQ(ReadFileText((dir_ / name).string()),
+                  tools ? "[MainTools]\ngood=1\n" : "[MainForm.rsPropSaver1]\ngood=1\n");
+    }
+    EXPECT_EQ(ReadFileText(S + ".bak"), "") << "the backup is the damaged file now";
+}
+
+TEST_F(SafeSave, EachRefusalTouchesNothing) {
+    WriteFileText(S, "[MainForm.rsPropSaver1]\nold=1\n");
+    WriteFileText(T, "[MainTools]\n");
+    const auto before = Listing();
+    struct Case {
+        const char* what;
+        int sentinel, kludge;
+        bool postDisplayLoaded, result;
+    };
+    for (const Case c : {Case{"sentinel lost", -1, 1, true, true}, Case{"start-up unfinished", 0, 1, false, false},
+                         Case{"dialog in a bad state", 0, 0, true, true}, Case{"no state", 0, -1, true, true}}) {
+        OptionsForm->ComboBoxShutdownBugTest->SetItemIndex(c.sentinel);
+        OptionsForm->ComboBoxSafetyKludge->SetItemIndex(c.kludge);
+        MainForm->flag_didloadpostdisplaysettings = c.postDisplayLoaded;
+        EXPECT_EQ(MainForm->SaveSettings(), c.result) << c.what;
+        EXPECT_EQ(Listing(), before) << c.what;
+        EXPECT_EQ(OptionsForm->ComboBoxShutdownBugTest->ItemIndex(), c.sentinel) << c.what;
+    }
+}
+
+TEST_F(SafeSave, AFailedStageIsReportedAndTheFinalWriteTriedOnceMore) {
+    WriteFileText(S, "[MainForm.rsPropSaver1]\nold=1\n");
+    WriteFileText(T, "[MainTools]\nold=1\n");
+    pending::SetFailure("TMainForm::SaveToolsFile", "disk full");
+    const int beeps = BeepCount();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(MainForm->SaveSettings());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    EXPECT_EQ(BeepCount() - beeps, 3);
+    ASSERT_EQ(Balloons().size(), 1u);
+    EXPECT_EQ(Balloons()[0].Title, "PV error");
+    EXPECT_EQ(Balloons()[0].TimeoutMs, 10000);
+    const std::string text = "ERROR: settings could not be saved (Saving stage10 via " + T + ".new) - to file " + S +
+                             ".new -- will try once more; exception: disk full";
+    EXPECT_EQ(Balloons()[0].Text, text.substr(0, 255).c_str());
+    EXPECT_FALSE(MainForm->TimerBalloonKiller->Enabled());
+    EXPECT_NE(ReadFileText(S).find("[MainForm.rsPropSaver1]"), std::string::npos);
+    EXPECT_EQ(ReadFileText(S).find("old=1"), std::string::npos) << "the retry wrote the settings";
+    EXPECT_EQ(ReadFileText(T), "[MainTools]\nold=1\n") << "an unfinished tools file replaces nothing";
+}
+
+TEST_F(SafeSave, TwoFailedWritesKeepTheFiles) {
+    WriteFileText(S, "[MainForm.rsPropSaver1]\nold=1\n");
+    WriteFileText(T, "[MainTools]\nold=1\n");
+    fs::create_directory(S + ".new");  // no file can be written there
+    EXPECT_TRUE(MainForm->SaveSettings());
+    ASSERT_EQ(Balloons().size(), 2u);
+    EXPECT_EQ(Balloons()[0].Text.Pos("ERROR: settings could not be saved (Saving final) - to file "), 1);
+    const std::string second =
+        "ERROR: settings could not be saved (Saving final, really trying) - to file " + S + ".new";
+    EXPECT_EQ(Balloons()[1].Text.Pos(second.substr(0, 200).c_str()), 1) << Balloons()[1].Text.str();
+    EXPECT_EQ(ReadFileText(S), "[MainForm.rsPropSaver1]\nold=1\n");
+    EXPECT_EQ(ReadFileText(T), "[MainTools]\nold=1\n");
+    EXPECT_EQ(MainForm->rsIniData1->FileName(), S.c_str());
+}
+
+TEST_F(SafeSave, ABackupToAnotherFileLeavesItsSideFiles) {
+    const std::string backup = (dir_ / "Pictavo_Backup.ini").string();
+    WriteFileText(backup, "[MainForm.rsPropSaver1]\nold=1\n");
+    const std::string own = (MainForm->ConfigFolder + "Pictavo.ini").str();
+    MainForm->SetSettingsFileNames();
+    const std::string ownBefore = ReadFileText(own);
+    EXPECT_TRUE(MainForm->SaveSettingsToFile(backup.c_str()));
+    EXPECT_EQ(Names(),
+              (std::set<std::string>{"Pictavo_Backup.ini", "Pictavo_Backup.ini.bak", "Pictavo_Backup.ini.new"}));
+    EXPECT_EQ(ReadFileText(backup + ".bak"), "[MainForm.rsPropSaver1]\nold=1\n");
+    EXPECT_NE(ReadFileText(backup).find("[OptionsForm.rsPropSaver2]"), std::string::npos);
+    EXPECT_EQ(ReadFileText(own), ownBefore);
+    EXPECT_EQ(MainForm->rsIniData1->FileName(), own.c_str());
+}
+
+// A save stopped by SIGKILL after any of its steps leaves each file complete: the old
+// version or the new one.
+TEST_F(SafeSave, AKilledSaveLeavesCompleteFiles) {
+    const std::string oldSettings = "[MainForm.rsPropSaver1]\nold=1\n";
+    const std::string oldTools = "[MainTools]\nold=1\n";
+    EXPECT_TRUE(MainForm->SaveSettings());
+    const std::string newSettings = ReadFileText(S);
+    for (int step = 1; step <= 14; ++step) {
+        WriteFileText(S, oldSettings);
+        WriteFileText(T, oldTools);
+        static int stopAt;
+        stopAt = step;
+        MainForm->SaveStepHook = [](int at) {
+            if (at == stopAt) raise(SIGKILL);
+        };
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            MainForm->SaveSettings();
+            _exit(0);
+        }
+        MainForm->SaveStepHook = nullptr;
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                FAIL() << "the save after step " << step << " did not end";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << step;
+        const std::string s = ReadFileText(S);
+        EXPECT_TRUE(s == oldSettings || s.find("[MainForm.rsPropSaver1]") != std::string::npos) << step << ": " << s;
+        EXPECT_TRUE(s == oldSettings || s.size() + 64 > newSettings.size()) << step;
+        EXPECT_EQ(ReadFileText(T), oldTools) << step;
+        for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        if (step >= 12) EXPECT_NE(s, oldSettings) << "replaced by step " << step;
+        else EXPECT_EQ(s, oldSettings) << step;
+    }
+}
+
+}  // namespace

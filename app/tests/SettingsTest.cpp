@@ -1,0 +1,224 @@
+// Loading the settings on the program's own forms: the repairs of older files, the values
+// the main form answers itself, the print texts, the restore from another file, and a file
+// that cannot be read at start-up.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "storage/rsPropSaver.h"
+#include "storage/rsStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+const std::string kShown =
+    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+
+class Settings : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        CreateForms();
+    }
+    std::string SettingsPath() { return (MainForm->ConfigFolder + "Pictavo.ini").str(); }
+    // Loads text as the settings file, with the post-display settings.
+    void Load(const std::string& text) {
+        WriteSettings(text);
+        MainForm->LoadSettings();
+        MainForm->LoadPostDisplaySettings();
+    }
+    // The settings file after a safe save.
+    std::string Save() {
+        EXPECT_TRUE(MainForm->SaveSettings());
+        return ReadFileText(SettingsPath());
+    }
+};
+
+TEST_F(Settings, OlderFilesAreMigratedToTheCurrentLevel) {
+    struct Case {
+        const char* level;  // "" when the file names none
+        int afterCapture;
+        const char* disabled;
+        int expectedAfterCapture;
+        const char* expectedDisabled;
+    };
+    const char* const button = "'Copy current screenshot to clipboard as bitmap'";
+    const Case cases[] = {
+        {"0", 0, "", 1, button},   // "Show Main Form" becomes "Stay Minimized"
+        {"0", 2, "", 2, button},   // "PopUp Choice Dialog" stays
+        {"3", 0, "'Other'", 0, "'Other'|'Copy current screenshot to clipboard as bitmap'"},
+        {"3", 1, "'Copy current screenshot to clipboard as bitmap'|'Other'", 1,
+         "'Copy current screenshot to clipboard as bitmap'|'Other'"},
+        {"4", 0, "", 0, ""},  // at the current level nothing changes
+    };
+    for (const Case& c : cases) {
+        std::string text = kShown + "OnCaptureRadio.ItemIndex=" + std::to_string(c.afterCapture) +
+                           "\n[OptionsForm.rsPropSaver2]\nacNumberEditLastMV.Value=" + c.level +
+                           "\nEditDisabledToolbarButtonsChecklist.Text=\"" + c.disabled + "\"\n";
+        Load(text);
+        EXPECT_EQ(OptionsForm->OnCaptureRadio->ItemIndex(), c.expectedAfterCapture) << text;
+        EXPECT_EQ(OptionsForm->EditDisabledToolbarButtonsChecklist->Text(), c.expectedDisabled) << text;
+        EXPECT_EQ(OptionsForm->acNumberEditLastMV->Value(), 4);
+    }
+}
+
+TEST_F(Settings, TheEmailCommandLineIsRepairedAndResetOnce) {
+    const AnsiString legacy =
+        "%APPDIR%ToolssendEmailsendEmail.exe -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" -s "
+        "%host%:%port% -xu \"%username%\" -xp \"%password%\" -a %files%";
+    const AnsiString first = OptionsForm->ComboBoxCommandlineEmail->Items()->Strings(0);
+    struct Case {
+        AnsiString stored;
+        bool fix;  // CheckBoxNeedsSendmailComlineFix as stored
+        AnsiString expected;
+    };
+    const Case cases[] = {
+        {legacy, false,
+         "%APPDIR%ToolssendEmailsendEmail.exe -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" -s "
+         "%host%:%port% -xu \"%username%\" -xp \"%password%\" -a %file%"},
+        {"mymailer %files%", false, "mymailer %files%"},  // a user's own line stays
+        {"mymailer %files%", true, first},                // the one-time reset
+    };
+    Load(kShown);
+    for (const Case& c : cases) {
+        OptionsForm->ComboBoxCommandlineEmail->SetText(c.stored);
+        OptionsForm->CheckBoxNeedsSendmailComlineFix->SetChecked(c.fix);
+        Save();
+        MainForm->LoadSettings();
+        EXPECT_EQ(OptionsForm->ComboBoxCommandlineEmail->Text(), c.expected) << c.stored;
+        EXPECT_FALSE(OptionsForm->CheckBoxNeedsSendmailComlineFix->Checked());
+    }
+    // A fresh file resets as well, to the mailer's own template.
+    Load(kShown);
+    EXPECT_EQ(OptionsForm->ComboBoxCommandlineEmail->Text(), first);
+    EXPECT_NE(first.Pos("\\sendEmail\\sendEmail.exe"), 0);
+    EXPECT_EQ(first.SubString(first.Length() - 6, 7), "%files%");
+}
+
+// A file written, loaded and written again differs only in the flipped sentinel; hand-written
+// entries keep their values, print texts come back unchanged, and the old window-size
+// entries are dropped.
+TEST_F(Settings, ALoadAndASaveKeepTheFile) {
+    const std::string print1 = "PRSETv1:0A0B0C", print2 = "PRSETv1:FF", print3 = "PRSETv1:00";
+    Load(kShown + "StartMinimizedCheckBox.Checked=False\n" +
+         "[MainForm.rsPropSaver1]\nUserMainLeft=5\nUserMainTop=6\nUserMainWidth=700\nUserMainHeight=500\n"
+         "AutoFitRadio.Checked=True\n"  // its control is not built yet
+         "LastManualClipartDir=\"/home/me/clips\"\n"
+         "[MainForm.rsPropSaverAfterDisplay]\nSaveAsClearMetaDataFlag=True\n"
+         "[OptionsForm.rsPropSaver2]\nacNumberEditLastMV.Value=4\nCheckBoxNeedsSendmailComlineFix.Checked=False\n"
+         "EditStreamedPrintSettings.Text=\"" + print1 + "\"\nEditStreamedPrintSettings2.Text=\"" + print2 +
+         "\"\nEditStreamedPrintSettings3.Text=\"" + print3 + "\"\nRepeatRegion_X=11\nUserLastRegion_Height=22\n");
+    EXPECT_EQ(MainForm->LastManualClipartDir, "/home/me/clips");
+    EXPECT_TRUE(MainForm->SaveAsClearMetaDataFlag);
+    EXPECT_EQ(MainForm->RepeatRegionX, 11);
+    EXPECT_EQ(MainForm->LastManualRegionHeight, 22);
+    EXPECT_FALSE(OptionsForm->StartMinimizedCheckBox->Checked());
+    const int sentinel = OptionsForm->ComboBoxShutdownBugTest->ItemIndex();
+
+    const std::string first = Save();
+    EXPECT_NE(OptionsForm->ComboBoxShutdownBugTest->ItemIndex(), sentinel) << "a save flips the sentinel";
+    EXPECT_EQ(first.find("UserMain"), std::string::npos) << first;
+    for (const std::string& kept :
+         std::vector<std::string>{"StartMinimizedCheckBox.Checked=\"False\"", "LastManualClipartDir=\"/home/me/clips\"",
+                                  "AutoFitRadio.Checked=True", "SaveAsClearMetaDataFlag=True", "RepeatRegion_X=11",
+                                  "UserLastRegion_Height=22", "=\"" + print1 + "\"", "=\"" + print2 + "\"",
+                                  "=\"" + print3 + "\""})
+        EXPECT_NE(first.find(kept), std::string::npos) << kept << " in\n" << first;
+
+    MainForm->LoadSettings();
+    MainForm->LoadPostDisplaySettings();
+    const std::string second = Save();
+    // A sealed value takes a fresh nonce at every save.
+    const auto withoutSentinel = [](std::string text) {
+        for (const char* key : {"ComboBoxShutdownBugTest.ItemIndex=", "acEditSmtpPassword.Text="}) {
+            const size_t at = text.find(key);
+            if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+        }
+        return text;
+    };
+    EXPECT_NE(first, second);
+    EXPECT_EQ(withoutSentinel(first), withoutSentinel(second));
+}
+
+TEST_F(Settings, ARegionValueThatIsNoNumberLeavesItsMember) {
+    MainForm->RepeatRegionX = 40;
+    Load(kShown + "[OptionsForm.rsPropSaver2]\nRepeatRegion_X=\"left\"\nRepeatRegion_Y=7\n");
+    EXPECT_EQ(MainForm->RepeatRegionX, 40);
+    EXPECT_EQ(MainForm->RepeatRegionY, 7);
+    const AnsiString skipped = OptionsForm->rsPropSaver2->SkippedKeys()->Text();
+    EXPECT_EQ(skipped.Pos("RepeatRegion_X="), 1) << skipped;
+}
+
+TEST_F(Settings, ARestoreReadsAnotherFileAndPointsBackAtTheOwnOne) {
+    const std::string other = (MainForm->ConfigFolder + "Other.ini").str();
+    WriteFileText(other, kShown + "[MainForm.rsPropSaver1]\nLastManualClipartDir=\"/restored\"\n");
+    ASSERT_FALSE(std::filesystem::exists(other + "tools.ini"));
+    MainForm->Initialized = true;
+    EXPECT_TRUE(MainForm->LoadSettingsFromFile(other.c_str()));
+    EXPECT_EQ(MainForm->LastManualClipartDir, "/restored");
+    EXPECT_TRUE(MainForm->flag_didloadpostdisplaysettings);
+    EXPECT_EQ(MainForm->SaveSettingsToFile(SettingsPath().c_str()), true);
+    EXPECT_NE(ReadFileText(SettingsPath()).find("/restored"), std::string::npos)
+        << "the restored values reach the own file at the next save";
+
+    // A restore that raises part-way answers false and leaves the form ready.
+    pending::SetFailure("TMainForm::LoadToolFiles", "tools file damaged");
+    EXPECT_FALSE(MainForm->LoadSettingsFromFile(other.c_str()));
+    EXPECT_FALSE(MainForm->LoadingSettings);
+    EXPECT_TRUE(MainForm->IsReady());
+    EXPECT_EQ(MainForm->ToolsINIMenuStorage != nullptr, true);
+    MainForm->LoadSettings();  // back on the own file
+    EXPECT_EQ(MainForm->LastManualClipartDir, "/restored");
+}
+
+TEST_F(Settings, AFileThatCannotBeReadIsReportedOnceAndKept) {
+    const std::string path = SettingsPath();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    struct stat before{};
+    stat(path.c_str(), &before);
+    uitest::ScriptMessageBoxes({mrOk});
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    EXPECT_TRUE(MainForm->Initialized) << "start-up went on";
+    EXPECT_TRUE(MainForm->IsReady());
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text.Pos("The settings file could not be read"), 1);
+
+    EXPECT_FALSE(MainForm->SaveSettings()) << "no save replaces the file";
+    struct stat after{};
+    stat(path.c_str(), &after);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_TRUE(std::filesystem::is_empty(path));
+    EXPECT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+}
+
+TEST_F(Settings, SkippedKeysAreReportedOnceAfterStartUp) {
+    WriteSettings(kShown + "[OptionsForm.rsPropSaver2]\nRepeatRegion_Y=\"top\"\n");
+    uitest::ScriptMessageBoxes({mrOk});
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    const AnsiString text = uitest::ShownMessageBoxes()[0].Text;
+    EXPECT_NE(text.Pos("[OptionsForm.rsPropSaver2] RepeatRegion_Y="), 0) << text;
+}
+
+TEST_F(Settings, AFreshStartReportsNothing) {
+    uitest::ScriptMessageBoxes({});
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "platform/core/SafeReplace.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool WriteBytes(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    std::string target = path;
+    struct stat st{};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char real[PATH_MAX];
+        if (::realpath(target.c_str(), real)) target = real;
+    }
+    bool exists = false;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        exists = true;
+    }
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = dir + "." + base + ".XXXXXX.tmp";
+    const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
+    if (fd < 0) return false;
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Another owner cannot be kept by an ordinary user; the content matters more.
+        }
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = false;
+    try {
+        ok = write(fd) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
+        // The rename itself lasts only once the folder is on disk.
+        const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+        return true;
+    }
+    if (ok) err = errno;
+    ::unlink(temp.c_str());
+    errno = err;
+    return false;
+}
+
+bool SafeReplaceFileWith(const std::string& path, const std::string& data) {
+    return SafeReplaceFile(path, [&](int fd) { return WriteBytes(fd, data.data(), data.size()); });
+}
+
+bool SafeCopyFileOver(const std::string& source, const std::string& target) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st{};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        errno = EINVAL;
+        return false;
+    }
+    const bool ok = SafeReplaceFile(target, [in](int fd) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n == 0) return true;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (!WriteBytes(fd, buffer, size_t(n))) return false;
+        }
+    });
+    const int err = errno;
+    ::close(in);
+    errno = err;
+    return ok;
+}

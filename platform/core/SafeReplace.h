@@ -1,0 +1,16 @@
+#pragma once
+// Replaces a whole file so that a crash or a failed write leaves either the complete old
+// file or the complete new one, never part of one: the bytes go to a hidden temporary in
+// the same folder (".name.XXXXXX.tmp"), are flushed to disk, take the target's permissions
+// (the umask's for a new file), and the temporary is renamed over the target. A symlink is
+// followed: its target is replaced. On failure the temporary is removed, the target is
+// untouched, and errno tells why.
+
+#include <functional>
+#include <string>
+
+// write fills the open descriptor and answers whether it succeeded.
+bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>& write);
+bool SafeReplaceFileWith(const std::string& path, const std::string& data);
+// The source's bytes replace the target the same way (the source stays).
+bool SafeCopyFileOver(const std::string& source, const std::string& target);

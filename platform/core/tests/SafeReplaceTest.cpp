@@ -1,0 +1,87 @@
+// Whole-file replacement: the new content or the old one, never a mix; permissions and links
+// kept; a failed write leaves the target and no temporary behind.
+#include "platform/core/SafeReplace.h"
+#include "platform/core/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+int Entries(const std::string& dir) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
+    return n;
+}
+
+TEST(SafeReplace, ReplacesKeepingModeAndLinks) {
+    ScratchDir dir;
+    const std::string target = dir.File("a.ini");
+    ASSERT_TRUE(SafeReplaceFileWith(target, "new file"));
+    EXPECT_EQ(Read(target), "new file");
+
+    chmod(target.c_str(), 0640);
+    symlink(target.c_str(), dir.File("link").c_str());
+    Write(dir.File("source"), "copied bytes");
+    ASSERT_TRUE(SafeCopyFileOver(dir.File("source"), dir.File("link")));
+    EXPECT_EQ(Read(target), "copied bytes");
+    struct stat st{};
+    ASSERT_EQ(lstat(dir.File("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read(dir.File("source")), "copied bytes");
+    EXPECT_EQ(Entries(dir.Path()), 3);
+}
+
+TEST(SafeReplace, AFailureLeavesTheTargetAndNoTemporary) {
+    ScratchDir dir;
+    const std::string target = dir.File("a.ini");
+    Write(target, "old");
+    EXPECT_FALSE(SafeReplaceFile(target, [](int fd) { return write(fd, "half", 4) == 4 && false; }));
+    EXPECT_FALSE(SafeCopyFileOver(dir.File("missing"), target));
+    EXPECT_FALSE(SafeCopyFileOver(dir.Path(), target)) << "a folder is no source";
+    EXPECT_THROW(SafeReplaceFile(target, [](int) -> bool { throw std::runtime_error("stop"); }), std::runtime_error);
+    std::filesystem::create_directory(dir.File("folder"));
+    EXPECT_FALSE(SafeReplaceFileWith(dir.File("folder"), "x"));
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(dir.Path()), 2);
+}
+
+// A writer killed part-way, over and over: the target is always one whole version.
+TEST(SafeReplace, AKilledWriterLeavesAWholeFile) {
+    ScratchDir dir;
+    const std::string target = dir.File("a.ini");
+    const std::string a(200000, 'a'), b(300000, 'b');
+    Write(target, a);
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                SafeReplaceFileWith(target, b);
+                SafeReplaceFileWith(target, a);
+            }
+        }
+        usleep(useconds_t(2000 + round * 1500));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = Read(target);
+        EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    }
+}
+
+}  // namespace
