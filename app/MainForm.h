@@ -309,7 +309,8 @@ public:
     // A backup to path (and path + "tools.ini"); false when the save raised.
     bool SaveSettingsToFile(const AnsiString& path);
     AnsiString SaveStageText;  // the step shown in error messages
-    // Called after each step of the save with its number (tests stop the process there).
+    // Called with 0 when a save is asked for, then after each step with its number (tests
+    // stop the process there).
     void (*SaveStepHook)(int step) = nullptr;
 
     // -- Saved values the savers ask the form for (MainFormSettingsUser.cpp).
@@ -436,7 +437,6 @@ public:
     void DoShutdown();
 
     // -- Not built yet (MainFormPending.cpp).
-    bool SaveSettings();
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
     void CopyFileToClipboardPopMenuClick(TObject* Sender);

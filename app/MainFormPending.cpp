@@ -27,11 +27,6 @@ void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
 
 
 // Nothing is saved yet: the exit goes on.
-bool TMainForm::SaveSettings() {
-    pending::Record("TMainForm::SaveSettings");
-    return pending::Answer("TMainForm::SaveSettings", true);
-}
-
 void TMainForm::CopyPathToClipboardPopMenuClick(TObject* Sender) {
     pending::Record("TMainForm::CopyPathToClipboardPopMenuClick", Sender);
 }

@@ -76,6 +76,7 @@ bool TMainForm::SaveSettings() {
     const auto step = [this](int number) {
         if (SaveStepHook) SaveStepHook(number);
     };
+    step(0);
     SaveStageText = "Preparing to save";
     const int sentinel = OptionsForm->ComboBoxShutdownBugTest->ItemIndex();
     if (sentinel == -1) return true;

@@ -88,9 +88,6 @@ int WinMain() {
         MainForm->DoPreRun();
         TrimWorkingSetIfHidden();
         Application->Run();
-        // Until the close sequence saves on its way out, the settings are saved here, once the
-        // message loop has ended; the safe save reports its own failures.
-        if (MainForm->ShouldSaveOnExit && !MainForm->didshutdown) MainForm->SaveSettings();
     } catch (Exception& e) {
         Application->ShowException(&e);
     } catch (...) {

@@ -40,6 +40,10 @@ protected:
         WriteSettings(settings);
         MainForm->DoInitialize();
         MainForm->DoPreRun();
+        // The journal shows where in the quit sequence the settings save is asked for.
+        MainForm->SaveStepHook = [](int step) {
+            if (step == 0) pending::Record("TMainForm::SaveSettings");
+        };
         pending::ClearCalls();
     }
     void TearDown() override {
