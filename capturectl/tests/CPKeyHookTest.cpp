@@ -125,9 +125,9 @@ TEST_F(FakeHooks, ClassicNotificationsDecodeTheKeystrokeFlags) {
         EXPECT_EQ(s.AltDown, c.AltDown);
         EXPECT_EQ(s.ExtendedKey, c.ExtendedKey);
         EXPECT_EQ(s.ReservedBit28, c.Reserved);
-        EXPECT_EQ(s.KeyReps, c.KeyReps);
-        EXPECT_EQ(s.VirtualKey, VK_A);
-        EXPECT_EQ(s.ScanCode, c.Flags);
+        EXPECT_EQ(+s.KeyReps, c.KeyReps);
+        EXPECT_EQ(+s.VirtualKey, VK_A);
+        EXPECT_EQ(+s.ScanCode, c.Flags);
         EXPECT_FALSE(s.Injected);
         EXPECT_EQ(s.Flags + s.Time + s.ExtraInfo, 0u);
     }
@@ -142,27 +142,27 @@ TEST_F(FakeHooks, LowLevelNotificationsReadTheLibrarysLastEvent) {
     for (int reps = 1; reps <= 3; ++reps) {
         key.Send(WM_KEYDOWN, 0);
         const TKeyStates& s = key.events.back().States;
-        EXPECT_EQ(s.KeyReps, reps);
+        EXPECT_EQ(+s.KeyReps, reps);
         EXPECT_TRUE(s.KeyDown && s.PreviousDown && s.CtrlDown && s.ExtendedKey);
         EXPECT_FALSE(s.ShiftDown || s.AltDown || s.Injected || s.ReservedBit28);
-        EXPECT_EQ(s.VirtualKey, VK_RCONTROL);
-        EXPECT_EQ(s.ScanCode, 0x1Du);
-        EXPECT_EQ(s.Time, 1234u);
-        EXPECT_EQ(s.ExtraInfo, 7u);
+        EXPECT_EQ(+s.VirtualKey, VK_RCONTROL);
+        EXPECT_EQ(+s.ScanCode, 0x1Du);
+        EXPECT_EQ(+s.Time, 1234u);
+        EXPECT_EQ(+s.ExtraInfo, 7u);
         EXPECT_STREQ(key.events.back().Names.KeyName, "Right Ctrl");
     }
     WriteKeyLastEvent(keyState_->LastEvent, KeyLastEvent{VK_RCONTROL, 0x1D, LLKHF_EXTENDED | LLKHF_UP | LLKHF_INJECTED});
     fake_->HoldKey(VK_RCONTROL, false);
     key.Send(WM_KEYUP, 0);
     const TKeyStates& up = key.events.back().States;
-    EXPECT_EQ(up.KeyReps, 0);
+    EXPECT_EQ(+up.KeyReps, 0);
     EXPECT_FALSE(up.KeyDown || up.PreviousDown || up.CtrlDown);
     EXPECT_TRUE(up.Injected);
 
     WriteKeyLastEvent(keyState_->LastEvent, KeyLastEvent{VK_ESCAPE, 0x01, 0});
     key.Send(WM_SYSKEYDOWN, 0);
     EXPECT_TRUE(key.events.back().States.KeyDown);
-    EXPECT_EQ(key.events.back().States.KeyReps, 1);
+    EXPECT_EQ(+key.events.back().States.KeyReps, 1);
     EXPECT_STREQ(key.events.back().Names.KeyName, "Esc");
     EXPECT_EQ(key.events.back().Names.KeyChar, 27);
 

@@ -53,7 +53,7 @@ TEST_F(X11HookWrappers, KeysTypedOnTheDesktopComeBackDecoded) {
     ASSERT_TRUE(Desk().KeyEvent(VK_ESCAPE, false));
     ASSERT_TRUE(uitest::WaitUntil([&] { return seen("Esc", true) != nullptr; }));
     EXPECT_EQ(seen("Esc", true)->Names.KeyChar, 27);
-    EXPECT_EQ(seen("Esc", true)->States.VirtualKey, VK_ESCAPE);
+    EXPECT_EQ(+seen("Esc", true)->States.VirtualKey, VK_ESCAPE);
 
     EXPECT_TRUE(hook->Stop_KeyHook());
     EXPECT_FALSE(hook->HookLibLoaded());

@@ -166,6 +166,11 @@ TColorPickerForm::TColorPickerForm(TComponent* AOwner) : TForm(AOwner) {
     OnKeyPress = TKeyPressEvent(this, &TColorPickerForm::FormKeyPress);
 }
 
+void TColorPickerForm::BeforeDestruction() {
+    if (ColorPickerForm == this) ColorPickerForm = nullptr;
+    TForm::BeforeDestruction();
+}
+
 void TColorPickerForm::SetPickColor(TColor c) {
     picked_ = c;
     TColBtn* match = nullptr;

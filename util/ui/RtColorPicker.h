@@ -41,6 +41,9 @@ class TColorPickerForm : public TForm {
     PICTAVO_CLASS(TColorPickerForm)
 public:
     explicit TColorPickerForm(TComponent* AOwner);
+    // The shared picker may go before the combo boxes it serves (the application frees forms
+    // in its own order): they must no longer find it.
+    void BeforeDestruction() override;
 
     // Presses the button of c, or shows c on the custom button.
     void SetPickColor(TColor c);

@@ -23,8 +23,8 @@ struct ColorPicker : ::testing::Test {
         form->Show();
     }
     void TearDown() override {
-        form->Free();
-        ColorPickerForm->Hide();
+        if (form) form->Free();
+        if (ColorPickerForm) ColorPickerForm->Hide();
     }
     TColorPickerForm* Palette() { return ColorPickerForm; }
     int DownButton() {
@@ -149,6 +149,19 @@ TEST(ColorPickerDpi, SizesFollowTheScreenAbove96) {
     combo->Free();
     Screen->SetPixelsPerInch(ppi);
     EXPECT_EQ(HxbDpiFixHeight(22), ppi <= 96 ? 22 : (22 * ppi + 48) / 96);
+}
+
+TEST_F(ColorPicker, ThePaletteFreedBeforeTheComboLeavesNoDanglingPicker) {
+    Palette()->SetServing(combo);
+    Palette()->Free();
+    EXPECT_EQ(ColorPickerForm, nullptr);
+    form->Free();  // the combo no longer reaches the freed palette
+    form = nullptr;
+    // A new combo makes a new palette.
+    TForm* other = CreateComponent<TForm>(Application);
+    CreateComponent<TColorPickCombo>(other);
+    EXPECT_NE(ColorPickerForm, nullptr);
+    other->Free();
 }
 
 }  // namespace
