@@ -17,3 +17,9 @@ void TMainForm::SyncZoomControls(bool refresh) { pending::Record("TMainForm::Syn
 
 void TMainForm::ApplyOptionsToUI() { pending::Record("TMainForm::ApplyOptionsToUI"); }
 
+
+void TMainForm::UpdateShotFormPlacement() { pending::Record("TMainForm::UpdateShotFormPlacement"); }
+
+void TMainForm::ZIDScreenCaptureCaptureError(TObject* Sender) {
+    pending::Record("TMainForm::ZIDScreenCaptureCaptureError", Sender);
+}

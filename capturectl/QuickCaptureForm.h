@@ -9,6 +9,10 @@ class TQuickCaptureForm : public TForm {
     PICTAVO_CLASS(TQuickCaptureForm)
 public:
     explicit TQuickCaptureForm(TComponent* AOwner);
+    // Hides a showing bar.
+    void HideBar();
+    // Shows a hidden bar; reveal also brings a recessed docked bar out at once.
+    void ShowBar(bool reveal);
 };
 
 extern TQuickCaptureForm* QuickCaptureForm;

@@ -11,3 +11,14 @@ TQuickCaptureForm::TQuickCaptureForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("QuickCaptureForm");
     pending::Record("TQuickCaptureForm::TQuickCaptureForm");
 }
+
+// The bar does nothing yet but go and come back.
+void TQuickCaptureForm::HideBar() {
+    pending::Record("TQuickCaptureForm::HideBar");
+    if (Visible()) Hide();
+}
+
+void TQuickCaptureForm::ShowBar(bool reveal) {
+    pending::Record("TQuickCaptureForm::ShowBar", reveal);
+    if (!Visible()) Show();
+}

@@ -53,3 +53,11 @@ void TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory() {
 void TMainForm::RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll) {
     pending::Record("TMainForm::RequestFileHighlight", file, forceLoad, select, scroll);
 }
+
+void TMainForm::ApplyDefaultCommentToMemo(const AnsiString& text) {
+    pending::Record("TMainForm::ApplyDefaultCommentToMemo", text);
+}
+
+void TMainForm::RefreshDirtyStateBeforeSave(bool flag) { pending::Record("TMainForm::RefreshDirtyStateBeforeSave", flag); }
+
+void TMainForm::SetDirty(bool modified) { pending::Record("TMainForm::SetDirty", modified); }

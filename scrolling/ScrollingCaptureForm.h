@@ -10,6 +10,12 @@ class TScrollingCaptureForm : public TForm {
     PICTAVO_CLASS(TScrollingCaptureForm)
 public:
     explicit TScrollingCaptureForm(TComponent* AOwner);
+    // Accepts the current pick of an open picker overlay.
+    void AcceptPickerSelection();
+    // A scrolling capture runs (not only the wizard being open).
+    bool IsCaptureRunning();
+    // Stops a running capture with reason as its message.
+    void InterruptCapture(const AnsiString& reason);
 };
 
 extern TScrollingCaptureForm* ScrollingCaptureForm;

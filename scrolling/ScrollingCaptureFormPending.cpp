@@ -11,3 +11,14 @@ TScrollingCaptureForm::TScrollingCaptureForm(TComponent* AOwner) : TForm(AOwner)
     SetName("ScrollingCaptureForm");
     pending::Record("TScrollingCaptureForm::TScrollingCaptureForm");
 }
+
+void TScrollingCaptureForm::AcceptPickerSelection() { pending::Record("TScrollingCaptureForm::AcceptPickerSelection"); }
+
+bool TScrollingCaptureForm::IsCaptureRunning() {
+    pending::Record("TScrollingCaptureForm::IsCaptureRunning");
+    return pending::Answer("TScrollingCaptureForm::IsCaptureRunning", false);
+}
+
+void TScrollingCaptureForm::InterruptCapture(const AnsiString& reason) {
+    pending::Record("TScrollingCaptureForm::InterruptCapture", reason);
+}
