@@ -512,7 +512,7 @@ TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
     pending::ClearCalls();
     MainForm->CancelCurrentOperation();
     EXPECT_FALSE(ScrollingCaptureForm->Visible());
-    EXPECT_EQ(pending::LastArguments("TScrollingCaptureForm::InterruptCapture"), "\"Canceled by user.\"");
+    EXPECT_EQ(ScrollingCaptureForm->InterruptionReason(), "Canceled by user.");
     EXPECT_FALSE(pending::WasCalled("TPostCapture2Form::DoHideCloseForm"));
 
     pending::SetAnswer("TManualScrollForm::IsActive", true);

@@ -1,0 +1,340 @@
+#include "scrolling/ScrollingCaptureForm.h"
+
+#include "capturectl/CPKeyHook.h"
+#include "platform/graphics/Color.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/ui/AcCheckGroupBox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/GroupBox.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SpinEdit.h"
+#include "platform/ui/TabSheet.h"
+#include "platform/ui/Timer.h"
+#include "util/ui/Dpifix.h"
+
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+PICTAVO_CLASS_INFO(TScrollingCaptureForm, TForm)
+
+TScrollingCaptureForm* ScrollingCaptureForm = nullptr;
+
+namespace {
+
+template <class T>
+T* Make(TComponent* owner, T*& member, const char* name, TWinControl* parent) {
+    member = CreateComponent<T>(owner);
+    member->SetName(name);
+    if constexpr (std::is_base_of_v<TControl, T>) {
+        if (parent) member->SetParent(parent);
+    }
+    return member;
+}
+
+}  // namespace
+
+TScrollingCaptureForm::TScrollingCaptureForm(TComponent* AOwner) : TForm(AOwner) {
+    SetName("ScrollingCaptureForm");
+    SetCaption("Object and Scrolling Capture Tool");
+    SetClientSize(900, 560);
+    SetPosition(poScreenCenter);
+
+    Make(this, OptionTreePageControl, "OptionTreePageControl", this);
+    OptionTreePageControl->SetAlign(alClient);
+    BuildAutoScrollOptionsPage();
+    BuildAssemblePage();
+    OptionTreePageControl->SetActivePage(TabSheetAssemble);
+
+    Make(this, TimerDelayedReAssemble, "TimerDelayedReAssemble", nullptr);
+    TimerDelayedReAssemble->SetEnabled(false);
+    TimerDelayedReAssemble->SetInterval(100);
+    TimerDelayedReAssemble->OnTimer = TNotifyEvent(this, &TScrollingCaptureForm::TimerDelayedReAssembleTimer);
+
+    Make(this, CPKeyHook, "CPKeyHook", nullptr);
+    CPKeyHook->SetUserHookMsg(1124);
+    CPKeyHook->SetLowLevelHook(false);
+    CPKeyHook->SetDisableKeyboard(false);
+    CPKeyHook->SetKeyboardLayout("00000409");
+    CPKeyHook->OnKey = TKeyHookedEvent(this, &TScrollingCaptureForm::CPKeyHookKey);
+
+    ResizeControlsforHighDPI(this);
+}
+
+TScrollingCaptureForm::~TScrollingCaptureForm() {
+    // The grids free nothing themselves; the visible one only borrows.
+    if (keyHookRunning_) CPKeyHook->Stop_KeyHook();
+    CapturedBlocks.Clear();
+    VisibleBlocks.Clear();
+}
+
+void TScrollingCaptureForm::BuildAssemblePage() {
+    Make(this, TabSheetAssemble, "TabSheetAssemble", nullptr);
+    TabSheetAssemble->SetPageControl(OptionTreePageControl);
+    TabSheetAssemble->SetCaption("Combine Images");
+    TabSheetAssemble->SetTabVisible(false);
+    TWinControl* page = TabSheetAssemble;
+
+    const TNotifyEvent windowSetting(this, &TScrollingCaptureForm::OnChangeCombineWindowSetting);
+    const TNotifyEvent wholeSetting(this, &TScrollingCaptureForm::OnChangeCombineWholeSetting);
+    int labelCount = 0;
+    // A spin edit with its caption to the left; changed with its buttons only.
+    const auto spin = [&](TSpinEdit*& member, const char* name, const char* caption, TWinControl* parent, int x,
+                          int y, const TNotifyEvent& onChange) {
+        TLabel* label = nullptr;
+        Make(this, label, ("LabelCombine" + std::to_string(++labelCount)).c_str(), parent);
+        label->SetCaption(caption);
+        label->SetBounds(x, y + 3, 40, 17);
+        Make(this, member, name, parent)->SetBounds(x + 42, y, 64, 24);
+        member->SetMinValue(0);
+        member->SetMaxValue(100);
+        member->SetIncrement(1);
+        member->SetValue(0);
+        member->SetEditorEnabled(false);
+        label->SetFocusControl(member);
+        member->OnChange = onChange;
+    };
+
+    const auto group = [&](TGroupBox*& member, const char* name, const char* caption, int x, int y, int w, int h) {
+        Make(this, member, name, page)->SetCaption(caption);
+        member->SetBounds(x, y, w, h);
+    };
+
+    Make(this, ButtonGuessMargins, "ButtonGuessMargins", page)->SetCaption("1. START HERE: Guess Margins");
+    ButtonGuessMargins->SetBounds(8, 8, 250, 28);
+    ButtonGuessMargins->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::ButtonGuessMarginsClick);
+
+    group(GroupBoxWindowMargins, "GroupBoxWindowMargins", " Window Margins ", 8, 42, 250, 82);
+    spin(SpinEdit_WindowMargin_Left, "SpinEdit_WindowMargin_Left", "Left:", GroupBoxWindowMargins, 8, 20,
+         windowSetting);
+    spin(SpinEdit_WindowMargin_Top, "SpinEdit_WindowMargin_Top", "Top:", GroupBoxWindowMargins, 126, 20,
+         windowSetting);
+    spin(SpinEdit_WindowMargin_Right, "SpinEdit_WindowMargin_Right", "Right:", GroupBoxWindowMargins, 8, 50,
+         windowSetting);
+    spin(SpinEdit_WindowMargin_Bottom, "SpinEdit_WindowMargin_Bottom", "Botm:", GroupBoxWindowMargins, 126, 50,
+         windowSetting);
+
+    Make(this, ButtonGuessOverlaps, "ButtonGuessOverlaps", page)->SetCaption("2. THEN: Guess Overlaps given Margins");
+    ButtonGuessOverlaps->SetBounds(8, 132, 250, 28);
+    ButtonGuessOverlaps->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::ButtonGuessOverlapsClick);
+
+    group(GroupBoxScrollOverlaps, "GroupBoxScrollOverlaps", " Scroll Overlaps ", 8, 166, 250, 54);
+    spin(SpinEditScrollOverlap_Vert, "SpinEditScrollOverlap_Vert", "Vert:", GroupBoxScrollOverlaps, 8, 20,
+         wholeSetting);
+    spin(SpinEditScrollOverlap_Horz, "SpinEditScrollOverlap_Horz", "Horz:", GroupBoxScrollOverlaps, 126, 20,
+         wholeSetting);
+
+    Make(this, CheckGroupBoxUseEndOverlaps, "CheckGroupBoxUseEndOverlaps", page)->SetCaption("End Overlaps?");
+    CheckGroupBoxUseEndOverlaps->SetHint("Last pages have different overlaps than others?");
+    CheckGroupBoxUseEndOverlaps->SetShowHint(true);
+    CheckGroupBoxUseEndOverlaps->SetBounds(8, 226, 250, 54);
+    spin(SpinEditEndOverlap_Vert, "SpinEditEndOverlap_Vert", "Vert:", CheckGroupBoxUseEndOverlaps, 8, 20,
+         wholeSetting);
+    spin(SpinEditEndOverlap_Horz, "SpinEditEndOverlap_Horz", "Horz:", CheckGroupBoxUseEndOverlaps, 126, 20,
+         wholeSetting);
+    CheckGroupBoxUseEndOverlaps->SetChecked(false);
+    CheckGroupBoxUseEndOverlaps->OnClick = wholeSetting;
+
+    group(GroupBoxTrimAndShow, "GroupBoxTrimAndShow", " Trim and Show ", 8, 286, 250, 110);
+    Make(this, ComboBoxLimitedShow, "ComboBoxLimitedShow", GroupBoxTrimAndShow)->SetBounds(8, 20, 234, 24);
+    ComboBoxLimitedShow->SetStyle(csDropDownList);
+    for (const char* item : {"Show All", "Show Top Left", "Show Bot Right"}) ComboBoxLimitedShow->Items()->Add(item);
+    ComboBoxLimitedShow->SetItemIndex(0);
+    ComboBoxLimitedShow->OnChange = wholeSetting;
+    spin(SpinEditTrimVert, "SpinEditTrimVert", "Vert:", GroupBoxTrimAndShow, 8, 50, wholeSetting);
+    spin(SpinEditTrimHorz, "SpinEditTrimHorz", "Horz:", GroupBoxTrimAndShow, 126, 50, wholeSetting);
+    Make(this, CheckBoxRemovePage2Vert, "CheckBoxRemovePage2Vert", GroupBoxTrimAndShow)->SetCaption("Remove page 2");
+    CheckBoxRemovePage2Vert->SetHint(
+        "In some windows the first PageDown message just goes to bottom of first page without scrolling contents.");
+    CheckBoxRemovePage2Vert->SetShowHint(true);
+    CheckBoxRemovePage2Vert->SetBounds(8, 80, 234, 20);
+    CheckBoxRemovePage2Vert->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::OnChangeNeedsRebuildVisBitmapArray);
+
+    group(GroupBoxOutsideMargins, "GroupBoxOutsideMargins", " Outside Margins ", 8, 402, 250, 54);
+    Make(this, ComboBoxOutsideMargins, "ComboBoxOutsideMargins", GroupBoxOutsideMargins)->SetBounds(8, 20, 234, 24);
+    ComboBoxOutsideMargins->SetStyle(csDropDownList);
+    for (const char* item : {"Remove", "Extend"}) ComboBoxOutsideMargins->Items()->Add(item);
+    ComboBoxOutsideMargins->SetItemIndex(0);
+    ComboBoxOutsideMargins->OnChange = wholeSetting;
+
+    Make(this, ButtonResetSettings, "ButtonResetSettings", page)->SetCaption("Reset All");
+    ButtonResetSettings->SetBounds(8, 464, 120, 26);
+    ButtonResetSettings->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::ButtonResetSettingsClick);
+    Make(this, CheckBoxTweakOverlaps, "CheckBoxTweakOverlaps", page)->SetCaption("Tweak Overlaps");
+    CheckBoxTweakOverlaps->SetBounds(136, 468, 120, 20);
+    CheckBoxTweakOverlaps->SetVisible(false);
+    CheckBoxTweakOverlaps->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::CheckBoxTweakOverlapsClick);
+    Make(this, MemUseLabel, "MemUseLabel", page)->SetCaption("");
+    MemUseLabel->SetBounds(8, 498, 250, 17);
+
+    Make(this, PanelImageView, "PanelImageView", page)->SetCaption("Processing, please wait..");
+    PanelImageView->SetBounds(270, 8, 610, 470);
+    Make(this, ImageEnViewPreview, "ImageEnViewPreview", PanelImageView)->SetAlign(alClient);
+    ImageEnViewPreview->SetBackground(clGreen);
+    ImageEnViewPreview->SetMouseInteract(TIEMouseInteract{miZoom, miScroll});
+    ImageEnViewPreview->SetAutoShrink(false);
+    ImageEnViewPreview->SetAutoStretch(false);
+
+    struct ButtonDef {
+        TButton*& member;
+        const char* name;
+        const char* caption;
+        void (TScrollingCaptureForm::*handler)(TObject*);
+        int width;
+    };
+    int x = 270;
+    for (const ButtonDef& b :
+         {ButtonDef{ButtonPreview, "ButtonPreview", "Preview Now", &TScrollingCaptureForm::ButtonPreviewClick, 100},
+          ButtonDef{ButtonZoomToFit, "ButtonZoomToFit", "Fit", &TScrollingCaptureForm::ButtonZoomToFitClick, 60},
+          ButtonDef{ButtonZoom100, "ButtonZoom100", "100%", &TScrollingCaptureForm::ButtonZoom100Click, 60},
+          ButtonDef{ButtonMoreActions, "ButtonMoreActions", "...", &TScrollingCaptureForm::ButtonMoreActionsClick,
+                    40}}) {
+        Make(this, b.member, b.name, page)->SetCaption(b.caption);
+        b.member->SetBounds(x, 486, b.width, 26);
+        b.member->OnClick = TNotifyEvent(this, b.handler);
+        x += b.width + 8;
+    }
+
+    Make(this, PopupMenuCombine, "PopupMenuCombine", nullptr);
+    Make(this, ItemSaveEachImage, "ItemSaveEachImage", nullptr)->SetCaption("&Save each capture as a separate image");
+    ItemSaveEachImage->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::ItemSaveEachImageClick);
+    PopupMenuCombine->Items()->Add(ItemSaveEachImage);
+}
+
+void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
+    Make(this, TabSheetAutoScrollOptions, "TabSheetAutoScrollOptions", nullptr);
+    TabSheetAutoScrollOptions->SetPageControl(OptionTreePageControl);
+    TabSheetAutoScrollOptions->SetCaption("AutoScroll Options");
+    TabSheetAutoScrollOptions->SetTabVisible(false);
+    struct PreTrim {
+        TSpinEdit*& member;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        int top;
+    };
+    for (const PreTrim& p :
+         {PreTrim{SpinEditPreTrimLeft, "SpinEditPreTrimLeft", "Right:",
+                  "If set, only this many rightmost pixels will be grabbed when scrolling rightward; only useful for "
+                  "saving memory.",
+                  8},
+          PreTrim{SpinEditPreTrimTop, "SpinEditPreTrimTop", "Bottom:",
+                  "If set, only this many bottommost pixels will be grabbed when scrolling down; only useful for "
+                  "saving memory.",
+                  38}}) {
+        TLabel* label = nullptr;
+        Make(this, label, (AnsiString("Label") + p.name).c_str(), TabSheetAutoScrollOptions)->SetCaption(p.caption);
+        label->SetBounds(8, p.top + 3, 60, 17);
+        Make(this, p.member, p.name, TabSheetAutoScrollOptions)->SetBounds(70, p.top, 80, 24);
+        p.member->SetHint(p.hint);
+        p.member->SetShowHint(true);
+        p.member->SetValue(0);
+        label->SetFocusControl(p.member);
+        p.member->OnChange = TNotifyEvent(this, &TScrollingCaptureForm::OnChangeCombineWholeSetting);
+    }
+}
+
+int TScrollingCaptureForm::EditValue(const TSpinEdit* edit) { return int(std::lround(double(edit->Value()))); }
+
+bool TScrollingCaptureForm::PreviewShowing() const {
+    return ImageEnViewPreview->Visible() && OptionTreePageControl->ActivePage() == TabSheetAssemble &&
+           TabSheetAssemble->Visible();
+}
+
+void TScrollingCaptureForm::RestartReAssembleTimer() {
+    TimerDelayedReAssemble->SetEnabled(false);
+    TimerDelayedReAssemble->SetEnabled(true);
+}
+
+// ---- Handlers ---------------------------------------------------------------------------------
+
+void TScrollingCaptureForm::ButtonGuessMarginsClick(TObject*) {
+    GuessSettings(true, false);
+    SettingsAdjusted = true;
+}
+
+void TScrollingCaptureForm::ButtonGuessOverlapsClick(TObject*) {
+    GuessSettings(false, true);
+    SettingsAdjusted = true;
+}
+
+void TScrollingCaptureForm::ButtonResetSettingsClick(TObject*) { ResetAll(true, true); }
+
+void TScrollingCaptureForm::ButtonPreviewClick(TObject*) { RefreshPreview(); }
+
+void TScrollingCaptureForm::ButtonZoomToFitClick(TObject*) {
+    ImageEnViewPreview->SetAutoShrink(true);
+    ImageEnViewPreview->Update();
+    ImageEnViewPreview->SetAutoShrink(false);
+}
+
+void TScrollingCaptureForm::ButtonZoom100Click(TObject*) { ImageEnViewPreview->SetZoom(100); }
+
+void TScrollingCaptureForm::ButtonMoreActionsClick(TObject*) {
+    const TPoint p = Mouse ? Mouse->CursorPos() : TPoint();
+    PopupMenuCombine->Popup(p.x, p.y);
+}
+
+void TScrollingCaptureForm::ItemSaveEachImageClick(TObject*) { SaveEachBlock(); }
+
+void TScrollingCaptureForm::OnChangeCombineWindowSetting(TObject*) {
+    if (!PreviewShowing()) return;
+    RestartReAssembleTimer();
+    SettingsAdjusted = true;
+}
+
+void TScrollingCaptureForm::OnChangeCombineWholeSetting(TObject*) {
+    if (!PreviewShowing()) return;
+    RestartReAssembleTimer();
+    SettingsAdjusted = true;
+}
+
+void TScrollingCaptureForm::OnChangeNeedsRebuildVisBitmapArray(TObject*) {
+    BuildVisibleGrid();
+    if (PreviewShowing()) RestartReAssembleTimer();
+}
+
+void TScrollingCaptureForm::CheckBoxTweakOverlapsClick(TObject*) {
+    if (CheckBoxTweakOverlaps->Checked() && !TweakMode) TweakMode = true;
+    RestartReAssembleTimer();
+}
+
+void TScrollingCaptureForm::TimerDelayedReAssembleTimer(TObject*) {
+    TimerDelayedReAssemble->SetEnabled(false);
+    RefreshPreview();
+}
+
+// ---- Abort ------------------------------------------------------------------------------------
+
+void TScrollingCaptureForm::CPKeyHookKey(TObject*, TKeyStates& AKeyStates, TKeyNames&) {
+    if (AKeyStates.VirtualKey == 27) aborted_ = true;
+}
+
+void TScrollingCaptureForm::BeginInterruptible() {
+    aborted_ = false;
+    interruptionReason_ = "";
+    if (!keyHookRunning_) keyHookRunning_ = CPKeyHook->Start_KeyHook();
+}
+
+void TScrollingCaptureForm::EndInterruptible() {
+    if (keyHookRunning_) CPKeyHook->Stop_KeyHook();
+    keyHookRunning_ = false;
+}
+
+bool TScrollingCaptureForm::IsAborted() {
+    if (Application) Application->ProcessMessages();
+    return aborted_;
+}
+
+void TScrollingCaptureForm::InterruptCapture(const AnsiString& reason) {
+    interruptionReason_ = reason;
+    aborted_ = true;
+}

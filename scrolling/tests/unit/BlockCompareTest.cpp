@@ -1,0 +1,177 @@
+// Pixel comparisons of blocks: the margin tests, the run rule of the overlap search, and the
+// remembering search against the plain one on synthetic and random pairs.
+#include "scrolling/BlockCompare.h"
+
+#include "platform/graphics/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A row of the given kind: kind 0 is white (uniform); others are noise seeded by the kind.
+void FillRow(TBitmap& b, int y, uint32_t kind) {
+    uint8_t* row = b.ScanLine(y);
+    if (kind == 0) {
+        std::memset(row, 255, size_t(b.Width()) * 3);
+        return;
+    }
+    std::mt19937 rng(kind);
+    for (int x = 0; x < b.Width() * 3; ++x) row[x] = uint8_t(rng() & 0xC0);
+}
+
+using Bmp = std::unique_ptr<TBitmap>;
+
+Bmp Rows(int w, const std::vector<uint32_t>& kinds) {
+    auto b = std::make_unique<TBitmap>(w, int(kinds.size()), pf24bit);
+    for (int y = 0; y < int(kinds.size()); ++y) FillRow(*b, y, kinds[size_t(y)]);
+    return b;
+}
+
+TEST(BlockCompare, TopBottomMargins) {
+    // 20 rows of toolbar and 17 of status bar agree; the rows between differ.
+    std::vector<uint32_t> k1, k2;
+    for (int y = 0; y < 80; ++y) {
+        const bool band = y < 20 || y >= 63;
+        k1.push_back(band ? 1000u + uint32_t(y) : 1u + uint32_t(y));
+        k2.push_back(band ? 1000u + uint32_t(y) : 500u + uint32_t(y));
+    }
+    for (int w : {57, 61, 333}) {
+        const Bmp a = Rows(w, k1), b = Rows(w, k2);
+        int top = 0, bottom = 0;
+        GuessAssembly_Margins_CompareBitmaps_TopBottom(a.get(), b.get(), top, bottom);
+        EXPECT_EQ(top, 20) << w;
+        EXPECT_EQ(bottom, 17) << w;
+        GuessAssembly_Margins_CompareBitmaps_TopBottom(a.get(), a.get(), top, bottom);
+        EXPECT_EQ(top, -1);
+        EXPECT_EQ(bottom, -1);
+    }
+    // 56 pixels or narrower: nothing between the skipped bands.
+    for (int w : {1, 9, 56}) {
+        const Bmp a = Rows(w, k1), b = Rows(w, k2);
+        int top = 0, bottom = 0;
+        GuessAssembly_Margins_CompareBitmaps_TopBottom(a.get(), b.get(), top, bottom);
+        EXPECT_EQ(top, -1) << w;
+        EXPECT_EQ(bottom, -1) << w;
+    }
+    const Bmp a = Rows(100, k1), narrower = Rows(99, k2);
+    int top = 0, bottom = 0;
+    GuessAssembly_Margins_CompareBitmaps_TopBottom(a.get(), narrower.get(), top, bottom);
+    EXPECT_EQ(top, -1);
+    GuessAssembly_Margins_CompareBitmaps_TopBottom(a.get(), nullptr, top, bottom);
+    EXPECT_EQ(bottom, -1);
+}
+
+TEST(BlockCompare, LeftRightMargins) {
+    TBitmap a(133, 90, pf24bit), b(133, 90, pf24bit);
+    // Columns 10 to 100 differ in row 20, column 7 in row 5 (skipped), column 120 in row 60
+    // (in the bottom 50, skipped).
+    b.ScanLine(20)[10 * 3] = 1;
+    b.ScanLine(20)[100 * 3 + 2] = 1;
+    b.ScanLine(5)[7 * 3] = 1;
+    b.ScanLine(60)[120 * 3] = 1;
+    int left = 0, right = 0;
+    CompareBitmaps_LeftRight(&a, &b, left, right);
+    EXPECT_EQ(left, 10);
+    EXPECT_EQ(right, 132 - 100);
+    CompareBitmaps_LeftRight(&a, &a, left, right);
+    EXPECT_EQ(left, -1);
+    EXPECT_EQ(right, -1);
+}
+
+// Block 2's first k rows end block 1; everything else differs.
+void RunPair(int k, Bmp& b1, Bmp& b2) {
+    std::vector<uint32_t> k1, k2;
+    for (int y = 0; y < 50; ++y) {
+        k1.push_back(y >= 50 - k ? 100u + uint32_t(y - (50 - k)) : 200u + uint32_t(y));
+        k2.push_back(y < k ? 100u + uint32_t(y) : 300u + uint32_t(y));
+    }
+    b1 = Rows(60, k1);
+    b2 = Rows(60, k2);
+}
+
+TEST(BlockCompare, FiveCountedRowsMakeAnOverlapFourDoNot) {
+    Bmp b1, b2;
+    RunPair(5, b1, b2);
+    EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 0, 0, 0), 5);
+    RunPair(4, b1, b2);
+    EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 0, 0, 0), -1);
+    // Uniform rows inside a match do not count.
+    std::vector<uint32_t> k1(50), k2(50);
+    for (int y = 0; y < 50; ++y) {
+        k1[size_t(y)] = 200u + uint32_t(y);
+        k2[size_t(y)] = 300u + uint32_t(y);
+    }
+    for (int y = 0; y < 8; ++y) k1[size_t(42 + y)] = k2[size_t(y)] = (y % 2) ? 0u : 100u + uint32_t(y);
+    b1 = Rows(60, k1);
+    b2 = Rows(60, k2);
+    EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 0, 0, 0), -1);  // 4 counted, 4 white
+}
+
+TEST(BlockCompare, MarginsLeavingNothingGiveNoOverlap) {
+    Bmp b1, b2;
+    RunPair(10, b1, b2);
+    EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 30, 0, 30, 0), -1);   // no span
+    EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 50, 0, 0), -1);    // no rows in block 2
+    EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 40, 0, 40), -1);
+    EXPECT_EQ(HorizontalOverlapOf(*b1, *b2, 60, 0, 60, 0), -1);
+    EXPECT_EQ(HorizontalOverlapOf(*b1, *b2, 0, 30, 0, 30), -1);
+    const Bmp white = Rows(60, std::vector<uint32_t>(50, 0));
+    EXPECT_EQ(VerticalOverlapOf(*white, *white, 0, 0, 0, 0), -1);
+    bool abort = true;
+    EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 0, 0, 0, &abort), -1);
+}
+
+// Random pairs from a small set of row kinds (white among them), so that rows repeat and
+// runs start and break everywhere; both searches must agree on every pair and margin.
+TEST(BlockCompare, RememberingSearchMatchesThePlainOne) {
+    std::mt19937 rng(1234);
+    int matches = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const int w = 3 + int(rng() % 70);
+        const int h = 3 + int(rng() % 90);
+        const uint32_t kinds = 1 + rng() % 6;
+        const int shift = int(rng() % uint32_t(h));
+        std::vector<uint32_t> doc(size_t(h + shift));
+        for (uint32_t& k : doc) k = (rng() % 3 == 0) ? 0u : 1u + rng() % kinds;
+        if (trial % 4 == 0) {  // stripes
+            const int period = 1 + int(rng() % 12);
+            for (size_t y = 0; y < doc.size(); ++y) doc[y] = 1u + uint32_t((int(y) / period) % 2);
+        }
+        std::vector<uint32_t> k1(doc.begin(), doc.begin() + h), k2(doc.begin() + shift, doc.end());
+        if (trial % 5 == 0) k2[size_t(rng() % uint32_t(h))] = 99;
+        const Bmp b1 = Rows(w, k1), b2 = Rows(w, k2);
+        const int L = int(rng() % 4), R = int(rng() % 4), T = int(rng() % 4), B = int(rng() % 4);
+        const TOverlapMatch fast = SearchVerticalOverlap(*b1, *b2, L, R, T, B);
+        const TOverlapMatch plain = SearchVerticalOverlapPlain(*b1, *b2, L, R, T, B);
+        ASSERT_EQ(fast.Best, plain.Best) << trial;
+        ASSERT_EQ(fast.Shift, plain.Shift) << trial;
+        matches += plain.Best >= 5;
+        // The same bitmaps searched across columns.
+        const TOverlapMatch fastH = SearchHorizontalOverlap(*b1, *b2, L, R, T, B);
+        const TOverlapMatch plainH = SearchHorizontalOverlapPlain(*b1, *b2, L, R, T, B);
+        ASSERT_EQ(fastH.Best, plainH.Best) << trial;
+        ASSERT_EQ(fastH.Shift, plainH.Shift) << trial;
+    }
+    EXPECT_GT(matches, 20);  // the pairs did exercise real matches
+}
+
+// The pair that makes the plain search quadratic: white blocks, block 1 with one line at the
+// bottom that block 2 lacks.
+TEST(BlockCompare, WhiteWithADifferenceAtTheEnd) {
+    std::vector<uint32_t> k1(301, 0), k2(301, 0);
+    k1[299] = 5;
+    for (int y = 0; y < 20; y += 3) k2[size_t(y)] = k1[size_t(y)] = 7;
+    const Bmp b1 = Rows(90, k1), b2 = Rows(90, k2);
+    const TOverlapMatch fast = SearchVerticalOverlap(*b1, *b2, 0, 0, 0, 0);
+    const TOverlapMatch plain = SearchVerticalOverlapPlain(*b1, *b2, 0, 0, 0, 0);
+    EXPECT_EQ(fast.Best, plain.Best);
+    EXPECT_EQ(fast.Shift, plain.Shift);
+}
+
+}  // namespace
