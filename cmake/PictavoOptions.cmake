@@ -12,7 +12,9 @@ if(PICTAVO_SANITIZE)
 endif()
 if(PICTAVO_FUZZ)
   # Instrument every library for coverage; the fuzz executables add the libFuzzer main.
-  target_compile_options(pictavo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # An undefined behaviour ends the run as a finding, as a crash does.
+  target_compile_options(pictavo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
   target_link_options(pictavo_options INTERFACE -fsanitize=address,undefined)
 endif()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

@@ -129,56 +129,109 @@ void TImageEnVect::DrawRuler(TIECanvas* canvas, double length, int x1, int y1, i
         const double step = 0.1 / perPixel;
         const int minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
         const int textH = canvas->TextHeight("0");
-        // Only the part of the ruler near the canvas is walked: a damaged or far-reaching
-        // ruler costs no more than one that fits.
-        double t0 = 0, t1 = screenLen;
         const TRect clip = canvas->Canvas()->ClipRect();
-        const double margin = t12 + 12.0 * textH + 40;
-        const double lo[2] = {clip.Left - margin, clip.Top - margin}, hi[2] = {clip.Right + margin, clip.Bottom + margin};
-        const double org[2] = {double(x1), double(y1)}, dir[2] = {ux, uy};
-        for (int a = 0; a < 2; ++a) {
-            if (dir[a] == 0) {
-                if (org[a] < lo[a] || org[a] > hi[a]) return;
-                continue;
+        // The indices of the ticks whose place on the ruler lies within margin of the canvas:
+        // only that part of the ruler is walked, so a damaged or far-reaching ruler costs no
+        // more than one that fits.
+        auto walk = [&](double margin, double& first, double& last) {
+            double t0 = 0, t1 = screenLen;
+            const double lo[2] = {clip.Left - margin, clip.Top - margin};
+            const double hi[2] = {clip.Right + margin, clip.Bottom + margin};
+            const double org[2] = {double(x1), double(y1)}, dir[2] = {ux, uy};
+            for (int a = 0; a < 2; ++a) {
+                if (dir[a] == 0) {
+                    if (org[a] < lo[a] || org[a] > hi[a]) return false;
+                    continue;
+                }
+                double ta = (lo[a] - org[a]) / dir[a], tb = (hi[a] - org[a]) / dir[a];
+                if (ta > tb) std::swap(ta, tb);
+                t0 = std::max(t0, ta);
+                t1 = std::min(t1, tb);
             }
-            double ta = (lo[a] - org[a]) / dir[a], tb = (hi[a] - org[a]) / dir[a];
-            if (ta > tb) std::swap(ta, tb);
-            t0 = std::max(t0, ta);
-            t1 = std::min(t1, tb);
-        }
-        if (t0 > t1) return;
-        const double first = std::ceil(t0 / step * (1 - 1e-12));
-        double last = std::floor(t1 / step * (1 + 1e-12));
-        last = std::min(last, first + std::floor((t1 - t0) * kMaxTicksPerPixel));
+            if (t0 > t1) return false;
+            first = std::ceil(t0 / step * (1 - 1e-12));
+            last = std::floor(t1 / step * (1 + 1e-12));
+            last = std::min(last, first + std::floor((t1 - t0) * kMaxTicksPerPixel));
+            return true;
+        };
         auto meets = [&clip](double ax, double ay, double bx, double by, double reach) {
             return std::max(ax, bx) >= clip.Left - reach && std::min(ax, bx) < clip.Right + reach &&
                    std::max(ay, by) >= clip.Top - reach && std::min(ay, by) < clip.Bottom + reach;
         };
-        // Numbers overprint each other where the unit is fine or the font huge: once they
-        // have covered the canvas four times over in one paint the rest are skipped, as are
-        // those that miss the canvas.
+        // The place of tick i on the ruler (false: past the ruler's ends) and the end of the
+        // tick len pixels across it; each tick from its index, so no error piles up.
+        auto onRuler = [&](double i) {
+            const int bx = x1 + Trunc(i * step * ux), by = y1 + Trunc(i * step * uy);
+            return bx >= minX && bx <= maxX && by >= minY && by <= maxY;
+        };
+        auto across = [&](double i, double len) {
+            return TPoint(x1 + Trunc(len * cq + i * step * ux), y1 + Trunc(len * sq + i * step * uy));
+        };
+
+        // Ticks reach at most t12 across the ruler. A tick that is drawn thus lies near the
+        // canvas: a pen wider than twice its greatest distance from the canvas covers the
+        // whole canvas, and a wider one would only cost more.
+        canvas->Pen.Width = std::min(canvas->Pen.Width, 2 * (std::hypot(clip.Width(), clip.Height()) + 2.0 * t12) + 4);
+        // Where ticks lie closer than a pixel, only the longest of those on one pixel of the
+        // ruler is drawn: the others would only be drawn over.
+        auto drawTick = [&](double i, int len) {
+            const TPoint f = across(i, len), g = across(i, -len);
+            if (!meets(f.x, f.y, g.x, g.y, 1)) return;
+            canvas->MoveTo(f.x, f.y);
+            canvas->LineTo(g.x, g.y);
+            IEVWidenBounds(bounds, f.x, f.y);
+            IEVWidenBounds(bounds, g.x, g.y);
+        };
+        double first = 0, last = -1;
+        if (walk(t12 + 2.0, first, last)) {
+            double pending = 0, pixel = 0;
+            int pendingLen = -1;
+            for (double i = first; i <= last; ++i) {
+                if (!onRuler(i)) continue;
+                const int len = std::fmod(i, 10) == 0 ? t12 : std::fmod(i, 5) == 0 ? t8 : t6;
+                const double at = std::floor(i * step);
+                if (pendingLen >= 0 && at == pixel) {
+                    if (len > pendingLen) pending = i, pendingLen = len;
+                    continue;
+                }
+                if (pendingLen >= 0) drawTick(pending, pendingLen);
+                pending = i, pendingLen = len, pixel = at;
+            }
+            if (pendingLen >= 0) drawTick(pending, pendingLen);
+        }
+
+        // Every tenth tick carries its number, which may lie further away. Numbers overprint
+        // each other where the unit is fine or the font huge: once they have covered the
+        // canvas four times over in one paint the rest are skipped, as are those that miss the
+        // canvas.
+        if (!walk(t12 + 12.0 * textH + 40, first, last)) return;
         double inkLeft = 4.0 * std::max(clip.Width(), 0) * std::max(clip.Height(), 0);
         const int k = 2 * textH + 1;
-        for (double i = first; i <= last; ++i) {
-            // Each tick from its index, so that no error piles up along a long ruler.
-            const double ox = i * step * ux, oy = i * step * uy;
-            const int bx = x1 + Trunc(ox), by = y1 + Trunc(oy);
-            if (bx < minX || bx > maxX || by < minY || by > maxY) continue;
-            const bool tenth = std::fmod(i, 10) == 0;
-            const int len = tenth ? t12 : std::fmod(i, 5) == 0 ? t8 : t6;
-            const int fx = x1 + Trunc(len * cq + ox), fy = y1 + Trunc(len * sq + oy);
-            const int gx = x1 + Trunc(-len * cq + ox), gy = y1 + Trunc(-len * sq + oy);
-            if (meets(fx, fy, gx, gy, 1)) {
-                canvas->MoveTo(fx, fy);
-                canvas->LineTo(gx, gy);
-                IEVWidenBounds(bounds, fx, fy);
-                IEVWidenBounds(bounds, gx, gy);
-            }
-            if (!tenth || inkLeft <= 0) continue;
-            // How far the number can lie from its tick, before measuring it.
+        // Where a number goes for a half width hw; the place moves in a line with hw.
+        auto place = [&](double fx, double fy, double hw) {
+            return falling ? std::pair(fx + k * cq - 2 * hw * cq + hw * sq, fy + k * sq - hw * cq + 20)
+                           : std::pair(fx + k * cq + hw * sq, fy + k * sq + hw * cq + 20);
+        };
+        // A number is no wider than as many of the widest digit (two pixels each are left for
+        // kerning and rounding): measured once, when the first number comes near the canvas.
+        int digitWidth = -1;
+        for (double i = std::ceil(first / 10) * 10; i <= last && inkLeft > 0; i += 10) {
+            if (!onRuler(i)) continue;
+            const TPoint f = across(i, t12);
+            const int fx = f.x, fy = f.y;
+            // How far the number can lie from its tick, before measuring it: measuring costs
+            // far more than drawing a tick, and a large font reaches far.
             const double digits = i < 100 ? 1 : std::floor(std::log10(i / 10)) + 1;
-            const double hwMax = digits * textH;
-            if (!meets(fx, fy, fx, fy, k + 4 * hwMax + textH + 20)) continue;
+            if (!meets(fx, fy, fx, fy, k + 4 * digits * textH + textH + 20)) continue;
+            if (digitWidth < 0) {
+                digitWidth = 0;
+                for (char c = '0'; c <= '9'; ++c) digitWidth = std::max(digitWidth, canvas->TextWidth(AnsiString(c)));
+            }
+            const double hwMax = digits * (digitWidth + 2) / 2.0;
+            const auto [nx0, ny0] = place(fx, fy, 0);
+            const auto [nx1, ny1] = place(fx, fy, hwMax);
+            if (!meets(std::min(nx0, nx1), std::min(ny0, ny1), std::max(nx0, nx1 + 2 * hwMax), std::max(ny0, ny1) + textH, 1))
+                continue;
             const AnsiString number = FloatToStrF(i / 10, ffFixed, 15, 0);
             const int hw = canvas->TextWidth(number) / 2;
             int tx, ty;

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kMaxGroupDepth = 16;
-constexpr int32_t kChunk = 1 << 20;
+constexpr int32_t kFirstChunk = 4096, kChunk = 1 << 20;
 constexpr int32_t kMaxCoord = 1 << 29;
 
 [[noreturn]] void Damaged(const char* what) { throw EIEVStreamError(AnsiString("Damaged object stream: ") + what); }
@@ -80,12 +80,12 @@ public:
         if (n < 0) Damaged(what);
         return n;
     }
-    // n bytes, read in chunks so that a count larger than the data allocates no more than
-    // the data holds.
+    // n bytes, read in chunks that grow with what was read: a count larger than the data
+    // allocates (and clears) no more than twice what the data holds.
     std::string Block(int32_t n) {
         std::string out;
         while (int32_t(out.size()) < n) {
-            const int32_t part = std::min(kChunk, n - int32_t(out.size()));
+            const int32_t part = std::min({kChunk, std::max(kFirstChunk, int32_t(out.size())), n - int32_t(out.size())});
             const size_t at = out.size();
             out.resize(at + size_t(part));
             Bytes(out.data() + at, size_t(part));

@@ -48,7 +48,8 @@ std::vector<AnsiString> SplitLabel(const AnsiString& text) {
 
 }  // namespace
 
-// A position on the canvas; curves from damaged files may point anywhere.
+// A position on the canvas, at most 2^30 off it: values from damaged files may point
+// anywhere, and what is added to a position must not overflow it.
 static int Pixel(double v) { return std::isnan(v) ? 0 : int(std::clamp(v, -1073741824.0, 1073741824.0)); }
 
 // Font heights from damaged files stay within what a screen can show.
@@ -198,10 +199,12 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
     const double tw = ext.cx, th = ext.cy;
     const double a = (obj.Font ? obj.Font->lfEscapement : 0) / 10.0 * std::numbers::pi / 180;
     const double ca = std::cos(a), sa = std::sin(a);
+    // Positions are worked out in doubles: the box and the pen width come from the file, and
+    // their sums must not overflow before they reach the canvas.
     int right = x2, bottom = y2;
     if (obj.TextAutoSize) {
-        right = int(std::trunc(x1 + std::abs(ca * tw) + std::abs(sa * th)));
-        bottom = int(std::trunc(y1 + std::abs(sa * tw) + std::abs(ca * th)));
+        right = Pixel(std::trunc(x1 + std::abs(ca * tw) + std::abs(sa * th)));
+        bottom = Pixel(std::trunc(y1 + std::abs(sa * tw) + std::abs(ca * th)));
     }
     // The text turns about its origin: place the origin so that the turned cell sits in the
     // box as the alignment asks, whichever way it turns.
@@ -209,21 +212,20 @@ void TImageEnVect::DrawObjectText(TIECanvas* canvas, int x1, int y1, int x2, int
     const double cornerY[4] = {0, -tw * sa, th * ca, th * ca - tw * sa};
     const double minX = *std::min_element(cornerX, cornerX + 4), maxX = *std::max_element(cornerX, cornerX + 4);
     const double minY = *std::min_element(cornerY, cornerY + 4), maxY = *std::max_element(cornerY, cornerY + 4);
-    const int dy = int(std::trunc((bottom - y1) - (minY + maxY))) / 2;
-    const int penTerm = obj.PenStyle != psClear && zoomObjectsWidth_
-                            ? int(std::nearbyint((obj.PenWidth + 1) * zoomX))
-                            : 0;
-    int dx;
+    const double dy = std::trunc(std::trunc((double(bottom) - y1) - (minY + maxY)) / 2);
+    const double penTerm =
+        obj.PenStyle != psClear && zoomObjectsWidth_ ? std::nearbyint((double(obj.PenWidth) + 1) * zoomX) : 0;
+    double dx;
     switch (obj.TextAlign) {
-        case iejLeft: dx = int(std::trunc(-minX)) + penTerm; break;
-        case iejRight: dx = int(std::trunc((right - x1) - maxX)) - penTerm; break;
-        default: dx = int(std::trunc((right - x1) - (minX + maxX))) / 2; break;
+        case iejLeft: dx = std::trunc(-minX) + penTerm; break;
+        case iejRight: dx = std::trunc((double(right) - x1) - maxX) - penTerm; break;
+        default: dx = std::trunc(std::trunc((double(right) - x1) - (minX + maxX)) / 2); break;
     }
     if (obj.PenStyle == psClear) canvas->Pen.Color = clNone;
     if (!(obj.BrushStyle == bsClear && obj.PenStyle == psClear)) canvas->Rectangle(x1, y1, right + 1, bottom + 1);
     canvas->Brush.Style = bsClear;
     canvas->Brush.Color = clNone;
-    canvas->TextRect(TRect(x1, y1, right, bottom), x1 + dx, y1 + dy, text);
+    canvas->TextRect(TRect(x1, y1, right, bottom), Pixel(x1 + dx), Pixel(y1 + dy), text);
 }
 
 void TImageEnVect::DrawObjectLineLabel(TIECanvas* canvas, int x1, int y1, int x2, int y2, TIEVObject& obj,
@@ -237,74 +239,76 @@ void TImageEnVect::DrawObjectLineLabel(TIECanvas* canvas, int x1, int y1, int x2
     const int lfHeight = obj.Font ? obj.Font->lfHeight : 0;
     SelectObjectFont(*this, canvas, obj, FontHeight(lfHeight * zoomY));
 
+    // Sizes add up in 64 bits and positions reach the canvas clamped: the ends come from the
+    // file, and a long text at a large font measures wide.
     const std::vector<AnsiString> lines = SplitLabel(*obj.Text);
-    const int n = int(lines.size());
-    int W = 0, L = 10;
+    const int64_t n = int64_t(lines.size());
+    int64_t W = 0, L = 10;
     std::vector<int> heights;
     for (const AnsiString& line : lines) {
         const TSize e = canvas->TextExtent(line);
-        W = std::max(W, e.cx);
+        W = std::max<int64_t>(W, e.cx);
         heights.push_back(e.cy);
         L += e.cy;
     }
-    int left = x1 < x2 ? x1 - W : x1;
-    int top = y1 < y2 ? y1 - L : y1;
+    int64_t left = x1 < x2 ? x1 - W : x1;
+    int64_t top = y1 < y2 ? y1 - L : y1;
     const double a = (obj.Font ? obj.Font->lfEscapement : 0) / 10.0 * std::numbers::pi / 180;
-    const int dy = int(std::trunc(L - std::cos(a) * L + std::sin(a) * W)) / 2;
-    int dx = 0;
+    const int64_t dy = int64_t(std::trunc(L - std::cos(a) * L + std::sin(a) * W)) / 2;
+    int64_t dx = 0;
     switch (obj.TextAlign) {
         case iejLeft:
             top = y1 - L / 2;
-            dx = std::abs(int(std::trunc(std::sin(a) * L)));
+            dx = std::abs(int64_t(std::trunc(std::sin(a) * L)));
             break;
         case iejRight:
-            dx = int(std::trunc(W - std::cos(a) * W));
+            dx = int64_t(std::trunc(W - std::cos(a) * W));
             left = x1 - W / 2;
             break;
         case iejCenter:
             left = x1 - W / 2;
             top = y1 - L / 2;
-            dx = std::abs(int(std::trunc(std::sin(a) * L)));
+            dx = std::abs(int64_t(std::trunc(std::sin(a) * L)));
             break;
         case iejJustify:
             break;
     }
-    const int right = left + W, bottom = top + L;
+    const int64_t right = left + W, bottom = top + L;
 
     canvas->Brush.Style = obj.LabelBrushStyle;
     canvas->Brush.Color = obj.LabelBrushStyle == bsClear ? clNone : obj.LabelBrushColor;
     canvas->Pen.Color = obj.PenStyle == psClear ? clNone : obj.PenColor;
     switch (obj.LabelBorder) {
-        case ielRectangle: canvas->Rectangle(left, top, right + 1, bottom + 1); break;
-        case ielRoundRect: canvas->RoundRect(left, top, right + 1, bottom + 1, 10, 10); break;
+        case ielRectangle: canvas->Rectangle(Pixel(left), Pixel(top), Pixel(right + 1), Pixel(bottom + 1)); break;
+        case ielRoundRect: canvas->RoundRect(Pixel(left), Pixel(top), Pixel(right + 1), Pixel(bottom + 1), 10, 10); break;
         case ielEllipse: {
-            const int grow = n * 10 - 10;
-            const int e = std::min(W / 15, L) + grow;
-            canvas->Ellipse(left - grow, top - e, right + grow + 1, bottom + 1 + e);
-            IEVWidenBounds(bounds, left - grow, top - e);
-            IEVWidenBounds(bounds, right + grow + 1, bottom + 1 + e);
+            const int64_t grow = n * 10 - 10;
+            const int64_t e = std::min(W / 15, L) + grow;
+            canvas->Ellipse(Pixel(left - grow), Pixel(top - e), Pixel(right + grow + 1), Pixel(bottom + 1 + e));
+            IEVWidenBounds(bounds, Pixel(left - grow), Pixel(top - e));
+            IEVWidenBounds(bounds, Pixel(right + grow + 1), Pixel(bottom + 1 + e));
             break;
         }
         case ielNone: break;
     }
-    IEVWidenBounds(bounds, left, top);
-    IEVWidenBounds(bounds, right + 1, bottom + 1);
+    IEVWidenBounds(bounds, Pixel(left), Pixel(top));
+    IEVWidenBounds(bounds, Pixel(right + 1), Pixel(bottom + 1));
 
     canvas->Brush.Style = bsClear;
     canvas->Brush.Color = clNone;
-    int lineTop = top;
-    for (int i = 0; i < n; ++i) {
-        canvas->TextRect(TRect(left, lineTop, right, bottom), left + dx, dy + lineTop + 4, lines[size_t(i)]);
-        lineTop += heights[size_t(i)];
+    int64_t lineTop = top;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        canvas->TextRect(TRect(Pixel(left), Pixel(lineTop), Pixel(right), Pixel(bottom)), Pixel(left + dx), Pixel(dy + lineTop + 4), lines[i]);
+        lineTop += heights[i];
     }
 
     const int layer = obj.Layer;
     const int m = std::max(drawMultiplier_, 1);
     if (drawToScreen_) {
-        obj.LabelRect = TRect(VXScr2Bmp(left / m, layer), VYScr2Bmp(top / m, layer), VXScr2Bmp(right / m, layer),
-                              VYScr2Bmp(bottom / m, layer));
+        obj.LabelRect = TRect(VXScr2Bmp(Pixel(left / m), layer), VYScr2Bmp(Pixel(top / m), layer),
+                              VXScr2Bmp(Pixel(right / m), layer), VYScr2Bmp(Pixel(bottom / m), layer));
     } else {
-        obj.LabelRect = TRect(left / m, top / m, right / m, bottom / m);
+        obj.LabelRect = TRect(Pixel(left / m), Pixel(top / m), Pixel(right / m), Pixel(bottom / m));
     }
 }
 

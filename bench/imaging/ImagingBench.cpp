@@ -1,7 +1,8 @@
 // Image file output and input on screenshot-like pictures, against the bare libraries in the
 // same run: PNG save against libpng with its default (adaptive) filters at the same zlib
 // level, JPEG save against a bare TurboJPEG compress. After the runs the ratios are printed
-// ("ours / baseline": time below 1 is faster, size at most 1 is no larger).
+// ("ours / baseline": time below 1 is faster, size at most 1 is no larger). A damaged file is
+// measured against an intact one at least as long.
 #include "platform/core/Streams.h"
 #include "platform/imaging/ImageEnIO.h"
 
@@ -160,19 +161,56 @@ void BM_JpegSave(benchmark::State& state, bool ours)
     state.SetLabel(kPictures[state.range(0)].name);
 }
 
+// Loads the file in s again and again; a damaged file is expected to fail.
+void TimeLoads(benchmark::State& state, TMemoryStream& s, TIOFileType type, bool damaged = false)
+{
+    TIEBitmap back;
+    TImageEnIO in(&back);
+    for (auto _ : state) {
+        s.SetPosition(0);
+        if (in.LoadFromStreamFormat(&s, type) == damaged)
+            state.SkipWithError(damaged ? "damaged file loaded" : "load failed");
+    }
+    state.counters["bytes"] = double(s.Size());
+}
+
 void BM_Load(benchmark::State& state, TIOFileType type)
 {
     TIEBitmap& b = PictureOf(0);
     TImageEnIO io(&b);
     TMemoryStream s;
     io.SaveToStream(&s, type);
-    TIEBitmap back;
-    TImageEnIO in(&back);
-    for (auto _ : state) {
-        s.SetPosition(0);
-        if (!in.LoadFromStreamFormat(&s, type)) state.SkipWithError("load failed");
-    }
-    state.counters["bytes"] = double(s.Size());
+    TimeLoads(state, s, type);
+}
+
+// A damaged file: the first bytes of a 1920 x 1080 picture's file, the header declaring the
+// whole picture. Its baseline is an intact picture whose file is at least as long: a damaged
+// file should cost no more than its size.
+constexpr int32_t kDamagedBytes = 512;
+
+void BM_LoadDamaged(benchmark::State& state, TIOFileType type)
+{
+    TIEBitmap& b = PictureOf(0);
+    TImageEnIO io(&b);
+    TMemoryStream whole;
+    io.SaveToStream(&whole, type);
+    TMemoryStream s;
+    s.Write(whole.Memory(), kDamagedBytes);
+    TimeLoads(state, s, type, true);
+}
+
+void BM_LoadIntactSmall(benchmark::State& state, TIOFileType type)
+{
+    TIEBitmap b;
+    b.Allocate(16, 16);
+    std::mt19937 rng(5);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) b.SetPixels(x, y, {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())});
+    TImageEnIO io(&b);
+    TMemoryStream s;
+    io.SaveToStream(&s, type);
+    if (s.Size() < kDamagedBytes) state.SkipWithError("intact file shorter than the damaged one");
+    else TimeLoads(state, s, type);
 }
 
 void PngArgs(benchmark::internal::Benchmark* b)
@@ -195,6 +233,12 @@ BENCHMARK_CAPTURE(BM_Load, pcx, ioPCX)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, tga, ioTGA)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, pnm, ioPXM)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Load, jp2, ioJP2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadDamaged, tga, ioTGA);
+BENCHMARK_CAPTURE(BM_LoadIntactSmall, tga, ioTGA);
+BENCHMARK_CAPTURE(BM_LoadDamaged, pcx, ioPCX);
+BENCHMARK_CAPTURE(BM_LoadIntactSmall, pcx, ioPCX);
+BENCHMARK_CAPTURE(BM_LoadDamaged, bmp, ioBMP);
+BENCHMARK_CAPTURE(BM_LoadIntactSmall, bmp, ioBMP);
 
 // Keeps every run's time and size so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -226,7 +270,8 @@ int main(int argc, char** argv)
     for (const auto& [name, r] : reporter.results) {
         std::string base = name;
         static const char* const kPairs[][2] = {{"BM_PngSave/ours", "BM_PngSave/libpng"},
-                                                {"BM_JpegSave/ours", "BM_JpegSave/turbojpeg"}};
+                                                {"BM_JpegSave/ours", "BM_JpegSave/turbojpeg"},
+                                                {"BM_LoadDamaged/", "BM_LoadIntactSmall/"}};
         for (const auto& pair : kPairs) {
             if (base.rfind(pair[0], 0) != 0) continue;
             std::string other = std::string(pair[1]) + base.substr(std::string(pair[0]).size());

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool once = [] { IESetMaxImagePixels(1 << 22); return true; }();
+    static bool once = [] { IESetMaxImagePixels(1 << 20); return true; }();
     (void)once;
     TMemoryStream s;
     s.WriteBuffer("xx", 2);  // images need not start at position 0

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool once = [] { IESetMaxImagePixels(1 << 22); return true; }();
+    static bool once = [] { IESetMaxImagePixels(1 << 20); return true; }();
     (void)once;
     TMemoryStream s;
     if (size) s.WriteBuffer(data, int32_t(size));

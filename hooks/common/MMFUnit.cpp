@@ -29,8 +29,11 @@ struct Views {
     std::map<uint8_t*, size_t> Lengths;
 };
 
+// Never destroyed, as a library's last release runs at its unload; kept in the library's own
+// storage, not the heap, so unloading the library leaves no block without an owner.
 Views& TheViews() {
-    static auto* views = new Views;  // never destroyed: a library's last release runs at its unload
+    alignas(Views) static unsigned char storage[sizeof(Views)];
+    static Views* views = new (storage) Views;
     return *views;
 }
 

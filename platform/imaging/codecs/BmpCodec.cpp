@@ -94,6 +94,14 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
         pal.assign(256 * 3, 0);
         for (uint32_t i = 0; i < n; ++i) std::memcpy(&pal[i * 3], &raw[i * size_t(entry)], 3);
     }
+    if (compression != 1 && compression != 2 && width > 0 && height > 0) {
+        // Uncompressed rows must fit in what is left of the data before anything is allocated
+        // at the header's size (run-length data may skip rows, so it has no such bound).
+        int64_t from = std::max<int64_t>(stream.Position(), offBits ? start + int64_t(offBits) : 0);
+        int64_t rowBytes = (int64_t(width) * bpp + 31) / 32 * 4;
+        int64_t left = stream.Size() - from;
+        if (left >= 0 && height > left / rowBytes) IEFail("BMP: unexpected end of data");
+    }
     IEAllocate(bitmap, width, height);
     int w = int(width), h = int(height);
     int64_t here = stream.Position();

@@ -2,6 +2,7 @@
 // the uncompressed size: OpenJPEG gets 1/rate as its compression ratio, and 1.0 takes the
 // reversible (lossless) path.
 
+#include "platform/imaging/codecs/ByteIO.h"
 #include "platform/imaging/codecs/Codec.h"
 
 #include <openjpeg.h>
@@ -118,9 +119,42 @@ void Quiet(opj_codec_t* c)
 
 [[noreturn]] void Fail(const char* what) { IEFail("JPEG 2000: %s", tMessage[0] ? tMessage : what); }
 
+// The decoder sets up every tile and component the size marker declares while it reads the
+// header. Every tile has at least one part in the data (14 bytes of markers) and a picture
+// has at most 4 components: a header declaring more fails before that. The marker is found
+// at the start of a code stream, or of the code stream box of a JP2 file; when it is not
+// there, the decoder reports the damage.
+void CheckDeclaredSize(TStream& stream, int64_t base, OPJ_CODEC_FORMAT format)
+{
+    const int64_t end = stream.Size();
+    uint8_t b[42];
+    auto readAt = [&](int64_t at, int32_t n) { return at >= 0 && at + n <= end && (stream.SetPosition(at), stream.Read(b, n) == n); };
+    int64_t at = base;
+    for (int box = 0; format == OPJ_CODEC_JP2; ++box) {
+        if (box == 64 || !readAt(at, 16)) return;
+        uint64_t length = IEGet32BE(b), header = 8;
+        if (length == 1) length = uint64_t(IEGet32BE(b + 8)) << 32 | IEGet32BE(b + 12), header = 16;
+        if (std::memcmp(b + 4, "jp2c", 4) == 0) {
+            at += int64_t(header);
+            break;
+        }
+        if (length < header || length > uint64_t(end - at)) return;
+        at += int64_t(length);
+    }
+    if (!readAt(at, 42) || IEGet16BE(b) != 0xFF4F || IEGet16BE(b + 2) != 0xFF51) return;
+    const uint64_t x = IEGet32BE(b + 8), y = IEGet32BE(b + 12), tw = IEGet32BE(b + 24), th = IEGet32BE(b + 28);
+    const uint64_t tx = IEGet32BE(b + 32), ty = IEGet32BE(b + 36), comps = IEGet16BE(b + 40);
+    if (comps > 4) IEFail("JPEG 2000: unsupported image");
+    if (!tw || !th || x <= tx || y <= ty) return;
+    const uint64_t tiles = ((x - tx + tw - 1) / tw) * ((y - ty + th - 1) / th);
+    if (tiles > uint64_t(end - base) / 14 + 1) IEFail("JPEG 2000: more tiles than the data holds");
+}
+
 void Decode(TStream& stream, TIEBitmap& bmp, TIOParams& p, OPJ_CODEC_FORMAT format)
 {
     Io io{&stream, stream.Position()};
+    CheckDeclaredSize(stream, io.base, format);
+    stream.SetPosition(io.base);
     Handles h;
     h.stream = MakeStream(io, true);
     h.codec = opj_create_decompress(format);

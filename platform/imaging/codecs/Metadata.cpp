@@ -46,13 +46,13 @@ std::vector<uint8_t> IEBuildIptcApp13(const TIOParams& p)
         Exiv2::IptcData iptc;
         // The values are UTF-8: say so in the envelope record.
         Exiv2::IptcKey charset("Iptc.Envelope.CharacterSet");
-        Exiv2::Value::AutoPtr cs = Exiv2::Value::create(Exiv2::string);
+        auto cs = Exiv2::Value::create(Exiv2::string);
         cs->read("\x1b%G");
         iptc.add(charset, cs.get());
         for (const auto& item : p.IPTC_Info.Items()) {
             if (item.record == 1 && item.dataset == 90) continue;
             Exiv2::IptcKey key(uint16_t(item.dataset), uint16_t(item.record));
-            Exiv2::Value::AutoPtr v = Exiv2::Value::create(Exiv2::string);
+            auto v = Exiv2::Value::create(Exiv2::string);
             v->read(item.value.str());
             iptc.add(key, v.get());
         }

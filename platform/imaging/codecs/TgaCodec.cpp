@@ -36,6 +36,7 @@ void Read(TStream& stream, TIEBitmap& bmp, TIOParams& p)
     if (h[1] == 1) {
         if (cmDepth != 15 && cmDepth != 16 && cmDepth != 24 && cmDepth != 32) IEFail("TGA: bad colour map");
         int eb = (cmDepth + 7) / 8;
+        if (int64_t(cmLen) * eb > stream.Size() - stream.Position()) IEFail("TGA: unexpected end of data");
         std::vector<uint8_t> raw(size_t(cmLen) * size_t(eb));
         IEReadExact(stream, raw.data(), raw.size());
         map.resize(size_t(cmLen) * 4);
@@ -50,8 +51,13 @@ void Read(TStream& stream, TIEBitmap& bmp, TIOParams& p)
             }
         }
     }
-    IEAllocate(bmp, w, ht);
     const int bytes = (depth + 7) / 8;
+    // The pixels must fit in what is left of the data (a run packet of 1 + bytes bytes gives
+    // at most 128 of them) before anything is allocated at the header's size.
+    const int64_t left = stream.Size() - stream.Position();
+    const int64_t most = type & 8 ? (left + bytes) / (1 + bytes) * 128 : left / bytes;
+    if (int64_t(w) * ht > most) IEFail("TGA: unexpected end of data");
+    IEAllocate(bmp, w, ht);
     const int base = type & ~8;
     const bool alphaBits = (desc & 15) > 0 && (depth == 32 || (depth == 16 && base == 3) || (base == 1 && cmDepth == 32));
     TIEBitmap* a = alphaBits ? bmp.AlphaChannel() : nullptr;
