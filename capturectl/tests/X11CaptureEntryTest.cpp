@@ -50,9 +50,11 @@ protected:
         spec.Title = "capture entry test";
         return HWND(client_->MakeWindow(spec));
     }
+    // Asks again while waiting: a busy window manager may pass over a request for a window
+    // it has only just mapped.
     bool Activate(HWND w) {
-        Desk().SetForegroundWindow(w);
-        return uitest::WaitUntil([&] { return Desk().GetForegroundWindow() == w; }, 5000);
+        return uitest::WaitUntil(
+            [&] { return Desk().GetForegroundWindow() == w || (Desk().SetForegroundWindow(w), false); }, 10000);
     }
 
     std::unique_ptr<Client> client_;
