@@ -30,6 +30,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     // The form as designed: its components, places and bound events.
     BuildComponents();
     LayoutWindow();
+    BuildCommandSurfaces();
 
     ProcessReader = std::make_unique<CPSAPIT>();
     // The reader asks the desktop layer which process owns a window; one source serves the

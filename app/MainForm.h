@@ -32,6 +32,8 @@ template <class TEntry>
 class HxConfigManager;
 class TASGScreenCapture;
 class TBitmap;
+
+class TacAppAutoRun;
 class TCheckBox;
 class TImageList;
 class TEdit;
@@ -45,12 +47,15 @@ class TLabel;
 class TMyBrowseForFolder;
 class TPageControl;
 class TPanel;
-class TPopupMenu;
 class TQorAppRunner;
 class TRichEdit;
 class TSplitter;
+class TTBSeparatorItem;
 class TTBXDock;
 class TTBXItem;
+class TTBXPopupMenu;
+class TTBXSpinEditItem;
+class TTBXSubmenuItem;
 class TTBXToolbar;
 class TStatusBar;
 class TTabSheet;
@@ -134,6 +139,66 @@ public:
     TTBXItem* TBItem_Minimize = nullptr;         // file menu: "Minimize to tray"
     TTBXItem* ItemUpdate = nullptr;              // help menu: "Check for &Updates"
     TTBXItem* CheckforUpdatesItemPop = nullptr;  // tray: "Check for updates"
+
+    // -- The command surfaces (MainFormCommandMap.cpp): the menu bar's menus, the two
+    //    toolbars and the popup menus hold the entries of the command map (app/CommandMap.h),
+    //    built with the form. The entries below are the ones other code reaches by name.
+    TTBXPopupMenu* MainPopupMenu = nullptr;            // the tray icon's menu
+    TTBXPopupMenu* PopupMenuMainTrayCancel = nullptr;  // the tray's menu while an operation runs
+    TTBXPopupMenu* PopupMenuFileInfoPanel = nullptr;   // the image note's text box
+    TTBXPopupMenu* PopupMenuClipartContext = nullptr;
+    TTBXPopupMenu* PopupMenuFrameContext = nullptr;
+    TTBXPopupMenu* PopupMenuShellContextBackground = nullptr;  // the browser list's background
+    // The pictures of the toolbars and of the menus, and the same redrawn at the icon size.
+    TImageList* TBImageList_Toolbar = nullptr;
+    TImageList* TBImageList_ToolbarResized = nullptr;
+    TImageList* ImageList_Menus = nullptr;
+    TImageList* ImageList_MenusResized = nullptr;
+    TTBXItem* TBItemShowQuickCapture = nullptr;
+    TTBXItem* MenuItemTrayShowQuickCaptureBar = nullptr;
+    TTBXItem* PopMenuPrintItem = nullptr;
+    TTBXItem* TBItemToggleShotForm = nullptr;
+    TTBXItem* UseTimerItem = nullptr;
+    TTBXItem* ItemOpenLastInEditor = nullptr;
+    TTBXItem* ScanImageMenuItem = nullptr;
+    TTBXItem* ScanImageToggleDialogMenuItem = nullptr;
+    TTBXItem* TBItemDoScan = nullptr;
+    TTBXItem* TBItemScanDialogToggled = nullptr;
+    TTBXItem* TBItemMoveAllToDatedFolder = nullptr;
+    TTBXItem* TBItem_CursorObject = nullptr;
+    // The sort entries of the View menu and of the browser's background menu; Tag is the
+    // sort order's index.
+    TTBXItem* TBItemSortByDate = nullptr;
+    TTBXItem* TBItemSortByDateC = nullptr;
+    TTBXItem* TBItemSortByCreationDate = nullptr;
+    TTBXItem* TBItemSortByCreationDateC = nullptr;
+    TTBXItem* TBItemSortByName = nullptr;
+    TTBXItem* TBItemSortByNameC = nullptr;
+    TTBXItem* TBItemSortByReverseMod = nullptr;
+    TTBXItem* TBItemSortByReverseDate = nullptr;
+    TTBXSubmenuItem* SetSelectionSize = nullptr;             // Edit: the favourite sizes
+    TTBXSubmenuItem* ResizetoPresetSelectionSize = nullptr;  // Edit: "80x60", the sizes, the rest
+    TTBSeparatorItem* TBSeparatorItemEndResizeMenu = nullptr;
+    TTBXSubmenuItem* ToolsMenuItem = nullptr;
+    TTBXSubmenuItem* TBXSubmenuItemBorders = nullptr;
+    TTBXSubmenuItem* TBXSubmenuItemSelectionMode = nullptr;
+    TTBXSubmenuItem* TBSubmenuItemSendTo = nullptr;
+    TTBXSubmenuItem* TBXSubmenuItemScan = nullptr;
+    TTBXSpinEditItem* TBXSpinEditItemQuickBackgroundRemove = nullptr;
+    void BuildCommandSurfaces();
+    // The entries of the preset-size menus and the resize and thumbnail dialogs' preset
+    // lists, from the favourite sizes (MainFormMenuSections.cpp).
+    void RebuildPresetSizeLists();
+
+    // -- Applying the options to the window, its menus, timers and helper forms
+    //    (MainFormApplyOptions.cpp): at the end of start-up, after the options dialog's OK and
+    //    Apply, after a settings restore and after a sort choice.
+    TacAppAutoRun* acAppAutoRun = nullptr;  // the start-at-login entry, "/autorun"
+    void ApplyOptionsToUI();
+    // Checks the sort entries whose Tag is the sort option's index, unchecks the others.
+    void SyncSortMenuChecks();
+    // The show-bar entries take the bar option's state, then the bar follows it.
+    void UpdateQuickCaptureBarVisibility(bool reveal);
 
     // -- Members the constructor builds for other subsystems (freed by the destructor).
     std::unique_ptr<CPSAPIT> ProcessReader;  // the program behind a window
@@ -302,9 +367,12 @@ public:
     void DetachObjectsFromLayers(TImageEnView* view);
     void ZeroActiveRegion();
     void SyncZoomControls(bool refresh);
-    void ApplyOptionsToUI();
     void UpdateShotFormPlacement();
     void ZIDScreenCaptureCaptureError(TObject* Sender);
+
+    void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
+    void ApplyToolbarButtonChecklist();
+    void UpdateObjectAntiAliasSetting(bool forceOff);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -321,16 +389,14 @@ public:
     AnsiString ScrapeText;          // the captured window's text ("%scrapetext%")
     AnsiString PendingEmailTarget;  // chosen during a capture
     AnsiString CaptureModeName;     // the "%capturemode%" text
-    int DelayMs = 0;                // the delay option, copied when the options are applied
     // Screen pixels; a width or height of 0 or less is none.
     struct TScreenRegion {
         int X = 0, Y = 0, Width = 0, Height = 0;
     };
     TScreenRegion LastRegion;      // what the repeat-region capture grabs again
     TScreenRegion CapturedRegion;  // the latest component or wizard capture
-    // The tray's menus; the command map fills them.
-    TPopupMenu* MainPopupMenu = nullptr;
-    TPopupMenu* PopupMenuMainTrayCancel = nullptr;  // while a capture runs
+    int DelayMs = 0;                      // the delay option, taken when the options are applied
+    TTimer* TimerAutoCapture = nullptr;   // timed auto-capture, disabled in the form
 
     // -- The capture entry (MainFormCaptureEntry.cpp).
     void ScreenShot(int mode);
@@ -374,11 +440,17 @@ public:
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
     void ShowWebcamCapture(bool show);
+    void RegisterStillImageLaunch();
+    void SyncCaptureOptionMenus(bool refresh);
+    void RegisterHotkeys();
+    void BindWebcamView();
 
     // ==== Screenshot files and browser (files/) ============================================
 
     AnsiString CurrentFile;  // the open image's full path; empty when none
     bool CurrentFileForceReload = false;  // the open file is read again even when unchanged
+
+    AnsiString BrowserFileMask;  // the files the browser adds, from the file-type options
 
     // -- Not built yet (files/MainFormPending.cpp).
     bool ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
@@ -400,13 +472,27 @@ public:
     void RefreshDirtyStateBeforeSave(bool flag);
     void SetDirty(bool modified);
 
+    AnsiString GetBrowserFileMask();
+    void FillMoveToMenu();
+    void SetScreenshotPanelMode();
+    void ApplyThumbnailSize();
+    bool IsCurrentScreenshotFolder(const AnsiString& folder);
+    bool SwitchToScreenshotFolder(const AnsiString& folder, bool flag);
+
     // ==== Image editor (editor/) ===========================================================
 
     TscFontComboBox* scFontComboBox_Text = nullptr;  // the text tool's font list
+    bool ClipartListLoaded = false;  // clear: showing the clip-art page loads the list again
 
     // -- Not built yet (editor/MainFormPending.cpp).
     void SetupCloseupView();
     void RemoveOrphanObjectFiles();
+    void ApplyAutoFitMode();
+    void UpdateNavigatorPage();
+    void FillObjectPresetMenu();
+    void FillWatermarkMenu();
+    void FormResize(TObject* Sender);
+    void UpdateObjectMode(bool a, bool b, bool c);
 
     // ==== Output and external tools (output/) ==============================================
 
@@ -418,6 +504,9 @@ public:
 
     // -- Not built yet (output/MainFormPending.cpp).
     void UpdatePrinterInfo();
+    int GetToolbarIconSize();
+    void RefreshToolsMenu();
+    void BuildSendToMenu();
 
     // ==== Scrolling capture (scrolling/) ===================================================
 

@@ -12,6 +12,7 @@
 #include "platform/graphics/Resources.h"
 #include "platform/graphics/Font.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/system/AppAutoRun.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/Label.h"
@@ -186,6 +187,11 @@ void TMainForm::BuildComponents() {
     TimerPreventPageout->SetInterval(60000);
     TimerPreventPageout->SetEnabled(false);
     TimerPreventPageout->OnTimer = TNotifyEvent(this, &TMainForm::TimerPreventPageoutTimer);
+    TimerAutoCapture = Make<TTimer>(this, "TimerAutoCapture");
+    TimerAutoCapture->SetInterval(4000);
+    TimerAutoCapture->SetEnabled(false);
+    acAppAutoRun = Make<TacAppAutoRun>(this, "acAppAutoRun");
+    acAppAutoRun->SetParameters("/autorun");
     TimerBalloonKiller = Make<TTimer>(this, "TimerBalloonKiller");
     TimerBalloonKiller->SetInterval(2000);
     TimerBalloonKiller->SetEnabled(false);

@@ -15,8 +15,15 @@ void TMainForm::ZeroActiveRegion() { pending::Record("TMainForm::ZeroActiveRegio
 
 void TMainForm::SyncZoomControls(bool refresh) { pending::Record("TMainForm::SyncZoomControls", refresh); }
 
-void TMainForm::ApplyOptionsToUI() { pending::Record("TMainForm::ApplyOptionsToUI"); }
+void TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue) {
+    pending::Record("TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange", Sender, AValue);
+}
 
+void TMainForm::ApplyToolbarButtonChecklist() { pending::Record("TMainForm::ApplyToolbarButtonChecklist"); }
+
+void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
+    pending::Record("TMainForm::UpdateObjectAntiAliasSetting", forceOff);
+}
 
 void TMainForm::UpdateShotFormPlacement() { pending::Record("TMainForm::UpdateShotFormPlacement"); }
 

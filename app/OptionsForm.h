@@ -51,6 +51,9 @@ public:
     // The text of MemoFavoriteSizes, one size a line; the seven usual sizes when the memo
     // is empty.
     AnsiString GetFavoriteSizesText() const;
+    // Shows or hides the scanner's toolbar and menu entries on the main window
+    // (OptionsFormPending.cpp until the scanner settings are built).
+    void ApplyScannerFeatureVisibility();
 
     // ---- The dialog's frame -----------------------------------------------------------
     TMainMenu* MainMenu = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/TrayIcon.h"
 #include "scrolling/ManualScrollForm.h"
 #include "scrolling/ScrollingCaptureForm.h"

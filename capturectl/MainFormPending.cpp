@@ -66,3 +66,11 @@ void TMainForm::ShowWebcamCapture(bool show) {
     pending::Record("TMainForm::ShowWebcamCapture", show);
     MessageBeep(0);
 }
+
+void TMainForm::RegisterStillImageLaunch() { pending::Record("TMainForm::RegisterStillImageLaunch"); }
+
+void TMainForm::SyncCaptureOptionMenus(bool refresh) { pending::Record("TMainForm::SyncCaptureOptionMenus", refresh); }
+
+void TMainForm::RegisterHotkeys() { pending::Record("TMainForm::RegisterHotkeys"); }
+
+void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }

@@ -5,6 +5,9 @@
 
 #include "platform/ui/Form.h"
 
+class TImageList;
+class TTBXToolbar;
+
 class TQuickCaptureForm : public TForm {
     PICTAVO_CLASS(TQuickCaptureForm)
 public:
@@ -13,6 +16,16 @@ public:
     void HideBar();
     // Shows a hidden bar; reveal also brings a recessed docked bar out at once.
     void ShowBar(bool reveal);
+
+    // The mini-button pictures, the same redrawn at the icon size, and the bar's two
+    // toolbars that show them; none until the bar is built.
+    TImageList* ImageList16x16 = nullptr;
+    TImageList* ImageListResized = nullptr;
+    TTBXToolbar* TBXToolbarCapMiniButtons = nullptr;
+    TTBXToolbar* TBXToolbarExtraButtons = nullptr;
+    // Reads the options into the bar (laid out again with relayout) and shows or hides it.
+    void SyncWithOptions(bool relayout);
+    void RelayoutBar();
 };
 
 extern TQuickCaptureForm* QuickCaptureForm;

@@ -22,3 +22,7 @@ void TQuickCaptureForm::ShowBar(bool reveal) {
     pending::Record("TQuickCaptureForm::ShowBar", reveal);
     if (!Visible()) Show();
 }
+
+void TQuickCaptureForm::SyncWithOptions(bool relayout) { pending::Record("TQuickCaptureForm::SyncWithOptions", relayout); }
+
+void TQuickCaptureForm::RelayoutBar() { pending::Record("TQuickCaptureForm::RelayoutBar"); }

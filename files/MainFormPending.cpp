@@ -61,3 +61,25 @@ void TMainForm::ApplyDefaultCommentToMemo(const AnsiString& text) {
 void TMainForm::RefreshDirtyStateBeforeSave(bool flag) { pending::Record("TMainForm::RefreshDirtyStateBeforeSave", flag); }
 
 void TMainForm::SetDirty(bool modified) { pending::Record("TMainForm::SetDirty", modified); }
+
+// No file-type options yet: every file the list shows.
+AnsiString TMainForm::GetBrowserFileMask() {
+    pending::Record("TMainForm::GetBrowserFileMask");
+    return AnsiString();
+}
+
+void TMainForm::FillMoveToMenu() { pending::Record("TMainForm::FillMoveToMenu"); }
+
+void TMainForm::SetScreenshotPanelMode() { pending::Record("TMainForm::SetScreenshotPanelMode"); }
+
+void TMainForm::ApplyThumbnailSize() { pending::Record("TMainForm::ApplyThumbnailSize"); }
+
+bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
+    pending::Record("TMainForm::IsCurrentScreenshotFolder", folder);
+    return pending::Answer("TMainForm::IsCurrentScreenshotFolder", true);
+}
+
+bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
+    pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
+    return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
+}

@@ -5,3 +5,13 @@
 #include "app/PendingJournal.h"
 
 void TMainForm::UpdatePrinterInfo() { pending::Record("TMainForm::UpdatePrinterInfo"); }
+
+// The icon size of the toolbars and menus; the usual 16 until the option is read.
+int TMainForm::GetToolbarIconSize() {
+    pending::Record("TMainForm::GetToolbarIconSize");
+    return pending::Answer("TMainForm::GetToolbarIconSize", 16);
+}
+
+void TMainForm::RefreshToolsMenu() { pending::Record("TMainForm::RefreshToolsMenu"); }
+
+void TMainForm::BuildSendToMenu() { pending::Record("TMainForm::BuildSendToMenu"); }

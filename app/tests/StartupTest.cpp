@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -195,27 +197,34 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
         "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::ClearToNewBlankImage",
-        "TMainForm::UpdatePrinterInfo"};
+        "TMainForm::ItemAutoTimerClick", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 
     MainForm->DoPreRun();
+    // The options are applied between the folder and the browser (what that reaches is
+    // ApplyOptionsTest's).
+    std::vector<std::string> journal = TakeJournal();
+    const auto applied = std::find(journal.begin(), journal.end(), "TMainForm::GetToolbarIconSize");
+    const auto appliedEnd = std::find(applied, journal.end(), "TQuickCaptureForm::RelayoutBar");
+    ASSERT_NE(appliedEnd, journal.end());
+    journal.erase(applied, appliedEnd + 1);
     const std::vector<std::string> preRun = {
         "TMainForm::SetInitialScreenshotPath",
         "TMainForm::GetScreenshotPath",
         "TMainForm::AddFavoriteFolder",
-        "TMainForm::ApplyOptionsToUI",
         "TMainForm::MyRefreshShellList",
         "TMainForm::DoAutoFileScreenshotsIfAppropriate",
         "TMainForm::ShellChangeNotifier_Engage",
         "TMainForm::SetBrowserSelectEnabled",
         "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory"};
-    EXPECT_EQ(TakeJournal(), preRun);
+    EXPECT_EQ(journal, preRun);
 }
 
 // The options' check list names the object toolbar's buttons: caption and hint, no line
 // for a separator.
 TEST_F(Startup, TheToolbarChecklistNamesTheObjectToolsButtons) {
     CreateForms();
+    MainForm->TBXToolbar_Object->Items()->Clear();
     struct Button {
         const char* caption;
         const char* hint;
@@ -236,8 +245,6 @@ TEST_F(Startup, TheToolbarChecklistNamesTheObjectToolsButtons) {
 // The timed auto-capture entry takes its check mark from the options, then its handler runs.
 TEST_F(Startup, TheAutoCaptureEntryFollowsTheStartOption) {
     CreateForms();
-    MainForm->ItemAutoTimer = CreateComponent<TTBXItem>(MainForm);
-    MainForm->ItemAutoTimer->SetName("ItemAutoTimer");
     WriteSettings("[OptionsForm.rsPropSaver2]\nCheckBoxStartAutoCaptureTimerAtStartup.Checked=True\n");
     MainForm->DoInitialize();
     EXPECT_TRUE(MainForm->ItemAutoTimer->Checked());

@@ -40,10 +40,6 @@ protected:
     // The program as it runs after start-up, with the window shown (or minimised).
     void Start(bool shown = true, const std::string& extraSettings = "") {
         CreateForms();
-        // The tray menu's and the file menu's entries, as the command map makes them.
-        for (TTBXItem** item : {&MainForm->ShowMainwindowItem, &MainForm->Item_HideMainWindow,
-                                &MainForm->ItemAutoTimer, &MainForm->ItemUpdate})
-            *item = CreateComponent<TTBXItem>(MainForm);
         WriteSettings((shown ? std::string(kShownWindow) : std::string()) + extraSettings);
         MainForm->DoInitialize();
         MainForm->DoPreRun();
@@ -60,6 +56,8 @@ TEST_F(Visibility, StartUpPutsTheIconInTheTrayAndShowsTheUpdateEntry) {
     EXPECT_EQ(Tray().IconIndex, 0);
     EXPECT_EQ(MainForm->IconImageList->Count(), 2) << "the normal and the capturing picture";
     EXPECT_TRUE(MainForm->CoolTrayIcon->MinimizeToTray());
+    EXPECT_TRUE(MainForm->ItemUpdate->Visible());
+    EXPECT_TRUE(MainForm->CheckforUpdatesItemPop->Visible());
 }
 
 // Each memory option puts the window away its own way; every restore brings it back and

@@ -20,7 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/PopupMenu.h"
+#include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TrayIcon.h"
 #include "scrolling/ManualScrollForm.h"
@@ -428,9 +428,8 @@ TEST_F(CaptureEntry, ARefusedMinimiseEndsTheCapture) {
 
 TEST_F(CaptureEntry, TheCaptureStateSwapsTheTrayMenuAndPicture) {
     Start();
-    MainForm->MainPopupMenu = CreateComponent<TPopupMenu>(MainForm);
-    MainForm->PopupMenuMainTrayCancel = CreateComponent<TPopupMenu>(MainForm);
-    MainForm->CoolTrayIcon->SetPopupMenu(MainForm->MainPopupMenu);
+    ASSERT_TRUE(MainForm->MainPopupMenu && MainForm->PopupMenuMainTrayCancel) << "the command map made them";
+    EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->MainPopupMenu);
     MainForm->BeginCaptureState(5);
     EXPECT_TRUE(MainForm->CaptureInProgress);
     EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->PopupMenuMainTrayCancel);

@@ -459,6 +459,8 @@ private:
 
 // GDI+ drawing is always there on this platform.
 inline bool IEGDIPEnabled() { return true; }
+// Whether the program asked for GDI+ drawing; the views draw the same either way.
+inline bool iegUseGDIPlus = true;
 // Recognises a layer stream (LayersSaveToStream) at the stream's position; the position is
 // restored.
 bool IETryLYR(TStream* stream);

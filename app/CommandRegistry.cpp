@@ -1,0 +1,81 @@
+// The registry of command handlers by name, and the main window's own registrations.
+#include "app/CommandMap.h"
+#include "app/MainForm.h"
+
+#include <set>
+
+void TCommandRegistry::Add(const char* name, void (TMainForm::*handler)(TObject*)) {
+    Add(name, TCommandHandler([handler](TMainForm* form, TObject* sender) { (form->*handler)(sender); }));
+}
+
+void TCommandRegistry::Add(const char* name, TCommandHandler handler) {
+    if (!clicks_.emplace(name, std::move(handler)).second || popups_.count(name)) twice_.push_back(name);
+}
+
+void TCommandRegistry::AddPopup(const char* name, void (TMainForm::*handler)(TObject*, bool)) {
+    AddPopup(name, TCommandPopupHandler([handler](TMainForm* form, TObject* sender, bool fromLink) {
+                 (form->*handler)(sender, fromLink);
+             }));
+}
+
+void TCommandRegistry::AddPopup(const char* name, TCommandPopupHandler handler) {
+    if (!popups_.emplace(name, std::move(handler)).second || clicks_.count(name)) twice_.push_back(name);
+}
+
+const TCommandHandler* TCommandRegistry::FindClick(const std::string& name) const {
+    const auto it = clicks_.find(name);
+    return it == clicks_.end() ? nullptr : &it->second;
+}
+
+const TCommandPopupHandler* TCommandRegistry::FindPopup(const std::string& name) const {
+    const auto it = popups_.find(name);
+    return it == popups_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TCommandRegistry::Problems() const {
+    std::vector<std::string> problems;
+    for (const std::string& name : twice_) problems.push_back("handler registered twice: " + name);
+    std::set<std::string> clicks(std::begin(RunTimeSectionHandlers()), std::end(RunTimeSectionHandlers()));
+    std::set<std::string> popups;
+    for (const TCommandRow& row : CommandRows()) {
+        if (*row.OnClick) clicks.insert(row.OnClick);
+        if (*row.OnPopup) popups.insert(row.OnPopup);
+    }
+    for (const TCommandOpening& opening : CommandOpenings()) popups.insert(opening.Handler);
+    for (const auto& [name, handler] : clicks_)
+        if (!clicks.count(name)) problems.push_back("click handler used by no entry: " + name);
+    for (const auto& [name, handler] : popups_)
+        if (!popups.count(name)) problems.push_back("popup handler used by no submenu: " + name);
+    return problems;
+}
+
+namespace {
+const TCommandRegistry* replacement = nullptr;
+}
+
+const TCommandRegistry& CommandRegistry() {
+    static const TCommandRegistry registry = [] {
+        TCommandRegistry r;
+        RegisterAppCommands(r);
+        return r;
+    }();
+    return replacement ? *replacement : registry;
+}
+
+TScopedCommandRegistry::TScopedCommandRegistry(const TCommandRegistry& registry) : previous_(replacement) {
+    replacement = &registry;
+}
+
+TScopedCommandRegistry::~TScopedCommandRegistry() { replacement = previous_; }
+
+TNotifyEvent CommandClickHandler(TMainForm* form, const char* name) {
+    const TCommandHandler* handler = CommandRegistry().FindClick(name);
+    if (!handler) return TNotifyEvent();
+    return TNotifyEvent::FromFunction([form, h = *handler](TObject* sender) { h(form, sender); });
+}
+
+void RegisterAppCommands(TCommandRegistry& r) {
+    r.Add("Item_HideMainWindowClick", &TMainForm::Item_HideMainWindowClick);
+    r.Add("TBItem_MinimizeClick", &TMainForm::TBItem_MinimizeClick);
+    r.Add("ItemUpdateClick", &TMainForm::ItemUpdateClick);
+}

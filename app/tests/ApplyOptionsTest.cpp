@@ -1,0 +1,151 @@
+// Applying the options to the main window: the values that reach menus, timers, the views
+// and the start-at-login entry, the sort checks, and the order of the later parts' members.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/system/AppAutoRun.h"
+#include "platform/system/SpecialFolders.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/BMSpinEdit.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/JamShellList.h"
+#include "platform/ui/TBXItem.h"
+#include "platform/ui/TBXSpinEditItem.h"
+#include "platform/ui/Timer.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class ApplyOptions : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        CreateForms();
+        pending::ClearCalls();
+    }
+};
+
+TEST_F(ApplyOptions, OptionsReachMenusTimersAndViews) {
+    TOptionsForm* o = OptionsForm;
+    o->acNumberEditAutoMs->SetValue(50);
+    o->acNumberEditAutoCaptureStopAfter->SetValue(7);
+    o->DelayNumberEdit->SetValue(1500);
+    o->acNumberEditBalloonTime->SetValue(0);
+    MainForm->TimerBalloonKiller->SetInterval(2345);
+    o->BMSpinEditMouseSpeed->SetValue(12.9);
+    o->ImageEditorEdit->SetText("");
+    o->CheckBoxEnableQuickCaptureBar->SetChecked(false);
+    MainForm->ApplyOptionsToUI();
+
+    EXPECT_EQ(MainForm->TimerAutoCapture->Interval(), 100u) << "at least 100 ms";
+    EXPECT_EQ(MainForm->ItemAutoTimer->Caption(), "Engage auto-capture timer (50ms x 7) - toggle");
+    EXPECT_EQ(MainForm->UseTimerItem->Caption(), "&Delay every capture (1500ms) - toggle");
+    EXPECT_EQ(MainForm->DelayMs, 1500);
+    EXPECT_EQ(MainForm->TimerBalloonKiller->Interval(), 2345u) << "0 keeps the interval";
+    EXPECT_EQ(MainForm->ImageEnWin->MouseWheelZoomPercent, 12) << "the fraction is dropped";
+    EXPECT_FALSE(MainForm->ItemOpenLastInEditor->Visible());
+    EXPECT_FALSE(MainForm->TBItemShowQuickCapture->Checked());
+    EXPECT_FALSE(MainForm->MenuItemTrayShowQuickCaptureBar->Checked());
+    EXPECT_TRUE(MainForm->JamShellList->Enabled()) << "enabled again at the end";
+
+    o->acNumberEditBalloonTime->SetValue(3000);
+    o->ImageEditorEdit->SetText("gimp");
+    o->CheckBoxEnableQuickCaptureBar->SetChecked(true);
+    MainForm->ApplyOptionsToUI();
+    EXPECT_EQ(MainForm->TimerBalloonKiller->Interval(), 3000u);
+    EXPECT_TRUE(MainForm->ItemOpenLastInEditor->Visible());
+    EXPECT_TRUE(MainForm->TBItemShowQuickCapture->Checked());
+    EXPECT_EQ(pending::LastArguments("TQuickCaptureForm::SyncWithOptions"), "true");
+}
+
+TEST_F(ApplyOptions, TheThresholdIsSetWithoutItsHandlerRunning) {
+    OptionsForm->acNumberEditScanBedColorTolerance->SetValue(42);
+    auto* spin = MainForm->TBXSpinEditItemQuickBackgroundRemove;
+    int runs = 0;
+    const TTBXSpinValueChangeEvent handler =
+        TTBXSpinValueChangeEvent::FromFunction([&](TObject*, double) { ++runs; });
+    spin->OnValueChange = handler;
+    MainForm->ApplyOptionsToUI();
+    EXPECT_EQ(spin->Value(), 42);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(spin->OnValueChange == handler) << "the same handler is back";
+}
+
+TEST_F(ApplyOptions, SortChecksFollowTheSortOrderByTag) {
+    TTBXItem* const items[] = {MainForm->TBItemSortByDate,         MainForm->TBItemSortByDateC,
+                               MainForm->TBItemSortByCreationDate, MainForm->TBItemSortByCreationDateC,
+                               MainForm->TBItemSortByName,         MainForm->TBItemSortByNameC,
+                               MainForm->TBItemSortByReverseMod,   MainForm->TBItemSortByReverseDate};
+    for (int order = 0; order < 5; ++order) {
+        OptionsForm->ComboBoxSortThumbnailsBy->SetItemIndex(order);
+        MainForm->SyncSortMenuChecks();
+        for (TTBXItem* item : items) EXPECT_EQ(item->Checked(), item->Tag() == order) << order;
+    }
+}
+
+TEST_F(ApplyOptions, TheFolderIsSwitchedOnlyWhenItIsNotTheCurrentOne) {
+    OptionsForm->FolderPathEdit->SetText("/tmp/shots");
+    MainForm->ApplyOptionsToUI();
+    EXPECT_EQ(pending::LastArguments("TMainForm::IsCurrentScreenshotFolder"), "\"/tmp/shots\"");
+    EXPECT_FALSE(pending::WasCalled("TMainForm::SwitchToScreenshotFolder"));
+    pending::SetAnswer("TMainForm::IsCurrentScreenshotFolder", false);
+    MainForm->ApplyOptionsToUI();
+    EXPECT_EQ(pending::LastArguments("TMainForm::SwitchToScreenshotFolder"), "\"/tmp/shots\", false");
+}
+
+TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
+    MainForm->ApplyOptionsToUI();
+    const std::vector<std::string> expected = {
+        "TMainForm::GetToolbarIconSize",
+        "TMainForm::RefreshToolsMenu",
+        "TOptionsForm::ApplyScannerFeatureVisibility",
+        "TMainForm::RegisterStillImageLaunch",
+        "TMainForm::ApplyToolbarButtonChecklist",
+        "TMainForm::GetBrowserFileMask",
+        "TMainForm::SyncCaptureOptionMenus",
+        "TQuickCaptureForm::SyncWithOptions",
+        "TMainForm::UpdateObjectAntiAliasSetting",
+        "TMainForm::ApplyAutoFitMode",
+        "TMainForm::UpdateNavigatorPage",
+        "TMainForm::FillMoveToMenu",
+        "TMainForm::FillObjectPresetMenu",
+        "TMainForm::BuildSendToMenu",
+        "TMainForm::FillWatermarkMenu",
+        "TMainForm::RegisterHotkeys",
+        "TMainForm::FormResize",
+        "TMainForm::SetScreenshotPanelMode",
+        "TMainForm::ApplyThumbnailSize",
+        "TMainForm::IsCurrentScreenshotFolder",
+        "TMainForm::BindWebcamView",
+        "TMainForm::UpdateObjectMode",
+        "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory",
+        "TQuickCaptureForm::RelayoutBar",
+    };
+    std::vector<std::string> calls;
+    for (const std::string& m : pending::Members())
+        if (std::find(expected.begin(), expected.end(), m) != expected.end()) calls.push_back(m);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(pending::LastArguments("TMainForm::UpdateObjectMode"), "true, true, false");
+}
+
+TEST_F(ApplyOptions, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {
+    const std::string entry = GetConfigHome().str() + "/autostart/Pictavo.desktop";
+    MainForm->acAppAutoRun->SetApplicationPath("/opt/my apps/Pictavo");
+    OptionsForm->StartWindowsCheckBox->SetChecked(true);
+    MainForm->ApplyOptionsToUI();
+    EXPECT_EQ(ReadFileText(entry),
+              "[Desktop Entry]\nType=Application\nName=Pictavo\nExec=\"/opt/my apps/Pictavo\" /autorun\n");
+    OptionsForm->StartWindowsCheckBox->SetChecked(false);
+    MainForm->ApplyOptionsToUI();
+    EXPECT_FALSE(MainForm->acAppAutoRun->AutoRun());
+    EXPECT_EQ(ReadFileText(entry), "");
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// The main window as the X server shows it, with its menu bar and the object toolbar, against
+// a reference picture.
+#include "app/MainForm.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using X11MainWindowPicture = ProgramFormsTest;
+
+TEST_F(X11MainWindowPicture, MenusAndToolbarsLookAsBefore) {
+    CreateForms();
+    MainForm->Show();
+    ASSERT_TRUE(uitest::WaitUntil([] { return MainForm->Showing(); }));
+    uitest::WaitUntil([] { return false; }, 300);  // the first paints settle
+    TBitmap shot;
+    uitest::GrabControl(MainForm, &shot);
+    EXPECT_TRUE(uitest::MatchesReferencePicture(shot, std::string(APP_REFERENCE_DIR) + "/main-window.png", 24, 400));
+}
+
+}  // namespace

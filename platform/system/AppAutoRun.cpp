@@ -1,0 +1,70 @@
+#include "platform/system/AppAutoRun.h"
+
+#include "platform/system/SpecialFolders.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+PICTAVO_CLASS_INFO(TacAppAutoRun, TComponent)
+
+TacAppAutoRun::TacAppAutoRun(TComponent* AOwner) : TComponent(AOwner) {}
+
+AnsiString TacAppAutoRun::ApplicationPath() const {
+    return applicationPath_.IsEmpty() ? GetProgramPath() : applicationPath_;
+}
+
+AnsiString TacAppAutoRun::EntryPath() const { return GetConfigHome() + "/autostart/" + entryName_ + ".desktop"; }
+
+AnsiString TacAppAutoRun::ExecLine(const AnsiString& program, const AnsiString& parameters) {
+    // Quoted argument: ", `, $ and \ take a backslash; then the value's own escapes double
+    // every backslash, and a field code's % is doubled.
+    std::string quoted = "\"";
+    for (const char c : program.str()) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    std::string line;
+    for (const char c : quoted + (parameters.IsEmpty() ? "" : " " + parameters.str())) {
+        if (c == '\\') line += '\\';
+        if (c == '%') line += '%';
+        line += c;
+    }
+    return AnsiString(line);
+}
+
+bool TacAppAutoRun::AutoRun() const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(EntryPath().str(), ec);
+}
+
+bool TacAppAutoRun::SetAutoRun(bool v) {
+    const std::filesystem::path entry = EntryPath().str();
+    std::error_code ec;
+    if (!v) {
+        std::filesystem::remove(entry, ec);
+        return !ec;
+    }
+    const AnsiString program = ApplicationPath();
+    if (program.IsEmpty() || program.str().find_first_of("\r\n") != std::string::npos ||
+        entryName_.str().find_first_of("\r\n/") != std::string::npos)
+        return false;
+    std::filesystem::create_directories(entry.parent_path(), ec);
+    if (ec) return false;
+    const std::filesystem::path temp = entry.string() + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << "[Desktop Entry]\nType=Application\nName=" << entryName_.str()
+            << "\nExec=" << ExecLine(program, parameters_).str() << "\n";
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, entry, ec);
+    if (!ec) return true;
+    std::filesystem::remove(temp, ec);
+    return false;
+}
