@@ -44,6 +44,7 @@ class TImageEnView;
 class TINIMenuStorage;
 class TJamShellList;
 class TLabel;
+class TOneInstance;
 class TMyBrowseForFolder;
 class TPageControl;
 class TPanel;
@@ -361,7 +362,42 @@ public:
     void DebugNote() {}
     bool HasMultipleMonitors();
 
+    // -- Single instance and command line (MainFormCommandLine.cpp). Both the own command
+    //    line and a handed-over one run 30 ms after the loop starts, on the timer's tick.
+    TOneInstance* OneInstance = nullptr;  // "Pictavo": manual Init, no restore, halts a second start
+    // Whether one own argument equals sw exactly (case-sensitive, whole argument).
+    bool HasCommandlineSwitch(const AnsiString& sw);
+    void DeferCommandlineProcessing();
+    void OneInstanceInstanceStarted(TObject* Sender, TStrings* Params);
+    void TimerDeferredCommandlineProcessTimer(TObject* Sender);
+    bool ProcessOwnCommandline();
+    // False only when "-capture" was rejected.
+    bool ProcessCommandlineArgs(TStrings* args, bool ownStart);
+
+    // -- Message map (MainFormMessageMap.cpp): display changes, the quit protocol (WM_USER and
+    //    WM_CLOSE with 98/99), the end of the session and the minimise command.
+    void Dispatch(TMessage& Message) override;
+    void WMDisplayChange(TMessage& Message);
+    void WMClose(TMessage& Message);
+    void WMQueryEndSession(TMessage& Message);
+    void WMEndSession(TMessage& Message);
+    void WMSysCommand(TMessage& Message);
+    void WMUser(TMessage& Message);
+
+    // -- Close, quit and shutdown (MainFormClose.cpp).
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    // False cancels the close.
+    bool SaveAndShutdownOnExit();
+    // True when the caller may go on.
+    bool SaveChangesOnExit();
+    // Once; later calls do nothing.
+    void DoShutdown();
+
     // -- Not built yet (MainFormPending.cpp).
+    bool SaveSettings();
+    void CopyPathToClipboardPopMenuClick(TObject* Sender);
+    void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
+    void CopyFileToClipboardPopMenuClick(TObject* Sender);
     void ShellListWindowProc(TObject* Sender);
     void UpdateZoomLabel();
     void DetachObjectsFromLayers(TImageEnView* view);
@@ -444,6 +480,7 @@ public:
     void SyncCaptureOptionMenus(bool refresh);
     void RegisterHotkeys();
     void BindWebcamView();
+    void UnregisterHotkeys();
 
     // ==== Screenshot files and browser (files/) ============================================
 
@@ -478,6 +515,12 @@ public:
     void ApplyThumbnailSize();
     bool IsCurrentScreenshotFolder(const AnsiString& folder);
     bool SwitchToScreenshotFolder(const AnsiString& folder, bool flag);
+
+    // -- Path services (MainFormPathServices.cpp).
+    // An empty path is no folder; a network path ("//server/...") counts without a test when
+    // trustUnc.
+    bool FolderExistsOrUnc(const AnsiString& path, bool trustUnc);
+    void RequestFileHighlight_Select(const AnsiString& file, bool force);
 
     // ==== Image editor (editor/) ===========================================================
 

@@ -26,6 +26,7 @@
 #include "platform/ui/TBXDock.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/TabSheet.h"
+#include "platform/system/OneInstance.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrackBar.h"
 #include "platform/ui/TrayIcon.h"
@@ -179,6 +180,13 @@ void TMainForm::BuildComponents() {
     TimerDeferredCommandlineProcess = Make<TTimer>(this, "TimerDeferredCommandlineProcess");
     TimerDeferredCommandlineProcess->SetInterval(30);
     TimerDeferredCommandlineProcess->SetEnabled(false);
+    TimerDeferredCommandlineProcess->OnTimer = TNotifyEvent(this, &TMainForm::TimerDeferredCommandlineProcessTimer);
+    OneInstance = Make<TOneInstance>(this, "OneInstance");
+    OneInstance->SetManuallyInit(true);
+    OneInstance->SetShowOnNewInstance(false);
+    OneInstance->SetUseHaltToExit(true);
+    OneInstance->SetSemaphoreAppName("Pictavo");
+    OneInstance->OnInstanceStarted = TInstanceStartedEvent(this, &TMainForm::OneInstanceInstanceStarted);
     FocusTimer = Make<TTimer>(this, "FocusTimer");
     FocusTimer->SetInterval(50);
     FocusTimer->SetEnabled(false);
@@ -201,6 +209,7 @@ void TMainForm::BuildComponents() {
     OnActivate = TNotifyEvent(this, &TMainForm::FormActivate);
     OnHide = TNotifyEvent(this, &TMainForm::FormHide);
     OnClose = TCloseEvent(this, &TMainForm::FormClose);
+    OnCloseQuery = TCloseQueryEvent(this, &TMainForm::FormCloseQuery);
     OnKeyDown = TKeyEvent(this, &TMainForm::FormKeyDown);
     OnKeyPress = TKeyPressEvent(this, &TMainForm::FormKeyPress);
 }

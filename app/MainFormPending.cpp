@@ -30,3 +30,21 @@ void TMainForm::UpdateShotFormPlacement() { pending::Record("TMainForm::UpdateSh
 void TMainForm::ZIDScreenCaptureCaptureError(TObject* Sender) {
     pending::Record("TMainForm::ZIDScreenCaptureCaptureError", Sender);
 }
+
+// Nothing is saved yet: the exit goes on.
+bool TMainForm::SaveSettings() {
+    pending::Record("TMainForm::SaveSettings");
+    return pending::Answer("TMainForm::SaveSettings", true);
+}
+
+void TMainForm::CopyPathToClipboardPopMenuClick(TObject* Sender) {
+    pending::Record("TMainForm::CopyPathToClipboardPopMenuClick", Sender);
+}
+
+void TMainForm::CopyBitmapToClipboardPopMenuClick(TObject* Sender) {
+    pending::Record("TMainForm::CopyBitmapToClipboardPopMenuClick", Sender);
+}
+
+void TMainForm::CopyFileToClipboardPopMenuClick(TObject* Sender) {
+    pending::Record("TMainForm::CopyFileToClipboardPopMenuClick", Sender);
+}

@@ -18,7 +18,10 @@
 #include "editor/ThumbnailerForm.h"
 #include "output/UploaderForm.h"
 #include "platform/core/Exceptions.h"
+#include "platform/system/OneInstance.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Session.h"
+#include "platform/ui/TrayIcon.h"
 #include "scrolling/ManualScrollForm.h"
 #include "storage/rsStorage.h"
 #include "util/Hxutils_win.h"
@@ -54,6 +57,12 @@ void DeleteMainForm() {
     MainForm->Free();
 }
 
+void ApplyWindowStateSwitches() {
+    if (MainForm->HasCommandlineSwitch("-maximize")) MainForm->set_StartupWindowState(2);
+    else if (MainForm->HasCommandlineSwitch("-show")) MainForm->set_StartupWindowState(0);
+    else if (MainForm->HasCommandlineSwitch("-minimize")) MainForm->set_StartupWindowState(1);
+}
+
 int WinMain() {
     try {
         HX_InitCommonControls();
@@ -63,7 +72,19 @@ int WinMain() {
         StopAppWindowFromAppearingOnTaskbar();
         Application->SetShowMainForm(false);
         CreateProgramForms();
+        // The single-instance check, without the handlers the form binds: a second start
+        // hands its arguments over and ends inside Init.
+        MainForm->OnCloseQuery = nullptr;
+        MainForm->OneInstance->OnInstanceStarted = nullptr;
+        if (!MainForm->OneInstance->Init() || !MainForm->OneInstance->IsFirstInstance()) return 0;
+        MainForm->OnCloseQuery = TCloseQueryEvent(MainForm, &TMainForm::FormCloseQuery);
+        MainForm->OneInstance->OnInstanceStarted =
+            TInstanceStartedEvent(MainForm, &TMainForm::OneInstanceInstanceStarted);
+        MainForm->CoolTrayIcon->SetMinimizeToTray(true);
+        EndSessionOnSignals();
         MainForm->DoInitialize();
+        MainForm->DeferCommandlineProcessing();
+        ApplyWindowStateSwitches();
         MainForm->DoPreRun();
         TrimWorkingSetIfHidden();
         Application->Run();

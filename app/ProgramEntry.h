@@ -19,3 +19,7 @@ void CreateProgramForms();
 // first closed without saving: only the safe save ever writes the settings file, so a
 // start-up that failed half-way through a load leaves the file as it was.
 void DeleteMainForm();
+
+// The window state asked for on the own command line wins over the options: "-maximize",
+// "-show", "-minimize", matched exactly; the first present wins.
+void ApplyWindowStateSwitches();

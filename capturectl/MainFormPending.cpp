@@ -74,3 +74,5 @@ void TMainForm::SyncCaptureOptionMenus(bool refresh) { pending::Record("TMainFor
 void TMainForm::RegisterHotkeys() { pending::Record("TMainForm::RegisterHotkeys"); }
 
 void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }
+
+void TMainForm::UnregisterHotkeys() { pending::Record("TMainForm::UnregisterHotkeys"); }

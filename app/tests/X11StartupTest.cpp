@@ -1,55 +1,16 @@
 // The program itself under Xvfb and openbox: started with settings that show its window,
 // the main window maps and is found by its class and role; closing it ends the program
 // with code 0.
+#include "app/tests/RunningProgram.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/Hxutils.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <fstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
-
-class RunningProgram {
-public:
-    RunningProgram() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl(PICTAVO_EXECUTABLE, PICTAVO_EXECUTABLE, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~RunningProgram() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The exit code once the program ended within the time; -1 when it still runs.
-    int WaitForExit(int timeoutMs) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    pid_t Pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    bool ended_ = false;
-};
 
 TEST(X11Startup, TheMainWindowMapsAndClosingItEndsTheProgram) {
     X11Probe x;

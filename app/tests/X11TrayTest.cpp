@@ -1,7 +1,7 @@
 // The program's forms on a real desktop under Xvfb and openbox, with a tray (trayer,
 // started by the test): the icon is embedded, minimising hides the main window and a
-// double-click on the icon reaches the program after its first click; the balloon (Qt's own window on
-// this tray) goes with the hide timer; the confirmation dialog maps at its laid-out size
+// double-click on the icon reaches the program after its first click and brings the window
+// back to stay; the balloon (Qt's own window on this tray) goes with the hide timer; the confirmation dialog maps at its laid-out size
 // every time it shows.
 #include "app/MainForm.h"
 #include "app/tests/ProgramFormsSupport.h"
@@ -12,11 +12,9 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/testing/TestTray.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/ui/UserDlg.h"
-
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -43,12 +41,8 @@ protected:
         desktop::Desktop::Replace(nullptr);
         ui::TrayHost::Replace(nullptr);
         ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
-        const QString trayer = QStandardPaths::findExecutable("trayer");
-        if (trayer.isEmpty()) GTEST_SKIP() << "trayer is not installed (scripts/install-deps)";
-        if (TTrayIcon::IsTrayAvailable()) GTEST_SKIP() << "another tray runs on this display";
-        tray.start(trayer, {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64"});
-        ASSERT_TRUE(tray.waitForStarted(5000));
-        ASSERT_TRUE(uitest::WaitUntil([] { return TTrayIcon::IsTrayAvailable(); }, 10000)) << "the tray came up";
+        ASSERT_NO_FATAL_FAILURE(tray.Start());
+        if (IsSkipped()) return;
 
         CreateForms();
         WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n");
@@ -59,11 +53,7 @@ protected:
     }
     void TearDown() override {
         FreeProgramForms();
-        if (tray.state() != QProcess::NotRunning) {
-            tray.terminate();
-            if (!tray.waitForFinished(5000)) tray.kill();
-            tray.waitForFinished(5000);
-        }
+        tray.Stop();
         ProgramFormsTest::TearDown();
     }
     uint32_t MainWindow() { return uint32_t(MainForm->Handle()); }
@@ -85,10 +75,10 @@ protected:
     }
 
     X11Probe x;
-    QProcess tray;
+    uitest::TestTray tray;
 };
 
-TEST_F(X11Tray, MinimiseHidesTheWindowAndADoubleClickOnTheIconReachesTheProgram) {
+TEST_F(X11Tray, MinimiseHidesTheWindowAndADoubleClickOnTheIconBringsItBack) {
     ASSERT_TRUE(MainForm->MinimizeMainWindow());
     EXPECT_TRUE(uitest::WaitUntil([&] { return !x.Viewable(MainWindow()); }, 10000)) << "off the screen";
     // The first minimise greets from the tray; its balloon must not take the clicks.
@@ -110,8 +100,14 @@ TEST_F(X11Tray, MinimiseHidesTheWindowAndADoubleClickOnTheIconReachesTheProgram)
     }
     ASSERT_GT(seen.doubleClicks, 0) << "the double-click reaches the program";
     EXPECT_GE(seen.clicks, 1) << "after its first click";
-    // Whether the window then comes back is left to the offscreen tests: here a late state
-    // report of the window manager sometimes hides it again (under investigation).
+    EXPECT_TRUE(uitest::WaitUntil(
+        [&] { return x.Viewable(MainWindow()) && MainForm->Visible() && !Application->IsMinimized(); }, 10000))
+        << "the window comes back";
+    // A window manager that took the window back as iconified reports a minimise within
+    // moments, and the tray icon would put the window away again.
+    EXPECT_FALSE(uitest::WaitUntil([&] { return !x.Viewable(MainWindow()) || !MainForm->Visible(); }, 1000))
+        << "the window stays";
+    EXPECT_FALSE(x.HasNetWmState(MainWindow(), "_NET_WM_STATE_HIDDEN"));
     MainForm->CoolTrayIcon->OnClick = TNotifyEvent();
     MainForm->CoolTrayIcon->OnDblClick = TNotifyEvent(MainForm, &TMainForm::acTrayIconDblClick);
 }

@@ -2,9 +2,12 @@
 
 #include "platform/core/AppRegistry.h"
 #include "platform/core/Threads.h"
+#include "platform/system/DescriptorWatch.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/ui/qt/DesktopBridge.h"
 #include "platform/ui/qt/FormWindow.h"
@@ -103,6 +106,7 @@ std::vector<std::string>& ProcessArguments() {
 }
 
 std::vector<AnsiString>* g_overrideArgs = nullptr;
+bool g_sessionInteraction = true;
 
 int g_qtArgc = 0;
 std::vector<std::string> g_qtArgStore;
@@ -123,6 +127,24 @@ void DisplayChanged() {
     for (TCustomForm* f : FormList()) PostMessage(f, WM_DISPLAYCHANGE, 24, size);
 }
 
+// The end of the session reaches the main form as on the system the program comes from:
+// WM_QUERYENDSESSION, then WM_ENDSESSION. False when the form vetoed.
+bool EndSession(bool interactionAllowed) {
+    if (!Application) return true;
+    TCustomForm* main = Application->MainForm();
+    if (!main) {
+        Application->Terminate();
+        return true;
+    }
+    SetSessionInteractionAllowed(interactionAllowed);
+    LRESULT mayEnd = 1;
+    CallProgram(main, [&] { mayEnd = main->Perform(WM_QUERYENDSESSION, 0, 0); });
+    if (mayEnd && Application->MainForm() == main)
+        CallProgram(main, [&] { main->Perform(WM_ENDSESSION, 1, 0); });
+    SetSessionInteractionAllowed(true);
+    return mayEnd != 0;
+}
+
 void WatchScreen(QApplication* app, QScreen* screen) {
     QObject::connect(screen, &QScreen::geometryChanged, app, [] { DisplayChanged(); });
     QObject::connect(screen, &QScreen::availableGeometryChanged, app, [] {
@@ -139,16 +161,15 @@ void ConnectDesktopSignals(QApplication* app) {
     QObject::connect(app, &QGuiApplication::screenRemoved, app, [] { DisplayChanged(); });
     QObject::connect(app, &QGuiApplication::primaryScreenChanged, app, [] { DisplayChanged(); });
     QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager& manager) {
-        TCustomForm* main = Application ? Application->MainForm() : nullptr;
-        if (!main) return;
-        LRESULT mayEnd = 1;
-        CallProgram(main, [&] { mayEnd = main->Perform(WM_QUERYENDSESSION, 0, 0); });
-        if (!mayEnd) {
-            manager.cancel();
-            return;
-        }
-        CallProgram(main, [&] { main->Perform(WM_ENDSESSION, 1, 0); });
+        // Asked before any question; a refusal reaches the program as no interaction.
+        const bool interact = manager.allowsInteraction();
+        if (!EndSession(interact)) manager.cancel();
+        if (interact) manager.release();
     });
+}
+
+void OnTerminationSignal() {
+    if (DrainTerminationSignals() > 0) EndSession(true);
 }
 
 }  // namespace
@@ -205,6 +226,18 @@ HWND TApplication::Handle() const {
     QWidget* w = State().appWindow;
     return w ? HWND(w->winId()) : 0;
 }
+
+void EndSessionOnSignals() {
+    const int fd = InstallTerminationSignals();
+    if (fd < 0) return;
+    if (IDescriptorWatcher* w = DescriptorWatcher()) w->Watch(fd, [] { OnTerminationSignal(); });
+}
+
+bool SessionInteractionAllowed() { return g_sessionInteraction; }
+
+void SetSessionInteractionAllowed(bool allowed) { g_sessionInteraction = allowed; }
+
+TWindowState StateBeforeMinimize(const TCustomForm* form) { return FormWindowAccess::StateBeforeMinimize(form); }
 
 void TApplication::SetTitle(const AnsiString& v) {
     title_ = v;

@@ -268,7 +268,7 @@ void TCustomForm::DefaultHandler(TMessage& Message) {
                         Application->Restore();
                     else SetWindowState(wsNormal);
                     return;
-                case SC_CLOSE: Close(); return;
+                case SC_CLOSE: Perform(WM_CLOSE, 0, 0); return;
                 default: return;
             }
         default: TWinControl::DefaultHandler(Message);

@@ -6,11 +6,16 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/x11/XcbEvents.h"
+#include "platform/system/DescriptorWatch.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/qt/UiPrivate.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+
+#include <map>
 
 namespace ui_detail {
 
@@ -42,9 +47,40 @@ bool PrintOwnWindow(HWND wnd, TBitmap& bitmap) {
     return true;
 }
 
+// The system layer's descriptors (single instance, signal pipe) as GUI-thread events.
+class QtDescriptorWatcher : public IDescriptorWatcher {
+public:
+    explicit QtDescriptorWatcher(QApplication* app) : app_(app) {}
+    void Watch(int fd, std::function<void()> onReadable) override {
+        Unwatch(fd);
+        auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, app_);
+        QObject::connect(notifier, &QSocketNotifier::activated, app_, [callback = std::move(onReadable)] {
+            CallProgram(Application, [&] { callback(); });
+        });
+        notifiers_[fd] = notifier;
+    }
+    void Unwatch(int fd) override {
+        auto it = notifiers_.find(fd);
+        if (it == notifiers_.end()) return;
+        it->second->setEnabled(false);
+        delete it->second;
+        notifiers_.erase(it);
+    }
+
+private:
+    QApplication* app_;
+    std::map<int, QSocketNotifier*> notifiers_;
+};
+
+QtDescriptorWatcher* g_descriptorWatcher = nullptr;
+
 }  // namespace
 
 void ConnectDesktop(QApplication* app) {
+    if (!g_descriptorWatcher) {
+        g_descriptorWatcher = new QtDescriptorWatcher(app);
+        SetDescriptorWatcher(g_descriptorWatcher);
+    }
     desktop::IDesktop& desk = desktop::Desktop::Current();
     desk.SetOwnConnectionSync(&ui_x11::Sync);
     desk.SetOwnWindowPrinter(&PrintOwnWindow);
@@ -65,6 +101,9 @@ void ConnectDesktop(QApplication* app) {
 void DisconnectDesktop() {
     if (!g_connected) return;
     g_connected = false;
+    SetDescriptorWatcher(nullptr);
+    delete g_descriptorWatcher;
+    g_descriptorWatcher = nullptr;
     ui_x11::RemoveMessageFilter();
     SetForeignMessageSender(nullptr);
     desktop::Desktop::Shutdown();

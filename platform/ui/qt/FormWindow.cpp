@@ -285,10 +285,9 @@ void TCustomForm::SetWindowState(TWindowState v) {
     if (v == wsMinimized) window_->stateBeforeMinimize = windowState_;
     windowState_ = v;
     QWidget* w = Widget();
-    if (!w->isVisible() && !window_->appHidden) {
-        w->setWindowState(QtState(v));  // applied when the window is shown
-        return;
-    }
+    // Applied when the window is shown: Qt maps a hidden window that leaves the minimised
+    // state, which would show it while the form is hidden.
+    if (!w->isVisible() && !window_->appHidden) return;
     switch (v) {
         case wsMinimized: w->showMinimized(); break;
         case wsMaximized: w->showMaximized(); break;
@@ -331,6 +330,11 @@ void TCustomForm::ShowWindow() {
     fw.EnsureCreated();
     UpdateWidgetGeometry();
     fw.appHidden = false;
+    // A window hidden while minimised still carries the iconic initial state; Qt maps it
+    // on leaving the minimised state before it corrects that, and a window manager that
+    // reads the hints first manages the window iconified (and reports the minimise).
+    if (windowState_ != wsMinimized && (w->windowState() & Qt::WindowMinimized) && fw.handle)
+        ui_x11::SetInitialState(fw.handle, false);
     w->setWindowState(QtState(windowState_));
     fw.ApplyNetWmStates(false);
     w->setVisible(true);
@@ -412,7 +416,9 @@ namespace ui_detail {
 
 void ControlAccess::SetActiveControl(TCustomForm* f, TWinControl* c) { f->activeControl_ = c; }
 
-void ControlAccess::FormCloseRequest(TCustomForm* f) { f->Close(); }
+// The window manager's close (close box, Alt+F4) takes the system's road: the system
+// command, whose default sends WM_CLOSE, whose default closes; a form's Dispatch sees both.
+void ControlAccess::FormCloseRequest(TCustomForm* f) { f->Perform(WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void ControlAccess::FormActivation(TCustomForm* f, bool active) {
     UiState& s = State();

@@ -2,8 +2,10 @@
 #include "platform/ui/KeyMap.h"
 #include "platform/ui/qt/UiState.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/testing/WindowRequests.h"
 
 #include <QtCore/QMimeData>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
@@ -113,6 +115,11 @@ void HWheel(TControl* c, int delta, TShiftState shift) { SendWheel(c, QPoint(-de
 
 void KeyDown(TControl* c, Word vk, TShiftState shift) { SendKey(c, vk, shift, QEvent::KeyPress); }
 void KeyUp(TControl* c, Word vk, TShiftState shift) { SendKey(c, vk, shift, QEvent::KeyRelease); }
+
+void RequestWindowClose(TCustomForm* form) {
+    QCloseEvent event;
+    QApplication::sendEvent(form->Widget(), &event);
+}
 
 void KeyStroke(TControl* c, Word vk, TShiftState shift) {
     KeyDown(c, vk, shift);

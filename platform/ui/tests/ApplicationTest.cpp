@@ -3,15 +3,20 @@
 #include "platform/core/Threads.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/testing/WindowRequests.h"
 
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -21,9 +26,13 @@ public:
     using TForm::TForm;
     void Dispatch(TMessage& m) override {
         if (m.Msg == WM_SYSCOMMAND) commands.push_back(m.WParam & 0xFFF0);
+        messages.push_back(m.Msg);
+        if (m.Msg == WM_CLOSE && swallowClose) return;
         TForm::Dispatch(m);
     }
     std::vector<WPARAM> commands;
+    std::vector<UINT> messages;
+    bool swallowClose = false;
 };
 
 struct ApplicationFixture : ::testing::Test {
@@ -72,6 +81,40 @@ TEST_F(ApplicationFixture, TheWindowManagersMinimiseArrivesAsSystemCommand) {
     EXPECT_EQ(main->WindowState(), wsMinimized);
     EXPECT_TRUE(Application->IsMinimized()) << "the main form's minimise minimises the application";
     Application->Restore();
+}
+
+// The window manager's close takes the system's road, so a form's message map sees it.
+TEST_F(ApplicationFixture, TheWindowManagersCloseArrivesAsSystemCommandThenClose) {
+    int queries = 0;
+    other->Hide();
+    main->OnCloseQuery = TCloseQueryEvent::FromFunction([&](TObject*, bool& canClose) {
+        ++queries;
+        canClose = false;
+    });
+    main->swallowClose = true;
+    uitest::RequestWindowClose(main);
+    EXPECT_EQ(main->commands, std::vector<WPARAM>{SC_CLOSE});
+    EXPECT_EQ(std::count(main->messages.begin(), main->messages.end(), UINT(WM_CLOSE)), 1);
+    EXPECT_EQ(queries, 0) << "a swallowed WM_CLOSE closes nothing";
+    main->swallowClose = false;
+    uitest::RequestWindowClose(main);
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(main->Visible());
+    main->OnCloseQuery = nullptr;
+}
+
+TEST_F(ApplicationFixture, TerminationSignalEndsTheSessionThroughTheMainForm) {
+    EndSessionOnSignals();
+    main->messages.clear();
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_TRUE(uitest::WaitUntil([&] {
+        return std::count(main->messages.begin(), main->messages.end(), UINT(WM_ENDSESSION)) == 1;
+    }));
+    RemoveTerminationSignals();
+    std::vector<UINT> session;
+    for (UINT m : main->messages)
+        if (m == WM_QUERYENDSESSION || m == WM_ENDSESSION) session.push_back(m);
+    EXPECT_EQ(session, (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}));
 }
 
 class TPaintingControl : public TCustomControl {

@@ -139,6 +139,26 @@ void X11Probe::Move(uint32_t w, int x, int y) {
     XSync(display_, False);
 }
 
+void X11Probe::Iconify(uint32_t w) {
+    XIconifyWindow(display_, w, DefaultScreen(display_));
+    XSync(display_, False);
+}
+
+uint32_t X11Probe::ActiveWindow() {
+    XSync(display_, False);
+    Atom type;
+    int format = 0;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    uint32_t active = 0;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), 0,
+                           1, False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+        data && n == 1)
+        active = uint32_t(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return active;
+}
+
 uint32_t X11Probe::TransientFor(uint32_t w) {
     XSync(display_, False);
     Window owner = 0;

@@ -31,6 +31,10 @@ public:
     std::vector<uint32_t> FindWindows(const std::string& cls, const std::string& role);
     // Asks the window to close as the window manager's close box does (WM_DELETE_WINDOW).
     void RequestClose(uint32_t w);
+    // Asks the window manager to iconify w, as its minimise button does.
+    void Iconify(uint32_t w);
+    // The window manager's _NET_ACTIVE_WINDOW; 0 when none.
+    uint32_t ActiveWindow();
     // Looks for the window below the root without touching windows that may be gone.
     bool Exists(uint32_t w);
     void Move(uint32_t w, int x, int y);

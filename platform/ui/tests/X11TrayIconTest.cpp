@@ -5,9 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/ui/testing/GuiTest.h"
-
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
+#include "platform/ui/testing/TestTray.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +13,8 @@ namespace {
 
 class X11TrayFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const QString trayer = QStandardPaths::findExecutable("trayer");
-        if (trayer.isEmpty()) GTEST_SKIP() << "trayer is not installed (scripts/install-deps)";
-        if (TTrayIcon::IsTrayAvailable()) GTEST_SKIP() << "another tray runs on this display";
-        tray.start(trayer, {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64"});
-        ASSERT_TRUE(tray.waitForStarted(5000));
-        ASSERT_TRUE(uitest::WaitUntil([] { return TTrayIcon::IsTrayAvailable(); }, 10000)) << "the tray came up";
-    }
-    void TearDown() override {
-        if (tray.state() == QProcess::NotRunning) return;
-        tray.terminate();
-        if (!tray.waitForFinished(5000)) tray.kill();
-        tray.waitForFinished(5000);
-    }
-    QProcess tray;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(tray.Start()); }
+    uitest::TestTray tray;
 };
 
 TEST_F(X11TrayFixture, TheIconShowsInTheTray) {

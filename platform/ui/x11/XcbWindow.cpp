@@ -180,26 +180,50 @@ bool SetTransientFor(uint32_t window, uint32_t owner) {
     return true;
 }
 
-bool SetWindowGroup(uint32_t window, uint32_t leader) {
+namespace {
+
+// WM_HINTS: flags, input, initial state, icon pixmap, icon window, icon x, icon y, icon mask,
+// group. Read, changed by edit and written back, so the other hints stay.
+constexpr int kHintWords = 9;
+
+template <typename Edit>
+bool EditWmHints(uint32_t window, Edit edit) {
     xcb_connection_t* c = QtConnection();
-    if (!c || !window || !leader) return false;
-    // flags, input, initial state, icon pixmap, icon window, icon x, icon y, icon mask, group
-    constexpr int kWords = 9;
-    constexpr uint32_t kWindowGroupHint = 1u << 6;
-    uint32_t hints[kWords] = {};
-    const auto cookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kWords);
+    if (!c || !window) return false;
+    uint32_t hints[kHintWords] = {};
+    const auto cookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kHintWords);
     if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
         if (reply->format == 32) {
-            const int words = std::min(xcb_get_property_value_length(reply) / 4, kWords);
+            const int words = std::min(xcb_get_property_value_length(reply) / 4, kHintWords);
             std::memcpy(hints, xcb_get_property_value(reply), size_t(words) * 4);
         }
         std::free(reply);
     }
-    hints[0] |= kWindowGroupHint;
-    hints[8] = leader;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kWords, hints);
+    edit(hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kHintWords,
+                        hints);
     xcb_flush(c);
     return true;
+}
+
+}  // namespace
+
+bool SetWindowGroup(uint32_t window, uint32_t leader) {
+    if (!leader) return false;
+    return EditWmHints(window, [&](uint32_t* hints) {
+        constexpr uint32_t kWindowGroupHint = 1u << 6;
+        hints[0] |= kWindowGroupHint;
+        hints[8] = leader;
+    });
+}
+
+bool SetInitialState(uint32_t window, bool iconic) {
+    return EditWmHints(window, [&](uint32_t* hints) {
+        constexpr uint32_t kStateHint = 1u << 1;
+        constexpr uint32_t kNormalState = 1, kIconicState = 3;
+        hints[0] |= kStateHint;
+        hints[2] = iconic ? kIconicState : kNormalState;
+    });
 }
 
 }  // namespace ui_x11

@@ -38,5 +38,8 @@ bool RequestFrameExtents(uint32_t window, int timeoutMs, int& left, int& right, 
 bool SetTransientFor(uint32_t window, uint32_t owner);
 // Names the window's group leader in its WM_HINTS, keeping the other hints.
 bool SetWindowGroup(uint32_t window, uint32_t leader);
+// The state the window manager gives the window when it manages it (WM_HINTS' initial
+// state), keeping the other hints.
+bool SetInitialState(uint32_t window, bool iconic);
 
 }  // namespace ui_x11

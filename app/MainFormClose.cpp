@@ -1,0 +1,101 @@
+// Close, quit and shutdown. Closing the main window only hides it with "Close to Tray";
+// the program ends on a quit (the exit command, a quit message, the end of the session),
+// after the unsaved image and the settings are saved as the quit allows, and shuts its
+// machinery down exactly once.
+#include "app/MainForm.h"
+
+#include "app/OptionsForm.h"
+#include "capturectl/PostCapture2Form.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/JamShellList.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Session.h"
+#include "storage/rsStorage.h"
+#include "util/ui/Hxutils_mini_ui.h"
+
+void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
+    // Entered again from inside itself (a message pumped by a save question).
+    if (InsideCloseQuery) {
+        CanClose = ForcedQuit || QuitRequested;
+        return;
+    }
+    InsideCloseQuery = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{InsideCloseQuery};
+    if (didshutdown) {
+        CanClose = true;
+        return;
+    }
+    // Before start-up has begun, only a quit closes the program.
+    if (!InitializeStarted && !IsQuitRequested()) {
+        CanClose = false;
+        return;
+    }
+    if (!QuitRequested && OptionsForm->MinimizeTrayCheckBox->Checked()) {
+        if (!IsMainWindowHidden()) MinimizeMainWindow();
+        CanClose = false;
+        return;
+    }
+    RememberMaximizedState();
+    PostCapture2Form->ForceCloseIfVisible();
+    if (SaveAndShutdownOnExit()) {
+        CanClose = true;
+    } else {
+        CanClose = false;
+        QuitRequested = false;  // the user stays; a later close starts over
+    }
+}
+
+bool TMainForm::SaveAndShutdownOnExit() {
+    if (didshutdown) return true;
+    if (ShouldSaveOnExit) {
+        if (!SaveChangesOnExit() && !ForcedQuit) return false;
+        SaveSettings();  // reports its own failures; the exit goes on
+    }
+    DoShutdown();
+    return true;
+}
+
+// While the session manager allows no questions, the question counts as cancelled.
+bool TMainForm::SaveChangesOnExit() {
+    if (!SessionInteractionAllowed()) return false;
+    return ConditionallySaveCurrentFile(true, false, false, false, AnsiString(), false, false, AnsiString());
+}
+
+void TMainForm::DoShutdown() {
+    if (didshutdown) return;
+    Hxb_UnloadDwmApi();
+    JamShellList->SetEnabled(false);
+    didshutdown = true;
+    QuitRequested = true;
+    // The settings were saved above when they were to be saved at all: closing the store
+    // writes nothing.
+    rsStorage1->SetOptions(rsStorage1->Options() - TrsStorageOptions{soSaveOnClose});
+    rsStorage1->SetActive(false);
+    UnregisterHotkeys();
+    // The list's scroll-bar rule goes; whatever handler the list had before comes back.
+    if (JamShellList->OnLayoutChange == TNotifyEvent(this, &TMainForm::ShellListWindowProc))
+        JamShellList->OnLayoutChange = SavedShellListWindowProc;
+    SavedShellListWindowProc = nullptr;
+    delete HandedOverParameters;
+    HandedOverParameters = nullptr;
+}
+
+void TMainForm::WMQueryEndSession(TMessage& Message) {
+    if (OptionsForm->CheckBoxSkipSaveSettingsOnShutdown->Checked()) ShouldSaveOnExit = false;
+    if (ShouldSaveOnExit) SaveChangesOnExit();
+    QuitRequested = true;
+    ForcedQuit = true;
+    Message.Result = 1;  // the program never vetoes
+}
+
+// Whether the session really ends is not looked at: the program quits either way.
+void TMainForm::WMEndSession(TMessage& Message) {
+    ForcedQuit = true;
+    QuitRequested = true;
+    Message.Result = 1;
+    CloseUnlessClosing();
+}

@@ -1,0 +1,159 @@
+// The command line: the program's own arguments and those a second start hands over, both
+// interpreted by one routine from the 30 ms timer once the message loop runs.
+#include "app/MainForm.h"
+
+#include "app/OptionsForm.h"
+#include "platform/system/OneInstance.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Timer.h"
+
+#include <iterator>
+#include <sys/stat.h>
+
+namespace {
+
+// Index = capture mode; the empty name ends the table.
+const char* const kCaptureModeNames[] = {"workspace",   "screen", "activewindow", "region",  "object",
+                                          "fixedregion", "unknown", "repeatregion", "self",  "scanner",
+                                          "directx",     "webcam", "external",     ""};
+
+// Index = the default image format's index.
+const char* const kFormatNames[] = {"jpg", "png", "gif", "tif", "bmp"};
+
+// The entry after the first that matches sw (case-insensitive); false when none follows.
+bool ValueOf(TStrings* args, const char* sw, AnsiString& value) {
+    const int at = args->IndexOf(sw);
+    if (at < 0 || at + 1 >= args->Count()) return false;
+    value = args->Strings(at + 1);
+    return true;
+}
+
+bool Has(TStrings* args, const char* sw) { return args->IndexOf(sw) >= 0; }
+
+// The folder of a file: the path up to and including its last "/".
+AnsiString FolderOf(const AnsiString& file) {
+    const size_t slash = file.str().rfind('/');
+    return slash == std::string::npos ? AnsiString() : AnsiString(file.str().substr(0, slash + 1));
+}
+
+bool IsFile(const AnsiString& path) {
+    struct stat st{};
+    return !path.IsEmpty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool TMainForm::HasCommandlineSwitch(const AnsiString& sw) {
+    for (int i = 1; i <= ParamCount(); ++i)
+        if (ParamStr(i).str() == sw.str()) return true;
+    return false;
+}
+
+void TMainForm::DeferCommandlineProcessing() {
+    OwnCommandLinePending = true;
+    TimerDeferredCommandlineProcess->SetEnabled(true);
+}
+
+// A later hand-over replaces an earlier one that has not been interpreted yet.
+void TMainForm::OneInstanceInstanceStarted(TObject*, TStrings* Params) {
+    if (!HandedOverParameters) HandedOverParameters = new TStringList;
+    HandedOverParameters->Clear();
+    for (int i = 0; i < Params->Count(); ++i) HandedOverParameters->Add(Params->Strings(i));
+    TimerDeferredCommandlineProcess->SetEnabled(true);
+}
+
+void TMainForm::TimerDeferredCommandlineProcessTimer(TObject*) {
+    TimerDeferredCommandlineProcess->SetEnabled(false);
+    if (OwnCommandLinePending) {
+        // The tray may not have been ready when the program started.
+        RecreateTrayIcon();
+        ProcessOwnCommandline();
+        return;
+    }
+    if (!HandedOverParameters || HandedOverParameters->Count() == 0) {
+        // A second start without arguments: the running one comes forward.
+        MessageBeep(0);
+        if (!Visible()) RestoreMainWindow(true);
+        else BringMainWindowToFront();
+        return;
+    }
+    ProcessCommandlineArgs(HandedOverParameters, false);
+    // The list may have gone with a shutdown inside the interpretation.
+    if (HandedOverParameters) HandedOverParameters->Clear();
+}
+
+bool TMainForm::ProcessOwnCommandline() {
+    OwnCommandLinePending = false;
+    TStringList args;
+    for (int i = 1; i <= ParamCount(); ++i) args.Add(ParamStr(i));
+    ProcessCommandlineArgs(&args, true);
+    return true;
+}
+
+bool TMainForm::ProcessCommandlineArgs(TStrings* args, bool ownStart) {
+    if (args->Count() == 0) return true;
+    // The own start's window state was settled before the window showed.
+    if (!ownStart) {
+        if (Has(args, "-maximize")) RestoreMaximized();
+        else if (Has(args, "-show")) RestoreOrBringToFront();
+        else if (Has(args, "-minimize")) MinimizeMainWindow();
+    }
+    if (Has(args, "-printnext")) PrintNextCapture = true;
+    if (Has(args, "-scan")) AcquireFromScanner(false);
+    if (Has(args, "-scandialog")) AcquireFromScanner(true);
+    if (Has(args, "-capture")) {
+        AnsiString name;
+        if (!ValueOf(args, "-capture", name)) {
+            ShowMessageGuarded("Error: Pictavo started with commandline -capture but no capture mode specified.  Exiting.");
+            return false;
+        }
+        int mode = -1;
+        for (int i = 0; *kCaptureModeNames[i]; ++i)
+            if (name.str() == kCaptureModeNames[i]) {
+                mode = i;
+                break;
+            }
+        if (mode < 0) {
+            ShowMessageGuarded("Error: Pictavo started with commandline -capture but bad capture mode passed(" + name +
+                               ").  Exiting.");
+            return false;
+        }
+        ScreenShot(mode);
+    }
+    AnsiString path;
+    if (ValueOf(args, "-dir", path) || (!Has(args, "-dir") && ValueOf(args, "-file", path))) {
+        if (FolderExistsOrUnc(path, false)) {
+            SetInitialScreenshotPath(path);
+        } else if (IsFile(path)) {
+            SetInitialScreenshotPath(FolderOf(path));
+            RequestFileHighlight(path, true, false, false);
+        }
+    }
+    // "/autorun" (the start at login) asks for nothing more.
+    if (Has(args, "-ccpath")) CopyPathToClipboardPopMenuClick(this);
+    if (Has(args, "-ccbitmap")) CopyBitmapToClipboardPopMenuClick(this);
+    if (Has(args, "-ccfile")) CopyFileToClipboardPopMenuClick(this);
+    AnsiString format;
+    if (ValueOf(args, "-format", format))
+        for (int i = 0; i < int(std::size(kFormatNames)); ++i)
+            if (format.str() == kFormatNames[i]) OptionsForm->ComboBoxDefaultImageFormat->SetItemIndex(i);
+    // "/" starts a switch ("/autorun") unless it starts an existing absolute path.
+    const AnsiString first = args->Strings(0);
+    if (first.IsEmpty() || first[1] == '-') return true;
+    if (first[1] == '/' && !FolderExistsOrUnc(first, false) && !IsFile(first)) return true;
+    AnsiString folder;
+    if (FolderExistsOrUnc(first, false)) {
+        folder = first;
+    } else if (IsFile(first)) {
+        folder = FolderOf(first);
+        RequestFileHighlight_Select(first, true);
+    }
+    if (!folder.IsEmpty()) {
+        SetInitialScreenshotPath(folder);
+        if (IsMainWindowHidden()) RestoreMainWindow(true);
+        else BringMainWindowToFront();
+    }
+    return true;
+}

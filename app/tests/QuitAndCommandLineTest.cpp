@@ -1,0 +1,509 @@
+// The main form's message map, close query, quit protocol and end of session, and the
+// command line (own and handed over), on the program's forms with the fake desktop and tray.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/ProgramEntry.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/system/OneInstance.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/JamShellList.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Session.h"
+#include "platform/ui/TBXItem.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/testing/WindowRequests.h"
+#include "storage/rsStorage.h"
+
+#include "capturectl/CaptureSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+const char* const kShownForQuit =
+    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+
+class QuitAndCommandLine : public ProgramFormsTest {
+protected:
+    void Start(const std::string& settings = kShownForQuit) {
+        CreateForms();
+        for (TTBXItem** item : {&MainForm->ShowMainwindowItem, &MainForm->Item_HideMainWindow,
+                                &MainForm->ItemAutoTimer, &MainForm->ItemUpdate})
+            *item = CreateComponent<TTBXItem>(MainForm);
+        WriteSettings(settings);
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+        pending::ClearCalls();
+    }
+    void TearDown() override {
+        SetCommandLineArguments({});
+        ProgramFormsTest::TearDown();
+        SetCaptureSteps(previousSteps_);
+    }
+    // A capture request shows as the entry's first later member; nothing sleeps or grabs.
+    struct NoGrabs : ICaptureSteps {
+        void Sleep(int) override {}
+        TBitmap* CaptureWholeDesktop(TASGScreenCapture&) override { return nullptr; }
+        TBitmap* SpeedCaptureDesktop(TASGScreenCapture&) override { return nullptr; }
+        TBitmap* CaptureSelection(TASGScreenCapture&, int, int, int, int) override { return nullptr; }
+        TBitmap* CaptureSpecificRegionPure(TASGScreenCapture&, int, int, int, int) override { return nullptr; }
+        TBitmap* CaptureObjectByHWNDDeluxe(TASGScreenCapture&, HWND, bool, AnsiString&, bool, bool, bool, int, bool,
+                                           int) override {
+            return nullptr;
+        }
+    } noGrabs_;
+    ICaptureSteps* previousSteps_ = SetCaptureSteps(&noGrabs_);
+    // Counts the closes started; the close query itself is not run.
+    void CountCloses() {
+        MainForm->OnCloseQuery = TCloseQueryEvent::FromFunction([this](TObject*, bool& canClose) {
+            ++closes_;
+            canClose = false;
+        });
+    }
+    bool Called(const std::string& member) { return pending::WasCalled(member); }
+    std::vector<std::string> Journal() { return pending::Members(); }
+    std::vector<std::string> Only(const std::vector<std::string>& wanted) {
+        std::vector<std::string> out;
+        for (const std::string& m : pending::Members())
+            if (std::find(wanted.begin(), wanted.end(), m) != wanted.end()) out.push_back(m);
+        return out;
+    }
+    static TStringList* List(std::initializer_list<const char*> items) {
+        auto* l = new TStringList;
+        for (const char* i : items) l->Add(i);
+        return l;
+    }
+    int closes_ = 0;
+};
+
+// ---- the quit protocol --------------------------------------------------------------------
+
+TEST_F(QuitAndCommandLine, QuitMessagesByStateSetTheFlagsAndStartOneClose) {
+    enum State { kNoQuit, kQuitRequested, kInsideCloseQuery, kShutDown };
+    struct Row {
+        UINT msg;
+        WPARAM w;
+        LPARAM l;
+        State state;
+        bool quit, forced;
+        int closes;
+    };
+    const Row rows[] = {
+        {WM_USER, 98, 99, kNoQuit, true, false, 1},
+        {WM_USER, 98, 99, kQuitRequested, true, false, 0},
+        {WM_USER, 98, 99, kInsideCloseQuery, true, false, 0},
+        {WM_USER, 98, 99, kShutDown, true, false, 0},
+        {WM_USER, 98, 97, kNoQuit, false, false, 0},
+        {WM_USER, 0, 0, kNoQuit, false, false, 0},
+        {WM_CLOSE, 98, 99, kNoQuit, true, true, 1},
+        {WM_CLOSE, 98, 99, kQuitRequested, true, false, 0},
+        {WM_CLOSE, 98, 99, kInsideCloseQuery, true, true, 0},
+        {WM_CLOSE, 98, 99, kShutDown, true, false, 0},
+        {WM_CLOSE, 98, 97, kNoQuit, false, false, 0},
+        {WM_CLOSE, 98, 97, kInsideCloseQuery, false, false, 0},
+        {WM_CLOSE, 0, 0, kNoQuit, false, false, 1},
+        {WM_CLOSE, 0, 0, kQuitRequested, true, false, 0},
+        {WM_CLOSE, 0, 0, kInsideCloseQuery, false, false, 0},
+        {WM_CLOSE, 0, 0, kShutDown, true, false, 0},
+    };
+    Start();
+    CountCloses();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << r.msg << std::dec << " " << r.w << "/" << r.l << " state "
+                                        << r.state);
+        MainForm->QuitRequested = r.state == kQuitRequested || r.state == kShutDown;
+        MainForm->ForcedQuit = false;
+        MainForm->InsideCloseQuery = r.state == kInsideCloseQuery;
+        MainForm->didshutdown = r.state == kShutDown;
+        closes_ = 0;
+        EXPECT_EQ(MainForm->Perform(r.msg, r.w, r.l), 0);
+        EXPECT_EQ(MainForm->QuitRequested, r.quit);
+        EXPECT_EQ(MainForm->ForcedQuit, r.forced);
+        EXPECT_EQ(closes_, r.closes);
+    }
+    MainForm->InsideCloseQuery = false;
+    MainForm->didshutdown = false;
+}
+
+// ---- the close query ----------------------------------------------------------------------
+
+TEST_F(QuitAndCommandLine, CloseQueryDecidesByStartUpQuitOptionAndSaveAnswer) {
+    struct Row {
+        const char* name;
+        bool initializeStarted, quit, forced, closeToTray, hidden, saveAnswer;
+        bool canClose, minimised, saves, settingsSaved, shutDown, quitAfter;
+    };
+    const Row rows[] = {
+        {"before start-up, no quit", false, false, false, false, false, true, false, false, false, false, false, false},
+        {"before start-up, quit", false, true, false, false, false, true, true, false, true, true, true, true},
+        {"close to tray, shown", true, false, false, true, false, true, false, true, false, false, false, false},
+        {"close to tray, hidden", true, false, false, true, true, true, false, false, false, false, false, false},
+        {"no tray: the quit road", true, false, false, false, false, true, true, false, true, true, true, true},
+        {"quit, save refused", true, true, false, true, false, false, false, false, true, false, false, false},
+        {"forced quit, save refused", true, true, true, true, false, false, true, false, true, true, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Start();
+        MainForm->InitializeStarted = r.initializeStarted;
+        MainForm->QuitRequested = r.quit;
+        MainForm->ForcedQuit = r.forced;
+        OptionsForm->MinimizeTrayCheckBox->SetChecked(r.closeToTray);
+        if (r.hidden) MainForm->Hide();
+        pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", r.saveAnswer);
+        pending::ClearCalls();
+        bool canClose = !r.canClose;
+        MainForm->FormCloseQuery(MainForm, canClose);
+        EXPECT_EQ(canClose, r.canClose);
+        EXPECT_FALSE(MainForm->InsideCloseQuery);
+        EXPECT_EQ(!r.hidden && !MainForm->Visible(), r.minimised);
+        const auto saves = Only({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SaveSettings",
+                                 "TMainForm::UnregisterHotkeys"});
+        std::vector<std::string> expected;
+        if (r.minimised || r.saves) expected.push_back("TMainForm::ConditionallySaveCurrentFile");
+        if (r.settingsSaved) expected.push_back("TMainForm::SaveSettings");
+        if (r.shutDown) expected.push_back("TMainForm::UnregisterHotkeys");
+        EXPECT_EQ(saves, expected);
+        if (r.saves) {
+            EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+                      "true, false, false, false, \"\", false, false, \"\"");
+        }
+        EXPECT_EQ(MainForm->didshutdown, r.shutDown);
+        EXPECT_EQ(MainForm->QuitRequested, r.quitAfter);
+        FreeProgramForms();
+        pending::Reset();
+    }
+}
+
+TEST_F(QuitAndCommandLine, WithoutSaveOnExitNothingIsSavedAndASecondCloseAfterShutdownGoesAtOnce) {
+    Start();
+    MainForm->ShouldSaveOnExit = false;
+    MainForm->QuitRequested = true;
+    MainForm->HandedOverParameters = List({"-x"});
+    bool canClose = false;
+    MainForm->FormCloseQuery(MainForm, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_FALSE(Called("TMainForm::ConditionallySaveCurrentFile"));
+    EXPECT_FALSE(Called("TMainForm::SaveSettings"));
+    EXPECT_TRUE(MainForm->didshutdown);
+    EXPECT_EQ(MainForm->HandedOverParameters, nullptr);
+    EXPECT_FALSE(MainForm->rsStorage1->Active());
+    EXPECT_FALSE(MainForm->JamShellList->Enabled());
+    EXPECT_FALSE(MainForm->JamShellList->OnLayoutChange == TNotifyEvent(MainForm, &TMainForm::ShellListWindowProc))
+        << "the scroll-bar rule is gone";
+
+    pending::ClearCalls();
+    MainForm->ShouldSaveOnExit = true;
+    canClose = false;
+    MainForm->FormCloseQuery(MainForm, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(QuitAndCommandLine, NestedCloseQueryAnswersFromTheQuitFlags) {
+    Start();
+    MainForm->QuitRequested = true;
+    pending::ClearCalls();
+    // The save question pumps messages; a close query entered from there answers at once.
+    bool nested = false;
+    MainForm->InsideCloseQuery = true;
+    MainForm->FormCloseQuery(MainForm, nested);
+    EXPECT_TRUE(nested);
+    EXPECT_TRUE(Journal().empty());
+    MainForm->QuitRequested = false;
+    MainForm->FormCloseQuery(MainForm, nested);
+    EXPECT_FALSE(nested);
+    EXPECT_TRUE(MainForm->InsideCloseQuery) << "the outer close query still runs";
+    MainForm->InsideCloseQuery = false;
+}
+
+// ---- end of session -----------------------------------------------------------------------
+
+TEST_F(QuitAndCommandLine, EndOfSessionQuitsAndSavesUnlessSkipped) {
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skip" : "save");
+        Start();
+        OptionsForm->CheckBoxSkipSaveSettingsOnShutdown->SetChecked(skip);
+        // A refused image save does not stop the end of the session.
+        pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+        EXPECT_EQ(MainForm->Perform(WM_QUERYENDSESSION, 0, 0), 1);
+        EXPECT_TRUE(MainForm->QuitRequested);
+        EXPECT_TRUE(MainForm->ForcedQuit);
+        EXPECT_EQ(MainForm->ShouldSaveOnExit, !skip);
+        EXPECT_EQ(Called("TMainForm::ConditionallySaveCurrentFile"), !skip);
+        EXPECT_FALSE(MainForm->didshutdown) << "no close yet";
+        pending::ClearCalls();
+        EXPECT_EQ(MainForm->Perform(WM_ENDSESSION, 0, 0), 1);
+        EXPECT_TRUE(MainForm->didshutdown);
+        EXPECT_TRUE(Application->Terminated());
+        EXPECT_EQ(Called("TMainForm::SaveSettings"), !skip);
+        EXPECT_EQ(Called("TMainForm::ConditionallySaveCurrentFile"), !skip);
+        FreeProgramForms();
+        pending::Reset();
+        ui_detail::ResetTerminated();
+    }
+}
+
+TEST_F(QuitAndCommandLine, EndOfSessionWithoutLeaveToAskCountsTheQuestionAsCancelled) {
+    Start();
+    SetSessionInteractionAllowed(false);
+    MainForm->Perform(WM_QUERYENDSESSION, 0, 0);
+    MainForm->Perform(WM_ENDSESSION, 1, 0);
+    SetSessionInteractionAllowed(true);
+    EXPECT_FALSE(Called("TMainForm::ConditionallySaveCurrentFile"));
+    EXPECT_TRUE(Called("TMainForm::SaveSettings")) << "the forced quit passes the cancelled question";
+    EXPECT_TRUE(MainForm->didshutdown);
+}
+
+// ---- window manager requests --------------------------------------------------------------
+
+TEST_F(QuitAndCommandLine, WindowManagerCloseReachesWMCloseUntilAQuitIsRequested) {
+    Start();
+    OptionsForm->MinimizeTrayCheckBox->SetChecked(true);
+    ASSERT_TRUE(MainForm->Visible());
+    uitest::RequestWindowClose(MainForm);
+    EXPECT_FALSE(MainForm->Visible()) << "Close to Tray puts the window away";
+    EXPECT_FALSE(Application->Terminated());
+    MainForm->Show();
+    CountCloses();
+    MainForm->QuitRequested = true;
+    uitest::RequestWindowClose(MainForm);
+    EXPECT_EQ(closes_, 0) << "a quit is already on its way";
+    MainForm->QuitRequested = false;
+    OptionsForm->MinimizeTrayCheckBox->SetChecked(false);
+    MainForm->OnCloseQuery = TCloseQueryEvent(MainForm, &TMainForm::FormCloseQuery);
+    uitest::RequestWindowClose(MainForm);
+    EXPECT_TRUE(MainForm->didshutdown);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(QuitAndCommandLine, UnaskedMinimiseIsUndoneAndTheProgramMinimisesItself) {
+    Start();
+    MainForm->SetWindowState(wsMaximized);
+    // As the window manager's minimise reaches the form: iconified, then the command.
+    MainForm->SetWindowState(wsMinimized);
+    MainForm->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+              "true, false, false, false, \"\", false, true, \"\"")
+        << "MinimizeMainWindow ran";
+    EXPECT_FALSE(MainForm->Visible() && MainForm->WindowState() != wsMinimized && !Application->IsMinimized());
+    MainForm->RestoreMainWindow(true);
+
+    // A minimise the program refuses does not stand.
+    MainForm->SetWindowState(wsNormal);
+    MainForm->ModalMessageShowing = true;
+    MainForm->SetWindowState(wsMinimized);
+    MainForm->Perform(WM_SYSCOMMAND, SC_MINIMIZE | 0x3, 0);
+    EXPECT_EQ(MainForm->WindowState(), wsNormal);
+    EXPECT_TRUE(MainForm->Visible());
+    MainForm->ModalMessageShowing = false;
+}
+
+TEST_F(QuitAndCommandLine, DisplayChangeRefreshesTheMonitorsAndMovesNoForm) {
+    Start();
+    MainForm->SetBounds(40, 50, 700, 500);
+    const TRect before = MainForm->BoundsRect();
+    TScreen* const screen = Screen;
+    desktop::MonitorInfo left, right;
+    left.Bounds = left.WorkArea = Rect(0, 0, 1024, 768);
+    left.Primary = true;
+    right.Bounds = right.WorkArea = Rect(1024, 0, 2048, 768);
+    fake_->SetMonitors({left, right});
+    MainForm->Perform(WM_DISPLAYCHANGE, 24, 0);
+    EXPECT_EQ(Screen, screen);
+    EXPECT_EQ(Screen->MonitorCount(), 2);
+    EXPECT_EQ(MainForm->BoundsRect(), before);
+}
+
+// ---- the window-state switches of the own start -------------------------------------------
+
+TEST_F(QuitAndCommandLine, WindowStateSwitchesMatchExactlyAndTheFirstPresentWins) {
+    struct Row {
+        std::vector<AnsiString> args;
+        bool startMinimizedOption;
+        int state;
+    };
+    const Row rows[] = {
+        {{"-minimize", "-maximize"}, false, 2},
+        {{"-show", "-minimize"}, true, 0},
+        {{"-minimize"}, false, 1},
+        {{"-Maximize"}, false, 0},
+        {{"-Maximize"}, true, 1},
+        {{"-maximize"}, true, 2},
+        {{}, true, 1},
+        {{"x-show"}, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args.empty() ? std::string("(none)") : r.args[0].str());
+        CreateForms();
+        WriteSettings(r.startMinimizedOption ? "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=True\n"
+                                             : kShownForQuit);
+        SetCommandLineArguments(r.args);
+        MainForm->DoInitialize();
+        ApplyWindowStateSwitches();
+        EXPECT_EQ(MainForm->StartupWindowState, r.state);
+        FreeProgramForms();
+    }
+}
+
+// ---- the command line ---------------------------------------------------------------------
+
+TEST_F(QuitAndCommandLine, CaptureSwitchChecksItsModeExactly) {
+    Start();
+    struct Row {
+        std::initializer_list<const char*> args;
+        const char* message;  // null: no message
+        int mode;             // -1: no capture
+        bool result;
+    };
+    const Row rows[] = {
+        {{"-capture"}, "Error: Pictavo started with commandline -capture but no capture mode specified.  Exiting.", -1,
+         false},
+        {{"-capture", "Region"},
+         "Error: Pictavo started with commandline -capture but bad capture mode passed(Region).  Exiting.", -1, false},
+        {{"-CAPTURE", "region"}, nullptr, 3, true},
+        {{"-capture", "unknown"}, nullptr, 6, true},
+        {{"-capture", "external"}, nullptr, 12, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(*r.args.begin());
+        pending::ClearCalls();
+        const size_t shownBefore = uitest::ShownMessageBoxes().size();
+        if (r.message) uitest::ScriptMessageBoxes({mrOk});
+        std::unique_ptr<TStringList> args(List(r.args));
+        EXPECT_EQ(MainForm->ProcessCommandlineArgs(args.get(), false), r.result);
+        const auto& shown = uitest::ShownMessageBoxes();
+        if (r.message) {
+            ASSERT_EQ(shown.size(), shownBefore + 1);
+            EXPECT_EQ(shown.back().Text, r.message);
+        } else {
+            EXPECT_EQ(shown.size(), shownBefore);
+        }
+        EXPECT_EQ(Called("TMainForm::ApplyDefaultCommentToMemo"), r.mode >= 0);
+        if (r.mode >= 0) {
+            EXPECT_EQ(MainForm->LastCaptureMode, r.mode);
+        }
+    }
+}
+
+TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
+    Start();
+    const std::string dir = std::filesystem::path(MainForm->ConfigFolder.str()).parent_path().string() + "/shots";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/a.png";
+    WriteFileText(file, "x");
+    struct Row {
+        std::vector<std::string> args;
+        std::vector<std::string> journal;  // the members of interest, in order
+        std::vector<std::string> lastArgs;  // SetInitialScreenshotPath, RequestFileHighlight
+    };
+    const std::vector<std::string> members = {"TMainForm::ApplyDefaultCommentToMemo", "TMainForm::SetInitialScreenshotPath",
+                                              "TMainForm::RequestFileHighlight", "TMainForm::AcquireFromScanner",
+                                              "TMainForm::CopyPathToClipboardPopMenuClick",
+                                              "TMainForm::CopyBitmapToClipboardPopMenuClick",
+                                              "TMainForm::CopyFileToClipboardPopMenuClick"};
+    const Row rows[] = {
+        {{"-dir", dir, "-capture", "region"},
+         {"TMainForm::ApplyDefaultCommentToMemo", "TMainForm::SetInitialScreenshotPath"},
+         {"\"" + dir + "\"", ""}},
+        {{"-dir", file}, {"TMainForm::SetInitialScreenshotPath", "TMainForm::RequestFileHighlight"},
+         {"\"" + dir + "/\"", "\"" + file + "\", true, false, false"}},
+        {{"-dir", dir + "/missing"}, {}, {"", ""}},
+        {{"-file", file, "-dir", ""}, {}, {"", ""}},
+        {{"-FILE", dir}, {"TMainForm::SetInitialScreenshotPath"}, {"\"" + dir + "\"", ""}},
+        {{"-scandialog", "-ccfile", "-scan", "-ccpath", "-ccbitmap"},
+         {"TMainForm::AcquireFromScanner", "TMainForm::AcquireFromScanner",
+          "TMainForm::CopyPathToClipboardPopMenuClick", "TMainForm::CopyBitmapToClipboardPopMenuClick",
+          "TMainForm::CopyFileToClipboardPopMenuClick"},
+         {"", ""}},
+        {{"/autorun"}, {}, {"", ""}},
+        {{"/nowhere/a.png"}, {}, {"", ""}},
+        {{""}, {}, {"", ""}},
+        {{file}, {"TMainForm::RequestFileHighlight", "TMainForm::SetInitialScreenshotPath"},
+         {"\"" + dir + "/\"", "\"" + file + "\", true, false, false"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args[0] + (r.args.size() > 1 ? " " + r.args[1] : ""));
+        pending::ClearCalls();
+        TStringList args;
+        for (const std::string& a : r.args) args.Add(a);
+        EXPECT_TRUE(MainForm->ProcessCommandlineArgs(&args, false));
+        EXPECT_EQ(Only(members), r.journal);
+        if (!r.lastArgs[0].empty()) {
+            EXPECT_EQ(pending::LastArguments("TMainForm::SetInitialScreenshotPath"), r.lastArgs[0]);
+        }
+        if (!r.lastArgs[1].empty()) {
+            EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), r.lastArgs[1]);
+        }
+    }
+}
+
+TEST_F(QuitAndCommandLine, FormatAndPrintNextSwitches) {
+    Start();
+    OptionsForm->ComboBoxDefaultImageFormat->SetItemIndex(1);
+    std::unique_ptr<TStringList> upper(List({"-format", "BMP"}));
+    MainForm->ProcessCommandlineArgs(upper.get(), false);
+    EXPECT_EQ(OptionsForm->ComboBoxDefaultImageFormat->ItemIndex(), 1);
+    std::unique_ptr<TStringList> lower(List({"-printnext", "-format", "bmp"}));
+    MainForm->ProcessCommandlineArgs(lower.get(), true);
+    EXPECT_EQ(OptionsForm->ComboBoxDefaultImageFormat->ItemIndex(), 4);
+    EXPECT_TRUE(MainForm->PrintNextCapture);
+}
+
+TEST_F(QuitAndCommandLine, WindowStateSwitchesCountOnlyWhenHandedOver) {
+    Start();
+    std::unique_ptr<TStringList> args(List({"-MAXIMIZE"}));
+    MainForm->ProcessCommandlineArgs(args.get(), true);
+    EXPECT_NE(MainForm->WindowState(), wsMaximized) << "the own start's switch was handled before";
+    MainForm->ProcessCommandlineArgs(args.get(), false);
+    EXPECT_EQ(MainForm->WindowState(), wsMaximized);
+    std::unique_ptr<TStringList> minimize(List({"-minimize", "-show"}));
+    MainForm->ProcessCommandlineArgs(minimize.get(), false);
+    EXPECT_TRUE(MainForm->Visible()) << "-show wins over -minimize";
+    std::unique_ptr<TStringList> only(List({"-minimize"}));
+    MainForm->ProcessCommandlineArgs(only.get(), false);
+    EXPECT_FALSE(MainForm->Visible() && !Application->IsMinimized());
+    MainForm->RestoreMainWindow(true);
+}
+
+TEST_F(QuitAndCommandLine, HandOverWaitsWhileTheOwnLineIsPendingAndAnEmptyOneBringsTheWindowBack) {
+    Start();
+    SetCommandLineArguments({"-printnext"});
+    MainForm->DeferCommandlineProcessing();
+    EXPECT_TRUE(MainForm->TimerDeferredCommandlineProcess->Enabled());
+    std::unique_ptr<TStringList> handed(List({"-capture", "screen"}));
+    MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, handed.get());
+    ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
+    EXPECT_FALSE(MainForm->OwnCommandLinePending);
+    EXPECT_TRUE(MainForm->PrintNextCapture) << "the own line ran";
+    EXPECT_FALSE(Called("TMainForm::ApplyDefaultCommentToMemo")) << "the hand-over waits";
+    ASSERT_NE(MainForm->HandedOverParameters, nullptr);
+    EXPECT_EQ(MainForm->HandedOverParameters->Count(), 2);
+
+    // The next hand-over replaces it and runs.
+    std::unique_ptr<TStringList> next(List({"-capture", "region"}));
+    MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, next.get());
+    ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
+    EXPECT_EQ(MainForm->LastCaptureMode, 3);
+    EXPECT_EQ(MainForm->HandedOverParameters->Count(), 0);
+
+    // A second start without arguments: a beep, and the hidden window comes back.
+    MainForm->MinimizeMainWindow();
+    ASSERT_FALSE(MainForm->Visible());
+    const int beeps = BeepCount();
+    TStringList none;
+    MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, &none);
+    ASSERT_TRUE(uitest::WaitUntil([] { return MainForm->Visible(); }));
+    EXPECT_EQ(BeepCount(), beeps + 1);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+// The single-instance component: one running Pictavo per user and X display. The first
+// instance holds an flock on a lock file for its life (the kernel drops it with the
+// process, so a crash leaves nothing stale) and listens on a Unix socket; a second start
+// connects, hands its arguments 1 to N over (at most ten, each at most 8191 bytes, cut at
+// a UTF-8 character boundary), waits for the acknowledgement and ends. The running
+// instance gets them in OnInstanceStarted on the GUI thread (the UI layer watches the
+// socket, see DescriptorWatch.h; without a watcher call HandleConnections).
+//
+// Lock file and socket are SemaphoreAppName + "." + the display name ("/" replaced by
+// "_") with ".lock" and ".socket", in $XDG_RUNTIME_DIR, else in a private folder
+// "pictavo-<uid>" of the temporary folder; the folder must be the user's own, mode 0700.
+// Only peers of the same user id are heard, and the second start talks only to a server of
+// its own user id.
+//
+// Wire format: "PVI1", a count, then for each argument its length and bytes; numbers are
+// 32-bit little-endian. The server answers one byte "A". Anything malformed is dropped.
+
+#include "platform/core/Component.h"
+#include "platform/core/Strings.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using TInstanceStartedEvent = TClosure<void(TObject* Sender, TStrings* Params)>;
+
+class TOneInstance : public TComponent {
+    PICTAVO_CLASS(TOneInstance)
+public:
+    static constexpr int kMaxArguments = 10;
+    static constexpr int kMaxArgumentBytes = 8191;
+    static constexpr int kDefaultWaitMs = 10000;
+
+    explicit TOneInstance(TComponent* AOwner);
+    ~TOneInstance() override;
+
+    // Init is called by the program (true) or when the component is loaded (false).
+    bool ManuallyInit() const { return manuallyInit_; }
+    void SetManuallyInit(bool v) { manuallyInit_ = v; }
+    // Whether a hand-over also restores the application; the program does that itself.
+    bool ShowOnNewInstance() const { return showOnNewInstance_; }
+    void SetShowOnNewInstance(bool v) { showOnNewInstance_ = v; }
+    // A second start ends with _exit(0) after the hand-over; else Init returns and
+    // IsFirstInstance answers false.
+    bool UseHaltToExit() const { return useHaltToExit_; }
+    void SetUseHaltToExit(bool v) { useHaltToExit_ = v; }
+    const AnsiString& SemaphoreAppName() const { return appName_; }
+    void SetSemaphoreAppName(const AnsiString& v) { appName_ = v; }
+
+    // The check. Without a usable folder, or when no first instance answers within the
+    // wait, this is a further first instance (IsFirstInstance true, not listening).
+    bool Init();
+    bool IsFirstInstance() const { return first_; }
+
+    TInstanceStartedEvent OnInstanceStarted;
+
+    // Accepts the waiting second starts and fires OnInstanceStarted for each valid one.
+    void HandleConnections();
+    // The listening socket; -1 when not listening.
+    int Handle() const { return listenFd_; }
+
+    // For tests and tools: the arguments handed over (default: the process's own 1 to N),
+    // the longest wait for a first instance, the folder and display name used.
+    void SetArguments(const std::vector<std::string>& args) { args_ = args; argsSet_ = true; }
+    void SetWaitMs(int ms) { waitMs_ = ms; }
+    void SetFolder(const std::string& folder) { folder_ = folder; }
+    void SetDisplayName(const std::string& display) { display_ = display; displaySet_ = true; }
+    std::string SocketPath() const;
+    std::string LockPath() const;
+
+private:
+    bool ResolveFolder();
+    std::string BaseName() const;
+    bool Listen();
+    enum class HandOverResult { NoServer, Delivered, Failed };
+    HandOverResult HandOver(std::chrono::steady_clock::time_point deadline);
+    void StopListening();
+
+    bool manuallyInit_ = false;
+    bool showOnNewInstance_ = true;
+    bool useHaltToExit_ = true;
+    AnsiString appName_;
+    bool first_ = false;
+    int lockFd_ = -1;
+    int listenFd_ = -1;
+    int waitMs_ = kDefaultWaitMs;
+    std::vector<std::string> args_;
+    bool argsSet_ = false;
+    std::string folder_;
+    std::string display_;
+    bool displaySet_ = false;
+};
+
+namespace one_instance {
+// The argument cut to at most limit bytes without splitting a UTF-8 character.
+std::string CutAtCharacter(const std::string& text, size_t limit);
+// The message a second start sends.
+std::string EncodeArguments(const std::vector<std::string>& args);
+// False for anything malformed or over the limits.
+bool DecodeArguments(const std::string& message, std::vector<std::string>& args);
+}  // namespace one_instance

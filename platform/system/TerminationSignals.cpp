@@ -1,0 +1,59 @@
+#include "platform/system/TerminationSignals.h"
+
+#include "platform/system/DescriptorWatch.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_pipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    if (g_pipe[1] >= 0) (void)!write(g_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+}  // namespace
+
+int InstallTerminationSignals() {
+    if (g_pipe[0] >= 0) return g_pipe[0];
+    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return -1;
+    }
+    struct sigaction sa = {};
+    sa.sa_handler = &OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : kSignals) sigaction(sig, &sa, nullptr);
+    return g_pipe[0];
+}
+
+int DrainTerminationSignals() {
+    if (g_pipe[0] < 0) return 0;
+    int count = 0;
+    char buffer[64];
+    for (;;) {
+        const ssize_t n = read(g_pipe[0], buffer, sizeof buffer);
+        if (n > 0) count += int(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else break;
+    }
+    return count;
+}
+
+void RemoveTerminationSignals() {
+    if (g_pipe[0] < 0) return;
+    for (int sig : kSignals) std::signal(sig, SIG_DFL);
+    if (IDescriptorWatcher* w = DescriptorWatcher()) w->Unwatch(g_pipe[0]);
+    close(g_pipe[0]);
+    close(g_pipe[1]);
+    g_pipe[0] = g_pipe[1] = -1;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// SIGTERM, SIGHUP and SIGINT as an ordinary end of the session: a self-pipe turns each into
+// a readable byte, so the GUI thread (not the signal handler) decides how the program ends.
+
+// Installs the handlers once and answers the pipe's read end (-1 when it cannot be made).
+int InstallTerminationSignals();
+// Reads what the pipe holds; the number of signals that arrived since the last call.
+int DrainTerminationSignals();
+// Puts the default handlers back and closes the pipe.
+void RemoveTerminationSignals();

@@ -1,0 +1,256 @@
+#include "platform/system/OneInstance.h"
+
+#include "platform/core/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class OneInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = scratch_.File("run");
+        ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
+    }
+
+    std::unique_ptr<TOneInstance> Make(const std::vector<std::string>& args = {}, int waitMs = 5000) {
+        auto one = std::make_unique<TOneInstance>(nullptr);
+        one->SetSemaphoreAppName("Pictavo");
+        one->SetFolder(folder_);
+        one->SetDisplayName(":7/x");
+        one->SetUseHaltToExit(false);
+        one->SetWaitMs(waitMs);
+        one->SetArguments(args);
+        one->OnInstanceStarted = TInstanceStartedEvent::FromFunction([this](TObject*, TStrings* params) {
+            std::vector<std::string> got;
+            for (int i = 0; i < params->Count(); ++i) got.push_back(params->Strings(i).str());
+            received_.push_back(got);
+        });
+        return one;
+    }
+
+    // Handles the first instance's connections until count hand-overs arrived or time is up.
+    void Pump(TOneInstance& first, size_t count, int ms = 5000) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (received_.size() < count && Clock::now() < deadline) {
+            first.HandleConnections();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    // A raw peer: sends bytes and answers what came back (empty when the server hung up).
+    std::string SendRaw(TOneInstance& first, const std::string& bytes) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, first.SocketPath().c_str());
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        (void)!write(fd, bytes.data(), bytes.size());
+        shutdown(fd, SHUT_WR);
+        first.HandleConnections();
+        char answer[4];
+        const ssize_t n = read(fd, answer, sizeof answer);
+        close(fd);
+        return n > 0 ? std::string(answer, size_t(n)) : std::string();
+    }
+
+    ScratchDir scratch_;
+    std::string folder_;
+    std::vector<std::vector<std::string>> received_;
+};
+
+TEST_F(OneInstanceTest, SecondStartInProcessHandsItsArgumentsOver) {
+    auto first = Make();
+    ASSERT_TRUE(first->Init());
+    EXPECT_TRUE(first->IsFirstInstance());
+    EXPECT_GE(first->Handle(), 0);
+    EXPECT_EQ(first->SocketPath(), folder_ + "/Pictavo.:7_x.socket");
+    struct stat st{};
+    ASSERT_EQ(stat(first->SocketPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    auto second = Make({"-capture", "region"});
+    bool secondFirst = true;
+    std::thread t([&] {
+        second->Init();
+        secondFirst = second->IsFirstInstance();
+    });
+    Pump(*first, 1);
+    t.join();
+    EXPECT_FALSE(secondFirst);
+    ASSERT_EQ(received_.size(), 1u);
+    EXPECT_EQ(received_[0], (std::vector<std::string>{"-capture", "region"}));
+}
+
+TEST_F(OneInstanceTest, ForkedSecondStartSendsTenArgumentsCutAtACharacterAndExits) {
+    auto first = Make();
+    ASSERT_TRUE(first->Init());
+    // 8190 bytes, then a two-byte character that does not fit in 8191.
+    const std::string longArg = std::string(8190, 'a') + "\xC3\xA9";
+    std::vector<std::string> args = {longArg};
+    for (int i = 1; i < 11; ++i) args.push_back("a" + std::to_string(i));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        TOneInstance second(nullptr);
+        second.SetSemaphoreAppName("Pictavo");
+        second.SetFolder(folder_);
+        second.SetDisplayName(":7/x");
+        second.SetArguments(args);
+        second.Init();  // halts with 0 after the hand-over
+        _exit(3);
+    }
+    Pump(*first, 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(received_.size(), 1u);
+    ASSERT_EQ(received_[0].size(), 10u);
+    EXPECT_EQ(received_[0][0], std::string(8190, 'a'));
+    EXPECT_EQ(received_[0][9], "a9");
+}
+
+TEST_F(OneInstanceTest, PeerOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+    // A folder the other user can reach: the peer check, not the file system, must refuse.
+    char shared[] = "/tmp/pictavo-peer-XXXXXX";
+    ASSERT_NE(mkdtemp(shared), nullptr);
+    folder_ = shared;
+    auto first = Make();
+    ASSERT_TRUE(first->Init());
+    chmod(folder_.c_str(), 0711);
+    chmod(first->SocketPath().c_str(), 0666);
+    const std::string message = one_instance::EncodeArguments({"-capture", "screen"});
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, first->SocketPath().c_str());
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) _exit(4);
+        (void)!write(fd, message.data(), message.size());
+        char answer = 0;
+        _exit(read(fd, &answer, 1) == 1 ? 5 : 0);
+    }
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
+        first->HandleConnections();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    first.reset();
+    std::filesystem::remove_all(shared);
+    ASSERT_EQ(done, pid);
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // connected, heard nothing
+    EXPECT_TRUE(received_.empty());
+}
+
+TEST_F(OneInstanceTest, HolderKilledLeavesNoLock) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        TOneInstance holder(nullptr);
+        holder.SetSemaphoreAppName("Pictavo");
+        holder.SetFolder(folder_);
+        holder.SetDisplayName(":7/x");
+        holder.SetArguments({});
+        holder.Init();
+        (void)!write(ready[1], "r", 1);
+        for (;;) pause();
+    }
+    char r = 0;
+    ASSERT_EQ(read(ready[0], &r, 1), 1);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    auto next = Make({}, 2000);
+    const auto start = Clock::now();
+    ASSERT_TRUE(next->Init());
+    EXPECT_TRUE(next->IsFirstInstance());
+    EXPECT_GE(next->Handle(), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST_F(OneInstanceTest, NoServerWithinTheWaitMakesAFurtherFirstInstance) {
+    auto probe = Make();
+    const int lock = open((folder_ + "/Pictavo.:7_x.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    auto late = Make({"x"}, 300);
+    ASSERT_TRUE(late->Init());
+    EXPECT_TRUE(late->IsFirstInstance());
+    EXPECT_EQ(late->Handle(), -1);
+    close(lock);
+}
+
+TEST_F(OneInstanceTest, FolderOpenToOthersIsNotUsed) {
+    chmod(folder_.c_str(), 0755);
+    auto one = Make();
+    EXPECT_TRUE(one->Init());
+    EXPECT_TRUE(one->IsFirstInstance());
+    EXPECT_EQ(one->Handle(), -1);
+}
+
+TEST_F(OneInstanceTest, MalformedMessagesAreDropped) {
+    auto first = Make();
+    ASSERT_TRUE(first->Init());
+    std::string good = one_instance::EncodeArguments({"a", "b"});
+    std::string badMagic = good;
+    badMagic[0] = 'X';
+    std::string tooMany = good;
+    tooMany[4] = 11;
+    std::string tooLong = one_instance::EncodeArguments({"a"});
+    tooLong[8] = char(0x00);
+    tooLong[9] = char(0x20);  // 8192 bytes announced
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"bad magic", badMagic},
+        {"eleven announced", tooMany},
+        {"argument over the limit", tooLong},
+        {"trailing bytes", good + "z"},
+        {"cut short", good.substr(0, good.size() - 1)},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SendRaw(*first, c.bytes), "");
+    }
+    EXPECT_TRUE(received_.empty());
+    EXPECT_EQ(SendRaw(*first, good), "A");
+    ASSERT_EQ(received_.size(), 1u);
+    EXPECT_EQ(received_[0], (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(OneInstanceCut, KeepsWholeCharacters) {
+    EXPECT_EQ(one_instance::CutAtCharacter("abc", 5), "abc");
+    EXPECT_EQ(one_instance::CutAtCharacter("ab\xE2\x82\xAC", 4), "ab");          // euro sign split
+    EXPECT_EQ(one_instance::CutAtCharacter("ab\xE2\x82\xAC", 5), "ab\xE2\x82\xAC");
+    EXPECT_EQ(one_instance::CutAtCharacter("\xF0\x9F\x98\x80z", 4), "\xF0\x9F\x98\x80");
+}
+
+}  // namespace
