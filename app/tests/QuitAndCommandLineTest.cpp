@@ -388,8 +388,9 @@ TEST_F(QuitAndCommandLine, CaptureSwitchChecksItsModeExactly) {
         } else {
             EXPECT_EQ(shown.size(), shownBefore);
         }
-        EXPECT_EQ(Called("TMainForm::ApplyDefaultCommentToMemo"), r.mode >= 0);
-        if (r.mode >= 0) {
+        // Mode 6 reaches the entry, which refuses it before its first step.
+        EXPECT_EQ(Called("TMainForm::ApplyDefaultCommentToMemo"), r.mode >= 0 && r.mode != 6);
+        if (r.mode >= 0 && r.mode != 6) {
             EXPECT_EQ(MainForm->LastCaptureMode, r.mode);
         }
     }
