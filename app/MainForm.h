@@ -32,6 +32,8 @@ class ConfigEntry;
 template <class TEntry>
 class HxConfigManager;
 class TASGScreenCapture;
+class TBitmap;
+
 class TacAppAutoRun;
 class TCheckBox;
 class TImageList;
@@ -445,6 +447,9 @@ public:
     void DetachObjectsFromLayers(TImageEnView* view);
     void ZeroActiveRegion();
     void SyncZoomControls(bool refresh);
+    void UpdateShotFormPlacement();
+    void ZIDScreenCaptureCaptureError(TObject* Sender);
+
     void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
     void ApplyToolbarButtonChecklist();
     void UpdateObjectAntiAliasSetting(bool forceOff);
@@ -454,24 +459,78 @@ public:
     // -- Capture state (set and cleared on the capture road).
     bool CaptureRunning = false;     // the capture entry runs
     bool CaptureInProgress = false;  // from the start of a capture until its end
+    // Modes are the capmode values of capturectl/CaptureModes.h.
+    int LastCaptureMode = 0;       // of the latest accepted request
+    int ComponentCaptureMode = 6;  // handed to the capture step (after the repeat fallback)
+    HWND lastcap = 0;              // the capture's target window
+    bool MainForegroundAtCaptureStart = false;
+    bool MainHiddenAtCaptureStart = false;
+    bool QuickBarWasVisible = false;
+    AnsiString ScrapeText;          // the captured window's text ("%scrapetext%")
+    AnsiString PendingEmailTarget;  // chosen during a capture
+    AnsiString CaptureModeName;     // the "%capturemode%" text
+    // Screen pixels; a width or height of 0 or less is none.
+    struct TScreenRegion {
+        int X = 0, Y = 0, Width = 0, Height = 0;
+    };
+    TScreenRegion LastRegion;      // what the repeat-region capture grabs again
+    TScreenRegion CapturedRegion;  // the latest component or wizard capture
     int DelayMs = 0;                      // the delay option, taken when the options are applied
     TTimer* TimerAutoCapture = nullptr;   // timed auto-capture, disabled in the form
 
-    // -- Not built yet (capturectl/MainFormPending.cpp).
+    // -- The capture entry (MainFormCaptureEntry.cpp).
     void ScreenShot(int mode);
+    void ItemCaptureSelfClick(TObject* Sender);
+    void ApplyRegionOverlayOptions();
+    void HideQuickCaptureBar();
+
+    // -- The end of a capture (MainFormCaptureEnd.cpp).
     void SetLastCaptureMode(int mode);
+    // 1 for an immediate capture, 5 for a delayed one.
+    void BeginCaptureState(int iconIndex);
+    void CaptureFinishesOneWayOrAnother(bool restore);
+    void RestoreVisPostCaptureBar();
+    void RestorePostCaptureNormalness();
+    void CancelCurrentOperation();
+    void SetCaptureBitmap24Bit();
+    void OpenCaptureExternally();
+
+    // -- Regions and preset sizes (MainFormCaptureRegion.cpp).
+    void SetLastRegion(int x, int y, int width, int height);
+    void GetLastRegion(int& x, int& y, int& width, int& height) const;
+    bool CanRememberRegionForMode(int mode);
+    // One size a line: "0x0" or the latest capture's size first, then the favourites.
+    AnsiString BuildPresetRegionSizes(bool withZeroLine);
+
+    // -- Window capture (MainFormWindowCapture.cpp).
+    bool AeroOptionsEnabled();
+    bool IsUsableCaptureTarget(HWND window);
+    // text, when given, receives the window's text. The grabbed bitmap (the caller's) or null.
+    TBitmap* DoDeluxeWindowCapture(HWND window, AnsiString* text);
+    bool HasParentWindow(HWND window);
+
+    // -- Not built yet (capturectl/MainFormPending.cpp).
     void ItemAutoTimerClick(TObject* Sender);
     void StopAutoCaptureTimer();
+    bool IsAutoCaptureActive();
+    void ZIDScreenCaptureCapture(TObject* Sender);
+    void ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool stayHidden, int dpiX, int dpiY);
+    TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
+    bool StartObjectCaptureWizard();
+    void AcquireFromScanner(bool invertDialog);
+    TBitmap* CaptureWithDirectXAddon(HWND window);
+    void ShowWebcamCapture(bool show);
     void RegisterStillImageLaunch();
     void SyncCaptureOptionMenus(bool refresh);
     void RegisterHotkeys();
     void BindWebcamView();
-    void AcquireFromScanner(bool showDialog);
     void UnregisterHotkeys();
 
     // ==== Screenshot files and browser (files/) ============================================
 
     AnsiString CurrentFile;  // the open image's full path; empty when none
+    bool CurrentFileForceReload = false;  // the open file is read again even when unchanged
+
     AnsiString BrowserFileMask;  // the files the browser adds, from the file-type options
 
     // -- Not built yet (files/MainFormPending.cpp).
@@ -490,6 +549,10 @@ public:
     void ShellChangeNotifier_Engage(bool on);
     void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
     void RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll);
+    void ApplyDefaultCommentToMemo(const AnsiString& text);
+    void RefreshDirtyStateBeforeSave(bool flag);
+    void SetDirty(bool modified);
+
     AnsiString GetBrowserFileMask();
     void FillMoveToMenu();
     void SetScreenshotPanelMode();

@@ -116,6 +116,8 @@ void TMainForm::BuildComponents() {
     ImageEnViewScanner = Make<TImageEnView>(this, "ImageEnViewScanner");
 
     ZIDScreenCapture = Make<TASGScreenCapture>(this, "ZIDScreenCapture");
+    ZIDScreenCapture->OnCapture = TNotifyEvent(this, &TMainForm::ZIDScreenCaptureCapture);
+    ZIDScreenCapture->OnCaptureError = TNotifyEvent(this, &TMainForm::ZIDScreenCaptureCaptureError);
     // The tray's pictures (fuchsia is see-through): the program's icon, and the one that
     // shows that a capture runs.
     IconImageList = Make<TImageList>(this, "IconImageList");

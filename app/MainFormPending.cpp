@@ -25,6 +25,11 @@ void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
     pending::Record("TMainForm::UpdateObjectAntiAliasSetting", forceOff);
 }
 
+void TMainForm::UpdateShotFormPlacement() { pending::Record("TMainForm::UpdateShotFormPlacement"); }
+
+void TMainForm::ZIDScreenCaptureCaptureError(TObject* Sender) {
+    pending::Record("TMainForm::ZIDScreenCaptureCaptureError", Sender);
+}
 
 // Nothing is saved yet: the exit goes on.
 void TMainForm::CopyPathToClipboardPopMenuClick(TObject* Sender) {

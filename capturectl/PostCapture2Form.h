@@ -11,6 +11,8 @@ public:
     explicit TPostCapture2Form(TComponent* AOwner);
     // An open dialog closes as if the user had chosen "close".
     void ForceCloseIfVisible();
+    // Hides the dialog; with nothing chosen its answer is "close".
+    void DoHideCloseForm();
 };
 
 extern TPostCapture2Form* PostCapture2Form;

@@ -13,3 +13,5 @@ TPostCapture2Form::TPostCapture2Form(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TPostCapture2Form::ForceCloseIfVisible() { pending::Record("TPostCapture2Form::ForceCloseIfVisible"); }
+
+void TPostCapture2Form::DoHideCloseForm() { pending::Record("TPostCapture2Form::DoHideCloseForm"); }

@@ -12,6 +12,10 @@ class TQuickCaptureForm : public TForm {
     PICTAVO_CLASS(TQuickCaptureForm)
 public:
     explicit TQuickCaptureForm(TComponent* AOwner);
+    // Hides a showing bar.
+    void HideBar();
+    // Shows a hidden bar; reveal also brings a recessed docked bar out at once.
+    void ShowBar(bool reveal);
 
     // The mini-button pictures, the same redrawn at the icon size, and the bar's two
     // toolbars that show them; none until the bar is built.

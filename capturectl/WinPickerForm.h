@@ -9,6 +9,8 @@ class TWinPickerForm : public TForm {
     PICTAVO_CLASS(TWinPickerForm)
 public:
     explicit TWinPickerForm(TComponent* AOwner);
+    // Asks the picker to end without a pick; its owner closes it.
+    void RequestCancel();
 };
 
 extern TWinPickerForm* WinPickerForm;

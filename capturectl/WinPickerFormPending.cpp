@@ -11,3 +11,5 @@ TWinPickerForm::TWinPickerForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("WinPickerForm");
     pending::Record("TWinPickerForm::TWinPickerForm");
 }
+
+void TWinPickerForm::RequestCancel() { pending::Record("TWinPickerForm::RequestCancel"); }

@@ -8,6 +8,8 @@ class TShotForm : public TForm {
     PICTAVO_CLASS(TShotForm)
 public:
     explicit TShotForm(TComponent* AOwner);
+    // Closes the window, past its own refusal to close.
+    void ForceClose();
 };
 
 extern TShotForm* ShotForm;

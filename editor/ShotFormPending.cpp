@@ -11,3 +11,5 @@ TShotForm::TShotForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("ShotForm");
     pending::Record("TShotForm::TShotForm");
 }
+
+void TShotForm::ForceClose() { pending::Record("TShotForm::ForceClose"); }

@@ -54,6 +54,14 @@ void TMainForm::RequestFileHighlight(const AnsiString& file, bool forceLoad, boo
     pending::Record("TMainForm::RequestFileHighlight", file, forceLoad, select, scroll);
 }
 
+void TMainForm::ApplyDefaultCommentToMemo(const AnsiString& text) {
+    pending::Record("TMainForm::ApplyDefaultCommentToMemo", text);
+}
+
+void TMainForm::RefreshDirtyStateBeforeSave(bool flag) { pending::Record("TMainForm::RefreshDirtyStateBeforeSave", flag); }
+
+void TMainForm::SetDirty(bool modified) { pending::Record("TMainForm::SetDirty", modified); }
+
 // No file-type options yet: every file the list shows.
 AnsiString TMainForm::GetBrowserFileMask() {
     pending::Record("TMainForm::GetBrowserFileMask");

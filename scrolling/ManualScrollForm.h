@@ -9,6 +9,10 @@ class TManualScrollForm : public TForm {
     PICTAVO_CLASS(TManualScrollForm)
 public:
     explicit TManualScrollForm(TComponent* AOwner);
+    // A manual scrolling capture is in progress.
+    bool IsActive();
+    // Marks it cancelled and closes the instruction window.
+    void CancelCapture();
 };
 
 extern TManualScrollForm* ManualScrollForm;

@@ -11,3 +11,10 @@ TManualScrollForm::TManualScrollForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("ManualScrollForm");
     pending::Record("TManualScrollForm::TManualScrollForm");
 }
+
+bool TManualScrollForm::IsActive() {
+    pending::Record("TManualScrollForm::IsActive");
+    return pending::Answer("TManualScrollForm::IsActive", false);
+}
+
+void TManualScrollForm::CancelCapture() { pending::Record("TManualScrollForm::CancelCapture"); }

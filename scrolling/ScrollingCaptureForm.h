@@ -124,6 +124,12 @@ public:
     void InterruptCapture(const AnsiString& reason);
     const AnsiString& InterruptionReason() const { return interruptionReason_; }
 
+    // ---- Not built yet (ScrollingCaptureFormPending.cpp) ------------------------------------
+    // Accepts the current pick of an open picker overlay.
+    void AcceptPickerSelection();
+    // A scrolling capture runs (not only the wizard being open).
+    bool IsCaptureRunning();
+
     // ---- Grids ------------------------------------------------------------------------------
     TCapBmpBlockArray CapturedBlocks;  // owns the grabs
     TCapBmpBlockArray VisibleBlocks;   // borrows them

@@ -20,6 +20,8 @@
 #include "platform/ui/testing/WindowRequests.h"
 #include "storage/rsStorage.h"
 
+#include "capturectl/CaptureSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +51,21 @@ protected:
     void TearDown() override {
         SetCommandLineArguments({});
         ProgramFormsTest::TearDown();
+        SetCaptureSteps(previousSteps_);
     }
+    // A capture request shows as the entry's first later member; nothing sleeps or grabs.
+    struct NoGrabs : ICaptureSteps {
+        void Sleep(int) override {}
+        TBitmap* CaptureWholeDesktop(TASGScreenCapture&) override { return nullptr; }
+        TBitmap* SpeedCaptureDesktop(TASGScreenCapture&) override { return nullptr; }
+        TBitmap* CaptureSelection(TASGScreenCapture&, int, int, int, int) override { return nullptr; }
+        TBitmap* CaptureSpecificRegionPure(TASGScreenCapture&, int, int, int, int) override { return nullptr; }
+        TBitmap* CaptureObjectByHWNDDeluxe(TASGScreenCapture&, HWND, bool, AnsiString&, bool, bool, bool, int, bool,
+                                           int) override {
+            return nullptr;
+        }
+    } noGrabs_;
+    ICaptureSteps* previousSteps_ = SetCaptureSteps(&noGrabs_);
     // Counts the closes started; the close query itself is not run.
     void CountCloses() {
         MainForm->OnCloseQuery = TCloseQueryEvent::FromFunction([this](TObject*, bool& canClose) {
@@ -376,9 +392,10 @@ TEST_F(QuitAndCommandLine, CaptureSwitchChecksItsModeExactly) {
         } else {
             EXPECT_EQ(shown.size(), shownBefore);
         }
-        EXPECT_EQ(Called("TMainForm::ScreenShot"), r.mode >= 0);
-        if (r.mode >= 0) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::ScreenShot"), std::to_string(r.mode));
+        // Mode 6 reaches the entry, which refuses it before its first step.
+        EXPECT_EQ(Called("TMainForm::ApplyDefaultCommentToMemo"), r.mode >= 0 && r.mode != 6);
+        if (r.mode >= 0 && r.mode != 6) {
+            EXPECT_EQ(MainForm->LastCaptureMode, r.mode);
         }
     }
 }
@@ -394,14 +411,14 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         std::vector<std::string> journal;  // the members of interest, in order
         std::vector<std::string> lastArgs;  // SetInitialScreenshotPath, RequestFileHighlight
     };
-    const std::vector<std::string> members = {"TMainForm::ScreenShot", "TMainForm::SetInitialScreenshotPath",
+    const std::vector<std::string> members = {"TMainForm::ApplyDefaultCommentToMemo", "TMainForm::SetInitialScreenshotPath",
                                               "TMainForm::RequestFileHighlight", "TMainForm::AcquireFromScanner",
                                               "TMainForm::CopyPathToClipboardPopMenuClick",
                                               "TMainForm::CopyBitmapToClipboardPopMenuClick",
                                               "TMainForm::CopyFileToClipboardPopMenuClick"};
     const Row rows[] = {
         {{"-dir", dir, "-capture", "region"},
-         {"TMainForm::ScreenShot", "TMainForm::SetInitialScreenshotPath"},
+         {"TMainForm::ApplyDefaultCommentToMemo", "TMainForm::SetInitialScreenshotPath"},
          {"\"" + dir + "\"", ""}},
         {{"-dir", file}, {"TMainForm::SetInitialScreenshotPath", "TMainForm::RequestFileHighlight"},
          {"\"" + dir + "/\"", "\"" + file + "\", true, false, false"}},
@@ -473,7 +490,7 @@ TEST_F(QuitAndCommandLine, HandOverWaitsWhileTheOwnLineIsPendingAndAnEmptyOneBri
     ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
     EXPECT_FALSE(MainForm->OwnCommandLinePending);
     EXPECT_TRUE(MainForm->PrintNextCapture) << "the own line ran";
-    EXPECT_FALSE(Called("TMainForm::ScreenShot")) << "the hand-over waits";
+    EXPECT_FALSE(Called("TMainForm::ApplyDefaultCommentToMemo")) << "the hand-over waits";
     ASSERT_NE(MainForm->HandedOverParameters, nullptr);
     EXPECT_EQ(MainForm->HandedOverParameters->Count(), 2);
 
@@ -481,7 +498,7 @@ TEST_F(QuitAndCommandLine, HandOverWaitsWhileTheOwnLineIsPendingAndAnEmptyOneBri
     std::unique_ptr<TStringList> next(List({"-capture", "region"}));
     MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, next.get());
     ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
-    EXPECT_EQ(pending::LastArguments("TMainForm::ScreenShot"), "3");
+    EXPECT_EQ(MainForm->LastCaptureMode, 3);
     EXPECT_EQ(MainForm->HandedOverParameters->Count(), 0);
 
     // A second start without arguments: a beep, and the hidden window comes back.

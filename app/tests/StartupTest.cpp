@@ -173,8 +173,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
-        "TINIMenuStorage::SetFileName", "TMainForm::SetLastCaptureMode",
-        "TMainForm::SetBrowserSelectEnabled",
+        "TINIMenuStorage::SetFileName", "TMainForm::SetBrowserSelectEnabled",
         "TMainForm::GetActiveWindowInfo", "TMainForm::UpdateZoomLabel", "TMainForm::DetachObjectsFromLayers",
         "TMainForm::ZeroActiveRegion", "ScaleComboBoxForDPI",
         // the other forms, in their order

@@ -1,0 +1,42 @@
+#include "capturectl/CaptureSteps.h"
+
+#include "capture/ZIDCapture.h"
+#include "platform/core/Threads.h"
+#include "platform/ui/Application.h"
+
+void ICaptureSteps::Sleep(int ms) {
+    FlushWindowSystem();
+    if (ms > 0) ::Sleep(uint32_t(ms));
+}
+
+TBitmap* ICaptureSteps::CaptureWholeDesktop(TASGScreenCapture& c) { return c.CaptureWholeDesktop(); }
+
+TBitmap* ICaptureSteps::SpeedCaptureDesktop(TASGScreenCapture& c) { return c.SpeedCaptureDesktop(); }
+
+TBitmap* ICaptureSteps::CaptureSelection(TASGScreenCapture& c, int x, int y, int width, int height) {
+    return c.CaptureSelection(x, y, width, height);
+}
+
+TBitmap* ICaptureSteps::CaptureSpecificRegionPure(TASGScreenCapture& c, int x, int y, int width, int height) {
+    return c.CaptureSpecificRegionPure(x, y, width, height);
+}
+
+TBitmap* ICaptureSteps::CaptureObjectByHWNDDeluxe(TASGScreenCapture& c, HWND wnd, bool getTitle, AnsiString& title,
+                                                  bool clientAreaOnly, bool tryComposition, bool useWindowDc,
+                                                  int margin, bool skipCompositionCheck, int flashDelay) {
+    return c.CaptureObjectByHWNDDeluxe(wnd, getTitle, title, clientAreaOnly, tryComposition, useWindowDc, margin,
+                                       skipCompositionCheck, flashDelay);
+}
+
+namespace {
+ICaptureSteps realSteps;
+ICaptureSteps* installed = nullptr;
+}  // namespace
+
+ICaptureSteps& CaptureSteps() { return installed ? *installed : realSteps; }
+
+ICaptureSteps* SetCaptureSteps(ICaptureSteps* steps) {
+    ICaptureSteps* previous = installed;
+    installed = steps;
+    return previous;
+}

@@ -1,0 +1,618 @@
+// The capture entry and the end of a capture on the program's forms, with the fake desktop
+// and tray, recorded capture steps in place of the component's grabs and sleeps, and the
+// later subsystems' members in the pending journal: each mode's capture step with its
+// delay, hiding and waits, the refusals, a trigger during a running capture, a refused
+// minimise, the end of the capture state, the cancel command, the region rules and the
+// window-capture checks.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "capture/ZIDCapture.h"
+#include "capturectl/CaptureModes.h"
+#include "capturectl/CaptureSteps.h"
+#include "capturectl/PostCapture2Form.h"
+#include "capturectl/QuickCaptureForm.h"
+#include "capturectl/WinPickerForm.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/AcCheckGroupBox.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TBXPopupMenu.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TrayIcon.h"
+#include "scrolling/ManualScrollForm.h"
+#include "scrolling/ScrollingCaptureForm.h"
+#include "util/Hxutils_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// One call of a capture step, with what the component and the program looked like then.
+struct Grab {
+    std::string Step;
+    std::vector<int> Args;  // the step's numbers (the window id for a window grab)
+    int Delay = 0;
+    bool MainVisible = false;
+    bool InProgress = false;
+    int ComponentMode = -1;
+    HWND Target = 0;
+    bool TitleWanted = false;
+};
+
+// The component's grabs, recorded: each fires OnCapture as the component does and returns
+// a bitmap of its own; sleeps are recorded and do not sleep.
+class RecordingSteps : public ICaptureSteps {
+public:
+    std::vector<int> sleeps;
+    std::vector<Grab> grabs;
+    std::function<void()> onSleep;  // runs inside each sleep
+    std::function<void()> onGrab;   // runs inside each grab, before OnCapture
+
+    void Sleep(int ms) override {
+        sleeps.push_back(ms);
+        if (onSleep) onSleep();
+    }
+    TBitmap* CaptureWholeDesktop(TASGScreenCapture& c) override { return Note(c, "CaptureWholeDesktop", {}); }
+    TBitmap* SpeedCaptureDesktop(TASGScreenCapture& c) override { return Note(c, "SpeedCaptureDesktop", {}); }
+    TBitmap* CaptureSelection(TASGScreenCapture& c, int x, int y, int w, int h) override {
+        return Note(c, "CaptureSelection", {x, y, w, h});
+    }
+    TBitmap* CaptureSpecificRegionPure(TASGScreenCapture& c, int x, int y, int w, int h) override {
+        return Note(c, "CaptureSpecificRegionPure", {x, y, w, h});
+    }
+    TBitmap* CaptureObjectByHWNDDeluxe(TASGScreenCapture& c, HWND wnd, bool getTitle, AnsiString& title,
+                                       bool clientAreaOnly, bool tryComposition, bool useWindowDc, int margin,
+                                       bool skipCompositionCheck, int flashDelay) override {
+        title = "window text";
+        TBitmap* b = Note(c, "CaptureObjectByHWNDDeluxe",
+                          {int(wnd), clientAreaOnly, tryComposition, useWindowDc, margin, skipCompositionCheck,
+                           flashDelay, c.DisableAeroMarginForNonTops()});
+        grabs.back().TitleWanted = getTitle;
+        return b;
+    }
+
+private:
+    TBitmap* Note(TASGScreenCapture& c, const char* step, std::vector<int> args) {
+        grabs.push_back({step, std::move(args), c.Delay(), MainForm->Visible(), MainForm->CaptureInProgress,
+                         MainForm->ComponentCaptureMode, MainForm->lastcap});
+        if (onGrab) onGrab();
+        c.OnCapture(&c);
+        return new TBitmap(2, 2);
+    }
+};
+
+class RecordingShell : public IShellLauncher {
+public:
+    std::vector<std::string> opened;
+    int StartProgram(const AnsiString&, const std::vector<AnsiString>&, const AnsiString&) override { return 0; }
+    bool OpenDocument(const AnsiString& target) override {
+        opened.push_back(target.str());
+        return false;
+    }
+};
+
+class CaptureEntry : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        previousSteps_ = SetCaptureSteps(&steps_);
+    }
+    void TearDown() override {
+        SetCaptureSteps(previousSteps_);
+        if (ScrollingCaptureForm) ScrollingCaptureForm->Free();
+        ScrollingCaptureForm = nullptr;
+        if (WinPickerForm) WinPickerForm->Free();
+        WinPickerForm = nullptr;
+        ProgramFormsTest::TearDown();
+    }
+    // The program after start-up with its window shown, and a usable window in front.
+    void Start() {
+        CreateForms();
+        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
+                      "MinimizeTrayCheckBox.Checked=False\n");
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+        ASSERT_TRUE(MainForm->Visible());
+        desktop::FakeWindow w;
+        w.Rect = TRect(100, 100, 400, 300);
+        w.Title = "target";
+        target_ = fake_->AddWindow(w);
+        fake_->SetForegroundWindow(target_);
+        pending::ClearCalls();
+    }
+    // Ends one case of a table: the forms go, the application comes back from a minimise.
+    void Finish() {
+        FreeProgramForms();
+        if (Application->IsMinimized()) Application->Restore();
+    }
+    // Nothing in front: the window that was goes away.
+    void ClearForeground() {
+        desktop::FakeWindow w;
+        w.Rect = TRect(0, 0, 10, 10);
+        const HWND gone = fake_->AddWindow(w);
+        fake_->SetForegroundWindow(gone);
+        fake_->RemoveWindow(gone);
+    }
+    // The first call of the member's, its arguments.
+    static std::string FirstArguments(const std::string& member) {
+        for (const pending::Call& c : pending::Calls())
+            if (c.Member == member) return c.Arguments;
+        return "(not called)";
+    }
+    int TrayPicture() { return tray_->Entry(MainForm->CoolTrayIcon)->IconIndex; }
+    int Count(const std::string& member) {
+        const auto m = pending::Members();
+        return int(std::count(m.begin(), m.end(), member));
+    }
+
+    RecordingSteps steps_;
+    HWND target_ = 0;
+
+private:
+    ICaptureSteps* previousSteps_ = nullptr;
+};
+
+// ---- The entry ------------------------------------------------------------------------------
+
+// Each mode's capture step, delay, hiding and the mode handed on, with default options
+// (no delay option, the main window hides, the component's overlay for regions).
+TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
+    struct Case {
+        int mode;
+        const char* step;      // a recorded grab, or a later subsystem's member
+        std::vector<int> args;  // of the grab; -1 stands for the target window
+        int delay;
+        bool hidden;
+        int componentMode;
+    };
+    const std::vector<Case> cases = {
+        {capmode::workspace, "CaptureWholeDesktop", {}, 500, true, 0},
+        {capmode::screen, "SpeedCaptureDesktop", {}, 500, true, 1},
+        {capmode::activewindow, "CaptureObjectByHWNDDeluxe", {-1, 0, 0, 0, 0, 0, 800, 0}, 500, true, 2},
+        {capmode::region, "CaptureSelection", {0, 0, 0, 0}, 500, true, 3},
+        {capmode::fixedregion, "CaptureSelection", {0, 0, 320, 240}, 500, true, 5},
+        {capmode::repeatregion, "SpeedCaptureDesktop", {}, 500, true, 1},  // no region yet
+        {capmode::object, "TMainForm::StartObjectCaptureWizard", {}, 500, true, 4},
+        {capmode::directx, "TMainForm::CaptureWithDirectXAddon", {}, 500, true, 10},
+        {capmode::external, "TMainForm::CaptureWithDirectXAddon", {}, 500, true, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Start();
+        MainForm->ScreenShot(c.mode);
+        EXPECT_EQ(MainForm->LastCaptureMode, c.mode);
+        EXPECT_EQ(MainForm->ComponentCaptureMode, c.componentMode);
+        EXPECT_EQ(MainForm->lastcap, target_);
+        EXPECT_EQ(MainForm->ZIDScreenCapture->Delay(), c.delay);
+        if (std::string(c.step).rfind("TMainForm::", 0) == 0) {
+            EXPECT_TRUE(steps_.grabs.empty());
+            EXPECT_TRUE(pending::WasCalled(c.step));
+        } else {
+            ASSERT_EQ(steps_.grabs.size(), 1u);
+            const Grab& g = steps_.grabs[0];
+            EXPECT_EQ(g.Step, c.step);
+            std::vector<int> args = c.args;
+            for (int& a : args)
+                if (a == -1) a = int(target_);
+            EXPECT_EQ(g.Args, args);
+            EXPECT_EQ(g.MainVisible, !c.hidden);
+            EXPECT_TRUE(g.InProgress) << "the tray shows the capture while it grabs";
+            EXPECT_EQ(g.Target, target_);
+            EXPECT_TRUE(pending::WasCalled("TMainForm::ProcessNewImage")) << "the image went to the pipeline";
+        }
+        EXPECT_EQ(FirstArguments("TMainForm::ConditionallySaveCurrentFile"),
+                  "true, false, false, false, \"ZIDScreenCapture\", false, true, \"\"");
+        EXPECT_EQ(pending::LastArguments("TMainForm::ApplyDefaultCommentToMemo"), "\"\"");
+        EXPECT_FALSE(MainForm->CaptureRunning);
+        EXPECT_FALSE(MainForm->CaptureInProgress) << "every mode ends the capture state";
+        EXPECT_EQ(TrayPicture(), 0);
+        EXPECT_TRUE(steps_.sleeps.empty()) << "a usable target was in front";
+        steps_.grabs.clear();
+        Finish();
+    }
+}
+
+TEST_F(CaptureEntry, RegionModesUseTheLastRegionAndTheOverlayOptions) {
+    Start();
+    MainForm->SetLastRegion(10, 20, 30, 40);
+    MainForm->ScreenShot(capmode::repeatregion);
+    ASSERT_EQ(steps_.grabs.size(), 1u);
+    EXPECT_EQ(steps_.grabs[0].Step, "CaptureSpecificRegionPure");
+    EXPECT_EQ(steps_.grabs[0].Args, (std::vector<int>{10, 20, 30, 40}));
+    EXPECT_EQ(MainForm->ComponentCaptureMode, capmode::repeatregion);
+
+    // A fixed size of 0 takes the last region's size at its position.
+    OptionsForm->NumberEditRegionSizeX->SetValue(0);
+    OptionsForm->acNumberEdit_SelectRegionZoom_BoxCount->SetValue(13);
+    OptionsForm->CheckBoxSelectRegionFullScreenCrosshairs->SetChecked(false);
+    MainForm->ScreenShot(capmode::fixedregion);
+    ASSERT_EQ(steps_.grabs.size(), 2u);
+    EXPECT_EQ(steps_.grabs[1].Args, (std::vector<int>{10, 20, 30, 40}));
+    EXPECT_EQ(MainForm->ZIDScreenCapture->ZoomBoxCount(), 12) << "rounded down to even";
+    EXPECT_FALSE(MainForm->ZIDScreenCapture->FlagFullScreenCrosshairs());
+
+    // The red box chooses regions: the picker gets the fixed size (and, pending, ends it).
+    OptionsForm->RadioGroupRedBox->SetItemIndex(0);
+    OptionsForm->NumberEditRegionSizeX->SetValue(640);
+    MainForm->ScreenShot(capmode::fixedregion);
+    MainForm->ScreenShot(capmode::region);
+    EXPECT_EQ(steps_.grabs.size(), 2u);
+    EXPECT_EQ(Count("TMainForm::StartRedBoxPicker"), 2);
+}
+
+TEST_F(CaptureEntry, DelayAndHidingDecideTheComponentDelay) {
+    struct Case {
+        bool delayOption;
+        bool hide;
+        int mode;
+        int delay;
+    };
+    for (const Case& c : {Case{true, true, capmode::screen, 3000}, Case{false, true, capmode::screen, 500},
+                          Case{false, false, capmode::screen, 1}, Case{true, true, capmode::self, 1}}) {
+        SCOPED_TRACE(c.mode * 100 + c.delayOption * 10 + c.hide);
+        Start();
+        MainForm->DelayMs = 3000;
+        OptionsForm->UseDelayCheckBox->SetChecked(c.delayOption);
+        OptionsForm->CheckBoxHideOurselves->SetChecked(c.hide);
+        MainForm->ScreenShot(c.mode);
+        ASSERT_EQ(steps_.grabs.size(), 1u);
+        EXPECT_EQ(steps_.grabs[0].Delay, c.delay);
+        EXPECT_EQ(steps_.grabs[0].MainVisible, !c.hide || c.mode == capmode::self);
+        steps_.grabs.clear();
+        Finish();
+    }
+}
+
+TEST_F(CaptureEntry, TheSelfCaptureGrabsTheMainWindowWithItsText) {
+    Start();
+    ClearForeground();  // nothing usable in front: still no wait
+    OptionsForm->UseDelayCheckBox->SetChecked(true);
+    MainForm->ScreenShot(capmode::self);
+    ASSERT_EQ(steps_.grabs.size(), 1u);
+    EXPECT_EQ(steps_.grabs[0].Args[0], int(MainForm->Handle()));
+    EXPECT_TRUE(steps_.grabs[0].TitleWanted);
+    EXPECT_TRUE(steps_.grabs[0].MainVisible);
+    EXPECT_EQ(MainForm->ScrapeText, "window text");
+    EXPECT_TRUE(steps_.sleeps.empty());
+    EXPECT_EQ(MainForm->lastcap, MainForm->Handle());
+    MainForm->ItemCaptureSelfClick(nullptr);
+    EXPECT_EQ(MainForm->CaptureModeName, "self");
+    EXPECT_EQ(steps_.grabs.size(), 2u);
+}
+
+// Without a usable window in front the entry looks again, 100 ms apart: three times
+// before the main window goes, six more after a hide or for an active-window capture.
+TEST_F(CaptureEntry, TheEntryWaitsForAUsableTarget) {
+    struct Case {
+        int mode;
+        bool hide;
+        size_t waits;
+    };
+    for (const Case& c : {Case{capmode::activewindow, true, 9}, Case{capmode::activewindow, false, 9},
+                          Case{capmode::screen, true, 9}, Case{capmode::screen, false, 3}}) {
+        SCOPED_TRACE(c.mode * 10 + c.hide);
+        Start();
+        OptionsForm->CheckBoxHideOurselves->SetChecked(c.hide);
+        ClearForeground();
+        MainForm->ScreenShot(c.mode);
+        EXPECT_EQ(steps_.sleeps, std::vector<int>(c.waits, 100));
+        EXPECT_EQ(MainForm->lastcap, HWND(0));
+        steps_.sleeps.clear();
+        steps_.grabs.clear();
+        Finish();
+    }
+    // The window that comes to the front during the wait is the target.
+    Start();
+    ClearForeground();
+    steps_.onSleep = [&] {
+        if (steps_.sleeps.size() == 2) fake_->SetForegroundWindow(target_);
+    };
+    MainForm->ScreenShot(capmode::activewindow);
+    EXPECT_EQ(steps_.sleeps.size(), 2u);
+    EXPECT_EQ(MainForm->lastcap, target_);
+    EXPECT_EQ(steps_.grabs.at(0).Args.at(0), int(target_));
+}
+
+TEST_F(CaptureEntry, TheQuickBarGoesFirstAndComesBackAfterwards) {
+    Start();
+    QuickCaptureForm->Show();
+    steps_.onSleep = [&] { EXPECT_FALSE(QuickCaptureForm->Visible()) << "hidden before the wait"; };
+    MainForm->ScreenShot(capmode::screen);
+    EXPECT_EQ(steps_.sleeps, std::vector<int>{200}) << "the grab starts 200 ms later";
+    EXPECT_TRUE(MainForm->QuickBarWasVisible);
+    EXPECT_TRUE(QuickCaptureForm->Visible()) << "back at the end";
+    EXPECT_EQ(fake_->GetForegroundWindow(), target_) << "the bar took no foreground";
+}
+
+TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
+    Start();
+    MainForm->LastCaptureMode = capmode::region;
+    MainForm->ScreenShot(capmode::unknown);
+    EXPECT_EQ(MainForm->LastCaptureMode, capmode::region) << "mode 6 stores nothing";
+    EXPECT_TRUE(pending::Calls().empty());
+
+    MainForm->ModalMessageShowing = true;
+    const int beeps = BeepCount();
+    MainForm->ScreenShot(capmode::screen);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(MainForm->LastCaptureMode, capmode::region);
+    MainForm->ModalMessageShowing = false;
+
+    // The user kept the open image: nothing is hidden or grabbed.
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    MainForm->ScreenShot(capmode::screen);
+    EXPECT_TRUE(steps_.grabs.empty());
+    EXPECT_TRUE(MainForm->Visible());
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+    EXPECT_EQ(TrayPicture(), 0);
+}
+
+TEST_F(CaptureEntry, ScannerAndWebcamStopAfterTheSettle) {
+    for (const int mode : {capmode::scanner, capmode::webcam}) {
+        Start();
+        MainForm->ScreenShot(mode);
+        EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::ApplyDefaultCommentToMemo",
+                                                           "TMainForm::ConditionallySaveCurrentFile",
+                                                           mode == capmode::scanner ? "TMainForm::AcquireFromScanner"
+                                                                                    : "TMainForm::ShowWebcamCapture"}));
+        EXPECT_EQ(MainForm->LastCaptureMode, mode);
+        EXPECT_TRUE(MainForm->Visible());
+        EXPECT_FALSE(MainForm->CaptureInProgress);
+        Finish();
+    }
+}
+
+// A trigger during a capture step leaves the running capture's state alone; only a second
+// object trigger does something: it accepts the wizard's pick.
+TEST_F(CaptureEntry, ATriggerDuringTheCaptureStepIsDropped) {
+    for (const int second : {capmode::object, capmode::screen, capmode::region}) {
+        SCOPED_TRACE(second);
+        Start();
+        ScrollingCaptureForm = new TScrollingCaptureForm(nullptr);
+        QuickCaptureForm->Show();
+        struct Seen {
+            HWND lastcap;
+            bool barWasVisible;
+            int lastMode;
+        } before{}, after{};
+        steps_.onGrab = [&] {
+            MainForm->PendingEmailTarget = "someone@example.org";
+            before = {MainForm->lastcap, MainForm->QuickBarWasVisible, MainForm->LastCaptureMode};
+            pending::ClearCalls();
+            MainForm->ScreenShot(second);
+            after = {MainForm->lastcap, MainForm->QuickBarWasVisible, MainForm->LastCaptureMode};
+            EXPECT_EQ(TakeJournal(), second == capmode::object
+                                         ? std::vector<std::string>{"TScrollingCaptureForm::AcceptPickerSelection"}
+                                         : std::vector<std::string>{})
+                << "no memo, no settle";
+            EXPECT_EQ(MainForm->PendingEmailTarget, "someone@example.org");
+        };
+        MainForm->ScreenShot(capmode::workspace);
+        EXPECT_EQ(after.lastcap, before.lastcap);
+        EXPECT_EQ(before.lastcap, target_);
+        EXPECT_TRUE(after.barWasVisible);
+        EXPECT_EQ(after.lastMode, capmode::workspace);
+        EXPECT_EQ(steps_.grabs.size(), 1u);
+        EXPECT_TRUE(QuickCaptureForm->Visible()) << "the bar still comes back";
+        steps_.grabs.clear();
+        ScrollingCaptureForm->Free();
+        ScrollingCaptureForm = nullptr;
+        Finish();
+    }
+}
+
+// A guarded message that opens while the entry prepares refuses the minimise: the capture
+// ends there, with the tray, the cancel menu and the bar back.
+TEST_F(CaptureEntry, ARefusedMinimiseEndsTheCapture) {
+    Start();
+    QuickCaptureForm->Show();
+    steps_.onSleep = [&] { MainForm->ModalMessageShowing = true; };
+    MainForm->ScreenShot(capmode::screen);
+    MainForm->ModalMessageShowing = false;
+    EXPECT_TRUE(steps_.grabs.empty());
+    EXPECT_FALSE(MainForm->CaptureRunning);
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+    EXPECT_EQ(TrayPicture(), 0);
+    EXPECT_TRUE(QuickCaptureForm->Visible());
+    EXPECT_TRUE(MainForm->Visible());
+}
+
+// ---- The end of a capture ---------------------------------------------------------------------
+
+TEST_F(CaptureEntry, TheCaptureStateSwapsTheTrayMenuAndPicture) {
+    Start();
+    ASSERT_TRUE(MainForm->MainPopupMenu && MainForm->PopupMenuMainTrayCancel) << "the command map made them";
+    EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->MainPopupMenu);
+    MainForm->BeginCaptureState(5);
+    EXPECT_TRUE(MainForm->CaptureInProgress);
+    EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->PopupMenuMainTrayCancel);
+    EXPECT_EQ(TrayPicture(), 1);
+    MainForm->CaptureFinishesOneWayOrAnother(false);
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+    EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->MainPopupMenu);
+    EXPECT_EQ(TrayPicture(), 0);
+    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateShotFormPlacement"));
+}
+
+// The bar comes back only when it showed at the start and no timed auto-capture runs.
+TEST_F(CaptureEntry, TheBarComesBackOnlyWhenItShowedAndNoAutoCaptureRuns) {
+    for (const bool wasVisible : {false, true}) {
+        for (const bool autoCapture : {false, true}) {
+            Start();
+            MainForm->QuickBarWasVisible = wasVisible;
+            pending::SetAnswer("TMainForm::IsAutoCaptureActive", autoCapture);
+            MainForm->CaptureFinishesOneWayOrAnother(true);
+            EXPECT_EQ(QuickCaptureForm->Visible(), wasVisible && !autoCapture) << wasVisible << autoCapture;
+            Finish();
+            pending::Reset();
+        }
+    }
+}
+
+TEST_F(CaptureEntry, RestorePostCaptureNormalnessByTheAfterCaptureOption) {
+    struct Case {
+        int option;
+        bool hiddenAtStart;
+        bool hiddenNow;
+        bool shownAfter;
+        bool toLastcap;  // the captured window gets the foreground back
+    };
+    const std::vector<Case> cases = {
+        {0, false, false, true, false}, {0, false, true, true, false}, {0, true, true, false, false},
+        {1, false, false, true, false}, {1, false, true, true, true},   {1, true, true, false, false},
+        {2, false, false, true, false}, {2, false, true, true, false}, {2, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option * 100 + c.hiddenAtStart * 10 + c.hiddenNow);
+        Start();
+        OptionsForm->OnCaptureRadio->SetItemIndex(c.option);
+        if (c.hiddenNow) {
+            ASSERT_TRUE(MainForm->MinimizeMainWindow());
+        }
+        MainForm->MainHiddenAtCaptureStart = c.hiddenAtStart;
+        MainForm->lastcap = target_;
+        ClearForeground();
+        pending::ClearCalls();
+        MainForm->RestorePostCaptureNormalness();
+        EXPECT_EQ(MainForm->Visible(), c.shownAfter);
+        EXPECT_EQ(fake_->GetForegroundWindow() == target_, c.toLastcap);
+        EXPECT_EQ(pending::WasCalled("TMainForm::UpdateShotFormPlacement"), true);
+        EXPECT_FALSE(MainForm->MainHiddenAtCaptureStart);
+        Finish();
+    }
+}
+
+// The cancel command beeps, then acts on the first of its cases that applies.
+TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
+    Start();
+    ScrollingCaptureForm = new TScrollingCaptureForm(nullptr);
+    WinPickerForm = new TWinPickerForm(nullptr);
+    int beeps = BeepCount();
+    pending::ClearCalls();
+    MainForm->CancelCurrentOperation();
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TManualScrollForm::IsActive",
+                                                       "TScrollingCaptureForm::IsCaptureRunning"}))
+        << "an open wizard without a running capture is not interrupted";
+
+    PostCapture2Form->Show();
+    MainForm->CancelCurrentOperation();
+    EXPECT_TRUE(pending::WasCalled("TPostCapture2Form::DoHideCloseForm"));
+
+    pending::SetAnswer("TScrollingCaptureForm::IsCaptureRunning", true);
+    ScrollingCaptureForm->Show();
+    pending::ClearCalls();
+    MainForm->CancelCurrentOperation();
+    EXPECT_FALSE(ScrollingCaptureForm->Visible());
+    EXPECT_EQ(ScrollingCaptureForm->InterruptionReason(), "Canceled by user.");
+    EXPECT_FALSE(pending::WasCalled("TPostCapture2Form::DoHideCloseForm"));
+
+    pending::SetAnswer("TManualScrollForm::IsActive", true);
+    pending::ClearCalls();
+    MainForm->CancelCurrentOperation();
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TManualScrollForm::IsActive", "TManualScrollForm::CancelCapture"}));
+    EXPECT_EQ(BeepCount(), beeps + 4);
+}
+
+TEST_F(CaptureEntry, OpenCaptureExternallySavesThenOpensTheFile) {
+    Start();
+    RecordingShell shell;
+    IShellLauncher* previous = SetShellLauncher(&shell);
+    const int beeps = BeepCount();
+    MainForm->OpenCaptureExternally();  // no file name
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::RefreshDirtyStateBeforeSave", "TMainForm::SetDirty",
+                                                       "TMainForm::ConditionallySaveCurrentFile"}));
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    const std::string file = MainForm->ConfigFolder.str() + "shot.png";
+    WriteFileText(file, "picture");
+    MainForm->CurrentFile = file;
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    MainForm->OpenCaptureExternally();
+    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+              "true, true, false, false, \"\", false, false, \"\"");
+    EXPECT_EQ(BeepCount(), beeps + 2);
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    MainForm->OpenCaptureExternally();
+    EXPECT_EQ(shell.opened, std::vector<std::string>{file}) << "opened although the shell failed";
+    EXPECT_EQ(BeepCount(), beeps + 2);
+    SetShellLauncher(previous);
+}
+
+// ---- Regions and window captures ---------------------------------------------------------------
+
+TEST_F(CaptureEntry, WhichCapturesMayReplaceTheLastRegion) {
+    Start();
+    const std::vector<int> free = {capmode::activewindow, capmode::region, capmode::object, capmode::fixedregion,
+                                   capmode::repeatregion};
+    for (const bool restrict : {false, true}) {
+        OptionsForm->CheckBoxRepeatRegionRestrict->SetChecked(restrict);
+        for (int mode = 0; mode <= 12; ++mode) {
+            const bool expected =
+                mode == capmode::region || (!restrict && std::find(free.begin(), free.end(), mode) != free.end());
+            EXPECT_EQ(MainForm->CanRememberRegionForMode(mode), expected) << mode << restrict;
+        }
+    }
+}
+
+TEST_F(CaptureEntry, PresetSizesStartWithTheLatestCaptureSize) {
+    Start();
+    const std::string favourites = OptionsForm->GetFavoriteSizesText().str();
+    ASSERT_EQ(favourites.rfind("1024x768", 0), 0u);
+    EXPECT_EQ(MainForm->BuildPresetRegionSizes(false).str(), "320x240\n" + favourites);
+    EXPECT_EQ(MainForm->BuildPresetRegionSizes(true).str(), "0x0\n" + favourites);
+    MainForm->CapturedRegion = {5, 6, 500, 300};
+    EXPECT_EQ(MainForm->BuildPresetRegionSizes(false).str(), "500x300\n" + favourites);
+    MainForm->ScreenShot(capmode::screen);
+    EXPECT_EQ(MainForm->ZIDScreenCapture->PresetRegionSizes().str(), "500x300\n" + favourites);
+}
+
+TEST_F(CaptureEntry, UsableTargetsAreOtherProgramsWindowsWithAnArea) {
+    Start();
+    desktop::FakeWindow empty;
+    empty.Rect = TRect(10, 10, 10, 50);
+    const HWND emptyWindow = fake_->AddWindow(empty);
+    desktop::FakeWindow child;
+    child.Parent = target_;
+    child.Rect = TRect(110, 110, 150, 150);
+    const HWND childWindow = fake_->AddWindow(child);
+    EXPECT_TRUE(MainForm->IsUsableCaptureTarget(target_));
+    EXPECT_FALSE(MainForm->IsUsableCaptureTarget(0));
+    EXPECT_FALSE(MainForm->IsUsableCaptureTarget(MainForm->Handle()));
+    EXPECT_FALSE(MainForm->IsUsableCaptureTarget(QuickCaptureForm->Handle()));
+    EXPECT_FALSE(MainForm->IsUsableCaptureTarget(emptyWindow));
+    EXPECT_TRUE(MainForm->HasParentWindow(childWindow));
+    EXPECT_FALSE(MainForm->HasParentWindow(target_));
+    fake_->RemoveWindow(target_);
+    EXPECT_FALSE(MainForm->IsUsableCaptureTarget(target_)) << "gone";
+}
+
+TEST_F(CaptureEntry, TheTransparencyOptionsApplyOnlyWhenEnabled) {
+    Start();
+    OptionsForm->acCheckGroupBoxTryAeroGlassCapture->SetChecked(true);
+    OptionsForm->CheckBoxDisablePrintWindowTry->SetChecked(true);
+    OptionsForm->CheckBoxRestrictNonTopWindowMargins->SetChecked(true);
+    EXPECT_FALSE(MainForm->AeroOptionsEnabled());
+    MainForm->ScreenShot(capmode::activewindow);
+    EXPECT_TRUE(MainForm->ZIDScreenCapture->DoTryPrintWindow()) << "the print-window attempt stays on";
+    EXPECT_EQ(steps_.grabs.at(0).Args, (std::vector<int>{int(target_), 0, 0, 0, 0, 0, 800, 1}));
+
+    OptionsForm->CheckBoxEnableAeroOptionsWin810->SetChecked(true);
+    EXPECT_TRUE(MainForm->AeroOptionsEnabled());
+    MainForm->ScreenShot(capmode::activewindow);
+    EXPECT_FALSE(MainForm->ZIDScreenCapture->DoTryPrintWindow());
+    EXPECT_EQ(steps_.grabs.at(1).Args, (std::vector<int>{int(target_), 0, 1, 0, 20, 0, 800, 1}));
+
+    // A window that covers its monitor is grabbed without the attempt.
+    fake_->Window(target_)->Rect = TRect(0, 0, 1920, 1080);
+    MainForm->ScreenShot(capmode::activewindow);
+    EXPECT_EQ(steps_.grabs.at(2).Args, (std::vector<int>{int(target_), 0, 0, 0, 0, 0, 800, 1}));
+}
+
+}  // namespace

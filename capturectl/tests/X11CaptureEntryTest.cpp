@@ -1,0 +1,98 @@
+// The capture entry on the real desktop (Xvfb + openbox) with the real capture component:
+// an active-window capture puts the main window away, waits for the window that comes to
+// the front and grabs its pixels, and the capture state ends; the target check refuses the
+// program's own windows and a window that is gone.
+#include "app/MainForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "capture/ZIDCapture.h"
+#include "capturectl/CaptureModes.h"
+#include "capturectl/QuickCaptureForm.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/tests/X11TestClient.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using desktoptest::Client;
+using desktoptest::WindowSpec;
+
+constexpr uint32_t kColour = 0x20C060;  // 0xRRGGBB
+
+class X11CaptureEntry : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        desktop::Desktop::Replace(nullptr);  // the real desktop; the tray stays a fake one
+        fake_ = nullptr;
+        ASSERT_STREQ(Desk().BackendName(), "x11") << "the x11 label runs under Xvfb";
+        client_ = std::make_unique<Client>();
+        CreateForms();
+        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
+                      "MinimizeTrayCheckBox.Checked=False\n");
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+        ASSERT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 10000));
+    }
+    void TearDown() override {
+        FreeProgramForms();
+        client_.reset();
+        ProgramFormsTest::TearDown();
+    }
+    static desktop::IDesktop& Desk() { return desktop::Desktop::Current(); }
+    HWND Make(const TRect& r, uint32_t colour) {
+        WindowSpec spec;
+        spec.Client = r;
+        spec.Colour = colour;
+        spec.Title = "capture entry test";
+        return HWND(client_->MakeWindow(spec));
+    }
+    // Asks again while waiting: a busy window manager may pass over a request for a window
+    // it has only just mapped.
+    bool Activate(HWND w) {
+        return uitest::WaitUntil(
+            [&] { return Desk().GetForegroundWindow() == w || (Desk().SetForegroundWindow(w), false); }, 10000);
+    }
+
+    std::unique_ptr<Client> client_;
+};
+
+TEST_F(X11CaptureEntry, AnActiveWindowCaptureGrabsTheWindowBehindTheMainWindow) {
+    const HWND window = Make(TRect(200, 150, 500, 350), kColour);
+    ASSERT_TRUE(Activate(window));
+    ASSERT_TRUE(Activate(MainForm->Handle())) << "the main window in front: no usable target yet";
+    pending::ClearCalls();
+
+    MainForm->ScreenShot(capmode::activewindow);
+
+    EXPECT_EQ(MainForm->lastcap, window) << "found once the main window went";
+    EXPECT_EQ(MainForm->ComponentCaptureMode, capmode::activewindow);
+    EXPECT_EQ(pending::LastArguments("TMainForm::ProcessNewImage"), "true, \"ZIDScreenCapture\", false, -1, -1");
+    TBitmap* grabbed = MainForm->ZIDScreenCapture->Bitmap();
+    ASSERT_GE(grabbed->Width(), 300);
+    ASSERT_GE(grabbed->Height(), 200);
+    const uint8_t* centre = grabbed->ScanLine(grabbed->Height() / 2) + grabbed->Width() / 2 * 4;
+    EXPECT_EQ((uint32_t(centre[2]) << 16) | (uint32_t(centre[1]) << 8) | centre[0], kColour);
+    EXPECT_FALSE(MainForm->CaptureRunning);
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+    EXPECT_EQ(tray_->Entry(MainForm->CoolTrayIcon)->IconIndex, 0);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 5000))
+        << "the main window came back";
+}
+
+TEST_F(X11CaptureEntry, TheProgramsOwnWindowsAndAGoneWindowAreNoTarget) {
+    const HWND window = Make(TRect(100, 100, 300, 250), kColour);
+    EXPECT_TRUE(MainForm->IsUsableCaptureTarget(window));
+    EXPECT_FALSE(MainForm->IsUsableCaptureTarget(MainForm->Handle()));
+    QuickCaptureForm->Show();
+    EXPECT_FALSE(MainForm->IsUsableCaptureTarget(QuickCaptureForm->Handle()));
+    QuickCaptureForm->Hide();
+    client_->Destroy(uint32_t(window));
+    client_->Sync();
+    EXPECT_FALSE(MainForm->IsUsableCaptureTarget(window));
+}
+
+}  // namespace
