@@ -111,6 +111,7 @@ private:
 
 // Each folder's registration of the handlers its subsystem builds.
 void RegisterAppCommands(TCommandRegistry& registry);
+void RegisterCaptureCommands(TCommandRegistry& registry);  // capturectl/CaptureCommands.cpp
 
 // The registry of every folder, made once (or the one a test put in its place).
 const TCommandRegistry& CommandRegistry();

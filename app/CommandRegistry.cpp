@@ -57,6 +57,7 @@ const TCommandRegistry& CommandRegistry() {
     static const TCommandRegistry registry = [] {
         TCommandRegistry r;
         RegisterAppCommands(r);
+        RegisterCaptureCommands(r);
         return r;
     }();
     return replacement ? *replacement : registry;
