@@ -22,6 +22,7 @@
 
 #include "platform/core/Events.h"
 #include "platform/core/Strings.h"
+#include "platform/system/FileTime.h"
 #include "platform/ui/Form.h"
 
 #include <map>
@@ -528,8 +529,28 @@ public:
 
     // ==== Screenshot files and browser (files/) ============================================
 
+    // -- The open document.
     AnsiString CurrentFile;  // the open image's full path; empty when none
     bool CurrentFileForceReload = false;  // the open file is read again even when unchanged
+    AnsiString CurrentFolder;  // the open file's folder; empty means the screenshot folder
+    AnsiString CurrentExt;     // the open file's extension, without the dot
+    int DocumentKind = 0;  // 0 none, 1 still image, 2 video file or animated GIF, 3 captured video
+    bool Modified = false;
+    bool PendingSave = false;     // must be saved even when Modified is clear
+    bool NameOnlyChange = false;  // only the name typed in NameEdit changed (a save may rename)
+    bool LoadingFile = false;     // change handlers of the controls ignore changes meanwhile
+    bool SavingImage = false;
+    bool MemoTyped = false;            // keys typed into the file memo since the last save
+    bool ExternalEditPending = false;  // an outside tool may change the open file
+    bool TransparencyEffectPending = false;  // a request for the same file reloads it
+    bool BrowserSelectLoads = false;   // a browser selection change may load a file
+    FILETIME CurrentFileTime;          // last write of CurrentFile when loaded or saved
+    int ActiveRegion[4] = {0, 0, 0, 0};  // x1, y1, x2, y2 in image pixels; all zero is none
+    AnsiString FileComment;    // last built for writing or read from a file
+    AnsiString LastSavedFile;  // the last image file written
+    // The folder watch's latest created loadable file, and when (whole seconds since 1970).
+    AnsiString LastCreatedFile;
+    int LastCreatedTime = 0;
 
     AnsiString BrowserFileMask;  // the files the browser adds, from the file-type options
 
