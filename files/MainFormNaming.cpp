@@ -20,11 +20,7 @@ AnsiString QuickFieldText(TMainForm* form) {
     return edit ? edit->Text() : AnsiString();
 }
 
-}  // namespace
-
-namespace {
-
-filenames::TTemplateState TemplateStateOf(TMainForm* f) {
+filenames::TTemplateState TemplateStateOf(TMainForm* f, const AnsiString& text) {
     filenames::TTemplateState s;
     s.Now = ClockNow();
     s.CustomDateFormat = OptionsForm->CustomDateEdit->Text();
@@ -50,7 +46,10 @@ filenames::TTemplateState TemplateStateOf(TMainForm* f) {
     s.ProgramFolder = f->ProgramFolder;
     s.ConfigFolder = f->ConfigFolder;
     s.OpenFile = f->CurrentFile;
-    if (f->CurrentFile.IsEmpty()) s.ScreenshotFolder = f->GetScreenshotPath();
+    // The screenshot folder is looked up only for a template that can ask for it.
+    const auto asksFolder = [](const AnsiString& t) { return t.Pos("%folder%") || t.Pos("%file.path%"); };
+    if (f->CurrentFile.IsEmpty() && (asksFolder(text) || asksFolder(s.QuickField)))
+        s.ScreenshotFolder = f->GetScreenshotPath();
     s.AutoCaptureCount = f->AutoCaptureCount;
     s.AutoIncNum = uint32_t(OptionsForm->acNumberEditAutoIncNum->Value());
     return s;
@@ -60,7 +59,7 @@ filenames::TTemplateState TemplateStateOf(TMainForm* f) {
 
 AnsiString TMainForm::ExpandFilenameTemplate(const AnsiString& text, bool firstOnly) {
     if (text.Length() < 4) return text;
-    filenames::TTemplateState state = TemplateStateOf(this);
+    filenames::TTemplateState state = TemplateStateOf(this, text);
     const uint32_t before = state.AutoIncNum;
     const AnsiString result = filenames::ExpandTemplate(text, firstOnly, state);
     if (state.AutoIncNum != before) OptionsForm->acNumberEditAutoIncNum->SetValue(int(state.AutoIncNum));

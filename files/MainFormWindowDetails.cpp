@@ -22,6 +22,7 @@
 namespace {
 
 constexpr size_t kMaxTitleBytes = 498;
+constexpr int kMaxOwnerSteps = 64;
 
 filenames::TWindowDetails DetailsOf(const TMainForm* f) {
     filenames::TWindowDetails d;
@@ -80,9 +81,12 @@ bool TMainForm::GetActiveWindowInfo(HWND window, bool climbToTop) {
         ActiveWindowExeName = ExtractFileName(ActiveWindowExePath);
         ActiveWindowFilename = HX_ExtractFileBaseName(buffer);
 
-        if (climbToTop)
-            for (HWND parent = desk.GetParent(window); parent != 0 && parent != window; parent = desk.GetParent(window))
-                window = parent;
+        // Owners come from other programs: a chain that loops back ends the climb.
+        for (int step = 0; climbToTop && step < kMaxOwnerSteps; ++step) {
+            const HWND parent = desk.GetParent(window);
+            if (parent == 0 || parent == window) break;
+            window = parent;
+        }
         ActiveWindowHandle = window;
         ActiveWindowTitle = one_instance::CutAtCharacter(desk.GetWindowText(window).str(), kMaxTitleBytes);
 

@@ -121,6 +121,22 @@ TEST_F(MainFormFiles, CapturedWindowDetails) {
     EXPECT_FALSE(MainForm->GetActiveWindowInfo(fake_->AddWindow(nobody), false));
     EXPECT_EQ(MainForm->ActiveWindowNiceName.str(), "") << "cleared";
     EXPECT_FALSE(MainForm->GetActiveWindowInfo(0, false));
+
+    // The climb ends at the top-level owner, and on owners that loop.
+    desktop::FakeWindow top;
+    top.ProcessId = uint32_t(getpid());
+    top.Title = "owner";
+    const HWND owner = fake_->AddWindow(top);
+    desktop::FakeWindow dialog = top;
+    dialog.Title = "dialog";
+    dialog.Owner = owner;
+    const HWND child = fake_->AddWindow(dialog);
+    ASSERT_TRUE(MainForm->GetActiveWindowInfo(child, true));
+    EXPECT_EQ(MainForm->ActiveWindowTitle.str(), "owner");
+    ASSERT_TRUE(MainForm->GetActiveWindowInfo(child, false));
+    EXPECT_EQ(MainForm->ActiveWindowTitle.str(), "dialog");
+    fake_->Window(owner)->Owner = child;
+    EXPECT_TRUE(MainForm->GetActiveWindowInfo(child, true)) << "a loop of owners ends";
 }
 
 TEST_F(MainFormFiles, DefaultImageExtensionBySource) {
