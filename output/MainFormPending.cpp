@@ -21,3 +21,8 @@ int TMainForm::GetToolbarIconSize() {
 void TMainForm::RefreshToolsMenu() { pending::Record("TMainForm::RefreshToolsMenu"); }
 
 void TMainForm::BuildSendToMenu() { pending::Record("TMainForm::BuildSendToMenu"); }
+
+bool TMainForm::UploadFile(const AnsiString& file, const AnsiString& caption) {
+    pending::Record("TMainForm::UploadFile", file, caption);
+    return pending::Answer("TMainForm::UploadFile", false);
+}
