@@ -111,4 +111,10 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("VisitForumItemClick", &TMainForm::VisitForumItemClick);
     r.Add("ExitItemClick", &TMainForm::ExitItemClick);
     r.Add("TBXItemDebugInfoClick", &TMainForm::TBXItemDebugInfoClick);
+    r.Add("TBItemShowInternalUploaderClick", &TMainForm::TBItemShowInternalUploaderClick);
+    r.Add("ItemOpenLastInViewerClick", &TMainForm::ItemOpenLastInViewerClick);
+    r.Add("ItemUploadlastimagewithZUploaderClick", &TMainForm::ItemUploadlastimagewithZUploaderClick);
+    r.Add("ItemPrintlastcaptureClick", &TMainForm::ItemPrintlastcaptureClick);
+    r.AddPopup("MainPopupMenuPopup", &TMainForm::MainPopupMenuPopup);
+    r.AddPopup("File1Popup", &TMainForm::MainPopupMenuPopup);
 }

@@ -477,6 +477,12 @@ public:
     void VisitWebsiteItemClick(TObject* Sender);
     void VisitForumItemClick(TObject* Sender);
     void ExitItemClick(TObject* Sender);
+    // Output entries: they hand over to the output subsystem.
+    void TBItemShowInternalUploaderClick(TObject* Sender);
+    void ItemOpenLastInViewerClick(TObject* Sender);
+    void ItemUploadlastimagewithZUploaderClick(TObject* Sender);
+    void ItemPrintlastcaptureClick(TObject* Sender);
+    void MainPopupMenuPopup(TObject* Sender, bool FromLink);
 
     // -- Services and diagnostics (MainFormServices.cpp).
     // The capture component could not grab, or the user cancelled: the end of that capture.
@@ -609,6 +615,7 @@ public:
     // Starts a configured outside program with a file or folder ("$$1" in the command stands
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
+    void SaveAndOpenInDefaultViewer();
 
     AnsiString GetBrowserFileMask();
     void FillMoveToMenu();
@@ -657,6 +664,9 @@ public:
     void LoadToolFiles();
     // True when the upload was handed on.
     bool UploadFile(const AnsiString& file, const AnsiString& caption);
+    void PrintScreenshot(bool preview);
+    // The print entries' captions name the printer.
+    void UpdateQuickPrintCaption();
 
     // ==== Scrolling capture (scrolling/) ===================================================
 

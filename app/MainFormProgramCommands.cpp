@@ -14,6 +14,7 @@
 #include "storage/rsIniData.h"
 #include "util/Hxutils_shell.h"
 #include "util/Hxutils_vtuwebcheck.h"
+#include "output/UploaderForm.h"
 #include "vector/TImageEnVideoView.h"
 
 namespace {
@@ -95,3 +96,13 @@ void TMainForm::ExitItemClick(TObject*) {
     QuitRequested = true;
     CloseUnlessClosing();
 }
+
+void TMainForm::TBItemShowInternalUploaderClick(TObject*) { UploaderForm->SetWindowShown(!UploaderForm->IsWindowShown()); }
+
+void TMainForm::ItemOpenLastInViewerClick(TObject*) { SaveAndOpenInDefaultViewer(); }
+
+void TMainForm::ItemUploadlastimagewithZUploaderClick(TObject*) { UploadFile(CurrentFile, "Upload screenshot"); }
+
+void TMainForm::ItemPrintlastcaptureClick(TObject*) { PrintScreenshot(true); }
+
+void TMainForm::MainPopupMenuPopup(TObject*, bool) { UpdateQuickPrintCaption(); }

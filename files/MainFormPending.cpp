@@ -87,3 +87,5 @@ bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
 void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
     pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
 }
+
+void TMainForm::SaveAndOpenInDefaultViewer() { pending::Record("TMainForm::SaveAndOpenInDefaultViewer"); }

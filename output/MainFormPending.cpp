@@ -26,3 +26,7 @@ bool TMainForm::UploadFile(const AnsiString& file, const AnsiString& caption) {
     pending::Record("TMainForm::UploadFile", file, caption);
     return pending::Answer("TMainForm::UploadFile", false);
 }
+
+void TMainForm::PrintScreenshot(bool preview) { pending::Record("TMainForm::PrintScreenshot", preview); }
+
+void TMainForm::UpdateQuickPrintCaption() { pending::Record("TMainForm::UpdateQuickPrintCaption"); }

@@ -30,10 +30,7 @@ class OptionsDialog : public ProgramFormsTest {
 protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
-        CreateForms();
-        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n");
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
+        StartShown();
         o = OptionsForm;
         pending::ClearCalls();
     }

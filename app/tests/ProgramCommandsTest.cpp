@@ -46,10 +46,7 @@ class ProgramCommands : public ProgramFormsTest {
 protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
-        CreateForms();
-        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n");
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
+        StartShown();
         pending::ClearCalls();
         // The capture entry stops at its save gate: what reached it stays in the form.
         pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
@@ -199,6 +196,19 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     EXPECT_EQ(pending::LastArguments("TMainForm::UploadFile"), "\"/tmp/a.png\", \"Automatic upload of new screenshot\"");
 }
 
+TEST_F(ProgramCommands, OutputEntriesHandOver) {
+    MainForm->CurrentFile = "/tmp/b.png";
+    pending::SetAnswer("TUploaderForm::IsWindowShown", true);
+    Click("TBItemShowInternalUploader");
+    Click("ItemUploadlastimagewithZUploader");
+    Click("ItemPrintlastcapture");
+    Click("ItemOpenLastInViewer");
+    EXPECT_EQ(pending::LastArguments("TUploaderForm::SetWindowShown"), "false") << "shown: it goes";
+    EXPECT_EQ(pending::LastArguments("TMainForm::UploadFile"), "\"/tmp/b.png\", \"Upload screenshot\"");
+    EXPECT_EQ(pending::LastArguments("TMainForm::PrintScreenshot"), "true") << "with preview";
+    EXPECT_TRUE(pending::WasCalled("TMainForm::SaveAndOpenInDefaultViewer"));
+}
+
 // The pages' addresses come from the settings file at each use; only web addresses open.
 TEST_F(ProgramCommands, WebPages) {
     RecordingLauncher launcher;
@@ -211,6 +221,12 @@ TEST_F(ProgramCommands, WebPages) {
     Click("VisitForumItem");
     EXPECT_EQ(BeepCount(), beeps + 2);
     EXPECT_EQ(launcher.started, std::vector<std::string>{"https://forum.example.org/pictavo"});
+
+    // The program's own saves keep the section.
+    MainForm->LoadSettings();
+    ASSERT_TRUE(MainForm->SaveSettings());
+    Click("VisitForumItem");
+    EXPECT_EQ(launcher.started.size(), 2u);
 }
 
 // The quit request comes before the close, so "Close to Tray" does not keep the program.

@@ -19,10 +19,7 @@ protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
         ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
-        CreateForms();
-        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n");
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
+        StartShown();
     }
     void TearDown() override {
         if (OptionsForm && OptionsForm->Visible()) OptionsForm->Hide();
