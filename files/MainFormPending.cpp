@@ -93,3 +93,7 @@ bool TMainForm::SelectAfterDelete() {
     pending::Record("TMainForm::SelectAfterDelete");
     return pending::Answer("TMainForm::SelectAfterDelete", false);
 }
+
+void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
+    pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
+}
