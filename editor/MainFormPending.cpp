@@ -19,3 +19,19 @@ void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkM
 void TMainForm::FormResize(TObject* Sender) { pending::Record("TMainForm::FormResize", Sender); }
 
 void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
+
+void TMainForm::RemovePaintLayersAndObjects() { pending::Record("TMainForm::RemovePaintLayersAndObjects"); }
+
+void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
+
+void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
+
+void TMainForm::DeselectAll() { pending::Record("TMainForm::DeselectAll"); }
+
+void TMainForm::ClearPixelUnderCursor() { pending::Record("TMainForm::ClearPixelUnderCursor"); }
+
+void TMainForm::UpdateImageSizeStatus(bool full) { pending::Record("TMainForm::UpdateImageSizeStatus", full); }
+
+void TMainForm::SetStatusText(const AnsiString& text, int panel) {
+    pending::Record("TMainForm::SetStatusText", text, panel);
+}
