@@ -16,6 +16,7 @@
 #include "platform/ui/JamPathEdit.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXToolbar.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "storage/rsStorage.h"
@@ -198,7 +199,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
         "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
         "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::ClearToNewBlankImage",
-        "TMainForm::ItemAutoTimerClick", "TMainForm::UpdatePrinterInfo"};
+        "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 
     MainForm->DoPreRun();
@@ -249,7 +250,7 @@ TEST_F(Startup, TheAutoCaptureEntryFollowsTheStartOption) {
     WriteSettings("[OptionsForm.rsPropSaver2]\nCheckBoxStartAutoCaptureTimerAtStartup.Checked=True\n");
     MainForm->DoInitialize();
     EXPECT_TRUE(MainForm->ItemAutoTimer->Checked());
-    EXPECT_EQ(pending::LastArguments("TMainForm::ItemAutoTimerClick"), "ItemAutoTimer");
+    EXPECT_TRUE(MainForm->TimerAutoCapture->Enabled());
 }
 
 TEST_F(Startup, TheOpenFileIsHighlightedOnTheFirstShowOnly) {

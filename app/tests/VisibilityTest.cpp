@@ -234,7 +234,7 @@ TEST_F(Visibility, TheTrayDoubleClick) {
     MainForm->ItemAutoTimer->SetChecked(true);
     MainForm->CaptureInProgress = true;
     ASSERT_TRUE(tray_->DoubleClick(MainForm->CoolTrayIcon));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::StopAutoCaptureTimer"));
+    EXPECT_FALSE(MainForm->ItemAutoTimer->Checked()) << "the timed auto-capture stops";
     EXPECT_TRUE(MainForm->Visible()) << "during a capture nothing else happens";
     EXPECT_TRUE(MainForm->ToggleMainWindowVisibility()) << "neither does the toggle";
     MainForm->CaptureInProgress = false;
@@ -244,7 +244,6 @@ TEST_F(Visibility, TheTrayDoubleClick) {
     EXPECT_FALSE(MainForm->Visible());
     tray_->DoubleClick(MainForm->CoolTrayIcon);
     EXPECT_TRUE(MainForm->Visible());
-    EXPECT_FALSE(pending::WasCalled("TMainForm::StopAutoCaptureTimer"));
     EXPECT_FALSE(MainForm->ToggleMainWindowVisibility());
     EXPECT_TRUE(MainForm->ToggleMainWindowVisibility());
 }

@@ -447,7 +447,7 @@ TEST_F(CaptureEntry, TheBarComesBackOnlyWhenItShowedAndNoAutoCaptureRuns) {
         for (const bool autoCapture : {false, true}) {
             Start();
             MainForm->QuickBarWasVisible = wasVisible;
-            pending::SetAnswer("TMainForm::IsAutoCaptureActive", autoCapture);
+            MainForm->AutoCaptureTickRunning = autoCapture;
             MainForm->CaptureFinishesOneWayOrAnother(true);
             EXPECT_EQ(QuickCaptureForm->Visible(), wasVisible && !autoCapture) << wasVisible << autoCapture;
             Finish();
