@@ -199,7 +199,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
         "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
         "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::ClearToNewBlankImage",
-        "TMainForm::UpdatePrinterInfo"};
+        "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 
     MainForm->DoPreRun();

@@ -32,8 +32,10 @@
 
 namespace {
 
+// The quick-capture bar stays away: it would count as a tool window.
 const char* const kShownWindow =
-    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n"
+    "[OptionsForm.rsPropSaver2]\nCheckBoxEnableQuickCaptureBar.Checked=False\n";
 
 class Visibility : public ProgramFormsTest {
 protected:

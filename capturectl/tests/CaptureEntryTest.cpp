@@ -116,7 +116,8 @@ protected:
     void Start() {
         CreateForms();
         WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
-                      "MinimizeTrayCheckBox.Checked=False\n");
+                      "MinimizeTrayCheckBox.Checked=False\n"
+                      "[OptionsForm.rsPropSaver2]\nCheckBoxEnableQuickCaptureBar.Checked=False\n");
         MainForm->DoInitialize();
         MainForm->DoPreRun();
         ASSERT_TRUE(MainForm->Visible());

@@ -14,9 +14,7 @@
 #include "platform/ui/HotKeyManager.h"
 #include "platform/ui/TBCustomItem.h"
 #include "platform/ui/testing/GuiTest.h"
-
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
+#include "capturectl/tests/X11GrabProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +68,8 @@ protected:
     }
     // Whether the test client may grab the combination (and lets it go again).
     bool ClientCanGrab(unsigned modifiers) {
-        _XDisplay* d = client_->get();
-        const int errors = client_->Errors();
-        const KeyCode print = XKeysymToKeycode(d, XK_Print);
-        XGrabKey(d, print, modifiers, client_->Root(), False, GrabModeAsync, GrabModeAsync);
-        client_->Sync();
-        const bool ok = client_->Errors() == errors;
-        XUngrabKey(d, print, modifiers, client_->Root());
-        client_->Sync();
+        const bool ok = grabprobe::GrabPrint(client_->get(), client_->Root(), modifiers);
+        if (ok) grabprobe::UngrabPrint(client_->get(), client_->Root(), modifiers);
         return ok;
     }
 
@@ -104,10 +96,7 @@ TEST_F(X11CaptureTriggers, PrintScreenCapturesTheScreenWhateverTheLocks) {
 TEST_F(X11CaptureTriggers, AHeldCombinationFailsAndClearedKeysAreFreeForOthers) {
     MainForm->UnregisterHotkeys();
     // Another client takes Ctrl+Print Screen first.
-    _XDisplay* d = client_->get();
-    const KeyCode print = XKeysymToKeycode(d, XK_Print);
-    XGrabKey(d, print, ControlMask, client_->Root(), False, GrabModeAsync, GrabModeAsync);
-    client_->Sync();
+    ASSERT_TRUE(grabprobe::GrabPrint(client_->get(), client_->Root(), grabprobe::kControl));
     MainForm->RegisterHotkeys();
     EXPECT_EQ(MainForm->PrintScreenHotKeyIndex[3], 0) << "Ctrl+Print Screen: the failure index";
     EXPECT_GT(MainForm->PrintScreenHotKeyIndex[0], 0);
@@ -116,14 +105,12 @@ TEST_F(X11CaptureTriggers, AHeldCombinationFailsAndClearedKeysAreFreeForOthers) 
     EXPECT_EQ(failed[0].Modifiers, MOD_CONTROL);
     EXPECT_EQ(failed[0].Reason, HotKeyFailure::HeldElsewhere);
     EXPECT_EQ(failed[0].KeyText, THotKeyManager::HotKeyToText(THotKeyManager::GetHotKey(MOD_CONTROL, VK_SNAPSHOT), true));
-    XUngrabKey(d, print, ControlMask, client_->Root());
-    client_->Sync();
+    grabprobe::UngrabPrint(client_->get(), client_->Root(), grabprobe::kControl);
 
     EXPECT_FALSE(ClientCanGrab(0)) << "Print Screen is the program's";
     MainForm->UnregisterHotkeys();
-    for (unsigned mods : {0u, unsigned(ShiftMask), unsigned(Mod1Mask), unsigned(ControlMask),
-                          unsigned(ControlMask | Mod1Mask), unsigned(ControlMask | ShiftMask),
-                          unsigned(LockMask), unsigned(Mod2Mask | LockMask)})
+    using namespace grabprobe;
+    for (unsigned mods : {0u, kShift, kMod1, kControl, kControl | kMod1, kControl | kShift, kLock, kMod2 | kLock})
         EXPECT_TRUE(ClientCanGrab(mods)) << mods;
 
     // "&Disable all hotkeys (toggle)" leaves Print Screen to others until unchecked.
