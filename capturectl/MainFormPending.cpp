@@ -61,3 +61,18 @@ void TMainForm::ShowWebcamCapture(bool show) {
 void TMainForm::RegisterStillImageLaunch() { pending::Record("TMainForm::RegisterStillImageLaunch"); }
 
 void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }
+
+bool TMainForm::HasRegisteredHotkeys() {
+    pending::Record("TMainForm::HasRegisteredHotkeys");
+    return pending::Answer("TMainForm::HasRegisteredHotkeys", false);
+}
+
+bool TMainForm::IsCaptureHelperFormVisible() {
+    pending::Record("TMainForm::IsCaptureHelperFormVisible");
+    return pending::Answer("TMainForm::IsCaptureHelperFormVisible", false);
+}
+
+void TMainForm::ToggleWebcamWindow() {
+    pending::Record("TMainForm::ToggleWebcamWindow");
+    MessageBeep(0);
+}
