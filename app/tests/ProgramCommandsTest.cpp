@@ -72,7 +72,7 @@ TEST_F(ProgramCommands, CaptureEntriesNameTheCaptureAndStartIt) {
     };
     const Case cases[] = {
         {"GrabscreenshotofentireWorkspaceM", "workspace", 0}, {"GrabscreenshotofcurrentScreenM", "screen", 1},
-        {"GrabscreenshotofselectedRegionM", "region", 3},     {"GrabscreenshotofselectedObject", "object", 4},
+        {"GrabscreenshotofselectedRegionM", "region", 3},     {"GrabscreenshotofWindowsObjectM", "object", 4},
         {"GrabscreenshotofFixedSizeRegionM", "fixedregion", 5}, {"GrabscreenshotRepeatM", "lastregion", 7},
         {"GrabscreenshotDirectXM", "directx", 10},
     };
