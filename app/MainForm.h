@@ -37,8 +37,10 @@ class TBitmap;
 
 class TacAppAutoRun;
 class TCheckBox;
+class TComboBox;
 class TImageList;
 class TEdit;
+class THotKeyManager;
 class TFontDialog;
 class TImageEnIO;
 class TImageEnVect;
@@ -54,6 +56,7 @@ class TPanel;
 class TQorAppRunner;
 class TRichEdit;
 class TSplitter;
+class TTBCustomItem;
 class TTBSeparatorItem;
 class TTBXDock;
 class TTBXItem;
@@ -566,10 +569,42 @@ public:
     TBitmap* DoDeluxeWindowCapture(HWND window, AnsiString* text);
     bool HasParentWindow(HWND window);
 
-    // -- Not built yet (capturectl/MainFormPending.cpp).
+    // -- Capture triggers: the global hotkeys, the capture choice list and the capture
+    //    menus' captions (MainFormCaptureTriggers.cpp).
+    THotKeyManager* HotKeyManager = nullptr;
+    // Registration indexes, -1 when not registered: the Print Screen combinations and the
+    // dedicated hotkeys, in their registration order.
+    std::int32_t PrintScreenHotKeyIndex[6] = {-1, -1, -1, -1, -1, -1};
+    std::int32_t DedicatedHotKeyIndex[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // The 11-entry choice list's capture mode; stores the mode's name as CaptureModeName
+    // (kept for an index outside the list, which gives the refused mode).
+    int CaptureModeFromChoiceIndex(int index);
+    void CaptureByChoiceIndex(int index);
+    void CaptureByChoiceCombo(TComboBox* combo);
+    void HotKeyManagerHotKeyPressed(TObject* Sender, std::uint16_t HotKey, std::uint16_t Index);
+    void RegisterHotkeys();
+    void UnregisterHotkeys();
+    void UpdateCaptureMenuCaptions();
+    // The tray entry of a choice; null for "Not Assigned" and outside the list.
+    TTBCustomItem* MenuItemForChoiceIndex(int index);
+    void ItemDisableAllHotkeysClick(TObject* Sender);
+    void PostCapZuploadClick(TObject* Sender);
+
+    // -- Capture options in the menus and the timed auto-capture (MainFormAutoCapture.cpp).
+    std::int32_t AutoCaptureCount = 0;
+    bool AutoCaptureTickRunning = false;
+    void SyncCaptureOptionMenus(bool refresh);
+    void UseTimerItemMClick(TObject* Sender);
+    void CaptureCursorItemMClick(TObject* Sender);
+    void UseTimerItemClick(TObject* Sender);
+    void CaptureCursorItemClick(TObject* Sender);
+    void TimerAutoCaptureTimer(TObject* Sender);
     void ItemAutoTimerClick(TObject* Sender);
     void StopAutoCaptureTimer();
     bool IsAutoCaptureActive();
+    void ShowMainwindowItemClick(TObject* Sender);
+
+    // -- Not built yet (capturectl/MainFormPending.cpp).
     void ZIDScreenCaptureCapture(TObject* Sender);
     void ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool stayHidden, int dpiX, int dpiY);
     TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
@@ -578,14 +613,9 @@ public:
     TBitmap* CaptureWithDirectXAddon(HWND window);
     void ShowWebcamCapture(bool show);
     void RegisterStillImageLaunch();
-    void SyncCaptureOptionMenus(bool refresh);
-    void RegisterHotkeys();
     void BindWebcamView();
-    void UnregisterHotkeys();
     // Whether the hotkey manager holds any hotkey.
     bool HasRegisteredHotkeys();
-    // The capture mode of a capture-choice index (6: none); stores the mode's name.
-    int CaptureModeFromChoiceIndex(int index);
     // A window-object picker, window picker or scrolling-capture form shows.
     bool IsCaptureHelperFormVisible();
     void ToggleWebcamWindow();

@@ -17,6 +17,7 @@
 #include "platform/system/AppAutoRun.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FontDialog.h"
+#include "platform/ui/HotKeyManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -216,6 +217,9 @@ void TMainForm::BuildComponents() {
     TimerAutoCapture = Make<TTimer>(this, "TimerAutoCapture");
     TimerAutoCapture->SetInterval(4000);
     TimerAutoCapture->SetEnabled(false);
+    TimerAutoCapture->OnTimer = TNotifyEvent(this, &TMainForm::TimerAutoCaptureTimer);
+    HotKeyManager = Make<THotKeyManager>(this, "HotKeyManager");
+    HotKeyManager->OnHotKeyPressed = THotKeyPressedEvent(this, &TMainForm::HotKeyManagerHotKeyPressed);
     acAppAutoRun = Make<TacAppAutoRun>(this, "acAppAutoRun");
     acAppAutoRun->SetParameters("/autorun");
     TimerBalloonKiller = Make<TTimer>(this, "TimerBalloonKiller");

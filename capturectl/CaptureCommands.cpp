@@ -3,4 +3,12 @@
 
 void RegisterCaptureCommands(TCommandRegistry& r) {
     r.Add("ItemCaptureSelfClick", &TMainForm::ItemCaptureSelfClick);
+    r.Add("UseTimerItemMClick", &TMainForm::UseTimerItemMClick);
+    r.Add("CaptureCursorItemMClick", &TMainForm::CaptureCursorItemMClick);
+    r.Add("UseTimerItemClick", &TMainForm::UseTimerItemClick);
+    r.Add("CaptureCursorItemClick", &TMainForm::CaptureCursorItemClick);
+    r.Add("ItemAutoTimerClick", &TMainForm::ItemAutoTimerClick);
+    r.Add("ItemDisableAllHotkeysClick", &TMainForm::ItemDisableAllHotkeysClick);
+    r.Add("ShowMainwindowItemClick", &TMainForm::ShowMainwindowItemClick);
+    r.Add("PostCapZuploadClick", &TMainForm::PostCapZuploadClick);
 }

@@ -10,15 +10,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
 
-void TMainForm::ItemAutoTimerClick(TObject* Sender) { pending::Record("TMainForm::ItemAutoTimerClick", Sender); }
-
-void TMainForm::StopAutoCaptureTimer() { pending::Record("TMainForm::StopAutoCaptureTimer"); }
-
-bool TMainForm::IsAutoCaptureActive() {
-    pending::Record("TMainForm::IsAutoCaptureActive");
-    return pending::Answer("TMainForm::IsAutoCaptureActive", false);
-}
-
 void TMainForm::ZIDScreenCaptureCapture(TObject* Sender) {
     pending::Record("TMainForm::ZIDScreenCaptureCapture", Sender);
     ProcessNewImage(ZIDScreenCapture->Bitmap(), "ZIDScreenCapture", false, -1, -1);
@@ -69,23 +60,11 @@ void TMainForm::ShowWebcamCapture(bool show) {
 
 void TMainForm::RegisterStillImageLaunch() { pending::Record("TMainForm::RegisterStillImageLaunch"); }
 
-void TMainForm::SyncCaptureOptionMenus(bool refresh) { pending::Record("TMainForm::SyncCaptureOptionMenus", refresh); }
-
-void TMainForm::RegisterHotkeys() { pending::Record("TMainForm::RegisterHotkeys"); }
-
 void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }
-
-void TMainForm::UnregisterHotkeys() { pending::Record("TMainForm::UnregisterHotkeys"); }
 
 bool TMainForm::HasRegisteredHotkeys() {
     pending::Record("TMainForm::HasRegisteredHotkeys");
     return pending::Answer("TMainForm::HasRegisteredHotkeys", false);
-}
-
-// No choice captures yet.
-int TMainForm::CaptureModeFromChoiceIndex(int index) {
-    pending::Record("TMainForm::CaptureModeFromChoiceIndex", index);
-    return pending::Answer("TMainForm::CaptureModeFromChoiceIndex", 6);
 }
 
 bool TMainForm::IsCaptureHelperFormVisible() {

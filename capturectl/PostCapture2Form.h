@@ -13,6 +13,8 @@ public:
     void ForceCloseIfVisible();
     // Hides the dialog; with nothing chosen its answer is "close".
     void DoHideCloseForm();
+    // Closes the dialog with the choice of that keyword ("zupload", "email").
+    void CloseAndReturn(const AnsiString& keyword);
 };
 
 extern TPostCapture2Form* PostCapture2Form;

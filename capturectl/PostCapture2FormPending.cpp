@@ -15,3 +15,7 @@ TPostCapture2Form::TPostCapture2Form(TComponent* AOwner) : TForm(AOwner) {
 void TPostCapture2Form::ForceCloseIfVisible() { pending::Record("TPostCapture2Form::ForceCloseIfVisible"); }
 
 void TPostCapture2Form::DoHideCloseForm() { pending::Record("TPostCapture2Form::DoHideCloseForm"); }
+
+void TPostCapture2Form::CloseAndReturn(const AnsiString& keyword) {
+    pending::Record("TPostCapture2Form::CloseAndReturn", keyword);
+}

@@ -21,7 +21,10 @@ start_xsession() {
     return 1
   fi
   export DISPLAY=":$(head -n1 "$PICTAVO_XDIR/display")"
-  # openbox reads its theme and menus from the system folders, whatever the test set.
+  # openbox reads its theme and menus from the system folders, whatever the test set; its
+  # own Print Screen bindings go, so that the key is free for the program's hotkeys.
+  mkdir -p "$PICTAVO_XDIR/openbox"
+  sed '/<keybind key="\(A-\)\?Print">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$PICTAVO_XDIR/openbox/rc.xml"
   HOME=$PICTAVO_XDIR XDG_CONFIG_HOME=$PICTAVO_XDIR XDG_CONFIG_DIRS=/etc/xdg XDG_DATA_DIRS=/usr/local/share:/usr/share \
        openbox --sm-disable \
        >"$PICTAVO_XDIR/openbox.log" 2>&1 &

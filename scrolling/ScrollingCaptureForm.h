@@ -129,6 +129,9 @@ public:
     void AcceptPickerSelection();
     // A scrolling capture runs (not only the wizard being open).
     bool IsCaptureRunning();
+    // A manual capture waits for the capture hotkeys; ManualCaptureStep takes its next grab.
+    bool IsManualCaptureRunning();
+    void ManualCaptureStep();
 
     // ---- Grids ------------------------------------------------------------------------------
     TCapBmpBlockArray CapturedBlocks;  // owns the grabs

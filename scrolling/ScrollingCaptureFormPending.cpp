@@ -10,3 +10,10 @@ bool TScrollingCaptureForm::IsCaptureRunning() {
     pending::Record("TScrollingCaptureForm::IsCaptureRunning");
     return pending::Answer("TScrollingCaptureForm::IsCaptureRunning", false);
 }
+
+bool TScrollingCaptureForm::IsManualCaptureRunning() {
+    pending::Record("TScrollingCaptureForm::IsManualCaptureRunning");
+    return pending::Answer("TScrollingCaptureForm::IsManualCaptureRunning", false);
+}
+
+void TScrollingCaptureForm::ManualCaptureStep() { pending::Record("TScrollingCaptureForm::ManualCaptureStep"); }

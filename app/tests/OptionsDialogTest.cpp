@@ -85,20 +85,18 @@ TEST_F(OptionsDialog, TheHotkeysPageSwitchesTheHotkeysOff) {
     ShowPage("TabSheetGeneral");
     o->DoShowTheForm();
     ShowPage("TabSheetHotKeys");
-    auto calls = pending::Members();
-    EXPECT_TRUE(pending::WasCalled("TMainForm::UnregisterHotkeys"));
+    EXPECT_TRUE(fake_->HotKeys().empty());
     pending::ClearCalls();
 
     ShowPage("TabSheetGeneral");
-    calls = pending::Members();
-    EXPECT_EQ(Count(calls, "TMainForm::RegisterHotkeys"), Count(calls, "TMainForm::HasRegisteredHotkeys"));
-    EXPECT_GE(Count(calls, "TMainForm::RegisterHotkeys"), 1);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::UnregisterHotkeys"));
+    EXPECT_GE(Count(pending::Members(), "TMainForm::HasRegisteredHotkeys"), 1);
+    EXPECT_FALSE(fake_->HotKeys().empty());
 
+    MainForm->UnregisterHotkeys();
     pending::ClearCalls();
     pending::SetAnswer("TMainForm::HasRegisteredHotkeys", true);
     ShowPage("TabSheetScannerOptions");
-    EXPECT_FALSE(pending::WasCalled("TMainForm::RegisterHotkeys")) << "the manager holds some";
+    EXPECT_TRUE(fake_->HotKeys().empty()) << "the manager holds some";
     EXPECT_TRUE(pending::WasCalled("TOptionsForm::RefreshScannerList"));
 }
 
@@ -133,12 +131,12 @@ TEST_F(OptionsDialog, BackupAndRestore) {
     uitest::ScriptDialogs({choose("Restore settings file from..")});
     o->MenuItem_RestoreSettings->Click();
     EXPECT_TRUE(o->CheckBoxDontAutoSave->Checked());
-    EXPECT_EQ(pending::Members().back(), "TMainForm::UnregisterHotkeys") << "the page refresh ends the restore";
+    EXPECT_TRUE(fake_->HotKeys().empty()) << "the page refresh ends the restore";
 
     uitest::ScriptDialogs({[](TCommonDialog*) { return false; }});
-    pending::ClearCalls();
+    MainForm->RegisterHotkeys();
     o->MenuItem_RestoreSettings->Click();
-    EXPECT_FALSE(pending::WasCalled("TMainForm::UnregisterHotkeys")) << "a cancelled restore does nothing";
+    EXPECT_FALSE(fake_->HotKeys().empty()) << "a cancelled restore does nothing";
 }
 
 // The dialog has no close box: a close request leaves it open; the quit protocol's wParam

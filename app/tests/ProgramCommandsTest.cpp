@@ -72,7 +72,7 @@ TEST_F(ProgramCommands, CaptureEntriesNameTheCaptureAndStartIt) {
     };
     const Case cases[] = {
         {"GrabscreenshotofentireWorkspaceM", "workspace", 0}, {"GrabscreenshotofcurrentScreenM", "screen", 1},
-        {"GrabscreenshotofselectedRegionM", "region", 3},     {"GrabscreenshotofselectedObject", "object", 4},
+        {"GrabscreenshotofselectedRegionM", "region", 3},     {"GrabscreenshotofWindowsObjectM", "object", 4},
         {"GrabscreenshotofFixedSizeRegionM", "fixedregion", 5}, {"GrabscreenshotRepeatM", "lastregion", 7},
         {"GrabscreenshotDirectXM", "directx", 10},
     };
@@ -104,13 +104,8 @@ TEST_F(ProgramCommands, TrayClick) {
         MainForm->LastCaptureMode = -1;
         OptionsForm->ComboBoxSingleClickTriggers->SetItemIndex(c.index);
         pending::ClearCalls();
-        pending::SetAnswer("TMainForm::CaptureModeFromChoiceIndex", c.mode);
         const int beeps = BeepCount();
         MainForm->CoolTrayIconClick(nullptr);
-        EXPECT_EQ(pending::WasCalled("TMainForm::CaptureModeFromChoiceIndex"), c.mapped) << c.index;
-        if (c.mapped) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::CaptureModeFromChoiceIndex"), std::to_string(c.index));
-        }
         EXPECT_EQ(MainForm->LastCaptureMode, c.captured ? c.mode : -1) << c.index;
         EXPECT_EQ(BeepCount(), beeps) << "no beep";
     }
@@ -174,7 +169,7 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     const bool print = OptionsForm->CheckBoxAutoPrint->Checked();
     Click("PopMenuPrintItem");
     EXPECT_EQ(OptionsForm->CheckBoxAutoPrint->Checked(), !print);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SyncCaptureOptionMenus"), "true");
+    EXPECT_EQ(MainForm->PopMenuPrintItem->Checked(), !print);
 
     const bool shot = MainForm->TBItemToggleShotForm->Checked();
     pending::ClearCalls();

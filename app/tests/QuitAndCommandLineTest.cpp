@@ -170,18 +170,17 @@ TEST_F(QuitAndCommandLine, CloseQueryDecidesByStartUpQuitOptionAndSaveAnswer) {
         EXPECT_EQ(canClose, r.canClose);
         EXPECT_FALSE(MainForm->InsideCloseQuery);
         EXPECT_EQ(!r.hidden && !MainForm->Visible(), r.minimised);
-        const auto saves = Only({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SaveSettings",
-                                 "TMainForm::UnregisterHotkeys"});
+        const auto saves = Only({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SaveSettings"});
         std::vector<std::string> expected;
         if (r.minimised || r.saves) expected.push_back("TMainForm::ConditionallySaveCurrentFile");
         if (r.settingsSaved) expected.push_back("TMainForm::SaveSettings");
-        if (r.shutDown) expected.push_back("TMainForm::UnregisterHotkeys");
         EXPECT_EQ(saves, expected);
         if (r.saves) {
             EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
                       "true, false, false, false, \"\", false, false, \"\"");
         }
         EXPECT_EQ(MainForm->didshutdown, r.shutDown);
+        EXPECT_EQ(fake_->HotKeys().empty(), r.shutDown) << "the shutdown releases the hotkeys";
         EXPECT_EQ(MainForm->QuitRequested, r.quitAfter);
         FreeProgramForms();
         pending::Reset();

@@ -16,6 +16,7 @@
 #include "platform/ui/JamPathEdit.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXToolbar.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "storage/rsStorage.h"
@@ -205,7 +206,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
         "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetDirty",
         "TMainForm::UpdateImageSizeStatus",
-        "TMainForm::ItemAutoTimerClick", "TMainForm::UpdatePrinterInfo"};
+        "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 
     MainForm->DoPreRun();
@@ -256,7 +257,7 @@ TEST_F(Startup, TheAutoCaptureEntryFollowsTheStartOption) {
     WriteSettings("[OptionsForm.rsPropSaver2]\nCheckBoxStartAutoCaptureTimerAtStartup.Checked=True\n");
     MainForm->DoInitialize();
     EXPECT_TRUE(MainForm->ItemAutoTimer->Checked());
-    EXPECT_EQ(pending::LastArguments("TMainForm::ItemAutoTimerClick"), "ItemAutoTimer");
+    EXPECT_TRUE(MainForm->TimerAutoCapture->Enabled());
 }
 
 TEST_F(Startup, TheOpenFileIsHighlightedOnTheFirstShowOnly) {

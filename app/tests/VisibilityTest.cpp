@@ -32,8 +32,10 @@
 
 namespace {
 
+// The quick-capture bar stays away: it would count as a tool window.
 const char* const kShownWindow =
-    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n"
+    "[OptionsForm.rsPropSaver2]\nCheckBoxEnableQuickCaptureBar.Checked=False\n";
 
 class Visibility : public ProgramFormsTest {
 protected:
@@ -234,7 +236,7 @@ TEST_F(Visibility, TheTrayDoubleClick) {
     MainForm->ItemAutoTimer->SetChecked(true);
     MainForm->CaptureInProgress = true;
     ASSERT_TRUE(tray_->DoubleClick(MainForm->CoolTrayIcon));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::StopAutoCaptureTimer"));
+    EXPECT_FALSE(MainForm->ItemAutoTimer->Checked()) << "the timed auto-capture stops";
     EXPECT_TRUE(MainForm->Visible()) << "during a capture nothing else happens";
     EXPECT_TRUE(MainForm->ToggleMainWindowVisibility()) << "neither does the toggle";
     MainForm->CaptureInProgress = false;
@@ -244,7 +246,6 @@ TEST_F(Visibility, TheTrayDoubleClick) {
     EXPECT_FALSE(MainForm->Visible());
     tray_->DoubleClick(MainForm->CoolTrayIcon);
     EXPECT_TRUE(MainForm->Visible());
-    EXPECT_FALSE(pending::WasCalled("TMainForm::StopAutoCaptureTimer"));
     EXPECT_FALSE(MainForm->ToggleMainWindowVisibility());
     EXPECT_TRUE(MainForm->ToggleMainWindowVisibility());
 }

@@ -116,7 +116,8 @@ protected:
     void Start() {
         CreateForms();
         WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
-                      "MinimizeTrayCheckBox.Checked=False\n");
+                      "MinimizeTrayCheckBox.Checked=False\n"
+                      "[OptionsForm.rsPropSaver2]\nCheckBoxEnableQuickCaptureBar.Checked=False\n");
         MainForm->DoInitialize();
         MainForm->DoPreRun();
         ASSERT_TRUE(MainForm->Visible());
@@ -445,7 +446,7 @@ TEST_F(CaptureEntry, TheBarComesBackOnlyWhenItShowedAndNoAutoCaptureRuns) {
         for (const bool autoCapture : {false, true}) {
             Start();
             MainForm->QuickBarWasVisible = wasVisible;
-            pending::SetAnswer("TMainForm::IsAutoCaptureActive", autoCapture);
+            MainForm->AutoCaptureTickRunning = autoCapture;
             MainForm->CaptureFinishesOneWayOrAnother(true);
             EXPECT_EQ(QuickCaptureForm->Visible(), wasVisible && !autoCapture) << wasVisible << autoCapture;
             Finish();

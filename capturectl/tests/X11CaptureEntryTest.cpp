@@ -32,7 +32,8 @@ protected:
         client_ = std::make_unique<Client>();
         CreateForms();
         WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
-                      "MinimizeTrayCheckBox.Checked=False\n");
+                      "MinimizeTrayCheckBox.Checked=False\n"
+                      "[OptionsForm.rsPropSaver2]\nCheckBoxEnableQuickCaptureBar.Checked=False\n");
         MainForm->DoInitialize();
         MainForm->DoPreRun();
         ASSERT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 10000));

@@ -53,6 +53,14 @@ inline constexpr uint32_t MOD_CONTROL = 0x2;
 inline constexpr uint32_t MOD_SHIFT = 0x4;
 inline constexpr uint32_t MOD_WIN = 0x8;
 
+// Why the latest RegisterHotKey answered false.
+enum class HotKeyFailure {
+    None,
+    HeldElsewhere,  // another program holds the combination
+    NotOnKeyboard,  // no key of the keyboard gives the virtual key
+    NoDisplay
+};
+
 // The keys held down, by the server's key codes: bit (code % 8) of byte code / 8.
 using KeyMap = std::array<uint8_t, 32>;
 
@@ -172,12 +180,14 @@ public:
     virtual void Bell() = 0;
 
     // ---- Global hotkeys and messages ------------------------------------------------------------
-    // Grabs the key with these MOD_* modifiers for the whole screen, whatever the lock keys;
-    // false when another program holds it or the key is not on the keyboard. Registering an
-    // id again replaces its key.
+    // Grabs the key with these MOD_* modifiers for the whole screen, whatever the lock keys
+    // and on every key that gives it; false (nothing grabbed) when another program holds one
+    // of the combinations or the key is not on the keyboard, LastHotKeyFailure says which.
+    // Registering an id again replaces its key.
     virtual bool RegisterHotKey(int id, uint32_t modifiers, uint8_t virtualKey) = 0;
+    virtual HotKeyFailure LastHotKeyFailure() = 0;
     virtual bool UnregisterHotKey(int id) = 0;
-    // Called from DispatchEvents with the id of each hotkey pressed.
+    // Called from DispatchEvents with the id of each hotkey pressed, auto-repeat included.
     virtual void SetHotKeyHandler(std::function<void(int id)> handler) = 0;
     // The descriptor to watch for incoming events (-1 when there is none); when it is
     // readable, and after every batch of the event loop, call DispatchEvents.

@@ -1,6 +1,7 @@
 #include "platform/desktop/fake/FakeDesktop.h"
 
 #include "platform/desktop/GrabTarget.h"
+#include "platform/desktop/VirtualKeys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -300,10 +301,14 @@ bool FakeDesktop::MouseWheel(int delta, bool horizontal) {
 bool FakeDesktop::RegisterHotKey(int id, uint32_t modifiers, uint8_t virtualKey) {
     const std::pair<uint32_t, uint8_t> key{modifiers & (MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN), virtualKey};
     hotKeys_.erase(id);
-    if (virtualKey == 0 || heldElsewhere_.count(key)) return false;
+    hotKeyFailure_ = HotKeyFailure::NotOnKeyboard;
+    if (virtualKey == 0 || KeysymFromVirtualKey(virtualKey) == 0) return false;
+    hotKeyFailure_ = HotKeyFailure::HeldElsewhere;
+    if (heldElsewhere_.count(key)) return false;
     for (const auto& [other, k] : hotKeys_)
         if (k == key) return false;  // the server refuses a second grab of the same key
     hotKeys_[id] = key;
+    hotKeyFailure_ = HotKeyFailure::None;
     return true;
 }
 

@@ -130,6 +130,7 @@ public:
     bool MouseWheel(int delta, bool horizontal) override;
     void Bell() override { ++bells_; }
     bool RegisterHotKey(int id, uint32_t modifiers, uint8_t virtualKey) override;
+    HotKeyFailure LastHotKeyFailure() override { return hotKeyFailure_; }
     bool UnregisterHotKey(int id) override;
     void SetHotKeyHandler(std::function<void(int id)> handler) override { hotKeyHandler_ = std::move(handler); }
     int EventFd() override { return -1; }
@@ -170,6 +171,7 @@ private:
     int grabs_ = 0;
     std::map<int, std::pair<uint32_t, uint8_t>> hotKeys_;
     std::set<std::pair<uint32_t, uint8_t>> heldElsewhere_;
+    HotKeyFailure hotKeyFailure_ = HotKeyFailure::None;
     std::vector<std::pair<uint32_t, uint8_t>> pressed_;
     std::function<void(int)> hotKeyHandler_;
     std::vector<std::pair<HWND, WindowMessage>> messages_;

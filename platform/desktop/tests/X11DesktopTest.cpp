@@ -23,6 +23,7 @@
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xrender.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace desktoptest {
@@ -550,8 +551,88 @@ TEST_F(X11Desktop, HotKeysWorkWhateverTheLocksAndLeaveNoGrab) {
     client_->Sync();
     EXPECT_EQ(client_->Errors(), errors + 1);
     EXPECT_FALSE(desk_->RegisterHotKey(8, MOD_CONTROL | MOD_ALT, VK_SNAPSHOT)) << "held by the other client";
+    EXPECT_EQ(desk_->LastHotKeyFailure(), HotKeyFailure::HeldElsewhere);
     XUngrabKey(d_, print, ControlMask | Mod1Mask, client_->Root());
     client_->Sync();
+    desk_->SetHotKeyHandler(nullptr);
+}
+
+// A hotkey holds every key that gives its keysym, also one that gets it later; a key the
+// keyboard lacks is refused as such.
+TEST_F(X11Desktop, HotKeysHoldEveryKeyOfTheirKeysymAcrossMappingChanges) {
+    using namespace desktop;
+    // A key code without keysyms stands in for a keyboard's second Print Screen key.
+    int first = 0, last = 0;
+    XDisplayKeycodes(d_, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(d_, KeyCode(first), last - first + 1, &perCode);
+    ASSERT_TRUE(map);
+    int spare = 0;
+    for (int code = last; code >= first && !spare; --code) {
+        bool empty = true;
+        for (int col = 0; col < perCode; ++col) empty = empty && map[(code - first) * perCode + col] == NoSymbol;
+        if (empty) spare = code;
+    }
+    XFree(map);
+    ASSERT_NE(spare, 0);
+    auto mapSpare = [&](KeySym keysym) {
+        XChangeKeyboardMapping(d_, spare, 1, &keysym, 1);
+        client_->Sync();
+    };
+    const KeyCode control = XKeysymToKeycode(d_, XK_Control_L);
+    std::vector<int> hits;
+    desk_->SetHotKeyHandler([&](int id) { hits.push_back(id); });
+    auto pressSpare = [&] {
+        XTestFakeKeyEvent(d_, control, True, CurrentTime);
+        XTestFakeKeyEvent(d_, spare, True, CurrentTime);
+        XTestFakeKeyEvent(d_, spare, False, CurrentTime);
+        XTestFakeKeyEvent(d_, control, False, CurrentTime);
+        client_->Sync();
+    };
+    auto delivered = [&](size_t n) {
+        return WaitFor([&] {
+            desk_->DispatchEvents();
+            return hits.size() >= n;
+        });
+    };
+
+    mapSpare(XK_Print);
+    ASSERT_TRUE(desk_->RegisterHotKey(4, MOD_CONTROL, VK_SNAPSHOT));
+    pressSpare();
+    ASSERT_TRUE(delivered(1)) << "the second key of the keysym";
+    EXPECT_EQ(hits, std::vector<int>{4});
+
+    // The key loses the keysym and gets it back: the grab follows, under the same id.
+    mapSpare(NoSymbol);
+    desk_->DispatchEvents();
+    mapSpare(XK_Print);
+    ASSERT_TRUE(WaitFor([&] {
+        desk_->DispatchEvents();
+        const int errors = client_->Errors();
+        XGrabKey(d_, spare, ControlMask, client_->Root(), False, GrabModeAsync, GrabModeAsync);
+        client_->Sync();
+        if (client_->Errors() != errors) return true;
+        XUngrabKey(d_, spare, ControlMask, client_->Root());
+        client_->Sync();
+        return false;
+    })) << "grabbed again after the mapping change";
+    pressSpare();
+    ASSERT_TRUE(delivered(2));
+    EXPECT_EQ(hits.back(), 4);
+    EXPECT_TRUE(desk_->UnregisterHotKey(4));
+    mapSpare(NoSymbol);
+
+    // A virtual key that no key of this keyboard gives.
+    uint8_t missing = 0;
+    for (int vk = 1; vk < 256 && !missing; ++vk) {
+        const uint32_t keysym = KeysymFromVirtualKey(uint8_t(vk));
+        if (keysym && !XKeysymToKeycode(d_, keysym)) missing = uint8_t(vk);
+    }
+    ASSERT_NE(missing, 0);
+    EXPECT_FALSE(desk_->RegisterHotKey(5, 0, missing));
+    EXPECT_EQ(desk_->LastHotKeyFailure(), HotKeyFailure::NotOnKeyboard);
+    EXPECT_FALSE(desk_->RegisterHotKey(5, 0, 0));
+    EXPECT_EQ(desk_->LastHotKeyFailure(), HotKeyFailure::NotOnKeyboard);
     desk_->SetHotKeyHandler(nullptr);
 }
 

@@ -74,6 +74,7 @@ public:
     bool MouseWheel(int delta, bool horizontal) override;
     void Bell() override;
     bool RegisterHotKey(int id, uint32_t modifiers, uint8_t virtualKey) override;
+    HotKeyFailure LastHotKeyFailure() override { return hotKeyFailure_; }
     bool UnregisterHotKey(int id) override;
     void SetHotKeyHandler(std::function<void(int id)> handler) override { hotKeyHandler_ = std::move(handler); }
     int EventFd() override;
@@ -148,10 +149,18 @@ private:
     OwnWindowPrinter printer_;
 
     struct HotKey {
-        int KeyCode = 0;
+        uint32_t Keysym = 0;
         unsigned Modifiers = 0;
+        std::vector<int> KeyCodes;  // every key that gives the keysym
+        std::vector<unsigned> Locks;  // the lock combinations grabbed with each
     };
+    // Grabs every key code and lock combination, all or none.
+    HotKeyFailure GrabHotKey(HotKey& key);
+    void UngrabHotKey(HotKey& key);
+    // After a keyboard mapping change: the keys and the lock modifiers may have moved.
+    void RenewHotKeyGrabs();
     std::map<int, HotKey> hotKeys_;
+    HotKeyFailure hotKeyFailure_ = HotKeyFailure::None;
     std::function<void(int)> hotKeyHandler_;
     bool haveShm_ = false;
     bool haveComposite_ = false;

@@ -36,6 +36,25 @@ std::vector<unsigned> LockCombinations(Display* d) {
     return combos;
 }
 
+// Every key code that gives the keysym in some column (a keyboard may send Print Screen
+// from two keys).
+std::vector<int> KeyCodesOf(Display* d, uint32_t keysym) {
+    std::vector<int> codes;
+    int first = 0, last = 0;
+    XDisplayKeycodes(d, &first, &last);
+    if (last < first) return codes;
+    int perCode = 0;
+    x11::XPtr<KeySym> map(XGetKeyboardMapping(d, KeyCode(first), last - first + 1, &perCode));
+    if (!map) return codes;
+    for (int code = first; code <= last; ++code)
+        for (int col = 0; col < perCode; ++col)
+            if (map.get()[(code - first) * perCode + col] == keysym) {
+                codes.push_back(code);
+                break;
+            }
+    return codes;
+}
+
 unsigned ModifierMask(uint32_t modifiers) {
     unsigned mask = 0;
     if (modifiers & MOD_SHIFT) mask |= ShiftMask;
@@ -112,35 +131,59 @@ void X11Desktop::Bell() {
 
 bool X11Desktop::RegisterHotKey(int id, uint32_t modifiers, uint8_t virtualKey) {
     ReleaseHotKey(id);
-    if (!connection_.Usable()) return false;
+    HotKey key{KeysymFromVirtualKey(virtualKey), ModifierMask(modifiers), {}, {}};
+    hotKeyFailure_ = key.Keysym ? GrabHotKey(key) : HotKeyFailure::NotOnKeyboard;
+    if (hotKeyFailure_ != HotKeyFailure::None) return false;
+    hotKeys_[id] = std::move(key);
+    return true;
+}
+
+HotKeyFailure X11Desktop::GrabHotKey(HotKey& key) {
+    key.KeyCodes.clear();
+    key.Locks.clear();
+    if (!connection_.Usable()) return HotKeyFailure::NoDisplay;
     Display* d = connection_.get();
-    const uint32_t keysym = KeysymFromVirtualKey(virtualKey);
-    const KeyCode code = keysym ? XKeysymToKeycode(d, keysym) : 0;
-    if (!code) return false;
-    const unsigned mask = ModifierMask(modifiers);
+    const std::vector<int> codes = KeyCodesOf(d, key.Keysym);
+    if (codes.empty()) return HotKeyFailure::NotOnKeyboard;
     const std::vector<unsigned> combos = LockCombinations(d);
     ErrorTrap trap(connection_);
-    for (unsigned lock : combos)
-        XGrabKey(d, code, mask | lock, root_, x11::kFalse, GrabModeAsync, GrabModeAsync);
-    if (!trap.Ok()) {  // BadAccess: another client holds the key
-        for (unsigned lock : combos) XUngrabKey(d, code, mask | lock, root_);
+    for (int code : codes)
+        for (unsigned lock : combos)
+            XGrabKey(d, code, key.Modifiers | lock, root_, x11::kFalse, GrabModeAsync, GrabModeAsync);
+    if (!trap.Ok()) {  // BadAccess: another client holds one of the combinations
+        for (int code : codes)
+            for (unsigned lock : combos) XUngrabKey(d, code, key.Modifiers | lock, root_);
         XSync(d, x11::kFalse);
-        return false;
+        return HotKeyFailure::HeldElsewhere;
     }
-    hotKeys_[id] = HotKey{code, mask};
-    return true;
+    key.KeyCodes = codes;
+    key.Locks = combos;
+    return HotKeyFailure::None;
+}
+
+void X11Desktop::UngrabHotKey(HotKey& key) {
+    if (connection_.Usable() && !key.KeyCodes.empty()) {
+        Display* d = connection_.get();
+        ErrorTrap trap(connection_);
+        for (int code : key.KeyCodes)
+            for (unsigned lock : key.Locks) XUngrabKey(d, code, key.Modifiers | lock, root_);
+        trap.Ok();
+    }
+    key.KeyCodes.clear();
+    key.Locks.clear();
+}
+
+void X11Desktop::RenewHotKeyGrabs() {
+    for (auto& [id, key] : hotKeys_) UngrabHotKey(key);
+    // A key that another program took meanwhile stays registered without a grab.
+    for (auto& [id, key] : hotKeys_) GrabHotKey(key);
 }
 
 void X11Desktop::ReleaseHotKey(int id) {
     const auto it = hotKeys_.find(id);
     if (it == hotKeys_.end()) return;
-    const HotKey key = it->second;
+    UngrabHotKey(it->second);
     hotKeys_.erase(it);
-    if (!connection_.Usable()) return;
-    Display* d = connection_.get();
-    ErrorTrap trap(connection_);
-    for (unsigned lock : LockCombinations(d)) XUngrabKey(d, key.KeyCode, key.Modifiers | lock, root_);
-    trap.Ok();
 }
 
 bool X11Desktop::UnregisterHotKey(int id) {
@@ -155,17 +198,21 @@ void X11Desktop::DispatchEvents() {
     if (!connection_.Usable()) return;
     Display* d = connection_.get();
     std::vector<int> pressed;
+    bool remapped = false;
     while (connection_.Usable() && XPending(d) > 0) {
         XEvent e{};
         XNextEvent(d, &e);
         if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
+            if (e.xmapping.request != MappingPointer) remapped = true;
         } else if (e.type == KeyPress) {
             const unsigned mods = e.xkey.state & kHotKeyModifiers;
             for (const auto& [id, key] : hotKeys_)
-                if (unsigned(key.KeyCode) == e.xkey.keycode && key.Modifiers == mods) pressed.push_back(id);
+                if (key.Modifiers == mods && std::ranges::count(key.KeyCodes, int(e.xkey.keycode)))
+                    pressed.push_back(id);
         }
     }
+    if (remapped) RenewHotKeyGrabs();
     // Handlers run after the queue is drained: they may register and unregister keys.
     for (int id : pressed)
         if (hotKeyHandler_) hotKeyHandler_(id);
