@@ -536,7 +536,6 @@ public:
     TScreenRegion CapturedRegion;  // the latest component or wizard capture
     int DelayMs = 0;                      // the delay option, taken when the options are applied
     TTimer* TimerAutoCapture = nullptr;   // timed auto-capture, disabled in the form
-    std::int32_t AutoCaptureCount = 0;
 
     // -- The capture entry (MainFormCaptureEntry.cpp).
     void ScreenShot(int mode);
