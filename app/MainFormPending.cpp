@@ -43,3 +43,33 @@ void TMainForm::CopyBitmapToClipboardPopMenuClick(TObject* Sender) {
 void TMainForm::CopyFileToClipboardPopMenuClick(TObject* Sender) {
     pending::Record("TMainForm::CopyFileToClipboardPopMenuClick", Sender);
 }
+
+void TMainForm::ButtonCopyPathClipboardClick(TObject* Sender) {
+    pending::Record("TMainForm::ButtonCopyPathClipboardClick", Sender);
+}
+
+void TMainForm::MakeThumbnail() { pending::Record("TMainForm::MakeThumbnail"); }
+
+// Nothing was uploaded.
+bool TMainForm::AutoUploadNewScreenshot() {
+    pending::Record("TMainForm::AutoUploadNewScreenshot");
+    return pending::Answer("TMainForm::AutoUploadNewScreenshot", false);
+}
+
+void TMainForm::ImageEditorButtonClick(TObject* Sender) { pending::Record("TMainForm::ImageEditorButtonClick", Sender); }
+
+void TMainForm::ViewtoFitItemClick(TObject* Sender) { pending::Record("TMainForm::ViewtoFitItemClick", Sender); }
+
+void TMainForm::ZoomtoSelectionItemClick(TObject* Sender) {
+    pending::Record("TMainForm::ZoomtoSelectionItemClick", Sender);
+}
+
+void TMainForm::TBItemInvertColorsClick(TObject* Sender) { pending::Record("TMainForm::TBItemInvertColorsClick", Sender); }
+
+void TMainForm::TBItemAutoCropClick(TObject* Sender) { pending::Record("TMainForm::TBItemAutoCropClick", Sender); }
+
+void TMainForm::SelectAutoCropRect(int tolerance, TColor colour) {
+    pending::Record("TMainForm::SelectAutoCropRect", tolerance, int(colour));
+}
+
+void TMainForm::EnhanceScannedImage() { pending::Record("TMainForm::EnhanceScannedImage"); }

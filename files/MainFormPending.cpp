@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/imaging/ImageEnView.h"
 
 // Nothing is ever unsaved yet: the caller may go on.
 bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage,
@@ -82,4 +83,40 @@ bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
 bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
     pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
     return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
+}
+
+void TMainForm::SetNameEditText(const AnsiString& text) { pending::Record("TMainForm::SetNameEditText", text); }
+
+void TMainForm::ClearBrowserSelection() { pending::Record("TMainForm::ClearBrowserSelection"); }
+
+void TMainForm::SaveAndCopyFileObjectsToClipboard(const AnsiString& path) {
+    pending::Record("TMainForm::SaveAndCopyFileObjectsToClipboard", path);
+}
+
+void TMainForm::CheckIfImageShouldBeBlanked(bool force) {
+    pending::Record("TMainForm::CheckIfImageShouldBeBlanked", force);
+}
+
+void TMainForm::ClearCurrentFileInfo() { pending::Record("TMainForm::ClearCurrentFileInfo"); }
+
+// No template yet: the name stays as given.
+AnsiString TMainForm::BuildDefaultFilenameUnlessOverride(const AnsiString& name) {
+    pending::Record("TMainForm::BuildDefaultFilenameUnlessOverride", name);
+    return name;
+}
+
+// No field is known yet: the text stays as it is.
+AnsiString TMainForm::ExpandFilenameTemplate(const AnsiString& text, bool firstOnly) {
+    pending::Record("TMainForm::ExpandFilenameTemplate", text, firstOnly);
+    return text;
+}
+
+int TMainForm::ReplaceTemplateField(AnsiString& text, const AnsiString& field, const AnsiString& value,
+                                    bool firstOnly) {
+    pending::Record("TMainForm::ReplaceTemplateField", text, field, value, firstOnly);
+    return 0;
+}
+
+void TMainForm::ResetImageInfoParams(TImageEnView* view) {
+    pending::Record("TMainForm::ResetImageInfoParams", view);
 }

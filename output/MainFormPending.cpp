@@ -21,3 +21,13 @@ int TMainForm::GetToolbarIconSize() {
 void TMainForm::RefreshToolsMenu() { pending::Record("TMainForm::RefreshToolsMenu"); }
 
 void TMainForm::BuildSendToMenu() { pending::Record("TMainForm::BuildSendToMenu"); }
+
+void TMainForm::PrintScreenshot(bool preview) { pending::Record("TMainForm::PrintScreenshot", preview); }
+
+void TMainForm::SendEmail(const AnsiString& target) { pending::Record("TMainForm::SendEmail", target); }
+
+// No line ran.
+bool TMainForm::RunPostCaptureCommandLines() {
+    pending::Record("TMainForm::RunPostCaptureCommandLines");
+    return pending::Answer("TMainForm::RunPostCaptureCommandLines", false);
+}
