@@ -33,15 +33,6 @@
 
 namespace {
 
-void Ratio(benchmark::State& state, const std::function<void()>& baseline, const std::function<void()>& measured) {
-    double base = 0, work = 0;
-    for (auto _ : state) {
-        base += bench::Seconds(baseline);
-        work += bench::Seconds(measured);
-    }
-    state.counters["ratio"] = base > 0 ? work / base : 0;
-}
-
 std::unique_ptr<TBitmap> Screen(int w, int h) {
     auto b = std::make_unique<TBitmap>(w, h, pf32bit);
     for (int y = 0; y < h; ++y) {
@@ -97,7 +88,7 @@ void BM_ScreenShotWorkspace(benchmark::State& state) {
     PreparedSteps steps;
     steps.picture = picture.get();
     ICaptureSteps* previous = SetCaptureSteps(&steps);
-    Ratio(
+    bench::Ratio(
         state, [&] { std::memcpy(target.data(), picture->Bits(), target.size()); },
         [&] { MainForm->ScreenShot(capmode::workspace); });
     SetCaptureSteps(previous);
@@ -110,7 +101,7 @@ void BM_SolidColourCheck(benchmark::State& state) {
     const TBitmap& solid = *b;
     const size_t rowBytes = 1920 * 4;
     bool equal = false;
-    Ratio(
+    bench::Ratio(
         state,
         [&] {
             equal = true;
