@@ -15,6 +15,9 @@
 #include "platform/ui/TBXItem.h"
 #include "vector/TImageEnVideoView.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // The thumbnail dialog's own clipboard choice; "Copy path to clipboard" until it has one.
@@ -22,6 +25,17 @@ int ThumbnailCopyChoice() {
     auto* box = ThumbnailerForm ? dynamic_cast<TComboBox*>(ThumbnailerForm->FindComponent("ComboBoxPostThumbCopy"))
                                 : nullptr;
     return box ? box->ItemIndex() : 1;
+}
+
+// A window manager activates the windows it maps: the window the user works in gets the
+// foreground back once the main window is there (bounded wait).
+void GiveForegroundBackAfterMap(HWND front) {
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    MainForm->ApplicationProcessMessages();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!desk.IsWindowVisible(MainForm->Handle()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    desk.SetForegroundWindow(front);
 }
 
 }  // namespace
@@ -121,7 +135,7 @@ void TMainForm::NewImageSaveAndHandOn(TNewImageRun& run) {
         RestoreMainWindow(run.restoreapp);
         if (!run.restoreapp) {
             SendToBack();
-            if (front) desktop::Desktop::Current().SetForegroundWindow(front);
+            if (front) GiveForegroundBackAfterMap(front);
         }
     }
 

@@ -113,12 +113,15 @@ TEST_F(X11CaptureEntry, AWorkspaceCaptureReachesTheEditor) {
         ASSERT_EQ(shot.Height(), c->ObjectRHeight());
         for (const TPoint p : {TPoint(r.Left + 2, r.Top + 2), TPoint(r.Right - 3, r.Bottom - 3),
                                TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)})
-            EXPECT_EQ(shot.PixelRGB(p.X - c->ObjectRLeft(), p.Y - c->ObjectRTop()), kColour) << p.X << "," << p.Y;
+            EXPECT_EQ(shot.PixelRGB(p.x - c->ObjectRLeft(), p.y - c->ObjectRTop()), kColour) << p.x << "," << p.y;
         EXPECT_FALSE(MainForm->CaptureInProgress);
         EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 5000));
-        if (afterCapture == 1)
+        if (afterCapture == 1) {
             EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().GetForegroundWindow() == window; }, 5000))
-                << "Stay Minimized: back, behind the window the user works in";
+                << "Stay Minimized: back, behind the window the user works in; in front: "
+                << int(Desk().GetForegroundWindow()) << ", main " << int(MainForm->Handle()) << ", lastcap "
+                << int(MainForm->lastcap) << ", window " << int(window);
+        }
         ASSERT_TRUE(Activate(window));
     }
 }
