@@ -27,10 +27,6 @@ void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
 
 void TMainForm::UpdateShotFormPlacement() { pending::Record("TMainForm::UpdateShotFormPlacement"); }
 
-void TMainForm::ZIDScreenCaptureCaptureError(TObject* Sender) {
-    pending::Record("TMainForm::ZIDScreenCaptureCaptureError", Sender);
-}
-
 // Nothing is saved yet: the exit goes on.
 void TMainForm::CopyPathToClipboardPopMenuClick(TObject* Sender) {
     pending::Record("TMainForm::CopyPathToClipboardPopMenuClick", Sender);
@@ -49,14 +45,6 @@ void TMainForm::ButtonCopyPathClipboardClick(TObject* Sender) {
 }
 
 void TMainForm::MakeThumbnail() { pending::Record("TMainForm::MakeThumbnail"); }
-
-// Nothing was uploaded.
-bool TMainForm::AutoUploadNewScreenshot() {
-    pending::Record("TMainForm::AutoUploadNewScreenshot");
-    return pending::Answer("TMainForm::AutoUploadNewScreenshot", false);
-}
-
-void TMainForm::ImageEditorButtonClick(TObject* Sender) { pending::Record("TMainForm::ImageEditorButtonClick", Sender); }
 
 void TMainForm::ViewtoFitItemClick(TObject* Sender) { pending::Record("TMainForm::ViewtoFitItemClick", Sender); }
 

@@ -120,3 +120,9 @@ int TMainForm::ReplaceTemplateField(AnsiString& text, const AnsiString& field, c
 void TMainForm::ResetImageInfoParams(TImageEnView* view) {
     pending::Record("TMainForm::ResetImageInfoParams", view);
 }
+
+void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
+    pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
+}
+
+void TMainForm::SaveAndOpenInDefaultViewer() { pending::Record("TMainForm::SaveAndOpenInDefaultViewer"); }

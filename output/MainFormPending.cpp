@@ -22,8 +22,6 @@ void TMainForm::RefreshToolsMenu() { pending::Record("TMainForm::RefreshToolsMen
 
 void TMainForm::BuildSendToMenu() { pending::Record("TMainForm::BuildSendToMenu"); }
 
-void TMainForm::PrintScreenshot(bool preview) { pending::Record("TMainForm::PrintScreenshot", preview); }
-
 void TMainForm::SendEmail(const AnsiString& target) { pending::Record("TMainForm::SendEmail", target); }
 
 // No line ran.
@@ -31,3 +29,12 @@ bool TMainForm::RunPostCaptureCommandLines() {
     pending::Record("TMainForm::RunPostCaptureCommandLines");
     return pending::Answer("TMainForm::RunPostCaptureCommandLines", false);
 }
+
+bool TMainForm::UploadFile(const AnsiString& file, const AnsiString& caption) {
+    pending::Record("TMainForm::UploadFile", file, caption);
+    return pending::Answer("TMainForm::UploadFile", false);
+}
+
+void TMainForm::PrintScreenshot(bool preview) { pending::Record("TMainForm::PrintScreenshot", preview); }
+
+void TMainForm::UpdateQuickPrintCaption() { pending::Record("TMainForm::UpdateQuickPrintCaption"); }
