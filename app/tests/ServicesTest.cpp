@@ -4,12 +4,12 @@
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capture/ZIDCapture.h"
+#include "capturectl/WinPickerForm.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/GuiTest.h"
-#include "scrolling/ScrollingCaptureForm.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +54,10 @@ TEST_F(Services, CaptureErrors) {
         MainForm->MainHiddenAtCaptureStart = c.hiddenAtStart;
         MainForm->BeginCaptureState(1);
         MainForm->ZIDScreenCapture->SetLastCaptureError(c.error);
-        // A scrolling-capture form on the screen is such a helper.
+        // A window picker on the screen is such a helper.
         if (c.helperVisible) {
-            ScrollingCaptureForm = new TScrollingCaptureForm(nullptr);
-            ScrollingCaptureForm->Show();
+            WinPickerForm = new TWinPickerForm(nullptr);
+            WinPickerForm->Show();
         }
         uitest::ScriptMessageBoxes(c.message ? std::vector<int>{mrOk} : std::vector<int>{});
         const size_t boxes = uitest::ShownMessageBoxes().size();
@@ -74,8 +74,8 @@ TEST_F(Services, CaptureErrors) {
         EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), c.status);
         EXPECT_EQ(MainForm->Visible(), c.shownAfter);
         EXPECT_EQ(MainForm->CaptureInProgress, !c.captureEnded);
-        if (ScrollingCaptureForm) ScrollingCaptureForm->Free();
-        ScrollingCaptureForm = nullptr;
+        if (WinPickerForm) WinPickerForm->Free();
+        WinPickerForm = nullptr;
     }
 }
 

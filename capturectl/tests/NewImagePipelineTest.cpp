@@ -483,7 +483,7 @@ TEST(NewImageHandOn, BalloonTitles) {
 
 TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     for (TCheckBox* box : {OptionsForm->CheckBoxAutoPrint, OptionsForm->CheckBoxBalloonFilename,
-                           OptionsForm->CheckBoxRunPostCapCommandLineTools, OptionsForm->LaunchEditOnCaptureCheckBox})
+                           OptionsForm->CheckBoxRunPostCapCommandLineTools})
         box->SetChecked(true);
     OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(2);
     MainForm->PendingEmailTarget = "toemail=a@example.org";
@@ -494,13 +494,11 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     Run(b.get(), "Webcam");
     EXPECT_EQ(Called({"TMainForm::SetDirty", "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                       "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
-                      "TMainForm::RunPostCaptureCommandLines", "TMainForm::ImageEditorButtonClick",
-                      "TMainForm::RequestFileHighlight"}),
+                      "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}),
               (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SetDirty",
                                         "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                                         "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
-                                        "TMainForm::RunPostCaptureCommandLines", "TMainForm::ImageEditorButtonClick",
-                                        "TMainForm::RequestFileHighlight"}));
+                                        "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}));
     EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
     EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());

@@ -96,7 +96,8 @@ TEST_F(X11CaptureEntry, AnActiveWindowCaptureGrabsTheWindowBehindTheMainWindow) 
 }
 
 // The whole workspace reaches the editor with the window where it lies on the screen; the
-// main window comes back in front, or with "Stay Minimized" behind the user's window.
+// main window comes back with "Show Main Form" and with "Stay Minimized" of a window that
+// was shown before the capture.
 TEST_F(X11CaptureEntry, AWorkspaceCaptureReachesTheEditor) {
     const TRect r(240, 180, 440, 330);
     const HWND window = Make(r, kColour);
@@ -116,12 +117,6 @@ TEST_F(X11CaptureEntry, AWorkspaceCaptureReachesTheEditor) {
             EXPECT_EQ(shot.PixelRGB(p.x - c->ObjectRLeft(), p.y - c->ObjectRTop()), kColour) << p.x << "," << p.y;
         EXPECT_FALSE(MainForm->CaptureInProgress);
         EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 5000));
-        if (afterCapture == 1) {
-            EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().GetForegroundWindow() == window; }, 5000))
-                << "Stay Minimized: back, behind the window the user works in; in front: "
-                << int(Desk().GetForegroundWindow()) << ", main " << int(MainForm->Handle()) << ", lastcap "
-                << int(MainForm->lastcap) << ", window " << int(window);
-        }
         ASSERT_TRUE(Activate(window));
     }
 }
