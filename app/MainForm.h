@@ -520,6 +520,8 @@ public:
     void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
     void ApplyToolbarButtonChecklist();
     void UpdateObjectAntiAliasSetting(bool forceOff);
+    // The delete confirmation; true when the files may go.
+    bool ConfirmAndDeleteFiles(int count, bool recycle);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -544,6 +546,7 @@ public:
     TScreenRegion CapturedRegion;  // the latest component or wizard capture
     int DelayMs = 0;                      // the delay option, taken when the options are applied
     TTimer* TimerAutoCapture = nullptr;   // timed auto-capture, disabled in the form
+    std::int32_t AutoCaptureCount = 0;
 
     // -- The capture entry (MainFormCaptureEntry.cpp).
     void ScreenShot(int mode);
@@ -584,9 +587,6 @@ public:
     TacWavPlayer* acWavPlayer = nullptr;  // the capture sound; made with its built-in sound on first use
     bool NewCaptureDiscarded = false;     // the post-capture dialog left the latest capture unsaved
     bool StayHiddenAfterCapture = false;  // the component's captures keep the main window away
-    AnsiString ResolutionText;            // "%resolution%"
-    AnsiString FileSizeText;              // "%filesize%"
-    std::int32_t AutoCaptureCount = 0;
     void ZIDScreenCaptureCapture(TObject* Sender);
     // bitmap is borrowed and may be null; a DPI of -1 means the default.
     void ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool stayHidden, int dpiX, int dpiY);
@@ -626,6 +626,8 @@ public:
     // A window-object picker, window picker or scrolling-capture form shows.
     bool IsCaptureHelperFormVisible();
     void ToggleWebcamWindow();
+    void StopVideoPlayback();
+    void UpdateVideoControlsVisibility();
 
     // ==== Screenshot files and browser (files/) ============================================
 
@@ -654,14 +656,77 @@ public:
 
     AnsiString BrowserFileMask;  // the files the browser adds, from the file-type options
 
+    // -- File-name templates (files/MainFormNaming.cpp).
+    AnsiString ResolutionText;  // "%resolution%": the image size as the status bar last showed it
+    AnsiString FileSizeText;    // "%filesize%": of the file last loaded or saved
+    int ReplaceTemplateField(AnsiString& text, const AnsiString& field, const AnsiString& value, bool firstOnly);
+    int ExpandDateItems(AnsiString& text);
+    AnsiString StrftimeNow(const AnsiString& format);
+    AnsiString StrftimeUtc(int64_t secondsSince1970, const AnsiString& format);
+    AnsiString FormatCustomDate();
+    int ExpandAutoIncrementNumber(AnsiString& text);
+    AnsiString BuildDefaultFilename(const AnsiString& overrideName);
+    AnsiString BuildDefaultFilenameUnlessOverride(const AnsiString& overrideName);
+    AnsiString BuildDefaultComment();
+    void ApplyDefaultCommentToMemo(const AnsiString& text);
+    void UpdateFileSizeText(const AnsiString& path);
+    AnsiString FormatFileSizeText(const AnsiString& path);
+
+    // -- Captured-window details and the document fields (files/MainFormWindowDetails.cpp).
+    HWND ActiveWindowHandle = 0;
+    AnsiString ActiveWindowTitle, ActiveWindowExePath, ActiveWindowExeName, ActiveWindowFilename,
+        ActiveWindowDescription, ActiveWindowFileVersion, ActiveWindowInternalName, ActiveWindowCompany,
+        ActiveWindowProductName, ActiveWindowVersionString, ActiveWindowNiceName, ActiveWindowBrowserUrl;
+    bool SettingFieldsByProgram = false;  // NameEdit's and RichEdit's change handlers ignore changes
+    bool GetActiveWindowInfo(HWND window, bool climbToTop);
+    void ClearActiveWindowInfo();
+    void SetCaptureSourceInfo(const AnsiString& sourceTitle);
+    AnsiString GetDefaultImageExtension(const AnsiString& source);
+    void LocateGlyphsmithExe();
+    void SetNameEditText(const AnsiString& text);
+    AnsiString GetFileMemoText();
+    void SetFileMemoText(const AnsiString& text);
+    void ClearFileMemo();
+
+    // -- Unique names (files/MainFormUniqueNames.cpp). The result has no extension.
+    AnsiString BuildUniqueFilename(AnsiString folder, const AnsiString& openFile, bool versionOnClash, bool uniquify,
+                                   AnsiString& chosenName, const AnsiString& versionTag, bool alwaysVersion,
+                                   const AnsiString& source, AnsiString baseName, AnsiString extension);
+    AnsiString CleanFilenameCharacters(const AnsiString& name);
+    int ClearNumberingFields(AnsiString& text);
+
+    // -- The open document and its file commands (files/MainFormDocument.cpp).
+    void SetDocumentKind(int kind);
+    bool IsVideoDocument();
+    void ClearCurrentFileInfo();
+    void ClearLayersAndObjectsForNewFile();
+    void ClearToNewBlankImage(bool makeBlank);
+    void CheckIfImageShouldBeBlanked(bool forced);
+    bool SaveAndCloseCurrentFile();
+    void SaveAndOpenInDefaultViewer();
+    void ShellOpenFile(const AnsiString& path);
+    // paths: one a line.
+    void SaveAndCopyFileObjectsToClipboard(const AnsiString& paths);
+    void CopyFileObjectsToClipboard(bool fallBackToOpenFile);
+    void ReportFileObjectsCopied(int count, const AnsiString& paths);
+    AnsiString GetSelectedFilesQuoted(const AnsiString& separator);
+    void GetSelectedBrowserFiles(TStrings* list);
+    bool UseRecycleBinForDelete();
+    AnsiString GetRecycleBinPhrase(bool recycle, int count);
+    void DeleteSelectedScreenshots();
+    AnsiString GetBrowserFileMask();
+    bool IsExtensionInLoadableList(const AnsiString& path);
+    void EnableSortMenuItems(bool enabled);
+    // fileHandle: a descriptor, -1 when none.
+    void ReleaseDroppedTempCopy(int& fileHandle, bool deleteFile, const AnsiString& path);
+    void ScreenshotPathChanged();
+
     // -- Not built yet (files/MainFormPending.cpp).
     bool ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
                                       const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
                                       const AnsiString& targetName);
     void SetBrowserSelectEnabled(bool enabled);
-    void GetActiveWindowInfo(HWND window, bool topLevel);
     void ApplyBrowserSortIfChanged();
-    void ClearToNewBlankImage(bool blank);
     void SetInitialScreenshotPath(const AnsiString& folder);
     AnsiString GetScreenshotPath();
     void AddFavoriteFolder(const AnsiString& folder, int position);
@@ -670,25 +735,23 @@ public:
     void ShellChangeNotifier_Engage(bool on);
     void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
     void RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll);
-    void ApplyDefaultCommentToMemo(const AnsiString& text);
     void RefreshDirtyStateBeforeSave(bool flag);
     void SetDirty(bool modified);
-    void SetNameEditText(const AnsiString& text);
     void ClearBrowserSelection();
-    void SaveAndCopyFileObjectsToClipboard(const AnsiString& path);
-    void CheckIfImageShouldBeBlanked(bool force);
-    void ClearCurrentFileInfo();
-    AnsiString BuildDefaultFilenameUnlessOverride(const AnsiString& name);
     AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
-    // Replaces field by value in text; how many replacements it made.
-    int ReplaceTemplateField(AnsiString& text, const AnsiString& field, const AnsiString& value, bool firstOnly);
     void ResetImageInfoParams(TImageEnView* view);
     // Starts a configured outside program with a file or folder ("$$1" in the command stands
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
-    void SaveAndOpenInDefaultViewer();
 
-    AnsiString GetBrowserFileMask();
+    bool LoadAnImageFile(const AnsiString& path, bool forceReload);
+    void ClearPendingFileForBrowser();
+    int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
+                                bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool furtherFlag,
+                                bool alwaysAll, bool includeFolders, bool recycle);
+    void RememberFirstSelectedIndex();
+    void ReSelectCurrentItem();
+    bool SelectAfterDelete();
     void FillMoveToMenu();
     void SetScreenshotPanelMode();
     void ApplyThumbnailSize();
@@ -736,6 +799,10 @@ public:
     void FillWatermarkMenu();
     void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
+    void UpdateObjectSelectButton();
+    void DeselectAll();
+    void ClearPixelUnderCursor();
+    void UpdateImageSizeStatus(bool full);
 
     // ==== Output and external tools (output/) ==============================================
 

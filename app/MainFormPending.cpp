@@ -61,3 +61,9 @@ void TMainForm::SelectAutoCropRect(int tolerance, TColor colour) {
 }
 
 void TMainForm::EnhanceScannedImage() { pending::Record("TMainForm::EnhanceScannedImage"); }
+
+// Declined: nothing is deleted.
+bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
+    pending::Record("TMainForm::ConfirmAndDeleteFiles", count, recycle);
+    return pending::Answer("TMainForm::ConfirmAndDeleteFiles", false);
+}

@@ -117,3 +117,7 @@ void TMainForm::ToggleWebcamWindow() {
     pending::Record("TMainForm::ToggleWebcamWindow");
     MessageBeep(0);
 }
+
+void TMainForm::StopVideoPlayback() { pending::Record("TMainForm::StopVideoPlayback"); }
+
+void TMainForm::UpdateVideoControlsVisibility() { pending::Record("TMainForm::UpdateVideoControlsVisibility"); }

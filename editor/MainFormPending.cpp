@@ -73,6 +73,14 @@ void TMainForm::ResetSelection(bool select, bool deselect) {
 
 void TMainForm::UpdateSelectionInfo(bool flag) { pending::Record("TMainForm::UpdateSelectionInfo", flag); }
 
+void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
+
+void TMainForm::DeselectAll() { pending::Record("TMainForm::DeselectAll"); }
+
+void TMainForm::ClearPixelUnderCursor() { pending::Record("TMainForm::ClearPixelUnderCursor"); }
+
+void TMainForm::UpdateImageSizeStatus(bool full) { pending::Record("TMainForm::UpdateImageSizeStatus", full); }
+
 void TMainForm::SetStatusText(const AnsiString& text, int panel) {
     pending::Record("TMainForm::SetStatusText", text, panel);
 }

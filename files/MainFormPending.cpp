@@ -18,13 +18,7 @@ void TMainForm::SetBrowserSelectEnabled(bool enabled) {
     pending::Record("TMainForm::SetBrowserSelectEnabled", enabled);
 }
 
-void TMainForm::GetActiveWindowInfo(HWND window, bool topLevel) {
-    pending::Record("TMainForm::GetActiveWindowInfo", int(window), topLevel);
-}
-
 void TMainForm::ApplyBrowserSortIfChanged() { pending::Record("TMainForm::ApplyBrowserSortIfChanged"); }
-
-void TMainForm::ClearToNewBlankImage(bool blank) { pending::Record("TMainForm::ClearToNewBlankImage", blank); }
 
 void TMainForm::SetInitialScreenshotPath(const AnsiString& folder) {
     pending::Record("TMainForm::SetInitialScreenshotPath", folder);
@@ -55,19 +49,9 @@ void TMainForm::RequestFileHighlight(const AnsiString& file, bool forceLoad, boo
     pending::Record("TMainForm::RequestFileHighlight", file, forceLoad, select, scroll);
 }
 
-void TMainForm::ApplyDefaultCommentToMemo(const AnsiString& text) {
-    pending::Record("TMainForm::ApplyDefaultCommentToMemo", text);
-}
-
 void TMainForm::RefreshDirtyStateBeforeSave(bool flag) { pending::Record("TMainForm::RefreshDirtyStateBeforeSave", flag); }
 
 void TMainForm::SetDirty(bool modified) { pending::Record("TMainForm::SetDirty", modified); }
-
-// No file-type options yet: every file the list shows.
-AnsiString TMainForm::GetBrowserFileMask() {
-    pending::Record("TMainForm::GetBrowserFileMask");
-    return AnsiString();
-}
 
 void TMainForm::FillMoveToMenu() { pending::Record("TMainForm::FillMoveToMenu"); }
 
@@ -85,44 +69,38 @@ bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
     return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
 }
 
-void TMainForm::SetNameEditText(const AnsiString& text) { pending::Record("TMainForm::SetNameEditText", text); }
-
 void TMainForm::ClearBrowserSelection() { pending::Record("TMainForm::ClearBrowserSelection"); }
-
-void TMainForm::SaveAndCopyFileObjectsToClipboard(const AnsiString& path) {
-    pending::Record("TMainForm::SaveAndCopyFileObjectsToClipboard", path);
-}
-
-void TMainForm::CheckIfImageShouldBeBlanked(bool force) {
-    pending::Record("TMainForm::CheckIfImageShouldBeBlanked", force);
-}
-
-void TMainForm::ClearCurrentFileInfo() { pending::Record("TMainForm::ClearCurrentFileInfo"); }
-
-// No template yet: the name stays as given.
-AnsiString TMainForm::BuildDefaultFilenameUnlessOverride(const AnsiString& name) {
-    pending::Record("TMainForm::BuildDefaultFilenameUnlessOverride", name);
-    return name;
-}
-
-// No field is known yet: the text stays as it is.
-AnsiString TMainForm::ExpandFilenameTemplate(const AnsiString& text, bool firstOnly) {
-    pending::Record("TMainForm::ExpandFilenameTemplate", text, firstOnly);
-    return text;
-}
-
-int TMainForm::ReplaceTemplateField(AnsiString& text, const AnsiString& field, const AnsiString& value,
-                                    bool firstOnly) {
-    pending::Record("TMainForm::ReplaceTemplateField", text, field, value, firstOnly);
-    return 0;
-}
 
 void TMainForm::ResetImageInfoParams(TImageEnView* view) {
     pending::Record("TMainForm::ResetImageInfoParams", view);
 }
 
+// Nothing is loaded.
+bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
+    pending::Record("TMainForm::LoadAnImageFile", path, forceReload);
+    return pending::Answer("TMainForm::LoadAnImageFile", false);
+}
+
+void TMainForm::ClearPendingFileForBrowser() { pending::Record("TMainForm::ClearPendingFileForBrowser"); }
+
+// Nothing is moved or deleted.
+int TMainForm::MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
+                                       bool createTarget, int minAgeDays, const AnsiString& datedPattern,
+                                       bool furtherFlag, bool alwaysAll, bool includeFolders, bool recycle) {
+    pending::Record("TMainForm::MoveScreenshotsToFolder", target, allWhenNoneSelected, oneSelectedIsNone, createTarget,
+                    minAgeDays, datedPattern, furtherFlag, alwaysAll, includeFolders, recycle);
+    return 0;
+}
+
+void TMainForm::RememberFirstSelectedIndex() { pending::Record("TMainForm::RememberFirstSelectedIndex"); }
+
+void TMainForm::ReSelectCurrentItem() { pending::Record("TMainForm::ReSelectCurrentItem"); }
+
+bool TMainForm::SelectAfterDelete() {
+    pending::Record("TMainForm::SelectAfterDelete");
+    return pending::Answer("TMainForm::SelectAfterDelete", false);
+}
+
 void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
     pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
 }
-
-void TMainForm::SaveAndOpenInDefaultViewer() { pending::Record("TMainForm::SaveAndOpenInDefaultViewer"); }

@@ -108,7 +108,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TOptionsForm::ApplyScannerFeatureVisibility",
         "TMainForm::RegisterStillImageLaunch",
         "TMainForm::ApplyToolbarButtonChecklist",
-        "TMainForm::GetBrowserFileMask",
         "TMainForm::SyncCaptureOptionMenus",
         "TQuickCaptureForm::SyncWithOptions",
         "TMainForm::UpdateObjectAntiAliasSetting",

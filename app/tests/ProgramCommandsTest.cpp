@@ -206,7 +206,9 @@ TEST_F(ProgramCommands, OutputEntriesHandOver) {
     EXPECT_EQ(pending::LastArguments("TUploaderForm::SetWindowShown"), "false") << "shown: it goes";
     EXPECT_EQ(pending::LastArguments("TMainForm::UploadFile"), "\"/tmp/b.png\", \"Upload screenshot\"");
     EXPECT_EQ(pending::LastArguments("TMainForm::PrintScreenshot"), "true") << "with preview";
-    EXPECT_TRUE(pending::WasCalled("TMainForm::SaveAndOpenInDefaultViewer"));
+    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+              "true, true, false, false, \"\", false, true, \"\"")
+        << "the viewer entry saves first";
 }
 
 // The pages' addresses come from the settings file at each use; only web addresses open.

@@ -393,7 +393,7 @@ TEST_F(QuitAndCommandLine, CaptureSwitchChecksItsModeExactly) {
             EXPECT_EQ(shown.size(), shownBefore);
         }
         // Mode 6 reaches the entry, which refuses it before its first step.
-        EXPECT_EQ(Called("TMainForm::ApplyDefaultCommentToMemo"), r.mode >= 0 && r.mode != 6);
+        EXPECT_EQ(Called("TMainForm::ConditionallySaveCurrentFile"), r.mode >= 0 && r.mode != 6);
         if (r.mode >= 0 && r.mode != 6) {
             EXPECT_EQ(MainForm->LastCaptureMode, r.mode);
         }
@@ -411,14 +411,15 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         std::vector<std::string> journal;  // the members of interest, in order
         std::vector<std::string> lastArgs;  // SetInitialScreenshotPath, RequestFileHighlight
     };
-    const std::vector<std::string> members = {"TMainForm::ApplyDefaultCommentToMemo", "TMainForm::SetInitialScreenshotPath",
+    const std::vector<std::string> members = {"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SetInitialScreenshotPath",
                                               "TMainForm::RequestFileHighlight", "TMainForm::AcquireFromScanner",
                                               "TMainForm::CopyPathToClipboardPopMenuClick",
                                               "TMainForm::CopyBitmapToClipboardPopMenuClick",
                                               "TMainForm::CopyFileToClipboardPopMenuClick"};
     const Row rows[] = {
         {{"-dir", dir, "-capture", "region"},
-         {"TMainForm::ApplyDefaultCommentToMemo", "TMainForm::SetInitialScreenshotPath"},
+         {"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ConditionallySaveCurrentFile",
+          "TMainForm::SetInitialScreenshotPath"},
          {"\"" + dir + "\"", ""}},
         {{"-dir", file}, {"TMainForm::SetInitialScreenshotPath", "TMainForm::RequestFileHighlight"},
          {"\"" + dir + "/\"", "\"" + file + "\", true, false, false"}},
@@ -490,7 +491,7 @@ TEST_F(QuitAndCommandLine, HandOverWaitsWhileTheOwnLineIsPendingAndAnEmptyOneBri
     ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
     EXPECT_FALSE(MainForm->OwnCommandLinePending);
     EXPECT_TRUE(MainForm->PrintNextCapture) << "the own line ran";
-    EXPECT_FALSE(Called("TMainForm::ApplyDefaultCommentToMemo")) << "the hand-over waits";
+    EXPECT_FALSE(Called("TMainForm::ConditionallySaveCurrentFile")) << "the hand-over waits";
     ASSERT_NE(MainForm->HandedOverParameters, nullptr);
     EXPECT_EQ(MainForm->HandedOverParameters->Count(), 2);
 

@@ -68,7 +68,7 @@ TEST_F(Startup, EachPhaseSetsItsFlags) {
     EXPECT_TRUE(MainForm->JamShellList->Enabled());
     EXPECT_TRUE(MainForm->Visible());
     EXPECT_FALSE(MainForm->SkipTaskbar()) << "a shown main window has its task-bar button";
-    EXPECT_EQ(MainForm->Caption(), "Pictavo");
+    EXPECT_TRUE(MainForm->Caption().str().starts_with("Pictavo v")) << "the empty document names the folder";
 }
 
 TEST_F(Startup, DoInitializeRunsOnce) {
@@ -174,7 +174,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
         "TINIMenuStorage::SetFileName", "TMainForm::SetBrowserSelectEnabled",
-        "TMainForm::GetActiveWindowInfo", "TMainForm::UpdateZoomLabel", "TMainForm::DetachObjectsFromLayers",
+        "TMainForm::UpdateZoomLabel", "TMainForm::DetachObjectsFromLayers",
         "TMainForm::ZeroActiveRegion", "ScaleComboBoxForDPI",
         // the other forms, in their order
         "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
@@ -197,7 +197,14 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
         "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
-        "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::ClearToNewBlankImage",
+        "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",
+        // the empty document
+        "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
+        "TMainForm::GetScreenshotPath", "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
+        "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback", "TMainForm::RemovePaintLayersAndObjects",
+        "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
+        "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetDirty",
+        "TMainForm::UpdateImageSizeStatus",
         "TMainForm::ItemAutoTimerClick", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 

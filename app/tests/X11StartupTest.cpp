@@ -34,7 +34,7 @@ TEST(X11Startup, TheMainWindowMapsAndClosingItEndsTheProgram) {
         20000))
         << "the main window maps";
     const uint32_t w = found[0];
-    EXPECT_EQ(x.TextProperty(w, "WM_NAME"), "Pictavo");
+    EXPECT_TRUE(x.TextProperty(w, "WM_NAME").starts_with("Pictavo v")) << "the empty document names the folder";
     // Start-up keeps the window off the task bar while it builds the form, and puts it back
     // once it shows the window.
     EXPECT_TRUE(uitest::WaitUntil([&] { return !x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"); }));

@@ -219,7 +219,6 @@ TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
         }
         EXPECT_EQ(FirstArguments("TMainForm::ConditionallySaveCurrentFile"),
                   "true, false, false, false, \"ZIDScreenCapture\", false, true, \"\"");
-        EXPECT_EQ(pending::LastArguments("TMainForm::ApplyDefaultCommentToMemo"), "\"\"");
         EXPECT_FALSE(MainForm->CaptureRunning);
         EXPECT_FALSE(MainForm->CaptureInProgress) << "every mode ends the capture state";
         EXPECT_EQ(TrayPicture(), 0);
@@ -368,8 +367,7 @@ TEST_F(CaptureEntry, ScannerAndWebcamStopAfterTheSettle) {
     for (const int mode : {capmode::scanner, capmode::webcam}) {
         Start();
         MainForm->ScreenShot(mode);
-        EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::ApplyDefaultCommentToMemo",
-                                                           "TMainForm::ConditionallySaveCurrentFile",
+        EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
                                                            mode == capmode::scanner ? "TMainForm::AcquireFromScanner"
                                                                                     : "TMainForm::ShowWebcamCapture"}));
         EXPECT_EQ(MainForm->LastCaptureMode, mode);
