@@ -25,6 +25,7 @@
 #include "platform/system/FileTime.h"
 #include "platform/ui/Form.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -34,6 +35,8 @@ template <class TEntry>
 class HxConfigManager;
 class TASGScreenCapture;
 class TBitmap;
+class TacWavPlayer;
+enum TResampleFilter : uint8_t;
 
 class TacAppAutoRun;
 class TCheckBox;
@@ -507,6 +510,16 @@ public:
     void SyncZoomControls(bool refresh);
     void UpdateShotFormPlacement();
 
+    // Commands and services the new-image pipeline calls.
+    void ButtonCopyPathClipboardClick(TObject* Sender);
+    void MakeThumbnail();
+    void ViewtoFitItemClick(TObject* Sender);
+    void ZoomtoSelectionItemClick(TObject* Sender);
+    void TBItemInvertColorsClick(TObject* Sender);
+    void TBItemAutoCropClick(TObject* Sender);
+    void SelectAutoCropRect(int tolerance, TColor colour);
+    void EnhanceScannedImage();
+
     void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
     void ApplyToolbarButtonChecklist();
     void UpdateObjectAntiAliasSetting(bool forceOff);
@@ -606,6 +619,33 @@ public:
     // -- Not built yet (capturectl/MainFormPending.cpp).
     void ZIDScreenCaptureCapture(TObject* Sender);
     void ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool stayHidden, int dpiX, int dpiY);
+    // -- The new-image pipeline: entry, acceptance and placing (MainFormNewImage.cpp), the
+    //    automatic steps (MainFormNewImageSteps.cpp), saving and handing on
+    //    (MainFormNewImageHandOn.cpp). The run's own state is TNewImageRun
+    //    (capturectl/NewImageRun.h).
+    struct TNewImageRun;
+    TacWavPlayer* acWavPlayer = nullptr;  // the capture sound; made with its built-in sound on first use
+    bool NewCaptureDiscarded = false;     // the post-capture dialog left the latest capture unsaved
+    bool StayHiddenAfterCapture = false;  // the component's captures keep the main window away
+    void ZIDScreenCaptureCapture(TObject* Sender);
+    // bitmap is borrowed and may be null; a DPI of -1 means the default.
+    void ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool stayHidden, int dpiX, int dpiY);
+    // True (after a beep and the error box) when every row equals the first.
+    bool CheckSolidColorCapture(TBitmap* bitmap);
+    void PlayCaptureSound();
+    // False when the run ends early (the post-capture dialog of an earlier run is open).
+    bool NewImageAutomaticSteps(TNewImageRun& run);
+    void NewImageSaveAndHandOn(TNewImageRun& run);
+
+    // -- Not built yet (capturectl/MainFormPending.cpp).
+    bool PostCapWindowSelectCrop();
+    bool IsWindowShapeCapture();
+    void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
+    void FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
+                                                bool windowCapture);
+    AnsiString HandlePostCaptureChoice(bool& saveimage, bool& restoreapp, bool& popcopypath, bool& popcopyfile,
+                                       bool& popthumbnail, bool& popupload, int dpiX, int dpiY,
+                                       bool& popcopiedimage);
     TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
     bool StartObjectCaptureWizard();
     void AcquireFromScanner(bool invertDialog);
@@ -651,7 +691,6 @@ public:
     // -- File-name templates (files/MainFormNaming.cpp).
     AnsiString ResolutionText;  // "%resolution%": the image size as the status bar last showed it
     AnsiString FileSizeText;    // "%filesize%": of the file last loaded or saved
-    AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
     int ReplaceTemplateField(AnsiString& text, const AnsiString& field, const AnsiString& value, bool firstOnly);
     int ExpandDateItems(AnsiString& text);
     AnsiString StrftimeNow(const AnsiString& format);
@@ -730,6 +769,9 @@ public:
     void RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll);
     void RefreshDirtyStateBeforeSave(bool flag);
     void SetDirty(bool modified);
+    void ClearBrowserSelection();
+    AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
+    void ResetImageInfoParams(TImageEnView* view);
     // Starts a configured outside program with a file or folder ("$$1" in the command stands
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
@@ -759,8 +801,29 @@ public:
     TscFontComboBox* scFontComboBox_Text = nullptr;  // the text tool's font list
     bool ClipartListLoaded = false;  // clear: showing the clip-art page loads the list again
 
+    bool ShadowAdded = false;  // the shadow command grew the image; cleared after the save decision
+
     // -- Not built yet (editor/MainFormPending.cpp).
     void SetupCloseupView();
+    void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
+    void LeaveObjectMode();
+    void TBXItemSelectNormalClick(TObject* Sender);
+    void RemovePaintLayersAndObjects();
+    void ResetAlphaMask();
+    TResampleFilter ResampleFilterFromIndex(int index);
+    bool HasActiveRegion();
+    void EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
+                          bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
+                          bool secureInterlaceInside, int glowMode);
+    void AutoDeskew();
+    void AddBorderByType(int type);
+    void AddShadowItemClick(TObject* Sender);
+    void ApplyWatermark(const AnsiString& file);
+    int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
+    void ResetSelection(bool select, bool deselect);
+    void UpdateSelectionInfo(bool flag);
+    void SetStatusText(const AnsiString& text, int panel);
+    void CopyEntireImageToClipboard();
     void RemoveOrphanObjectFiles();
     void ApplyAutoFitMode();
     void UpdateNavigatorPage();
@@ -768,13 +831,10 @@ public:
     void FillWatermarkMenu();
     void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
-    void RemovePaintLayersAndObjects();
-    void ResetAlphaMask();
     void UpdateObjectSelectButton();
     void DeselectAll();
     void ClearPixelUnderCursor();
     void UpdateImageSizeStatus(bool full);
-    void SetStatusText(const AnsiString& text, int panel);
 
     // ==== Output and external tools (output/) ==============================================
 
@@ -793,6 +853,9 @@ public:
     void LoadToolsFile();
     void SaveToolsFile();
     void LoadToolFiles();
+    void SendEmail(const AnsiString& target);
+    // True when at least one line ran.
+    bool RunPostCaptureCommandLines();
     // True when the upload was handed on.
     bool UploadFile(const AnsiString& file, const AnsiString& caption);
     void PrintScreenshot(bool preview);

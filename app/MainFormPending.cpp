@@ -40,6 +40,28 @@ void TMainForm::CopyFileToClipboardPopMenuClick(TObject* Sender) {
     pending::Record("TMainForm::CopyFileToClipboardPopMenuClick", Sender);
 }
 
+void TMainForm::ButtonCopyPathClipboardClick(TObject* Sender) {
+    pending::Record("TMainForm::ButtonCopyPathClipboardClick", Sender);
+}
+
+void TMainForm::MakeThumbnail() { pending::Record("TMainForm::MakeThumbnail"); }
+
+void TMainForm::ViewtoFitItemClick(TObject* Sender) { pending::Record("TMainForm::ViewtoFitItemClick", Sender); }
+
+void TMainForm::ZoomtoSelectionItemClick(TObject* Sender) {
+    pending::Record("TMainForm::ZoomtoSelectionItemClick", Sender);
+}
+
+void TMainForm::TBItemInvertColorsClick(TObject* Sender) { pending::Record("TMainForm::TBItemInvertColorsClick", Sender); }
+
+void TMainForm::TBItemAutoCropClick(TObject* Sender) { pending::Record("TMainForm::TBItemAutoCropClick", Sender); }
+
+void TMainForm::SelectAutoCropRect(int tolerance, TColor colour) {
+    pending::Record("TMainForm::SelectAutoCropRect", tolerance, int(colour));
+}
+
+void TMainForm::EnhanceScannedImage() { pending::Record("TMainForm::EnhanceScannedImage"); }
+
 // Declined: nothing is deleted.
 bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
     pending::Record("TMainForm::ConfirmAndDeleteFiles", count, recycle);

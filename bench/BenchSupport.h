@@ -1,5 +1,8 @@
 #pragma once
-// Small helpers of the benchmarks: timing one call, and a scratch folder below TMPDIR.
+// Small helpers of the benchmarks: timing one call, the ratio of a measured call to a baseline
+// timed in the same iterations, and a scratch folder below TMPDIR.
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +15,18 @@ inline double Seconds(const std::function<void()>& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Times baseline and measured once per iteration and reports measured / baseline as the
+// counter "ratio".
+inline void Ratio(benchmark::State& state, const std::function<void()>& baseline,
+                  const std::function<void()>& measured) {
+    double base = 0, work = 0;
+    for (auto _ : state) {
+        base += Seconds(baseline);
+        work += Seconds(measured);
+    }
+    state.counters["ratio"] = base > 0 ? work / base : 0;
 }
 
 // A new empty folder named after prefix; empty when none could be made.

@@ -5,26 +5,51 @@
 
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
-#include "capture/ZIDCapture.h"
+#include "capturectl/CaptureModes.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
 
-void TMainForm::ZIDScreenCaptureCapture(TObject* Sender) {
-    pending::Record("TMainForm::ZIDScreenCaptureCapture", Sender);
-    ProcessNewImage(ZIDScreenCapture->Bitmap(), "ZIDScreenCapture", false, -1, -1);
+// Nothing was cut to a window's shape.
+bool TMainForm::PostCapWindowSelectCrop() {
+    pending::Record("TMainForm::PostCapWindowSelectCrop");
+    return pending::Answer("TMainForm::PostCapWindowSelectCrop", false);
 }
 
-// Every image is refused: the capture ends, and the main window comes back when the
-// after-capture choice would bring it back.
-void TMainForm::ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool stayHidden, int dpiX, int dpiY) {
-    pending::Record("TMainForm::ProcessNewImage", bitmap != nullptr, source, stayHidden, dpiX, dpiY);
-    const int showIndex = OptionsForm->OnCaptureRadio->ItemIndex();
-    const bool restoreApp =
-        !stayHidden && !(showIndex != 0 && (MainHiddenAtCaptureStart ||
-                                            (showIndex == 1 && OptionsForm->CheckBoxHideOurselves->Checked())));
-    CaptureFinishesOneWayOrAnother(restoreApp);
-    if (IsMainWindowHidden() && restoreApp) RestoreMainWindow(restoreApp);
+// The window modes capture a whole window.
+bool TMainForm::IsWindowShapeCapture() {
+    pending::Record("TMainForm::IsWindowShapeCapture");
+    const bool windowMode = ComponentCaptureMode == capmode::activewindow || ComponentCaptureMode == capmode::self;
+    return pending::Answer("TMainForm::IsWindowShapeCapture", windowMode);
+}
+
+void TMainForm::PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion) {
+    pending::Record("TMainForm::PostCapSelectActiveWinRegion", select, dropFullImageRegion);
+}
+
+void TMainForm::FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
+                                                       bool windowCapture) {
+    pending::Record("TMainForm::FixupActiveWindowSelectionAfterCapture", left, top, width, height, int(window),
+                    windowCapture);
+}
+
+// The dialog answers as if Enter was pressed: keep the image. A test may answer 1 instead,
+// "discard".
+AnsiString TMainForm::HandlePostCaptureChoice(bool& saveimage, bool& restoreapp, bool& popcopypath, bool& popcopyfile,
+                                              bool& popthumbnail, bool& popupload, int dpiX, int dpiY,
+                                              bool& popcopiedimage) {
+    pending::Record("TMainForm::HandlePostCaptureChoice", dpiX, dpiY);
+    (void)popthumbnail;
+    (void)popupload;
+    (void)popcopiedimage;
+    popcopypath = popcopyfile = false;
+    if (pending::Answer("TMainForm::HandlePostCaptureChoice", 0) == 1) {
+        saveimage = restoreapp = false;
+        return "discard";
+    }
+    saveimage = true;
+    restoreapp = OptionsForm->CheckBoxDisplayFormAfterEnterPostCap->Checked() || !MainHiddenAtCaptureStart;
+    return "keep";
 }
 
 TBitmap* TMainForm::StartRedBoxPicker(bool objectMode, int width, int height) {
@@ -65,11 +90,6 @@ void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView");
 bool TMainForm::HasRegisteredHotkeys() {
     pending::Record("TMainForm::HasRegisteredHotkeys");
     return pending::Answer("TMainForm::HasRegisteredHotkeys", false);
-}
-
-bool TMainForm::IsCaptureHelperFormVisible() {
-    pending::Record("TMainForm::IsCaptureHelperFormVisible");
-    return pending::Answer("TMainForm::IsCaptureHelperFormVisible", false);
 }
 
 void TMainForm::ToggleWebcamWindow() {

@@ -5,6 +5,9 @@
 
 #include "platform/ui/Form.h"
 
+class TEdit;
+class TImageEnView;
+
 class TPostCapture2Form : public TForm {
     PICTAVO_CLASS(TPostCapture2Form)
 public:
@@ -15,6 +18,12 @@ public:
     void DoHideCloseForm();
     // Closes the dialog with the choice of that keyword ("zupload", "email").
     void CloseAndReturn(const AnsiString& keyword);
+    // Applies the dialog's own fit setting to the preview.
+    void CheckBoxAutoFitClick(TObject* Sender);
+
+    TImageEnView* ImageEnView = nullptr;           // the preview of the new image
+    TEdit* ssButtonEditImageComment = nullptr;     // the comment typed for the new image
+    TEdit* EditCustomFilename = nullptr;           // the name typed for the new image
 };
 
 extern TPostCapture2Form* PostCapture2Form;

@@ -3,6 +3,8 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/imaging/IERender.h"
+#include "platform/imaging/ImageEnView.h"
 
 void TMainForm::SetupCloseupView() { pending::Record("TMainForm::SetupCloseupView"); }
 
@@ -20,9 +22,56 @@ void TMainForm::FormResize(TObject* Sender) { pending::Record("TMainForm::FormRe
 
 void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
 
+void TMainForm::SetViewDpi(TImageEnView* view, int dpiX, int dpiY) {
+    pending::Record("TMainForm::SetViewDpi", view, dpiX, dpiY);
+}
+
+void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
+
+void TMainForm::TBXItemSelectNormalClick(TObject* Sender) {
+    pending::Record("TMainForm::TBXItemSelectNormalClick", Sender);
+}
+
 void TMainForm::RemovePaintLayersAndObjects() { pending::Record("TMainForm::RemovePaintLayersAndObjects"); }
 
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
+
+TResampleFilter TMainForm::ResampleFilterFromIndex(int index) {
+    pending::Record("TMainForm::ResampleFilterFromIndex", index);
+    return rfNone;
+}
+
+bool TMainForm::HasActiveRegion() {
+    pending::Record("TMainForm::HasActiveRegion");
+    return pending::Answer("TMainForm::HasActiveRegion", false);
+}
+
+void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
+                                 bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
+                                 bool secureInterlaceInside, int glowMode) {
+    pending::Record("TMainForm::EnhanceSelection", blurOutside, greyOutside, dimOutside, shadowBox, blurInside,
+                    interlaceOutside, interlaceInside, blurredInterlaceInside, secureInterlaceInside, glowMode);
+}
+
+void TMainForm::AutoDeskew() { pending::Record("TMainForm::AutoDeskew"); }
+
+void TMainForm::AddBorderByType(int type) { pending::Record("TMainForm::AddBorderByType", type); }
+
+void TMainForm::AddShadowItemClick(TObject* Sender) { pending::Record("TMainForm::AddShadowItemClick", Sender); }
+
+void TMainForm::ApplyWatermark(const AnsiString& file) { pending::Record("TMainForm::ApplyWatermark", file); }
+
+// No caption was made.
+int TMainForm::AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text) {
+    pending::Record("TMainForm::AddAutoCaption", view, forPrinting, text);
+    return -1;
+}
+
+void TMainForm::ResetSelection(bool select, bool deselect) {
+    pending::Record("TMainForm::ResetSelection", select, deselect);
+}
+
+void TMainForm::UpdateSelectionInfo(bool flag) { pending::Record("TMainForm::UpdateSelectionInfo", flag); }
 
 void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
 
@@ -35,3 +84,5 @@ void TMainForm::UpdateImageSizeStatus(bool full) { pending::Record("TMainForm::U
 void TMainForm::SetStatusText(const AnsiString& text, int panel) {
     pending::Record("TMainForm::SetStatusText", text, panel);
 }
+
+void TMainForm::CopyEntireImageToClipboard() { pending::Record("TMainForm::CopyEntireImageToClipboard"); }

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/imaging/ImageEnView.h"
 
 // Nothing is ever unsaved yet: the caller may go on.
 bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage,
@@ -66,6 +67,12 @@ bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
 bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
     pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
     return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
+}
+
+void TMainForm::ClearBrowserSelection() { pending::Record("TMainForm::ClearBrowserSelection"); }
+
+void TMainForm::ResetImageInfoParams(TImageEnView* view) {
+    pending::Record("TMainForm::ResetImageInfoParams", view);
 }
 
 // Nothing is loaded.

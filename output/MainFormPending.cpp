@@ -22,6 +22,14 @@ void TMainForm::RefreshToolsMenu() { pending::Record("TMainForm::RefreshToolsMen
 
 void TMainForm::BuildSendToMenu() { pending::Record("TMainForm::BuildSendToMenu"); }
 
+void TMainForm::SendEmail(const AnsiString& target) { pending::Record("TMainForm::SendEmail", target); }
+
+// No line ran.
+bool TMainForm::RunPostCaptureCommandLines() {
+    pending::Record("TMainForm::RunPostCaptureCommandLines");
+    return pending::Answer("TMainForm::RunPostCaptureCommandLines", false);
+}
+
 bool TMainForm::UploadFile(const AnsiString& file, const AnsiString& caption) {
     pending::Record("TMainForm::UploadFile", file, caption);
     return pending::Answer("TMainForm::UploadFile", false);

@@ -4,6 +4,7 @@
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capture/ZIDCapture.h"
+#include "capturectl/WinPickerForm.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screen.h"
@@ -53,7 +54,11 @@ TEST_F(Services, CaptureErrors) {
         MainForm->MainHiddenAtCaptureStart = c.hiddenAtStart;
         MainForm->BeginCaptureState(1);
         MainForm->ZIDScreenCapture->SetLastCaptureError(c.error);
-        pending::SetAnswer("TMainForm::IsCaptureHelperFormVisible", c.helperVisible);
+        // A window picker on the screen is such a helper.
+        if (c.helperVisible) {
+            WinPickerForm = new TWinPickerForm(nullptr);
+            WinPickerForm->Show();
+        }
         uitest::ScriptMessageBoxes(c.message ? std::vector<int>{mrOk} : std::vector<int>{});
         const size_t boxes = uitest::ShownMessageBoxes().size();
         const int beeps = BeepCount();
@@ -69,6 +74,8 @@ TEST_F(Services, CaptureErrors) {
         EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), c.status);
         EXPECT_EQ(MainForm->Visible(), c.shownAfter);
         EXPECT_EQ(MainForm->CaptureInProgress, !c.captureEnded);
+        if (WinPickerForm) WinPickerForm->Free();
+        WinPickerForm = nullptr;
     }
 }
 

@@ -4,31 +4,17 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
 namespace {
-
-double Seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void Ratio(benchmark::State& state, const std::function<void()>& baseline, const std::function<void()>& measured) {
-    double base = 0, work = 0;
-    for (auto _ : state) {
-        base += Seconds(baseline);
-        work += Seconds(measured);
-    }
-    state.counters["ratio"] = base > 0 ? work / base : 0;
-}
 
 // An XOR rubber band drawn and erased, against the same frame in copy mode.
 void BM_XorFrameVsCopyFrame(benchmark::State& state) {
@@ -40,7 +26,7 @@ void BM_XorFrameVsCopyFrame(benchmark::State& state) {
         c->Rectangle(100, 100, 1500, 900);
         c->Rectangle(100, 100, 1500, 900);
     };
-    Ratio(state, [&] { frame(pmCopy); }, [&] { frame(pmXor); });
+    bench::Ratio(state, [&] { frame(pmCopy); }, [&] { frame(pmXor); });
 }
 BENCHMARK(BM_XorFrameVsCopyFrame);
 
@@ -53,7 +39,7 @@ void BM_NotLineVsCopyLine(benchmark::State& state) {
         c->MoveTo(10, 10);
         c->LineTo(1900, 1000);
     };
-    Ratio(state, [&] { line(pmCopy); }, [&] { line(pmNot); });
+    bench::Ratio(state, [&] { line(pmCopy); }, [&] { line(pmNot); });
 }
 BENCHMARK(BM_NotLineVsCopyLine);
 
@@ -61,7 +47,7 @@ BENCHMARK(BM_NotLineVsCopyLine);
 void BM_CopyRectVsMemcpy(benchmark::State& state) {
     TBitmap src(1920, 1080, pf32bit), dst(1920, 1080, pf32bit);
     const size_t bytes = size_t(src.Stride()) * src.Height();
-    Ratio(state, [&] { std::memcpy(dst.Bits(), src.Bits(), bytes); },
+    bench::Ratio(state, [&] { std::memcpy(dst.Bits(), src.Bits(), bytes); },
           [&] { dst.Canvas()->CopyRect(Rect(0, 0, 1920, 1080), src.Canvas(), Rect(0, 0, 1920, 1080)); });
 }
 BENCHMARK(BM_CopyRectVsMemcpy);
@@ -71,7 +57,7 @@ void BM_DrawVsMemcpy(benchmark::State& state) {
     TBitmap src(1920, 1080, pf24bit), dst(1920, 1080, pf32bit);
     TBitmap same(1920, 1080, pf32bit);
     const size_t bytes = size_t(dst.Stride()) * dst.Height();
-    Ratio(state, [&] { std::memcpy(dst.Bits(), same.Bits(), bytes); }, [&] { dst.Canvas()->Draw(0, 0, &src); });
+    bench::Ratio(state, [&] { std::memcpy(dst.Bits(), same.Bits(), bytes); }, [&] { dst.Canvas()->Draw(0, 0, &src); });
 }
 BENCHMARK(BM_DrawVsMemcpy);
 

@@ -30,15 +30,6 @@ namespace {
 
 constexpr int kW = 1920, kH = 1080, kToolbar = 40, kStatus = 22;
 
-void Ratio(benchmark::State& state, const std::function<void()>& baseline, const std::function<void()>& measured) {
-    double base = 0, work = 0;
-    for (auto _ : state) {
-        base += bench::Seconds(baseline);
-        work += bench::Seconds(measured);
-    }
-    state.counters["ratio"] = base > 0 ? work / base : 0;
-}
-
 // A text-like document: lines of 14 rows with glyph-like dark runs on white, 8 white rows
 // between lines, a left margin of 30 white pixels.
 uint8_t DocPixel(int x, int y) {
@@ -82,7 +73,7 @@ int CompareRows(const TBitmap& a, const TBitmap& b) {
 
 void OverlapPair(benchmark::State& state, const TBitmap& a, const TBitmap& b, int expected) {
     int found = 0;
-    Ratio(
+    bench::Ratio(
         state, [&] { benchmark::DoNotOptimize(CompareRows(a, b)); },
         [&] { found = VerticalOverlapOf(a, b, 0, kToolbar, 0, kStatus); });
     if (found != expected) state.SkipWithError("unexpected overlap");
@@ -108,7 +99,7 @@ void BM_OverlapStripes(benchmark::State& state) {
     };
     const auto a = stripe(0), b = stripe(8);
     int found = 0;
-    Ratio(
+    bench::Ratio(
         state, [&] { benchmark::DoNotOptimize(CompareRows(*a, *b)); },
         [&] { found = VerticalOverlapOf(*a, *b, 0, kToolbar, 0, kStatus); });
     benchmark::DoNotOptimize(found);
@@ -120,7 +111,7 @@ BENCHMARK(BM_OverlapStripes)->Unit(benchmark::kMicrosecond);
 void BM_OverlapWhiteMarkedBottom(benchmark::State& state) {
     const auto a = Filled([](int x, int y) { return uint8_t(y == kH - kStatus - 10 && x > 500 ? 0 : 255); });
     const auto b = Filled([](int, int) { return 255; });
-    Ratio(
+    bench::Ratio(
         state, [&] { benchmark::DoNotOptimize(CompareRows(*a, *b)); },
         [&] { benchmark::DoNotOptimize(VerticalOverlapOf(*a, *b, 0, kToolbar, 0, kStatus)); });
 }
@@ -149,7 +140,7 @@ void BM_GuessMargins3x2(benchmark::State& state) {
     FormWithGrid f({{blocks[0].get(), blocks[0].get()}, {blocks[1].get(), blocks[1].get()},
                     {blocks[2].get(), blocks[2].get()}});
     int l = 0, t = 0, r = 0, b = 0;
-    Ratio(
+    bench::Ratio(
         state, [&] { benchmark::DoNotOptimize(CompareRows(*blocks[0], *blocks[1])); },
         [&] {
             l = t = r = b = -1;
@@ -172,7 +163,7 @@ void BM_Assemble50Rows(benchmark::State& state) {
     target.Allocate(int(width), int(height), ie24RGB);
     std::vector<uint8_t> plain(size_t(target.RowLen()) * size_t(height));
     const int content = kH - kToolbar - kStatus;
-    Ratio(
+    bench::Ratio(
         state,
         [&] {
             // The same rows: the first crop, then 49 crops below the overlap.

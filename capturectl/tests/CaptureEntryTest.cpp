@@ -15,6 +15,9 @@
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/WinPickerForm.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnView.h"
+#include "vector/TImageEnVideoView.h"
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Application.h"
@@ -83,6 +86,13 @@ private:
         grabs.push_back({step, std::move(args), c.Delay(), MainForm->Visible(), MainForm->CaptureInProgress,
                          MainForm->ComponentCaptureMode, MainForm->lastcap});
         if (onGrab) onGrab();
+        // A grab with content, so the pipeline takes it into the editor, of the region asked for.
+        if (const std::vector<int>& a = grabs.back().Args; a.size() == 4 && a[2] > 0) {
+            c.SetObjectRLeft(a[0]), c.SetObjectRTop(a[1]);
+            c.SetObjectRWidth(a[2]), c.SetObjectRHeight(a[3]);
+        }
+        c.Bitmap()->SetSize(4, 3);
+        c.Bitmap()->ScanLine(1)[0] = 200;
         c.OnCapture(&c);
         return new TBitmap(2, 2);
     }
@@ -206,7 +216,7 @@ TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
             EXPECT_EQ(g.MainVisible, !c.hidden);
             EXPECT_TRUE(g.InProgress) << "the tray shows the capture while it grabs";
             EXPECT_EQ(g.Target, target_);
-            EXPECT_TRUE(pending::WasCalled("TMainForm::ProcessNewImage")) << "the image went to the pipeline";
+            EXPECT_EQ(MainForm->ImageEnWin->IEBitmap()->Width(), 4) << "the image went to the editor";
         }
         EXPECT_EQ(FirstArguments("TMainForm::ConditionallySaveCurrentFile"),
                   "true, false, false, false, \"ZIDScreenCapture\", false, true, \"\"");

@@ -3,6 +3,7 @@
 // the front and grabs its pixels, and the capture state ends; the target check refuses the
 // program's own windows and a window that is gone.
 #include "app/MainForm.h"
+#include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capture/ZIDCapture.h"
@@ -11,7 +12,13 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/tests/X11TestClient.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/system/WavPlayer.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,7 @@ class X11CaptureEntry : public ProgramFormsTest {
 protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
+        previousSound_ = SetSoundDataPlayer([this](const TSoundData&) { return ++sounds_, true; });
         desktop::Desktop::Replace(nullptr);  // the real desktop; the tray stays a fake one
         fake_ = nullptr;
         ASSERT_STREQ(Desk().BackendName(), "x11") << "the x11 label runs under Xvfb";
@@ -39,6 +47,7 @@ protected:
         ASSERT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 10000));
     }
     void TearDown() override {
+        SetSoundDataPlayer(previousSound_);
         FreeProgramForms();
         client_.reset();
         ProgramFormsTest::TearDown();
@@ -59,6 +68,8 @@ protected:
     }
 
     std::unique_ptr<Client> client_;
+    TSoundDataPlayer previousSound_;
+    int sounds_ = 0;
 };
 
 TEST_F(X11CaptureEntry, AnActiveWindowCaptureGrabsTheWindowBehindTheMainWindow) {
@@ -71,17 +82,44 @@ TEST_F(X11CaptureEntry, AnActiveWindowCaptureGrabsTheWindowBehindTheMainWindow) 
 
     EXPECT_EQ(MainForm->lastcap, window) << "found once the main window went";
     EXPECT_EQ(MainForm->ComponentCaptureMode, capmode::activewindow);
-    EXPECT_EQ(pending::LastArguments("TMainForm::ProcessNewImage"), "true, \"ZIDScreenCapture\", false, -1, -1");
-    TBitmap* grabbed = MainForm->ZIDScreenCapture->Bitmap();
-    ASSERT_GE(grabbed->Width(), 300);
-    ASSERT_GE(grabbed->Height(), 200);
-    const uint8_t* centre = grabbed->ScanLine(grabbed->Height() / 2) + grabbed->Width() / 2 * 4;
-    EXPECT_EQ((uint32_t(centre[2]) << 16) | (uint32_t(centre[1]) << 8) | centre[0], kColour);
+    // The pipeline put the grabbed window into the editor.
+    TBitmap grabbed;
+    MainForm->ImageEnWin->IEBitmap()->CopyToTBitmap(&grabbed);
+    ASSERT_GE(grabbed.Width(), 300);
+    ASSERT_GE(grabbed.Height(), 200);
+    EXPECT_EQ(grabbed.PixelRGB(grabbed.Width() / 2, grabbed.Height() / 2), kColour);
+    EXPECT_EQ(sounds_, 1) << "the capture sound";
     EXPECT_FALSE(MainForm->CaptureRunning);
     EXPECT_FALSE(MainForm->CaptureInProgress);
     EXPECT_EQ(tray_->Entry(MainForm->CoolTrayIcon)->IconIndex, 0);
     EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 5000))
         << "the main window came back";
+}
+
+// The whole workspace reaches the editor with the window where it lies on the screen; the
+// main window comes back with "Show Main Form" and with "Stay Minimized" of a window that
+// was shown before the capture.
+TEST_F(X11CaptureEntry, AWorkspaceCaptureReachesTheEditor) {
+    const TRect r(240, 180, 440, 330);
+    const HWND window = Make(r, kColour);
+    ASSERT_TRUE(Activate(window));
+    for (int afterCapture : {0, 1}) {
+        SCOPED_TRACE(afterCapture);
+        OptionsForm->OnCaptureRadio->SetItemIndex(afterCapture);
+        OptionsForm->CheckBoxHideOurselves->SetChecked(true);
+        MainForm->ScreenShot(capmode::workspace);
+        TBitmap shot;
+        MainForm->ImageEnWin->IEBitmap()->CopyToTBitmap(&shot);
+        const TASGScreenCapture* c = MainForm->ZIDScreenCapture;
+        ASSERT_EQ(shot.Width(), c->ObjectRWidth());
+        ASSERT_EQ(shot.Height(), c->ObjectRHeight());
+        for (const TPoint p : {TPoint(r.Left + 2, r.Top + 2), TPoint(r.Right - 3, r.Bottom - 3),
+                               TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)})
+            EXPECT_EQ(shot.PixelRGB(p.x - c->ObjectRLeft(), p.y - c->ObjectRTop()), kColour) << p.x << "," << p.y;
+        EXPECT_FALSE(MainForm->CaptureInProgress);
+        EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 5000));
+        ASSERT_TRUE(Activate(window));
+    }
 }
 
 TEST_F(X11CaptureEntry, TheProgramsOwnWindowsAndAGoneWindowAreNoTarget) {

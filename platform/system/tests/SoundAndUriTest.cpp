@@ -1,11 +1,13 @@
 #include "platform/system/FileUri.h"
 #include "platform/system/Sound.h"
+#include "platform/system/WavPlayer.h"
 
 #include "platform/core/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -81,6 +83,50 @@ TEST(Sound, AnInstalledPlayerTakesTheFiles)
     EXPECT_TRUE(PlaySoundAsync("/x.wav"));
     SetSoundPlayer(previous);
     EXPECT_EQ(played, std::vector<AnsiString>{"/x.wav"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WavPlayer, PlaysItsDataFromMemoryAndKeepsItWhenALoadFails)
+{
+    ScratchDir dir;
+    const std::string wav = dir.File("beep.wav");
+    WriteWav(wav, 400);
+    TacWavPlayer player(nullptr);
+    EXPECT_FALSE(player.Play()) << "no data yet";
+    ASSERT_TRUE(player.LoadFromFile(wav.c_str()));
+    const TSoundData loaded = player.Data();
+    EXPECT_EQ(loaded.size(), 44u + 800u);
+
+    EXPECT_FALSE(player.LoadFromFile(dir.File("missing.wav").c_str()));
+    EXPECT_FALSE(player.LastError().IsEmpty());
+    EXPECT_EQ(player.Data(), loaded) << "the previous sound stays";
+
+    // The bytes go to GStreamer from memory: the file may go meanwhile.
+    std::remove(wav.c_str());
+    auto data = std::make_shared<const TSoundData>(loaded);
+    ASSERT_TRUE(PlaySoundDataWithGStreamer(data, "fakesink"));
+    ASSERT_TRUE(PlaySoundDataWithGStreamer(data, "fakesink"));
+    EXPECT_EQ(WaitForSounds(), 2);
+    EXPECT_FALSE(PlaySoundDataWithGStreamer(std::make_shared<const TSoundData>(), "fakesink"));
+}
+
+TEST(WavPlayer, AnInstalledPlayerTakesTheData)
+{
+    std::vector<TSoundData> played;
+    TSoundDataPlayer previous = SetSoundDataPlayer([&](const TSoundData& d) {
+        played.push_back(d);
+        return true;
+    });
+    TacWavPlayer player(nullptr);
+    player.SetData({1, 2, 3});
+    EXPECT_TRUE(player.Play());
+    player.SetData({4});
+    EXPECT_TRUE(player.Play());
+    SetSoundDataPlayer(previous);
+    EXPECT_EQ(played, (std::vector<TSoundData>{{1, 2, 3}, {4}}));
 }
 
 }  // namespace

@@ -1,0 +1,549 @@
+// The new-image pipeline on the program's forms, with the fake desktop and tray, the later
+// subsystems' services in the pending journal, the capture sound recorded and message boxes
+// answered by the test: acceptance, resolution, sound, the settle of the open image, the
+// automatic steps and the save and hand-on, and the pure rules behind them as tables.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "capture/ZIDCapture.h"
+#include "capturectl/CaptureModes.h"
+#include "capturectl/CaptureSound.h"
+#include "capturectl/NewImageRun.h"
+#include "capturectl/PostCapture2Form.h"
+#include "platform/core/tests/ScratchDir.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/system/WavPlayer.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TBXItem.h"
+#include "util/ui/RtColorPicker.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using newimage::TClipboardAction;
+
+// A w x h picture; pixel(x, y) gives its 0x00RRGGBB colour.
+std::unique_ptr<TBitmap> Picture(int w, int h, const std::function<uint32_t(int, int)>& pixel = nullptr) {
+    auto b = std::make_unique<TBitmap>(w, h, pf32bit);
+    if (pixel)
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = b->ScanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t c = pixel(x, y);
+                row[x * 4] = uint8_t(c), row[x * 4 + 1] = uint8_t(c >> 8), row[x * 4 + 2] = uint8_t(c >> 16);
+            }
+        }
+    return b;
+}
+uint32_t Content(int x, int y) { return uint32_t(x * 40 + y * 7) & 0xFFFFFF; }
+
+class NewImagePipeline : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        previousSound_ = SetSoundDataPlayer([this](const TSoundData& d) {
+            played_.push_back(d);
+            return true;
+        });
+        previousBox_ = SetMessageBoxHandler([this](const TMessageBoxRequest& r) {
+            boxes_.push_back(r);
+            return 1;
+        });
+        CreateForms();
+        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
+                      "MinimizeTrayCheckBox.Checked=False\n");
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+        desktop::FakeWindow w;
+        w.Rect = TRect(100, 100, 400, 300);
+        w.Title = "target";
+        target_ = fake_->AddWindow(w);
+        fake_->SetForegroundWindow(target_);
+        OptionsForm->OnCaptureRadio->SetItemIndex(0);  // "Show Main Form": no dialog
+        // The editor holds an earlier image.
+        auto earlier = Picture(3, 3, Content);
+        MainForm->ImageEnWin->IEBitmap()->CopyFromTBitmap(earlier.get());
+        pending::Reset();
+    }
+    void TearDown() override {
+        FreeProgramForms();
+        SetMessageBoxHandler(previousBox_);
+        SetSoundDataPlayer(previousSound_);
+        ProgramFormsTest::TearDown();
+    }
+    void Run(TBitmap* b, const char* source = "ZIDScreenCapture", bool stayHidden = false, int dpiX = -1,
+             int dpiY = -1) {
+        MainForm->CaptureInProgress = true;
+        MainForm->ProcessNewImage(b, source, stayHidden, dpiX, dpiY);
+    }
+    static int EditorWidth() { return MainForm->ImageEnWin->IEBitmap()->Width(); }
+    static int Count(const std::string& member) {
+        const auto m = pending::Members();
+        return int(std::count(m.begin(), m.end(), member));
+    }
+    static std::string FirstArguments(const std::string& member) {
+        for (const pending::Call& c : pending::Calls())
+            if (c.Member == member) return c.Arguments;
+        return "(not called)";
+    }
+    // The members among wanted that were called, in order.
+    static std::vector<std::string> Called(const std::vector<std::string>& wanted) {
+        std::vector<std::string> out;
+        for (const std::string& m : pending::Members())
+            if (std::find(wanted.begin(), wanted.end(), m) != wanted.end()) out.push_back(m);
+        return out;
+    }
+
+    HWND target_ = 0;
+    std::vector<TSoundData> played_;
+    std::vector<TMessageBoxRequest> boxes_;
+
+private:
+    TSoundDataPlayer previousSound_;
+    TMessageBoxHandler previousBox_;
+};
+
+// ---- Acceptance ------------------------------------------------------------------------------
+
+TEST_F(NewImagePipeline, RefusesEmptyAndSolidImagesOfTheComponentOnly) {
+    const auto black = [](int, int) { return 0u; };
+    const auto stripes = [](int x, int) { return x % 2 ? 0xFFFFFFu : 0u; };
+    const auto quarter = [](int x, int y) { return x < 6 ? 0u : Content(x, y); };
+    struct Case {
+        const char* name;
+        int w, h;
+        std::function<uint32_t(int, int)> pixel;
+        const char* source;
+        bool accepted;
+        int beeps;
+        bool box;
+    };
+    const Case cases[] = {
+        {"1x1", 1, 1, Content, "ZIDScreenCapture", false, 0, false},
+        {"1x5", 1, 5, Content, "ZIDScreenCapture", true, 0, false},
+        {"5x1", 5, 1, Content, "Webcam", true, 0, false},
+        {"5x1 of the component: its one row equals itself", 5, 1, Content, "ZIDScreenCapture", false, 1, true},
+        {"0x5", 0, 5, nullptr, "ZIDScreenCapture", false, 1, false},
+        {"black", 9, 7, black, "ZIDScreenCapture", false, 1, true},
+        {"black, another component name", 9, 7, black, "Anything", false, 1, true},
+        {"three quarters black", 8, 7, quarter, "ZIDScreenCapture", true, 0, false},
+        {"vertical stripes", 9, 7, stripes, "ZIDScreenCapture", false, 1, true},
+        {"black webcam", 9, 7, black, "Webcam", true, 0, false},
+        {"black scanner", 9, 7, black, "Scanner", true, 0, false},
+        {"black add-on", 9, 7, black, "ExternalApp", true, 0, false},
+        {"black object", 9, 7, black, "ObjectPicker", true, 0, false},
+        {"black DirectX", 9, 7, black, "DirectX", true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pending::ClearCalls();
+        boxes_.clear();
+        auto b = Picture(c.w, c.h, c.pixel);
+        const int beeps = BeepCount(), before = EditorWidth();
+        Run(b.get(), c.source);
+        EXPECT_EQ(BeepCount() - beeps, c.beeps);
+        EXPECT_EQ(boxes_.size(), c.box ? 1u : 0u);
+        EXPECT_EQ(pending::WasCalled("TMainForm::SetViewDpi"), c.accepted);
+        EXPECT_EQ(EditorWidth(), c.accepted ? c.w : before) << "a refused image leaves the earlier one";
+        EXPECT_FALSE(MainForm->CaptureInProgress) << "the capture ends either way";
+        EXPECT_EQ(b->Width(), c.w) << "the caller's bitmap stays the caller's";
+    }
+    pending::ClearCalls();
+    Run(nullptr);
+    EXPECT_FALSE(pending::WasCalled("TMainForm::SetViewDpi"));
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+
+    // The check can be switched off.
+    OptionsForm->CheckBoxCheckForAllWhiteBlack->SetChecked(false);
+    auto black9 = Picture(9, 7);
+    Run(black9.get());
+    EXPECT_EQ(EditorWidth(), 9);
+}
+
+TEST_F(NewImagePipeline, TheSolidColourMessageNamesTheActiveWindowCase) {
+    auto b = Picture(6, 4);
+    for (int mode : {capmode::activewindow, capmode::region}) {
+        boxes_.clear();
+        MainForm->LastCaptureMode = mode;
+        Run(b.get());
+        ASSERT_EQ(boxes_.size(), 1u);
+        const std::string text = boxes_[0].Text.str();
+        EXPECT_EQ(boxes_[0].Caption, "Error Capturing Image");
+        EXPECT_EQ(boxes_[0].DlgType, mtError);
+        EXPECT_EQ(text.rfind("ERROR: No content was found in the captured image (it was all one solid color).\r\n\r\n", 0),
+                  0u);
+        EXPECT_EQ(text.find("transparency capture mode is too aggressive") != std::string::npos,
+                  mode == capmode::activewindow);
+        EXPECT_NE(text.find("\r\n\r\nIf you were intentionally capturing a blank image, disable this check on the "
+                            "Miscelaneous Tweaks tab of options."),
+                  std::string::npos);
+    }
+}
+
+TEST_F(NewImagePipeline, ResolutionDefaultsAndTheOpenImageIsFinishedFirst) {
+    auto b = Picture(5, 4, Content);
+    Run(b.get(), "Scanner", false, -1, 300);
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnWin, 96, 96");
+    Run(b.get(), "Scanner", false, 0, 0);
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnWin, 0, 0");
+    Run(b.get(), "Scanner", false, 150, 200);
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnWin, 150, 200");
+    EXPECT_EQ(MainForm->ResolutionText, "5x4");
+    EXPECT_EQ(MainForm->FileSizeText, "unknown");
+
+    // A refused settle drops the new image and ends the capture.
+    pending::ClearCalls();
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    auto other = Picture(7, 2, Content);
+    Run(other.get(), "Webcam");
+    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+              "true, false, false, false, \"Webcam\", false, true, \"\"");
+    EXPECT_EQ(EditorWidth(), 5);
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ResetImageInfoParams"));
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+}
+
+TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
+    OptionsForm->ComboBoxBitDepth->SetItemIndex(1);
+    auto b = Picture(6, 5, Content);
+    MainForm->ImageEnWin->Proc()->SaveUndo();
+    Run(b.get(), "ObjectPicker");
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
+                      "TMainForm::LeaveObjectMode", "TMainForm::RemovePaintLayersAndObjects",
+                      "TMainForm::ResetAlphaMask", "TMainForm::ZeroActiveRegion"}),
+              (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
+                                        "TMainForm::LeaveObjectMode", "TMainForm::RemovePaintLayersAndObjects",
+                                        "TMainForm::ResetAlphaMask", "TMainForm::ZeroActiveRegion",
+                                        "TMainForm::ConditionallySaveCurrentFile"}));
+    TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
+    ASSERT_EQ(shown->Width(), 6);
+    ASSERT_EQ(shown->Height(), 5);
+    TBitmap copy;
+    shown->CopyToTBitmap(&copy);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) ASSERT_EQ(copy.PixelRGB(x, y), Content(x, y)) << x << "," << y;
+    EXPECT_EQ(MainForm->ImageEnWin->Proc()->UndoCount(), 0);
+    EXPECT_EQ(MainForm->ImageEnWin->IO()->Params.SamplesPerPixel, 1);
+    EXPECT_FALSE(MainForm->ImageEnWin->Selected());
+
+    // A scanner image gives the bed colour from its bottom-right pixel.
+    Run(b.get(), "Scanner");
+    EXPECT_EQ(OptionsForm->ColorPickComboScanBed->ActiveColor(), TColor(RGB(0, 0, 0xE4)));
+}
+
+// ---- The capture sound -----------------------------------------------------------------------
+
+TEST_F(NewImagePipeline, CaptureSoundPlaysTheBuiltInSoundAFileOrBeeps) {
+    ScratchDir dir;
+    auto b = Picture(4, 4, Content);
+    Run(b.get(), "Webcam");
+    ASSERT_EQ(played_.size(), 1u);
+    EXPECT_EQ(played_[0], BuiltInCaptureSound()) << "the setting never changed";
+
+    const std::string custom = dir.File("click.wav");
+    WriteFileText(custom, "RIFF custom sound");
+    OptionsForm->EditCustomCaptureSoundFile->SetText(custom.c_str());
+    Run(b.get(), "Webcam");
+    Run(b.get(), "Webcam");
+    ASSERT_EQ(played_.size(), 3u);
+    EXPECT_EQ(std::string(played_[2].begin(), played_[2].end()), "RIFF custom sound");
+
+    // A missing file beeps on every capture and plays nothing.
+    OptionsForm->EditCustomCaptureSoundFile->SetText(dir.File("missing.wav").c_str());
+    const int beeps = BeepCount();
+    Run(b.get(), "Webcam");
+    Run(b.get(), "Webcam");
+    EXPECT_EQ(BeepCount() - beeps, 2);
+    EXPECT_EQ(played_.size(), 3u);
+
+    OptionsForm->CaptureSoundCheckBox->SetChecked(false);
+    Run(b.get(), "Webcam");
+    EXPECT_EQ(played_.size(), 3u);
+}
+
+// ---- Automatic steps -------------------------------------------------------------------------
+
+TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
+    TASGScreenCapture* c = MainForm->ZIDScreenCapture;
+    c->SetObjectRLeft(10), c->SetObjectRTop(20), c->SetObjectRWidth(30), c->SetObjectRHeight(40);
+    c->SetObjectLeft(2), c->SetObjectTop(3), c->SetObjectWidth(4), c->SetObjectHeight(5);
+    c->SetObjectHwnd(target_);
+    OptionsForm->CapDimCheckBox->SetChecked(true);
+    struct Case {
+        int mode;
+        bool remembered;  // the repeat region
+        bool windowShape;
+        bool windowFlag;  // of the locating step
+    };
+    for (const Case& k : {Case{capmode::workspace, false, false, false}, Case{capmode::region, true, false, false},
+                          Case{capmode::activewindow, true, true, true}, Case{capmode::self, false, true, false}}) {
+        SCOPED_TRACE(k.mode);
+        MainForm->SetLastRegion(0, 0, 0, 0);
+        MainForm->ComponentCaptureMode = MainForm->LastCaptureMode = k.mode;
+        pending::ClearCalls();
+        auto b = Picture(8, 6, Content);
+        Run(b.get());
+        EXPECT_EQ(MainForm->CapturedRegion.X, 10);
+        EXPECT_EQ(MainForm->CapturedRegion.Height, 40);
+        EXPECT_EQ(MainForm->LastRegion.Width, k.remembered ? 30 : 0);
+        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), (std::vector<int>{2, 3, 6, 8}));
+        EXPECT_EQ(pending::LastArguments("TMainForm::FixupActiveWindowSelectionAfterCapture"),
+                  "10, 20, 30, 40, " + std::to_string(int(target_)) + (k.windowFlag ? ", true" : ", false"));
+        // Dim outside the window: the window is selected for a region, not for a window capture.
+        EXPECT_EQ(Count("TMainForm::PostCapSelectActiveWinRegion"), k.windowShape ? 0 : 2);
+        if (!k.windowShape) {
+            EXPECT_EQ(FirstArguments("TMainForm::PostCapSelectActiveWinRegion"), "true, false");
+        }
+    }
+    // Plain sources keep no window bookkeeping.
+    pending::ClearCalls();
+    auto b = Picture(8, 6, Content);
+    Run(b.get(), "Webcam");
+    EXPECT_FALSE(pending::WasCalled("TMainForm::FixupActiveWindowSelectionAfterCapture"));
+    EXPECT_FALSE(pending::WasCalled("TMainForm::PostCapWindowSelectCrop"));
+}
+
+TEST(NewImageCaption, ComposesTheCaptionFromCommentAndTemplate) {
+    const auto expand = [](const AnsiString& t) {
+        std::string s = t.str();
+        if (auto at = s.find("%file%"); at != std::string::npos) s.replace(at, 6, "shot.png");
+        if (auto at = s.find("%blank%"); at != std::string::npos) s.replace(at, 7, " \r\n\r\n ");
+        return AnsiString(s);
+    };
+    struct Case {
+        const char* comment;
+        bool wanted;
+        const char* tmpl;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"note", true, "%file.nopath%\\n%filememo%", "%file.nopath%\\n%filememo%"},
+        {"note", true, "%file%", "note\nshot.png"},
+        {"note", true, "a\\nb\r\nc\n\nd", "note\na\nb\nc\nd"},
+        {"note", true, "%blank%", "note"},
+        {"note", false, "%file%", "note"},
+        {"", true, "%file%", ""},  // the caption operation takes the template itself
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(newimage::ComposeCaptionText(c.comment, c.wanted, c.tmpl, expand), c.caption) << c.tmpl;
+}
+
+TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
+    OptionsForm->OnCaptureRadio->SetItemIndex(2);
+    OptionsForm->CheckBoxDontAutoSave->SetChecked(true);  // the dialog saves anyway
+    OptionsForm->CheckBoxAutoAddCaptionAfterCapture->SetChecked(true);
+    OptionsForm->EditImageCaption->SetText("%file%");
+    PostCapture2Form->ssButtonEditImageComment->SetText("one\\ntwo");
+    PostCapture2Form->EditCustomFilename->SetText("typed");
+    auto b = Picture(8, 6, Content);
+    Run(b.get(), "Webcam", false, 120, 130);
+    EXPECT_EQ(pending::LastArguments("TMainForm::HandlePostCaptureChoice"), "120, 130");
+    EXPECT_EQ(PostCapture2Form->ImageEnView->IEBitmap()->Width(), 8) << "the preview shows the new image";
+    // The typed backslash-n is a line break; the template expands to nothing without a file.
+    EXPECT_EQ(pending::LastArguments("TMainForm::AddAutoCaption"), "ImageEnWin, false, \"one\ntwo\"");
+    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+              "true, true, false, false, \"Webcam\", true, true, \"\"");
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetStatusText"), "\"\", 1");
+
+    // A second capture while the dialog is open only refreshes its preview.
+    PostCapture2Form->Show();
+    pending::ClearCalls();
+    auto second = Picture(11, 6, Content);
+    Run(second.get(), "Webcam");
+    PostCapture2Form->Hide();
+    EXPECT_EQ(PostCapture2Form->ImageEnView->IEBitmap()->Width(), 11);
+    EXPECT_EQ(EditorWidth(), 11);
+    EXPECT_FALSE(pending::WasCalled("TMainForm::HandlePostCaptureChoice"));
+    EXPECT_FALSE(pending::WasCalled("TMainForm::SetDirty"));
+    EXPECT_TRUE(MainForm->CaptureInProgress) << "the run that opened the dialog ends the capture";
+}
+
+TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
+    OptionsForm->OnCaptureRadio->SetItemIndex(2);
+    for (TCheckBox* box : {OptionsForm->AutoDropShadowCheckBox, OptionsForm->DropShadowCheckBox,
+                           OptionsForm->CheckBoxAutoAddCaptionAfterCapture, OptionsForm->CheckBoxAutoPrint,
+                           OptionsForm->CheckBoxBalloonFilename, OptionsForm->CheckBoxRunPostCapCommandLineTools,
+                           OptionsForm->CheckBoxOpenPostCapture, OptionsForm->CheckBoxAutoZuploaderQueue,
+                           OptionsForm->LaunchEditOnCaptureCheckBox})
+        box->SetChecked(true);
+    OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(1);
+    MainForm->PrintNextCapture = true;
+    pending::SetAnswer("TMainForm::HandlePostCaptureChoice", 1);
+    auto b = Picture(8, 6, Content);
+    Run(b.get(), "Webcam");
+    EXPECT_TRUE(MainForm->NewCaptureDiscarded);
+    EXPECT_FALSE(MainForm->PrintNextCapture) << "\"-printnext\" is used up";
+    for (const char* m : {"TMainForm::AddBorderByType", "TMainForm::AddShadowItemClick", "TMainForm::AddAutoCaption",
+                          "TMainForm::ResetSelection", "TMainForm::PrintScreenshot",
+                          "TMainForm::CopyEntireImageToClipboard", "TMainForm::RunPostCaptureCommandLines",
+                          "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick",
+                          "TMainForm::RequestFileHighlight"})
+        EXPECT_FALSE(pending::WasCalled(m)) << m;
+    EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "false");
+    EXPECT_TRUE(tray_->Entry(MainForm->CoolTrayIcon)->Balloons.empty());
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+}
+
+TEST_F(NewImagePipeline, WatermarkIsLookedUpInTheClipartFolders) {
+    ScratchDir dir;
+    OptionsForm->CheckBoxAutoWatermark->SetChecked(true);
+    OptionsForm->UserClipartDirEdit->SetText(dir.File("clip").c_str());
+    std::filesystem::create_directories(dir.File("clip"));
+    std::filesystem::create_directories((MainForm->ConfigFolder + "MyClipart").str());
+    WriteFileText(dir.File("clip/inclip.png"), "x");
+    WriteFileText((MainForm->ConfigFolder + "MyClipart/inmine.png").str(), "x");
+    struct Case {
+        std::string setting, applied;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"inclip.png", dir.File("clip/inclip.png")},
+        {"inmine.png", (MainForm->ConfigFolder + "MyClipart/inmine.png").str()},
+        {dir.File("clip/inclip.png"), dir.File("clip/inclip.png")},
+        {"nowhere.png", ""},
+    };
+    for (const Case& c : cases) {
+        pending::ClearCalls();
+        OptionsForm->EditAutoWatermarkFile->SetText(c.setting.c_str());
+        auto b = Picture(8, 6, Content);
+        Run(b.get(), "Webcam");
+        EXPECT_EQ(pending::WasCalled("TMainForm::ApplyWatermark") ? pending::LastArguments("TMainForm::ApplyWatermark")
+                                                                  : "",
+                  c.applied.empty() ? "" : "\"" + c.applied + "\"")
+            << c.setting;
+    }
+}
+
+// ---- Save and hand-on ------------------------------------------------------------------------
+
+TEST(NewImageHandOn, ClipboardActionFollowsSaveOptionAndDialog) {
+    using A = TClipboardAction;
+    struct Case {
+        bool save;
+        int option;
+        bool path, file, thumb;
+        int thumbCopy;
+        bool copied, discarded;
+        A action;
+    };
+    const Case cases[] = {
+        {true, 0, false, false, false, 1, false, false, A::None},
+        {true, 1, false, false, false, 1, false, false, A::Image},
+        {true, 2, false, false, false, 1, false, false, A::Path},
+        {true, 3, false, false, false, 1, false, false, A::FileObjects},
+        {true, 1, false, false, false, 1, true, false, A::None},        // the dialog copied the image
+        {true, 3, false, false, false, 1, true, false, A::None},
+        {true, 0, true, false, false, 1, false, false, A::Path},        // "copyfilenameclipboard"
+        {true, 0, false, true, false, 1, true, false, A::FileObjects},  // "copyfileshellclipboard"
+        {true, 3, false, false, true, 1, false, false, A::None},        // the thumbnail copied its own
+        {true, 3, false, false, true, 0, false, false, A::FileObjects},
+        {true, 0, true, false, true, 2, false, false, A::Path},
+        {false, 1, false, false, false, 1, false, false, A::Image},
+        {false, 2, false, false, false, 1, false, false, A::None},
+        {false, 3, false, true, false, 1, false, false, A::None},
+        {false, 1, false, false, false, 1, true, false, A::None},
+        {false, 1, false, false, false, 1, false, true, A::None},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(newimage::PostCaptureClipboardAction(c.save, c.option, c.path, c.file, c.thumb, c.thumbCopy, c.copied,
+                                                       c.discarded),
+                  c.action)
+            << "case " << i;
+    }
+}
+
+TEST(NewImageHandOn, BalloonTitles) {
+    EXPECT_EQ(newimage::SavedBalloonTitle(true, 3, 10), "Pictavo Timed-AutoCapture (#3 of 10) Saved:");
+    EXPECT_EQ(newimage::SavedBalloonTitle(true, 3, 0), "Pictavo Timed-AutoCapture (#3) Saved:");
+    EXPECT_EQ(newimage::SavedBalloonTitle(false, 3, 10), "Pictavo Saved:");
+}
+
+TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
+    for (TCheckBox* box : {OptionsForm->CheckBoxAutoPrint, OptionsForm->CheckBoxBalloonFilename,
+                           OptionsForm->CheckBoxRunPostCapCommandLineTools})
+        box->SetChecked(true);
+    OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(2);
+    MainForm->PendingEmailTarget = "toemail=a@example.org";
+    MainForm->ItemAutoTimer->SetChecked(true);
+    MainForm->AutoCaptureCount = 3;
+    auto b = Picture(8, 6, Content);
+    Run(b.get(), "Webcam");
+    EXPECT_EQ(Called({"TMainForm::SetDirty", "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
+                      "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
+                      "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}),
+              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SetDirty",
+                                        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
+                                        "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
+                                        "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}));
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+    EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
+    EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
+    // The save is still a placeholder, so the new image has no file yet: the browser is asked
+    // for CurrentFile as it is, and the balloon's text is empty.
+    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), "\"\", true, false, false");
+    const auto& balloons = tray_->Entry(MainForm->CoolTrayIcon)->Balloons;
+    ASSERT_FALSE(balloons.empty());
+    EXPECT_EQ(balloons.back().Title, "Pictavo Timed-AutoCapture (#3 of 10) Saved:");
+    EXPECT_TRUE(balloons.back().Text.IsEmpty());
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+
+    // Not saved: the image is left clean, and a command line that ran gets its file selected.
+    MainForm->ItemAutoTimer->SetChecked(false);
+    OptionsForm->CheckBoxDontAutoSave->SetChecked(true);
+    pending::SetAnswer("TMainForm::RunPostCaptureCommandLines", true);
+    pending::ClearCalls();
+    Run(b.get(), "Webcam");
+    EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "false");
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ButtonCopyPathClipboardClick"));
+    EXPECT_TRUE(pending::WasCalled("TMainForm::RequestFileHighlight"));
+}
+
+TEST_F(NewImagePipeline, StayMinimizedComesBackBehindTheUsersWindow) {
+    OptionsForm->OnCaptureRadio->SetItemIndex(1);
+    OptionsForm->CheckBoxHideOurselves->SetChecked(true);
+    auto b = Picture(8, 6, Content);
+    desktop::FakeWindow w;
+    w.Rect = TRect(0, 0, 50, 50);
+    const HWND other = fake_->AddWindow(w);
+    for (bool hiddenAtStart : {false, true}) {
+        SCOPED_TRACE(hiddenAtStart);
+        MainForm->MainHiddenAtCaptureStart = hiddenAtStart;
+        MainForm->lastcap = target_;  // in front when the capture began
+        MainForm->Hide();
+        fake_->SetForegroundWindow(other);
+        Run(b.get(), "Webcam");
+        EXPECT_NE(MainForm->Visible(), hiddenAtStart) << "a window hidden before the capture stays away";
+        EXPECT_EQ(fake_->GetForegroundWindow(), hiddenAtStart ? other : target_)
+            << "the window the user worked in gets the foreground back";
+    }
+
+    // An engaged auto-capture timer makes every capture stay away.
+    OptionsForm->OnCaptureRadio->SetItemIndex(0);
+    MainForm->MainHiddenAtCaptureStart = false;
+    MainForm->ItemAutoTimer->SetChecked(true);
+    MainForm->Hide();
+    Run(b.get(), "Webcam");
+    EXPECT_FALSE(MainForm->Visible());
+}
+
+}  // namespace
