@@ -596,6 +596,8 @@ public:
     void HotKeyManagerHotKeyPressed(TObject* Sender, std::uint16_t HotKey, std::uint16_t Index);
     void RegisterHotkeys();
     void UnregisterHotkeys();
+    // Whether the hotkey manager holds any hotkey.
+    bool HasRegisteredHotkeys();
     void UpdateCaptureMenuCaptions();
     // The tray entry of a choice; null for "Not Assigned" and outside the list.
     TTBCustomItem* MenuItemForChoiceIndex(int index);
@@ -616,9 +618,6 @@ public:
     bool IsAutoCaptureActive();
     void ShowMainwindowItemClick(TObject* Sender);
 
-    // -- Not built yet (capturectl/MainFormPending.cpp).
-    void ZIDScreenCaptureCapture(TObject* Sender);
-    void ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool stayHidden, int dpiX, int dpiY);
     // -- The new-image pipeline: entry, acceptance and placing (MainFormNewImage.cpp), the
     //    automatic steps (MainFormNewImageSteps.cpp), saving and handing on
     //    (MainFormNewImageHandOn.cpp). The run's own state is TNewImageRun
@@ -633,6 +632,8 @@ public:
     // True (after a beep and the error box) when every row equals the first.
     bool CheckSolidColorCapture(TBitmap* bitmap);
     void PlayCaptureSound();
+    // A window-object picker, window picker or scrolling-capture form shows.
+    bool IsCaptureHelperFormVisible();
     // False when the run ends early (the post-capture dialog of an earlier run is open).
     bool NewImageAutomaticSteps(TNewImageRun& run);
     void NewImageSaveAndHandOn(TNewImageRun& run);
@@ -653,10 +654,6 @@ public:
     void ShowWebcamCapture(bool show);
     void RegisterStillImageLaunch();
     void BindWebcamView();
-    // Whether the hotkey manager holds any hotkey.
-    bool HasRegisteredHotkeys();
-    // A window-object picker, window picker or scrolling-capture form shows.
-    bool IsCaptureHelperFormVisible();
     void ToggleWebcamWindow();
     void StopVideoPlayback();
     void UpdateVideoControlsVisibility();

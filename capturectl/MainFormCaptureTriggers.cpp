@@ -218,6 +218,8 @@ void TMainForm::RegisterHotkeys() {
 
 void TMainForm::UnregisterHotkeys() { HotKeyManager->ClearHotKeys(); }
 
+bool TMainForm::HasRegisteredHotkeys() { return HotKeyManager->HotKeyCount() > 0; }
+
 void TMainForm::UpdateCaptureMenuCaptions() {
     for (const TTrayCaption& tray : kTrayCaptions) {
         const TShortCut hotKey = (OptionsForm->*kDedicatedKeys[tray.Key].Control)->HotKey();

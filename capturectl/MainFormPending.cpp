@@ -87,11 +87,6 @@ void TMainForm::RegisterStillImageLaunch() { pending::Record("TMainForm::Registe
 
 void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }
 
-bool TMainForm::HasRegisteredHotkeys() {
-    pending::Record("TMainForm::HasRegisteredHotkeys");
-    return pending::Answer("TMainForm::HasRegisteredHotkeys", false);
-}
-
 void TMainForm::ToggleWebcamWindow() {
     pending::Record("TMainForm::ToggleWebcamWindow");
     MessageBeep(0);

@@ -26,6 +26,8 @@ void TPostCapture2Form::DoHideCloseForm() { pending::Record("TPostCapture2Form::
 
 void TPostCapture2Form::CloseAndReturn(const AnsiString& keyword) {
     pending::Record("TPostCapture2Form::CloseAndReturn", keyword);
+}
+
 void TPostCapture2Form::CheckBoxAutoFitClick(TObject* Sender) {
     pending::Record("TPostCapture2Form::CheckBoxAutoFitClick", Sender);
 }

@@ -89,14 +89,14 @@ TEST_F(OptionsDialog, TheHotkeysPageSwitchesTheHotkeysOff) {
     pending::ClearCalls();
 
     ShowPage("TabSheetGeneral");
-    EXPECT_GE(Count(pending::Members(), "TMainForm::HasRegisteredHotkeys"), 1);
     EXPECT_FALSE(fake_->HotKeys().empty());
 
-    MainForm->UnregisterHotkeys();
+    // Registering anew would give fresh indexes: a manager that holds hotkeys keeps its own.
+    const std::int32_t index = MainForm->PrintScreenHotKeyIndex[0];
+    ASSERT_GT(index, 0);
     pending::ClearCalls();
-    pending::SetAnswer("TMainForm::HasRegisteredHotkeys", true);
     ShowPage("TabSheetScannerOptions");
-    EXPECT_TRUE(fake_->HotKeys().empty()) << "the manager holds some";
+    EXPECT_EQ(MainForm->PrintScreenHotKeyIndex[0], index) << "the manager holds some";
     EXPECT_TRUE(pending::WasCalled("TOptionsForm::RefreshScannerList"));
 }
 

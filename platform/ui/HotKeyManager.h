@@ -35,6 +35,7 @@ public:
     Word AddHotKey(TShortCut hotKey);
     // Releases every registered hotkey and forgets the failures.
     void ClearHotKeys();
+    int HotKeyCount() const { return int(hotKeys_.size()); }
 
     struct TFailedHotKey {
         AnsiString KeyText;
