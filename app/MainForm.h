@@ -36,7 +36,9 @@ class TASGScreenCapture;
 class TBitmap;
 
 class TacAppAutoRun;
+class TButton;
 class TCheckBox;
+class TComboBox;
 class TImageList;
 class TEdit;
 class TFontDialog;
@@ -62,6 +64,8 @@ class TTBXSpinEditItem;
 class TTBXSubmenuItem;
 class TTBXToolbar;
 class TStatusBar;
+class TStatusPanel;
+class TWinControl;
 class TTabSheet;
 class TTimer;
 class TTrackBar;
@@ -439,21 +443,101 @@ public:
     // Once; later calls do nothing.
     void DoShutdown();
 
+    // -- View and zoom commands (MainFormZoom.cpp). The view's zoom is in percent.
+    TCheckBox* AutoFitCheckBox = nullptr;  // "AutoFit": the view fits large images
+    TLabel* acLabel_Zoom50 = nullptr;      // the quick zoom labels, by caption
+    TLabel* acLabelView100 = nullptr;
+    TLabel* acLabel_Zoom200 = nullptr;
+    TLabel* acLabel_Stretch = nullptr;
+    TLabel* acLabel_Fit = nullptr;
+    TLabel* acLabel_SelectZoom = nullptr;
+    TTimer* TimerUpdateSmoothing = nullptr;         // 300 ms, disabled
+    TTimer* TimerUpdateCloseupSelection = nullptr;  // 250 ms, disabled
+    TTimer* TimerUpdatePixel = nullptr;             // 50 ms, disabled
+    // False while the program moves ZoomTrackBar itself, so the move is not a user zoom.
+    bool ZoomTrackBarFollows = false;
+    bool ZoomPanelDragging = false;  // between a press on the zoom panel and its release
+    // The pixel under the cursor: the last mouse position over the editor (client pixels),
+    // its colour and its text ("#RRGGBB", then "  (alpha)" when not opaque).
+    int LastEditorMouseX = 0, LastEditorMouseY = 0;
+    TColor LastPixelColor = clBlack;
+    AnsiString LastPixelText;
+    void SetZoomPercent(double percent);
+    void ZoomByFactor(double factor);
+    void RequestSmoothingUpdate();
+    void CopyPixelColorToClipboard();
+    void TBItem_View50pClick(TObject* Sender);
+    void Viewat100ItemClick(TObject* Sender);
+    void TBItem_View200pClick(TObject* Sender);
+    void ZoomtoSelectionItemClick(TObject* Sender);
+    void ViewtoFitItemClick(TObject* Sender);
+    void FitWidthItemClick(TObject* Sender);
+    void FitHeightItemClick(TObject* Sender);
+    void ViewtoStretchItemClick(TObject* Sender);
+    void acLabelViewQuickClick(TObject* Sender);
+    void ZoomTrackBarChange(TObject* Sender);
+    void ZoomLevelPanelMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ZoomLevelPanelMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ZoomLevelPanelMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ZoomLevelPanelExit(TObject* Sender);
+    void ZoomLevelLabelDblClick(TObject* Sender);
+    void ZoomLevelPanelClick(TObject* Sender);
+    void Panel_ImageZoomLabelsResize(TObject* Sender);
+    void ImageEnWinMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled);
+    void ItemAdjustToViewClick(TObject* Sender);
+    void TimerUpdateSmoothingTimer(TObject* Sender);
+    void TimerUpdateCloseupSelectionTimer(TObject* Sender);
+    void TimerUpdatePixelTimer(TObject* Sender);
+    void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
+    void TBItemCopyPixelColorToClipboardClick(TObject* Sender);
+
+    // -- Side panel, search bar, zoom display and the standalone screenshot window
+    //    (MainFormSidePanel.cpp).
+    TComboBox* ComboBoxSearch = nullptr;  // on PanelSearch; the filter text
+    TButton* ButtonSearchClear = nullptr; // "Clear search"
+    // The program fills the name field or the comment itself: edits are not tracked.
+    bool FieldsSetByProgram = false;
+    AnsiString SearchText;        // trimmed, without its leading "~"
+    bool SearchInverted = false;  // the filter text began with "~"
+    TWinControl* NormalBrowserParent = nullptr;  // PanelThumbFile's parent in the normal layout
+    void NameEditChange(TObject* Sender);
+    void RichEditChange(TObject* Sender);
+    void NameEditKeyPress(TObject* Sender, char& Key);
+    void RichEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    bool SaveChangesIfModified();
+    AnsiString GetCurrentOrNewFileName();
+    void ContentsItemClick(TObject* Sender);
+    void TBItem_ColorAdjustGoClick(TObject* Sender);
+    void acSplitterPanelFileSideBarResize(TObject* Sender);
+    void scFontComboBox_TextDropDown(TObject* Sender);
+    void scFontComboBox_TextExit(TObject* Sender);
+    void ToggleSearchBar();
+    void SetSearchText(const AnsiString& text);
+    void SetSearchFilter(const AnsiString& text, bool force);
+    void SyncZoomControls(bool moveBar);
+    void UpdateZoomLabel();
+    void ApplyToolbarButtonChecklist();
+    AnsiString BrowseForScreenshotFolder();
+    AnsiString ChooseScreenshotFolder(bool alsoSetOption);
+    void OpenImageFileDialog();
+    bool CombineWithImageFile(const AnsiString& file);
+    bool IsShotFormEnabled();
+    void UpdateShotFormPlacement();
+    void CloseShotForm();
+    bool ShowEffectsPreview();
+    void ZeroActiveRegion();
+
     // -- Not built yet (MainFormPending.cpp).
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
     void CopyFileToClipboardPopMenuClick(TObject* Sender);
     void ShellListWindowProc(TObject* Sender);
-    void UpdateZoomLabel();
     void DetachObjectsFromLayers(TImageEnView* view);
-    void ZeroActiveRegion();
-    void SyncZoomControls(bool refresh);
-    void UpdateShotFormPlacement();
     void ZIDScreenCaptureCaptureError(TObject* Sender);
 
     void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
-    void ApplyToolbarButtonChecklist();
     void UpdateObjectAntiAliasSetting(bool forceOff);
+    void TBItemImageCorrectionToolClick(TObject* Sender);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -573,6 +657,18 @@ public:
     void ApplyDefaultCommentToMemo(const AnsiString& text);
     void RefreshDirtyStateBeforeSave(bool flag);
     void SetDirty(bool modified);
+    void RequestRefresh();
+    void ReSelectCurrentItem();
+    void AutoSizeThumbnails();
+    AnsiString GetDefaultImageExtension(const AnsiString& source);
+    // The folder and a name there that is free (or the open file's version name), without
+    // "." and the extension; empty when none can be found.
+    AnsiString BuildUniqueFilename(const AnsiString& folder, const AnsiString& openFile, bool versionOnClash,
+                                   bool uniquify, AnsiString& chosenName, const AnsiString& versionTag,
+                                   bool alwaysVersion, const AnsiString& source, const AnsiString& baseName,
+                                   const AnsiString& extension);
+    // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
+    bool ExecuteOpenImageEnDialog(AnsiString& file);
 
     AnsiString GetBrowserFileMask();
     void FillMoveToMenu();
@@ -601,6 +697,17 @@ public:
     void FillWatermarkMenu();
     void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
+    void DisableAutoFit();
+    // True (after telling the user) when there is no selection: the caller stops.
+    bool WarnIfNoSelection();
+    void UpdateSelectionInfo();
+    void ScheduleUpdateSmoothing();
+    void DoUpdateSmoothing();
+    void UpdateCloseupSelection();
+    void UpdatePixelUnderCursor(int x, int y);
+    void UpdateCloseupPosition(int x, int y);
+    // Whether the Ctrl+C option used the key.
+    bool HandleCtrlC(Word& Key, TShiftState Shift);
 
     // ==== Output and external tools (output/) ==============================================
 

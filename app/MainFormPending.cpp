@@ -7,25 +7,15 @@
 
 void TMainForm::ShellListWindowProc(TObject* Sender) { pending::Record("TMainForm::ShellListWindowProc", Sender); }
 
-void TMainForm::UpdateZoomLabel() { pending::Record("TMainForm::UpdateZoomLabel"); }
-
 void TMainForm::DetachObjectsFromLayers(TImageEnView* view) { pending::Record("TMainForm::DetachObjectsFromLayers", view); }
-
-void TMainForm::ZeroActiveRegion() { pending::Record("TMainForm::ZeroActiveRegion"); }
-
-void TMainForm::SyncZoomControls(bool refresh) { pending::Record("TMainForm::SyncZoomControls", refresh); }
 
 void TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue) {
     pending::Record("TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange", Sender, AValue);
 }
 
-void TMainForm::ApplyToolbarButtonChecklist() { pending::Record("TMainForm::ApplyToolbarButtonChecklist"); }
-
 void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
     pending::Record("TMainForm::UpdateObjectAntiAliasSetting", forceOff);
 }
-
-void TMainForm::UpdateShotFormPlacement() { pending::Record("TMainForm::UpdateShotFormPlacement"); }
 
 void TMainForm::ZIDScreenCaptureCaptureError(TObject* Sender) {
     pending::Record("TMainForm::ZIDScreenCaptureCaptureError", Sender);
@@ -42,4 +32,8 @@ void TMainForm::CopyBitmapToClipboardPopMenuClick(TObject* Sender) {
 
 void TMainForm::CopyFileToClipboardPopMenuClick(TObject* Sender) {
     pending::Record("TMainForm::CopyFileToClipboardPopMenuClick", Sender);
+}
+
+void TMainForm::TBItemImageCorrectionToolClick(TObject* Sender) {
+    pending::Record("TMainForm::TBItemImageCorrectionToolClick", Sender);
 }

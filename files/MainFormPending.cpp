@@ -83,3 +83,35 @@ bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
     pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
     return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
 }
+
+void TMainForm::RequestRefresh() { pending::Record("TMainForm::RequestRefresh"); }
+
+void TMainForm::ReSelectCurrentItem() { pending::Record("TMainForm::ReSelectCurrentItem"); }
+
+void TMainForm::AutoSizeThumbnails() { pending::Record("TMainForm::AutoSizeThumbnails"); }
+
+AnsiString TMainForm::GetDefaultImageExtension(const AnsiString& source) {
+    pending::Record("TMainForm::GetDefaultImageExtension", source);
+    return "png";
+}
+
+// No free name is found yet.
+AnsiString TMainForm::BuildUniqueFilename(const AnsiString& folder, const AnsiString& openFile, bool versionOnClash,
+                                          bool uniquify, AnsiString& chosenName, const AnsiString& versionTag,
+                                          bool alwaysVersion, const AnsiString& source, const AnsiString& baseName,
+                                          const AnsiString& extension) {
+    pending::Record("TMainForm::BuildUniqueFilename", folder, openFile, versionOnClash, uniquify, versionTag,
+                    alwaysVersion, source, baseName, extension);
+    chosenName = "";
+    return "";
+}
+
+// The dialog answers "cancelled" until it is built; a test may answer with a file.
+AnsiString PendingOpenImageFile;
+
+bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
+    pending::Record("TMainForm::ExecuteOpenImageEnDialog");
+    if (!pending::Answer("TMainForm::ExecuteOpenImageEnDialog", false)) return false;
+    file = PendingOpenImageFile;
+    return true;
+}
