@@ -384,8 +384,9 @@ void TMainForm::LayoutWindow() {
     for (TLabel* label : {acLabel_Zoom50, acLabelView100, acLabel_Zoom200, acLabel_Stretch, acLabel_Fit,
                           acLabel_SelectZoom}) {
         label->SetParent(Panel_ImageZoomLabels);
-        label->SetBounds(left, 2, 52, 14);
-        left += 56;
+        label->SetLeft(left);
+        label->SetTop(2);
+        left += label->Width() + 16;
     }
     ComboBoxSearch->SetParent(PanelSearch);
     ComboBoxSearch->SetAlign(alClient);

@@ -27,19 +27,10 @@ extern AnsiString PendingOpenImageFile;
 
 namespace {
 
-class SidePanel : public ProgramFormsTest {
-protected:
-    void Start() {
-        CreateForms();
-        WriteSettings("");
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
-        pending::ClearCalls();
-    }
-};
+using SidePanel = ProgramFormsTest;
 
 TEST_F(SidePanel, NameOnlyMarkFollowsWhatChanged) {
-    Start();
+    StartProgram();
     struct Case {
         bool modified, pendingSave, nameOnly, expected;
     };
@@ -71,7 +62,7 @@ TEST_F(SidePanel, NameOnlyMarkFollowsWhatChanged) {
 }
 
 TEST_F(SidePanel, CommentKeys) {
-    Start();
+    StartProgram();
     MainForm->RichEdit->SetText("some text");
     Word key = 'A';
     MainForm->RichEdit->OnKeyDown(MainForm->RichEdit, key, TShiftState() << ssCtrl);
@@ -99,7 +90,7 @@ TEST_F(SidePanel, CommentKeys) {
 }
 
 TEST_F(SidePanel, SearchFilter) {
-    Start();
+    StartProgram();
     struct Case {
         const char* text;
         bool force;
@@ -130,7 +121,7 @@ TEST_F(SidePanel, SearchFilter) {
 }
 
 TEST_F(SidePanel, ZoomLabelRidesAlongTheBarAtEachDpi) {
-    Start();
+    StartProgram();
     const int saved = Screen->PixelsPerInch();
     for (const auto& [dpi, m] : {std::pair{96, 3}, std::pair{144, 4}}) {
         Screen->SetPixelsPerInch(dpi);
@@ -146,7 +137,7 @@ TEST_F(SidePanel, ZoomLabelRidesAlongTheBarAtEachDpi) {
 }
 
 TEST_F(SidePanel, NavigatorSwitchesAt499) {
-    Start();
+    StartProgram();
     ASSERT_TRUE(OptionsForm->CheckBoxAutoSwitchNav->Checked());
     MainForm->ImageEnWin->SetZoom(499);
     MainForm->SyncZoomControls(true);
@@ -162,7 +153,7 @@ TEST_F(SidePanel, NavigatorSwitchesAt499) {
 }
 
 TEST_F(SidePanel, ToolbarChecklistHidesTheQuotedCaptions) {
-    Start();
+    StartProgram();
     TMenuItem* items = MainForm->TBXToolbar_Object->Items();
     ASSERT_GE(items->Count(), 3);
     const AnsiString first = items->Items(0)->Caption(), third = items->Items(2)->Caption();
@@ -180,7 +171,7 @@ TEST_F(SidePanel, ToolbarChecklistHidesTheQuotedCaptions) {
 }
 
 TEST_F(SidePanel, FontBoxListIsWideWhileOpen) {
-    Start();
+    StartProgram();
     TscFontComboBox* box = MainForm->scFontComboBox_Text;
     const int left = box->Left(), width = box->Width();
     box->OnDropDown(box);
@@ -192,7 +183,7 @@ TEST_F(SidePanel, FontBoxListIsWideWhileOpen) {
 }
 
 TEST_F(SidePanel, OpenImageSwitchesToItsFolderAndAsksForTheFile) {
-    Start();
+    StartProgram();
     MainForm->OpenImageFileDialog();
     EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::ExecuteOpenImageEnDialog"}) << "cancelled";
 
@@ -206,7 +197,7 @@ TEST_F(SidePanel, OpenImageSwitchesToItsFolderAndAsksForTheFile) {
 }
 
 TEST_F(SidePanel, NewFileNameIsEmptyWhenNoNameIsFree) {
-    Start();
+    StartProgram();
     MainForm->CurrentFile = "/pictures/a.png";
     EXPECT_EQ(MainForm->GetCurrentOrNewFileName(), "/pictures/a.png");
     MainForm->CurrentFile = "";

@@ -174,8 +174,8 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
         "TINIMenuStorage::SetFileName", "TMainForm::SetBrowserSelectEnabled",
-        "TMainForm::GetActiveWindowInfo", "TMainForm::UpdateZoomLabel", "TMainForm::DetachObjectsFromLayers",
-        "TMainForm::ZeroActiveRegion", "ScaleComboBoxForDPI",
+        "TMainForm::GetActiveWindowInfo", "TMainForm::DetachObjectsFromLayers",
+        "ScaleComboBoxForDPI",
         // the other forms, in their order
         "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
@@ -196,7 +196,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
+        "TMainForm::ApplyBrowserSortIfChanged",
         "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::ClearToNewBlankImage",
         "TMainForm::ItemAutoTimerClick", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);

@@ -58,10 +58,7 @@ TEST(ZoomRules, PixelText) {
 class ViewZoom : public ProgramFormsTest {
 protected:
     void Start() {
-        CreateForms();
-        WriteSettings("");
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
+        StartProgram();
         view()->IEBitmap()->Allocate(40, 30);
         view()->ImageChange();
         view()->SetZoom(100);

@@ -17,10 +17,7 @@ namespace {
 class X11ShotForm : public ProgramFormsTest {
 protected:
     void Start() {
-        CreateForms();
-        WriteSettings("");
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
+        StartProgram();
         MainForm->Show();
         ASSERT_TRUE(uitest::WaitUntil([] { return MainForm->Showing(); }));
         pending::ClearCalls();
