@@ -17,10 +17,6 @@ void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
     pending::Record("TMainForm::UpdateObjectAntiAliasSetting", forceOff);
 }
 
-void TMainForm::ZIDScreenCaptureCaptureError(TObject* Sender) {
-    pending::Record("TMainForm::ZIDScreenCaptureCaptureError", Sender);
-}
-
 // Nothing is saved yet: the exit goes on.
 void TMainForm::CopyPathToClipboardPopMenuClick(TObject* Sender) {
     pending::Record("TMainForm::CopyPathToClipboardPopMenuClick", Sender);

@@ -115,3 +115,8 @@ bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
     file = PendingOpenImageFile;
     return true;
 }
+void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
+    pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
+}
+
+void TMainForm::SaveAndOpenInDefaultViewer() { pending::Record("TMainForm::SaveAndOpenInDefaultViewer"); }
