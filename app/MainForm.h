@@ -39,6 +39,7 @@ class TacWavPlayer;
 enum TResampleFilter : uint8_t;
 
 class TacAppAutoRun;
+class TButton;
 class TCheckBox;
 class TComboBox;
 class TImageList;
@@ -68,6 +69,8 @@ class TTBXSpinEditItem;
 class TTBXSubmenuItem;
 class TTBXToolbar;
 class TStatusBar;
+class TStatusPanel;
+class TWinControl;
 class TTabSheet;
 class TTimer;
 class TTrackBar;
@@ -445,6 +448,89 @@ public:
     // Once; later calls do nothing.
     void DoShutdown();
 
+    // -- View and zoom commands (MainFormZoom.cpp). The view's zoom is in percent.
+    TCheckBox* AutoFitCheckBox = nullptr;  // "AutoFit": the view fits large images
+    TLabel* acLabel_Zoom50 = nullptr;      // the quick zoom labels, by caption
+    TLabel* acLabelView100 = nullptr;
+    TLabel* acLabel_Zoom200 = nullptr;
+    TLabel* acLabel_Stretch = nullptr;
+    TLabel* acLabel_Fit = nullptr;
+    TLabel* acLabel_SelectZoom = nullptr;
+    TTimer* TimerUpdateSmoothing = nullptr;         // 300 ms, disabled
+    TTimer* TimerUpdateCloseupSelection = nullptr;  // 250 ms, disabled
+    TTimer* TimerUpdatePixel = nullptr;             // 50 ms, disabled
+    // False while the program moves ZoomTrackBar itself, so the move is not a user zoom.
+    bool ZoomTrackBarFollows = false;
+    bool ZoomPanelDragging = false;  // between a press on the zoom panel and its release
+    // The pixel under the cursor: the last mouse position over the editor (client pixels),
+    // its colour and its text ("#RRGGBB", then "  (alpha)" when not opaque).
+    int LastEditorMouseX = 0, LastEditorMouseY = 0;
+    TColor LastPixelColor = clBlack;
+    AnsiString LastPixelText;
+    void SetZoomPercent(double percent);
+    void ZoomByFactor(double factor);
+    void RequestSmoothingUpdate();
+    void CopyPixelColorToClipboard();
+    void TBItem_View50pClick(TObject* Sender);
+    void Viewat100ItemClick(TObject* Sender);
+    void TBItem_View200pClick(TObject* Sender);
+    void ZoomtoSelectionItemClick(TObject* Sender);
+    void ViewtoFitItemClick(TObject* Sender);
+    void FitWidthItemClick(TObject* Sender);
+    void FitHeightItemClick(TObject* Sender);
+    void ViewtoStretchItemClick(TObject* Sender);
+    void acLabelViewQuickClick(TObject* Sender);
+    void ZoomTrackBarChange(TObject* Sender);
+    void ZoomLevelPanelMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ZoomLevelPanelMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ZoomLevelPanelMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ZoomLevelPanelExit(TObject* Sender);
+    void ZoomLevelLabelDblClick(TObject* Sender);
+    void ZoomLevelPanelClick(TObject* Sender);
+    void Panel_ImageZoomLabelsResize(TObject* Sender);
+    void ImageEnWinMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled);
+    void ItemAdjustToViewClick(TObject* Sender);
+    void TimerUpdateSmoothingTimer(TObject* Sender);
+    void TimerUpdateCloseupSelectionTimer(TObject* Sender);
+    void TimerUpdatePixelTimer(TObject* Sender);
+    void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
+    void TBItemCopyPixelColorToClipboardClick(TObject* Sender);
+
+    // -- Side panel, search bar, zoom display and the standalone screenshot window
+    //    (MainFormSidePanel.cpp).
+    TComboBox* ComboBoxSearch = nullptr;  // on PanelSearch; the filter text
+    TButton* ButtonSearchClear = nullptr; // "Clear search"
+    // The program fills the name field or the comment itself: edits are not tracked.
+    bool FieldsSetByProgram = false;
+    AnsiString SearchText;        // trimmed, without its leading "~"
+    bool SearchInverted = false;  // the filter text began with "~"
+    TWinControl* NormalBrowserParent = nullptr;  // PanelThumbFile's parent in the normal layout
+    void NameEditChange(TObject* Sender);
+    void RichEditChange(TObject* Sender);
+    void NameEditKeyPress(TObject* Sender, char& Key);
+    void RichEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    bool SaveChangesIfModified();
+    AnsiString GetCurrentOrNewFileName();
+    void ContentsItemClick(TObject* Sender);
+    void TBItem_ColorAdjustGoClick(TObject* Sender);
+    void acSplitterPanelFileSideBarResize(TObject* Sender);
+    void scFontComboBox_TextDropDown(TObject* Sender);
+    void scFontComboBox_TextExit(TObject* Sender);
+    void ToggleSearchBar();
+    void SetSearchText(const AnsiString& text);
+    void SetSearchFilter(const AnsiString& text, bool force);
+    void SyncZoomControls(bool moveBar);
+    void UpdateZoomLabel();
+    void ApplyToolbarButtonChecklist();
+    AnsiString BrowseForScreenshotFolder();
+    AnsiString ChooseScreenshotFolder(bool alsoSetOption);
+    void OpenImageFileDialog();
+    bool CombineWithImageFile(const AnsiString& file);
+    bool IsShotFormEnabled();
+    void UpdateShotFormPlacement();
+    void CloseShotForm();
+    bool ShowEffectsPreview();
+    void ZeroActiveRegion();
     // -- Capture, scan and tray commands (MainFormCaptureCommands.cpp).
     // Lets the menu go from the screen (150 ms, no events handled), names the capture and
     // starts it.
@@ -504,27 +590,21 @@ public:
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
     void CopyFileToClipboardPopMenuClick(TObject* Sender);
     void ShellListWindowProc(TObject* Sender);
-    void UpdateZoomLabel();
     void DetachObjectsFromLayers(TImageEnView* view);
-    void ZeroActiveRegion();
-    void SyncZoomControls(bool refresh);
-    void UpdateShotFormPlacement();
 
     // Commands and services the new-image pipeline calls.
     void ButtonCopyPathClipboardClick(TObject* Sender);
     void MakeThumbnail();
-    void ViewtoFitItemClick(TObject* Sender);
-    void ZoomtoSelectionItemClick(TObject* Sender);
     void TBItemInvertColorsClick(TObject* Sender);
     void TBItemAutoCropClick(TObject* Sender);
     void SelectAutoCropRect(int tolerance, TColor colour);
     void EnhanceScannedImage();
 
     void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
-    void ApplyToolbarButtonChecklist();
     void UpdateObjectAntiAliasSetting(bool forceOff);
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
+    void TBItemImageCorrectionToolClick(TObject* Sender);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -769,6 +849,10 @@ public:
     void ClearBrowserSelection();
     AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
     void ResetImageInfoParams(TImageEnView* view);
+    void RequestRefresh();
+    void AutoSizeThumbnails();
+    // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
+    bool ExecuteOpenImageEnDialog(AnsiString& file);
     // Starts a configured outside program with a file or folder ("$$1" in the command stands
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
@@ -832,6 +916,16 @@ public:
     void DeselectAll();
     void ClearPixelUnderCursor();
     void UpdateImageSizeStatus(bool full);
+    void DisableAutoFit();
+    // True (after telling the user) when there is no selection: the caller stops.
+    bool WarnIfNoSelection();
+    void ScheduleUpdateSmoothing();
+    void DoUpdateSmoothing();
+    void UpdateCloseupSelection();
+    void UpdatePixelUnderCursor(int x, int y);
+    void UpdateCloseupPosition(int x, int y);
+    // Whether the Ctrl+C option used the key.
+    bool HandleCtrlC(Word& Key, TShiftState Shift);
 
     // ==== Output and external tools (output/) ==============================================
 

@@ -5,6 +5,7 @@
 #include "app/PendingJournal.h"
 #include "platform/imaging/IERender.h"
 #include "platform/imaging/ImageEnView.h"
+#include "vector/TImageEnVideoView.h"
 
 void TMainForm::SetupCloseupView() { pending::Record("TMainForm::SetupCloseupView"); }
 
@@ -86,3 +87,28 @@ void TMainForm::SetStatusText(const AnsiString& text, int panel) {
 }
 
 void TMainForm::CopyEntireImageToClipboard() { pending::Record("TMainForm::CopyEntireImageToClipboard"); }
+
+void TMainForm::DisableAutoFit() { pending::Record("TMainForm::DisableAutoFit"); }
+
+// Nothing is said yet; the answer still stops the callers that need a selection.
+bool TMainForm::WarnIfNoSelection() {
+    pending::Record("TMainForm::WarnIfNoSelection");
+    return pending::Answer("TMainForm::WarnIfNoSelection", !ImageEnWin->Selected());
+}
+
+void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::ScheduleUpdateSmoothing"); }
+
+void TMainForm::DoUpdateSmoothing() { pending::Record("TMainForm::DoUpdateSmoothing"); }
+
+void TMainForm::UpdateCloseupSelection() { pending::Record("TMainForm::UpdateCloseupSelection"); }
+
+void TMainForm::UpdatePixelUnderCursor(int x, int y) { pending::Record("TMainForm::UpdatePixelUnderCursor", x, y); }
+
+void TMainForm::UpdateCloseupPosition(int x, int y) { pending::Record("TMainForm::UpdateCloseupPosition", x, y); }
+
+// The key is never used for the option's copy yet.
+bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift) {
+    (void)Shift;
+    pending::Record("TMainForm::HandleCtrlC", int(Key));
+    return pending::Answer("TMainForm::HandleCtrlC", false);
+}

@@ -116,6 +116,14 @@ void ProgramFormsTest::WriteSettings(const std::string& text) {
     WriteFileText((MainForm->ConfigFolder + "Pictavo.ini").str(), text);
 }
 
+void ProgramFormsTest::StartProgram(const std::string& settings) {
+    CreateForms();
+    WriteSettings(settings);
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    pending::ClearCalls();
+}
+
 std::vector<std::string> ProgramFormsTest::TakeJournal() {
     std::vector<std::string> members = pending::Members();
     pending::ClearCalls();

@@ -175,8 +175,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
         "TINIMenuStorage::SetFileName", "TMainForm::SetBrowserSelectEnabled",
-        "TMainForm::UpdateZoomLabel", "TMainForm::DetachObjectsFromLayers",
-        "TMainForm::ZeroActiveRegion", "ScaleComboBoxForDPI",
+        "TMainForm::DetachObjectsFromLayers", "ScaleComboBoxForDPI",
         // the other forms, in their order
         "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
@@ -197,7 +196,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
+        "TMainForm::ApplyBrowserSortIfChanged",,
         "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
