@@ -500,8 +500,6 @@ public:
     //    (MainFormSidePanel.cpp).
     TComboBox* ComboBoxSearch = nullptr;  // on PanelSearch; the filter text
     TButton* ButtonSearchClear = nullptr; // "Clear search"
-    // The program fills the name field or the comment itself: edits are not tracked.
-    bool FieldsSetByProgram = false;
     AnsiString SearchText;        // trimmed, without its leading "~"
     bool SearchInverted = false;  // the filter text began with "~"
     TWinControl* NormalBrowserParent = nullptr;  // PanelThumbFile's parent in the normal layout

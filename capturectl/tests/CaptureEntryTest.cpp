@@ -439,6 +439,7 @@ TEST_F(CaptureEntry, TheCaptureStateSwapsTheTrayMenuAndPicture) {
     Start();
     ASSERT_TRUE(MainForm->MainPopupMenu && MainForm->PopupMenuMainTrayCancel) << "the command map made them";
     EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->MainPopupMenu);
+    MainForm->NormalBrowserParent = nullptr;
     MainForm->BeginCaptureState(5);
     EXPECT_TRUE(MainForm->CaptureInProgress);
     EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->PopupMenuMainTrayCancel);
@@ -447,7 +448,7 @@ TEST_F(CaptureEntry, TheCaptureStateSwapsTheTrayMenuAndPicture) {
     EXPECT_FALSE(MainForm->CaptureInProgress);
     EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->MainPopupMenu);
     EXPECT_EQ(TrayPicture(), 0);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateShotFormPlacement"));
+    EXPECT_NE(MainForm->NormalBrowserParent, nullptr) << "the screenshot window's placement was updated";
 }
 
 // The bar comes back only when it showed at the start and no timed auto-capture runs.
@@ -489,10 +490,11 @@ TEST_F(CaptureEntry, RestorePostCaptureNormalnessByTheAfterCaptureOption) {
         MainForm->lastcap = target_;
         ClearForeground();
         pending::ClearCalls();
+        MainForm->NormalBrowserParent = nullptr;
         MainForm->RestorePostCaptureNormalness();
         EXPECT_EQ(MainForm->Visible(), c.shownAfter);
         EXPECT_EQ(fake_->GetForegroundWindow() == target_, c.toLastcap);
-        EXPECT_EQ(pending::WasCalled("TMainForm::UpdateShotFormPlacement"), true);
+        EXPECT_NE(MainForm->NormalBrowserParent, nullptr) << "the screenshot window's placement was updated";
         EXPECT_FALSE(MainForm->MainHiddenAtCaptureStart);
         Finish();
     }
