@@ -38,6 +38,7 @@ class TacAppAutoRun;
 class TCheckBox;
 class TImageList;
 class TEdit;
+class TMenuItem;
 class TFontDialog;
 class TImageEnIO;
 class TImageEnVect;
@@ -453,6 +454,7 @@ public:
     void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
     void ApplyToolbarButtonChecklist();
     void UpdateObjectAntiAliasSetting(bool forceOff);
+    void SelectCenteredRegion(int width, int height);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -501,6 +503,16 @@ public:
     bool CanRememberRegionForMode(int mode);
     // One size a line: "0x0" or the latest capture's size first, then the favourites.
     AnsiString BuildPresetRegionSizes(bool withZeroLine);
+    // One entry per preset line between after and before (see ClearMenuSection of
+    // app/MenuSections.h), captioned prefix + line.
+    void InsertPresetSizeMenuItems(TMenuItem* parent, TMenuItem* after, TMenuItem* before, const AnsiString& sizes,
+                                   const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex);
+    // The editor's digit keys: a centred region of preset index (0 is none).
+    void SelectPresetSizeRegionByIndex(int index);
+    void RefreshAfterDeselect();
+    // The red-box picker runs modeless and captures by itself: never a bitmap.
+    TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
+    void CallbackRedBoxDone(bool Cancelled);
 
     // -- Window capture (MainFormWindowCapture.cpp).
     bool AeroOptionsEnabled();
@@ -515,7 +527,6 @@ public:
     bool IsAutoCaptureActive();
     void ZIDScreenCaptureCapture(TObject* Sender);
     void ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool stayHidden, int dpiX, int dpiY);
-    TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
     bool StartObjectCaptureWizard();
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
@@ -580,6 +591,8 @@ public:
     void FillWatermarkMenu();
     void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
+    void DeselectAll();
+    void UpdateSelectionInfo(bool flag);
 
     // ==== Output and external tools (output/) ==============================================
 

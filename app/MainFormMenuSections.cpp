@@ -30,7 +30,8 @@ int ClearMenuSection(TMenuItem* parent, TMenuItem* first, TMenuItem* last) {
 }
 
 void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* last, const AnsiString& text,
-                              const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex) {
+                              const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex,
+                              TMenuItemMaker makeItem) {
     int p = ClearMenuSection(parent, first, last);
     const std::string all = text.str();
     size_t start = 0;
@@ -42,7 +43,8 @@ void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* la
         // Memo texts end their lines with CR LF; the CR is no part of the entry.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '/') continue;
-        auto* item = CreateComponent<TTBXItem>(parent->Owner());
+        TMenuItem* item =
+            makeItem ? makeItem(parent->Owner()) : static_cast<TMenuItem*>(CreateComponent<TTBXItem>(parent->Owner()));
         item->SetCaption(prefix + AnsiString(line));
         item->SetTag(-1);
         item->SetImageIndex(imageIndex);

@@ -43,3 +43,7 @@ void TMainForm::CopyBitmapToClipboardPopMenuClick(TObject* Sender) {
 void TMainForm::CopyFileToClipboardPopMenuClick(TObject* Sender) {
     pending::Record("TMainForm::CopyFileToClipboardPopMenuClick", Sender);
 }
+
+void TMainForm::SelectCenteredRegion(int width, int height) {
+    pending::Record("TMainForm::SelectCenteredRegion", width, height);
+}

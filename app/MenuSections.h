@@ -5,6 +5,7 @@
 #include "platform/core/Events.h"
 #include "platform/core/Strings.h"
 
+class TComponent;
 class TMenuItem;
 
 // Removes the entries strictly between first and last and answers where new entries go.
@@ -15,6 +16,9 @@ int ClearMenuSection(TMenuItem* parent, TMenuItem* first, TMenuItem* last);
 
 // Clears the section, then inserts one entry per line of text (lines split at "\n", a
 // trailing "\r" dropped; empty lines and those starting with "/" skipped): caption prefix +
-// line, Tag -1, the image index and the click handler given (disabled without one).
+// line, Tag -1, the image index and the click handler given (disabled without one). The
+// entries are toolbar-menu items unless makeItem makes them (a popup menu's plain items).
+using TMenuItemMaker = TMenuItem* (*)(TComponent* owner);
 void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* last, const AnsiString& text,
-                              const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex);
+                              const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex,
+                              TMenuItemMaker makeItem = nullptr);

@@ -36,13 +36,6 @@ void TMainForm::ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool 
     if (IsMainWindowHidden() && restoreApp) RestoreMainWindow(restoreApp);
 }
 
-TBitmap* TMainForm::StartRedBoxPicker(bool objectMode, int width, int height) {
-    pending::Record("TMainForm::StartRedBoxPicker", objectMode, width, height);
-    RestorePostCaptureNormalness();
-    MessageBeep(0);
-    return nullptr;
-}
-
 bool TMainForm::StartObjectCaptureWizard() {
     pending::Record("TMainForm::StartObjectCaptureWizard");
     RestorePostCaptureNormalness();

@@ -19,3 +19,7 @@ void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkM
 void TMainForm::FormResize(TObject* Sender) { pending::Record("TMainForm::FormResize", Sender); }
 
 void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
+
+void TMainForm::DeselectAll() { pending::Record("TMainForm::DeselectAll"); }
+
+void TMainForm::UpdateSelectionInfo(bool flag) { pending::Record("TMainForm::UpdateSelectionInfo", flag); }
