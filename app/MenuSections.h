@@ -5,6 +5,9 @@
 #include "platform/core/Events.h"
 #include "platform/core/Strings.h"
 
+#include <string>
+#include <vector>
+
 class TComponent;
 class TMenuItem;
 
@@ -13,6 +16,10 @@ class TMenuItem;
 // first marker stands for the first entry, a missing last one for the last entry, and these
 // stay. A marker given but not found removes nothing and answers 0.
 int ClearMenuSection(TMenuItem* parent, TMenuItem* first, TMenuItem* last);
+
+// The entries' lines of a text: split at "\n", a trailing "\r" dropped, empty lines and
+// those starting with "/" skipped.
+std::vector<std::string> MenuSectionLines(const AnsiString& text);
 
 // Clears the section, then inserts one entry per line of text (lines split at "\n", a
 // trailing "\r" dropped; empty lines and those starting with "/" skipped): caption prefix +

@@ -65,28 +65,15 @@ int SizePart(const std::string& text) {
 }  // namespace
 
 void TMainForm::SelectPresetSizeRegionByIndex(int index) {
-    const std::string all = BuildPresetRegionSizes(true).str();
-    std::string preset;
-    int counted = 0;
-    bool found = false;
-    for (size_t start = 0; start <= all.size() && !found;) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos) end = all.size();
-        std::string line = all.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '/') continue;
-        if (counted++ == index) {
-            preset = line;
-            found = true;
-        }
-    }
+    const std::vector<std::string> lines = MenuSectionLines(BuildPresetRegionSizes(true));
+    const bool found = index >= 0 && size_t(index) < lines.size();
     if (!found) {
         MessageBeep(0);
         DeselectAll();
         RefreshAfterDeselect();
         return;
     }
+    const std::string& preset = lines[size_t(index)];
     const size_t bar = preset.rfind('|');
     const std::string size = Trim(AnsiString(bar == std::string::npos ? preset : preset.substr(bar + 1))).str();
     const size_t x = size.find('x');

@@ -171,6 +171,16 @@ AnsiString TPickerOverlayForm::LabelText() const { return LabelInfo->Caption(); 
 
 bool TPickerOverlayForm::PickerActive() const { return Visible() && OverlayReady && HooksRunning; }
 
+TMenuItem* TPickerOverlayForm::AddMenuItem(const AnsiString& name, const AnsiString& caption,
+                                           const TNotifyEvent& onClick) {
+    auto* item = CreateComponent<TMenuItem>(this);
+    item->SetName(name);
+    item->SetCaption(caption);
+    item->OnClick = onClick;
+    RightClickContextMenu->Items()->Add(item);
+    return item;
+}
+
 // ---- start, show, hooks ---------------------------------------------------------------------
 
 void TPickerOverlayForm::PlaceOverDesktop() {

@@ -96,6 +96,8 @@ protected:
     virtual void PrepareMenu() {}
     // Preferences, with the hooks stopped.
     virtual void RunPreferences() {}
+    // Appends a named entry to the context menu.
+    TMenuItem* AddMenuItem(const AnsiString& name, const AnsiString& caption, const TNotifyEvent& onClick);
     // Shows the overlay above the others, runs the mode-change handler and focuses it.
     void ShowOverlay();
     void StartHooks();

@@ -14,44 +14,30 @@ PICTAVO_CLASS_INFO(TWinPickerForm, TPickerOverlayForm)
 
 TWinPickerForm* WinPickerForm = nullptr;
 
-namespace {
-
-TMenuItem* AddItem(TPopupMenu* menu, const AnsiString& name, const AnsiString& caption, const TNotifyEvent& onClick) {
-    auto* item = CreateComponent<TMenuItem>(menu->Owner());
-    item->SetName(name);
-    item->SetCaption(caption);
-    item->OnClick = onClick;
-    menu->Items()->Add(item);
-    return item;
-}
-
-}  // namespace
-
 TWinPickerForm::TWinPickerForm(TComponent* AOwner)
     : TPickerOverlayForm(AOwner, 0), processes_(std::make_unique<CPSAPIT>()) {
     SetName("WinPickerForm");
     SetKeyPreview(false);
     TimerClickCapture->SetInterval(250);
     processes_->Init();
-    TPopupMenu* m = RightClickContextMenu;
-    ObjectSelectionModeItem = AddItem(m, "ObjectSelectionModeItem", "&Object Selection Mode",
+    ObjectSelectionModeItem = AddMenuItem("ObjectSelectionModeItem", "&Object Selection Mode",
                                       TNotifyEvent(this, &TWinPickerForm::ObjectSelectionModeItemClick));
     ObjectSelectionModeItem->SetAutoCheck(true);
     ObjectSelectionModeItem->SetChecked(true);
     ItemCaptureNow =
-        AddItem(m, "ItemCaptureNow", "&Capture Selection Now", TNotifyEvent(this, &TWinPickerForm::ItemCaptureNowClick));
-    CheckBoxRedBoxAssumesObj = AddItem(
-        m, "CheckBoxRedBoxAssumesObj",
+        AddMenuItem("ItemCaptureNow", "&Capture Selection Now", TNotifyEvent(this, &TWinPickerForm::ItemCaptureNowClick));
+    CheckBoxRedBoxAssumesObj = AddMenuItem(
+        "CheckBoxRedBoxAssumesObj",
         "Immediate capture; don't prompt with choices for scrolling capture or multiple objects.", nullptr);
     CheckBoxRedBoxAssumesObj->SetAutoCheck(true);
-    RightClickContextMenu_PresetStart = AddItem(m, "RightClickContextMenu_PresetStart", "-", nullptr);
-    ItemPresetSize_32x32 = AddItem(m, "ItemPresetSize_32x32", "&1 Preset Region Size: 32x32",
+    RightClickContextMenu_PresetStart = AddMenuItem("RightClickContextMenu_PresetStart", "-", nullptr);
+    ItemPresetSize_32x32 = AddMenuItem("ItemPresetSize_32x32", "&1 Preset Region Size: 32x32",
                                    TNotifyEvent(this, &TWinPickerForm::OnPresetSizeSelect));
-    RightClickContextMenu_PresetEnd = AddItem(m, "RightClickContextMenu_PresetEnd", "-", nullptr);
+    RightClickContextMenu_PresetEnd = AddMenuItem("RightClickContextMenu_PresetEnd", "-", nullptr);
     PreferencesItem =
-        AddItem(m, "PreferencesItem", "&Preferences..", TNotifyEvent(this, &TWinPickerForm::PreferencesItemClick));
+        AddMenuItem("PreferencesItem", "&Preferences..", TNotifyEvent(this, &TWinPickerForm::PreferencesItemClick));
     PreferencesItem->SetVisible(false);
-    AbortItem = AddItem(m, "AbortItem", "&Abort", TNotifyEvent(this, &TWinPickerForm::AbortItemClick));
+    AbortItem = AddMenuItem("AbortItem", "&Abort", TNotifyEvent(this, &TWinPickerForm::AbortItemClick));
     UpdateFrameAndLabel();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "capture/ZIDCapture.h"
+#include "capturectl/CaptureSteps.h"
 #include "capturectl/MiniCapOptionsForm.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Keyboard.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr int kMaxWindowText = 15999;
 
-TMenuItem* AddItem(TPopupMenu* menu, const AnsiString& name, const AnsiString& caption, const TNotifyEvent& onClick) {
-    auto* item = CreateComponent<TMenuItem>(menu->Owner());
-    item->SetName(name);
-    item->SetCaption(caption);
-    item->OnClick = onClick;
-    menu->Items()->Add(item);
-    return item;
-}
 
 // At most max bytes, never ending inside a UTF-8 character.
 AnsiString CutUtf8(const AnsiString& text, size_t max) {
@@ -48,29 +41,28 @@ AnsiString CutUtf8(const AnsiString& text, size_t max) {
 TWindowsObjectPickerForm::TWindowsObjectPickerForm(TComponent* AOwner) : TPickerOverlayForm(AOwner, 2) {
     SetName("WindowsObjectPickerForm");
     SetCaption("ObjectPicker");
-    TPopupMenu* m = RightClickContextMenu;
-    ObjectSelectionModeItem = AddItem(m, "ObjectSelectionModeItem", "&Object Selection Mode",
+    ObjectSelectionModeItem = AddMenuItem("ObjectSelectionModeItem", "&Object Selection Mode",
                                       TNotifyEvent(this, &TWindowsObjectPickerForm::ObjectSelectionModeItemClick));
     ObjectSelectionModeItem->SetAutoCheck(true);
     ObjectSelectionModeItem->SetChecked(true);
-    RemainOpenAfterCapturing = AddItem(m, "RemainOpenAfterCapturing", "&Remain Open after Capture", nullptr);
+    RemainOpenAfterCapturing = AddMenuItem("RemainOpenAfterCapturing", "&Remain Open after Capture", nullptr);
     RemainOpenAfterCapturing->SetAutoCheck(true);
-    RightClickContextMenu_PresetStart = AddItem(m, "RightClickContextMenu_PresetStart", "-", nullptr);
-    ItemPreset32x32 = AddItem(m, "ItemPreset32x32", "&1 Preset Region Size: 32x32",
+    RightClickContextMenu_PresetStart = AddMenuItem("RightClickContextMenu_PresetStart", "-", nullptr);
+    ItemPreset32x32 = AddMenuItem("ItemPreset32x32", "&1 Preset Region Size: 32x32",
                               TNotifyEvent(this, &TWindowsObjectPickerForm::OnPresetSizeSelect));
-    RightClickContextMenu_PresetEnd = AddItem(m, "RightClickContextMenu_PresetEnd", "-", nullptr);
-    ItemCaptureObjectNow = AddItem(m, "ItemCaptureObjectNow", "&Capture Object Now (Right Ctrl Key)",
+    RightClickContextMenu_PresetEnd = AddMenuItem("RightClickContextMenu_PresetEnd", "-", nullptr);
+    ItemCaptureObjectNow = AddMenuItem("ItemCaptureObjectNow", "&Capture Object Now (Right Ctrl Key)",
                                    TNotifyEvent(this, &TWindowsObjectPickerForm::ItemCaptureObjectNowClick));
     ItemCaptureObjectwithAutoScrollNow =
-        AddItem(m, "ItemCaptureObjectwithAutoScrollNow", "Capture Object with AutoScroll Now (Shift+Right Ctrl Key)",
+        AddMenuItem("ItemCaptureObjectwithAutoScrollNow", "Capture Object with AutoScroll Now (Shift+Right Ctrl Key)",
                 TNotifyEvent(this, &TWindowsObjectPickerForm::ItemCaptureObjectwithAutoScrollNowClick));
-    ItemCaptureTexttoClipboard = AddItem(m, "ItemCaptureTexttoClipboard", "Capture Text to Clipboard",
+    ItemCaptureTexttoClipboard = AddMenuItem("ItemCaptureTexttoClipboard", "Capture Text to Clipboard",
                                          TNotifyEvent(this, &TWindowsObjectPickerForm::ItemCaptureTexttoClipboardClick));
-    AddItem(m, "N1", "-", nullptr);
-    PreferencesItem = AddItem(m, "PreferencesItem", "&Preferences..",
+    AddMenuItem("N1", "-", nullptr);
+    PreferencesItem = AddMenuItem("PreferencesItem", "&Preferences..",
                               TNotifyEvent(this, &TWindowsObjectPickerForm::PreferencesItemClick));
-    AddItem(m, "N2", "-", nullptr);
-    AbortItem = AddItem(m, "AbortItem", "&Abort Capture", TNotifyEvent(this, &TWindowsObjectPickerForm::AbortItemClick));
+    AddMenuItem("N2", "-", nullptr);
+    AbortItem = AddMenuItem("AbortItem", "&Abort Capture", TNotifyEvent(this, &TWindowsObjectPickerForm::AbortItemClick));
     UpdateFrameAndLabel();
 }
 
@@ -199,7 +191,7 @@ void TWindowsObjectPickerForm::RunClickCapture() {
         } else if (!objectMode) {
             const int x = Left() + FrameLeft + 1, y = Top() + FrameTop + 1;
             const int w = FrameRight - FrameLeft - 2, h = FrameBottom - FrameTop - 2;
-            capture([&] { return CaptureComponent->CaptureSpecificRegionPure(x, y, w, h); });
+            capture([&] { return CaptureSteps().CaptureSpecificRegionPure(*CaptureComponent, x, y, w, h); });
         }
     }
     if (close) FinishPick();
