@@ -110,7 +110,13 @@ TPickerOverlayForm::TPickerOverlayForm(TComponent* AOwner, int sizeInset)
     }
     ButtonCaptureMenu->OnMouseDown = TMouseEvent(this, &TPickerOverlayForm::ButtonCaptureMenuMouseDown);
 
-    SetInitialRect(300, 300);
+    // The twins draw once their menus exist, at the end of their constructors.
+    TPoint p;
+    if (!desktop::Desktop::Current().GetCursorPos(p)) p = TPoint(0, 0);
+    FrameLeft = p.x - 10;
+    FrameTop = p.y - 10;
+    FrameRight = FrameLeft + 300;
+    FrameBottom = FrameTop + 300;
 }
 
 TPickerOverlayForm::~TPickerOverlayForm() {

@@ -64,8 +64,9 @@ TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {
         const auto calls = Journal();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.front(), c.call);
-        if (std::string(c.call) == "TMainForm::DeselectAll")
+        if (std::string(c.call) == "TMainForm::DeselectAll") {
             EXPECT_EQ(calls, (std::vector<std::string>{"TMainForm::DeselectAll", "TMainForm::UpdateSelectionInfo"}));
+        }
     }
     MainForm->SelectPresetSizeRegionByIndex(1);
     EXPECT_EQ(pending::LastArguments("TMainForm::SelectCenteredRegion"), "1024, 768");
@@ -215,7 +216,9 @@ TEST_F(PickerOverlay, LabelTextsAndPlaces) {
         c.form->ObjectSelectionModeItem->SetChecked(c.objectMode);
         c.form->SetCaptionPosition(c.position);
         c.form->SetFrameRect(c.frame.Left, c.frame.Top, c.frame.Right, c.frame.Bottom);
-        if (c.text) EXPECT_EQ(c.form->LabelText().str(), c.text);
+        if (c.text) {
+            EXPECT_EQ(c.form->LabelText().str(), c.text);
+        }
         const int h = c.form->PanelLabel->Height();
         EXPECT_GT(h, 0);
         EXPECT_EQ(c.form->PanelLabel->Left(), c.frame.Left + 16);
@@ -227,8 +230,8 @@ TEST_F(PickerOverlay, LabelTextsAndPlaces) {
 TEST_F(PickerOverlay, TheWindowShapeIsTheRingHandlesAndLabel) {
     auto* p = CreateComponent<TWindowsObjectPickerForm>(MainForm);
     p->SetFrameRect(100, 100, 200, 160);
-    const TRect label = p->PanelLabel->BoundsRect();
     auto expected = [&](bool handles) {
+        const TRect label = p->PanelLabel->BoundsRect();
         TRegion r;
         HRGN ring = CreateRectRgn(99, 99, 201, 161);
         HRGN inner = CreateRectRgn(101, 101, 199, 159);
