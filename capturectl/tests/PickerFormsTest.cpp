@@ -281,4 +281,31 @@ TEST_F(PickerOverlay, PercentagePresetsScaleTheReferenceSize) {
     EXPECT_EQ(TRect(l, t, r, b), TRect(10, 10, 652, 492));
 }
 
+TEST_F(PickerOverlay, TheWizardsPickerAcceptsAndCancels) {
+    auto* w = CreateComponent<TWinPickerForm>(MainForm);
+    int done = 0;
+    bool cancelled = true;
+    w->SetOnDone(TPickerDoneEvent::FromFunction([&](bool c) {
+        ++done;
+        cancelled = c;
+    }));
+    EXPECT_TRUE(w->StartPick(false));
+    EXPECT_TRUE(w->Visible());
+    w->AcceptCurrentPick();
+    EXPECT_TRUE(w->WasAcceptedByHotkey());
+    EXPECT_TRUE(w->WasPicked());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (done == 0 && std::chrono::steady_clock::now() < deadline) Application->ProcessMessages();
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(cancelled);
+
+    // A new pick starts clear; a cancel request is only noted for the owner.
+    w->StartPick(false);
+    EXPECT_FALSE(w->WasAcceptedByHotkey());
+    w->RequestCancel();
+    EXPECT_TRUE(w->IsCancelRequested());
+    EXPECT_TRUE(w->Visible());
+    w->AbortItemClick(nullptr);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/desktop/tests/X11TestClient.h"
 #include "platform/graphics/Region.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,45 @@ TEST_F(X11Picker, RightCtrlPressAndReleaseCapturesOnce) {
     uitest::WaitUntil([] { return false; }, 500);
     const auto members = pending::Members();
     EXPECT_EQ(std::count(members.begin(), members.end(), "TMainForm::ProcessNewImage"), 1);
+}
+
+// Ctrl+right-click inside the frame opens the menu 8 pixels right of the pointer; the first
+// Esc closes only the menu, the second ends the pick as cancelled. While Ctrl is held the
+// click does not reach the window below.
+TEST_F(X11Picker, TheMenuAndEscape) {
+    const HWND a = Make(TRect(150, 150, 350, 300), 0x40A040);
+    Desk().MouseMove(TPoint(250, 220));
+    auto* p = CreateComponent<TWindowsObjectPickerForm>(MainForm);
+    int done = 0;
+    bool cancelled = false;
+    p->SetOnDone(TPickerDoneEvent::FromFunction([&](bool c) {
+        ++done;
+        cancelled = c;
+    }));
+    p->StartModeless();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Frame(p) == Outside(a); }, 5000));
+    Desk().KeyEvent(desktop::VK_CONTROL, true);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return p->CPMouseHook->BlockRightButton(); }, 5000));
+    Desk().MouseButtonEvent(desktop::MouseButton::Right, true);
+    Desk().MouseButtonEvent(desktop::MouseButton::Right, false);
+    Desk().KeyEvent(desktop::VK_CONTROL, false);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return p->RightClickContextMenu->Showing(); }, 5000));
+    EXPECT_EQ(p->RightClickContextMenu->PopupPoint(), TPoint(258, 220));
+
+    Desk().KeyEvent(desktop::VK_ESCAPE, true);
+    Desk().KeyEvent(desktop::VK_ESCAPE, false);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !p->RightClickContextMenu->Showing(); }, 5000));
+    uitest::WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(p->Visible()) << "the first Esc closes only the menu";
+    EXPECT_EQ(done, 0);
+
+    Desk().KeyEvent(desktop::VK_ESCAPE, true);
+    Desk().KeyEvent(desktop::VK_ESCAPE, false);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return done == 1; }, 5000));
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(p->Visible());
+    EXPECT_FALSE(p->CPMouseHook->BlockLeftButton());
+    p->Free();
 }
 
 }  // namespace
