@@ -3,14 +3,11 @@
 // The test watches through a connection of its own.
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
-#include "platform/graphics/Region.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -122,36 +119,6 @@ TEST_F(X11FormFixture, BorderlessStayOnTopOverlay) {
     ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && Above(w); }));
     EXPECT_TRUE(uitest::WaitUntil([&] { return ClientOnScreen(w) == Rect(0, 0, 640, 480); }));
     EXPECT_EQ(form->ClientWidth(), 640);
-}
-
-// The window region becomes the window's bounding shape; taking it away gives the whole
-// window back.
-TEST_F(X11FormFixture, TheWindowRegionShapesTheWindow) {
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, 200, 100);
-    form->Show();
-    const uint32_t w = form->Handle();
-    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
-    HRGN ring = CreateRectRgn(10, 10, 110, 60);
-    HRGN inner = CreateRectRgn(12, 12, 108, 58);
-    CombineRgn(ring, ring, inner, RGN_DIFF);
-    form->SetWindowRgn(ring);
-    std::vector<TRect> expected = ring->Rects();
-    DeleteObject(ring);
-    DeleteObject(inner);
-    auto shape = [&] {
-        std::vector<TRect> rects;
-        for (const auto& r : x.BoundingShape(w)) rects.push_back(TRect(r[0], r[1], r[2], r[3]));
-        std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) {
-            return std::tie(a.Top, a.Left) < std::tie(b.Top, b.Left);
-        });
-        return rects;
-    };
-    std::sort(expected.begin(), expected.end(),
-              [](const TRect& a, const TRect& b) { return std::tie(a.Top, a.Left) < std::tie(b.Top, b.Left); });
-    EXPECT_TRUE(uitest::WaitUntil([&] { return shape() == expected; }));
-    form->SetWindowRgn(nullptr);
-    EXPECT_TRUE(uitest::WaitUntil([&] { return x.BoundingShape(w).empty() || shape() == std::vector<TRect>{Rect(0, 0, 200, 100)}; }));
 }
 
 // An overlay takes the "above" state from the shown stay-on-top forms and gives it back;

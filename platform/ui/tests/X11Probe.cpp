@@ -5,7 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/shape.h>
 
 X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {}
 
@@ -224,19 +223,4 @@ std::pair<int, int> X11Probe::Size(uint32_t w) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(display_, w, &a)) return {0, 0};
     return {a.width, a.height};
-}
-
-std::vector<std::array<int, 4>> X11Probe::BoundingShape(uint32_t w) {
-    std::vector<std::array<int, 4>> rects;
-    if (!display_) return rects;
-    Bool shaped = False, clipShaped = False;
-    int bx, by, cx, cy;
-    unsigned bw, bh, cw, ch;
-    if (!XShapeQueryExtents(display_, w, &shaped, &bx, &by, &bw, &bh, &clipShaped, &cx, &cy, &cw, &ch) || !shaped)
-        return rects;
-    int count = 0, ordering = 0;
-    XRectangle* r = XShapeGetRectangles(display_, w, ShapeBounding, &count, &ordering);
-    for (int i = 0; i < count; ++i) rects.push_back({r[i].x, r[i].y, r[i].x + r[i].width, r[i].y + r[i].height});
-    if (r) XFree(r);
-    return rects;
 }

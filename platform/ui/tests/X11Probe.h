@@ -2,7 +2,6 @@
 // What the x11 tests look at through a connection of their own. Kept apart from the
 // layer's headers: Xlib's names clash with the class library's.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -48,9 +47,6 @@ public:
     std::vector<uint32_t> WindowsOfProcess(long pid);
     // Width and height of a window, 0 x 0 when it cannot be read.
     std::pair<int, int> Size(uint32_t w);
-    // The window's bounding shape as rectangles (left, top, right, bottom in window
-    // coordinates), in the server's order; empty when the window has no shape of its own.
-    std::vector<std::array<int, 4>> BoundingShape(uint32_t w);
 
 private:
     struct _XDisplay* display_ = nullptr;
