@@ -79,4 +79,42 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("Item_HideMainWindowClick", &TMainForm::Item_HideMainWindowClick);
     r.Add("TBItem_MinimizeClick", &TMainForm::TBItem_MinimizeClick);
     r.Add("ItemUpdateClick", &TMainForm::ItemUpdateClick);
+    // Capture, scan and tray commands.
+    r.Add("GrabscreenshotofentireWorkspaceMClick", &TMainForm::GrabscreenshotofentireWorkspaceMClick);
+    r.Add("GrabscreenshotofcurrentScreenMClick", &TMainForm::GrabscreenshotofcurrentScreenMClick);
+    r.Add("GrabscreenshotofselectedRegionMClick", &TMainForm::GrabscreenshotofselectedRegionMClick);
+    r.Add("GrabscreenshotofselectedObjectClick", &TMainForm::GrabscreenshotofselectedObjectClick);
+    r.Add("GrabscreenshotofFixedSizeRegionMClick", &TMainForm::GrabscreenshotofFixedSizeRegionMClick);
+    r.Add("GrabscreenshotRepeatMClick", &TMainForm::GrabscreenshotRepeatMClick);
+    r.Add("GrabscreenshotDirectXMClick", &TMainForm::GrabscreenshotDirectXMClick);
+    r.Add("GrabscreenshotofActiveWindowMClick", &TMainForm::GrabscreenshotofActiveWindowMClick);
+    r.Add("GrabscreenshotWebcamMClick", &TMainForm::GrabscreenshotWebcamMClick);
+    r.Add("GrabscreenshotWebcamClick", &TMainForm::GrabscreenshotWebcamMClick);
+    for (const char* scan : {"TBItemDoScanClick", "TBItemScanNowClick", "ScanImageMenuItemClick"})
+        r.Add(scan, &TMainForm::TBItemDoScanClick);
+    for (const char* scan :
+         {"TBItemScanDialogToggledClick", "TBItemScanInvertDialogClick", "ScanImageToggleDialogMenuItemClick"})
+        r.Add(scan, &TMainForm::TBItemScanDialogToggledClick);
+    r.Add("MenuItemTrayCancelOperationClick", &TMainForm::MenuItemTrayCancelOperationClick);
+    // Program commands, services and diagnostics.
+    r.Add("PreferencesItemClick", &TMainForm::PreferencesItemClick);
+    r.Add("TBItemScannerOptionsClick", &TMainForm::TBItemScannerOptionsClick);
+    r.Add("TBItemShowQuickCaptureClick", &TMainForm::TBItemShowQuickCaptureClick);
+    r.Add("MenuItemTrayShowQuickCaptureBarClick", &TMainForm::MenuItemTrayShowQuickCaptureBarClick);
+    r.Add("PopMenuPrintItemClick", &TMainForm::PopMenuPrintItemClick);
+    r.Add("TBItemToggleShotFormClick", &TMainForm::TBItemToggleShotFormClick);
+    r.Add("TBItemToggleShotFormTrayClick", &TMainForm::TBItemToggleShotFormTrayClick);
+    r.Add("ImageEditorButtonClick", &TMainForm::ImageEditorButtonClick);
+    r.Add("ItemOpenLastInEditorClick", &TMainForm::ImageEditorButtonClick);
+    r.Add("TBItemScreencastsClick", &TMainForm::TBItemScreencastsClick);
+    r.Add("VisitWebsiteItemClick", &TMainForm::VisitWebsiteItemClick);
+    r.Add("VisitForumItemClick", &TMainForm::VisitForumItemClick);
+    r.Add("ExitItemClick", &TMainForm::ExitItemClick);
+    r.Add("TBXItemDebugInfoClick", &TMainForm::TBXItemDebugInfoClick);
+    r.Add("TBItemShowInternalUploaderClick", &TMainForm::TBItemShowInternalUploaderClick);
+    r.Add("ItemOpenLastInViewerClick", &TMainForm::ItemOpenLastInViewerClick);
+    r.Add("ItemUploadlastimagewithZUploaderClick", &TMainForm::ItemUploadlastimagewithZUploaderClick);
+    r.Add("ItemPrintlastcaptureClick", &TMainForm::ItemPrintlastcaptureClick);
+    r.AddPopup("MainPopupMenuPopup", &TMainForm::MainPopupMenuPopup);
+    r.AddPopup("File1Popup", &TMainForm::MainPopupMenuPopup);
 }

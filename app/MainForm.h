@@ -439,6 +439,60 @@ public:
     // Once; later calls do nothing.
     void DoShutdown();
 
+    // -- Capture, scan and tray commands (MainFormCaptureCommands.cpp).
+    // Lets the menu go from the screen (150 ms, no events handled), names the capture and
+    // starts it.
+    void CaptureFromMenu(const AnsiString& modeName, int mode);
+    // A capture or another cancellable operation runs (the tray shows its cancel menu).
+    bool IsOperationRunning();
+    void GrabscreenshotofentireWorkspaceMClick(TObject* Sender);
+    void GrabscreenshotofcurrentScreenMClick(TObject* Sender);
+    void GrabscreenshotofselectedRegionMClick(TObject* Sender);
+    void GrabscreenshotofselectedObjectClick(TObject* Sender);
+    void GrabscreenshotofFixedSizeRegionMClick(TObject* Sender);
+    void GrabscreenshotRepeatMClick(TObject* Sender);
+    void GrabscreenshotDirectXMClick(TObject* Sender);
+    void GrabscreenshotofActiveWindowMClick(TObject* Sender);
+    void GrabscreenshotWebcamMClick(TObject* Sender);
+    void CoolTrayIconClick(TObject* Sender);
+    void TBItemDoScanClick(TObject* Sender);
+    void TBItemScanDialogToggledClick(TObject* Sender);
+    void MenuItemTrayCancelOperationClick(TObject* Sender);
+
+    // -- Program commands (MainFormProgramCommands.cpp): the options dialog's entries, the
+    //    toggles that mirror options (the options hold the state), the outside editor, the
+    //    web pages and the exit.
+    void PreferencesItemClick(TObject* Sender);
+    void TBItemScannerOptionsClick(TObject* Sender);
+    void ShowUploadingOptions();
+    bool AutoUploadNewScreenshot();
+    void TBItemShowQuickCaptureClick(TObject* Sender);
+    void MenuItemTrayShowQuickCaptureBarClick(TObject* Sender);
+    void PopMenuPrintItemClick(TObject* Sender);
+    void TBItemToggleShotFormClick(TObject* Sender);
+    void TBItemToggleShotFormTrayClick(TObject* Sender);
+    void ImageEditorButtonClick(TObject* Sender);
+    // The pages' addresses are the keys "TutorialsUrl", "WebsiteUrl" and "ForumUrl" of the
+    // section "Links" of the settings file, read at each use; only http and https open.
+    void TBItemScreencastsClick(TObject* Sender);
+    void VisitWebsiteItemClick(TObject* Sender);
+    void VisitForumItemClick(TObject* Sender);
+    void ExitItemClick(TObject* Sender);
+    // Output entries: they hand over to the output subsystem.
+    void TBItemShowInternalUploaderClick(TObject* Sender);
+    void ItemOpenLastInViewerClick(TObject* Sender);
+    void ItemUploadlastimagewithZUploaderClick(TObject* Sender);
+    void ItemPrintlastcaptureClick(TObject* Sender);
+    void MainPopupMenuPopup(TObject* Sender, bool FromLink);
+
+    // -- Services and diagnostics (MainFormServices.cpp).
+    // The capture component could not grab, or the user cancelled: the end of that capture.
+    void ZIDScreenCaptureCaptureError(TObject* Sender);
+    bool ChangeToProgramFolder();
+    // The monitor report's text, one line each ending "\r\n".
+    AnsiString MonitorReportText();
+    void TBXItemDebugInfoClick(TObject* Sender);
+
     // -- Not built yet (MainFormPending.cpp).
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
@@ -449,7 +503,6 @@ public:
     void ZeroActiveRegion();
     void SyncZoomControls(bool refresh);
     void UpdateShotFormPlacement();
-    void ZIDScreenCaptureCaptureError(TObject* Sender);
 
     void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
     void ApplyToolbarButtonChecklist();
@@ -536,6 +589,13 @@ public:
     void RegisterHotkeys();
     void BindWebcamView();
     void UnregisterHotkeys();
+    // Whether the hotkey manager holds any hotkey.
+    bool HasRegisteredHotkeys();
+    // The capture mode of a capture-choice index (6: none); stores the mode's name.
+    int CaptureModeFromChoiceIndex(int index);
+    // A window-object picker, window picker or scrolling-capture form shows.
+    bool IsCaptureHelperFormVisible();
+    void ToggleWebcamWindow();
 
     // ==== Screenshot files and browser (files/) ============================================
 
@@ -563,6 +623,10 @@ public:
     void ApplyDefaultCommentToMemo(const AnsiString& text);
     void RefreshDirtyStateBeforeSave(bool flag);
     void SetDirty(bool modified);
+    // Starts a configured outside program with a file or folder ("$$1" in the command stands
+    // for it).
+    void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
+    void SaveAndOpenInDefaultViewer();
 
     AnsiString GetBrowserFileMask();
     void FillMoveToMenu();
@@ -611,6 +675,11 @@ public:
     void LoadToolsFile();
     void SaveToolsFile();
     void LoadToolFiles();
+    // True when the upload was handed on.
+    bool UploadFile(const AnsiString& file, const AnsiString& caption);
+    void PrintScreenshot(bool preview);
+    // The print entries' captions name the printer.
+    void UpdateQuickPrintCaption();
 
     // ==== Scrolling capture (scrolling/) ===================================================
 

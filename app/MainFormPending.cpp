@@ -27,10 +27,6 @@ void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
 
 void TMainForm::UpdateShotFormPlacement() { pending::Record("TMainForm::UpdateShotFormPlacement"); }
 
-void TMainForm::ZIDScreenCaptureCaptureError(TObject* Sender) {
-    pending::Record("TMainForm::ZIDScreenCaptureCaptureError", Sender);
-}
-
 // Nothing is saved yet: the exit goes on.
 void TMainForm::CopyPathToClipboardPopMenuClick(TObject* Sender) {
     pending::Record("TMainForm::CopyPathToClipboardPopMenuClick", Sender);

@@ -165,6 +165,16 @@ TOptionsForm::TOptionsForm(TComponent* AOwner) : TForm(AOwner) {
         ScaleComboHeights(scFontComboBoxAutoCaption, dpi);
     }
     ResizeControlsforHighDPI(this);
+
+    // Bound after the first page change above: building the dialog touches no hotkey.
+    ButtonAccept->OnClick = TNotifyEvent(this, &TOptionsForm::OkButtonClick);
+    ButtonCancel->OnClick = TNotifyEvent(this, &TOptionsForm::ButtonCancelClick);
+    ButtonApply->OnClick = TNotifyEvent(this, &TOptionsForm::ButtonApplyClick);
+    MenuItem_SaveSettings->OnClick = TNotifyEvent(this, &TOptionsForm::MenuItem_SaveSettingsClick);
+    MenuItem_RestoreSettings->OnClick = TNotifyEvent(this, &TOptionsForm::MenuItem_RestoreSettingsClick);
+    TreeConnector->OnChange = TTVChangedEvent(this, &TOptionsForm::TreeConnectorChange);
+    OnShow = TNotifyEvent(this, &TOptionsForm::FormShow);
+    OnCloseQuery = TCloseQueryEvent(this, &TOptionsForm::FormCloseQuery);
 }
 
 AnsiString TOptionsForm::GetFavoriteSizesText() const {

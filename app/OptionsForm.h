@@ -40,6 +40,7 @@ class TscFontComboBox;
 class TSpinEdit;
 class TTabSheet;
 class TTrackBar;
+class TTreeNode;
 class TTreeView;
 class TVtOptionsTree_Connector;
 
@@ -54,6 +55,28 @@ public:
     // Shows or hides the scanner's toolbar and menu entries on the main window
     // (OptionsFormPending.cpp until the scanner settings are built).
     void ApplyScannerFeatureVisibility();
+
+    // ---- Opening, closing and the committed state (OptionsFormShow.cpp) -------------------
+    // The settings store holds the committed state: opening copies the controls into it,
+    // Cancel copies them back, Accept writes everything to disk, Apply writes nothing.
+    // Does nothing while the dialog shows.
+    void DoShowTheForm();
+    void OkButtonClick(TObject* Sender);
+    void ButtonCancelClick(TObject* Sender);
+    void ButtonApplyClick(TObject* Sender);
+    void MenuItem_SaveSettingsClick(TObject* Sender);
+    void MenuItem_RestoreSettingsClick(TObject* Sender);
+    void TreeConnectorChange(TObject* Sender, TTreeNode* Node);
+    void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    // The shown page's hotkey and scanner side: the hotkeys page switches the global
+    // hotkeys off, any other page brings them back; the scanner page reads its list again.
+    void RefreshShownPage();
+    // A close request is swallowed; wParam 98 (the quit protocol) also cancels the save at exit.
+    void Dispatch(TMessage& Message) override;
+    // Not built yet (OptionsFormPending.cpp).
+    void RefreshAeroOptionsVisibility();
+    void RefreshScannerList();
 
     // ---- The dialog's frame -----------------------------------------------------------
     TMainMenu* MainMenu = nullptr;
@@ -419,3 +442,6 @@ public:
 };
 
 extern TOptionsForm* OptionsForm;
+
+// Selects the page in the options tree and shows the dialog.
+void ShowOptionsPage(TTabSheet* page);

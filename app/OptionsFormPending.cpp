@@ -5,3 +5,7 @@
 #include "app/PendingJournal.h"
 
 void TOptionsForm::ApplyScannerFeatureVisibility() { pending::Record("TOptionsForm::ApplyScannerFeatureVisibility"); }
+
+void TOptionsForm::RefreshAeroOptionsVisibility() { pending::Record("TOptionsForm::RefreshAeroOptionsVisibility"); }
+
+void TOptionsForm::RefreshScannerList() { pending::Record("TOptionsForm::RefreshScannerList"); }

@@ -69,3 +69,24 @@ void TMainForm::RegisterHotkeys() { pending::Record("TMainForm::RegisterHotkeys"
 void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }
 
 void TMainForm::UnregisterHotkeys() { pending::Record("TMainForm::UnregisterHotkeys"); }
+
+bool TMainForm::HasRegisteredHotkeys() {
+    pending::Record("TMainForm::HasRegisteredHotkeys");
+    return pending::Answer("TMainForm::HasRegisteredHotkeys", false);
+}
+
+// No choice captures yet.
+int TMainForm::CaptureModeFromChoiceIndex(int index) {
+    pending::Record("TMainForm::CaptureModeFromChoiceIndex", index);
+    return pending::Answer("TMainForm::CaptureModeFromChoiceIndex", 6);
+}
+
+bool TMainForm::IsCaptureHelperFormVisible() {
+    pending::Record("TMainForm::IsCaptureHelperFormVisible");
+    return pending::Answer("TMainForm::IsCaptureHelperFormVisible", false);
+}
+
+void TMainForm::ToggleWebcamWindow() {
+    pending::Record("TMainForm::ToggleWebcamWindow");
+    MessageBeep(0);
+}

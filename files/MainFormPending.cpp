@@ -83,3 +83,9 @@ bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
     pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
     return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
 }
+
+void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
+    pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
+}
+
+void TMainForm::SaveAndOpenInDefaultViewer() { pending::Record("TMainForm::SaveAndOpenInDefaultViewer"); }

@@ -21,3 +21,12 @@ int TMainForm::GetToolbarIconSize() {
 void TMainForm::RefreshToolsMenu() { pending::Record("TMainForm::RefreshToolsMenu"); }
 
 void TMainForm::BuildSendToMenu() { pending::Record("TMainForm::BuildSendToMenu"); }
+
+bool TMainForm::UploadFile(const AnsiString& file, const AnsiString& caption) {
+    pending::Record("TMainForm::UploadFile", file, caption);
+    return pending::Answer("TMainForm::UploadFile", false);
+}
+
+void TMainForm::PrintScreenshot(bool preview) { pending::Record("TMainForm::PrintScreenshot", preview); }
+
+void TMainForm::UpdateQuickPrintCaption() { pending::Record("TMainForm::UpdateQuickPrintCaption"); }

@@ -8,6 +8,8 @@ class TUploaderForm : public TForm {
     PICTAVO_CLASS(TUploaderForm)
 public:
     explicit TUploaderForm(TComponent* AOwner);
+    bool IsWindowShown();
+    void SetWindowShown(bool shown);
 };
 
 extern TUploaderForm* UploaderForm;

@@ -11,3 +11,10 @@ TUploaderForm::TUploaderForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("UploaderForm");
     pending::Record("TUploaderForm::TUploaderForm");
 }
+
+bool TUploaderForm::IsWindowShown() {
+    pending::Record("TUploaderForm::IsWindowShown");
+    return pending::Answer("TUploaderForm::IsWindowShown", false);
+}
+
+void TUploaderForm::SetWindowShown(bool shown) { pending::Record("TUploaderForm::SetWindowShown", shown); }

@@ -106,6 +106,13 @@ void ProgramFormsTest::TearDown() {
 
 void ProgramFormsTest::CreateForms() { CreateProgramForms(); }
 
+void ProgramFormsTest::StartShown() {
+    CreateForms();
+    WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n");
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+}
+
 void ProgramFormsTest::WriteSettings(const std::string& text) {
     ASSERT_TRUE(MainForm);
     WriteFileText((MainForm->ConfigFolder + "Pictavo.ini").str(), text);

@@ -32,6 +32,8 @@ protected:
 
     // The eighteen forms, as the entry sequence creates them.
     void CreateForms();
+    // The forms, then start-up as the program runs it with the main window shown.
+    void StartShown();
     // Writes text as the settings file of the main form's configuration folder.
     void WriteSettings(const std::string& text);
     // The members the pending journal recorded since the last call, in order.

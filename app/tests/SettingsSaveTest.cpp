@@ -5,10 +5,13 @@
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "output/INIMenuStorage.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FakeTrayHost.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
+#include "storage/rsIniData.h"
 
 #include <gtest/gtest.h>
 

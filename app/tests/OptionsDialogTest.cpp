@@ -1,0 +1,159 @@
+// The options dialog's committed state (open, Apply, Cancel, Accept), the hotkey and
+// scanner side of the page refresh, backup and restore through the file dialogs, and the
+// swallowed close request.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ColorBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/OpenDialog.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/TabSheet.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowRequests.h"
+#include "util/ui/VtOptionsTreeUnit.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OptionsDialog : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        StartShown();
+        o = OptionsForm;
+        pending::ClearCalls();
+    }
+    void TearDown() override {
+        if (o->Visible()) o->Hide();
+        ProgramFormsTest::TearDown();
+    }
+    TTabSheet* Page(const char* name) { return static_cast<TTabSheet*>(o->FindComponent(name)); }
+    void ShowPage(const char* name) { o->TreeConnector->OptionTree_PageControlChangeForce(Page(name)); }
+    int Count(const std::vector<std::string>& members, const std::string& member) {
+        return int(std::count(members.begin(), members.end(), member));
+    }
+    TOptionsForm* o = nullptr;
+};
+
+// Apply reaches the main window but not the store: Cancel brings the option and the window
+// back to the values of the opening; a second opening changes nothing.
+TEST_F(OptionsDialog, CancelAfterApplyTakesBackToTheOpeningValues) {
+    const TColor before = o->ColorBackgroundView->Selected();
+    const TColor changed = before == clRed ? clBlue : clRed;
+    o->DoShowTheForm();
+    ASSERT_TRUE(o->Visible());
+    EXPECT_TRUE(pending::WasCalled("TOptionsForm::RefreshAeroOptionsVisibility"));
+    o->ColorBackgroundView->SetSelected(changed);
+    o->ButtonApply->Click();
+    EXPECT_TRUE(o->Visible()) << "Apply keeps the dialog open";
+    EXPECT_EQ(MainForm->ImageEnWin->Background(), changed);
+
+    o->ColorBackgroundView->SetSelected(clGreen);
+    pending::ClearCalls();
+    o->DoShowTheForm();  // already open: no new snapshot
+    EXPECT_FALSE(pending::WasCalled("TOptionsForm::RefreshAeroOptionsVisibility"));
+
+    o->ButtonCancel->Click();
+    EXPECT_FALSE(o->Visible());
+    EXPECT_EQ(o->ColorBackgroundView->Selected(), before);
+    EXPECT_EQ(MainForm->ImageEnWin->Background(), before);
+}
+
+TEST_F(OptionsDialog, AcceptWritesTheSettingsFile) {
+    const std::string file = (MainForm->ConfigFolder + "Pictavo.ini").str();
+    o->DoShowTheForm();
+    o->CheckBoxDontAutoSave->SetChecked(true);
+    o->ButtonAccept->Click();
+    EXPECT_FALSE(o->Visible());
+    EXPECT_NE(ReadFileText(file).find("CheckBoxDontAutoSave.Checked=\"True\""), std::string::npos);
+}
+
+// While the hotkeys page shows no global hotkey is active; leaving it registers them again
+// unless the manager still holds some.
+TEST_F(OptionsDialog, TheHotkeysPageSwitchesTheHotkeysOff) {
+    ShowPage("TabSheetGeneral");
+    o->DoShowTheForm();
+    ShowPage("TabSheetHotKeys");
+    auto calls = pending::Members();
+    EXPECT_TRUE(pending::WasCalled("TMainForm::UnregisterHotkeys"));
+    pending::ClearCalls();
+
+    ShowPage("TabSheetGeneral");
+    calls = pending::Members();
+    EXPECT_EQ(Count(calls, "TMainForm::RegisterHotkeys"), Count(calls, "TMainForm::HasRegisteredHotkeys"));
+    EXPECT_GE(Count(calls, "TMainForm::RegisterHotkeys"), 1);
+    EXPECT_FALSE(pending::WasCalled("TMainForm::UnregisterHotkeys"));
+
+    pending::ClearCalls();
+    pending::SetAnswer("TMainForm::HasRegisteredHotkeys", true);
+    ShowPage("TabSheetScannerOptions");
+    EXPECT_FALSE(pending::WasCalled("TMainForm::RegisterHotkeys")) << "the manager holds some";
+    EXPECT_TRUE(pending::WasCalled("TOptionsForm::RefreshScannerList"));
+}
+
+// The backup proposes its file in the configuration folder, overwrites without a question
+// and keeps the previous content as ".bak"; a restore applies the file and refreshes the page.
+TEST_F(OptionsDialog, BackupAndRestore) {
+    const std::string proposed = (MainForm->ConfigFolder + "Pictavo_Backup.ini").str();
+    const std::string backup = (fs::path(MainForm->ConfigFolder.str()) / "elsewhere.ini").string();
+    WriteFileText(backup, "[MainForm.rsPropSaver1]\nold=1\n");
+    o->CheckBoxDontAutoSave->SetChecked(true);
+    const auto choose = [&](const char* title) {
+        return [=](TCommonDialog* d) {
+            auto* dialog = static_cast<TOpenDialog*>(d);
+            EXPECT_EQ(dialog->FileName().str(), proposed);
+            EXPECT_EQ(dialog->Title(), title);
+            EXPECT_EQ(dialog->Filter(), "Ini Settings Files (*.ini)|*.ini|All Files (*.*)|*.*");
+            EXPECT_EQ(dialog->DefaultExt(), "ini");
+            EXPECT_FALSE(dialog->Options().Contains(ofOverwritePrompt));
+            dialog->SetFileName(backup.c_str());
+            return true;
+        };
+    };
+    uitest::ScriptDialogs({choose("Backup settings file as..")});
+    o->MenuItem_SaveSettings->Click();
+    EXPECT_EQ(ReadFileText(backup + ".bak"), "[MainForm.rsPropSaver1]\nold=1\n");
+    EXPECT_NE(ReadFileText(backup).find("CheckBoxDontAutoSave.Checked=\"True\""), std::string::npos);
+    EXPECT_EQ(MainForm->rsIniData1->FileName(), (MainForm->ConfigFolder + "Pictavo.ini"));
+
+    o->CheckBoxDontAutoSave->SetChecked(false);
+    ShowPage("TabSheetHotKeys");
+    pending::ClearCalls();
+    uitest::ScriptDialogs({choose("Restore settings file from..")});
+    o->MenuItem_RestoreSettings->Click();
+    EXPECT_TRUE(o->CheckBoxDontAutoSave->Checked());
+    EXPECT_EQ(pending::Members().back(), "TMainForm::UnregisterHotkeys") << "the page refresh ends the restore";
+
+    uitest::ScriptDialogs({[](TCommonDialog*) { return false; }});
+    pending::ClearCalls();
+    o->MenuItem_RestoreSettings->Click();
+    EXPECT_FALSE(pending::WasCalled("TMainForm::UnregisterHotkeys")) << "a cancelled restore does nothing";
+}
+
+// The dialog has no close box: a close request leaves it open; the quit protocol's wParam
+// also cancels the save at exit.
+TEST_F(OptionsDialog, ACloseRequestIsSwallowed) {
+    o->DoShowTheForm();
+    MainForm->ShouldSaveOnExit = true;
+    uitest::RequestWindowClose(o);
+    EXPECT_TRUE(o->Visible()) << "the window manager's close box";
+    o->Perform(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(o->Visible());
+    EXPECT_TRUE(MainForm->ShouldSaveOnExit);
+    o->Perform(WM_CLOSE, 98, 99);
+    EXPECT_TRUE(o->Visible());
+    EXPECT_FALSE(MainForm->ShouldSaveOnExit);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The capture, tray and program commands: what each entry hands to the capture entry, the
+// tray click's table, the active-window message, the toggles that mirror options, the
+// outside editor, the web pages and the options dialog's entries.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/core/IniFiles.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/HotKey.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/TBXItem.h"
+#include "platform/ui/TabSheet.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "storage/rsIniData.h"
+#include "util/Hxutils_shell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingLauncher : public IShellLauncher {
+public:
+    RecordingLauncher() { previous_ = SetShellLauncher(this); }
+    ~RecordingLauncher() override { SetShellLauncher(previous_); }
+    int StartProgram(const AnsiString& program, const std::vector<AnsiString>&, const AnsiString&) override {
+        started.push_back(program.str());
+        return 0;
+    }
+    bool OpenDocument(const AnsiString& target) override {
+        started.push_back(target.str());
+        return true;
+    }
+    std::vector<std::string> started;
+
+private:
+    IShellLauncher* previous_ = nullptr;
+};
+
+class ProgramCommands : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        StartShown();
+        pending::ClearCalls();
+        // The capture entry stops at its save gate: what reached it stays in the form.
+        pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    }
+    void TearDown() override {
+        if (OptionsForm->Visible()) OptionsForm->Hide();
+        ProgramFormsTest::TearDown();
+    }
+    TMenuItem* Item(const char* name) { return static_cast<TMenuItem*>(MainForm->FindComponent(name)); }
+    void Click(const char* name) {
+        TMenuItem* item = Item(name);
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(item->Enabled()) << name << " has its handler";
+        item->Click();
+    }
+};
+
+TEST_F(ProgramCommands, CaptureEntriesNameTheCaptureAndStartIt) {
+    struct Case {
+        const char* item;
+        const char* name;
+        int mode;
+    };
+    const Case cases[] = {
+        {"GrabscreenshotofentireWorkspaceM", "workspace", 0}, {"GrabscreenshotofcurrentScreenM", "screen", 1},
+        {"GrabscreenshotofselectedRegionM", "region", 3},     {"GrabscreenshotofselectedObject", "object", 4},
+        {"GrabscreenshotofFixedSizeRegionM", "fixedregion", 5}, {"GrabscreenshotRepeatM", "lastregion", 7},
+        {"GrabscreenshotDirectXM", "directx", 10},
+    };
+    for (const Case& c : cases) {
+        MainForm->LastCaptureMode = -1;
+        MainForm->CaptureModeName = "";
+        Click(c.item);
+        EXPECT_EQ(MainForm->CaptureModeName, c.name) << c.item;
+        EXPECT_EQ(MainForm->LastCaptureMode, c.mode) << c.item;
+    }
+}
+
+// Nothing while an operation runs; the choice goes through the choice list's mapping, and
+// "Not Assigned" (6) captures nothing.
+TEST_F(ProgramCommands, TrayClick) {
+    struct Case {
+        bool running;
+        int index;
+        int mode;  // what the mapping answers
+        bool mapped;
+        bool captured;
+    };
+    const Case cases[] = {
+        {false, 6, 6, true, false}, {true, 0, 0, false, false}, {false, 0, 0, true, true},
+        {false, 3, 3, true, true},  {false, 7, 7, true, true},  {false, 10, 11, true, true},
+    };
+    for (const Case& c : cases) {
+        MainForm->CaptureInProgress = c.running;
+        MainForm->LastCaptureMode = -1;
+        OptionsForm->ComboBoxSingleClickTriggers->SetItemIndex(c.index);
+        pending::ClearCalls();
+        pending::SetAnswer("TMainForm::CaptureModeFromChoiceIndex", c.mode);
+        const int beeps = BeepCount();
+        MainForm->CoolTrayIconClick(nullptr);
+        EXPECT_EQ(pending::WasCalled("TMainForm::CaptureModeFromChoiceIndex"), c.mapped) << c.index;
+        if (c.mapped) {
+            EXPECT_EQ(pending::LastArguments("TMainForm::CaptureModeFromChoiceIndex"), std::to_string(c.index));
+        }
+        EXPECT_EQ(MainForm->LastCaptureMode, c.captured ? c.mode : -1) << c.index;
+        EXPECT_EQ(BeepCount(), beeps) << "no beep";
+    }
+    MainForm->CaptureInProgress = false;
+}
+
+TEST_F(ProgramCommands, TheActiveWindowEntriesOnlyExplain) {
+    const std::string tail =
+        " or the quick capture bar to capture the active window.\r\n"
+        "Trying to trigger it from the system tray menu, as you have, is not supported.";
+    OptionsForm->HotKey_CapActive->SetHotKey(0);
+    uitest::ScriptMessageBoxes({mrOk, mrOk});
+    Click("GrabscreenshotofActiveWindowM");
+    OptionsForm->HotKey_CapActive->SetHotKey(scCtrl | scShift | 'A');
+    Click("GrabscreenshotofActiveWindowM");
+    const auto& boxes = uitest::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].Text.str(), "You need to use a hotkey" + tail);
+    EXPECT_EQ(boxes[1].Text.str(), "You need to use a hotkey (Shift+Ctrl+A)" + tail);
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile")) << "no capture starts";
+}
+
+TEST_F(ProgramCommands, TheOutsideEditor) {
+    OptionsForm->ImageEditorEdit->SetText("");
+    const int beeps = BeepCount();
+    Click("ImageEditorButton");
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    const auto& balloons = tray_->Entry(MainForm->CoolTrayIcon)->Balloons;
+    ASSERT_FALSE(balloons.empty());
+    EXPECT_EQ(balloons.back().Title, "Pictavo Error");
+    EXPECT_EQ(balloons.back().Text, "You need to configure an external graphics editor in options.");
+    EXPECT_EQ(balloons.back().TimeoutMs, 10000);
+    EXPECT_FALSE(pending::WasCalled("TMainForm::LaunchFileBrowser"));
+
+    // A refused save launches nothing; a save hands the command and the file over.
+    OptionsForm->ImageEditorEdit->SetText("gimp --new-instance $$1");
+    Click("ImageEditorButton");
+    EXPECT_FALSE(pending::WasCalled("TMainForm::LaunchFileBrowser"));
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    MainForm->CurrentFile = "/tmp/shots/Screenshot 1.png";
+    pending::ClearCalls();
+    Click("ItemOpenLastInEditor");
+    EXPECT_EQ(pending::Members(),
+              (std::vector<std::string>{"TMainForm::RefreshDirtyStateBeforeSave", "TMainForm::SetDirty",
+                                        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::LaunchFileBrowser"}));
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+    EXPECT_EQ(pending::LastArguments("TMainForm::LaunchFileBrowser"),
+              "\"gimp --new-instance $$1\", \"/tmp/shots/Screenshot 1.png\", \"\"");
+}
+
+// The toggles carry the entry's check mark into the option, which the followers copy back.
+TEST_F(ProgramCommands, TogglesAndOptionPages) {
+    const bool bar = OptionsForm->CheckBoxEnableQuickCaptureBar->Checked();
+    Click("TBItemShowQuickCapture");
+    EXPECT_EQ(OptionsForm->CheckBoxEnableQuickCaptureBar->Checked(), !bar);
+    EXPECT_EQ(MainForm->MenuItemTrayShowQuickCaptureBar->Checked(), !bar) << "the tray entry follows";
+    Click("MenuItemTrayShowQuickCaptureBar");
+    EXPECT_EQ(OptionsForm->CheckBoxEnableQuickCaptureBar->Checked(), bar);
+    EXPECT_EQ(MainForm->TBItemShowQuickCapture->Checked(), bar);
+
+    const bool print = OptionsForm->CheckBoxAutoPrint->Checked();
+    Click("PopMenuPrintItem");
+    EXPECT_EQ(OptionsForm->CheckBoxAutoPrint->Checked(), !print);
+    EXPECT_EQ(pending::LastArguments("TMainForm::SyncCaptureOptionMenus"), "true");
+
+    const bool shot = MainForm->TBItemToggleShotForm->Checked();
+    pending::ClearCalls();
+    Click("TBItemToggleShotFormTray");
+    EXPECT_EQ(MainForm->TBItemToggleShotForm->Checked(), !shot);
+    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateShotFormPlacement"));
+
+    Click("TBItemScannerOptions");
+    ASSERT_TRUE(OptionsForm->Visible());
+    EXPECT_EQ(OptionsForm->OptionTreePageControl->ActivePage()->Name(), "TabSheetScannerOptions");
+    EXPECT_TRUE(pending::WasCalled("TOptionsForm::RefreshScannerList"));
+    OptionsForm->Hide();
+    MainForm->ShowUploadingOptions();
+    EXPECT_TRUE(OptionsForm->Visible());
+    EXPECT_EQ(OptionsForm->OptionTreePageControl->ActivePage()->Name(), "TabSheetUploading");
+
+    MainForm->CurrentFile = "/tmp/a.png";
+    EXPECT_FALSE(MainForm->AutoUploadNewScreenshot());
+    EXPECT_EQ(pending::LastArguments("TMainForm::UploadFile"), "\"/tmp/a.png\", \"Automatic upload of new screenshot\"");
+}
+
+TEST_F(ProgramCommands, OutputEntriesHandOver) {
+    MainForm->CurrentFile = "/tmp/b.png";
+    pending::SetAnswer("TUploaderForm::IsWindowShown", true);
+    Click("TBItemShowInternalUploader");
+    Click("ItemUploadlastimagewithZUploader");
+    Click("ItemPrintlastcapture");
+    Click("ItemOpenLastInViewer");
+    EXPECT_EQ(pending::LastArguments("TUploaderForm::SetWindowShown"), "false") << "shown: it goes";
+    EXPECT_EQ(pending::LastArguments("TMainForm::UploadFile"), "\"/tmp/b.png\", \"Upload screenshot\"");
+    EXPECT_EQ(pending::LastArguments("TMainForm::PrintScreenshot"), "true") << "with preview";
+    EXPECT_TRUE(pending::WasCalled("TMainForm::SaveAndOpenInDefaultViewer"));
+}
+
+// The pages' addresses come from the settings file at each use; only web addresses open.
+TEST_F(ProgramCommands, WebPages) {
+    RecordingLauncher launcher;
+    TIniFile ini(MainForm->rsIniData1->GetFileName());
+    const int beeps = BeepCount();
+    Click("TBItemScreencasts");  // no address
+    ini.WriteString("Links", "WebsiteUrl", "file:///etc/passwd");
+    Click("VisitWebsiteItem");
+    ini.WriteString("Links", "ForumUrl", "https://forum.example.org/pictavo");
+    Click("VisitForumItem");
+    EXPECT_EQ(BeepCount(), beeps + 2);
+    EXPECT_EQ(launcher.started, std::vector<std::string>{"https://forum.example.org/pictavo"});
+
+    // The program's own saves keep the section.
+    MainForm->LoadSettings();
+    ASSERT_TRUE(MainForm->SaveSettings());
+    Click("VisitForumItem");
+    EXPECT_EQ(launcher.started.size(), 2u);
+}
+
+// The quit request comes before the close, so "Close to Tray" does not keep the program.
+TEST_F(ProgramCommands, ExitEndsTheProgramEvenWithCloseToTray) {
+    OptionsForm->MinimizeTrayCheckBox->SetChecked(true);
+    MainForm->OnCloseQuery = TCloseQueryEvent(MainForm, &TMainForm::FormCloseQuery);
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    Click("ExitItem");
+    EXPECT_TRUE(MainForm->didshutdown);
+    EXPECT_TRUE(Application->Terminated());
+    ui_detail::ResetTerminated();
+}
+
+}  // namespace
