@@ -45,6 +45,7 @@ class TComboBox;
 class TImageList;
 class TEdit;
 class THotKeyManager;
+class TMenuItem;
 class TFontDialog;
 class TImageEnIO;
 class TImageEnVect;
@@ -603,6 +604,7 @@ public:
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
     void TBItemImageCorrectionToolClick(TObject* Sender);
+    void SelectCenteredRegion(int width, int height);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -651,6 +653,16 @@ public:
     bool CanRememberRegionForMode(int mode);
     // One size a line: "0x0" or the latest capture's size first, then the favourites.
     AnsiString BuildPresetRegionSizes(bool withZeroLine);
+    // One entry per preset line between after and before (see ClearMenuSection of
+    // app/MenuSections.h), captioned prefix + line.
+    void InsertPresetSizeMenuItems(TMenuItem* parent, TMenuItem* after, TMenuItem* before, const AnsiString& sizes,
+                                   const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex);
+    // The editor's digit keys: a centred region of preset index (0 is none).
+    void SelectPresetSizeRegionByIndex(int index);
+    void RefreshAfterDeselect();
+    // The red-box picker runs modeless and captures by itself: never a bitmap.
+    TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
+    void CallbackRedBoxDone(bool Cancelled);
 
     // -- Window capture (MainFormWindowCapture.cpp).
     bool AeroOptionsEnabled();
@@ -725,7 +737,6 @@ public:
     AnsiString HandlePostCaptureChoice(bool& saveimage, bool& restoreapp, bool& popcopypath, bool& popcopyfile,
                                        bool& popthumbnail, bool& popupload, int dpiX, int dpiY,
                                        bool& popcopiedimage);
-    TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
     bool StartObjectCaptureWizard();
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);

@@ -179,7 +179,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         // the other forms, in their order
         "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
-        "TMiniCapOptionsForm::TMiniCapOptionsForm", "TThumbnailerForm::TThumbnailerForm",
+        "TThumbnailerForm::TThumbnailerForm",
         "TPostCapture2Form::TPostCapture2Form", "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
         "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
         "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
