@@ -36,6 +36,9 @@ class TBitmap;
 
 class TacAppAutoRun;
 class TCheckBox;
+class TComboBox;
+class TIOParams;
+class TStream;
 class TImageList;
 class TEdit;
 class TFontDialog;
@@ -552,6 +555,8 @@ public:
     void ApplyDefaultCommentToMemo(const AnsiString& text);
     void RefreshDirtyStateBeforeSave(bool flag);
     void SetDirty(bool modified);
+    void CopySaveParamsFromEditor(TImageEnView* view);
+    void EnsureMinimumBitDepthForSave(TIOParams& params);
 
     AnsiString GetBrowserFileMask();
     void FillMoveToMenu();
@@ -571,15 +576,55 @@ public:
     TscFontComboBox* scFontComboBox_Text = nullptr;  // the text tool's font list
     bool ClipartListLoaded = false;  // clear: showing the clip-art page loads the list again
 
+    // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
+    //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
+    int PaintLayerIndex = -1;        // the paint layer in ImageEnWin's layers, -1 none
+    int BackgroundObjectIndex = -1;  // the frame's bitmap object, -1 none
+    TComboBox* ComboBox_PaintMode = nullptr;  // the brush panel's blend list, when built
+    bool SaveObjectFile(const AnsiString& objectPath);
+    bool LoadObjectFile(const AnsiString& imagePath, const AnsiString& objectPath, bool useAgeRule);
+    void WriteObjectTrailer(TStream& stream);
+    bool ReadObjectTrailer(TStream& stream);
+    void WriteObjectTrailerTag(TStream& stream);
+    int ReadObjectTrailerTag(TStream& stream);
+
+    // -- The flattened render and flattening (MainFormRender.cpp).
+    TImageEnVect* ImageEnVectVect = nullptr;  // the render target, never shown
+    TImageEnVect* RenderFlattenedView(TColor colour, bool noObjects, bool flattenFirst, bool alphaFromObjects);
+    void RenderObjectsIntoView(TImageEnVect* target, TColor colour, bool noObjects, bool flattenFirst,
+                               bool alphaFromObjects);
+    void FlattenOntoBackground(TImageEnView* view, bool mergeLayers);
+    void FlattenObjects();
+    void RemovePaintLayersAndObjects();
+    void TBItemFlattenObjectsClick(TObject* Sender);
+    void TBItemMergeAlphaClick(TObject* Sender);
+    bool HasObjectsOrPaint();
+    bool HasObjects();
+
+    // -- Object files whose image is gone (MainFormOrphanObjects.cpp).
+    void RemoveOrphanObjectFiles();
+
+    // -- The caption object (MainFormCaptionObject.cpp): a text box over the full width
+    //    that reaches the bottom edge; the highest handle when several do.
+    int FindCaptionObject();
+    AnsiString GetCaptionObjectText(int hobj);
+    bool RemoveCaptionObject(int hobj);
+
     // -- Not built yet (editor/MainFormPending.cpp).
     void SetupCloseupView();
-    void RemoveOrphanObjectFiles();
     void ApplyAutoFitMode();
     void UpdateNavigatorPage();
     void FillObjectPresetMenu();
     void FillWatermarkMenu();
     void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
+    void UpdateObjectSelectButton();
+    void FindBackgroundObject();
+    void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit);
+    void ApplyObjectAntialiasOption(TImageEnVect* view);
+    void ScheduleUpdateSmoothing();
+    void MergeAlphaWithBackground();
+    void UpdateImageSizeStatus(bool recompute);
 
     // ==== Output and external tools (output/) ==============================================
 

@@ -3,10 +3,9 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
+#include "vector/ievect.h"
 
 void TMainForm::SetupCloseupView() { pending::Record("TMainForm::SetupCloseupView"); }
-
-void TMainForm::RemoveOrphanObjectFiles() { pending::Record("TMainForm::RemoveOrphanObjectFiles"); }
 
 void TMainForm::ApplyAutoFitMode() { pending::Record("TMainForm::ApplyAutoFitMode"); }
 
@@ -19,3 +18,21 @@ void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkM
 void TMainForm::FormResize(TObject* Sender) { pending::Record("TMainForm::FormResize", Sender); }
 
 void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
+
+void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
+
+void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
+
+void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit) {
+    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit);
+}
+
+void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
+    pending::Record("TMainForm::ApplyObjectAntialiasOption", static_cast<TObject*>(view));
+}
+
+void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::ScheduleUpdateSmoothing"); }
+
+void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
+
+void TMainForm::UpdateImageSizeStatus(bool recompute) { pending::Record("TMainForm::UpdateImageSizeStatus", recompute); }

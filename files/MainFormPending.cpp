@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/imaging/ImageEnView.h"
 
 // Nothing is ever unsaved yet: the caller may go on.
 bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage,
@@ -83,3 +84,9 @@ bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
     pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
     return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
 }
+
+void TMainForm::CopySaveParamsFromEditor(TImageEnView* view) {
+    pending::Record("TMainForm::CopySaveParamsFromEditor", static_cast<TObject*>(view));
+}
+
+void TMainForm::EnsureMinimumBitDepthForSave(TIOParams&) { pending::Record("TMainForm::EnsureMinimumBitDepthForSave"); }

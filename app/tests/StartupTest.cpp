@@ -197,7 +197,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
         "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
-        "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",   "TMainForm::ClearToNewBlankImage",
+        "TMainForm::SetupCloseupView",   "TMainForm::GetScreenshotPath",   "TMainForm::ClearToNewBlankImage",
         "TMainForm::ItemAutoTimerClick", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 
