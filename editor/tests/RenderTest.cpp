@@ -94,6 +94,21 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
     }
     EXPECT_TRUE(pending::WasCalled("TMainForm::CopySaveParamsFromEditor"));
     EXPECT_TRUE(pending::WasCalled("TMainForm::DetachObjectsFromLayers"));
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ApplyObjectAntialiasOption"));
+
+    // An editor that draws without anti-aliasing gets the saving quality first and its fast
+    // drawing back later; the target never keeps the mark.
+    MainForm->ImageEnVectVect->SetDrawsWithoutAntialias(true);
+    Editor()->SetDrawsWithoutAntialias(true);
+    RenderWith(false, false, false);
+    EXPECT_EQ(pending::LastArguments("TMainForm::ApplyObjectAntialiasOption"), "ImageEnWin");
+    EXPECT_TRUE(pending::WasCalled("TMainForm::ScheduleUpdateSmoothing"));
+    EXPECT_FALSE(MainForm->ImageEnVectVect->DrawsWithoutAntialias());
+    // The paint layer current (the paint tool) is set aside and the tools restored after.
+    Editor()->SetLayersCurrent(1);
+    RenderWith(false, false, false);
+    EXPECT_EQ(Editor()->LayersCurrent(), 0);
+    EXPECT_EQ(pending::LastArguments("TMainForm::UpdateObjectMode"), "false, true, false");
 }
 
 TEST_F(Render, APaintLayerInMulMultipliesOntoTheImage) {
@@ -127,6 +142,31 @@ TEST_F(Render, FlatteningBurnsObjectsAndPaintIntoTheImage) {
     EXPECT_EQ(Image()->GetAlpha(3, 7), 0) << "transparency stays";
     EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
     EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateObjectSelectButton"));
+}
+
+// The menu command asks first (the answer "no" keeps everything) unless told not to ask.
+TEST_F(Render, TheFlattenCommandAsksFirst) {
+    ShowCornersFixture();
+    OptionsForm->CheckBoxDontWarnNoUndoMergeObjects->SetChecked(false);
+    AnsiString text;
+    uitest::WhenModal([&](TCustomForm* form) {
+        text = form->Caption();
+        form->Close();
+    });
+    MainForm->TBItemFlattenObjectsClick(nullptr);
+    EXPECT_EQ(text, "Confirmation Request");
+    EXPECT_EQ(Editor()->ObjectsCount(), 1);
+    EXPECT_EQ(MainForm->PaintLayerIndex, 1);
+
+    OptionsForm->CheckBoxDontWarnNoUndoMergeObjects->SetChecked(true);
+    MainForm->TBItemFlattenObjectsClick(nullptr);
+    EXPECT_EQ(Editor()->ObjectsCount(), 0);
+    EXPECT_EQ(MainForm->PaintLayerIndex, -1);
+
+    Editor()->Proc()->SetUndoLimit(10);
+    MainForm->TBItemMergeAlphaClick(nullptr);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Merging alpha transparency");
+    EXPECT_TRUE(pending::WasCalled("TMainForm::MergeAlphaWithBackground"));
 }
 
 // The tip follows a render of more than 3 seconds on a translucent image only, unless the
