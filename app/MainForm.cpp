@@ -12,6 +12,7 @@
 #include "util/HxConfigManager.h"
 #include "util/ui/Dpifix.h"
 #include "util/ui/Hxutils_mini_ui.h"
+#include "util/ui/UiServicesUi.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -42,6 +43,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
         return true;
     }();
     (void)sourceInstalled;
+    // The utility library's message boxes and clipboard go through the UI layer.
+    InstallLayerUiServices();
     for (auto* collector : {&ClipartFolderCollector, &ClipartFileCollector, &FrameFolderCollector,
                             &FrameFileCollector, &PresetFileCollector, &FileListCollector})
         *collector = std::make_unique<HxConfigManager<ConfigEntry>>();

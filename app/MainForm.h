@@ -22,6 +22,7 @@
 
 #include "platform/core/Events.h"
 #include "platform/core/Strings.h"
+#include "platform/system/FileTime.h"
 #include "platform/ui/Form.h"
 
 #include <map>
@@ -456,6 +457,8 @@ public:
     void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
     void ApplyToolbarButtonChecklist();
     void UpdateObjectAntiAliasSetting(bool forceOff);
+    // The delete confirmation; true when the files may go.
+    bool ConfirmAndDeleteFiles(int count, bool recycle);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -480,6 +483,7 @@ public:
     TScreenRegion CapturedRegion;  // the latest component or wizard capture
     int DelayMs = 0;                      // the delay option, taken when the options are applied
     TTimer* TimerAutoCapture = nullptr;   // timed auto-capture, disabled in the form
+    std::int32_t AutoCaptureCount = 0;
 
     // -- The capture entry (MainFormCaptureEntry.cpp).
     void ScreenShot(int mode);
@@ -528,22 +532,108 @@ public:
     void RegisterHotkeys();
     void BindWebcamView();
     void UnregisterHotkeys();
+    void StopVideoPlayback();
+    void UpdateVideoControlsVisibility();
 
     // ==== Screenshot files and browser (files/) ============================================
 
+    // -- The open document.
     AnsiString CurrentFile;  // the open image's full path; empty when none
     bool CurrentFileForceReload = false;  // the open file is read again even when unchanged
+    AnsiString CurrentFolder;  // the open file's folder; empty means the screenshot folder
+    AnsiString CurrentExt;     // the open file's extension, without the dot
+    int DocumentKind = 0;  // 0 none, 1 still image, 2 video file or animated GIF, 3 captured video
+    bool Modified = false;
+    bool PendingSave = false;     // must be saved even when Modified is clear
+    bool NameOnlyChange = false;  // only the name typed in NameEdit changed (a save may rename)
+    bool LoadingFile = false;     // change handlers of the controls ignore changes meanwhile
+    bool SavingImage = false;
+    bool MemoTyped = false;            // keys typed into the file memo since the last save
+    bool ExternalEditPending = false;  // an outside tool may change the open file
+    bool TransparencyEffectPending = false;  // a request for the same file reloads it
+    bool BrowserSelectLoads = false;   // a browser selection change may load a file
+    FILETIME CurrentFileTime;          // last write of CurrentFile when loaded or saved
+    int ActiveRegion[4] = {0, 0, 0, 0};  // x1, y1, x2, y2 in image pixels; all zero is none
+    AnsiString FileComment;    // last built for writing or read from a file
+    AnsiString LastSavedFile;  // the last image file written
+    // The folder watch's latest created loadable file, and when (whole seconds since 1970).
+    AnsiString LastCreatedFile;
+    int LastCreatedTime = 0;
 
     AnsiString BrowserFileMask;  // the files the browser adds, from the file-type options
+
+    // -- File-name templates (files/MainFormNaming.cpp).
+    AnsiString ResolutionText;  // "%resolution%": the image size as the status bar last showed it
+    AnsiString FileSizeText;    // "%filesize%": of the file last loaded or saved
+    AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
+    int ReplaceTemplateField(AnsiString& text, const AnsiString& field, const AnsiString& value, bool firstOnly);
+    int ExpandDateItems(AnsiString& text);
+    AnsiString StrftimeNow(const AnsiString& format);
+    AnsiString StrftimeUtc(int64_t secondsSince1970, const AnsiString& format);
+    AnsiString FormatCustomDate();
+    int ExpandAutoIncrementNumber(AnsiString& text);
+    AnsiString BuildDefaultFilename(const AnsiString& overrideName);
+    AnsiString BuildDefaultFilenameUnlessOverride(const AnsiString& overrideName);
+    AnsiString BuildDefaultComment();
+    void ApplyDefaultCommentToMemo(const AnsiString& text);
+    void UpdateFileSizeText(const AnsiString& path);
+    AnsiString FormatFileSizeText(const AnsiString& path);
+
+    // -- Captured-window details and the document fields (files/MainFormWindowDetails.cpp).
+    HWND ActiveWindowHandle = 0;
+    AnsiString ActiveWindowTitle, ActiveWindowExePath, ActiveWindowExeName, ActiveWindowFilename,
+        ActiveWindowDescription, ActiveWindowFileVersion, ActiveWindowInternalName, ActiveWindowCompany,
+        ActiveWindowProductName, ActiveWindowVersionString, ActiveWindowNiceName, ActiveWindowBrowserUrl;
+    bool SettingFieldsByProgram = false;  // NameEdit's and RichEdit's change handlers ignore changes
+    bool GetActiveWindowInfo(HWND window, bool climbToTop);
+    void ClearActiveWindowInfo();
+    void SetCaptureSourceInfo(const AnsiString& sourceTitle);
+    AnsiString GetDefaultImageExtension(const AnsiString& source);
+    void LocateGlyphsmithExe();
+    void SetNameEditText(const AnsiString& text);
+    AnsiString GetFileMemoText();
+    void SetFileMemoText(const AnsiString& text);
+    void ClearFileMemo();
+
+    // -- Unique names (files/MainFormUniqueNames.cpp). The result has no extension.
+    AnsiString BuildUniqueFilename(AnsiString folder, const AnsiString& openFile, bool versionOnClash, bool uniquify,
+                                   AnsiString& chosenName, const AnsiString& versionTag, bool alwaysVersion,
+                                   const AnsiString& source, AnsiString baseName, AnsiString extension);
+    AnsiString CleanFilenameCharacters(const AnsiString& name);
+    int ClearNumberingFields(AnsiString& text);
+
+    // -- The open document and its file commands (files/MainFormDocument.cpp).
+    void SetDocumentKind(int kind);
+    bool IsVideoDocument();
+    void ClearCurrentFileInfo();
+    void ClearLayersAndObjectsForNewFile();
+    void ClearToNewBlankImage(bool makeBlank);
+    void CheckIfImageShouldBeBlanked(bool forced);
+    bool SaveAndCloseCurrentFile();
+    void SaveAndOpenInDefaultViewer();
+    void ShellOpenFile(const AnsiString& path);
+    // paths: one a line.
+    void SaveAndCopyFileObjectsToClipboard(const AnsiString& paths);
+    void CopyFileObjectsToClipboard(bool fallBackToOpenFile);
+    void ReportFileObjectsCopied(int count, const AnsiString& paths);
+    AnsiString GetSelectedFilesQuoted(const AnsiString& separator);
+    void GetSelectedBrowserFiles(TStrings* list);
+    bool UseRecycleBinForDelete();
+    AnsiString GetRecycleBinPhrase(bool recycle, int count);
+    void DeleteSelectedScreenshots();
+    AnsiString GetBrowserFileMask();
+    bool IsExtensionInLoadableList(const AnsiString& path);
+    void EnableSortMenuItems(bool enabled);
+    // fileHandle: a descriptor, -1 when none.
+    void ReleaseDroppedTempCopy(int& fileHandle, bool deleteFile, const AnsiString& path);
+    void ScreenshotPathChanged();
 
     // -- Not built yet (files/MainFormPending.cpp).
     bool ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
                                       const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
                                       const AnsiString& targetName);
     void SetBrowserSelectEnabled(bool enabled);
-    void GetActiveWindowInfo(HWND window, bool topLevel);
     void ApplyBrowserSortIfChanged();
-    void ClearToNewBlankImage(bool blank);
     void SetInitialScreenshotPath(const AnsiString& folder);
     AnsiString GetScreenshotPath();
     void AddFavoriteFolder(const AnsiString& folder, int position);
@@ -552,13 +642,19 @@ public:
     void ShellChangeNotifier_Engage(bool on);
     void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
     void RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll);
-    void ApplyDefaultCommentToMemo(const AnsiString& text);
     void RefreshDirtyStateBeforeSave(bool flag);
     void SetDirty(bool modified);
     void CopySaveParamsFromEditor(TImageEnView* view);
     void EnsureMinimumBitDepthForSave(TIOParams& params);
 
-    AnsiString GetBrowserFileMask();
+    bool LoadAnImageFile(const AnsiString& path, bool forceReload);
+    void ClearPendingFileForBrowser();
+    int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
+                                bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool furtherFlag,
+                                bool alwaysAll, bool includeFolders, bool recycle);
+    void RememberFirstSelectedIndex();
+    void ReSelectCurrentItem();
+    bool SelectAfterDelete();
     void FillMoveToMenu();
     void SetScreenshotPanelMode();
     void ApplyThumbnailSize();
@@ -625,6 +721,10 @@ public:
     void ScheduleUpdateSmoothing();
     void MergeAlphaWithBackground();
     void UpdateImageSizeStatus(bool recompute);
+    void ResetAlphaMask();
+    void DeselectAll();
+    void ClearPixelUnderCursor();
+    void SetStatusText(const AnsiString& text, int panel);
 
     // ==== Output and external tools (output/) ==============================================
 

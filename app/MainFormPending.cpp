@@ -43,3 +43,9 @@ void TMainForm::CopyBitmapToClipboardPopMenuClick(TObject* Sender) {
 void TMainForm::CopyFileToClipboardPopMenuClick(TObject* Sender) {
     pending::Record("TMainForm::CopyFileToClipboardPopMenuClick", Sender);
 }
+
+// Declined: nothing is deleted.
+bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
+    pending::Record("TMainForm::ConfirmAndDeleteFiles", count, recycle);
+    return pending::Answer("TMainForm::ConfirmAndDeleteFiles", false);
+}

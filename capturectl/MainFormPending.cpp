@@ -76,3 +76,7 @@ void TMainForm::RegisterHotkeys() { pending::Record("TMainForm::RegisterHotkeys"
 void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }
 
 void TMainForm::UnregisterHotkeys() { pending::Record("TMainForm::UnregisterHotkeys"); }
+
+void TMainForm::StopVideoPlayback() { pending::Record("TMainForm::StopVideoPlayback"); }
+
+void TMainForm::UpdateVideoControlsVisibility() { pending::Record("TMainForm::UpdateVideoControlsVisibility"); }

@@ -36,3 +36,13 @@ void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::Schedule
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
 
 void TMainForm::UpdateImageSizeStatus(bool recompute) { pending::Record("TMainForm::UpdateImageSizeStatus", recompute); }
+
+void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
+
+void TMainForm::DeselectAll() { pending::Record("TMainForm::DeselectAll"); }
+
+void TMainForm::ClearPixelUnderCursor() { pending::Record("TMainForm::ClearPixelUnderCursor"); }
+
+void TMainForm::SetStatusText(const AnsiString& text, int panel) {
+    pending::Record("TMainForm::SetStatusText", text, panel);
+}

@@ -4,10 +4,15 @@
 
 #include "platform/ui/Form.h"
 
+class TCheckBox;
+
 class TResizeForm : public TForm {
     PICTAVO_CLASS(TResizeForm)
 public:
     explicit TResizeForm(TComponent* AOwner);
+
+    // New blank images get a transparent background (default off).
+    TCheckBox* CheckBoxUseTransparentBackground = nullptr;
 };
 
 extern TResizeForm* ResizeForm;

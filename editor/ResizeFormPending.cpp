@@ -2,6 +2,7 @@
 #include "editor/ResizeForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/ui/CheckBox.h"
 
 PICTAVO_CLASS_INFO(TResizeForm, TForm)
 
@@ -9,5 +10,7 @@ TResizeForm* ResizeForm = nullptr;
 
 TResizeForm::TResizeForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("ResizeForm");
+    CheckBoxUseTransparentBackground = new TCheckBox(this);
+    CheckBoxUseTransparentBackground->SetName("CheckBoxUseTransparentBackground");
     pending::Record("TResizeForm::TResizeForm");
 }

@@ -18,13 +18,7 @@ void TMainForm::SetBrowserSelectEnabled(bool enabled) {
     pending::Record("TMainForm::SetBrowserSelectEnabled", enabled);
 }
 
-void TMainForm::GetActiveWindowInfo(HWND window, bool topLevel) {
-    pending::Record("TMainForm::GetActiveWindowInfo", int(window), topLevel);
-}
-
 void TMainForm::ApplyBrowserSortIfChanged() { pending::Record("TMainForm::ApplyBrowserSortIfChanged"); }
-
-void TMainForm::ClearToNewBlankImage(bool blank) { pending::Record("TMainForm::ClearToNewBlankImage", blank); }
 
 void TMainForm::SetInitialScreenshotPath(const AnsiString& folder) {
     pending::Record("TMainForm::SetInitialScreenshotPath", folder);
@@ -55,19 +49,9 @@ void TMainForm::RequestFileHighlight(const AnsiString& file, bool forceLoad, boo
     pending::Record("TMainForm::RequestFileHighlight", file, forceLoad, select, scroll);
 }
 
-void TMainForm::ApplyDefaultCommentToMemo(const AnsiString& text) {
-    pending::Record("TMainForm::ApplyDefaultCommentToMemo", text);
-}
-
 void TMainForm::RefreshDirtyStateBeforeSave(bool flag) { pending::Record("TMainForm::RefreshDirtyStateBeforeSave", flag); }
 
 void TMainForm::SetDirty(bool modified) { pending::Record("TMainForm::SetDirty", modified); }
-
-// No file-type options yet: every file the list shows.
-AnsiString TMainForm::GetBrowserFileMask() {
-    pending::Record("TMainForm::GetBrowserFileMask");
-    return AnsiString();
-}
 
 void TMainForm::FillMoveToMenu() { pending::Record("TMainForm::FillMoveToMenu"); }
 
@@ -83,6 +67,32 @@ bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
 bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
     pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
     return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
+}
+
+// Nothing is loaded.
+bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
+    pending::Record("TMainForm::LoadAnImageFile", path, forceReload);
+    return pending::Answer("TMainForm::LoadAnImageFile", false);
+}
+
+void TMainForm::ClearPendingFileForBrowser() { pending::Record("TMainForm::ClearPendingFileForBrowser"); }
+
+// Nothing is moved or deleted.
+int TMainForm::MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
+                                       bool createTarget, int minAgeDays, const AnsiString& datedPattern,
+                                       bool furtherFlag, bool alwaysAll, bool includeFolders, bool recycle) {
+    pending::Record("TMainForm::MoveScreenshotsToFolder", target, allWhenNoneSelected, oneSelectedIsNone, createTarget,
+                    minAgeDays, datedPattern, furtherFlag, alwaysAll, includeFolders, recycle);
+    return 0;
+}
+
+void TMainForm::RememberFirstSelectedIndex() { pending::Record("TMainForm::RememberFirstSelectedIndex"); }
+
+void TMainForm::ReSelectCurrentItem() { pending::Record("TMainForm::ReSelectCurrentItem"); }
+
+bool TMainForm::SelectAfterDelete() {
+    pending::Record("TMainForm::SelectAfterDelete");
+    return pending::Answer("TMainForm::SelectAfterDelete", false);
 }
 
 void TMainForm::CopySaveParamsFromEditor(TImageEnView* view) {

@@ -142,6 +142,12 @@ std::string HX_GetEnv(const std::string& name, const std::string& def);
 // strftime codes of the local time now (C-locale names), with "%l" the 12-hour hour
 // without padding.
 std::string HX_ExpandDateCodes(const std::string& text);
+// The C library's record of a local wall time (TDateTime), with today's zone for "%Z" and
+// "%z".
+struct tm HX_LocalTm(TDateTime local);
+// strftime in the C locale (English month and day names, whatever the user's locale);
+// false, with out empty, when the result does not fit 4 KB.
+bool HX_StrftimeC(const std::string& format, const struct tm& t, std::string& out);
 // A folder setting: def when empty, placeholders expanded, "%CONFIGDIR%", "%CURDIR%" and
 // "%TOPDIR%" replaced, a relative path joined to baseFolder. With create, the folder (date
 // codes expanded) is created, and a failure is shown; the path returned keeps date codes.

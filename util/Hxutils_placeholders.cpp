@@ -68,21 +68,6 @@ std::string specialValue(const std::string& placeholder)
     return std::string();
 }
 
-// The local time of the wall clock (settable in tests) as the C library's record, with
-// today's zone for "%Z" and "%z".
-tm localNow()
-{
-    tm t = LocalDateTimeToTm(Now());
-    const time_t now = time(nullptr);
-    tm zone {};
-    if (localtime_r(&now, &zone)) {
-        t.tm_isdst = zone.tm_isdst;
-        t.tm_gmtoff = zone.tm_gmtoff;
-        t.tm_zone = zone.tm_zone;
-    }
-    return t;
-}
-
 }  // namespace
 
 std::string HX_GetEnv(const std::string& name, const std::string& def)
@@ -129,19 +114,44 @@ std::string HX_ExpandEnvAndSpecials(const std::string& text)
     return expanded;
 }
 
+tm HX_LocalTm(TDateTime local)
+{
+    tm t = LocalDateTimeToTm(local);
+    const time_t now = time(nullptr);
+    tm zone {};
+    if (localtime_r(&now, &zone)) {
+        t.tm_isdst = zone.tm_isdst;
+        t.tm_gmtoff = zone.tm_gmtoff;
+        t.tm_zone = zone.tm_zone;
+    }
+    return t;
+}
+
+bool HX_StrftimeC(const std::string& format, const tm& t, std::string& out)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    char buf[4096];
+    const size_t n = strftime_l(buf, sizeof buf, format.c_str(), &t, cLocale);
+    // strftime answers 0 both for an empty result and for one that does not fit; the
+    // buffer is undefined then.
+    if (n == 0) {
+        out.clear();
+        return format.size() < sizeof buf / 2;
+    }
+    out.assign(buf, n);
+    return true;
+}
+
 std::string HX_ExpandDateCodes(const std::string& text)
 {
     if (text.find('%') == std::string::npos) return text;
-    const tm now = localNow();
+    const tm now = HX_LocalTm(Now());
     std::string pattern = text;
     const int hour12 = now.tm_hour % 12 == 0 ? 12 : now.tm_hour % 12;
     HX_ReplaceAll(pattern, "%l", HX_IntToTextPadded(hour12, 0));
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    char buf[2048];
-    const size_t n = strftime_l(buf, sizeof buf, pattern.c_str(), &now, cLocale);
-    // strftime answers 0 both for an empty result and for one that does not fit.
-    if (n == 0 && !pattern.empty()) return pattern.size() >= sizeof buf ? text : std::string();
-    return std::string(buf, n);
+    std::string result;
+    if (!HX_StrftimeC(pattern, now, result) && !pattern.empty()) return text;
+    return result;
 }
 
 std::string HX_TrimSlashes(const std::string& path)
