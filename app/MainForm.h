@@ -42,6 +42,8 @@ class TacAppAutoRun;
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TIOParams;
+class TStream;
 class TImageList;
 class TEdit;
 class THotKeyManager;
@@ -865,6 +867,8 @@ public:
     // Starts a configured outside program with a file or folder ("$$1" in the command stands
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
+    void CopySaveParamsFromEditor(TImageEnView* view);
+    void EnsureMinimumBitDepthForSave(TIOParams& params);
 
     bool LoadAnImageFile(const AnsiString& path, bool forceReload);
     void ClearPendingFileForBrowser();
@@ -898,7 +902,6 @@ public:
     void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
     void LeaveObjectMode();
     void TBXItemSelectNormalClick(TObject* Sender);
-    void RemovePaintLayersAndObjects();
     void ResetAlphaMask();
     TResampleFilter ResampleFilterFromIndex(int index);
     bool HasActiveRegion();
@@ -914,7 +917,42 @@ public:
     void UpdateSelectionInfo(bool flag);
     void SetStatusText(const AnsiString& text, int panel);
     void CopyEntireImageToClipboard();
+
+    // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
+    //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
+    int PaintLayerIndex = -1;        // the paint layer in ImageEnWin's layers, -1 none
+    int BackgroundObjectIndex = -1;  // the frame's bitmap object, -1 none
+    TComboBox* ComboBox_PaintMode = nullptr;  // the brush panel's blend list, when built
+    bool SaveObjectFile(const AnsiString& objectPath);
+    bool LoadObjectFile(const AnsiString& imagePath, const AnsiString& objectPath, bool useAgeRule);
+    void WriteObjectTrailer(TStream& stream);
+    bool ReadObjectTrailer(TStream& stream);
+    void WriteObjectTrailerTag(TStream& stream);
+    int ReadObjectTrailerTag(TStream& stream);
+
+    // -- The flattened render and flattening (MainFormRender.cpp).
+    TImageEnVect* ImageEnVectVect = nullptr;  // the render target, never shown
+    TImageEnVect* RenderFlattenedView(TColor colour, bool noObjects, bool flattenFirst, bool alphaFromObjects);
+    void RenderObjectsIntoView(TImageEnVect* target, TColor colour, bool noObjects, bool flattenFirst,
+                               bool alphaFromObjects);
+    void FlattenOntoBackground(TImageEnView* view, bool mergeLayers);
+    void FlattenObjects();
+    void RemovePaintLayersAndObjects();
+    void TBItemFlattenObjectsClick(TObject* Sender);
+    void TBItemMergeAlphaClick(TObject* Sender);
+    bool HasObjectsOrPaint();
+    bool HasObjects();
+
+    // -- Object files whose image is gone (MainFormOrphanObjects.cpp).
     void RemoveOrphanObjectFiles();
+
+    // -- The caption object (MainFormCaptionObject.cpp): a text box over the full width
+    //    that reaches the bottom edge; the highest handle when several do.
+    int FindCaptionObject();
+    AnsiString GetCaptionObjectText(int hobj);
+    bool RemoveCaptionObject(int hobj);
+
+    // -- Not built yet (editor/MainFormPending.cpp).
     void ApplyAutoFitMode();
     void UpdateNavigatorPage();
     void FillObjectPresetMenu();
@@ -922,13 +960,17 @@ public:
     void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
     void UpdateObjectSelectButton();
+    void FindBackgroundObject();
+    void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit);
+    void ApplyObjectAntialiasOption(TImageEnVect* view);
+    void ScheduleUpdateSmoothing();
+    void MergeAlphaWithBackground();
+    void UpdateImageSizeStatus(bool recompute);
     void DeselectAll();
     void ClearPixelUnderCursor();
-    void UpdateImageSizeStatus(bool full);
     void DisableAutoFit();
     // True (after telling the user) when there is no selection: the caller stops.
     bool WarnIfNoSelection();
-    void ScheduleUpdateSmoothing();
     void DoUpdateSmoothing();
     void UpdateCloseupSelection();
     void UpdatePixelUnderCursor(int x, int y);
