@@ -44,8 +44,6 @@ void Check(const Expect& e) {
     EXPECT_EQ(arguments.str(), e.arguments) << e.text;
 }
 
-}  // namespace
-
 TEST_F(SplitCommandLineTest, FindsTheLongestPrefixThatNamesAFile) {
     const std::string d = dir_.string();
     const Expect cases[] = {
@@ -93,3 +91,5 @@ TEST(SplitExecutablePathTest, KeepsTheRootAndTrims) {
         EXPECT_EQ(extension.str(), r.extension) << r.path;
     }
 }
+
+}  // namespace
