@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ColorBox.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/OpenDialog.h"
 #include "platform/ui/PageControl.h"
@@ -53,16 +54,16 @@ TEST_F(OptionsDialog, CancelAfterApplyTakesBackToTheOpeningValues) {
     const TColor changed = before == clRed ? clBlue : clRed;
     o->DoShowTheForm();
     ASSERT_TRUE(o->Visible());
-    EXPECT_TRUE(pending::WasCalled("TOptionsForm::RefreshAeroOptionsVisibility"));
+    EXPECT_TRUE(o->LabelInfoHiddenAero1->Visible()) << "the Aero groups were refreshed";
     o->ColorBackgroundView->SetSelected(changed);
     o->ButtonApply->Click();
     EXPECT_TRUE(o->Visible()) << "Apply keeps the dialog open";
     EXPECT_EQ(MainForm->ImageEnWin->Background(), changed);
 
     o->ColorBackgroundView->SetSelected(clGreen);
-    pending::ClearCalls();
+    o->LabelInfoHiddenAero1->SetVisible(false);
     o->DoShowTheForm();  // already open: no new snapshot
-    EXPECT_FALSE(pending::WasCalled("TOptionsForm::RefreshAeroOptionsVisibility"));
+    EXPECT_FALSE(o->LabelInfoHiddenAero1->Visible()) << "no refresh either";
 
     o->ButtonCancel->Click();
     EXPECT_FALSE(o->Visible());
