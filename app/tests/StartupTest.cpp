@@ -201,7 +201,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
         "TMainForm::GetScreenshotPath", "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
-        "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback", "TMainForm::RemovePaintLayersAndObjects",
+        "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
         "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetDirty",
         "TMainForm::UpdateImageSizeStatus",

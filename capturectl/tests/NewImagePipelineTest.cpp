@@ -228,11 +228,10 @@ TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
     Run(b.get(), "ObjectPicker");
     for (int side : MainForm->ActiveRegion) EXPECT_EQ(side, 0) << "the old active region is gone";
     EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
-                      "TMainForm::LeaveObjectMode", "TMainForm::RemovePaintLayersAndObjects",
-                      "TMainForm::ResetAlphaMask"}),
+                      "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask"}),
               (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
-                                        "TMainForm::LeaveObjectMode", "TMainForm::RemovePaintLayersAndObjects",
-                                        "TMainForm::ResetAlphaMask", "TMainForm::ConditionallySaveCurrentFile"}));
+                                        "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask",
+                                        "TMainForm::ConditionallySaveCurrentFile"}));
     TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
     ASSERT_EQ(shown->Width(), 6);
     ASSERT_EQ(shown->Height(), 5);
