@@ -58,6 +58,7 @@ const TCommandRegistry& CommandRegistry() {
         TCommandRegistry r;
         RegisterAppCommands(r);
         RegisterCaptureCommands(r);
+        RegisterEditorCommands(r);
         return r;
     }();
     return replacement ? *replacement : registry;

@@ -42,9 +42,12 @@ class TacAppAutoRun;
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TIOParams;
+class TStream;
 class TImageList;
 class TEdit;
 class THotKeyManager;
+class TMenuItem;
 class TFontDialog;
 class TImageEnIO;
 class TImageEnVect;
@@ -500,8 +503,6 @@ public:
     //    (MainFormSidePanel.cpp).
     TComboBox* ComboBoxSearch = nullptr;  // on PanelSearch; the filter text
     TButton* ButtonSearchClear = nullptr; // "Clear search"
-    // The program fills the name field or the comment itself: edits are not tracked.
-    bool FieldsSetByProgram = false;
     AnsiString SearchText;        // trimmed, without its leading "~"
     bool SearchInverted = false;  // the filter text began with "~"
     TWinControl* NormalBrowserParent = nullptr;  // PanelThumbFile's parent in the normal layout
@@ -608,6 +609,7 @@ public:
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
     void TBItemImageCorrectionToolClick(TObject* Sender);
+    void SelectCenteredRegion(int width, int height);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -656,6 +658,16 @@ public:
     bool CanRememberRegionForMode(int mode);
     // One size a line: "0x0" or the latest capture's size first, then the favourites.
     AnsiString BuildPresetRegionSizes(bool withZeroLine);
+    // One entry per preset line between after and before (see ClearMenuSection of
+    // app/MenuSections.h), captioned prefix + line.
+    void InsertPresetSizeMenuItems(TMenuItem* parent, TMenuItem* after, TMenuItem* before, const AnsiString& sizes,
+                                   const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex);
+    // The editor's digit keys: a centred region of preset index (0 is none).
+    void SelectPresetSizeRegionByIndex(int index);
+    void RefreshAfterDeselect();
+    // The red-box picker runs modeless and captures by itself: never a bitmap.
+    TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
+    void CallbackRedBoxDone(bool Cancelled);
 
     // -- Window capture (MainFormWindowCapture.cpp).
     bool AeroOptionsEnabled();
@@ -730,7 +742,6 @@ public:
     AnsiString HandlePostCaptureChoice(bool& saveimage, bool& restoreapp, bool& popcopypath, bool& popcopyfile,
                                        bool& popthumbnail, bool& popupload, int dpiX, int dpiY,
                                        bool& popcopiedimage);
-    TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
     bool StartObjectCaptureWizard();
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
@@ -859,6 +870,8 @@ public:
     // Starts a configured outside program with a file or folder ("$$1" in the command stands
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
+    void CopySaveParamsFromEditor(TImageEnView* view);
+    void EnsureMinimumBitDepthForSave(TIOParams& params);
 
     bool LoadAnImageFile(const AnsiString& path, bool forceReload);
     void ClearPendingFileForBrowser();
@@ -892,7 +905,6 @@ public:
     void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
     void LeaveObjectMode();
     void TBXItemSelectNormalClick(TObject* Sender);
-    void RemovePaintLayersAndObjects();
     void ResetAlphaMask();
     TResampleFilter ResampleFilterFromIndex(int index);
     bool HasActiveRegion();
@@ -908,7 +920,42 @@ public:
     void UpdateSelectionInfo(bool flag);
     void SetStatusText(const AnsiString& text, int panel);
     void CopyEntireImageToClipboard();
+
+    // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
+    //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
+    int PaintLayerIndex = -1;        // the paint layer in ImageEnWin's layers, -1 none
+    int BackgroundObjectIndex = -1;  // the frame's bitmap object, -1 none
+    TComboBox* ComboBox_PaintMode = nullptr;  // the brush panel's blend list, when built
+    bool SaveObjectFile(const AnsiString& objectPath);
+    bool LoadObjectFile(const AnsiString& imagePath, const AnsiString& objectPath, bool useAgeRule);
+    void WriteObjectTrailer(TStream& stream);
+    bool ReadObjectTrailer(TStream& stream);
+    void WriteObjectTrailerTag(TStream& stream);
+    int ReadObjectTrailerTag(TStream& stream);
+
+    // -- The flattened render and flattening (MainFormRender.cpp).
+    TImageEnVect* ImageEnVectVect = nullptr;  // the render target, never shown
+    TImageEnVect* RenderFlattenedView(TColor colour, bool noObjects, bool flattenFirst, bool alphaFromObjects);
+    void RenderObjectsIntoView(TImageEnVect* target, TColor colour, bool noObjects, bool flattenFirst,
+                               bool alphaFromObjects);
+    void FlattenOntoBackground(TImageEnView* view, bool mergeLayers);
+    void FlattenObjects();
+    void RemovePaintLayersAndObjects();
+    void TBItemFlattenObjectsClick(TObject* Sender);
+    void TBItemMergeAlphaClick(TObject* Sender);
+    bool HasObjectsOrPaint();
+    bool HasObjects();
+
+    // -- Object files whose image is gone (MainFormOrphanObjects.cpp).
     void RemoveOrphanObjectFiles();
+
+    // -- The caption object (MainFormCaptionObject.cpp): a text box over the full width
+    //    that reaches the bottom edge; the highest handle when several do.
+    int FindCaptionObject();
+    AnsiString GetCaptionObjectText(int hobj);
+    bool RemoveCaptionObject(int hobj);
+
+    // -- Not built yet (editor/MainFormPending.cpp).
     void ApplyAutoFitMode();
     void UpdateNavigatorPage();
     void FillObjectPresetMenu();
@@ -916,13 +963,17 @@ public:
     void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
     void UpdateObjectSelectButton();
+    void FindBackgroundObject();
+    void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit);
+    void ApplyObjectAntialiasOption(TImageEnVect* view);
+    void ScheduleUpdateSmoothing();
+    void MergeAlphaWithBackground();
+    void UpdateImageSizeStatus(bool recompute);
     void DeselectAll();
     void ClearPixelUnderCursor();
-    void UpdateImageSizeStatus(bool full);
     void DisableAutoFit();
     // True (after telling the user) when there is no selection: the caller stops.
     bool WarnIfNoSelection();
-    void ScheduleUpdateSmoothing();
     void DoUpdateSmoothing();
     void UpdateCloseupSelection();
     void UpdatePixelUnderCursor(int x, int y);

@@ -118,6 +118,7 @@ void TMainForm::BuildComponents() {
 
     // Views that never show: scratch images of the editor, the scanner and the objects.
     ivec = Make<TImageEnVect>(this, "ivec");
+    ImageEnVectVect = Make<TImageEnVect>(this, "ImageEnVectVect");
     ImageEnView_Temp2 = Make<TImageEnView>(this, "ImageEnView_Temp2");
     ImageEnViewScanner = Make<TImageEnView>(this, "ImageEnViewScanner");
 

@@ -55,3 +55,7 @@ bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
 void TMainForm::TBItemImageCorrectionToolClick(TObject* Sender) {
     pending::Record("TMainForm::TBItemImageCorrectionToolClick", Sender);
 }
+
+void TMainForm::SelectCenteredRegion(int width, int height) {
+    pending::Record("TMainForm::SelectCenteredRegion", width, height);
+}

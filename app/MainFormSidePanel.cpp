@@ -36,7 +36,7 @@ namespace {
 
 // Fields the user edits count only when the form is ready and the program is not filling them.
 bool TracksFieldEdits(const TMainForm* form) {
-    return form->IsReady() && !form->LoadingFile && !form->FieldsSetByProgram;
+    return form->IsReady() && !form->LoadingFile && !form->SettingFieldsByProgram;
 }
 
 }  // namespace

@@ -52,13 +52,6 @@ AnsiString TMainForm::HandlePostCaptureChoice(bool& saveimage, bool& restoreapp,
     return "keep";
 }
 
-TBitmap* TMainForm::StartRedBoxPicker(bool objectMode, int width, int height) {
-    pending::Record("TMainForm::StartRedBoxPicker", objectMode, width, height);
-    RestorePostCaptureNormalness();
-    MessageBeep(0);
-    return nullptr;
-}
-
 bool TMainForm::StartObjectCaptureWizard() {
     pending::Record("TMainForm::StartObjectCaptureWizard");
     RestorePostCaptureNormalness();

@@ -6,10 +6,9 @@
 #include "platform/imaging/IERender.h"
 #include "platform/imaging/ImageEnView.h"
 #include "vector/TImageEnVideoView.h"
+#include "vector/ievect.h"
 
 void TMainForm::SetupCloseupView() { pending::Record("TMainForm::SetupCloseupView"); }
-
-void TMainForm::RemoveOrphanObjectFiles() { pending::Record("TMainForm::RemoveOrphanObjectFiles"); }
 
 void TMainForm::ApplyAutoFitMode() { pending::Record("TMainForm::ApplyAutoFitMode"); }
 
@@ -32,8 +31,6 @@ void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"
 void TMainForm::TBXItemSelectNormalClick(TObject* Sender) {
     pending::Record("TMainForm::TBXItemSelectNormalClick", Sender);
 }
-
-void TMainForm::RemovePaintLayersAndObjects() { pending::Record("TMainForm::RemovePaintLayersAndObjects"); }
 
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
 
@@ -76,11 +73,25 @@ void TMainForm::UpdateSelectionInfo(bool flag) { pending::Record("TMainForm::Upd
 
 void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
 
+void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
+
+void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit) {
+    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit);
+}
+
+void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
+    pending::Record("TMainForm::ApplyObjectAntialiasOption", static_cast<TObject*>(view));
+}
+
+void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::ScheduleUpdateSmoothing"); }
+
+void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
+
+void TMainForm::UpdateImageSizeStatus(bool recompute) { pending::Record("TMainForm::UpdateImageSizeStatus", recompute); }
+
 void TMainForm::DeselectAll() { pending::Record("TMainForm::DeselectAll"); }
 
 void TMainForm::ClearPixelUnderCursor() { pending::Record("TMainForm::ClearPixelUnderCursor"); }
-
-void TMainForm::UpdateImageSizeStatus(bool full) { pending::Record("TMainForm::UpdateImageSizeStatus", full); }
 
 void TMainForm::SetStatusText(const AnsiString& text, int panel) {
     pending::Record("TMainForm::SetStatusText", text, panel);
@@ -95,8 +106,6 @@ bool TMainForm::WarnIfNoSelection() {
     pending::Record("TMainForm::WarnIfNoSelection");
     return pending::Answer("TMainForm::WarnIfNoSelection", !ImageEnWin->Selected());
 }
-
-void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::ScheduleUpdateSmoothing"); }
 
 void TMainForm::DoUpdateSmoothing() { pending::Record("TMainForm::DoUpdateSmoothing"); }
 

@@ -118,3 +118,8 @@ bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
 void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
     pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
 }
+void TMainForm::CopySaveParamsFromEditor(TImageEnView* view) {
+    pending::Record("TMainForm::CopySaveParamsFromEditor", static_cast<TObject*>(view));
+}
+
+void TMainForm::EnsureMinimumBitDepthForSave(TIOParams&) { pending::Record("TMainForm::EnsureMinimumBitDepthForSave"); }

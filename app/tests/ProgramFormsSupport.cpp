@@ -5,6 +5,7 @@
 #include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "capturectl/MiniCapOptionsForm.h"
+#include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/VidCapForm.h"
@@ -59,6 +60,7 @@ void FreeForm(T*& form) {
 }  // namespace
 
 void FreeProgramForms() {
+    FreeForm(WindowsObjectPickerForm);
     FreeForm(ShotForm);
     FreeForm(CombineImagesForm);
     FreeForm(ManualScrollForm);

@@ -55,9 +55,9 @@ TEST_F(SidePanel, NameOnlyMarkFollowsWhatChanged) {
     MainForm->LoadingFile = true;
     MainForm->NameEdit->SetText("loaded");
     MainForm->LoadingFile = false;
-    MainForm->FieldsSetByProgram = true;
+    MainForm->SettingFieldsByProgram = true;
     MainForm->RichEdit->SetText("filled");
-    MainForm->FieldsSetByProgram = false;
+    MainForm->SettingFieldsByProgram = false;
     EXPECT_FALSE(pending::WasCalled("TMainForm::SetDirty"));
 }
 
@@ -196,13 +196,15 @@ TEST_F(SidePanel, OpenImageSwitchesToItsFolderAndAsksForTheFile) {
     PendingOpenImageFile = "";
 }
 
-TEST_F(SidePanel, NewFileNameIsEmptyWhenNoNameIsFree) {
+TEST_F(SidePanel, WithNoFileOpenTheNameIsANewOneWithTheDefaultExtension) {
     StartProgram();
     MainForm->CurrentFile = "/pictures/a.png";
     EXPECT_EQ(MainForm->GetCurrentOrNewFileName(), "/pictures/a.png");
     MainForm->CurrentFile = "";
-    EXPECT_EQ(MainForm->GetCurrentOrNewFileName(), "");
-    EXPECT_TRUE(pending::WasCalled("TMainForm::BuildUniqueFilename"));
+    const std::string name = MainForm->GetCurrentOrNewFileName().str();
+    ASSERT_GT(name.size(), 4u);
+    EXPECT_EQ(name.substr(name.size() - 4), ".png");
+    EXPECT_NE(name.find("Screenshot"), std::string::npos) << name;
 }
 
 }  // namespace

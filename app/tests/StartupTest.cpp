@@ -179,7 +179,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         // the other forms, in their order
         "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
-        "TMiniCapOptionsForm::TMiniCapOptionsForm", "TThumbnailerForm::TThumbnailerForm",
+        "TThumbnailerForm::TThumbnailerForm",
         "TPostCapture2Form::TPostCapture2Form", "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
         "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
         "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
@@ -197,11 +197,11 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
         "TMainForm::ApplyBrowserSortIfChanged",
-        "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",
+        "TMainForm::SetupCloseupView",   "TMainForm::GetScreenshotPath",
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
         "TMainForm::GetScreenshotPath", "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
-        "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback", "TMainForm::RemovePaintLayersAndObjects",
+        "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
         "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetDirty",
         "TMainForm::UpdateImageSizeStatus",
