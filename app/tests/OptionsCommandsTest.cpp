@@ -202,8 +202,10 @@ TEST_F(OptionsCommands, ButtonsHandOverToTheirParts) {
     o->ButtonEditThumbnailOptions->Click();
     EXPECT_EQ(pending::LastArguments("TThumbnailerForm::Execute"), "40, 30");
 
+    pending::ClearCalls();
     o->ButtonRemoveOrphanPbjects->Click();
-    EXPECT_TRUE(pending::WasCalled("TMainForm::RemoveOrphanObjectFiles"));
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::GetScreenshotPath"})
+        << "the sweep looks at the screenshot folder";
 
     pending::ClearCalls();
     o->EditToolsMenuButton->Click();
