@@ -39,22 +39,18 @@ extern AnsiString PendingOpenImageFile;
 
 namespace {
 
-class OptionsCommands : public ProgramFormsTest {
+class OptionsCommands : public OptionsFormTest {
 protected:
     void SetUp() override {
-        ProgramFormsTest::SetUp();
-        StartShown();
-        o = OptionsForm;
-        pending::ClearCalls();
+        OptionsFormTest::SetUp();
         folder_ = fs::temp_directory_path() / "options-commands";
         fs::create_directories(folder_ / "shots");
         fs::create_directories(folder_ / "faves one");
     }
     void TearDown() override {
-        if (o->Visible()) o->Hide();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
-        ProgramFormsTest::TearDown();
+        OptionsFormTest::TearDown();
     }
     std::string Folder(const char* name) const { return (folder_ / name).string(); }
     // The folder picker (a modal form of its own) chooses folder, or is cancelled.
@@ -80,7 +76,6 @@ protected:
         return texts;
     }
 
-    TOptionsForm* o = nullptr;
     fs::path folder_;
 };
 
@@ -207,8 +202,10 @@ TEST_F(OptionsCommands, ButtonsHandOverToTheirParts) {
     o->ButtonEditThumbnailOptions->Click();
     EXPECT_EQ(pending::LastArguments("TThumbnailerForm::Execute"), "40, 30");
 
+    pending::ClearCalls();
     o->ButtonRemoveOrphanPbjects->Click();
-    EXPECT_TRUE(pending::WasCalled("TMainForm::RemoveOrphanObjectFiles"));
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::GetScreenshotPath"})
+        << "the sweep looks at the screenshot folder";
 
     pending::ClearCalls();
     o->EditToolsMenuButton->Click();

@@ -27,24 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OptionsDialog : public ProgramFormsTest {
+class OptionsDialog : public OptionsFormTest {
 protected:
-    void SetUp() override {
-        ProgramFormsTest::SetUp();
-        StartShown();
-        o = OptionsForm;
-        pending::ClearCalls();
-    }
-    void TearDown() override {
-        if (o->Visible()) o->Hide();
-        ProgramFormsTest::TearDown();
-    }
     TTabSheet* Page(const char* name) { return static_cast<TTabSheet*>(o->FindComponent(name)); }
     void ShowPage(const char* name) { o->TreeConnector->OptionTree_PageControlChangeForce(Page(name)); }
     int Count(const std::vector<std::string>& members, const std::string& member) {
         return int(std::count(members.begin(), members.end(), member));
     }
-    TOptionsForm* o = nullptr;
 };
 
 // Apply reaches the main window but not the store: Cancel brings the option and the window

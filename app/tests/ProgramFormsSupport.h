@@ -74,6 +74,18 @@ private:
     IUpdateCheckUi* previousUpdateUi_ = nullptr;
 };
 
+class TOptionsForm;
+
+// The program started and shown, the options dialog at hand as o (hidden again at the end);
+// the journal starts empty.
+class OptionsFormTest : public ProgramFormsTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TOptionsForm* o = nullptr;
+};
+
 // Frees the program's forms that exist, the main form last-but-not-saving as the entry does.
 void FreeProgramForms();
 // The whole content of a file; empty when it cannot be read.
