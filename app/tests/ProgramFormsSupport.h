@@ -58,6 +58,9 @@ protected:
     void WriteSettings(const std::string& text);
     // The forms with the settings text, through start-up to its end; the journal then empty.
     void StartProgram(const std::string& settings = "");
+    // Settings that keep the main window on screen and out of the tray.
+    static constexpr const char* kShownSettings =
+        "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
     // The members the pending journal recorded since the last call, in order.
     std::vector<std::string> TakeJournal();
 

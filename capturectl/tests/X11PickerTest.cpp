@@ -86,8 +86,10 @@ TEST_F(X11Picker, TheFrameFollowsTheWindowUnderThePointer) {
     uitest::WaitUntil([] { return false; }, 400);
     EXPECT_EQ(Frame(p), onB);
 
+    // Ending the pick restores the main window's normal state, screenshot-window placement included.
+    MainForm->NormalBrowserParent = nullptr;
     p->AbortItemClick(nullptr);
-    ASSERT_TRUE(uitest::WaitUntil([&] { return !p->Visible() && pending::WasCalled("TMainForm::UpdateShotFormPlacement"); }));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !p->Visible() && MainForm->NormalBrowserParent != nullptr; }));
 }
 
 TEST_F(X11Picker, RightCtrlPressAndReleaseCapturesOnce) {
@@ -97,14 +99,17 @@ TEST_F(X11Picker, RightCtrlPressAndReleaseCapturesOnce) {
     TWindowsObjectPickerForm* p = WindowsObjectPickerForm;
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(uitest::WaitUntil([&] { return Frame(p) == Outside(a); }, 5000));
-    pending::ClearCalls();
+    int captures = 0;
+    MainForm->ZIDScreenCapture->OnCapture = TNotifyEvent::FromFunction([&](TObject*) { ++captures; });
     Desk().KeyEvent(desktop::VK_RCONTROL, true);
     Desk().KeyEvent(desktop::VK_RCONTROL, false);
-    ASSERT_TRUE(uitest::WaitUntil([&] { return pending::WasCalled("TMainForm::ProcessNewImage"); }, 5000));
-    ASSERT_TRUE(uitest::WaitUntil([&] { return !p->Visible(); }, 5000));
+    const bool captured = uitest::WaitUntil([&] { return captures > 0; }, 5000);
+    const bool closed = uitest::WaitUntil([&] { return !p->Visible(); }, 5000);
     uitest::WaitUntil([] { return false; }, 500);
-    const auto members = pending::Members();
-    EXPECT_EQ(std::count(members.begin(), members.end(), "TMainForm::ProcessNewImage"), 1);
+    MainForm->ZIDScreenCapture->OnCapture = TNotifyEvent(MainForm, &TMainForm::ZIDScreenCaptureCapture);
+    ASSERT_TRUE(captured);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(captures, 1);
 }
 
 // Ctrl+right-click inside the frame opens the menu 8 pixels right of the pointer; the first
