@@ -588,6 +588,7 @@ public:
     // The monitor report's text, one line each ending "\r\n".
     AnsiString MonitorReportText();
     void TBXItemDebugInfoClick(TObject* Sender);
+    void TBItemDebugTestAlphaMergeClick(TObject* Sender);
 
     // -- Not built yet (MainFormPending.cpp).
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
