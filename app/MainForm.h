@@ -871,7 +871,6 @@ public:
     // Starts a configured outside program with a file or folder ("$$1" in the command stands
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
-    void CopySaveParamsFromEditor(TImageEnView* view);
     void EnsureMinimumBitDepthForSave(TIOParams& params);
 
     bool LoadAnImageFile(const AnsiString& path, bool forceReload);
@@ -888,6 +887,31 @@ public:
     bool IsCurrentScreenshotFolder(const AnsiString& folder);
     bool SwitchToScreenshotFolder(const AnsiString& folder, bool flag);
 
+    // -- The file comment, compression and save parameters (MainFormFileComment.cpp).
+    // The comment: the memo ("\n" as "\r\n"), then the "[PVM]actwin,x1,y1,x2,y2;" key line
+    // when a region is stored and key lines are wanted, trimmed; into FileComment.
+    bool BuildFileComment(bool withKeyLines, bool withMemo);
+    void SetCommentFields(TImageEnView* view, const AnsiString& text);
+    void WriteFileComment(TImageEnView* view, bool withKeyLines);
+    AnsiString GetImageComment(TImageEnView* view);
+    void ReadFileComment(TImageEnView* view);
+    // Key lines of FileComment into ActiveRegion, the rest into the memo.
+    bool ParseFileComment();
+    bool ParseKeyLine(const AnsiString& line);
+    // position: the slider's 1..10, -1 for the option's own.
+    void ApplyCompressionSettings(TImageEnView* view, int position);
+    bool FileTypeKeepsAlpha(const AnsiString& fileName);
+    void CopySaveParamsFromEditor(TImageEnView* view);
+
+    // -- Writing an image file (MainFormSaveImage.cpp).
+    // True, after telling the user when asked, when the editor holds no image (1 x 1 at most).
+    bool ReportIfNoImage(bool tell);
+    // True when written, and when the user cancelled the Save Copy As dialog.
+    bool SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImage, bool skipObjectFile, bool cropToSelection,
+                         bool selectInBrowser);
+    // The Save Copy As dialog (purpose: the folder memory's tag); true with the chosen name.
+    bool PromptSaveAsFilename(const AnsiString& purpose, TImageEnView* view, AnsiString& fileName);
+
     // -- Path services (MainFormPathServices.cpp).
     // An empty path is no folder; a network path ("//server/...") counts without a test when
     // trustUnc.
@@ -903,6 +927,7 @@ public:
 
     // -- Not built yet (editor/MainFormPending.cpp).
     void SetupCloseupView();
+    void CopySelectionToView(TImageEnView* source, TImageEnView* target);
     void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
     void LeaveObjectMode();
     void TBXItemSelectNormalClick(TObject* Sender);

@@ -26,6 +26,10 @@ void TMainForm::SetViewDpi(TImageEnView* view, int dpiX, int dpiY) {
     pending::Record("TMainForm::SetViewDpi", view, dpiX, dpiY);
 }
 
+void TMainForm::CopySelectionToView(TImageEnView* source, TImageEnView* target) {
+    pending::Record("TMainForm::CopySelectionToView", source, target);
+}
+
 void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
 
 void TMainForm::TBXItemSelectNormalClick(TObject* Sender) {

@@ -118,8 +118,10 @@ bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
 void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
     pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
 }
-void TMainForm::CopySaveParamsFromEditor(TImageEnView* view) {
-    pending::Record("TMainForm::CopySaveParamsFromEditor", static_cast<TObject*>(view));
-}
-
 void TMainForm::EnsureMinimumBitDepthForSave(TIOParams&) { pending::Record("TMainForm::EnsureMinimumBitDepthForSave"); }
+
+// The dialog answers "cancelled" until it is built.
+bool TMainForm::PromptSaveAsFilename(const AnsiString& purpose, TImageEnView* view, AnsiString& fileName) {
+    pending::Record("TMainForm::PromptSaveAsFilename", purpose, static_cast<TObject*>(view), fileName);
+    return pending::Answer("TMainForm::PromptSaveAsFilename", false);
+}

@@ -92,7 +92,7 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
         EXPECT_EQ(Editor()->LayersCount(), 2);
         EXPECT_EQ(Image()->GetAlpha(3, 3), 0);
     }
-    EXPECT_TRUE(pending::WasCalled("TMainForm::CopySaveParamsFromEditor"));
+    EXPECT_TRUE(pending::WasCalled("TMainForm::SetViewDpi"));  // the editor's save parameters came along
     EXPECT_TRUE(pending::WasCalled("TMainForm::DetachObjectsFromLayers"));
     EXPECT_FALSE(pending::WasCalled("TMainForm::ApplyObjectAntialiasOption"));
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,45 +58,64 @@ bool SyncFolderOf(const std::string& path)
     return dir.get() >= 0 && ::fsync(dir.get()) == 0;
 }
 
-// durable: the copy's bytes reach the disk before it counts as made.
-bool Copy(const AnsiString& from, const AnsiString& to, bool failIfExists, bool durable)
+bool fail(AnsiString* error, const std::string& text, int err = 0)
 {
-    if (from.IsEmpty() || to.IsEmpty()) return false;
+    if (error) *error = AnsiString(err ? text + ": " + std::strerror(err) : text);
+    return false;
+}
+
+// durable: the copy's bytes reach the disk before it counts as made.
+bool Copy(const AnsiString& from, const AnsiString& to, bool failIfExists, bool durable, AnsiString* error)
+{
+    if (from.IsEmpty() || to.IsEmpty()) return fail(error, "no file name given");
     Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat src {};
-    if (in.get() < 0 || fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode)) return false;
+    if (in.get() < 0 || fstat(in.get(), &src) != 0) return fail(error, "cannot read '" + from.str() + "'", errno);
+    if (!S_ISREG(src.st_mode)) return fail(error, "'" + from.str() + "' is not a regular file");
     // Opening the source itself for writing would truncate it.
     struct stat dst {};
     const bool existed = ::stat(to.c_str(), &dst) == 0;
-    if (existed && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return false;
+    if (existed && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
+        return fail(error, "'" + from.str() + "' and '" + to.str() + "' are one file");
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
     Fd out(::open(to.c_str(), flags, src.st_mode & 07777));
-    if (out.get() < 0) return false;
+    if (out.get() < 0) return fail(error, "cannot create '" + to.str() + "'", errno);
     bool ok = copyBytes(in.get(), out.get());
+    int err = ok ? 0 : errno;
     if (ok) {
         fchmod(out.get(), src.st_mode & 07777);
-        const timespec times[2] = {{0, UTIME_OMIT}, src.st_mtim};
+        // Both dates: the browser and the archive sort by them.
+        const timespec times[2] = {src.st_atim, src.st_mtim};
         futimens(out.get(), times);
-        if (durable) ok = ::fsync(out.get()) == 0;
+        if (durable && ::fsync(out.get()) != 0) {
+            ok = false;
+            err = errno;
+        }
     }
-    ok = out.close() && ok;
+    if (!out.close() && ok) {
+        ok = false;
+        err = errno;
+    }
     // A half-written new file is worse than none.
     if (!ok && !existed) ::unlink(to.c_str());
-    return ok;
+    return ok || fail(error, "cannot copy '" + from.str() + "' to '" + to.str() + "'", err);
 }
 
 }  // namespace
 
-bool CopyFile(const AnsiString& from, const AnsiString& to, bool failIfExists)
+bool CopyFile(const AnsiString& from, const AnsiString& to, bool failIfExists, AnsiString* error)
 {
-    return Copy(from, to, failIfExists, false);
+    if (error) *error = AnsiString();
+    return Copy(from, to, failIfExists, false, error);
 }
 
-bool MoveFile(const AnsiString& from, const AnsiString& to)
+bool MoveFile(const AnsiString& from, const AnsiString& to, AnsiString* error)
 {
-    if (from.IsEmpty() || to.IsEmpty()) return false;
+    if (error) *error = AnsiString();
+    if (from.IsEmpty() || to.IsEmpty()) return fail(error, "no file name given");
     struct stat st {};
-    if (::lstat(from.c_str(), &st) != 0) return false;
+    if (::lstat(from.c_str(), &st) != 0) return fail(error, "cannot find '" + from.str() + "'", errno);
+    const std::string what = "cannot move '" + from.str() + "' to '" + to.str() + "'";
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     int err = errno;
     if (err == EINVAL || err == ENOSYS) {
@@ -107,23 +127,25 @@ bool MoveFile(const AnsiString& from, const AnsiString& to)
         if (S_ISREG(st.st_mode)) {
             if (::link(from.c_str(), to.c_str()) == 0) {
                 if (::unlink(from.c_str()) == 0) return true;
+                err = errno;
                 ::unlink(to.c_str());
-                return false;
+                return fail(error, what, err);
             }
-            if (errno == EEXIST) return false;
+            if (errno == EEXIST) return fail(error, what, EEXIST);
         }
         struct stat target {};
-        if (::lstat(to.c_str(), &target) == 0) return false;
+        if (::lstat(to.c_str(), &target) == 0) return fail(error, what, EEXIST);
         if (::rename(from.c_str(), to.c_str()) == 0) return true;
         err = errno;
     }
-    if (err != EXDEV || !S_ISREG(st.st_mode)) return false;
+    if (err != EXDEV || !S_ISREG(st.st_mode)) return fail(error, what, err);
     // To another file system: the source goes only once its copy is safely on disk, or a
     // crash could leave neither.
-    if (!Copy(from, to, true, true)) return false;
+    if (!Copy(from, to, true, true, error)) return false;
     if (!SyncFolderOf(to.str()) || ::unlink(from.c_str()) != 0) {
+        err = errno;
         ::unlink(to.c_str());
-        return false;
+        return fail(error, what, err);
     }
     SyncFolderOf(from.str());
     return true;

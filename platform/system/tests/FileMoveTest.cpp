@@ -2,6 +2,7 @@
 // before the only other copy goes. fsync is watched here: this program's definition stands
 // in for the C library's and passes every call on.
 #include "platform/system/FileOps.h"
+#include "platform/system/FileTime.h"
 
 #include "platform/core/tests/ScratchDir.h"
 
@@ -99,6 +100,39 @@ TEST(FileOps, AMoveToAnotherFileSystemFlushesTheCopyBeforeTheSourceGoes)
     EXPECT_FALSE(MoveFile(from, to));
     EXPECT_EQ(ScratchDir::Read(to), "pixels");
     EXPECT_EQ(ScratchDir::Read(from), "new");
+}
+
+TEST(FileOps, AMoveToAnotherFileSystemKeepsTimesAndPermissionsAndLeavesTheSourceOnFailure)
+{
+    ScratchDir dir;
+    OtherFileSystem other(dir.File(""));
+    if (other.Path().empty()) GTEST_SKIP() << "no second file system beside TMPDIR";
+    const std::string from = other.Path() + "/shot.png", to = dir.File("shot.png");
+    ScratchDir::Write(from, "pixels");
+    chmod(from.c_str(), 0604);
+    const FILETIME access = UnixTimeToFileTime(1000000000, 0), write = UnixTimeToFileTime(1100000000, 0);
+    WriteFileTimes(from, access, write);
+    ASSERT_TRUE(MoveFile(from, to));
+    TFileTimes t;
+    ASSERT_TRUE(ReadFileTimes(to, t));
+    EXPECT_EQ(FileTimeToUInt64(t.LastAccess), FileTimeToUInt64(access));
+    EXPECT_EQ(FileTimeToUInt64(t.LastWrite), FileTimeToUInt64(write));
+    struct stat st {};
+    ASSERT_EQ(stat(to.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+
+    // A target folder that cannot take the copy: the source stays and the reason is told.
+    ScratchDir::Write(from, "again");
+    const std::string locked = dir.File("locked");
+    mkdir(locked.c_str(), 0500);
+    AnsiString why;
+    const bool moved = MoveFile(from, locked + "/shot.png", &why);
+    chmod(locked.c_str(), 0700);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(moved);
+        EXPECT_FALSE(why.IsEmpty());
+        EXPECT_EQ(ScratchDir::Read(from), "again");
+    }
 }
 
 }  // namespace

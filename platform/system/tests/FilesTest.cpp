@@ -80,22 +80,26 @@ TEST(FileTime, FileAgePacksLocalTimeInTwoSecondSteps)
     EXPECT_EQ(FileAge(dir.Path()), -1);
 }
 
-TEST(FileOps, CopyKeepsWriteTimeAndNeverTruncatesItsSource)
+TEST(FileOps, CopyKeepsBothTimesAndNeverTruncatesItsSource)
 {
     ScratchDir dir;
     const std::string a = dir.File("a"), b = dir.File("b");
     ScratchDir::Write(a, "payload");
     chmod(a.c_str(), 0640);
-    WriteFileTimes(a, FILETIME(), UnixTimeToFileTime(1100000000, 0));
+    WriteFileTimes(a, UnixTimeToFileTime(1000000000, 0), UnixTimeToFileTime(1100000000, 0));
     ScratchDir::Write(b, "old and longer");
 
-    EXPECT_FALSE(CopyFile(a, b, true));
+    AnsiString why;
+    EXPECT_FALSE(CopyFile(a, b, true, &why));
+    EXPECT_NE(why.str().find("File exists"), std::string::npos) << why.str();
     EXPECT_EQ(ScratchDir::Read(b), "old and longer");
-    ASSERT_TRUE(CopyFile(a, b, false));
-    EXPECT_EQ(ScratchDir::Read(b), "payload");
-    TFileTimes t;
+    ASSERT_TRUE(CopyFile(a, b, false, &why));
+    EXPECT_TRUE(why.IsEmpty());
+    TFileTimes t;  // before reading the copy, which may touch its access time
     ReadFileTimes(b, t);
+    EXPECT_EQ(ScratchDir::Read(b), "payload");
     EXPECT_EQ(FileTimeToUInt64(t.LastWrite), FileTimeToUInt64(UnixTimeToFileTime(1100000000, 0)));
+    EXPECT_EQ(FileTimeToUInt64(t.LastAccess), FileTimeToUInt64(UnixTimeToFileTime(1000000000, 0)));
     struct stat st {};
     stat(b.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -113,7 +117,9 @@ TEST(FileOps, MoveNeverReplacesAnExistingTarget)
     ScratchDir dir;
     ScratchDir::Write(dir.File("a"), "A");
     ScratchDir::Write(dir.File("b"), "B");
-    EXPECT_FALSE(MoveFile(dir.File("a"), dir.File("b")));
+    AnsiString why;
+    EXPECT_FALSE(MoveFile(dir.File("a"), dir.File("b"), &why));
+    EXPECT_NE(why.str().find("File exists"), std::string::npos) << why.str();
     EXPECT_EQ(ScratchDir::Read(dir.File("b")), "B");
     EXPECT_TRUE(MoveFile(dir.File("a"), dir.File("c")));
     EXPECT_FALSE(exists(dir.File("a")));

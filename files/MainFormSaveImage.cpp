@@ -1,0 +1,111 @@
+// Writing the editor's image to one file: a flattened render with the objects drawn in, the
+// comment and compression in its save parameters, and the object file beside it.
+#include "app/MainForm.h"
+
+#include "app/OptionsForm.h"
+#include "platform/core/Exceptions.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Dialogs.h"
+#include "util/Hxutils_mini.h"
+#include "util/ui/RtColorPicker.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <exception>
+
+bool TMainForm::ReportIfNoImage(bool tell) {
+    TIEBitmap* image = ImageEnWin->IEBitmap();
+    if (image->Width() > 1 || image->Height() > 1) return false;
+    if (tell) {
+        Beep();
+        ShowMessageGuarded("There is no image to save.\r\n\r\nWhy not take a screenshot or create a blank new file "
+                           "before you try saving anything?");
+    }
+    return true;
+}
+
+bool TMainForm::SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImage, bool skipObjectFile,
+                                bool cropToSelection, bool selectInBrowser) {
+    if (ReportIfNoImage(true)) {
+        SetDirty(false);
+        return false;
+    }
+    SavingImage = true;
+    LastSavedFile = "";
+    ImageEnWin->SetEnabled(false);
+    ImageEnWin->SetLayersCurrent(0);
+    ImageEnWin->IO()->Params.ImageIndex = 0;
+
+    TOptionsForm* o = OptionsForm;
+    const TColor background = o->ColorBackgroundSave->ActiveColor();
+    const bool flatten = (saveCopyAs && o->CheckBoxFlattenBackgroundSaveAs->Checked()) ||
+                         o->CheckBoxFlattenBackgroundAlways->Checked() ||
+                         (!saveCopyAs && o->CheckBoxFlattenBackgroundSaveStd->Checked() && !plainImage) ||
+                         (!saveCopyAs && !FileTypeKeepsAlpha(path));
+    const bool firstFlatten = flatten || saveCopyAs;
+
+    bool ok = false;
+    TImageEnVect* render = nullptr;
+    // Whatever a codec throws, the editor comes back and the save is over.
+    auto finish = [&] {
+        if (render) render->IEBitmap()->FreeImage();
+        ImageEnWin->Show();
+        ImageEnWin->SetEnabled(true);
+        SavingImage = false;
+    };
+    try {
+        render = RenderFlattenedView(background, plainImage, firstFlatten, false);
+        if (firstFlatten) FlattenOntoBackground(render, true);
+        if (cropToSelection && ImageEnWin->Selected()) {
+            CopySelectionToView(ImageEnWin, render);
+            if (render->Selected()) render->Proc()->CropSel();
+        }
+        render->IO()->Params.Assign(ImageEnWin->IO()->Params);
+
+        WriteFileComment(render, !o->CheckBoxDontSaveFileMetaInfo->Checked());
+        ApplyCompressionSettings(render, -1);
+        CopySaveParamsFromEditor(render);
+        if (saveCopyAs) {
+            AnsiString chosen = GetCurrentOrNewFileName();
+            if (!PromptSaveAsFilename("defaultout", render, chosen)) {
+                finish();
+                return true;
+            }
+            path = chosen;
+            if (SaveAsClearMetaDataFlag) ResetImageInfoParams(render);
+            if (o->CheckBoxObjectsNotWhenSaveAs->Checked()) skipObjectFile = true;
+            LastSavedFile = path;
+        }
+        if (flatten != firstFlatten) RenderObjectsIntoView(render, background, plainImage, flatten, false);
+        EnsureMinimumBitDepthForSave(render->IO()->Params);
+        render->IO()->SaveToFile(path);
+        LastSavedFile = path;
+        ok = !render->IO()->Aborting();
+    } catch (const Exception& e) {
+        ShowMessageGuarded("ERROR Saving file: " + e.Message);
+        ok = false;
+    } catch (const std::exception& e) {
+        ShowMessageGuarded("ERROR Saving file: " + AnsiString(e.what()));
+        ok = false;
+    }
+    if (!ok) LastSavedFile = "";
+    if (render) render->IEBitmap()->FreeImage();
+    render = nullptr;
+
+    if (ok && !skipObjectFile) {
+        const AnsiString objectPath = path + ".objects";
+        if (HasObjectsOrPaint())
+            ok = SaveObjectFile(objectPath);
+        else if (HX_FileExists(objectPath))
+            Hxb_DeleteFileOrRecycle(objectPath, true);  // a stale object file never outlives its objects
+    }
+    finish();
+    if (selectInBrowser) RequestFileHighlight_Select(path, true);
+    if (ok) {
+        UpdateFileSizeText(LastSavedFile);
+        UpdateImageSizeStatus(false);
+    }
+    ChangeToProgramFolder();
+    return ok;
+}

@@ -1,0 +1,123 @@
+// Writing the editor's image to a file: flattening by type and option, the comment in the
+// file, the object file beside it (written, or a stale one sent to the trash), and a write
+// that throws leaving the editor usable.
+#include "app/OptionsForm.h"
+#include "editor/tests/EditorFixture.h"
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/system/Trash.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "util/ui/RtColorPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr TRGB kRed{255, 0, 0}, kGreen{0, 255, 0};
+
+class SaveImage : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        // Red with one half-transparent pixel; green is the save background.
+        ShowImage(12, 8, 0x0000FF);
+        Image()->SetAlpha(2, 3, 128);
+        OptionsForm->ColorBackgroundSave->SetActiveColor(0x00FF00);
+    }
+    // The saved file as loaded: its top-left pixel and the half-transparent one.
+    std::pair<TRGB, uint8_t> Loaded(const std::string& path) {
+        TIEBitmap bitmap;
+        TImageEnIO io(&bitmap);
+        EXPECT_TRUE(io.LoadFromFile(path.c_str())) << path;
+        return {bitmap.GetPixels(2, 3), bitmap.GetAlpha(2, 3)};
+    }
+};
+
+TEST_F(SaveImage, TypesWithoutAlphaAndTheOptionFlattenOntoTheSaveColour) {
+    struct Case {
+        const char* name;
+        bool flattenStd;
+        bool keepsAlpha;
+    } cases[] = {{"a.png", false, true}, {"b.png", true, false}, {"c.bmp", false, false}, {"d.tif", false, true}};
+    for (const Case& c : cases) {
+        OptionsForm->CheckBoxFlattenBackgroundSaveStd->SetChecked(c.flattenStd);
+        const std::string path = dir_.File(c.name);
+        ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false)) << c.name;
+        EXPECT_EQ(MainForm->LastSavedFile.str(), path);
+        const auto [pixel, alpha] = Loaded(path);
+        if (c.keepsAlpha) {
+            EXPECT_EQ(alpha, 128) << c.name;
+        } else {
+            EXPECT_EQ(alpha, 255) << c.name;
+            // Half red, half green.
+            EXPECT_NEAR(pixel.r, 127, 2) << c.name;
+            EXPECT_NEAR(pixel.g, 128, 2) << c.name;
+        }
+    }
+    EXPECT_FALSE(MainForm->SavingImage);
+    EXPECT_TRUE(Editor()->Enabled());
+}
+
+TEST_F(SaveImage, TheObjectFileFollowsTheObjects) {
+    const std::string path = dir_.File("shot.png");
+    AddBox(1, 1, 5, 5, clBlue);
+    ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+    EXPECT_TRUE(std::filesystem::exists(path + ".objects"));
+    Editor()->RemoveAllObjects();
+    ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+    EXPECT_FALSE(std::filesystem::exists(path + ".objects"));
+    EXPECT_TRUE(std::filesystem::exists(GetTrashFolder().str() + "/files/shot.png.objects"));
+    // Skipping the object file leaves one alone.
+    ScratchDir::Write(path + ".objects", "kept");
+    ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, true, false, false));
+    EXPECT_EQ(ScratchDir::Read(path + ".objects"), "kept");
+}
+
+TEST_F(SaveImage, TheCommentGoesIntoTheFile) {
+    MainForm->SetFileMemoText("memo text");
+    MainForm->ActiveRegion[0] = 1;
+    MainForm->ActiveRegion[3] = 4;
+    pending::SetAnswer("TMainForm::HasActiveRegion", true);
+    const std::string path = dir_.File("c.jpg");
+    ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+    TIEBitmap bitmap;
+    TImageEnIO io(&bitmap);
+    ASSERT_TRUE(io.LoadFromFile(path.c_str()));
+    EXPECT_EQ(io.Params.EXIF_ImageDescription.str(), "memo text\r\n[PVM]actwin,1,0,0,4;");
+    OptionsForm->CheckBoxDontSaveFileMetaInfo->SetChecked(true);
+    ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+    ASSERT_TRUE(io.LoadFromFile(path.c_str()));
+    EXPECT_EQ(io.Params.EXIF_ImageDescription.str(), "memo text");
+}
+
+// Any exception inside the write, of the class library or not, is reported and the editor
+// comes back.
+TEST_F(SaveImage, AThrowingWriteIsReportedAndLeavesTheEditorUsable) {
+    for (bool classLibrary : {true, false}) {
+        pending::SetFailure("TMainForm::EnsureMinimumBitDepthForSave", "The disk is full", classLibrary);
+        uitest::ScriptMessageBoxes({mrOk});
+        const std::string path = dir_.File("fail.png");
+        EXPECT_FALSE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+        EXPECT_FALSE(MainForm->SavingImage);
+        EXPECT_TRUE(Editor()->Enabled());
+        EXPECT_TRUE(MainForm->LastSavedFile.IsEmpty());
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
+        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(), "ERROR Saving file: The disk is full");
+        pending::Reset();
+    }
+}
+
+TEST_F(SaveImage, NoImageIsReportedAndNothingWritten) {
+    ShowImage(1, 1, 0);
+    uitest::ScriptMessageBoxes({mrOk});
+    const std::string path = dir_.File("none.png");
+    EXPECT_FALSE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
+    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str().rfind("There is no image to save.", 0), 0u);
+}
+
+}  // namespace
