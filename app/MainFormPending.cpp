@@ -67,3 +67,5 @@ bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
     pending::Record("TMainForm::ConfirmAndDeleteFiles", count, recycle);
     return pending::Answer("TMainForm::ConfirmAndDeleteFiles", false);
 }
+
+void TMainForm::ContentsItemClick(TObject* Sender) { pending::Record("TMainForm::ContentsItemClick", Sender); }

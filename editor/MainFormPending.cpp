@@ -86,3 +86,8 @@ void TMainForm::SetStatusText(const AnsiString& text, int panel) {
 }
 
 void TMainForm::CopyEntireImageToClipboard() { pending::Record("TMainForm::CopyEntireImageToClipboard"); }
+
+bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
+    pending::Record("TMainForm::CopyViewToClipboard", view);
+    return pending::Answer("TMainForm::CopyViewToClipboard", false);
+}

@@ -512,8 +512,10 @@ TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
         << "an open wizard without a running capture is not interrupted";
 
     PostCapture2Form->Show();
+    PostCapture2Form->ChosenKeyword = "";
     MainForm->CancelCurrentOperation();
-    EXPECT_TRUE(pending::WasCalled("TPostCapture2Form::DoHideCloseForm"));
+    EXPECT_FALSE(PostCapture2Form->Visible());
+    EXPECT_EQ(PostCapture2Form->ChosenKeyword, "close");
 
     pending::SetAnswer("TScrollingCaptureForm::IsCaptureRunning", true);
     ScrollingCaptureForm->Show();
@@ -521,7 +523,7 @@ TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
     MainForm->CancelCurrentOperation();
     EXPECT_FALSE(ScrollingCaptureForm->Visible());
     EXPECT_EQ(ScrollingCaptureForm->InterruptionReason(), "Canceled by user.");
-    EXPECT_FALSE(pending::WasCalled("TPostCapture2Form::DoHideCloseForm"));
+    EXPECT_FALSE(PostCapture2Form->Visible()) << "the dialog was not shown again";
 
     pending::SetAnswer("TManualScrollForm::IsActive", true);
     pending::ClearCalls();

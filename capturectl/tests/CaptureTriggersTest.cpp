@@ -353,11 +353,11 @@ TEST_F(CaptureTriggers, TheUploadEntryClosesAShowingPostCaptureDialog) {
     Start();
     PostCapture2Form->Show();
     MainForm->PostCapZuploadClick(nullptr);
-    EXPECT_EQ(pending::LastArguments("TPostCapture2Form::CloseAndReturn"), "\"zupload\"");
-    PostCapture2Form->Hide();
-    pending::ClearCalls();
+    EXPECT_EQ(PostCapture2Form->ChosenKeyword, "zupload");
+    EXPECT_FALSE(PostCapture2Form->Visible());
+    PostCapture2Form->ChosenKeyword = "";
     MainForm->PostCapZuploadClick(nullptr);
-    EXPECT_FALSE(pending::WasCalled("TPostCapture2Form::CloseAndReturn"));
+    EXPECT_EQ(PostCapture2Form->ChosenKeyword, "") << "a hidden dialog is left alone";
 }
 
 }  // namespace
