@@ -12,6 +12,7 @@
 #include "capturectl/NewImageRun.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/tests/PostCaptureDriver.h"
+#include "capturectl/tests/RecordedOutput.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
@@ -62,14 +63,6 @@ class NewImagePipeline : public ProgramFormsTest {
 protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
-        previousSound_ = SetSoundDataPlayer([this](const TSoundData& d) {
-            played_.push_back(d);
-            return true;
-        });
-        previousBox_ = SetMessageBoxHandler([this](const TMessageBoxRequest& r) {
-            boxes_.push_back(r);
-            return 1;
-        });
         CreateForms();
         WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
                       "MinimizeTrayCheckBox.Checked=False\n");
@@ -88,8 +81,6 @@ protected:
     }
     void TearDown() override {
         FreeProgramForms();
-        SetMessageBoxHandler(previousBox_);
-        SetSoundDataPlayer(previousSound_);
         ProgramFormsTest::TearDown();
     }
     void Run(TBitmap* b, const char* source = "ZIDScreenCapture", bool stayHidden = false, int dpiX = -1,
@@ -116,12 +107,9 @@ protected:
     }
 
     HWND target_ = 0;
-    std::vector<TSoundData> played_;
-    std::vector<TMessageBoxRequest> boxes_;
-
-private:
-    TSoundDataPlayer previousSound_;
-    TMessageBoxHandler previousBox_;
+    RecordedOutput recorded_;
+    std::vector<TSoundData>& played_ = recorded_.played;
+    std::vector<TMessageBoxRequest>& boxes_ = recorded_.boxes;
 };
 
 // ---- Acceptance ------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "capturectl/CaptureSound.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/tests/PostCaptureDriver.h"
+#include "capturectl/tests/RecordedOutput.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEBitmap.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-using Steps = std::deque<std::function<void()>>;
+using Steps = std::deque<PostCaptureStep>;
 
 struct Flags {
     bool saveimage = false, restoreapp = true, popcopypath = true, popcopyfile = true, popthumbnail = false,
@@ -46,19 +47,7 @@ class PostCaptureDialog : public ProgramFormsTest {
 protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
-        previousSound_ = SetSoundDataPlayer([this](const TSoundData& d) {
-            played_.push_back(d);
-            return true;
-        });
-        previousBox_ = SetMessageBoxHandler([this](const TMessageBoxRequest& r) {
-            boxes_.push_back(r);
-            return 1;
-        });
-        CreateForms();
-        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
-                      "MinimizeTrayCheckBox.Checked=False\n");
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
+        StartShown();
         OptionsForm->OnCaptureRadio->SetItemIndex(2);
         PostCapture2Form->ImageEnView->IEBitmap()->Allocate(6, 4);
         pending::Reset();
@@ -66,8 +55,6 @@ protected:
     void TearDown() override {
         PostCaptureChoiceRunning = false;
         FreeProgramForms();
-        SetMessageBoxHandler(previousBox_);
-        SetSoundDataPlayer(previousSound_);
         ProgramFormsTest::TearDown();
     }
     // One run of the dialog with the steps; answers the keyword that ended it.
@@ -92,12 +79,9 @@ protected:
         };
     }
 
-    std::vector<TSoundData> played_;
-    std::vector<TMessageBoxRequest> boxes_;
-
-private:
-    TSoundDataPlayer previousSound_;
-    TMessageBoxHandler previousBox_;
+    RecordedOutput recorded_;
+    std::vector<TSoundData>& played_ = recorded_.played;
+    std::vector<TMessageBoxRequest>& boxes_ = recorded_.boxes;
 };
 
 // ---- The keyword table ----------------------------------------------------------------------
@@ -397,6 +381,20 @@ TEST_F(PostCaptureDialog, TheClipboardItemsChooseByTheirTag) {
                                     : item->Tag() == 1 ? "copyfilenameclipboard"
                                                        : "copyfileshellclipboard");
     }
+}
+
+TEST_F(PostCaptureDialog, TheFitSettingIsKeptAndTheButtonTagResetAfterALoad) {
+    TPostCapture2Form* d = PostCapture2Form;
+    d->CheckBoxAutoFit->SetChecked(false);
+    EXPECT_FALSE(d->ImageEnView->AutoShrink());
+    d->TBXButtonClipboardMenuButton->SetTag(2);
+    ASSERT_TRUE(MainForm->SaveSettings());
+    const std::string saved = ReadFileText((MainForm->ConfigFolder + "Pictavo.ini").str());
+    EXPECT_NE(saved.find("[PostCapture2Form.rsPropSaver1]"), std::string::npos);
+    d->CheckBoxAutoFit->SetChecked(true);
+    ASSERT_TRUE(MainForm->LoadSettings());
+    EXPECT_FALSE(d->CheckBoxAutoFit->Checked());
+    EXPECT_EQ(d->TBXButtonClipboardMenuButton->Tag(), 0);
 }
 
 // ---- Options, the after-capture list and the tray -------------------------------------------

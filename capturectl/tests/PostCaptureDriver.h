@@ -1,6 +1,7 @@
 #pragma once
 // Drives the post-capture dialog while its waiting loop runs: each step runs on a timer tick
-// once the dialog waits (shown, nothing chosen), one step per pass. A dialog still waiting
+// once the dialog waits (shown, nothing chosen), each at least its delay after the one before.
+// A dialog still waiting
 // when the steps are used up is closed after a deadline, and the test fails, so no test hangs.
 
 #include "capturectl/PostCapture2Form.h"
@@ -11,11 +12,20 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <type_traits>
 #include <utility>
+
+struct PostCaptureStep {
+    PostCaptureStep(std::function<void()> f, int delayMs = 0) : Action(std::move(f)), DelayMs(delayMs) {}
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&>>>
+    PostCaptureStep(F f) : Action(std::move(f)) {}
+    std::function<void()> Action;
+    int DelayMs = 0;
+};
 
 class PostCaptureDriver {
 public:
-    explicit PostCaptureDriver(std::deque<std::function<void()>> steps) : steps_(std::move(steps)) {
+    explicit PostCaptureDriver(std::deque<PostCaptureStep> steps) : steps_(std::move(steps)) {
         timer_ = new TTimer(nullptr);
         timer_->SetInterval(15);
         timer_->OnTimer = TNotifyEvent(this, &PostCaptureDriver::Tick);
@@ -31,20 +41,22 @@ private:
     void Tick(TObject*) {
         TPostCapture2Form* f = PostCapture2Form;
         if (!f || !f->Visible() || !f->ChosenKeyword.IsEmpty()) return;
+        const auto now = std::chrono::steady_clock::now();
         if (!steps_.empty()) {
-            auto step = std::move(steps_.front());
+            if (now - idleSince_ < std::chrono::milliseconds(steps_.front().DelayMs)) return;
+            auto step = std::move(steps_.front().Action);
             steps_.pop_front();
-            idleSince_ = std::chrono::steady_clock::now();
             step();
+            idleSince_ = std::chrono::steady_clock::now();
             return;
         }
-        if (std::chrono::steady_clock::now() - idleSince_ > std::chrono::seconds(5)) {
+        if (now - idleSince_ > std::chrono::seconds(5)) {
             ADD_FAILURE() << "the post-capture dialog still waits after the last step";
             f->CloseAndReturn("close");
         }
     }
 
-    std::deque<std::function<void()>> steps_;
+    std::deque<PostCaptureStep> steps_;
     TTimer* timer_ = nullptr;
     std::chrono::steady_clock::time_point idleSince_ = std::chrono::steady_clock::now();
 };
