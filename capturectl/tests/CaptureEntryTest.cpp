@@ -14,6 +14,7 @@
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/WinPickerForm.h"
+#include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
@@ -165,6 +166,7 @@ protected:
 
     RecordingSteps steps_;
     HWND target_ = 0;
+    PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
 
 private:
     ICaptureSteps* previousSteps_ = nullptr;

@@ -9,6 +9,7 @@
 #include "capturectl/CaptureModes.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Application.h"
@@ -72,6 +73,8 @@ protected:
             if (key == std::pair<uint32_t, uint8_t>{modifiers, virtualKey}) return id;
         return 0;
     }
+
+    PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
 };
 
 TEST_F(CaptureTriggers, TheChoiceListGivesModesAndStoresTheirNames) {

@@ -31,6 +31,11 @@ public:
         timer_->OnTimer = TNotifyEvent(this, &PostCaptureDriver::Tick);
         timer_->SetEnabled(true);
     }
+    // A standing answer: every time the dialog waits it gets the keyword (as from the
+    // Enter key with "keep"), for tests whose captures only pass through it.
+    explicit PostCaptureDriver(const AnsiString& standing) : PostCaptureDriver(std::deque<PostCaptureStep>{}) {
+        standing_ = standing;
+    }
     ~PostCaptureDriver() { delete timer_; }
     PostCaptureDriver(const PostCaptureDriver&) = delete;
     PostCaptureDriver& operator=(const PostCaptureDriver&) = delete;
@@ -41,6 +46,10 @@ private:
     void Tick(TObject*) {
         TPostCapture2Form* f = PostCapture2Form;
         if (!f || !f->Visible() || !f->ChosenKeyword.IsEmpty()) return;
+        if (!standing_.IsEmpty()) {
+            f->ChosenKeyword = standing_;
+            return;
+        }
         const auto now = std::chrono::steady_clock::now();
         if (!steps_.empty()) {
             if (now - idleSince_ < std::chrono::milliseconds(steps_.front().DelayMs)) return;
@@ -57,6 +66,7 @@ private:
     }
 
     std::deque<PostCaptureStep> steps_;
+    AnsiString standing_;
     TTimer* timer_ = nullptr;
     std::chrono::steady_clock::time_point idleSince_ = std::chrono::steady_clock::now();
 };
