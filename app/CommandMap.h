@@ -112,6 +112,7 @@ private:
 // Each folder's registration of the handlers its subsystem builds.
 void RegisterAppCommands(TCommandRegistry& registry);
 void RegisterCaptureCommands(TCommandRegistry& registry);  // capturectl/CaptureCommands.cpp
+void RegisterEditorCommands(TCommandRegistry& registry);   // editor/EditorCommands.cpp
 
 // The registry of every folder, made once (or the one a test put in its place).
 const TCommandRegistry& CommandRegistry();

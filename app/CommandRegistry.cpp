@@ -58,6 +58,7 @@ const TCommandRegistry& CommandRegistry() {
         TCommandRegistry r;
         RegisterAppCommands(r);
         RegisterCaptureCommands(r);
+        RegisterEditorCommands(r);
         return r;
     }();
     return replacement ? *replacement : registry;
@@ -79,6 +80,17 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("Item_HideMainWindowClick", &TMainForm::Item_HideMainWindowClick);
     r.Add("TBItem_MinimizeClick", &TMainForm::TBItem_MinimizeClick);
     r.Add("ItemUpdateClick", &TMainForm::ItemUpdateClick);
+    // View and zoom, the pixel colour and the help file.
+    r.Add("TBItem_View50pClick", &TMainForm::TBItem_View50pClick);
+    r.Add("Viewat100ItemClick", &TMainForm::Viewat100ItemClick);
+    r.Add("TBItem_View200pClick", &TMainForm::TBItem_View200pClick);
+    r.Add("ZoomtoSelectionItemClick", &TMainForm::ZoomtoSelectionItemClick);
+    r.Add("ViewtoFitItemClick", &TMainForm::ViewtoFitItemClick);
+    r.Add("FitWidthItemClick", &TMainForm::FitWidthItemClick);
+    r.Add("FitHeightItemClick", &TMainForm::FitHeightItemClick);
+    r.Add("ItemAdjustToViewClick", &TMainForm::ItemAdjustToViewClick);
+    r.Add("TBItemCopyPixelColorToClipboardClick", &TMainForm::TBItemCopyPixelColorToClipboardClick);
+    r.Add("ContentsItemClick", &TMainForm::ContentsItemClick);
     // Capture, scan and tray commands.
     r.Add("GrabscreenshotofentireWorkspaceMClick", &TMainForm::GrabscreenshotofentireWorkspaceMClick);
     r.Add("GrabscreenshotofcurrentScreenMClick", &TMainForm::GrabscreenshotofcurrentScreenMClick);

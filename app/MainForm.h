@@ -39,11 +39,15 @@ class TacWavPlayer;
 enum TResampleFilter : uint8_t;
 
 class TacAppAutoRun;
+class TButton;
 class TCheckBox;
 class TComboBox;
+class TIOParams;
+class TStream;
 class TImageList;
 class TEdit;
 class THotKeyManager;
+class TMenuItem;
 class TFontDialog;
 class TImageEnIO;
 class TImageEnVect;
@@ -68,6 +72,8 @@ class TTBXSpinEditItem;
 class TTBXSubmenuItem;
 class TTBXToolbar;
 class TStatusBar;
+class TStatusPanel;
+class TWinControl;
 class TTabSheet;
 class TTimer;
 class TTrackBar;
@@ -445,6 +451,87 @@ public:
     // Once; later calls do nothing.
     void DoShutdown();
 
+    // -- View and zoom commands (MainFormZoom.cpp). The view's zoom is in percent.
+    TCheckBox* AutoFitCheckBox = nullptr;  // "AutoFit": the view fits large images
+    TLabel* acLabel_Zoom50 = nullptr;      // the quick zoom labels, by caption
+    TLabel* acLabelView100 = nullptr;
+    TLabel* acLabel_Zoom200 = nullptr;
+    TLabel* acLabel_Stretch = nullptr;
+    TLabel* acLabel_Fit = nullptr;
+    TLabel* acLabel_SelectZoom = nullptr;
+    TTimer* TimerUpdateSmoothing = nullptr;         // 300 ms, disabled
+    TTimer* TimerUpdateCloseupSelection = nullptr;  // 250 ms, disabled
+    TTimer* TimerUpdatePixel = nullptr;             // 50 ms, disabled
+    // False while the program moves ZoomTrackBar itself, so the move is not a user zoom.
+    bool ZoomTrackBarFollows = false;
+    bool ZoomPanelDragging = false;  // between a press on the zoom panel and its release
+    // The pixel under the cursor: the last mouse position over the editor (client pixels),
+    // its colour and its text ("#RRGGBB", then "  (alpha)" when not opaque).
+    int LastEditorMouseX = 0, LastEditorMouseY = 0;
+    TColor LastPixelColor = clBlack;
+    AnsiString LastPixelText;
+    void SetZoomPercent(double percent);
+    void ZoomByFactor(double factor);
+    void RequestSmoothingUpdate();
+    void CopyPixelColorToClipboard();
+    void TBItem_View50pClick(TObject* Sender);
+    void Viewat100ItemClick(TObject* Sender);
+    void TBItem_View200pClick(TObject* Sender);
+    void ZoomtoSelectionItemClick(TObject* Sender);
+    void ViewtoFitItemClick(TObject* Sender);
+    void FitWidthItemClick(TObject* Sender);
+    void FitHeightItemClick(TObject* Sender);
+    void ViewtoStretchItemClick(TObject* Sender);
+    void acLabelViewQuickClick(TObject* Sender);
+    void ZoomTrackBarChange(TObject* Sender);
+    void ZoomLevelPanelMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ZoomLevelPanelMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ZoomLevelPanelMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ZoomLevelPanelExit(TObject* Sender);
+    void ZoomLevelLabelDblClick(TObject* Sender);
+    void ZoomLevelPanelClick(TObject* Sender);
+    void Panel_ImageZoomLabelsResize(TObject* Sender);
+    void ImageEnWinMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled);
+    void ItemAdjustToViewClick(TObject* Sender);
+    void TimerUpdateSmoothingTimer(TObject* Sender);
+    void TimerUpdateCloseupSelectionTimer(TObject* Sender);
+    void TimerUpdatePixelTimer(TObject* Sender);
+    void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
+    void TBItemCopyPixelColorToClipboardClick(TObject* Sender);
+
+    // -- Side panel, search bar, zoom display and the standalone screenshot window
+    //    (MainFormSidePanel.cpp).
+    TComboBox* ComboBoxSearch = nullptr;  // on PanelSearch; the filter text
+    TButton* ButtonSearchClear = nullptr; // "Clear search"
+    AnsiString SearchText;        // trimmed, without its leading "~"
+    bool SearchInverted = false;  // the filter text began with "~"
+    TWinControl* NormalBrowserParent = nullptr;  // PanelThumbFile's parent in the normal layout
+    void NameEditChange(TObject* Sender);
+    void RichEditChange(TObject* Sender);
+    void NameEditKeyPress(TObject* Sender, char& Key);
+    void RichEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    bool SaveChangesIfModified();
+    AnsiString GetCurrentOrNewFileName();
+    void ContentsItemClick(TObject* Sender);
+    void TBItem_ColorAdjustGoClick(TObject* Sender);
+    void acSplitterPanelFileSideBarResize(TObject* Sender);
+    void scFontComboBox_TextDropDown(TObject* Sender);
+    void scFontComboBox_TextExit(TObject* Sender);
+    void ToggleSearchBar();
+    void SetSearchText(const AnsiString& text);
+    void SetSearchFilter(const AnsiString& text, bool force);
+    void SyncZoomControls(bool moveBar);
+    void UpdateZoomLabel();
+    void ApplyToolbarButtonChecklist();
+    AnsiString BrowseForScreenshotFolder();
+    AnsiString ChooseScreenshotFolder(bool alsoSetOption);
+    void OpenImageFileDialog();
+    bool CombineWithImageFile(const AnsiString& file);
+    bool IsShotFormEnabled();
+    void UpdateShotFormPlacement();
+    void CloseShotForm();
+    bool ShowEffectsPreview();
+    void ZeroActiveRegion();
     // -- Capture, scan and tray commands (MainFormCaptureCommands.cpp).
     // Lets the menu go from the screen (150 ms, no events handled), names the capture and
     // starts it.
@@ -504,28 +591,22 @@ public:
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
     void CopyFileToClipboardPopMenuClick(TObject* Sender);
     void ShellListWindowProc(TObject* Sender);
-    void UpdateZoomLabel();
     void DetachObjectsFromLayers(TImageEnView* view);
-    void ZeroActiveRegion();
-    void SyncZoomControls(bool refresh);
-    void UpdateShotFormPlacement();
-    void ContentsItemClick(TObject* Sender);
 
     // Commands and services the new-image pipeline calls.
     void ButtonCopyPathClipboardClick(TObject* Sender);
     void MakeThumbnail();
-    void ViewtoFitItemClick(TObject* Sender);
-    void ZoomtoSelectionItemClick(TObject* Sender);
     void TBItemInvertColorsClick(TObject* Sender);
     void TBItemAutoCropClick(TObject* Sender);
     void SelectAutoCropRect(int tolerance, TColor colour);
     void EnhanceScannedImage();
 
     void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
-    void ApplyToolbarButtonChecklist();
     void UpdateObjectAntiAliasSetting(bool forceOff);
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
+    void TBItemImageCorrectionToolClick(TObject* Sender);
+    void SelectCenteredRegion(int width, int height);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -574,6 +655,16 @@ public:
     bool CanRememberRegionForMode(int mode);
     // One size a line: "0x0" or the latest capture's size first, then the favourites.
     AnsiString BuildPresetRegionSizes(bool withZeroLine);
+    // One entry per preset line between after and before (see ClearMenuSection of
+    // app/MenuSections.h), captioned prefix + line.
+    void InsertPresetSizeMenuItems(TMenuItem* parent, TMenuItem* after, TMenuItem* before, const AnsiString& sizes,
+                                   const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex);
+    // The editor's digit keys: a centred region of preset index (0 is none).
+    void SelectPresetSizeRegionByIndex(int index);
+    void RefreshAfterDeselect();
+    // The red-box picker runs modeless and captures by itself: never a bitmap.
+    TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
+    void CallbackRedBoxDone(bool Cancelled);
 
     // -- Window capture (MainFormWindowCapture.cpp).
     bool AeroOptionsEnabled();
@@ -658,7 +749,6 @@ public:
     void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
     void FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
                                                 bool windowCapture);
-    TBitmap* StartRedBoxPicker(bool objectMode, int width, int height);
     bool StartObjectCaptureWizard();
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
@@ -780,9 +870,15 @@ public:
     void ClearBrowserSelection();
     AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
     void ResetImageInfoParams(TImageEnView* view);
+    void RequestRefresh();
+    void AutoSizeThumbnails();
+    // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
+    bool ExecuteOpenImageEnDialog(AnsiString& file);
     // Starts a configured outside program with a file or folder ("$$1" in the command stands
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
+    void CopySaveParamsFromEditor(TImageEnView* view);
+    void EnsureMinimumBitDepthForSave(TIOParams& params);
 
     bool LoadAnImageFile(const AnsiString& path, bool forceReload);
     // Services of the post-capture dialog's copy: true when accepted (path set).
@@ -823,7 +919,6 @@ public:
     void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
     void LeaveObjectMode();
     void TBXItemSelectNormalClick(TObject* Sender);
-    void RemovePaintLayersAndObjects();
     void ResetAlphaMask();
     TResampleFilter ResampleFilterFromIndex(int index);
     bool HasActiveRegion();
@@ -839,7 +934,42 @@ public:
     void UpdateSelectionInfo(bool flag);
     void SetStatusText(const AnsiString& text, int panel);
     void CopyEntireImageToClipboard();
+
+    // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
+    //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
+    int PaintLayerIndex = -1;        // the paint layer in ImageEnWin's layers, -1 none
+    int BackgroundObjectIndex = -1;  // the frame's bitmap object, -1 none
+    TComboBox* ComboBox_PaintMode = nullptr;  // the brush panel's blend list, when built
+    bool SaveObjectFile(const AnsiString& objectPath);
+    bool LoadObjectFile(const AnsiString& imagePath, const AnsiString& objectPath, bool useAgeRule);
+    void WriteObjectTrailer(TStream& stream);
+    bool ReadObjectTrailer(TStream& stream);
+    void WriteObjectTrailerTag(TStream& stream);
+    int ReadObjectTrailerTag(TStream& stream);
+
+    // -- The flattened render and flattening (MainFormRender.cpp).
+    TImageEnVect* ImageEnVectVect = nullptr;  // the render target, never shown
+    TImageEnVect* RenderFlattenedView(TColor colour, bool noObjects, bool flattenFirst, bool alphaFromObjects);
+    void RenderObjectsIntoView(TImageEnVect* target, TColor colour, bool noObjects, bool flattenFirst,
+                               bool alphaFromObjects);
+    void FlattenOntoBackground(TImageEnView* view, bool mergeLayers);
+    void FlattenObjects();
+    void RemovePaintLayersAndObjects();
+    void TBItemFlattenObjectsClick(TObject* Sender);
+    void TBItemMergeAlphaClick(TObject* Sender);
+    bool HasObjectsOrPaint();
+    bool HasObjects();
+
+    // -- Object files whose image is gone (MainFormOrphanObjects.cpp).
     void RemoveOrphanObjectFiles();
+
+    // -- The caption object (MainFormCaptionObject.cpp): a text box over the full width
+    //    that reaches the bottom edge; the highest handle when several do.
+    int FindCaptionObject();
+    AnsiString GetCaptionObjectText(int hobj);
+    bool RemoveCaptionObject(int hobj);
+
+    // -- Not built yet (editor/MainFormPending.cpp).
     void ApplyAutoFitMode();
     void UpdateNavigatorPage();
     void FillObjectPresetMenu();
@@ -847,9 +977,23 @@ public:
     void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
     void UpdateObjectSelectButton();
+    void FindBackgroundObject();
+    void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit);
+    void ApplyObjectAntialiasOption(TImageEnVect* view);
+    void ScheduleUpdateSmoothing();
+    void MergeAlphaWithBackground();
+    void UpdateImageSizeStatus(bool recompute);
     void DeselectAll();
     void ClearPixelUnderCursor();
-    void UpdateImageSizeStatus(bool full);
+    void DisableAutoFit();
+    // True (after telling the user) when there is no selection: the caller stops.
+    bool WarnIfNoSelection();
+    void DoUpdateSmoothing();
+    void UpdateCloseupSelection();
+    void UpdatePixelUnderCursor(int x, int y);
+    void UpdateCloseupPosition(int x, int y);
+    // Whether the Ctrl+C option used the key.
+    bool HandleCtrlC(Word& Key, TShiftState Shift);
     // The view's image with its alpha; false when nothing was copied.
     bool CopyViewToClipboard(TImageEnView* view);
 

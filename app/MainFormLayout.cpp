@@ -15,6 +15,9 @@
 #include "platform/graphics/Font.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/AppAutoRun.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/HotKeyManager.h"
@@ -40,6 +43,8 @@
 #include "util/ui/BrwsFldr.h"
 #include "util/ui/UserDlg.h"
 #include "vector/TImageEnVideoView.h"
+
+#include <tuple>
 
 namespace {
 
@@ -113,6 +118,7 @@ void TMainForm::BuildComponents() {
 
     // Views that never show: scratch images of the editor, the scanner and the objects.
     ivec = Make<TImageEnVect>(this, "ivec");
+    ImageEnVectVect = Make<TImageEnVect>(this, "ImageEnVectVect");
     ImageEnView_Temp2 = Make<TImageEnView>(this, "ImageEnView_Temp2");
     ImageEnViewScanner = Make<TImageEnView>(this, "ImageEnViewScanner");
 
@@ -234,6 +240,52 @@ void TMainForm::BuildComponents() {
     OnCloseQuery = TCloseQueryEvent(this, &TMainForm::FormCloseQuery);
     OnKeyDown = TKeyEvent(this, &TMainForm::FormKeyDown);
     OnKeyPress = TKeyPressEvent(this, &TMainForm::FormKeyPress);
+
+    // The zoom controls, the search bar and the side panel's fields.
+    AutoFitCheckBox = Make<TCheckBox>(this, "AutoFitCheckBox");
+    AutoFitCheckBox->SetCaption("AutoFit");
+    for (auto [label, name, caption] : {std::tuple{&acLabel_Zoom50, "acLabel_Zoom50", "50%"},
+                                        std::tuple{&acLabelView100, "acLabelView100", "100%"},
+                                        std::tuple{&acLabel_Zoom200, "acLabel_Zoom200", "200%"},
+                                        std::tuple{&acLabel_Stretch, "acLabel_Stretch", "STRETCH"},
+                                        std::tuple{&acLabel_Fit, "acLabel_Fit", "FIT"},
+                                        std::tuple{&acLabel_SelectZoom, "acLabel_SelectZoom", "SELECT"}}) {
+        *label = Make<TLabel>(this, name);
+        (*label)->SetCaption(caption);
+        (*label)->OnClick = TNotifyEvent(this, &TMainForm::acLabelViewQuickClick);
+    }
+    Panel_ImageZoomLabels->OnResize = TNotifyEvent(this, &TMainForm::Panel_ImageZoomLabelsResize);
+    for (auto [timer, name, interval, handler] :
+         {std::tuple{&TimerUpdateSmoothing, "TimerUpdateSmoothing", 300, &TMainForm::TimerUpdateSmoothingTimer},
+          std::tuple{&TimerUpdateCloseupSelection, "TimerUpdateCloseupSelection", 250,
+                     &TMainForm::TimerUpdateCloseupSelectionTimer},
+          std::tuple{&TimerUpdatePixel, "TimerUpdatePixel", 50, &TMainForm::TimerUpdatePixelTimer}}) {
+        *timer = Make<TTimer>(this, name);
+        (*timer)->SetInterval(interval);
+        (*timer)->SetEnabled(false);
+        (*timer)->OnTimer = TNotifyEvent(this, handler);
+    }
+    ZoomTrackBar->OnChange = TNotifyEvent(this, &TMainForm::ZoomTrackBarChange);
+    for (TControl* c : {static_cast<TControl*>(ZoomLevelPanel), static_cast<TControl*>(ZoomLevelLabel)}) {
+        c->OnMouseDown = TMouseEvent(this, &TMainForm::ZoomLevelPanelMouseDown);
+        c->OnMouseMove = TMouseMoveEvent(this, &TMainForm::ZoomLevelPanelMouseMove);
+        c->OnMouseUp = TMouseEvent(this, &TMainForm::ZoomLevelPanelMouseUp);
+    }
+    ZoomLevelPanel->OnMouseLeave = TNotifyEvent(this, &TMainForm::ZoomLevelPanelExit);
+    ZoomLevelPanel->OnClick = TNotifyEvent(this, &TMainForm::ZoomLevelPanelClick);
+    ZoomLevelLabel->OnDblClick = TNotifyEvent(this, &TMainForm::ZoomLevelLabelDblClick);
+    ImageEnWin->OnMouseWheel = TMouseWheelEvent(this, &TMainForm::ImageEnWinMouseWheel);
+    StatusBar->OnDrawPanel = TDrawPanelEvent(this, &TMainForm::StatusBarDrawPanel);
+    ComboBoxSearch = Make<TComboBox>(this, "ComboBoxSearch");
+    ButtonSearchClear = Make<TButton>(this, "ButtonSearchClear");
+    ButtonSearchClear->SetCaption("Clear search");
+    NameEdit->OnChange = TNotifyEvent(this, &TMainForm::NameEditChange);
+    NameEdit->OnKeyPress = TKeyPressEvent(this, &TMainForm::NameEditKeyPress);
+    RichEdit->OnChange = TNotifyEvent(this, &TMainForm::RichEditChange);
+    RichEdit->OnKeyDown = TKeyEvent(this, &TMainForm::RichEditKeyDown);
+    acSplitterPanelFileSideBar->OnResize = TNotifyEvent(this, &TMainForm::acSplitterPanelFileSideBarResize);
+    scFontComboBox_Text->OnDropDown = TNotifyEvent(this, &TMainForm::scFontComboBox_TextDropDown);
+    scFontComboBox_Text->OnCloseUp = TNotifyEvent(this, &TMainForm::scFontComboBox_TextExit);
 }
 
 // The menu bar on top; left the file side bar (the browser list above the name field, the
@@ -332,4 +384,20 @@ void TMainForm::LayoutWindow() {
     Panel_ImageZoomLabels->SetAlign(alBottom);
     ImageEnWin->SetParent(PanelMainContainer);
     ImageEnWin->SetAlign(alClient);
+    AutoFitCheckBox->SetParent(Panel_ImageZoomLabels);
+    AutoFitCheckBox->SetBounds(4, 1, 64, 16);
+    int left = 76;
+    for (TLabel* label : {acLabel_Zoom50, acLabelView100, acLabel_Zoom200, acLabel_Stretch, acLabel_Fit,
+                          acLabel_SelectZoom}) {
+        label->SetParent(Panel_ImageZoomLabels);
+        label->SetLeft(left);
+        label->SetTop(2);
+        left += label->Width() + 16;
+    }
+    ComboBoxSearch->SetParent(PanelSearch);
+    ComboBoxSearch->SetAlign(alClient);
+    ButtonSearchClear->SetParent(PanelSearch);
+    ButtonSearchClear->SetWidth(80);
+    ButtonSearchClear->SetAlign(alRight);
+    NormalBrowserParent = PanelThumbFile->Parent();
 }

@@ -29,9 +29,8 @@ int ClearMenuSection(TMenuItem* parent, TMenuItem* first, TMenuItem* last) {
     return s + 1;
 }
 
-void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* last, const AnsiString& text,
-                              const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex) {
-    int p = ClearMenuSection(parent, first, last);
+std::vector<std::string> MenuSectionLines(const AnsiString& text) {
+    std::vector<std::string> lines;
     const std::string all = text.str();
     size_t start = 0;
     while (start <= all.size()) {
@@ -42,7 +41,18 @@ void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* la
         // Memo texts end their lines with CR LF; the CR is no part of the entry.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '/') continue;
-        auto* item = CreateComponent<TTBXItem>(parent->Owner());
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* last, const AnsiString& text,
+                              const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex,
+                              TMenuItemMaker makeItem) {
+    int p = ClearMenuSection(parent, first, last);
+    for (const std::string& line : MenuSectionLines(text)) {
+        TMenuItem* item =
+            makeItem ? makeItem(parent->Owner()) : static_cast<TMenuItem*>(CreateComponent<TTBXItem>(parent->Owner()));
         item->SetCaption(prefix + AnsiString(line));
         item->SetTag(-1);
         item->SetImageIndex(imageIndex);

@@ -7,25 +7,15 @@
 
 void TMainForm::ShellListWindowProc(TObject* Sender) { pending::Record("TMainForm::ShellListWindowProc", Sender); }
 
-void TMainForm::UpdateZoomLabel() { pending::Record("TMainForm::UpdateZoomLabel"); }
-
 void TMainForm::DetachObjectsFromLayers(TImageEnView* view) { pending::Record("TMainForm::DetachObjectsFromLayers", view); }
-
-void TMainForm::ZeroActiveRegion() { pending::Record("TMainForm::ZeroActiveRegion"); }
-
-void TMainForm::SyncZoomControls(bool refresh) { pending::Record("TMainForm::SyncZoomControls", refresh); }
 
 void TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue) {
     pending::Record("TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange", Sender, AValue);
 }
 
-void TMainForm::ApplyToolbarButtonChecklist() { pending::Record("TMainForm::ApplyToolbarButtonChecklist"); }
-
 void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
     pending::Record("TMainForm::UpdateObjectAntiAliasSetting", forceOff);
 }
-
-void TMainForm::UpdateShotFormPlacement() { pending::Record("TMainForm::UpdateShotFormPlacement"); }
 
 // Nothing is saved yet: the exit goes on.
 void TMainForm::CopyPathToClipboardPopMenuClick(TObject* Sender) {
@@ -46,12 +36,6 @@ void TMainForm::ButtonCopyPathClipboardClick(TObject* Sender) {
 
 void TMainForm::MakeThumbnail() { pending::Record("TMainForm::MakeThumbnail"); }
 
-void TMainForm::ViewtoFitItemClick(TObject* Sender) { pending::Record("TMainForm::ViewtoFitItemClick", Sender); }
-
-void TMainForm::ZoomtoSelectionItemClick(TObject* Sender) {
-    pending::Record("TMainForm::ZoomtoSelectionItemClick", Sender);
-}
-
 void TMainForm::TBItemInvertColorsClick(TObject* Sender) { pending::Record("TMainForm::TBItemInvertColorsClick", Sender); }
 
 void TMainForm::TBItemAutoCropClick(TObject* Sender) { pending::Record("TMainForm::TBItemAutoCropClick", Sender); }
@@ -68,4 +52,10 @@ bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
     return pending::Answer("TMainForm::ConfirmAndDeleteFiles", false);
 }
 
-void TMainForm::ContentsItemClick(TObject* Sender) { pending::Record("TMainForm::ContentsItemClick", Sender); }
+void TMainForm::TBItemImageCorrectionToolClick(TObject* Sender) {
+    pending::Record("TMainForm::TBItemImageCorrectionToolClick", Sender);
+}
+
+void TMainForm::SelectCenteredRegion(int width, int height) {
+    pending::Record("TMainForm::SelectCenteredRegion", width, height);
+}

@@ -30,13 +30,6 @@ void TMainForm::FixupActiveWindowSelectionAfterCapture(int left, int top, int wi
                     windowCapture);
 }
 
-TBitmap* TMainForm::StartRedBoxPicker(bool objectMode, int width, int height) {
-    pending::Record("TMainForm::StartRedBoxPicker", objectMode, width, height);
-    RestorePostCaptureNormalness();
-    MessageBeep(0);
-    return nullptr;
-}
-
 bool TMainForm::StartObjectCaptureWizard() {
     pending::Record("TMainForm::StartObjectCaptureWizard");
     RestorePostCaptureNormalness();

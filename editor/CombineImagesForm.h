@@ -9,6 +9,10 @@ class TCombineImagesForm : public TForm {
     PICTAVO_CLASS(TCombineImagesForm)
 public:
     explicit TCombineImagesForm(TComponent* AOwner);
+    // Loads file and asks how to combine it; true when confirmed.
+    bool Execute(const AnsiString& file);
+    // Combines as confirmed; true when the image changed.
+    bool DoCombine();
 };
 
 extern TCombineImagesForm* CombineImagesForm;

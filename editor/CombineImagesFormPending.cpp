@@ -11,3 +11,13 @@ TCombineImagesForm::TCombineImagesForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("CombineImagesForm");
     pending::Record("TCombineImagesForm::TCombineImagesForm");
 }
+
+bool TCombineImagesForm::Execute(const AnsiString& file) {
+    pending::Record("TCombineImagesForm::Execute", file);
+    return pending::Answer("TCombineImagesForm::Execute", false);
+}
+
+bool TCombineImagesForm::DoCombine() {
+    pending::Record("TCombineImagesForm::DoCombine");
+    return pending::Answer("TCombineImagesForm::DoCombine", false);
+}

@@ -5,10 +5,10 @@
 #include "app/PendingJournal.h"
 #include "platform/imaging/IERender.h"
 #include "platform/imaging/ImageEnView.h"
+#include "vector/TImageEnVideoView.h"
+#include "vector/ievect.h"
 
 void TMainForm::SetupCloseupView() { pending::Record("TMainForm::SetupCloseupView"); }
-
-void TMainForm::RemoveOrphanObjectFiles() { pending::Record("TMainForm::RemoveOrphanObjectFiles"); }
 
 void TMainForm::ApplyAutoFitMode() { pending::Record("TMainForm::ApplyAutoFitMode"); }
 
@@ -31,8 +31,6 @@ void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"
 void TMainForm::TBXItemSelectNormalClick(TObject* Sender) {
     pending::Record("TMainForm::TBXItemSelectNormalClick", Sender);
 }
-
-void TMainForm::RemovePaintLayersAndObjects() { pending::Record("TMainForm::RemovePaintLayersAndObjects"); }
 
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
 
@@ -75,17 +73,54 @@ void TMainForm::UpdateSelectionInfo(bool flag) { pending::Record("TMainForm::Upd
 
 void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
 
+void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
+
+void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit) {
+    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit);
+}
+
+void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
+    pending::Record("TMainForm::ApplyObjectAntialiasOption", static_cast<TObject*>(view));
+}
+
+void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::ScheduleUpdateSmoothing"); }
+
+void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
+
+void TMainForm::UpdateImageSizeStatus(bool recompute) { pending::Record("TMainForm::UpdateImageSizeStatus", recompute); }
+
 void TMainForm::DeselectAll() { pending::Record("TMainForm::DeselectAll"); }
 
 void TMainForm::ClearPixelUnderCursor() { pending::Record("TMainForm::ClearPixelUnderCursor"); }
-
-void TMainForm::UpdateImageSizeStatus(bool full) { pending::Record("TMainForm::UpdateImageSizeStatus", full); }
 
 void TMainForm::SetStatusText(const AnsiString& text, int panel) {
     pending::Record("TMainForm::SetStatusText", text, panel);
 }
 
 void TMainForm::CopyEntireImageToClipboard() { pending::Record("TMainForm::CopyEntireImageToClipboard"); }
+
+void TMainForm::DisableAutoFit() { pending::Record("TMainForm::DisableAutoFit"); }
+
+// Nothing is said yet; the answer still stops the callers that need a selection.
+bool TMainForm::WarnIfNoSelection() {
+    pending::Record("TMainForm::WarnIfNoSelection");
+    return pending::Answer("TMainForm::WarnIfNoSelection", !ImageEnWin->Selected());
+}
+
+void TMainForm::DoUpdateSmoothing() { pending::Record("TMainForm::DoUpdateSmoothing"); }
+
+void TMainForm::UpdateCloseupSelection() { pending::Record("TMainForm::UpdateCloseupSelection"); }
+
+void TMainForm::UpdatePixelUnderCursor(int x, int y) { pending::Record("TMainForm::UpdatePixelUnderCursor", x, y); }
+
+void TMainForm::UpdateCloseupPosition(int x, int y) { pending::Record("TMainForm::UpdateCloseupPosition", x, y); }
+
+// The key is never used for the option's copy yet.
+bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift) {
+    (void)Shift;
+    pending::Record("TMainForm::HandleCtrlC", int(Key));
+    return pending::Answer("TMainForm::HandleCtrlC", false);
+}
 
 bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
     pending::Record("TMainForm::CopyViewToClipboard", view);

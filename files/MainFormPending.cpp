@@ -101,9 +101,28 @@ bool TMainForm::SelectAfterDelete() {
     return pending::Answer("TMainForm::SelectAfterDelete", false);
 }
 
+void TMainForm::RequestRefresh() { pending::Record("TMainForm::RequestRefresh"); }
+
+void TMainForm::AutoSizeThumbnails() { pending::Record("TMainForm::AutoSizeThumbnails"); }
+
+// The dialog answers "cancelled" until it is built; a test may answer with a file.
+AnsiString PendingOpenImageFile;
+
+bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
+    pending::Record("TMainForm::ExecuteOpenImageEnDialog");
+    if (!pending::Answer("TMainForm::ExecuteOpenImageEnDialog", false)) return false;
+    file = PendingOpenImageFile;
+    return true;
+}
+
 void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
     pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
 }
+void TMainForm::CopySaveParamsFromEditor(TImageEnView* view) {
+    pending::Record("TMainForm::CopySaveParamsFromEditor", static_cast<TObject*>(view));
+}
+
+void TMainForm::EnsureMinimumBitDepthForSave(TIOParams&) { pending::Record("TMainForm::EnsureMinimumBitDepthForSave"); }
 
 // Cancelled. A test may accept instead: the path is then the suggested name as given.
 bool TMainForm::PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,

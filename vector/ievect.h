@@ -346,6 +346,10 @@ public:
                      double zoomY);
     bool ObjAntialias() const { return objAntialias_; }
     void SetObjAntialias(bool v);
+    // Marks that the view draws its objects without anti-aliasing for speed while the user
+    // works; a final render gives it the saving quality first. Only a mark: drawing ignores it.
+    bool DrawsWithoutAntialias() const { return drawsWithoutAntialias_; }
+    void SetDrawsWithoutAntialias(bool v) { drawsWithoutAntialias_ = v; }
     TResampleFilter BitmapResampleFilter() const { return bitmapResampleFilter_; }
     void SetBitmapResampleFilter(TResampleFilter v);
     virtual void SetObjGraphicRender(bool v);
@@ -759,6 +763,7 @@ private:
     bool rulerQuoteHorizon_ = true;
     bool angleShowSmall_ = false;
     bool objAntialias_ = true;
+    bool drawsWithoutAntialias_ = false;
     bool allObjectsHidden_ = false;
     std::unique_ptr<TPicture> gripImage_;
     AnsiString lastObjectsError_;

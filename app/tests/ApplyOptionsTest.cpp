@@ -107,7 +107,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TMainForm::RefreshToolsMenu",
         "TOptionsForm::ApplyScannerFeatureVisibility",
         "TMainForm::RegisterStillImageLaunch",
-        "TMainForm::ApplyToolbarButtonChecklist",
         "TQuickCaptureForm::SyncWithOptions",
         "TMainForm::UpdateObjectAntiAliasSetting",
         "TMainForm::ApplyAutoFitMode",

@@ -5,6 +5,7 @@
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "editor/ShotForm.h"
 #include "platform/core/IniFiles.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
@@ -14,11 +15,14 @@
 #include "platform/ui/HotKey.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "storage/rsIniData.h"
 #include "util/Hxutils_shell.h"
+#include "vector/TImageEnVideoView.h"
+
 
 #include <gtest/gtest.h>
 
@@ -175,7 +179,9 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     pending::ClearCalls();
     Click("TBItemToggleShotFormTray");
     EXPECT_EQ(MainForm->TBItemToggleShotForm->Checked(), !shot);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateShotFormPlacement"));
+    EXPECT_EQ(MainForm->ImageEnWin->Parent() == ShotForm->PanelMain, !shot) << "the editor view follows the toggle";
+    Click("TBItemToggleShotFormTray");
+    EXPECT_EQ(MainForm->ImageEnWin->Parent() == ShotForm->PanelMain, shot);
 
     Click("TBItemScannerOptions");
     ASSERT_TRUE(OptionsForm->Visible());

@@ -5,6 +5,7 @@
 #include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "capturectl/MiniCapOptionsForm.h"
+#include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/VidCapForm.h"
@@ -59,6 +60,7 @@ void FreeForm(T*& form) {
 }  // namespace
 
 void FreeProgramForms() {
+    FreeForm(WindowsObjectPickerForm);
     FreeForm(ShotForm);
     FreeForm(CombineImagesForm);
     FreeForm(ManualScrollForm);
@@ -114,6 +116,14 @@ void ProgramFormsTest::StartShown() {
 void ProgramFormsTest::WriteSettings(const std::string& text) {
     ASSERT_TRUE(MainForm);
     WriteFileText((MainForm->ConfigFolder + "Pictavo.ini").str(), text);
+}
+
+void ProgramFormsTest::StartProgram(const std::string& settings) {
+    CreateForms();
+    WriteSettings(settings);
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    pending::ClearCalls();
 }
 
 std::vector<std::string> ProgramFormsTest::TakeJournal() {

@@ -36,6 +36,8 @@ protected:
     void StartShown();
     // Writes text as the settings file of the main form's configuration folder.
     void WriteSettings(const std::string& text);
+    // The forms with the settings text, through start-up to its end; the journal then empty.
+    void StartProgram(const std::string& settings = "");
     // The members the pending journal recorded since the last call, in order.
     std::vector<std::string> TakeJournal();
 

@@ -175,12 +175,11 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
         "TINIMenuStorage::SetFileName", "TMainForm::SetBrowserSelectEnabled",
-        "TMainForm::UpdateZoomLabel", "TMainForm::DetachObjectsFromLayers",
-        "TMainForm::ZeroActiveRegion", "ScaleComboBoxForDPI",
+        "TMainForm::DetachObjectsFromLayers", "ScaleComboBoxForDPI",
         // the other forms, in their order
         "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
-        "TMiniCapOptionsForm::TMiniCapOptionsForm", "TThumbnailerForm::TThumbnailerForm",
+        "TThumbnailerForm::TThumbnailerForm",
         "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
         "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
         "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
@@ -197,12 +196,12 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        "TMainForm::ApplyBrowserSortIfChanged", "TMainForm::SyncZoomControls",
-        "TMainForm::SetupCloseupView",   "TMainForm::RemoveOrphanObjectFiles",
+        "TMainForm::ApplyBrowserSortIfChanged",
+        "TMainForm::SetupCloseupView",   "TMainForm::GetScreenshotPath",
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
         "TMainForm::GetScreenshotPath", "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
-        "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback", "TMainForm::RemovePaintLayersAndObjects",
+        "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
         "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetDirty",
         "TMainForm::UpdateImageSizeStatus",

@@ -14,6 +14,7 @@
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/WinPickerForm.h"
+#include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
@@ -250,13 +251,20 @@ TEST_F(CaptureEntry, RegionModesUseTheLastRegionAndTheOverlayOptions) {
     EXPECT_EQ(MainForm->ZIDScreenCapture->ZoomBoxCount(), 12) << "rounded down to even";
     EXPECT_FALSE(MainForm->ZIDScreenCapture->FlagFullScreenCrosshairs());
 
-    // The red box chooses regions: the picker gets the fixed size (and, pending, ends it).
+    // The red box chooses regions: the picker shows in region mode with the fixed size and
+    // captures nothing yet.
     OptionsForm->RadioGroupRedBox->SetItemIndex(0);
     OptionsForm->NumberEditRegionSizeX->SetValue(640);
+    OptionsForm->NumberEditRegionSizeY->SetValue(480);
     MainForm->ScreenShot(capmode::fixedregion);
-    MainForm->ScreenShot(capmode::region);
     EXPECT_EQ(steps_.grabs.size(), 2u);
-    EXPECT_EQ(Count("TMainForm::StartRedBoxPicker"), 2);
+    ASSERT_NE(WindowsObjectPickerForm, nullptr);
+    EXPECT_TRUE(WindowsObjectPickerForm->Visible());
+    EXPECT_FALSE(WindowsObjectPickerForm->IsObjectMode());
+    int l, t, r, b;
+    WindowsObjectPickerForm->GetFrameRect(l, t, r, b);
+    EXPECT_EQ(r - l, 640);
+    EXPECT_EQ(b - t, 480);
 }
 
 TEST_F(CaptureEntry, DelayAndHidingDecideTheComponentDelay) {
@@ -441,6 +449,7 @@ TEST_F(CaptureEntry, TheCaptureStateSwapsTheTrayMenuAndPicture) {
     Start();
     ASSERT_TRUE(MainForm->MainPopupMenu && MainForm->PopupMenuMainTrayCancel) << "the command map made them";
     EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->MainPopupMenu);
+    MainForm->NormalBrowserParent = nullptr;
     MainForm->BeginCaptureState(5);
     EXPECT_TRUE(MainForm->CaptureInProgress);
     EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->PopupMenuMainTrayCancel);
@@ -449,7 +458,7 @@ TEST_F(CaptureEntry, TheCaptureStateSwapsTheTrayMenuAndPicture) {
     EXPECT_FALSE(MainForm->CaptureInProgress);
     EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->MainPopupMenu);
     EXPECT_EQ(TrayPicture(), 0);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateShotFormPlacement"));
+    EXPECT_NE(MainForm->NormalBrowserParent, nullptr) << "the screenshot window's placement was updated";
 }
 
 // The bar comes back only when it showed at the start and no timed auto-capture runs.
@@ -491,10 +500,11 @@ TEST_F(CaptureEntry, RestorePostCaptureNormalnessByTheAfterCaptureOption) {
         MainForm->lastcap = target_;
         ClearForeground();
         pending::ClearCalls();
+        MainForm->NormalBrowserParent = nullptr;
         MainForm->RestorePostCaptureNormalness();
         EXPECT_EQ(MainForm->Visible(), c.shownAfter);
         EXPECT_EQ(fake_->GetForegroundWindow() == target_, c.toLastcap);
-        EXPECT_EQ(pending::WasCalled("TMainForm::UpdateShotFormPlacement"), true);
+        EXPECT_NE(MainForm->NormalBrowserParent, nullptr) << "the screenshot window's placement was updated";
         EXPECT_FALSE(MainForm->MainHiddenAtCaptureStart);
         Finish();
     }
@@ -572,6 +582,35 @@ TEST_F(CaptureEntry, WhichCapturesMayReplaceTheLastRegion) {
             EXPECT_EQ(MainForm->CanRememberRegionForMode(mode), expected) << mode << restrict;
         }
     }
+}
+
+// The red box's capture item grabs the inside of its ring through the component; staying
+// open it grabs again, and the abort ends the capture state.
+TEST_F(CaptureEntry, TheRedBoxCapturesInsideItsRing) {
+    Start();
+    OptionsForm->RadioGroupRedBox->SetItemIndex(0);
+    OptionsForm->CheckBoxRedBoxStayOpen->SetChecked(true);
+    MainForm->ScreenShot(capmode::region);
+    TWindowsObjectPickerForm* p = WindowsObjectPickerForm;
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(MainForm->CaptureInProgress);
+    p->SetFrameRect(100, 50, 302, 152);
+    auto waitFor = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline) Application->ProcessMessages();
+        return done();
+    };
+    for (size_t n : {1u, 2u}) {
+        p->ItemCaptureObjectNowClick(nullptr);
+        ASSERT_TRUE(waitFor([&] { return steps_.grabs.size() == n; }));
+        EXPECT_EQ(steps_.grabs.back().Step, "CaptureSpecificRegionPure");
+        EXPECT_EQ(steps_.grabs.back().Args, (std::vector<int>{p->Left() + 101, p->Top() + 51, 200, 100}));
+        EXPECT_TRUE(p->Visible()) << "stays open";
+    }
+    p->AbortItemClick(nullptr);
+    ASSERT_TRUE(waitFor([] { return !MainForm->CaptureInProgress; }));
+    EXPECT_FALSE(p->Visible());
+    EXPECT_EQ(steps_.grabs.size(), 2u);
 }
 
 TEST_F(CaptureEntry, PresetSizesStartWithTheLatestCaptureSize) {

@@ -216,13 +216,13 @@ TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
     OptionsForm->ComboBoxBitDepth->SetItemIndex(1);
     auto b = Picture(6, 5, Content);
     MainForm->ImageEnWin->Proc()->SaveUndo();
+    for (int& side : MainForm->ActiveRegion) side = 3;
     Run(b.get(), "ObjectPicker");
+    for (int side : MainForm->ActiveRegion) EXPECT_EQ(side, 0) << "the old active region is gone";
     EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
-                      "TMainForm::LeaveObjectMode", "TMainForm::RemovePaintLayersAndObjects",
-                      "TMainForm::ResetAlphaMask", "TMainForm::ZeroActiveRegion"}),
+                      "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask"}),
               (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
-                                        "TMainForm::LeaveObjectMode", "TMainForm::RemovePaintLayersAndObjects",
-                                        "TMainForm::ResetAlphaMask", "TMainForm::ZeroActiveRegion",
+                                        "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask",
                                         "TMainForm::ConditionallySaveCurrentFile"}));
     TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
     ASSERT_EQ(shown->Width(), 6);

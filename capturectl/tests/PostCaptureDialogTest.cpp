@@ -155,7 +155,6 @@ TEST_F(PostCaptureDialog, ActionsReachTheirServices) {
     Flags f;
     RunDialog({Choose("copyclipboard"), Choose("help"), Choose("forum"), Choose("hidekeep")}, f);
     EXPECT_EQ(pending::LastArguments("TMainForm::CopyViewToClipboard"), "ImageEnView");
-    EXPECT_TRUE(pending::WasCalled("TMainForm::ContentsItemClick"));
     EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnView, 96, 96");
 }
 

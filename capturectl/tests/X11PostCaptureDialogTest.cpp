@@ -50,6 +50,15 @@ protected:
             },
             3000);
     }
+    // Asks again until the window manager gives it.
+    static bool MakeForeground(HWND wnd) {
+        return uitest::WaitUntil(
+            [wnd] {
+                Desk().DispatchEvents();
+                return Desk().GetForegroundWindow() == wnd || (Desk().SetForegroundWindow(wnd), false);
+            },
+            10000);
+    }
     bool Above(HWND wnd) {
         return uitest::WaitUntil([&] { return grabprobe::HasWmState(client_->get(), uint32_t(wnd), "_NET_WM_STATE_ABOVE"); },
                                  3000);
@@ -67,8 +76,7 @@ TEST_F(X11PostCaptureDialog, TakesTheForegroundOnceAndKeepsItsWindowThroughStyle
     spec.Client = TRect(50, 50, 350, 250);
     spec.Title = "other program";
     const HWND other = HWND(client_->MakeWindow(spec));
-    ASSERT_TRUE(Desk().SetForegroundWindow(other));
-    ASSERT_TRUE(Foreground(other));
+    ASSERT_TRUE(MakeForeground(other));
 
     TPostCapture2Form* d = PostCapture2Form;
     HWND dialog = 0;
@@ -86,13 +94,13 @@ TEST_F(X11PostCaptureDialog, TakesTheForegroundOnceAndKeepsItsWindowThroughStyle
                                       d->SetFormStyle(fsStayOnTop);
                                       aboveAgain = Above(dialog);
                                       sameWindow = d->Handle() == dialog;
-                                      Desk().SetForegroundWindow(other);
+                                      MakeForeground(other);
                                   },
                                   // Several passes later the other program still has it.
                                   PostCaptureStep(
                                       [&] {
                                           leftOtherAlone = Foreground(other);
-                                          Desk().SetForegroundWindow(MainForm->Handle());
+                                          MakeForeground(MainForm->Handle());
                                       },
                                       500),
                                   PostCaptureStep(

@@ -210,6 +210,8 @@ TEST_F(MainFormFiles, BlankImageOnASmallView) {
     MainForm->ImageEnWin->SetBounds(0, 0, 150, 300);
     MainForm->CurrentFile = "/x/a.png";
     MainForm->NameEdit->SetText("a");
+    MainForm->ImageEnWin->AddNewObject(iekBOX, TRect(1, 1, 5, 5), clRed);
+    MainForm->PaintLayerIndex = MainForm->ImageEnWin->LayersAdd();
     MainForm->ClearToNewBlankImage(true);
     EXPECT_EQ(MainForm->ImageEnWin->IEBitmap()->Width(), 32);
     EXPECT_EQ(MainForm->ImageEnWin->IEBitmap()->Height(), MainForm->ImageEnWin->ClientHeight() - 64);
@@ -217,7 +219,9 @@ TEST_F(MainFormFiles, BlankImageOnASmallView) {
     EXPECT_EQ(MainForm->DocumentKind, 0);
     EXPECT_EQ(MainForm->NameEdit->Text().str(), "");
     EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "false");
-    EXPECT_TRUE(pending::WasCalled("TMainForm::RemovePaintLayersAndObjects"));
+    EXPECT_EQ(MainForm->ImageEnWin->ObjectsCount(), 0);
+    EXPECT_EQ(MainForm->ImageEnWin->LayersCount(), 1);
+    EXPECT_EQ(MainForm->PaintLayerIndex, -1);
 
     MainForm->ClearToNewBlankImage(false);
     EXPECT_EQ(MainForm->ImageEnWin->IEBitmap()->Width(), 0);

@@ -5,6 +5,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/imaging/ProcArea.h"
 #include "platform/graphics/Resources.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
@@ -229,6 +230,36 @@ void TImageEnView::Fit(bool enlarge) {
     double z = std::min(100.0 * ClientWidth() / ImageWidth(), 100.0 * ClientHeight() / ImageHeight());
     if (!enlarge) z = std::min(z, 100.0);
     SetZoom(z);
+}
+
+void TImageEnView::FitToWidth() {
+    if (IsEmpty() || ClientWidth() <= 0) return;
+    SetZoom(100.0 * ClientWidth() / ImageWidth());
+}
+
+void TImageEnView::FitToHeight() {
+    if (IsEmpty() || ClientHeight() <= 0) return;
+    SetZoom(100.0 * ClientHeight() / ImageHeight());
+}
+
+void TImageEnView::ZoomSelection() {
+    if (!Selected() || ClientWidth() <= 0 || ClientHeight() <= 0) return;
+    const int w = SelX2() - SelX1() + 1, h = SelY2() - SelY1() + 1;
+    // Scroll bars that the new zoom brings take client space: fit once more within what is left.
+    for (int pass = 0; pass < 2; ++pass) {
+        const double z = std::min(100.0 * ClientWidth() / w, 100.0 * ClientHeight() / h);
+        if (pass == 0 || z < Zoom()) SetZoom(z);
+    }
+    const double cx = (SelX1() + w / 2.0) * Zoom() / 100.0, cy = (SelY1() + h / 2.0) * Zoom() / 100.0;
+    SetViewXY(int(std::lround(cx - ClientWidth() / 2.0)), int(std::lround(cy - ClientHeight() / 2.0)));
+}
+
+void TImageEnView::DrawZoomedImage(TIEBitmap* dest) const {
+    if (!dest) return;
+    const TIEBitmap* source = layers_[size_t(layersCurrent_)]->Bitmap();
+    dest->Assign(source);
+    if (source->IsEmpty()) return;
+    IEResampleBitmap(*dest, std::max(1, ExtentX()), std::max(1, ExtentY()), zoomFilter_);
 }
 
 void TImageEnView::SetAutoShrink(bool v) {

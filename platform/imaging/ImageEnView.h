@@ -174,6 +174,15 @@ public:
     void ZoomAt(int x, int y, double zoom);
     // Largest zoom (at most 100 unless enlarge) that shows the whole image.
     void Fit(bool enlarge = false);
+    // The zoom at which the image's width (height) fills the client area, however large.
+    void FitToWidth();
+    void FitToHeight();
+    // The largest zoom that shows the whole selection, scrolled to its middle; nothing
+    // without a selection.
+    void ZoomSelection();
+    // The current layer's image drawn at the current zoom (with the zoom filter) into dest,
+    // which becomes ExtentX x ExtentY; what the view shows, without needing a paint.
+    void DrawZoomedImage(TIEBitmap* dest) const;
     // On every image change, resize and Update: AutoShrink zooms an image larger than the
     // client down to fit, AutoStretch one smaller up to fit; the other sizes show at 100 %.
     bool AutoShrink() const { return autoShrink_; }

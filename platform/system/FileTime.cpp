@@ -86,6 +86,22 @@ bool WriteFileTimes(const AnsiString& path, const FILETIME& lastAccess, const FI
     return utimensat(AT_FDCWD, path.c_str(), ts, 0) == 0;
 }
 
+int32_t FileAge(const AnsiString& path)
+{
+    TFileStatus status;
+    if (!ReadFileStatus(path, status) || status.IsFolder) return -1;
+    int64_t seconds, nanoseconds;
+    FileTimeToUnixTime(status.Times.LastWrite, seconds, nanoseconds);
+    const time_t t = time_t(seconds);
+    tm local {};
+    if (!localtime_r(&t, &local)) return -1;
+    const int year = local.tm_year + 1900;
+    if (year < 1980 || year > 2107) return -1;
+    const uint32_t date = uint32_t(year - 1980) << 9 | uint32_t(local.tm_mon + 1) << 5 | uint32_t(local.tm_mday);
+    const uint32_t time = uint32_t(local.tm_hour) << 11 | uint32_t(local.tm_min) << 5 | uint32_t(local.tm_sec / 2);
+    return int32_t(date << 16 | time);
+}
+
 TDateTime FileTimeToLocalDateTime(const FILETIME& ft)
 {
     if (IsZeroFileTime(ft)) return 0;

@@ -51,5 +51,10 @@ struct TFileStatus {
 };
 // Follows links. False, with everything zeroed, when the entry cannot be read.
 bool ReadFileStatus(const AnsiString& path, TFileStatus& status);
+// The age of a file as the DOS date-time integer of its last write in local time: year - 1980
+// in bits 25..31, month, day, hour, minute, and the seconds halved in bits 0..4. Ages compare
+// as integers with a resolution of two seconds. -1 when the entry cannot be read, is a folder,
+// or lies outside 1980..2107.
+int32_t FileAge(const AnsiString& path);
 // Sets the access and write times; a zero time leaves that time as it is.
 bool WriteFileTimes(const AnsiString& path, const FILETIME& lastAccess, const FILETIME& lastWrite);

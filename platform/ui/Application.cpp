@@ -14,6 +14,7 @@
 #include "platform/ui/qt/HighDpi.h"
 #include "platform/ui/qt/UiState.h"
 #include "platform/ui/x11/XcbEvents.h"
+#include "platform/ui/x11/XcbWindow.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
@@ -381,6 +382,29 @@ void TApplication::BringToFront() {
     TCustomForm* f = State().lastActiveForm;
     if (!f || !f->Visible()) f = mainForm_;
     if (f && f->Visible()) f->BringToFront();
+}
+
+void TApplication::NormalizeAllTopMosts() {
+    if (topMostLevel_++ > 0) return;
+    normalizedTopMosts_.clear();
+    if (!Screen) return;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* f = Screen->Forms(i);
+        if (f->FormStyle() != fsStayOnTop || !f->Visible() || !f->HandleAllocated() || f->OverrideRedirect()) continue;
+        if (ui_x11::SetStaysOnTop(uint32_t(f->Handle()), false)) normalizedTopMosts_.push_back(f->Handle());
+    }
+}
+
+void TApplication::RestoreTopMosts() {
+    if (topMostLevel_ == 0 || --topMostLevel_ > 0) return;
+    // Only windows that still belong to a shown stay-on-top form get the state back.
+    for (HWND h : normalizedTopMosts_)
+        for (int i = 0; Screen && i < Screen->FormCount(); ++i) {
+            TCustomForm* f = Screen->Forms(i);
+            if (f->HandleAllocated() && f->Handle() == h && f->FormStyle() == fsStayOnTop && f->Visible())
+                ui_x11::SetStaysOnTop(uint32_t(h), true);
+        }
+    normalizedTopMosts_.clear();
 }
 
 // ---- exceptions and message boxes -------------------------------------------------------

@@ -65,6 +65,11 @@ public:
     void BringToFront();
     // True while one of the application's windows is the active window.
     bool Active() const;
+    // Takes the "above" state from the shown stay-on-top forms, so that an overlay of the
+    // program comes above them, and gives it back; nested calls count, the outermost
+    // restores. Each form's FormStyle stays as it is.
+    void NormalizeAllTopMosts();
+    void RestoreTopMosts();
 
     TCustomForm* MainForm() const { return mainForm_; }
     AnsiString Title() const { return title_; }
@@ -125,6 +130,8 @@ private:
     bool minimized_ = false;
     bool idleBusy_ = false;  // the idle handler asked to be called again at once
     int modalLevel_ = 0;
+    int topMostLevel_ = 0;
+    std::vector<HWND> normalizedTopMosts_;
     TCustomForm* mainForm_ = nullptr;
     struct FormReference {
         TComponent* Form;

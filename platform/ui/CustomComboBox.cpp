@@ -5,8 +5,11 @@
 #include "platform/ui/qt/OwnerDraw.h"
 #include "platform/ui/qt/UiState.h"
 
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+
+#include <algorithm>
 
 using namespace ui_detail;
 
@@ -98,6 +101,11 @@ void TCustomComboBox::SetItemHeight(int v) {
 }
 
 TCanvas* TCustomComboBox::Canvas() const { return itemCanvas_->Canvas(); }
+
+void TCustomComboBox::SetDropDownWidth(int v) {
+    dropDownWidth_ = std::max(0, v);
+    Combo(this)->view()->setMinimumWidth(dropDownWidth_);
+}
 
 void TCustomComboBox::SetDropDownCount(int v) {
     dropDownCount_ = v;

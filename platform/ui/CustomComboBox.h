@@ -30,6 +30,9 @@ public:
     void SetStyle(TComboBoxStyle v);
     int DropDownCount() const { return dropDownCount_; }
     void SetDropDownCount(int v);
+    // The open list's width in pixels; at least the box's own width (0: just that).
+    int DropDownWidth() const { return dropDownWidth_; }
+    void SetDropDownWidth(int v);
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int v);
     bool Sorted() const { return items_->Sorted(); }
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<TStringList> items_;
     TComboBoxStyle style_ = csDropDown;
     int dropDownCount_ = 8;
+    int dropDownWidth_ = 0;
     int itemHeight_ = 16;
     bool syncing_ = false;
 };

@@ -1,5 +1,8 @@
 #include "platform/ui/Form.h"
 
+#include "platform/graphics/Region.h"
+#include "platform/graphics/qt/GraphicsQt.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
@@ -111,6 +114,18 @@ void TCustomForm::Paint() { FireEvent(this, OnPaint, this); }
 
 TCanvas* TCustomForm::Canvas() const { return surface_->Canvas(); }
 void TCustomForm::Invalidate() { surface_->InvalidateAll(); }
+
+void TCustomForm::SetWindowRgn(const TRegion* region) {
+    if (!region) {
+        windowRgn_.reset();
+        Widget()->clearMask();
+        return;
+    }
+    windowRgn_ = std::make_unique<TRegion>(*region);
+    // A top-level widget's mask becomes its window's bounding shape, which also bounds
+    // where the window takes the pointer.
+    Widget()->setMask(ToQRegion(*windowRgn_));
+}
 
 void TCustomForm::TextChanged() { Widget()->setWindowTitle(QString::fromUtf8(Caption().c_str())); }
 

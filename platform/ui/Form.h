@@ -9,6 +9,7 @@
 #include "platform/ui/WinControl.h"
 
 class TMainMenu;
+class TRegion;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 PICTAVO_ENUM_INFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
@@ -117,6 +118,12 @@ public:
     TCanvas* Canvas() const;
     void Invalidate() override;
 
+    // The window's shape (the X shape extension): only the region's pixels, in client
+    // coordinates, show and take the pointer; clicks elsewhere reach the windows below.
+    // The form keeps its own copy; null gives the whole window back.
+    void SetWindowRgn(const TRegion* region);
+    bool HasWindowRgn() const { return windowRgn_ != nullptr; }
+
     // The menu bar above the client area (attaching keeps the client size; MainMenu.cpp).
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* v);
@@ -211,6 +218,7 @@ private:
     int menuHeight_ = 0;
     std::unique_ptr<ui_detail::PaintSurface> surface_;
     std::unique_ptr<struct FormWindow> window_;
+    std::unique_ptr<TRegion> windowRgn_;
 };
 
 class TForm : public TCustomForm {

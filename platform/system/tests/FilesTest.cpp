@@ -57,6 +57,29 @@ TEST(FileTime, WritesAccessAndWriteTimesAndKeepsZeroOnes)
     EXPECT_FALSE(WriteFileTimes(dir.File("missing"), access, write));
 }
 
+TEST(FileTime, FileAgePacksLocalTimeInTwoSecondSteps)
+{
+    ScratchDir dir;
+    const std::string f = dir.File("f");
+    ScratchDir::Write(f, "x");
+    // A local time: 2021-03-04 05:06:08.
+    tm local {};
+    local.tm_year = 121, local.tm_mon = 2, local.tm_mday = 4, local.tm_hour = 5, local.tm_min = 6, local.tm_sec = 8;
+    local.tm_isdst = -1;
+    const time_t t = mktime(&local);
+    ASSERT_TRUE(WriteFileTimes(f, FILETIME(), UnixTimeToFileTime(int64_t(t), 0)));
+    const int32_t age = FileAge(f);
+    EXPECT_EQ(age, int32_t((41u << 25) | (3u << 21) | (4u << 16) | (5u << 11) | (6u << 5) | 4u));
+    // The odd second shares the even one's slot; two seconds later is the next.
+    ASSERT_TRUE(WriteFileTimes(f, FILETIME(), UnixTimeToFileTime(int64_t(t) + 1, 900000000)));
+    EXPECT_EQ(FileAge(f), age);
+    ASSERT_TRUE(WriteFileTimes(f, FILETIME(), UnixTimeToFileTime(int64_t(t) + 2, 0)));
+    EXPECT_EQ(FileAge(f), age + 1);
+
+    EXPECT_EQ(FileAge(dir.File("missing")), -1);
+    EXPECT_EQ(FileAge(dir.Path()), -1);
+}
+
 TEST(FileOps, CopyKeepsWriteTimeAndNeverTruncatesItsSource)
 {
     ScratchDir dir;

@@ -14,6 +14,7 @@
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTableWidget>
@@ -181,6 +182,17 @@ TEST_F(ListFixture, DropDownAndCloseUpReachTheProgram) {
     box->showPopup();
     box->hidePopup();
     EXPECT_EQ(log, (std::vector<std::string>{"drop", "close"}));
+}
+
+TEST_F(ListFixture, TheOpenListCanBeWiderThanTheBox) {
+    auto* combo = Make<TComboBox>(10, 10, 83, 24);
+    combo->Items()->SetText("a rather long font name\r\n");
+    auto* box = static_cast<QComboBox*>(combo->Widget());
+    combo->SetDropDownWidth(183);
+    EXPECT_GE(box->view()->minimumWidth(), 183);
+    EXPECT_EQ(combo->Width(), 83) << "the box itself keeps its size";
+    combo->SetDropDownWidth(0);
+    EXPECT_EQ(box->view()->minimumWidth(), 0);
 }
 
 TEST_F(ListFixture, ColorBoxesKeepAnyColour) {

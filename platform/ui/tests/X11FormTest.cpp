@@ -121,6 +121,24 @@ TEST_F(X11FormFixture, BorderlessStayOnTopOverlay) {
     EXPECT_EQ(form->ClientWidth(), 640);
 }
 
+// An overlay takes the "above" state from the shown stay-on-top forms and gives it back;
+// nested calls count.
+TEST_F(X11FormFixture, TopMostsAreNormalizedAndRestored) {
+    form->SetFormStyle(fsStayOnTop);
+    form->Show();
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && Above(w); }));
+    Application->NormalizeAllTopMosts();
+    Application->NormalizeAllTopMosts();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return !Above(w); }));
+    Application->RestoreTopMosts();
+    uitest::WaitUntil([] { return false; }, 200);
+    EXPECT_FALSE(Above(w)) << "the outer call restores";
+    Application->RestoreTopMosts();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Above(w); }));
+    EXPECT_EQ(form->FormStyle(), fsStayOnTop);
+}
+
 TEST_F(X11FormFixture, OwnedFormsAreTransientForTheirOwner) {
     form->SetOwnerWindow(owApplication);
     form->Show();

@@ -130,6 +130,33 @@ TEST(ViewGeometry, ScrollBarsAppearWhenTheImageOverflowsAndTakeTheirRoom) {
     EXPECT_EQ(v->ClientHeight(), 60);
 }
 
+TEST(ViewGeometry, FitsToOneSideToTheSelectionAndDrawsAtTheZoom) {
+    ViewHost<> host(80, 60);
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 20, 10);
+    v->ImageChange();
+    v->FitToWidth();
+    EXPECT_DOUBLE_EQ(v->Zoom(), 400);
+    v->FitToHeight();
+    EXPECT_DOUBLE_EQ(v->Zoom(), 600);
+
+    v->ZoomSelection();
+    EXPECT_DOUBLE_EQ(v->Zoom(), 600) << "nothing selected";
+    v->SetSelectionBase(iesbBitmap);
+    v->Select(10, 2, 14, 5);  // 4 x 3 pixels
+    v->ZoomSelection();
+    EXPECT_DOUBLE_EQ(v->Zoom(), 2000);
+    EXPECT_EQ(v->XBmp2Scr(12), 40) << "scrolled to the selection's middle";
+
+    v->SetZoom(250);
+    TIEBitmap zoomed;
+    v->DrawZoomedImage(&zoomed);
+    EXPECT_EQ(zoomed.Width(), v->ExtentX());
+    EXPECT_EQ(zoomed.Width(), 50);
+    EXPECT_EQ(zoomed.Height(), 25);
+    EXPECT_EQ(v->IEBitmap()->Width(), 20) << "the image itself stays";
+}
+
 TEST(ViewGeometry, ZoomAtKeepsThePointUnderTheMouse) {
     ViewHost<> host(80, 60);
     TImageEnView* v = host.view;

@@ -1,0 +1,201 @@
+// The view and zoom commands: the zoom arithmetic, the quick labels, the track bar and its
+// drag panel (with position 0), zoom to a selection, turning the magnification into the
+// image, the debounce timers and the pixel colour on the clipboard.
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/ViewZoomRules.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/TrackBar.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(ZoomRules, RelativeStepsStayInLimitsAndStopAt100) {
+    struct Case {
+        double zoom, factor, expected;
+    };
+    for (const Case& c : {Case{95, 0.02, 96.9}, Case{99, 0.02, 100}, Case{101, -0.02, 100}, Case{100, 0.02, 102},
+                          Case{100, -0.02, 98}, Case{10000, 0.02, 10000}, Case{9900, 0.02, 10000},
+                          Case{0.001, -1.5, 0.01}, Case{50, -1, 0.01}})
+        EXPECT_NEAR(zoomrules::StepZoom(c.zoom, c.factor), c.expected, 1e-9) << c.zoom << " by " << c.factor;
+}
+
+TEST(ZoomRules, FitAndStretchLeaveAMargin) {
+    EXPECT_DOUBLE_EQ(zoomrules::AfterFit(42), 37);
+    EXPECT_DOUBLE_EQ(zoomrules::AfterFit(100), 100);
+    EXPECT_DOUBLE_EQ(zoomrules::AfterFit(5), 5);
+    EXPECT_DOUBLE_EQ(zoomrules::AfterFit(3), 3);
+    EXPECT_NEAR(zoomrules::AfterStretch(320), 304.76, 0.005);
+    EXPECT_DOUBLE_EQ(zoomrules::AfterStretch(5), 5);
+    EXPECT_DOUBLE_EQ(zoomrules::AfterSelectionZoom(200), 190);
+}
+
+TEST(ZoomRules, DragPositionAndTheBarsFloor) {
+    EXPECT_EQ(zoomrules::DragPosition(999, 50, 100), 499);
+    EXPECT_EQ(zoomrules::DragPosition(999, 1, 300), 3);  // truncated
+    EXPECT_EQ(zoomrules::DragPosition(999, -30, 300), -99);  // the bar clamps it
+    EXPECT_EQ(zoomrules::DragPosition(999, 10, 0), 0);
+    EXPECT_DOUBLE_EQ(zoomrules::ZoomOfBarPosition(0), 0.01);
+    EXPECT_DOUBLE_EQ(zoomrules::ZoomOfBarPosition(250), 250);
+}
+
+TEST(ZoomRules, PixelText) {
+    EXPECT_EQ(zoomrules::PixelText(0x0A, 0xFF, 0x3c, 255), "#0AFF3C");
+    const AnsiString half = zoomrules::PixelText(1, 2, 3, 128);
+    EXPECT_EQ(half, "#010203  (128)");
+}
+
+class ViewZoom : public ProgramFormsTest {
+protected:
+    void Start() {
+        StartProgram();
+        view()->IEBitmap()->Allocate(40, 30);
+        view()->ImageChange();
+        view()->SetZoom(100);
+        pending::ClearCalls();
+    }
+    static TImageEnVideoView* view() { return MainForm->ImageEnWin; }
+    static void Press(TControl* c, int y) { c->OnMouseDown(c, mbLeft, TShiftState(), 5, y); }
+    static void Move(TControl* c, int y) { c->OnMouseMove(c, TShiftState(), 5, y); }
+};
+
+TEST_F(ViewZoom, QuickLabelsByCaption) {
+    Start();
+    MainForm->acLabel_Zoom200->OnClick(MainForm->acLabel_Zoom200);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 200);
+    EXPECT_EQ(MainForm->ZoomTrackBar->Position(), 200);
+    EXPECT_EQ(MainForm->ZoomLevelLabel->Caption(), "200%");
+    MainForm->acLabel_Zoom50->OnClick(MainForm->acLabel_Zoom50);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 50);
+
+    // Any other caption only unticks "AutoFit".
+    MainForm->AutoFitCheckBox->SetChecked(true);
+    pending::ClearCalls();
+    MainForm->acLabel_Zoom50->SetCaption("75%");
+    MainForm->acLabel_Zoom50->OnClick(MainForm->acLabel_Zoom50);
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::DisableAutoFit"});
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 50);
+    MainForm->acLabelViewQuickClick(nullptr);
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+TEST_F(ViewZoom, TrackBarIsIgnoredWhileTheProgramMovesItAndBeforeStartUpEnds) {
+    CreateForms();
+    MainForm->ZoomTrackBarFollows = true;
+    MainForm->ZoomTrackBar->SetPosition(300);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 100) << "not initialised yet";
+
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    view()->IEBitmap()->Allocate(40, 30);
+    view()->ImageChange();
+    view()->SetZoom(150.4);
+    MainForm->SyncZoomControls(true);
+    EXPECT_EQ(MainForm->ZoomTrackBar->Position(), 150);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 150.4) << "the program's own move is no user zoom";
+    EXPECT_TRUE(MainForm->ZoomTrackBarFollows);
+
+    MainForm->ZoomTrackBar->SetPosition(420);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 420);
+    EXPECT_EQ(MainForm->ZoomLevelLabel->Caption(), "420%");
+}
+
+TEST_F(ViewZoom, DragOnThePanelZoomsUntilReleaseOrLeave) {
+    Start();
+    MainForm->SyncZoomControls(true);
+    TPanel* panel = MainForm->ZoomLevelPanel;
+    panel->SetHeight(333);
+    const int h = panel->Height();
+    Press(panel, h / 3);
+    EXPECT_EQ(MainForm->ZoomTrackBar->Position(), 999 * (h / 3) / h);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 999 * (h / 3) / h);
+    Move(panel, h / 2);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 999 * (h / 2) / h);
+
+    panel->OnMouseLeave(panel);
+    EXPECT_FALSE(MainForm->ZoomPanelDragging);
+    Move(panel, h / 4);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 999 * (h / 2) / h) << "leaving ended the drag";
+
+    Press(panel, 10);
+    panel->OnMouseUp(panel, mbLeft, TShiftState(), 5, 10);
+    Move(panel, h / 2);
+    EXPECT_EQ(MainForm->ZoomTrackBar->Position(), 999 * 10 / h);
+
+    MainForm->ZoomLevelLabel->OnDblClick(MainForm->ZoomLevelLabel);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 100);
+}
+
+TEST_F(ViewZoom, PositionZeroLeavesTheViewAtItsFloor) {
+    Start();
+    MainForm->SyncZoomControls(true);
+    Press(MainForm->ZoomLevelPanel, 0);
+    EXPECT_EQ(MainForm->ZoomTrackBar->Position(), 0);
+    EXPECT_GT(view()->Zoom(), 0);
+    EXPECT_LE(view()->Zoom(), 0.5);
+    Move(MainForm->ZoomLevelPanel, -40);  // above the panel during the drag
+    EXPECT_GT(view()->Zoom(), 0);
+    EXPECT_GE(view()->ExtentX(), 0);
+    view()->Update();  // paints and converts coordinates at the floor
+}
+
+TEST_F(ViewZoom, ZoomToSelection) {
+    Start();
+    MainForm->ZoomtoSelectionItemClick(nullptr);
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::WarnIfNoSelection"});
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 100);
+
+    view()->SetSelectionBase(iesbBitmap);  // as the editor has it
+    view()->Select(10, 10, 20, 15);
+    MainForm->ZoomtoSelectionItemClick(nullptr);
+    const double fit = std::min(100.0 * view()->ClientWidth() / 10, 100.0 * view()->ClientHeight() / 5);
+    EXPECT_NEAR(view()->Zoom(), 0.95 * fit, 1e-6);
+    EXPECT_EQ(view()->SelX1(), 10);
+    EXPECT_EQ(view()->SelY1(), 10);
+    EXPECT_EQ(view()->SelX2(), 19);
+    EXPECT_EQ(view()->SelY2(), 14);
+    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateSelectionInfo"));
+}
+
+TEST_F(ViewZoom, MatchViewResizesTheImageToItsSizeOnScreen) {
+    Start();
+    view()->SetZoom(250);
+    MainForm->ItemAdjustToViewClick(nullptr);
+    EXPECT_EQ(view()->IEBitmap()->Width(), 100);
+    EXPECT_EQ(view()->IEBitmap()->Height(), 75);
+    EXPECT_DOUBLE_EQ(view()->Zoom(), 100);
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+}
+
+TEST_F(ViewZoom, PixelTimerWaitsOutAQuitAndTheColourGoesToTheClipboard) {
+    Start();
+    MainForm->LastEditorMouseX = 7;
+    MainForm->LastEditorMouseY = 9;
+    MainForm->QuitRequested = true;
+    MainForm->TimerUpdatePixel->SetEnabled(true);
+    MainForm->TimerUpdatePixelTimer(nullptr);
+    EXPECT_TRUE(MainForm->TimerUpdatePixel->Enabled());
+    EXPECT_TRUE(TakeJournal().empty());
+    MainForm->QuitRequested = false;
+    MainForm->TimerUpdatePixelTimer(nullptr);
+    EXPECT_FALSE(MainForm->TimerUpdatePixel->Enabled());
+    EXPECT_EQ(pending::LastArguments("TMainForm::UpdateCloseupPosition"), "7, 9");
+    EXPECT_EQ(TakeJournal(),
+              (std::vector<std::string>{"TMainForm::UpdatePixelUnderCursor", "TMainForm::UpdateCloseupPosition"}));
+
+    MainForm->LastPixelText = zoomrules::PixelText(255, 0, 16, 128);
+    MainForm->TBItemCopyPixelColorToClipboardClick(nullptr);
+    EXPECT_EQ(Clipboard()->AsText(), "#FF0010  (128)");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The red-box picker on the real desktop (Xvfb + openbox) with the real hook libraries: the
+// frame follows the window under the pointer, one pixel outside it, and stays when the
+// pointer rests on a corner; a press and release of Right Ctrl captures the window once;
+// the window's shape is the frame and label, so the middle of the frame is not the overlay's.
+#include "app/MainForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "capturectl/HookLibrary.h"
+#include "capturectl/WindowsObjectPickerForm.h"
+#include "capturectl/tests/PostCaptureDriver.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/VirtualKeys.h"
+#include "platform/desktop/tests/X11TestClient.h"
+#include "platform/graphics/Region.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using desktoptest::Client;
+using desktoptest::WindowSpec;
+
+class X11Picker : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        desktop::Desktop::Replace(nullptr);
+        fake_ = nullptr;
+        ASSERT_STREQ(Desk().BackendName(), "x11") << "the x11 label runs under Xvfb";
+        THookLibrary::SetFolder(PICTAVO_BIN_DIR);
+        client_ = std::make_unique<Client>();
+        CreateForms();
+        MainForm->DoInitialize();
+        pending::ClearCalls();
+    }
+    void TearDown() override {
+        FreeProgramForms();
+        client_.reset();
+        THookLibrary::SetFolder("");
+        ProgramFormsTest::TearDown();
+    }
+    static desktop::IDesktop& Desk() { return desktop::Desktop::Current(); }
+    HWND Make(const TRect& r, uint32_t colour) {
+        WindowSpec spec;
+        spec.Client = r;
+        spec.Colour = colour;
+        spec.Title = "picker test";
+        return HWND(client_->MakeWindow(spec));
+    }
+    static TRect Frame(TWindowsObjectPickerForm* p) {
+        int l, t, r, b;
+        p->GetFrameRect(l, t, r, b);
+        return TRect(l + p->Left(), t + p->Top(), r + p->Left(), b + p->Top());
+    }
+    static TRect Outside(HWND w) {
+        TRect r;
+        Desk().GetWindowRect(w, r);
+        return TRect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
+    }
+
+    std::unique_ptr<Client> client_;
+    PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
+};
+
+TEST_F(X11Picker, TheFrameFollowsTheWindowUnderThePointer) {
+    const HWND a = Make(TRect(100, 100, 300, 250), 0x2060C0);
+    const HWND b = Make(TRect(400, 120, 600, 320), 0xC06020);
+    Desk().MouseMove(TPoint(200, 170));
+    MainForm->StartRedBoxPicker(true, 0, 0);
+    TWindowsObjectPickerForm* p = WindowsObjectPickerForm;
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Frame(p) == Outside(a); }, 5000));
+    EXPECT_EQ(p->GetPickedWindow() != 0, true);
+
+    // Only the ring, handles and label are the overlay's: the frame's middle is the window's.
+    EXPECT_FALSE(p->WindowRegion().Contains(200 - p->Left(), 170 - p->Top()));
+    EXPECT_TRUE(p->HasWindowRgn());
+
+    Desk().MouseMove(TPoint(500, 220));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Frame(p) == Outside(b); }, 5000));
+
+    // Resting on the frame's corner over the other window keeps the frame.
+    const TRect onB = Frame(p);
+    Desk().MouseMove(TPoint(onB.Left + 2, onB.Top + 2));
+    uitest::WaitUntil([] { return false; }, 400);
+    EXPECT_EQ(Frame(p), onB);
+
+    // Ending the pick restores the main window's normal state, screenshot-window placement included.
+    MainForm->NormalBrowserParent = nullptr;
+    p->AbortItemClick(nullptr);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !p->Visible() && MainForm->NormalBrowserParent != nullptr; }));
+}
+
+TEST_F(X11Picker, RightCtrlPressAndReleaseCapturesOnce) {
+    const HWND a = Make(TRect(150, 150, 350, 300), 0x40A040);
+    Desk().MouseMove(TPoint(250, 220));
+    MainForm->StartRedBoxPicker(true, 0, 0);
+    TWindowsObjectPickerForm* p = WindowsObjectPickerForm;
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Frame(p) == Outside(a); }, 5000));
+    int captures = 0;
+    MainForm->ZIDScreenCapture->OnCapture = TNotifyEvent::FromFunction([&](TObject*) { ++captures; });
+    Desk().KeyEvent(desktop::VK_RCONTROL, true);
+    Desk().KeyEvent(desktop::VK_RCONTROL, false);
+    const bool captured = uitest::WaitUntil([&] { return captures > 0; }, 5000);
+    const bool closed = uitest::WaitUntil([&] { return !p->Visible(); }, 5000);
+    uitest::WaitUntil([] { return false; }, 500);
+    MainForm->ZIDScreenCapture->OnCapture = TNotifyEvent(MainForm, &TMainForm::ZIDScreenCaptureCapture);
+    ASSERT_TRUE(captured);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(captures, 1);
+}
+
+// Ctrl+right-click inside the frame opens the menu 8 pixels right of the pointer; the first
+// Esc closes only the menu, the second ends the pick as cancelled. While Ctrl is held the
+// click does not reach the window below.
+TEST_F(X11Picker, TheMenuAndEscape) {
+    const HWND a = Make(TRect(150, 150, 350, 300), 0x40A040);
+    Desk().MouseMove(TPoint(250, 220));
+    auto* p = CreateComponent<TWindowsObjectPickerForm>(MainForm);
+    int done = 0;
+    bool cancelled = false;
+    p->SetOnDone(TPickerDoneEvent::FromFunction([&](bool c) {
+        ++done;
+        cancelled = c;
+    }));
+    p->StartModeless();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Frame(p) == Outside(a); }, 5000));
+    Desk().KeyEvent(desktop::VK_CONTROL, true);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return p->CPMouseHook->BlockRightButton(); }, 5000));
+    Desk().MouseButtonEvent(desktop::MouseButton::Right, true);
+    Desk().MouseButtonEvent(desktop::MouseButton::Right, false);
+    Desk().KeyEvent(desktop::VK_CONTROL, false);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return p->RightClickContextMenu->Showing(); }, 5000));
+    EXPECT_EQ(p->RightClickContextMenu->PopupPoint(), TPoint(258, 220));
+
+    Desk().KeyEvent(desktop::VK_ESCAPE, true);
+    Desk().KeyEvent(desktop::VK_ESCAPE, false);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !p->RightClickContextMenu->Showing(); }, 5000));
+    uitest::WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(p->Visible()) << "the first Esc closes only the menu";
+    EXPECT_EQ(done, 0);
+
+    Desk().KeyEvent(desktop::VK_ESCAPE, true);
+    Desk().KeyEvent(desktop::VK_ESCAPE, false);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return done == 1; }, 5000));
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(p->Visible());
+    EXPECT_FALSE(p->CPMouseHook->BlockLeftButton());
+    p->Free();
+}
+
+}  // namespace

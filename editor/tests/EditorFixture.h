@@ -1,0 +1,54 @@
+#pragma once
+// The program's forms with the editor view holding a small image, a scratch folder for the
+// files a test writes, and helpers that build images, objects and a paint layer.
+
+#include "app/MainForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "platform/core/tests/ScratchDir.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IELayer.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <string>
+
+class EditorTest : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        CreateForms();
+        pending::Reset();
+    }
+    void TearDown() override {
+        pending::Reset();
+        ProgramFormsTest::TearDown();
+    }
+
+    TImageEnVideoView* Editor() { return MainForm->ImageEnWin; }
+    TIEBitmap* Image() { return Editor()->Layers(0)->Bitmap(); }
+
+    // A fresh editor: the image filled with colour (0x00BBGGRR), no layers, no objects.
+    void ShowImage(int width, int height, int32_t colour) {
+        Editor()->RemoveAllObjects();
+        Editor()->LayersClear();
+        Editor()->SetLayersCurrent(0);
+        Image()->Allocate(width, height);
+        Image()->Fill(colour);
+        MainForm->PaintLayerIndex = -1;
+    }
+    // A paint layer of the image's size, nothing painted.
+    TIELayer* AddPaintLayer() {
+        const int layer = Editor()->LayersAdd();
+        Editor()->SetLayersCurrent(0);
+        MainForm->PaintLayerIndex = layer;
+        TIEBitmap* b = Editor()->Layers(layer)->Bitmap();
+        b->Fill(0);
+        b->AlphaChannel()->Fill(0);
+        return Editor()->Layers(layer);
+    }
+    int AddBox(int x1, int y1, int x2, int y2, TColor colour) {
+        return Editor()->AddNewObject(iekBOX, TRect(x1, y1, x2, y2), colour);
+    }
+
+    ScratchDir dir_;
+};

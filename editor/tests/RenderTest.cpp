@@ -1,0 +1,295 @@
+// The flattened render and what stands around it: the three flags on an image with
+// transparent corners and an object across one, a paint layer in "Mul", flattening into the
+// image, the slow-render tip with the tick count pinned, the orphan sweep of a screenshot
+// folder, and the caption object found, removed and undone.
+#include "editor/OrphanObjectFiles.h"
+#include "editor/tests/EditorFixture.h"
+
+#include "app/OptionsForm.h"
+#include "platform/core/Clock.h"
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/system/Trash.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "util/ui/RtColorPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr TRGB kRed{0, 0, 255}, kBlue{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255};
+
+class Render : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        OptionsForm->ColorBackgroundSave->SetActiveColor(clWhite);
+        OptionsForm->CheckBoxUseGdiPlus->SetChecked(false);
+        OptionsForm->CheckBoxDontWarnSlowNonGdiSave->SetChecked(false);
+    }
+    void TearDown() override {
+        ClearTestClock();
+        EditorTest::TearDown();
+    }
+    // 40 x 30 red with transparent 8 x 8 corners top left and bottom right, a blue box across
+    // the top rows (through the top-left corner) and a green dot of paint in the middle.
+    void ShowCornersFixture() {
+        ShowImage(40, 30, 0x0000FF);
+        TIEBitmap* alpha = Image()->AlphaChannel();
+        alpha->Fill(255);
+        alpha->FillRect(0, 0, 7, 7, 0);
+        alpha->FillRect(32, 22, 39, 29, 0);
+        alpha->Full = false;
+        const int box = AddBox(0, 2, 39, 5, clBlue);
+        Editor()->SetObjPenColor(box, clBlue);
+        Editor()->SetObjBrushColor(box, clBlue);
+        Editor()->SetObjBrushStyle(box, bsSolid);
+        TIELayer* paint = AddPaintLayer();
+        paint->Bitmap()->FillRect(18, 18, 21, 21, 0x00FF00);
+        paint->Bitmap()->AlphaChannel()->FillRect(18, 18, 21, 21, 255);
+    }
+    TIEBitmap* RenderWith(bool noObjects, bool flattenFirst, bool alphaFromObjects) {
+        return MainForm->RenderFlattenedView(clWhite, noObjects, flattenFirst, alphaFromObjects)->IEBitmap();
+    }
+};
+
+TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
+    struct Case {
+        const char* name;
+        bool noObjects, flattenFirst, alphaFromObjects;
+        TRGB boxInCorner;
+        uint8_t boxInCornerAlpha;
+        TRGB cornerBelowBox;
+        uint8_t cornerAlpha;
+        TRGB paintDot;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, kBlue, 255, kRed, 0, kGreen},
+        {"flattenFirst", false, true, false, kBlue, 255, kWhite, 255, kGreen},
+        {"alphaFromObjects", false, false, true, kBlue, 255, kRed, 0, kGreen},
+        {"noObjects", true, false, false, kRed, 0, kRed, 0, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowCornersFixture();
+        TIEBitmap* r = RenderWith(c.noObjects, c.flattenFirst, c.alphaFromObjects);
+        ASSERT_EQ(r->Width(), 40);
+        ASSERT_EQ(r->Height(), 30);
+        EXPECT_EQ(r->GetPixels(3, 3), c.boxInCorner);
+        EXPECT_EQ(r->GetAlpha(3, 3), c.boxInCornerAlpha);
+        EXPECT_EQ(r->GetPixels(3, 7), c.cornerBelowBox);
+        EXPECT_EQ(r->GetAlpha(3, 7), c.cornerAlpha);
+        EXPECT_EQ(r->GetAlpha(36, 26), c.cornerAlpha) << "the other corner";
+        EXPECT_EQ(r->GetPixels(20, 3), c.noObjects ? kRed : kBlue);
+        EXPECT_EQ(r->GetPixels(19, 19), c.paintDot);
+        EXPECT_EQ(r->GetAlpha(19, 19), 255);
+        EXPECT_EQ(r->GetPixels(10, 12), kRed);
+        // The editor keeps its layers and objects.
+        EXPECT_EQ(Editor()->ObjectsCount(), 1);
+        EXPECT_EQ(Editor()->LayersCount(), 2);
+        EXPECT_EQ(Image()->GetAlpha(3, 3), 0);
+    }
+    EXPECT_TRUE(pending::WasCalled("TMainForm::CopySaveParamsFromEditor"));
+    EXPECT_TRUE(pending::WasCalled("TMainForm::DetachObjectsFromLayers"));
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ApplyObjectAntialiasOption"));
+
+    // An editor that draws without anti-aliasing gets the saving quality first and its fast
+    // drawing back later; the target never keeps the mark.
+    MainForm->ImageEnVectVect->SetDrawsWithoutAntialias(true);
+    Editor()->SetDrawsWithoutAntialias(true);
+    RenderWith(false, false, false);
+    EXPECT_EQ(pending::LastArguments("TMainForm::ApplyObjectAntialiasOption"), "ImageEnWin");
+    EXPECT_TRUE(pending::WasCalled("TMainForm::ScheduleUpdateSmoothing"));
+    EXPECT_FALSE(MainForm->ImageEnVectVect->DrawsWithoutAntialias());
+    // The paint layer current (the paint tool) is set aside and the tools restored after.
+    Editor()->SetLayersCurrent(1);
+    RenderWith(false, false, false);
+    EXPECT_EQ(Editor()->LayersCurrent(), 0);
+    EXPECT_EQ(pending::LastArguments("TMainForm::UpdateObjectMode"), "false, true, false");
+}
+
+TEST_F(Render, APaintLayerInMulMultipliesOntoTheImage) {
+    ShowImage(16, 12, 0);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) Image()->SetPixels(x, y, TRGB{uint8_t(x * 16), uint8_t(y * 20), 200});
+    TIELayer* paint = AddPaintLayer();
+    paint->Bitmap()->Fill(0x3264C8);  // B 50, G 100, R 200 in 0x00BBGGRR
+    paint->Bitmap()->AlphaChannel()->Fill(255);
+    paint->Operation = ielMul;
+    TIEBitmap* r = RenderWith(false, false, false);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const TRGB s = paint->Bitmap()->GetPixels(x, y), d = Image()->GetPixels(x, y);
+            const TRGB want{uint8_t(s.b * d.b / 255), uint8_t(s.g * d.g / 255), uint8_t(s.r * d.r / 255)};
+            ASSERT_EQ(r->GetPixels(x, y), want) << x << "," << y;
+        }
+}
+
+TEST_F(Render, FlatteningBurnsObjectsAndPaintIntoTheImage) {
+    ShowCornersFixture();
+    MainForm->FlattenObjects();
+    EXPECT_EQ(Editor()->ObjectsCount(), 0);
+    EXPECT_EQ(MainForm->PaintLayerIndex, -1);
+    EXPECT_EQ(MainForm->BackgroundObjectIndex, -1);
+    EXPECT_EQ(Editor()->LayersCount(), 1);
+    EXPECT_FALSE(MainForm->HasObjectsOrPaint());
+    EXPECT_EQ(Image()->GetPixels(20, 3), kBlue);
+    EXPECT_EQ(Image()->GetPixels(19, 19), kGreen);
+    EXPECT_EQ(Image()->GetAlpha(3, 3), 255);
+    EXPECT_EQ(Image()->GetAlpha(3, 7), 0) << "transparency stays";
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateObjectSelectButton"));
+}
+
+// The menu command asks first (the answer "no" keeps everything) unless told not to ask.
+TEST_F(Render, TheFlattenCommandAsksFirst) {
+    ShowCornersFixture();
+    OptionsForm->CheckBoxDontWarnNoUndoMergeObjects->SetChecked(false);
+    AnsiString text;
+    uitest::WhenModal([&](TCustomForm* form) {
+        text = form->Caption();
+        form->Close();
+    });
+    MainForm->TBItemFlattenObjectsClick(nullptr);
+    EXPECT_EQ(text, "Confirmation Request");
+    EXPECT_EQ(Editor()->ObjectsCount(), 1);
+    EXPECT_EQ(MainForm->PaintLayerIndex, 1);
+
+    OptionsForm->CheckBoxDontWarnNoUndoMergeObjects->SetChecked(true);
+    MainForm->TBItemFlattenObjectsClick(nullptr);
+    EXPECT_EQ(Editor()->ObjectsCount(), 0);
+    EXPECT_EQ(MainForm->PaintLayerIndex, -1);
+
+    Editor()->Proc()->SetUndoLimit(10);
+    MainForm->TBItemMergeAlphaClick(nullptr);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Merging alpha transparency");
+    EXPECT_TRUE(pending::WasCalled("TMainForm::MergeAlphaWithBackground"));
+}
+
+// The tip follows a render of more than 3 seconds on a translucent image only, unless the
+// option or the not-again box says no.
+TEST_F(Render, ASlowRenderOfATranslucentImageShowsTheTip) {
+    struct Case {
+        const char* name;
+        bool translucent, gdiPlus, dontWarn, shown;
+        uint64_t ms;
+    };
+    const Case cases[] = {
+        {"opaque", false, false, false, false, 4000}, {"translucent", true, false, false, true, 4000},
+        {"fast", true, false, false, false, 3000},    {"gdiPlus", true, true, false, false, 4000},
+        {"dontWarn", true, false, true, false, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowImage(20, 10, 0x0000FF);
+        if (c.translucent) Image()->SetAlpha(1, 1, 100);
+        AddBox(2, 2, 8, 6, clBlue);
+        OptionsForm->CheckBoxUseGdiPlus->SetChecked(c.gdiPlus);
+        OptionsForm->CheckBoxDontWarnSlowNonGdiSave->SetChecked(c.dontWarn);
+        SetTestTicks(1000);
+        Editor()->OnBeforeDrawObject = TIEDrawObjectEvent::FromFunction(
+            [&](TObject*, int, TBitmap*, TRect, bool, bool&) { SetTestTicks(1000 + c.ms); });
+        AnsiString title;
+        if (c.shown)
+            uitest::WhenModal([&](TCustomForm* form) {
+                title = form->Caption();
+                form->Close();
+            });
+        RenderWith(false, false, false);
+        Editor()->OnBeforeDrawObject = nullptr;
+        EXPECT_EQ(title, c.shown ? "Pictavo Slow File Save Tip" : "");
+    }
+}
+
+TEST_F(Render, OnlyObjectFilesWithoutTheirImageGoToTheTrash) {
+    namespace fs = std::filesystem;
+    const std::string folder = dir_.Path();
+    for (const char* name : {"a.png", "a.png.objects", "b.png.objects", "c.JPG", "c.JPG.objects", "d.png.OBJECTS"})
+        ScratchDir::Write(dir_.File(name), "x");
+    fs::create_directory(dir_.File("x.objects"));
+    RemoveOrphanObjectFilesIn((folder + "/").c_str());
+    for (const char* kept : {"a.png", "a.png.objects", "c.JPG.objects", "d.png.OBJECTS", "x.objects"})
+        EXPECT_TRUE(fs::exists(dir_.File(kept))) << kept;
+    EXPECT_FALSE(fs::exists(dir_.File("b.png.objects")));
+    EXPECT_TRUE(fs::exists(std::string(GetTrashFolder().c_str()) + "/files/b.png.objects"));
+
+    MainForm->RemoveOrphanObjectFiles();
+    EXPECT_TRUE(pending::WasCalled("TMainForm::GetScreenshotPath"));
+}
+
+class Caption : public EditorTest {
+protected:
+    // 30 x 20 grey with a white band from row 14 down, a caption over it and a box above.
+    int ShowCaptioned(int top = 14) {
+        ShowImage(30, 20, 0x808080);
+        Image()->FillRect(0, top, 29, 19, 0xFFFFFF);
+        box_ = AddBox(3, 3, 9, 9, clRed);
+        const int caption = Editor()->AddNewObject(iekMEMO, TRect(0, top, 29, 19), clBlack);
+        Editor()->SetObjText(caption, "the caption");
+        Editor()->SetObjName(caption, "caption");
+        Editor()->Proc()->ClearAllUndo();
+        Editor()->ObjUndoMode = ieumShared;  // as the program sets it up
+        Editor()->Proc()->SetUndoLimit(100);
+        Editor()->ObjAutoUndo = true;
+        return caption;
+    }
+    int box_ = -1;
+};
+
+TEST_F(Caption, ABottomCaptionIsFoundAndRemovedWithItsUniformBand) {
+    const int caption = ShowCaptioned();
+    EXPECT_EQ(MainForm->FindCaptionObject(), caption);
+    EXPECT_EQ(MainForm->GetCaptionObjectText(-1), "the caption");
+    EXPECT_EQ(MainForm->GetCaptionObjectText(box_), "");
+
+    ASSERT_TRUE(MainForm->RemoveCaptionObject(-1));
+    EXPECT_EQ(Editor()->ObjectsCount(), 1);
+    EXPECT_EQ(Image()->Height(), 14) << "rows 0 to top - 1 stay";
+    EXPECT_EQ(Image()->Width(), 30);
+    EXPECT_EQ(pending::LastArguments("TMainForm::OffsetObjectsForCanvasChange"), "0, 0, 0, -5, true");
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+    EXPECT_EQ(MainForm->FindCaptionObject(), -1);
+    EXPECT_FALSE(MainForm->RemoveCaptionObject(-1));
+
+    // Undo brings back the rows first, then the text box; the other object stays put.
+    TRect before;
+    Editor()->GetObjRect(box_, before);
+    ASSERT_EQ(Editor()->Proc()->UndoCount(), 2);
+    EXPECT_EQ(Editor()->Proc()->Undo(), "Crop");
+    Editor()->Proc()->ClearUndo();
+    EXPECT_EQ(Image()->Height(), 20);
+    EXPECT_EQ(Image()->GetPixels(5, 17), (TRGB{255, 255, 255}));
+    EXPECT_EQ(Editor()->ObjectsCount(), 1);
+    EXPECT_EQ(Editor()->Proc()->Undo(), "Caption object removal");
+    EXPECT_EQ(Editor()->ObjectsCount(), 2);
+    TRect after;
+    Editor()->GetObjRect(box_, after);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(Caption, ABandWithAnOddPixelKeepsTheImageSize) {
+    ShowCaptioned();
+    Image()->SetPixels(25, 18, TRGB{0, 0, 0});
+    ASSERT_TRUE(MainForm->RemoveCaptionObject(-1));
+    EXPECT_EQ(Image()->Height(), 20);
+    EXPECT_EQ(Editor()->ObjectsCount(), 1);
+    EXPECT_FALSE(pending::WasCalled("TMainForm::OffsetObjectsForCanvasChange"));
+}
+
+TEST_F(Caption, OnlyAFullWidthTextBoxReachingTheBottomIsACaption) {
+    ShowImage(30, 20, 0x808080);
+    const int top = Editor()->AddNewObject(iekMEMO, TRect(0, 0, 29, 5), clBlack);
+    EXPECT_EQ(MainForm->FindCaptionObject(), -1) << "a caption at the top";
+    Editor()->AddNewObject(iekMEMO, TRect(1, 14, 29, 19), clBlack);
+    Editor()->AddNewObject(iekBOX, TRect(0, 14, 29, 19), clBlack);
+    EXPECT_EQ(MainForm->FindCaptionObject(), -1) << "not full width, or not a text box";
+    const int low = Editor()->AddNewObject(iekMEMO, TRect(29, 19, -2, 12), clBlack);
+    const int high = Editor()->AddNewObject(iekMEMO, TRect(0, 10, 35, 25), clBlack);
+    EXPECT_EQ(MainForm->FindCaptionObject(), std::max(low, high)) << "the highest handle";
+    (void)top;
+}
+
+}  // namespace
