@@ -570,6 +570,9 @@ public:
     void TBItemScreencastsClick(TObject* Sender);
     void VisitWebsiteItemClick(TObject* Sender);
     void VisitForumItemClick(TObject* Sender);
+    // Opens the address under key of the settings file's "Links" section; beeps when it is
+    // empty or not an http or https address.
+    void OpenLinkSetting(const char* key);
     void ExitItemClick(TObject* Sender);
     // Output entries: they hand over to the output subsystem.
     void TBItemShowInternalUploaderClick(TObject* Sender);
@@ -585,6 +588,7 @@ public:
     // The monitor report's text, one line each ending "\r\n".
     AnsiString MonitorReportText();
     void TBXItemDebugInfoClick(TObject* Sender);
+    void TBItemDebugTestAlphaMergeClick(TObject* Sender);
 
     // -- Not built yet (MainFormPending.cpp).
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
@@ -1014,6 +1018,8 @@ public:
     void LoadToolsFile();
     void SaveToolsFile();
     void LoadToolFiles();
+    // The tools editor on the tools list (TToolsManagerEditor::Edit): true after OK.
+    bool EditToolsList();
     void SendEmail(const AnsiString& target);
     // True when at least one line ran.
     bool RunPostCaptureCommandLines();

@@ -73,22 +73,20 @@ void TMainForm::ImageEditorButtonClick(TObject*) {
     LaunchFileBrowser(command, CurrentFile, "");
 }
 
-namespace {
-// An address of the settings file's "Links" section, read at each use so that an edited
-// file counts at once. Only web addresses go to the desktop; anything else beeps.
-void OpenLinkSetting(TMainForm* form, const char* key) {
-    const AnsiString url = TIniFile(form->rsIniData1->GetFileName()).ReadString("Links", key, "");
+// Read at each use, so that an edited file counts at once. Only web addresses go to the
+// desktop.
+void TMainForm::OpenLinkSetting(const char* key) {
+    const AnsiString url = TIniFile(rsIniData1->GetFileName()).ReadString("Links", key, "");
     if (url.IsEmpty() || !HX_IsWebAddress(url.str())) {
         MessageBeep(0);
         return;
     }
     Hxb_OpenUrl(url);
 }
-}  // namespace
 
-void TMainForm::TBItemScreencastsClick(TObject*) { OpenLinkSetting(this, "TutorialsUrl"); }
-void TMainForm::VisitWebsiteItemClick(TObject*) { OpenLinkSetting(this, "WebsiteUrl"); }
-void TMainForm::VisitForumItemClick(TObject*) { OpenLinkSetting(this, "ForumUrl"); }
+void TMainForm::TBItemScreencastsClick(TObject*) { OpenLinkSetting("TutorialsUrl"); }
+void TMainForm::VisitWebsiteItemClick(TObject*) { OpenLinkSetting("WebsiteUrl"); }
+void TMainForm::VisitForumItemClick(TObject*) { OpenLinkSetting("ForumUrl"); }
 
 // The request comes first, so the close query ends the program even where closing the
 // window would only put it into the tray.

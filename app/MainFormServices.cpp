@@ -8,6 +8,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBar.h"
+#include "util/ui/RtColorPicker.h"
+#include "vector/ievect.h"
 
 #include <unistd.h>
 
@@ -52,3 +54,12 @@ AnsiString TMainForm::MonitorReportText() {
 }
 
 void TMainForm::TBXItemDebugInfoClick(TObject*) { ShowMessageGuarded(MonitorReportText()); }
+
+// Shows in place what a save would write: no undo step, and the image stays unmodified.
+void TMainForm::TBItemDebugTestAlphaMergeClick(TObject*) {
+    TImageEnVect* rendered = RenderFlattenedView(OptionsForm->ColorBackgroundSave->ActiveColor(), false, false, false);
+    ImageEnWin->IEBitmap()->Assign(rendered->IEBitmap());
+    rendered->IEBitmap()->FreeImage();
+    ImageEnWin->Update();
+    MessageBeep(0);
+}

@@ -8,6 +8,7 @@
 #include "platform/ui/AcLabeledComboBox.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/BMSpinEdit.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ColorBox.h"
@@ -118,6 +119,8 @@ using enum TOptionSaver;
     OPTION(page, parent, Name, TCheckBox, caption, "", "", def, 0, 0, saver, "Checked", false)
 #define NO_CONTROL(Name, saver, properties) \
     TOptionRow { "", "", #Name, nullptr, nullptr, "", "", "", "", 0, 0, saver, properties, false, false, false }
+// A button on a page: nothing of it is kept.
+#define BUTTON(page, Name, caption) OPTION(page, "", Name, TButton, caption, "", "", "", 0, 0, NoSaver, "", false)
 #define USER_ENTRY(Name, saver) \
     TOptionRow { "", "", #Name, nullptr, nullptr, "", "", "", "", 0, 0, saver, "", false, false, true }
 
@@ -155,6 +158,7 @@ const TOptionRow kRows[] = {
     // ---- Saving and Loading Files
     OPTION(kSaving, "", FolderPathEdit, TEdit, "Screenshot folder:", "", "", "Screenshots", 0, 0, Saver1, "Text",
            false),
+    BUTTON(kSaving, FolderPathButton, "Browse.."),
     OPTION(kSaving, "", SaveRadioGroup, TRadioGroup, " On Unsaved Changes", "",
            "Ask user what to do\nAuto save changes\nRename each save", "0", 0, 0, Saver2, "ItemIndex", false),
     CHECK(kSaving, "", CheckBoxReselectActive, "When loading a file, reselect the active region", "True", Saver2),
@@ -164,6 +168,7 @@ const TOptionRow kRows[] = {
            "Auto-file images that are older than this many days:", "", "", "7", 0, 0, Saver2, "Value", false),
     OPTION(kSaving, "", ComboBoxArchiveFolderPattern, TComboBox, "Archive Folder Subdirectory Name Pattern:", "",
            "PV_%Y_%m_%d\nPV_%Y_%m\nPV_%Y_%W", "PV_%Y_%m_%d", 0, 0, Saver2, "Text", false),
+    BUTTON(kSaving, ButtonArchiveNameHelp, "Help on fields"),
     CHECK(kSaving, "", CheckBoxDisplayVideoFiles, "Show video files in the screenshot browser", "True", Saver2),
     CHECK(kSaving, "", CheckBoxDisplayPdfFiles, "Show PDF files in the screenshot browser", "True", Saver2),
 
@@ -206,6 +211,7 @@ const TOptionRow kRows[] = {
     // ---- File Naming
     OPTION(kFileNaming, "", CustomDateEdit, TEdit, "Custom date format (%customdate%):", "", "", "%y%m%d", 0, 0, Saver1,
            "Text", false),
+    BUTTON(kFileNaming, CustomDateHelpButton, "Help on fields"),
     OPTION(kFileNaming, "", DefaultCommentEdit, TMemo, "Default comment:", "", "",
            "%filename%\r\n%datetime%\r\n%windowtitle%\r\n%scrapetext%\r\n", 0, 0, Saver2, "Lines", false),
     OPTION(kFileNaming, "", DefaultFilenameEdit, TComboBox, "File name template:", "",
@@ -263,6 +269,7 @@ const TOptionRow kRows[] = {
     CHECK(kPostCapture, "", CheckBoxAutoWatermark, "Watermark with image file:", "False", Saver2),
     OPTION(kPostCapture, "", EditAutoWatermarkFile, TEdit, "", "Full path to image to use for watermarking", "", "", 0,
            0, Saver2, "Text", false),
+    BUTTON(kPostCapture, ButtonBrowseAutoWatermarkImage, "Browse.."),
     CHECK(kPostCapture, "", CheckBoxAutoAddCaptionAfterCapture, "Add caption to image", "False", Saver2),
     OPTION(kPostCapture, "", ComboBoxPostCapCopyClipboard, TComboBox, "Copy to clipboard:", "",
            "Nothing\nImage bitmap\nFile path\nFile itself", "0", 0, 0, Saver2, "ItemIndex", false),
@@ -291,6 +298,7 @@ const TOptionRow kRows[] = {
           "False", Saver2),
     CHECK(kImageFormat, "", CheckBoxAssumeObjectsDontNeedAlphaMergeNew,
           "Assume objects have opaque backgrounds when saving (faster)", "False", Saver2),
+    BUTTON(kImageFormat, ButtonEditThumbnailOptions, "Edit Thumbnail Creation Options.."),
 
     // ---- Quick Bar and Post Cap
     CHECK(kQuickBar, "", CheckBoxCloseAfterPopupOption, "Close dialog after most operations.", "False", Saver2),
@@ -338,6 +346,7 @@ const TOptionRow kRows[] = {
            "Selected", false),
     OPTION(kInterface2, "", EditCustomCaptureSoundFile, TEdit, "Capture sound file (empty: the default sound):", "",
            "", "", 0, 0, Saver2, "Text", false),
+    BUTTON(kInterface2, SpeedButtonSetCustomCaptureSoundFile, "Browse.."),
     OPTION(kInterface2, "", CheckBoxShowSelectionInZoom, TCheckBox, "Show selection in close-up panel",
            "slight slowdown to selection adjustments", "", "True", 0, 0, Saver2, "Checked", false),
     OPTION(kInterface2, "", ColorBackgroundViewSecondary, TColorBox, "Editor background gradient color:", "", "",
@@ -385,6 +394,7 @@ const TOptionRow kRows[] = {
     CHECK(kMiscTweaks, "", CheckBoxDisableTrayFlash, "Do not flash red tray icon on capture", "False", Saver2),
     CHECK(kMiscTweaks, "", CheckBoxNoHomeKeyScrollingCap, "Do not trigger Home key at start of scrolling captures",
           "False", Saver2),
+    BUTTON(kMiscTweaks, ButtonRemoveOrphanPbjects, "Remove all orphaned .object files now"),
 
     // ---- Window Capturing 1
     OPTION(kWindowCapture1, "", LabelInfoHiddenAero1, TLabel, "", "", "", "", 0, 0, NoSaver, "", false),
@@ -554,6 +564,8 @@ const TOptionRow kRows[] = {
            "Value", false),
     OPTION(kFavorites, "", MemoFavoriteFolders, TMemo, "Favorite folders, one a line:", "", "", "MyJunk\r\n", 0, 0,
            Saver2, "Lines", false),
+    BUTTON(kFavorites, Button_FavoriteFolderBrowse, "Browse and add.."),
+    BUTTON(kFavorites, ButtonAddCurrentFolderToList, "Add current folder"),
     OPTION(kFavorites, "", JamPathEditStartupFolder, TJamPathEdit, "Screenshot folder at startup:",
            "If non-blank, the screenshot folder will reset to this on startup", "", "", 0, 0, Saver2, "Path", false),
     OPTION(kFavorites, "", MemoFavoriteSizes, TMemo, "Favorite region sizes, one a line:", "", "",
@@ -576,14 +588,21 @@ const TOptionRow kRows[] = {
     // ---- External Tools
     OPTION(kExternalTools, "", ImageEditorEdit, TEdit, "External image editor:", "", "", "", 0, 0, Saver1, "Text",
            false),
+    BUTTON(kExternalTools, ImageEditorButton, "Browse.."),
     OPTION(kExternalTools, "", FileBrowserEdit, TEdit, "Ext. File Explorer:", "", "", "", 0, 0, Saver2, "Text", false),
+    BUTTON(kExternalTools, FileBrowserButton, "Browse.."),
     OPTION(kExternalTools, "", UserClipartDirEdit, TEdit, "Your own clipart folder:", "", "", "", 0, 0, Saver2, "Text",
            false),
+    BUTTON(kExternalTools, UserClipartButton, "Browse.."),
     OPTION(kExternalTools, "", GlyphsmithEdit, TEdit, "Glyphsmith:", "", "", "", 0, 0, Saver2, "Text", false),
+    BUTTON(kExternalTools, SpeedButtonUnicodeEditor, "Browse.."),
     OPTION(kExternalTools, "", EditCustomUploader, TEdit, "Custom uploader:",
            "Path to ShareX.exe, ZUploader.exe, or other tool", "", "", 0, 0, Saver2, "Text", false),
+    BUTTON(kExternalTools, ButtonBrowseCustomEditor, "Browse.."),
     OPTION(kExternalTools, "", EditCustomVideoEditor, TEdit, "Video file editor:", "Path to a video file editor", "", "",
            0, 0, Saver2, "Text", false),
+    BUTTON(kExternalTools, ButtonBrowseCustomVideoEditor, "Browse.."),
+    BUTTON(kExternalTools, EditToolsMenuButton, "Edit External 3rd Party Tool Menu"),
 
     // ---- Email SendTo List
     OPTION(kSendTo, "", MemoSendTo, TMemo, "E-mail targets, one a line:", "", "", "", 0, 0, Saver2, "Lines", false),
@@ -610,6 +629,8 @@ const TOptionRow kRows[] = {
     OPTION(kUploading, "", RadioGroupImageUploader, TRadioGroup, " Image Uploading Tool ", "",
            "Use built-in simple uploader\nUse ShareX uploader\nUse a custom uploader (see External Tools tab)", "0", 0,
            0, Saver2, "ItemIndex", false),
+    BUTTON(kUploading, ButtonVisitZUploaderPage, "Visit ShareX Site to Download"),
+    BUTTON(kUploading, ButtonConfigBuiltInUploader, "Configure Built-in Uploader Now.."),
 
     // ---- Automatic Captions
     OPTION(kAutoCaptions, "", RadioGroupCaptionLocation, TRadioGroup, " Caption Location ", "", "Top\nBottom", "1", 0,

@@ -26,7 +26,8 @@
 //   properties  the persisted properties in entry order, "," between ("Text,Value"); for a
 //               row without saver the property its default goes to
 //   protected   the settings file keeps the value protected, never in plain text
-// HIDDEN_OPTION is a row whose control the user never sees; CHECK a check box's row.
+// HIDDEN_OPTION is a row whose control the user never sees; CHECK a check box's row; BUTTON
+// a button of a page (not persisted).
 // A key without a control (kept only so that a save removes it) is a row of its own:
 //   NO_CONTROL(Name, saver, properties)
 // and so is a value the main form answers for the saver (a user entry):

@@ -8,6 +8,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/AcLabeledComboBox.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CustomComboBox.h"
 #include "platform/ui/CustomEdit.h"
@@ -55,12 +56,12 @@ void ApplyDefault(TObject* control, const AnsiString& property, const AnsiString
     else SetPropValue(control, FindPropInfo(control, property), Variant(value));
 }
 
-// Check boxes, radio buttons, group boxes and labels show the row's caption themselves;
-// the others (edits, number edits, combo boxes, lists, memos, track bars, hotkeys) get a
-// label above them.
+// Buttons, check boxes, radio buttons, group boxes and labels show the row's caption
+// themselves; the others (edits, number edits, combo boxes, lists, memos, track bars,
+// hotkeys) get a label above them.
 bool ShowsCaption(TComponent* control) {
-    return dynamic_cast<TCheckBox*>(control) || dynamic_cast<TRadioButton*>(control) ||
-           dynamic_cast<TGroupBox*>(control) || dynamic_cast<TLabel*>(control);
+    return dynamic_cast<TButton*>(control) || dynamic_cast<TCheckBox*>(control) ||
+           dynamic_cast<TRadioButton*>(control) || dynamic_cast<TGroupBox*>(control) || dynamic_cast<TLabel*>(control);
 }
 
 // One placed row: the control and the label above it (its own, or one the builder made).

@@ -175,6 +175,7 @@ TOptionsForm::TOptionsForm(TComponent* AOwner) : TForm(AOwner) {
     TreeConnector->OnChange = TTVChangedEvent(this, &TOptionsForm::TreeConnectorChange);
     OnShow = TNotifyEvent(this, &TOptionsForm::FormShow);
     OnCloseQuery = TCloseQueryEvent(this, &TOptionsForm::FormCloseQuery);
+    BindPageHandlers();
 }
 
 AnsiString TOptionsForm::GetFavoriteSizesText() const {

@@ -75,8 +75,41 @@ public:
     // A close request is swallowed; wParam 98 (the quit protocol) also cancels the save at exit.
     void Dispatch(TMessage& Message) override;
     // Not built yet (OptionsFormPending.cpp).
-    void RefreshAeroOptionsVisibility();
     void RefreshScannerList();
+
+    // ---- The pages' buttons and change handlers (OptionsFormCommands.cpp) ----------------
+    // Choosers change only their control, and nothing when the user cancels.
+    void FolderPathButtonClick(TObject* Sender);
+    void ImageEditorButtonClick(TObject* Sender);
+    void FileBrowserButtonClick(TObject* Sender);
+    void SpeedButtonUnicodeEditorClick(TObject* Sender);
+    void ButtonBrowseCustomEditorClick(TObject* Sender);
+    void ButtonBrowseCustomVideoEditorClick(TObject* Sender);
+    void UserClipartButtonClick(TObject* Sender);
+    // Favourite folders go through TMainForm::AddFavoriteFolder, at the end of the list.
+    void Button_FavoriteFolderBrowseClick(TObject* Sender);
+    void FileDropperFavesDrop(TObject* Sender, const AnsiString& FileName);
+    void ButtonAddCurrentFolderToListClick(TObject* Sender);
+    void SpeedButtonSetCustomCaptureSoundFileClick(TObject* Sender);
+    void ButtonBrowseAutoWatermarkImageClick(TObject* Sender);
+    void CustomDateHelpButtonClick(TObject* Sender);
+    void ButtonArchiveNameHelpClick(TObject* Sender);
+    void ButtonRemoveOrphanPbjectsClick(TObject* Sender);
+    void ButtonEditThumbnailOptionsClick(TObject* Sender);
+    void EditToolsMenuButtonClick(TObject* Sender);
+    // Opens the settings file's "Links" key "UploaderDownloadUrl" (http or https only).
+    void ButtonVisitZUploaderPageClick(TObject* Sender);
+    void ButtonConfigBuiltInUploaderClick(TObject* Sender);
+    // DelayNumberEdit is enabled exactly while UseDelayCheckBox is checked.
+    void UseDelayCheckBoxClick(TObject* Sender);
+    // While the dialog shows, the quick-capture bar follows each change at once.
+    void OnChangeQuickCapBarSetting(TObject* Sender);
+    void CheckListBoxToolbarButtonsClickCheck(TObject* Sender);
+    void OnChangeOptionsFormOptions(TObject* Sender);
+    void RadioGroupEmailMethodClick(TObject* Sender);
+    // The Aero groups of the window-capturing pages show only where those options apply;
+    // elsewhere a label says why they are hidden.
+    void RefreshAeroOptionsVisibility();
 
     // ---- The dialog's frame -----------------------------------------------------------
     TMainMenu* MainMenu = nullptr;
@@ -92,6 +125,26 @@ public:
     TButton* ButtonAccept = nullptr;
     TButton* ButtonCancel = nullptr;
     TButton* ButtonApply = nullptr;
+
+    // ---- The pages' buttons, bound by the catalogue ----------------------------------------
+    TButton* FolderPathButton = nullptr;
+    TButton* ButtonArchiveNameHelp = nullptr;
+    TButton* CustomDateHelpButton = nullptr;
+    TButton* ButtonBrowseAutoWatermarkImage = nullptr;
+    TButton* ButtonEditThumbnailOptions = nullptr;
+    TButton* SpeedButtonSetCustomCaptureSoundFile = nullptr;
+    TButton* ButtonRemoveOrphanPbjects = nullptr;
+    TButton* Button_FavoriteFolderBrowse = nullptr;
+    TButton* ButtonAddCurrentFolderToList = nullptr;
+    TButton* ImageEditorButton = nullptr;
+    TButton* FileBrowserButton = nullptr;
+    TButton* UserClipartButton = nullptr;
+    TButton* SpeedButtonUnicodeEditor = nullptr;
+    TButton* ButtonBrowseCustomEditor = nullptr;
+    TButton* ButtonBrowseCustomVideoEditor = nullptr;
+    TButton* EditToolsMenuButton = nullptr;
+    TButton* ButtonVisitZUploaderPage = nullptr;
+    TButton* ButtonConfigBuiltInUploader = nullptr;
 
     // ---- Non-visual parts ----------------------------------------------------------------
     // The savers of the options, in the main form's settings store; their entries come
@@ -439,6 +492,12 @@ public:
     TComboBox* ComboBoxSafetyKludge = nullptr;
     // On the form itself, behind the panel that fills it: the answer of the delete
     TCheckBox* CheckBoxDontConfirmDelete = nullptr;
+
+private:
+    // Binds the pages' buttons and change handlers (OptionsFormCommands.cpp).
+    void BindPageHandlers();
+    // The program chosen in FileOpenDialog goes into edit.
+    void ChooseProgramInto(TEdit* edit);
 };
 
 extern TOptionsForm* OptionsForm;

@@ -6,6 +6,4 @@
 
 void TOptionsForm::ApplyScannerFeatureVisibility() { pending::Record("TOptionsForm::ApplyScannerFeatureVisibility"); }
 
-void TOptionsForm::RefreshAeroOptionsVisibility() { pending::Record("TOptionsForm::RefreshAeroOptionsVisibility"); }
-
 void TOptionsForm::RefreshScannerList() { pending::Record("TOptionsForm::RefreshScannerList"); }

@@ -8,6 +8,8 @@ class TThumbnailerForm : public TForm {
     PICTAVO_CLASS(TThumbnailerForm)
 public:
     explicit TThumbnailerForm(TComponent* AOwner);
+    // Presets the dialog with the image's size and shows it modally: true when confirmed.
+    bool Execute(int imageWidth, int imageHeight);
 };
 
 extern TThumbnailerForm* ThumbnailerForm;

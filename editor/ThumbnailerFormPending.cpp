@@ -11,3 +11,8 @@ TThumbnailerForm::TThumbnailerForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("ThumbnailerForm");
     pending::Record("TThumbnailerForm::TThumbnailerForm");
 }
+
+bool TThumbnailerForm::Execute(int imageWidth, int imageHeight) {
+    pending::Record("TThumbnailerForm::Execute", imageWidth, imageHeight);
+    return pending::Answer("TThumbnailerForm::Execute", false);
+}

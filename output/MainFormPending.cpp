@@ -13,6 +13,12 @@ void TMainForm::SaveToolsFile() { pending::Record("TMainForm::SaveToolsFile"); }
 
 void TMainForm::LoadToolFiles() { pending::Record("TMainForm::LoadToolFiles"); }
 
+// Cancelled: the list stays.
+bool TMainForm::EditToolsList() {
+    pending::Record("TMainForm::EditToolsList");
+    return pending::Answer("TMainForm::EditToolsList", false);
+}
+
 // The icon size of the toolbars and menus; the usual 16 until the option is read.
 int TMainForm::GetToolbarIconSize() {
     pending::Record("TMainForm::GetToolbarIconSize");

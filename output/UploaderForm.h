@@ -4,12 +4,17 @@
 
 #include "platform/ui/Form.h"
 
+class TCheckBox;
+
 class TUploaderForm : public TForm {
     PICTAVO_CLASS(TUploaderForm)
 public:
     explicit TUploaderForm(TComponent* AOwner);
     bool IsWindowShown();
     void SetWindowShown(bool shown);
+
+    // "Automatically show window when file queues for upload" (checked).
+    TCheckBox* CheckBoxAutoShowWindowOnQueue = nullptr;
 };
 
 extern TUploaderForm* UploaderForm;

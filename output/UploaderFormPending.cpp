@@ -2,6 +2,7 @@
 #include "output/UploaderForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/ui/CheckBox.h"
 
 PICTAVO_CLASS_INFO(TUploaderForm, TForm)
 
@@ -10,6 +11,9 @@ TUploaderForm* UploaderForm = nullptr;
 TUploaderForm::TUploaderForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("UploaderForm");
     pending::Record("TUploaderForm::TUploaderForm");
+    CheckBoxAutoShowWindowOnQueue = CreateComponent<TCheckBox>(this);
+    CheckBoxAutoShowWindowOnQueue->SetName("CheckBoxAutoShowWindowOnQueue");
+    CheckBoxAutoShowWindowOnQueue->SetChecked(true);
 }
 
 bool TUploaderForm::IsWindowShown() {

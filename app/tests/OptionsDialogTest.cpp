@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ColorBox.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/OpenDialog.h"
 #include "platform/ui/PageControl.h"
@@ -26,24 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OptionsDialog : public ProgramFormsTest {
+class OptionsDialog : public OptionsFormTest {
 protected:
-    void SetUp() override {
-        ProgramFormsTest::SetUp();
-        StartShown();
-        o = OptionsForm;
-        pending::ClearCalls();
-    }
-    void TearDown() override {
-        if (o->Visible()) o->Hide();
-        ProgramFormsTest::TearDown();
-    }
     TTabSheet* Page(const char* name) { return static_cast<TTabSheet*>(o->FindComponent(name)); }
     void ShowPage(const char* name) { o->TreeConnector->OptionTree_PageControlChangeForce(Page(name)); }
     int Count(const std::vector<std::string>& members, const std::string& member) {
         return int(std::count(members.begin(), members.end(), member));
     }
-    TOptionsForm* o = nullptr;
 };
 
 // Apply reaches the main window but not the store: Cancel brings the option and the window
@@ -53,16 +43,16 @@ TEST_F(OptionsDialog, CancelAfterApplyTakesBackToTheOpeningValues) {
     const TColor changed = before == clRed ? clBlue : clRed;
     o->DoShowTheForm();
     ASSERT_TRUE(o->Visible());
-    EXPECT_TRUE(pending::WasCalled("TOptionsForm::RefreshAeroOptionsVisibility"));
+    EXPECT_TRUE(o->LabelInfoHiddenAero1->Visible()) << "the Aero groups were refreshed";
     o->ColorBackgroundView->SetSelected(changed);
     o->ButtonApply->Click();
     EXPECT_TRUE(o->Visible()) << "Apply keeps the dialog open";
     EXPECT_EQ(MainForm->ImageEnWin->Background(), changed);
 
     o->ColorBackgroundView->SetSelected(clGreen);
-    pending::ClearCalls();
+    o->LabelInfoHiddenAero1->SetVisible(false);
     o->DoShowTheForm();  // already open: no new snapshot
-    EXPECT_FALSE(pending::WasCalled("TOptionsForm::RefreshAeroOptionsVisibility"));
+    EXPECT_FALSE(o->LabelInfoHiddenAero1->Visible()) << "no refresh either";
 
     o->ButtonCancel->Click();
     EXPECT_FALSE(o->Visible());

@@ -28,24 +28,6 @@
 
 namespace {
 
-class RecordingLauncher : public IShellLauncher {
-public:
-    RecordingLauncher() { previous_ = SetShellLauncher(this); }
-    ~RecordingLauncher() override { SetShellLauncher(previous_); }
-    int StartProgram(const AnsiString& program, const std::vector<AnsiString>&, const AnsiString&) override {
-        started.push_back(program.str());
-        return 0;
-    }
-    bool OpenDocument(const AnsiString& target) override {
-        started.push_back(target.str());
-        return true;
-    }
-    std::vector<std::string> started;
-
-private:
-    IShellLauncher* previous_ = nullptr;
-};
-
 class ProgramCommands : public ProgramFormsTest {
 protected:
     void SetUp() override {

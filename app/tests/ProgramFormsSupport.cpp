@@ -104,6 +104,18 @@ void ProgramFormsTest::TearDown() {
     desktop::Desktop::Replace(std::move(previous_));
 }
 
+void OptionsFormTest::SetUp() {
+    ProgramFormsTest::SetUp();
+    StartShown();
+    o = OptionsForm;
+    pending::ClearCalls();
+}
+
+void OptionsFormTest::TearDown() {
+    if (o && o->Visible()) o->Hide();
+    ProgramFormsTest::TearDown();
+}
+
 void ProgramFormsTest::CreateForms() { CreateProgramForms(); }
 
 void ProgramFormsTest::StartShown() {

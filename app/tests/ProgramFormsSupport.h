@@ -6,6 +6,7 @@
 
 #include "platform/desktop/fake/FakeDesktop.h"
 #include "platform/ui/FakeTrayHost.h"
+#include "util/Hxutils_shell.h"
 #include "util/ui/Hxutils_vtucheck.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,25 @@ public:
     std::vector<std::string> shown;
 };
 
+// Programs and documents the shell would start, recorded while it lives.
+class RecordingLauncher : public IShellLauncher {
+public:
+    RecordingLauncher() { previous_ = SetShellLauncher(this); }
+    ~RecordingLauncher() override { SetShellLauncher(previous_); }
+    int StartProgram(const AnsiString& program, const std::vector<AnsiString>&, const AnsiString&) override {
+        started.push_back(program.str());
+        return 0;
+    }
+    bool OpenDocument(const AnsiString& target) override {
+        started.push_back(target.str());
+        return true;
+    }
+    std::vector<std::string> started;
+
+private:
+    IShellLauncher* previous_ = nullptr;
+};
+
 class ProgramFormsTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -38,6 +58,9 @@ protected:
     void WriteSettings(const std::string& text);
     // The forms with the settings text, through start-up to its end; the journal then empty.
     void StartProgram(const std::string& settings = "");
+    // Settings that keep the main window on screen and out of the tray.
+    static constexpr const char* kShownSettings =
+        "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
     // The members the pending journal recorded since the last call, in order.
     std::vector<std::string> TakeJournal();
 
@@ -49,6 +72,18 @@ private:
     std::unique_ptr<desktop::IDesktop> previous_;
     std::unique_ptr<ui::ITrayHost> previousTray_;
     IUpdateCheckUi* previousUpdateUi_ = nullptr;
+};
+
+class TOptionsForm;
+
+// The program started and shown, the options dialog at hand as o (hidden again at the end);
+// the journal starts empty.
+class OptionsFormTest : public ProgramFormsTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TOptionsForm* o = nullptr;
 };
 
 // Frees the program's forms that exist, the main form last-but-not-saving as the entry does.

@@ -44,12 +44,7 @@ protected:
         ProgramFormsTest::TearDown();
     }
     void Start() {
-        CreateForms();
-        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
-                      "MinimizeTrayCheckBox.Checked=False\n");
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
-        pending::ClearCalls();
+        StartProgram(kShownSettings);
         pending::SetAnswer(kSave, false);
     }
     int Count(const std::string& member) {

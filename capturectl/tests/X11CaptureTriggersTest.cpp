@@ -33,12 +33,7 @@ protected:
         fake_ = nullptr;
         ASSERT_STREQ(Desk().BackendName(), "x11") << "the x11 label runs under Xvfb";
         client_ = std::make_unique<Client>();
-        CreateForms();
-        WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
-                      "MinimizeTrayCheckBox.Checked=False\n");
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
-        pending::ClearCalls();
+        StartProgram(kShownSettings);
         pending::SetAnswer(kSave, false);
     }
     void TearDown() override {

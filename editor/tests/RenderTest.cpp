@@ -128,6 +128,25 @@ TEST_F(Render, APaintLayerInMulMultipliesOntoTheImage) {
         }
 }
 
+// The hidden alpha-merge test shows the render in place without touching undo or the
+// modified mark; the layers stay.
+TEST_F(Render, TheAlphaMergeTestShowsTheRenderInPlace) {
+    ShowImage(16, 12, 0x808080);
+    TIELayer* paint = AddPaintLayer();
+    paint->Bitmap()->Fill(0x3264C8);
+    paint->Bitmap()->AlphaChannel()->Fill(255);
+    paint->Operation = ielMul;
+    const TRGB want = RenderWith(false, false, false)->GetPixels(5, 5);
+    const int undo = Editor()->Proc()->UndoCount();
+    MainForm->Modified = false;
+    MainForm->TBItemDebugTestAlphaMergeClick(nullptr);
+    EXPECT_EQ(Image()->GetPixels(5, 5), want);
+    EXPECT_NE(Image()->GetPixels(5, 5), (TRGB{128, 128, 128}));
+    EXPECT_EQ(Editor()->Proc()->UndoCount(), undo);
+    EXPECT_FALSE(MainForm->Modified);
+    EXPECT_EQ(Editor()->LayersCount(), 2);
+}
+
 TEST_F(Render, FlatteningBurnsObjectsAndPaintIntoTheImage) {
     ShowCornersFixture();
     MainForm->FlattenObjects();
