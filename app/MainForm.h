@@ -734,15 +734,25 @@ public:
     bool NewImageAutomaticSteps(TNewImageRun& run);
     void NewImageSaveAndHandOn(TNewImageRun& run);
 
+    // -- The post-capture dialog's choices and the tray's "After capture show.." items
+    //    (MainFormPostCapture.cpp). The dialog is capturectl/PostCapture2Form.h.
+    TacWavPlayer* acWavPlayerClipSound = nullptr;  // made with its built-in sound on first use
+    // Shows the dialog and acts on its keywords until one ends it; answers that keyword.
+    // The flags are the pipeline's run state.
+    AnsiString HandlePostCaptureChoice(bool& saveimage, bool& restoreapp, bool& popcopypath, bool& popcopyfile,
+                                       bool& popthumbnail, bool& popupload, int dpiX, int dpiY,
+                                       bool& popcopiedimage);
+    void PlayClipboardSound();
+    void ItemPostCap_RestoreMainFormClick(TObject* Sender);
+    void ItemPostCap_HideMainFormClick(TObject* Sender);
+    void ItemPostCap_ShowPostCapturePopUpOptionsClick(TObject* Sender);
+
     // -- Not built yet (capturectl/MainFormPending.cpp).
     bool PostCapWindowSelectCrop();
     bool IsWindowShapeCapture();
     void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
     void FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
                                                 bool windowCapture);
-    AnsiString HandlePostCaptureChoice(bool& saveimage, bool& restoreapp, bool& popcopypath, bool& popcopyfile,
-                                       bool& popthumbnail, bool& popupload, int dpiX, int dpiY,
-                                       bool& popcopiedimage);
     bool StartObjectCaptureWizard();
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
@@ -874,6 +884,13 @@ public:
     void EnsureMinimumBitDepthForSave(TIOParams& params);
 
     bool LoadAnImageFile(const AnsiString& path, bool forceReload);
+    // Services of the post-capture dialog's copy: true when accepted (path set).
+    bool PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
+                              const AnsiString& suffix, const AnsiString& suggested, const AnsiString& filter,
+                              const AnsiString& extension, bool skipDialog);
+    void AfterSaveCopyAs(const AnsiString& path);
+    int GetImageWidthInPoints(TImageEnView* view);
+    int GetImageHeightInPoints(TImageEnView* view);
     void ClearPendingFileForBrowser();
     int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
                                 bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool furtherFlag,
@@ -909,8 +926,6 @@ public:
     // True when written, and when the user cancelled the Save Copy As dialog.
     bool SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImage, bool skipObjectFile, bool cropToSelection,
                          bool selectInBrowser);
-    // The Save Copy As dialog (purpose: the folder memory's tag); true with the chosen name.
-    bool PromptSaveAsFilename(const AnsiString& purpose, TImageEnView* view, AnsiString& fileName);
 
     // -- Path services (MainFormPathServices.cpp).
     // An empty path is no folder; a network path ("//server/...") counts without a test when
@@ -1006,6 +1021,8 @@ public:
     void UpdateCloseupPosition(int x, int y);
     // Whether the Ctrl+C option used the key.
     bool HandleCtrlC(Word& Key, TShiftState Shift);
+    // The view's image with its alpha; false when nothing was copied.
+    bool CopyViewToClipboard(TImageEnView* view);
 
     // ==== Output and external tools (output/) ==============================================
 
@@ -1034,6 +1051,7 @@ public:
     void PrintScreenshot(bool preview);
     // The print entries' captions name the printer.
     void UpdateQuickPrintCaption();
+    void DoPrintFull(TImageEnView* view, bool preview, const AnsiString& caption, const AnsiString& job);
 
     // ==== Scrolling capture (scrolling/) ===================================================
 

@@ -6,6 +6,7 @@
 
 #include "app/OptionsForm.h"
 #include "app/SettingsSavers.h"
+#include "capturectl/PostCapture2Form.h"
 #include "platform/core/Exceptions.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/AcNumberEdit.h"
@@ -77,7 +78,8 @@ bool TMainForm::LoadSettings() {
         FlagScope loading(LoadingSettings);
         LoadSettingsSteps();
     }
-    // The post-capture dialog and the uploader catch up here once they are built.
+    // The uploader catches up here once it is built.
+    if (PostCapture2Form) PostCapture2Form->UpdateClipboardButtonMode();
     FlipShutdownBugTest();
     return true;
 }
@@ -105,7 +107,8 @@ void TMainForm::LoadSettingsSteps() {
         TImageEnIO* io;
     } prints[] = {{OptionsForm->EditStreamedPrintSettings, ivec->IO()},
                   {OptionsForm->EditStreamedPrintSettings2, ImageEnWin->IO()},
-                  {OptionsForm->EditStreamedPrintSettings3, nullptr}};  // the post-capture view is not built yet
+                  {OptionsForm->EditStreamedPrintSettings3,
+                   PostCapture2Form ? PostCapture2Form->ImageEnView->IO() : nullptr}};
     for (const auto& p : prints)
         if (!p.edit->Text().IsEmpty()) LoadPrintPreviewParams(p.io, p.edit->Text());
 

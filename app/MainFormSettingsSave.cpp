@@ -8,9 +8,11 @@
 
 #include "app/OptionsForm.h"
 #include "app/SettingsSavers.h"
+#include "capturectl/PostCapture2Form.h"
 #include "output/INIMenuStorage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SafeReplace.h"
+#include "platform/imaging/ImageEnView.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
@@ -120,7 +122,8 @@ bool TMainForm::SaveSettings() {
 
         OptionsForm->EditStreamedPrintSettings->SetText(SavePrintPreviewParams(ivec->IO()));
         OptionsForm->EditStreamedPrintSettings2->SetText(SavePrintPreviewParams(ImageEnWin->IO()));
-        OptionsForm->EditStreamedPrintSettings3->SetText(SavePrintPreviewParams(nullptr));
+        OptionsForm->EditStreamedPrintSettings3->SetText(
+            SavePrintPreviewParams(PostCapture2Form ? PostCapture2Form->ImageEnView->IO() : nullptr));
         step(8);
 
         // A list without entries (its toolbar not built) knows no choice to record.

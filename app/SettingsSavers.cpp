@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
+#include "capturectl/PostCapture2Form.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
 
@@ -15,6 +16,7 @@ TrsPropSaver* MainSaver1() { return MainForm ? MainForm->rsPropSaver1 : nullptr;
 TrsPropSaver* MainSaverAfterDisplay() { return MainForm ? MainForm->rsPropSaverAfterDisplay : nullptr; }
 TrsPropSaver* OptionsSaver1() { return OptionsForm ? OptionsForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* OptionsSaver2() { return OptionsForm ? OptionsForm->rsPropSaver2 : nullptr; }
+TrsPropSaver* PostCaptureSaver1() { return PostCapture2Form ? PostCapture2Form->rsPropSaver1 : nullptr; }
 
 // clang-format off
 const TSettingsSaverRow kSaverRows[] = {
@@ -31,7 +33,7 @@ const TSettingsSaverRow kSaverRows[] = {
     {11, "ThumbnailerForm", "rsPropSaver1", "ThumbnailerForm.rsPropSaver1", "", true, false, nullptr},
     {12, "CombineImagesForm", "rsPropSaver1", "CombineImagesForm.rsPropSaver1", "", true, false, nullptr},
     {13, "ResizeForm", "rsPropSaver1", "ResizeForm.rsPropSaver1", "", false, false, nullptr},
-    {14, "PostCapture2Form", "rsPropSaver1", "PostCapture2Form.rsPropSaver1", "position and size", true, false, nullptr},
+    {14, "PostCapture2Form", "rsPropSaver1", "PostCapture2Form.rsPropSaver1", "position and size", true, false, &PostCaptureSaver1},
     {0, "MainForm", "rsPropSaverAfterDisplay", "MainForm.rsPropSaverAfterDisplay", "", true, true, &MainSaverAfterDisplay},
 };
 // clang-format on

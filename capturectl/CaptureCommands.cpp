@@ -11,4 +11,7 @@ void RegisterCaptureCommands(TCommandRegistry& r) {
     r.Add("ItemDisableAllHotkeysClick", &TMainForm::ItemDisableAllHotkeysClick);
     r.Add("ShowMainwindowItemClick", &TMainForm::ShowMainwindowItemClick);
     r.Add("PostCapZuploadClick", &TMainForm::PostCapZuploadClick);
+    r.Add("ItemPostCap_RestoreMainFormClick", &TMainForm::ItemPostCap_RestoreMainFormClick);
+    r.Add("ItemPostCap_HideMainFormClick", &TMainForm::ItemPostCap_HideMainFormClick);
+    r.Add("ItemPostCap_ShowPostCapturePopUpOptionsClick", &TMainForm::ItemPostCap_ShowPostCapturePopUpOptionsClick);
 }

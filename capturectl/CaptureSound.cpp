@@ -37,8 +37,20 @@ std::vector<int16_t> ShutterSamples() {
     return samples;
 }
 
-TSoundData MakeWav() {
-    const std::vector<int16_t> samples = ShutterSamples();
+// A short rising blip: two tones of 40 ms each, softly faded in and out.
+std::vector<int16_t> ClipSamples() {
+    std::vector<int16_t> samples(kRate * 80 / 1000);
+    const double pi = std::acos(-1.0);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = double(i) / kRate;
+        const double freq = t < 0.040 ? 1320.0 : 1760.0;
+        const double edge = std::min({1.0, t / 0.005, (0.080 - t) / 0.010});
+        samples[i] = int16_t(std::lround(0.45 * std::max(edge, 0.0) * std::sin(2 * pi * freq * t) * 32000.0));
+    }
+    return samples;
+}
+
+TSoundData MakeWav(const std::vector<int16_t>& samples) {
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     TSoundData out;
     out.reserve(44 + dataBytes);
@@ -62,6 +74,11 @@ TSoundData MakeWav() {
 }  // namespace
 
 const TSoundData& BuiltInCaptureSound() {
-    static const TSoundData wav = MakeWav();
+    static const TSoundData wav = MakeWav(ShutterSamples());
+    return wav;
+}
+
+const TSoundData& BuiltInClipboardSound() {
+    static const TSoundData wav = MakeWav(ClipSamples());
     return wav;
 }

@@ -8,6 +8,7 @@
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/PostCapture2Form.h"
+#include "util/ui/SsButtonEd.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/AcLabeledComboBox.h"
 #include "platform/ui/AcNumberEdit.h"

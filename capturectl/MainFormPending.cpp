@@ -3,12 +3,9 @@
 // state and beeps, so no capture leaves the tray in its capture picture.
 #include "app/MainForm.h"
 
-#include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "capturectl/CaptureModes.h"
-#include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/RadioGroup.h"
 
 // Nothing was cut to a window's shape.
 bool TMainForm::PostCapWindowSelectCrop() {
@@ -31,25 +28,6 @@ void TMainForm::FixupActiveWindowSelectionAfterCapture(int left, int top, int wi
                                                        bool windowCapture) {
     pending::Record("TMainForm::FixupActiveWindowSelectionAfterCapture", left, top, width, height, int(window),
                     windowCapture);
-}
-
-// The dialog answers as if Enter was pressed: keep the image. A test may answer 1 instead,
-// "discard".
-AnsiString TMainForm::HandlePostCaptureChoice(bool& saveimage, bool& restoreapp, bool& popcopypath, bool& popcopyfile,
-                                              bool& popthumbnail, bool& popupload, int dpiX, int dpiY,
-                                              bool& popcopiedimage) {
-    pending::Record("TMainForm::HandlePostCaptureChoice", dpiX, dpiY);
-    (void)popthumbnail;
-    (void)popupload;
-    (void)popcopiedimage;
-    popcopypath = popcopyfile = false;
-    if (pending::Answer("TMainForm::HandlePostCaptureChoice", 0) == 1) {
-        saveimage = restoreapp = false;
-        return "discard";
-    }
-    saveimage = true;
-    restoreapp = OptionsForm->CheckBoxDisplayFormAfterEnterPostCap->Checked() || !MainHiddenAtCaptureStart;
-    return "keep";
 }
 
 bool TMainForm::StartObjectCaptureWizard() {

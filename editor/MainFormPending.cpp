@@ -125,3 +125,8 @@ bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift) {
     pending::Record("TMainForm::HandleCtrlC", int(Key));
     return pending::Answer("TMainForm::HandleCtrlC", false);
 }
+
+bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
+    pending::Record("TMainForm::CopyViewToClipboard", view);
+    return pending::Answer("TMainForm::CopyViewToClipboard", false);
+}

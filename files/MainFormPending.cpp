@@ -120,8 +120,26 @@ void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& p
 }
 void TMainForm::EnsureMinimumBitDepthForSave(TIOParams&) { pending::Record("TMainForm::EnsureMinimumBitDepthForSave"); }
 
-// The dialog answers "cancelled" until it is built.
-bool TMainForm::PromptSaveAsFilename(const AnsiString& purpose, TImageEnView* view, AnsiString& fileName) {
-    pending::Record("TMainForm::PromptSaveAsFilename", purpose, static_cast<TObject*>(view), fileName);
-    return pending::Answer("TMainForm::PromptSaveAsFilename", false);
+// Cancelled. A test may accept instead: the path is then the suggested name as given.
+bool TMainForm::PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
+                                     const AnsiString& suffix, const AnsiString& suggested, const AnsiString& filter,
+                                     const AnsiString& extension, bool skipDialog) {
+    pending::Record("TMainForm::PromptSaveAsFilename", view, purpose, suffix, suggested, filter, extension,
+                    skipDialog);
+    path = "";
+    if (!pending::Answer("TMainForm::PromptSaveAsFilename", false)) return false;
+    path = suggested;
+    return true;
+}
+
+void TMainForm::AfterSaveCopyAs(const AnsiString& path) { pending::Record("TMainForm::AfterSaveCopyAs", path); }
+
+int TMainForm::GetImageWidthInPoints(TImageEnView* view) {
+    pending::Record("TMainForm::GetImageWidthInPoints", view);
+    return pending::Answer("TMainForm::GetImageWidthInPoints", 0);
+}
+
+int TMainForm::GetImageHeightInPoints(TImageEnView* view) {
+    pending::Record("TMainForm::GetImageHeightInPoints", view);
+    return pending::Answer("TMainForm::GetImageHeightInPoints", 0);
 }

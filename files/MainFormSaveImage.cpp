@@ -67,8 +67,8 @@ bool TMainForm::SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImag
         ApplyCompressionSettings(render, -1);
         CopySaveParamsFromEditor(render);
         if (saveCopyAs) {
-            AnsiString chosen = GetCurrentOrNewFileName();
-            if (!PromptSaveAsFilename("defaultout", render, chosen)) {
+            AnsiString chosen;
+            if (!PromptSaveAsFilename(chosen, render, "defaultout", "", GetCurrentOrNewFileName(), "", "", false)) {
                 finish();
                 return true;
             }

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/imaging/ImageEnView.h"
 
 void TMainForm::UpdatePrinterInfo() { pending::Record("TMainForm::UpdatePrinterInfo"); }
 
@@ -44,3 +45,7 @@ bool TMainForm::UploadFile(const AnsiString& file, const AnsiString& caption) {
 void TMainForm::PrintScreenshot(bool preview) { pending::Record("TMainForm::PrintScreenshot", preview); }
 
 void TMainForm::UpdateQuickPrintCaption() { pending::Record("TMainForm::UpdateQuickPrintCaption"); }
+
+void TMainForm::DoPrintFull(TImageEnView* view, bool preview, const AnsiString& caption, const AnsiString& job) {
+    pending::Record("TMainForm::DoPrintFull", view, preview, caption, job);
+}

@@ -180,7 +180,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
         "TThumbnailerForm::TThumbnailerForm",
-        "TPostCapture2Form::TPostCapture2Form", "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
+        "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
         "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
         "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
         "TCombineImagesForm::TCombineImagesForm", "TShotForm::TShotForm"};

@@ -15,6 +15,7 @@
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/WinPickerForm.h"
 #include "capturectl/WindowsObjectPickerForm.h"
+#include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
@@ -166,6 +167,7 @@ protected:
 
     RecordingSteps steps_;
     HWND target_ = 0;
+    PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
 
 private:
     ICaptureSteps* previousSteps_ = nullptr;
@@ -522,8 +524,10 @@ TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
         << "an open wizard without a running capture is not interrupted";
 
     PostCapture2Form->Show();
+    PostCapture2Form->ChosenKeyword = "";
     MainForm->CancelCurrentOperation();
-    EXPECT_TRUE(pending::WasCalled("TPostCapture2Form::DoHideCloseForm"));
+    EXPECT_FALSE(PostCapture2Form->Visible());
+    EXPECT_EQ(PostCapture2Form->ChosenKeyword, "close");
 
     pending::SetAnswer("TScrollingCaptureForm::IsCaptureRunning", true);
     ScrollingCaptureForm->Show();
@@ -531,7 +535,7 @@ TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
     MainForm->CancelCurrentOperation();
     EXPECT_FALSE(ScrollingCaptureForm->Visible());
     EXPECT_EQ(ScrollingCaptureForm->InterruptionReason(), "Canceled by user.");
-    EXPECT_FALSE(pending::WasCalled("TPostCapture2Form::DoHideCloseForm"));
+    EXPECT_FALSE(PostCapture2Form->Visible()) << "the dialog was not shown again";
 
     pending::SetAnswer("TManualScrollForm::IsActive", true);
     pending::ClearCalls();

@@ -9,6 +9,7 @@
 #include "capturectl/CaptureModes.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Application.h"
@@ -67,6 +68,8 @@ protected:
             if (key == std::pair<uint32_t, uint8_t>{modifiers, virtualKey}) return id;
         return 0;
     }
+
+    PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
 };
 
 TEST_F(CaptureTriggers, TheChoiceListGivesModesAndStoresTheirNames) {
@@ -348,11 +351,11 @@ TEST_F(CaptureTriggers, TheUploadEntryClosesAShowingPostCaptureDialog) {
     Start();
     PostCapture2Form->Show();
     MainForm->PostCapZuploadClick(nullptr);
-    EXPECT_EQ(pending::LastArguments("TPostCapture2Form::CloseAndReturn"), "\"zupload\"");
-    PostCapture2Form->Hide();
-    pending::ClearCalls();
+    EXPECT_EQ(PostCapture2Form->ChosenKeyword, "zupload");
+    EXPECT_FALSE(PostCapture2Form->Visible());
+    PostCapture2Form->ChosenKeyword = "";
     MainForm->PostCapZuploadClick(nullptr);
-    EXPECT_FALSE(pending::WasCalled("TPostCapture2Form::CloseAndReturn"));
+    EXPECT_EQ(PostCapture2Form->ChosenKeyword, "") << "a hidden dialog is left alone";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "capturectl/CaptureSound.h"
 #include "capturectl/NewImageRun.h"
 #include "capturectl/PostCapture2Form.h"
+#include "capturectl/tests/PostCaptureDriver.h"
+#include "capturectl/tests/RecordedOutput.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
@@ -24,8 +26,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TBXButton.h"
 #include "platform/ui/TBXItem.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
+#include "util/ui/SsButtonEd.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
@@ -58,14 +63,6 @@ class NewImagePipeline : public ProgramFormsTest {
 protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
-        previousSound_ = SetSoundDataPlayer([this](const TSoundData& d) {
-            played_.push_back(d);
-            return true;
-        });
-        previousBox_ = SetMessageBoxHandler([this](const TMessageBoxRequest& r) {
-            boxes_.push_back(r);
-            return 1;
-        });
         CreateForms();
         WriteSettings("[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\n"
                       "MinimizeTrayCheckBox.Checked=False\n");
@@ -84,8 +81,6 @@ protected:
     }
     void TearDown() override {
         FreeProgramForms();
-        SetMessageBoxHandler(previousBox_);
-        SetSoundDataPlayer(previousSound_);
         ProgramFormsTest::TearDown();
     }
     void Run(TBitmap* b, const char* source = "ZIDScreenCapture", bool stayHidden = false, int dpiX = -1,
@@ -112,12 +107,9 @@ protected:
     }
 
     HWND target_ = 0;
-    std::vector<TSoundData> played_;
-    std::vector<TMessageBoxRequest> boxes_;
-
-private:
-    TSoundDataPlayer previousSound_;
-    TMessageBoxHandler previousBox_;
+    RecordedOutput recorded_;
+    std::vector<TSoundData>& played_ = recorded_.played;
+    std::vector<TMessageBoxRequest>& boxes_ = recorded_.boxes;
 };
 
 // ---- Acceptance ------------------------------------------------------------------------------
@@ -350,12 +342,19 @@ TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
     OptionsForm->CheckBoxDontAutoSave->SetChecked(true);  // the dialog saves anyway
     OptionsForm->CheckBoxAutoAddCaptionAfterCapture->SetChecked(true);
     OptionsForm->EditImageCaption->SetText("%file%");
-    PostCapture2Form->ssButtonEditImageComment->SetText("one\\ntwo");
-    PostCapture2Form->EditCustomFilename->SetText("typed");
     auto b = Picture(8, 6, Content);
-    Run(b.get(), "Webcam", false, 120, 130);
-    EXPECT_EQ(pending::LastArguments("TMainForm::HandlePostCaptureChoice"), "120, 130");
-    EXPECT_EQ(PostCapture2Form->ImageEnView->IEBitmap()->Width(), 8) << "the preview shows the new image";
+    int previewWidth = 0;
+    {
+        PostCaptureDriver driver({[&] {
+            previewWidth = PostCapture2Form->ImageEnView->IEBitmap()->Width();
+            PostCapture2Form->ssButtonEditImageComment->SetText("one\\ntwo");
+            PostCapture2Form->EditCustomFilename->SetText("typed");
+            PostCapture2Form->ChosenKeyword = "keep";
+        }});
+        Run(b.get(), "Webcam", false, 120, 130);
+    }
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnView, 120, 130");
+    EXPECT_EQ(previewWidth, 8) << "the preview shows the new image";
     // The typed backslash-n is a line break; the template expands to nothing without a file.
     EXPECT_EQ(pending::LastArguments("TMainForm::AddAutoCaption"), "ImageEnWin, false, \"one\ntwo\"");
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
@@ -370,7 +369,7 @@ TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
     PostCapture2Form->Hide();
     EXPECT_EQ(PostCapture2Form->ImageEnView->IEBitmap()->Width(), 11);
     EXPECT_EQ(EditorWidth(), 11);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::HandlePostCaptureChoice"));
+    EXPECT_FALSE(PostCaptureChoiceRunning);
     EXPECT_FALSE(pending::WasCalled("TMainForm::SetDirty"));
     EXPECT_TRUE(MainForm->CaptureInProgress) << "the run that opened the dialog ends the capture";
 }
@@ -385,9 +384,11 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
         box->SetChecked(true);
     OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(1);
     MainForm->PrintNextCapture = true;
-    pending::SetAnswer("TMainForm::HandlePostCaptureChoice", 1);
     auto b = Picture(8, 6, Content);
-    Run(b.get(), "Webcam");
+    {
+        PostCaptureDriver driver({[] { uitest::Click(PostCapture2Form->TBXButtonDiscardImage); }});
+        Run(b.get(), "Webcam");
+    }
     EXPECT_TRUE(MainForm->NewCaptureDiscarded);
     EXPECT_FALSE(MainForm->PrintNextCapture) << "\"-printnext\" is used up";
     for (const char* m : {"TMainForm::AddBorderByType", "TMainForm::AddShadowItemClick", "TMainForm::AddAutoCaption",

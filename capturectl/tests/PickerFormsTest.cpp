@@ -7,6 +7,7 @@
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/WinPickerForm.h"
 #include "capturectl/WindowsObjectPickerForm.h"
+#include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/graphics/Region.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
@@ -43,6 +44,8 @@ protected:
         for (int i = 0; i < parent->Count(); ++i) c.push_back(parent->Items(i)->Caption().str());
         return c;
     }
+
+    PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
 };
 
 TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {

@@ -9,6 +9,7 @@
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/tests/X11TestClient.h"
 #include "platform/graphics/Bitmap.h"
@@ -68,6 +69,7 @@ protected:
     }
 
     std::unique_ptr<Client> client_;
+    PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
     TSoundDataPlayer previousSound_;
     int sounds_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "capturectl/tests/X11GrabProbe.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 namespace grabprobe {
@@ -26,6 +27,23 @@ bool GrabPrint(Display* d, uint32_t root, unsigned modifiers) {
 void UngrabPrint(Display* d, uint32_t root, unsigned modifiers) {
     XUngrabKey(d, XKeysymToKeycode(d, XK_Print), modifiers, root);
     XSync(d, False);
+}
+
+bool HasWmState(Display* d, uint32_t window, const char* state) {
+    const Atom wanted = XInternAtom(d, state, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = Atom(atoms[i]) == wanted;
+    }
+    if (data) XFree(data);
+    return found;
 }
 
 }  // namespace grabprobe

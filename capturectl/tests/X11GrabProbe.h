@@ -1,6 +1,6 @@
 #pragma once
-// Key grabs of another X client, for the hotkey tests: Xlib stays out of the tests that
-// include the program's headers.
+// What another X client sees of the program: key grabs, for the hotkey tests, and a window's
+// manager state. Xlib stays out of the tests that include the program's headers.
 #include <cstdint>
 
 struct _XDisplay;
@@ -13,5 +13,9 @@ inline constexpr unsigned kShift = 1, kLock = 2, kControl = 4, kMod1 = 8, kMod2 
 // Grabs Print Screen with the modifiers on the root window; false when the server refused.
 bool GrabPrint(_XDisplay* d, uint32_t root, unsigned modifiers);
 void UngrabPrint(_XDisplay* d, uint32_t root, unsigned modifiers);
+
+// Whether the window's _NET_WM_STATE holds the state atom of that name
+// ("_NET_WM_STATE_ABOVE").
+bool HasWmState(_XDisplay* d, uint32_t window, const char* state);
 
 }  // namespace grabprobe

@@ -7,6 +7,7 @@
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/HookLibrary.h"
 #include "capturectl/WindowsObjectPickerForm.h"
+#include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/desktop/tests/X11TestClient.h"
@@ -61,6 +62,7 @@ protected:
     }
 
     std::unique_ptr<Client> client_;
+    PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
 };
 
 TEST_F(X11Picker, TheFrameFollowsTheWindowUnderThePointer) {

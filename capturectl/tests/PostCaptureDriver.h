@@ -1,0 +1,72 @@
+#pragma once
+// Drives the post-capture dialog while its waiting loop runs: each step runs on a timer tick
+// once the dialog waits (shown, nothing chosen), each at least its delay after the one before.
+// A dialog still waiting
+// when the steps are used up is closed after a deadline, and the test fails, so no test hangs.
+
+#include "capturectl/PostCapture2Form.h"
+#include "platform/ui/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+struct PostCaptureStep {
+    PostCaptureStep(std::function<void()> f, int delayMs = 0) : Action(std::move(f)), DelayMs(delayMs) {}
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&>>>
+    PostCaptureStep(F f) : Action(std::move(f)) {}
+    std::function<void()> Action;
+    int DelayMs = 0;
+};
+
+class PostCaptureDriver {
+public:
+    explicit PostCaptureDriver(std::deque<PostCaptureStep> steps) : steps_(std::move(steps)) {
+        timer_ = new TTimer(nullptr);
+        timer_->SetInterval(15);
+        timer_->OnTimer = TNotifyEvent(this, &PostCaptureDriver::Tick);
+        timer_->SetEnabled(true);
+    }
+    // A standing answer: every time the dialog waits it gets the keyword (as from the
+    // Enter key with "keep"), for tests whose captures only pass through it.
+    explicit PostCaptureDriver(const AnsiString& standing) : PostCaptureDriver(std::deque<PostCaptureStep>{}) {
+        standing_ = standing;
+    }
+    ~PostCaptureDriver() { delete timer_; }
+    PostCaptureDriver(const PostCaptureDriver&) = delete;
+    PostCaptureDriver& operator=(const PostCaptureDriver&) = delete;
+
+    size_t Remaining() const { return steps_.size(); }
+
+private:
+    void Tick(TObject*) {
+        TPostCapture2Form* f = PostCapture2Form;
+        if (!f || !f->Visible() || !f->ChosenKeyword.IsEmpty()) return;
+        if (!standing_.IsEmpty()) {
+            f->ChosenKeyword = standing_;
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!steps_.empty()) {
+            if (now - idleSince_ < std::chrono::milliseconds(steps_.front().DelayMs)) return;
+            auto step = std::move(steps_.front().Action);
+            steps_.pop_front();
+            step();
+            idleSince_ = std::chrono::steady_clock::now();
+            return;
+        }
+        if (now - idleSince_ > std::chrono::seconds(5)) {
+            ADD_FAILURE() << "the post-capture dialog still waits after the last step";
+            f->CloseAndReturn("close");
+        }
+    }
+
+    std::deque<PostCaptureStep> steps_;
+    AnsiString standing_;
+    TTimer* timer_ = nullptr;
+    std::chrono::steady_clock::time_point idleSince_ = std::chrono::steady_clock::now();
+};
