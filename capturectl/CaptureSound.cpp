@@ -16,7 +16,9 @@ void Put32(TSoundData& out, uint32_t v) {
     Put16(out, uint16_t(v));
     Put16(out, uint16_t(v >> 16));
 }
-void PutTag(TSoundData& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(TSoundData& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));  // byte by byte: GCC 12 misreads a range insert
+}
 
 // The shutter opening and closing: a loud click, a quieter one 70 ms later.
 std::vector<int16_t> ShutterSamples() {
