@@ -24,6 +24,7 @@
 #include "platform/core/Strings.h"
 #include "platform/system/FileTime.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/JamShellList.h"
 
 #include <cstdint>
 #include <map>
@@ -594,7 +595,6 @@ public:
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
     void CopyFileToClipboardPopMenuClick(TObject* Sender);
-    void ShellListWindowProc(TObject* Sender);
     void DetachObjectsFromLayers(TImageEnView* view);
 
     // Commands and services the new-image pipeline calls.
@@ -611,6 +611,43 @@ public:
     bool ConfirmAndDeleteFiles(int count, bool recycle);
     void TBItemImageCorrectionToolClick(TObject* Sender);
     void SelectCenteredRegion(int width, int height);
+
+    // -- The browser list's events, the search bar's buttons and keys, the sort entries and
+    //    the browser's timers (MainFormBrowserEvents.cpp). The list reports its file
+    //    operations after performing them.
+    TButton* ButtonSearchClose = nullptr;      // "Close search bar", on PanelSearch
+    TTimer* RedrawTimer = nullptr;             // 50 ms, disabled: the browser's coalesced refresh
+    TTimer* TimerPendingFileSelect = nullptr;  // 1000 ms, disabled: the pending file selection
+    // Binds the list's, the search bar's and the timers' events (the constructor).
+    void BindBrowserEvents();
+    // Which items the list shows: the file types, the search filter, never a ".zip" folder.
+    void JamShellListAddItem(TObject* Sender, const TJamShellListItem* Item, bool& CanAdd);
+    // Carries the ".objects" files along with the images the list copied, moved, renamed or
+    // deleted.
+    void JamShellListOperation(TObject* Sender, TJamShellOperations Operations, TStrings* Files,
+                               const AnsiString& Destination);
+    // kind: 1 move, 2 copy, 3 delete, 4 rename (destination is then the image's new path).
+    // Always true.
+    bool DoTransportObjectFileForImageFile(const AnsiString& file, const AnsiString& destination, int kind,
+                                           bool recycle);
+    void JamShellListContextMenuSelect(TObject* Sender, const AnsiString& Verb, bool& Execute);
+    void JamShellListContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
+    void JamShellListCreateColumns(TObject* Sender);
+    void JamShellListBeforeFullRefresh(TObject* Sender);
+    void JamShellListSort(TObject* Sender);
+    // The scroll-bar rule, in place of the list's own layout handler (SavedShellListWindowProc).
+    void ShellListWindowProc(TObject* Sender);
+    bool IsBrowserSortAscending();
+    void TBItemToggleSearchBarClick(TObject* Sender);
+    void ButtonSearchCloseClick(TObject* Sender);
+    void ButtonSearchClearClick(TObject* Sender);
+    void ComboBoxSearchChange(TObject* Sender);
+    void ComboBoxSearchKeyPress(TObject* Sender, char& Key);
+    void TBItemSortByItemClick(TObject* Sender);
+    void TimerPendingFileSelectTimer(TObject* Sender);
+    void RedrawTimerTimer(TObject* Sender);
+    void TBItemDebugSelectLastClick(TObject* Sender);
+    void TBItemDebugTestThumbnailFixClick(TObject* Sender);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -903,6 +940,13 @@ public:
     void ApplyThumbnailSize();
     bool IsCurrentScreenshotFolder(const AnsiString& folder);
     bool SwitchToScreenshotFolder(const AnsiString& folder, bool flag);
+    // The browser panel's layout and order, its refresh and the pending selection.
+    int BrowserViewMode = 0;       // the layout last applied (ViewModeComboBox's index)
+    int BrowserSortDirection = 1;  // of the own comparison: 1 ascending, -1 descending
+    int SetJamShellListColumnDetails(int mode);
+    void StoreBrowserSortKey();
+    bool TimerSays_HighlightPendingFileInBrowser();
+    void DoRedrawTimer();
 
     // -- The file comment, compression and save parameters (MainFormFileComment.cpp).
     // The comment: the memo ("\n" as "\r\n"), then the "[PVM]actwin,x1,y1,x2,y2;" key line

@@ -400,4 +400,5 @@ void TMainForm::LayoutWindow() {
     ButtonSearchClear->SetWidth(80);
     ButtonSearchClear->SetAlign(alRight);
     NormalBrowserParent = PanelThumbFile->Parent();
+    BindBrowserEvents();
 }

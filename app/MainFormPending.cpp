@@ -5,8 +5,6 @@
 #include "app/PendingJournal.h"
 #include "platform/imaging/ImageEnView.h"
 
-void TMainForm::ShellListWindowProc(TObject* Sender) { pending::Record("TMainForm::ShellListWindowProc", Sender); }
-
 void TMainForm::DetachObjectsFromLayers(TImageEnView* view) { pending::Record("TMainForm::DetachObjectsFromLayers", view); }
 
 void TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue) {

@@ -143,3 +143,18 @@ int TMainForm::GetImageHeightInPoints(TImageEnView* view) {
     pending::Record("TMainForm::GetImageHeightInPoints", view);
     return pending::Answer("TMainForm::GetImageHeightInPoints", 0);
 }
+
+int TMainForm::SetJamShellListColumnDetails(int mode) {
+    pending::Record("TMainForm::SetJamShellListColumnDetails", mode);
+    return 0;
+}
+
+void TMainForm::StoreBrowserSortKey() { pending::Record("TMainForm::StoreBrowserSortKey"); }
+
+// Nothing waits for selection.
+bool TMainForm::TimerSays_HighlightPendingFileInBrowser() {
+    pending::Record("TMainForm::TimerSays_HighlightPendingFileInBrowser");
+    return pending::Answer("TMainForm::TimerSays_HighlightPendingFileInBrowser", false);
+}
+
+void TMainForm::DoRedrawTimer() { pending::Record("TMainForm::DoRedrawTimer"); }

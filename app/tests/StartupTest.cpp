@@ -189,8 +189,9 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     EXPECT_EQ(MainForm->JamShellList->OnLayoutChange, TNotifyEvent(MainForm, &TMainForm::ShellListWindowProc));
     EXPECT_EQ(MainForm->JamShellList->SortColumn(), 0);
     MainForm->JamShellList->SetViewStyle(vsReport);
-    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::ShellListWindowProc"})
+    EXPECT_EQ(MainForm->JamShellList->HorzScrollBarPolicy(), sbpAlwaysOff)
         << "a change of the list's layout reaches the main form's scroll-bar rule";
+    TakeJournal();  // what the list's new columns reach is BrowserEventsTest's
 
     WriteSettings(kShownSettings);
     MainForm->DoInitialize();
