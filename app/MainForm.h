@@ -56,6 +56,9 @@ class TImageEnVideoView;
 class TImageEnView;
 class TINIMenuStorage;
 class TJamShellList;
+class TJamShellListItem;
+class TOxygenDirectorySpy;
+struct TDirectoryChangeRecord;
 class TLabel;
 class TOneInstance;
 class TMyBrowseForFolder;
@@ -616,7 +619,6 @@ public:
     //    the browser's timers (MainFormBrowserEvents.cpp). The list reports its file
     //    operations after performing them.
     TButton* ButtonSearchClose = nullptr;      // "Close search bar", on PanelSearch
-    TTimer* RedrawTimer = nullptr;             // 50 ms, disabled: the browser's coalesced refresh
     TTimer* TimerPendingFileSelect = nullptr;  // 1000 ms, disabled: the pending file selection
     // Binds the list's, the search bar's and the timers' events (the constructor).
     void BindBrowserEvents();
@@ -911,7 +913,7 @@ public:
     void ClearBrowserSelection();
     AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
     void ResetImageInfoParams(TImageEnView* view);
-    void RequestRefresh();
+    void RequestRefresh(bool full);
     void AutoSizeThumbnails();
     // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
     bool ExecuteOpenImageEnDialog(AnsiString& file);
@@ -940,13 +942,6 @@ public:
     void ApplyThumbnailSize();
     bool IsCurrentScreenshotFolder(const AnsiString& folder);
     bool SwitchToScreenshotFolder(const AnsiString& folder, bool flag);
-    // The browser panel's layout and order, its refresh and the pending selection.
-    int BrowserViewMode = 0;       // the layout last applied (ViewModeComboBox's index)
-    int BrowserSortDirection = 1;  // of the own comparison: 1 ascending, -1 descending
-    int SetJamShellListColumnDetails(int mode);
-    void StoreBrowserSortKey();
-    bool TimerSays_HighlightPendingFileInBrowser();
-    void DoRedrawTimer();
 
     // -- The file comment, compression and save parameters (MainFormFileComment.cpp).
     // The comment: the memo ("\n" as "\r\n"), then the "[PVM]actwin,x1,y1,x2,y2;" key line
@@ -976,6 +971,74 @@ public:
     // trustUnc.
     bool FolderExistsOrUnc(const AnsiString& path, bool trustUnc);
     void RequestFileHighlight_Select(const AnsiString& file, bool force);
+
+    // -- The browser panel: layouts, thumbnails, order, choosing and keys
+    //    (MainFormBrowserPanel.cpp); its components and the list's events
+    //    (MainFormBrowserComponents.cpp).
+    TCheckBox* CheckBoxScreenshotPanel = nullptr;  // "Thumbnail Panel": the side bar shows the list
+    TTimer* RedrawTimer = nullptr;                 // runs only while a full refresh is scheduled
+    int BrowserViewMode = 0;       // ViewModeComboBox as the last layout applied it
+    int BrowserSortMode = 0;       // own order: 0 modification date, 1 creation date, 2 name
+    int BrowserSortDirection = 1;  // 1 ascending, -1 descending
+    AnsiString BrowserSortKey;     // the order applied last (BuildBrowserSortKey)
+    bool BrowserKeyNavigation = false;  // a key went down in the list and has not come up
+    AnsiString LastChosenFile;          // the file last chosen in the list; empty when none
+    void BuildBrowserComponents();
+    void SetJamShellListColumnDetails(int viewMode);
+    AnsiString BuildBrowserSortKey();
+    void StoreBrowserSortKey();
+    void StoreDetailsSortOption();
+    void RestoreDetailsSortOption();
+    void ChooseSelectedFileIfEnabled(bool forceReload);
+    void UserChoosesFile_DoIt(bool forceReload);
+    // step 0 takes the item at index; otherwise the nearest existing file from index on in
+    // that direction, false (selection unchanged) when there is none.
+    bool DoSelectJamShellItemByIndex(int index, int step);
+    void SelectAllFilesInBrowser();
+    bool IsBrowserListVisible();
+    void RequestRefreshIfListHidden();
+    void DoJamShellList_FullRefresh();
+    void DoJamShellList_SmartRefresh();
+    void DoJamShellList_Refresh();
+    void ThumbnailsItemClick(TObject* Sender);
+    void ListItemClick(TObject* Sender);
+    void DetailsItemClick(TObject* Sender);
+    void TBItemDetailsLeftClick(TObject* Sender);
+    void HideScreenshotsItemClick(TObject* Sender);
+    void CheckBoxScreenshotPanelClick(TObject* Sender);
+    void SmartRefreshTestItemClick(TObject* Sender);
+    void FullRefreshItemClick(TObject* Sender);
+    void JamShellListCompare(TObject* Sender, const TJamShellListItem* Item1, const TJamShellListItem* Item2, int Data,
+                             int& Compare);
+    void JamShellListColumnClick(TObject* Sender, int Column);
+    void JamShellListClick(TObject* Sender);
+    void JamShellListSelectItem(TObject* Sender, const TJamShellListItem* Item, bool Selected);
+    void JamShellListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void JamShellListKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+    void JamShellListExit(TObject* Sender);
+
+    // -- Refresh, folder watch and re-selection (MainFormBrowserRefresh.cpp).
+    bool FullRefreshPending = false;
+    bool RedrawRunning = false;    // the redraw timer's body runs
+    int LastRedrawTime = 0;        // its last run, whole seconds since 1970
+    bool RefreshRequestsBlocked = false;  // while screenshots are moved
+    bool FolderWatchBlocked = false;      // while screenshots are moved
+    int AfterDeleteIndex = -1;     // first selected item before a delete, -1 none
+    int BrowserRefreshCount = 0;   // refreshes of the list, full or smart
+    void DoRedrawTimer();
+    void OxygenDirectorySpyChangeDirectory(TObject* Sender, const TDirectoryChangeRecord& ChangeRecord);
+    void DoCheckIfImageShouldBeBlanked();
+    void JamShellListPopulated(TObject* Sender);
+    void JamShellListEdited(TObject* Sender, const TJamShellListItem* Item, AnsiString& S);
+
+    // -- Members of the screenshot folder and the pending selection that the browser uses;
+    //    placeholders until they are built (files/MainFormPending.cpp).
+    TOxygenDirectorySpy* OxygenDirectorySpy = nullptr;
+    bool PendingFileForceLoad = false;
+    bool HighlightPendingFileInBrowser();
+    bool IsFileWaitingForSelection();
+    void ShellBrowserChangedInSomeWay();
+    bool TimerSays_HighlightPendingFileInBrowser();
 
     // ==== Image editor (editor/) ===========================================================
 
@@ -1065,6 +1128,8 @@ public:
     void UpdateCloseupPosition(int x, int y);
     // Whether the Ctrl+C option used the key.
     bool HandleCtrlC(Word& Key, TShiftState Shift);
+    void DoUndo();
+    void DoRedo();
     // The view's image with its alpha; false when nothing was copied.
     bool CopyViewToClipboard(TImageEnView* view);
 

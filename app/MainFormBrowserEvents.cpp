@@ -60,11 +60,6 @@ void TMainForm::BindBrowserEvents() {
     TimerPendingFileSelect->SetInterval(1000);
     TimerPendingFileSelect->SetEnabled(false);
     TimerPendingFileSelect->OnTimer = TNotifyEvent(this, &TMainForm::TimerPendingFileSelectTimer);
-    RedrawTimer = CreateComponent<TTimer>(this);
-    RedrawTimer->SetName("RedrawTimer");
-    RedrawTimer->SetInterval(50);
-    RedrawTimer->SetEnabled(false);
-    RedrawTimer->OnTimer = TNotifyEvent(this, &TMainForm::RedrawTimerTimer);
 }
 
 // ---- the list's events ------------------------------------------------------------------
@@ -151,8 +146,8 @@ void TMainForm::ShellListWindowProc(TObject* Sender) {
 }
 
 bool TMainForm::IsBrowserSortAscending() {
-    // Only the main form ever gives the list a comparison.
-    if (Assigned(JamShellList->OnCompare)) return BrowserSortDirection == 1;
+    if (JamShellList->OnCompare == TJamCompareEvent(this, &TMainForm::JamShellListCompare))
+        return BrowserSortDirection == 1;
     return !JamShellList->ReverseSortOrder();
 }
 

@@ -14,12 +14,6 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
     return pending::Answer("TMainForm::ConditionallySaveCurrentFile", true);
 }
 
-void TMainForm::SetBrowserSelectEnabled(bool enabled) {
-    pending::Record("TMainForm::SetBrowserSelectEnabled", enabled);
-}
-
-void TMainForm::ApplyBrowserSortIfChanged() { pending::Record("TMainForm::ApplyBrowserSortIfChanged"); }
-
 void TMainForm::SetInitialScreenshotPath(const AnsiString& folder) {
     pending::Record("TMainForm::SetInitialScreenshotPath", folder);
 }
@@ -33,13 +27,9 @@ void TMainForm::AddFavoriteFolder(const AnsiString& folder, int position) {
     pending::Record("TMainForm::AddFavoriteFolder", folder, position);
 }
 
-void TMainForm::MyRefreshShellList(bool full) { pending::Record("TMainForm::MyRefreshShellList", full); }
-
 void TMainForm::DoAutoFileScreenshotsIfAppropriate() {
     pending::Record("TMainForm::DoAutoFileScreenshotsIfAppropriate");
 }
-
-void TMainForm::ShellChangeNotifier_Engage(bool on) { pending::Record("TMainForm::ShellChangeNotifier_Engage", on); }
 
 void TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory() {
     pending::Record("TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory");
@@ -55,10 +45,6 @@ void TMainForm::SetDirty(bool modified) { pending::Record("TMainForm::SetDirty",
 
 void TMainForm::FillMoveToMenu() { pending::Record("TMainForm::FillMoveToMenu"); }
 
-void TMainForm::SetScreenshotPanelMode() { pending::Record("TMainForm::SetScreenshotPanelMode"); }
-
-void TMainForm::ApplyThumbnailSize() { pending::Record("TMainForm::ApplyThumbnailSize"); }
-
 bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
     pending::Record("TMainForm::IsCurrentScreenshotFolder", folder);
     return pending::Answer("TMainForm::IsCurrentScreenshotFolder", true);
@@ -68,8 +54,6 @@ bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
     pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
     return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
 }
-
-void TMainForm::ClearBrowserSelection() { pending::Record("TMainForm::ClearBrowserSelection"); }
 
 void TMainForm::ResetImageInfoParams(TImageEnView* view) {
     pending::Record("TMainForm::ResetImageInfoParams", view);
@@ -91,19 +75,6 @@ int TMainForm::MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNon
                     minAgeDays, datedPattern, furtherFlag, alwaysAll, includeFolders, recycle);
     return 0;
 }
-
-void TMainForm::RememberFirstSelectedIndex() { pending::Record("TMainForm::RememberFirstSelectedIndex"); }
-
-void TMainForm::ReSelectCurrentItem() { pending::Record("TMainForm::ReSelectCurrentItem"); }
-
-bool TMainForm::SelectAfterDelete() {
-    pending::Record("TMainForm::SelectAfterDelete");
-    return pending::Answer("TMainForm::SelectAfterDelete", false);
-}
-
-void TMainForm::RequestRefresh() { pending::Record("TMainForm::RequestRefresh"); }
-
-void TMainForm::AutoSizeThumbnails() { pending::Record("TMainForm::AutoSizeThumbnails"); }
 
 // The dialog answers "cancelled" until it is built; a test may answer with a file.
 AnsiString PendingOpenImageFile;
@@ -144,17 +115,21 @@ int TMainForm::GetImageHeightInPoints(TImageEnView* view) {
     return pending::Answer("TMainForm::GetImageHeightInPoints", 0);
 }
 
-int TMainForm::SetJamShellListColumnDetails(int mode) {
-    pending::Record("TMainForm::SetJamShellListColumnDetails", mode);
-    return 0;
+// The pending selection selects nothing yet.
+bool TMainForm::HighlightPendingFileInBrowser() {
+    pending::Record("TMainForm::HighlightPendingFileInBrowser");
+    return pending::Answer("TMainForm::HighlightPendingFileInBrowser", false);
 }
 
-void TMainForm::StoreBrowserSortKey() { pending::Record("TMainForm::StoreBrowserSortKey"); }
+bool TMainForm::IsFileWaitingForSelection() {
+    pending::Record("TMainForm::IsFileWaitingForSelection");
+    return pending::Answer("TMainForm::IsFileWaitingForSelection", false);
+}
+
+void TMainForm::ShellBrowserChangedInSomeWay() { pending::Record("TMainForm::ShellBrowserChangedInSomeWay"); }
 
 // Nothing waits for selection.
 bool TMainForm::TimerSays_HighlightPendingFileInBrowser() {
     pending::Record("TMainForm::TimerSays_HighlightPendingFileInBrowser");
     return pending::Answer("TMainForm::TimerSays_HighlightPendingFileInBrowser", false);
 }
-
-void TMainForm::DoRedrawTimer() { pending::Record("TMainForm::DoRedrawTimer"); }

@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
 #include "util/Hxutils_mini.h"

@@ -116,8 +116,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TMainForm::BuildSendToMenu",
         "TMainForm::FillWatermarkMenu",
         "TMainForm::FormResize",
-        "TMainForm::SetScreenshotPanelMode",
-        "TMainForm::ApplyThumbnailSize",
         "TMainForm::IsCurrentScreenshotFolder",
         "TMainForm::BindWebcamView",
         "TMainForm::UpdateObjectMode",

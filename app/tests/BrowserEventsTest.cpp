@@ -129,12 +129,12 @@ TEST_F(BrowserEvents, SearchBarButtonsAndKeys) {
     MainForm->ComboBoxSearchChange(MainForm->ComboBoxSearch);
     EXPECT_EQ(MainForm->SearchText, "shot");
     EXPECT_TRUE(MainForm->SearchInverted);
-    pending::ClearCalls();
+    MainForm->FullRefreshPending = false;
     MainForm->ComboBoxSearchChange(MainForm->ComboBoxSearch);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::RequestRefresh"));
+    EXPECT_FALSE(MainForm->FullRefreshPending);
     char key = '\r';
     MainForm->ComboBoxSearch->OnKeyPress(MainForm->ComboBoxSearch, key);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::RequestRefresh")) << "Enter refreshes the list";
+    EXPECT_TRUE(MainForm->FullRefreshPending) << "Enter refreshes the list";
 
     // Escape and the clear button empty the box, and the filter with it.
     key = '\x1b';
@@ -309,8 +309,7 @@ TEST_F(BrowserEvents, SortEntriesSetTheOrderOnlyWhenReady) {
     EXPECT_EQ(OptionsForm->ComboBoxSortThumbnailsBy->ItemIndex(), 3) << "not while the settings load";
 
     // The direction: the main form's own while it compares, else the list's.
-    list->OnCompare = TJamCompareEvent::FromFunction(
-        [](TObject*, const TJamShellListItem*, const TJamShellListItem*, int, int& compare) { compare = 0; });
+    list->OnCompare = TJamCompareEvent(MainForm, &TMainForm::JamShellListCompare);
     for (const int direction : {1, -1}) {
         MainForm->BrowserSortDirection = direction;
         list->SetReverseSortOrder(direction == 1);
@@ -353,12 +352,11 @@ TEST_F(BrowserEvents, TimersAndHiddenEntries) {
     EXPECT_FALSE(MainForm->RedrawTimer->Enabled());
     EXPECT_EQ(MainForm->TimerPendingFileSelect->Interval(), 1000u);
     EXPECT_FALSE(MainForm->TimerPendingFileSelect->Enabled());
+    EXPECT_EQ(MainForm->RedrawTimer->OnTimer, TNotifyEvent(MainForm, &TMainForm::RedrawTimerTimer));
     pending::ClearCalls();
-    MainForm->RedrawTimer->OnTimer(MainForm->RedrawTimer);
     MainForm->TimerPendingFileSelect->OnTimer(MainForm->TimerPendingFileSelect);
     Entry("TBItemDebugSelectLast")->Click();
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::DoRedrawTimer",
-                                                       "TMainForm::TimerSays_HighlightPendingFileInBrowser",
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::TimerSays_HighlightPendingFileInBrowser",
                                                        "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory"}));
 
     const bool wrap = list->WrapText();

@@ -102,10 +102,11 @@ TEST_F(SidePanel, SearchFilter) {
                           Case{"~", false, "", true, true}, Case{"", false, "", false, true},
                           Case{" ", false, "", false, false}}) {
         pending::ClearCalls();
+        MainForm->FullRefreshPending = false;
         MainForm->SetSearchFilter(c.text, c.force);
         EXPECT_EQ(MainForm->SearchText, c.stored) << c.text;
         EXPECT_EQ(MainForm->SearchInverted, c.inverted) << c.text;
-        EXPECT_EQ(pending::WasCalled("TMainForm::RequestRefresh"), c.refreshed) << c.text;
+        EXPECT_EQ(MainForm->FullRefreshPending, c.refreshed) << c.text;
     }
 
     MainForm->SetSearchText("~png");

@@ -174,7 +174,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
-        "TINIMenuStorage::SetFileName", "TMainForm::SetBrowserSelectEnabled",
+        "TINIMenuStorage::SetFileName",
         "TMainForm::DetachObjectsFromLayers", "ScaleComboBoxForDPI",
         // the other forms, in their order
         "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
@@ -197,7 +197,6 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        "TMainForm::ApplyBrowserSortIfChanged",
         "TMainForm::SetupCloseupView",   "TMainForm::GetScreenshotPath",
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
@@ -221,10 +220,8 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::SetInitialScreenshotPath",
         "TMainForm::GetScreenshotPath",
         "TMainForm::AddFavoriteFolder",
-        "TMainForm::MyRefreshShellList",
+        "TMainForm::ShellBrowserChangedInSomeWay",  // the list was filled
         "TMainForm::DoAutoFileScreenshotsIfAppropriate",
-        "TMainForm::ShellChangeNotifier_Engage",
-        "TMainForm::SetBrowserSelectEnabled",
         "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory"};
     EXPECT_EQ(journal, preRun);
 }

@@ -36,8 +36,8 @@ TEST_F(X11ShotForm, ToggleMovesTheViewOutAndBack) {
     EXPECT_EQ(MainForm->ImageEnWin->Parent(), ShotForm->PanelMain);
     EXPECT_EQ(MainForm->PanelThumbFile->Parent(), MainForm->PanelMainContainer);
     EXPECT_TRUE(MainForm->ImageEnWin->Showing());
-    EXPECT_TRUE(pending::WasCalled("TMainForm::SetScreenshotPanelMode"));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::ReSelectCurrentItem"));
+    EXPECT_FALSE(MainForm->acSplitterPanelFileSideBar->Visible()) << "the list fills the main window";
+    EXPECT_TRUE(MainForm->JamShellList->Visible());
 
     Toggle(false);
     ASSERT_TRUE(uitest::WaitUntil([] { return !ShotForm->Showing(); }));
