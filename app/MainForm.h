@@ -639,6 +639,9 @@ public:
     void JamShellListSort(TObject* Sender);
     // The scroll-bar rule, in place of the list's own layout handler (SavedShellListWindowProc).
     void ShellListWindowProc(TObject* Sender);
+    // The rule alone: no horizontal and a vertical scroll bar, except that layout 3
+    // ("Details (left)") shows the horizontal one. Also run when the layout is applied.
+    void ApplyBrowserScrollBarRule();
     bool IsBrowserSortAscending();
     void TBItemToggleSearchBarClick(TObject* Sender);
     void ButtonSearchCloseClick(TObject* Sender);

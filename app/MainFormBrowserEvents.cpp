@@ -46,10 +46,13 @@ void TMainForm::BindBrowserEvents() {
 
     ButtonSearchClose = CreateComponent<TButton>(this);
     ButtonSearchClose->SetName("ButtonSearchClose");
-    ButtonSearchClose->SetCaption("Close search bar");
+    // A small button: the side bar leaves the search box little room.
+    ButtonSearchClose->SetCaption("X");
+    ButtonSearchClose->SetHint("Close search bar");
+    ButtonSearchClose->SetShowHint(true);
     ButtonSearchClose->SetParent(PanelSearch);
-    ButtonSearchClose->SetWidth(100);
-    ButtonSearchClose->SetAlign(alRight);
+    ButtonSearchClose->SetWidth(24);
+    ButtonSearchClose->SetAlign(alLeft);
     ButtonSearchClose->OnClick = TNotifyEvent(this, &TMainForm::ButtonSearchCloseClick);
     ButtonSearchClear->OnClick = TNotifyEvent(this, &TMainForm::ButtonSearchClearClick);
     ComboBoxSearch->OnChange = TNotifyEvent(this, &TMainForm::ComboBoxSearchChange);
@@ -135,6 +138,11 @@ void TMainForm::JamShellListBeforeFullRefresh(TObject*) { StoreBrowserSortKey();
 void TMainForm::JamShellListSort(TObject*) { StoreBrowserSortKey(); }
 
 void TMainForm::ShellListWindowProc(TObject* Sender) {
+    ApplyBrowserScrollBarRule();
+    if (SavedShellListWindowProc) SavedShellListWindowProc(Sender);
+}
+
+void TMainForm::ApplyBrowserScrollBarRule() {
     // Each policy change lays the list out again: set only what differs.
     const auto keep = [this](TScrollBarPolicy horizontal, TScrollBarPolicy vertical) {
         if (JamShellList->HorzScrollBarPolicy() != horizontal) JamShellList->SetHorzScrollBarPolicy(horizontal);
@@ -142,7 +150,6 @@ void TMainForm::ShellListWindowProc(TObject* Sender) {
     };
     if (BrowserViewMode != kDetailsLeft) keep(sbpAlwaysOff, sbpAlwaysOn);
     else keep(sbpAlwaysOn, JamShellList->VertScrollBarPolicy());
-    if (SavedShellListWindowProc) SavedShellListWindowProc(Sender);
 }
 
 bool TMainForm::IsBrowserSortAscending() {

@@ -122,7 +122,7 @@ TEST_F(BrowserEvents, SearchBarButtonsAndKeys) {
     MainForm->ToggleSearchBar();
     ASSERT_TRUE(MainForm->PanelSearch->Visible());
     EXPECT_EQ(MainForm->ButtonSearchClose->Parent(), MainForm->PanelSearch);
-    EXPECT_EQ(MainForm->ButtonSearchClose->Caption(), "Close search bar");
+    EXPECT_EQ(MainForm->ButtonSearchClose->Hint(), "Close search bar");
 
     // Typing filters; the same text again refreshes nothing unless Enter forces it.
     MainForm->ComboBoxSearch->SetText("~shot");
@@ -345,6 +345,13 @@ TEST_F(BrowserEvents, ScrollBarsFollowTheLayoutAndTheRuleChains) {
     list->SetPath(AnsiString(dir.Path()));  // a fill counts too
     EXPECT_EQ(list->HorzScrollBarPolicy(), sbpAlwaysOff);
     MainForm->SavedShellListWindowProc = nullptr;
+
+    // Applying a layout applies the rule at once.
+    for (const Case& c : {Case{3, sbpAlwaysOn, sbpAlwaysOn}, Case{1, sbpAlwaysOff, sbpAlwaysOn}}) {
+        OptionsForm->ViewModeComboBox->SetItemIndex(c.layout);
+        MainForm->SetScreenshotPanelMode();
+        EXPECT_EQ(list->HorzScrollBarPolicy(), c.horizontal) << c.layout;
+    }
 }
 
 TEST_F(BrowserEvents, TimersAndHiddenEntries) {
