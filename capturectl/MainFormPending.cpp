@@ -66,3 +66,16 @@ void TMainForm::ToggleWebcamWindow() {
 void TMainForm::StopVideoPlayback() { pending::Record("TMainForm::StopVideoPlayback"); }
 
 void TMainForm::UpdateVideoControlsVisibility() { pending::Record("TMainForm::UpdateVideoControlsVisibility"); }
+
+bool TMainForm::IsVideoFileName(const AnsiString& name) {
+    pending::Record("TMainForm::IsVideoFileName", name);
+    return pending::Answer("TMainForm::IsVideoFileName", false);
+}
+
+// The extension unchanged, unless a test answered with another.
+AnsiString PendingAdjustedSaveExtension;
+
+AnsiString TMainForm::AdjustSaveExtension(const AnsiString& extension) {
+    pending::Record("TMainForm::AdjustSaveExtension", extension);
+    return PendingAdjustedSaveExtension.IsEmpty() ? extension : PendingAdjustedSaveExtension;
+}

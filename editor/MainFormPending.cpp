@@ -130,3 +130,5 @@ bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
     pending::Record("TMainForm::CopyViewToClipboard", view);
     return pending::Answer("TMainForm::CopyViewToClipboard", false);
 }
+
+void TMainForm::EndObjectTextEdit() { pending::Record("TMainForm::EndObjectTextEdit"); }
