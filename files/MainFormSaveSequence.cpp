@@ -110,17 +110,18 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
     }
 
     AnsiString bare;
-    auto buildTarget = [&](bool versionOnClash) {
+    // The name edit's form (the open file may get a version name), or the explicit name's.
+    auto buildTarget = [&](bool fromNameEdit) {
         const AnsiString stem =
-            targetName.IsEmpty()
-                ? BuildUniqueFilename(CurrentFolder, CurrentFile, versionOnClash, uniquify, bare, "_ver", false, source,
+            fromNameEdit
+                ? BuildUniqueFilename(CurrentFolder, CurrentFile, versionIfSame, uniquify, bare, "_ver", false, source,
                                       "", ext)
                 : BuildUniqueFilename(CurrentFolder, "", true, true, bare, "", false, source, targetName, ext);
         // Every number taken: no name, so nothing is written.
         if (stem.IsEmpty()) return AnsiString();
         return ext.IsEmpty() ? stem : stem + "." + ext;
     };
-    AnsiString target = buildTarget(versionIfSame);
+    AnsiString target = buildTarget(targetName.IsEmpty());
     if (!targetName.IsEmpty()) versionIfSame = true;
     bool ok = !target.IsEmpty();
 

@@ -51,7 +51,7 @@ TEST_F(SidePanel, NameOnlyMarkFollowsWhatChanged) {
     EXPECT_FALSE(MainForm->NameOnlyChange) << "a comment edit turns the rename into a save";
 
     // Loading or filling by the program is not an edit.
-    pending::ClearCalls();
+    MainForm->Modified = MainForm->PendingSave = false;
     MainForm->LoadingFile = true;
     MainForm->NameEdit->SetText("loaded");
     MainForm->LoadingFile = false;

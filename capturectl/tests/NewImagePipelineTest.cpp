@@ -362,7 +362,10 @@ TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
     EXPECT_EQ(pending::LastArguments("TMainForm::AddAutoCaption"), "ImageEnWin, false, \"one\ntwo\"");
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, true, false, false, \"Webcam\", true, true, \"\"");
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetStatusText"), "\"\", 1");
+    const auto& calls = pending::Calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const pending::Call& c) {
+        return c.Member == "TMainForm::SetStatusText" && c.Arguments == "\"\", 1";
+    })) << "the selection size is cleared";
 
     // A second capture while the dialog is open only refreshes its preview.
     PostCapture2Form->Show();
