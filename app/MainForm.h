@@ -762,6 +762,10 @@ public:
     void ToggleWebcamWindow();
     void StopVideoPlayback();
     void UpdateVideoControlsVisibility();
+    bool IsVideoFileName(const AnsiString& name);
+    bool IsGifFileName(const AnsiString& name);
+    // Opens CurrentFile in the editor's video view; always true.
+    bool OpenVideoOrAnimation(bool alreadyLoaded);
 
     // ==== Screenshot files and browser (files/) ============================================
 
@@ -883,7 +887,6 @@ public:
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
     void EnsureMinimumBitDepthForSave(TIOParams& params);
 
-    bool LoadAnImageFile(const AnsiString& path, bool forceReload);
     // Services of the post-capture dialog's copy: true when accepted (path set).
     bool PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
                               const AnsiString& suffix, const AnsiString& suggested, const AnsiString& filter,
@@ -932,6 +935,12 @@ public:
     // trustUnc.
     bool FolderExistsOrUnc(const AnsiString& path, bool trustUnc);
     void RequestFileHighlight_Select(const AnsiString& file, bool force);
+
+    // -- Loading an image file (MainFormLoadImage.cpp).
+    // True when a file is open afterwards, or when the open file needed no reload.
+    bool LoadAnImageFile(const AnsiString& path, bool forceReload);
+    bool IsCurrentFileGif();
+    bool IsPdfFile(const AnsiString& path);
 
     // ==== Image editor (editor/) ===========================================================
 
@@ -1023,6 +1032,8 @@ public:
     bool HandleCtrlC(Word& Key, TShiftState Shift);
     // The view's image with its alpha; false when nothing was copied.
     bool CopyViewToClipboard(TImageEnView* view);
+    void ClearActiveRegion();
+    void RefreshCloseupView();
 
     // ==== Output and external tools (output/) ==============================================
 

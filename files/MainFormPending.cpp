@@ -75,12 +75,6 @@ void TMainForm::ResetImageInfoParams(TImageEnView* view) {
     pending::Record("TMainForm::ResetImageInfoParams", view);
 }
 
-// Nothing is loaded.
-bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
-    pending::Record("TMainForm::LoadAnImageFile", path, forceReload);
-    return pending::Answer("TMainForm::LoadAnImageFile", false);
-}
-
 void TMainForm::ClearPendingFileForBrowser() { pending::Record("TMainForm::ClearPendingFileForBrowser"); }
 
 // Nothing is moved or deleted.
