@@ -766,6 +766,9 @@ public:
     bool IsVideoFileName(const AnsiString& name);
     // The extension (without dot) a video document's frame is saved with.
     AnsiString AdjustSaveExtension(const AnsiString& extension);
+    bool IsGifFileName(const AnsiString& name);
+    // Opens CurrentFile in the editor's video view; always true.
+    bool OpenVideoOrAnimation(bool alreadyLoaded);
 
     // ==== Screenshot files and browser (files/) ============================================
 
@@ -880,7 +883,6 @@ public:
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
 
-    bool LoadAnImageFile(const AnsiString& path, bool forceReload);
     // Services of the post-capture dialog's copy: true when accepted (path set).
     bool PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
                               const AnsiString& suffix, const AnsiString& suggested, const AnsiString& filter,
@@ -967,6 +969,12 @@ public:
     // trustUnc.
     bool FolderExistsOrUnc(const AnsiString& path, bool trustUnc);
     void RequestFileHighlight_Select(const AnsiString& file, bool force);
+
+    // -- Loading an image file (MainFormLoadImage.cpp).
+    // True when a file is open afterwards, or when the open file needed no reload.
+    bool LoadAnImageFile(const AnsiString& path, bool forceReload);
+    bool IsCurrentFileGif();
+    bool IsPdfFile(const AnsiString& path);
 
     // ==== Image editor (editor/) ===========================================================
 
@@ -1059,6 +1067,8 @@ public:
     bool HandleCtrlC(Word& Key, TShiftState Shift);
     // The view's image with its alpha; false when nothing was copied.
     bool CopyViewToClipboard(TImageEnView* view);
+    void ClearActiveRegion();
+    void RefreshCloseupView();
 
     // ==== Output and external tools (output/) ==============================================
 

@@ -132,3 +132,7 @@ bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
 }
 
 void TMainForm::EndObjectTextEdit() { pending::Record("TMainForm::EndObjectTextEdit"); }
+
+void TMainForm::ClearActiveRegion() { pending::Record("TMainForm::ClearActiveRegion"); }
+
+void TMainForm::RefreshCloseupView() { pending::Record("TMainForm::RefreshCloseupView"); }

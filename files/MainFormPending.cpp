@@ -58,12 +58,6 @@ bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
 
 void TMainForm::ClearBrowserSelection() { pending::Record("TMainForm::ClearBrowserSelection"); }
 
-// Nothing is loaded.
-bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
-    pending::Record("TMainForm::LoadAnImageFile", path, forceReload);
-    return pending::Answer("TMainForm::LoadAnImageFile", false);
-}
-
 void TMainForm::ClearPendingFileForBrowser() { pending::Record("TMainForm::ClearPendingFileForBrowser"); }
 
 // Nothing is moved or deleted.
