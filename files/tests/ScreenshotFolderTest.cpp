@@ -124,11 +124,18 @@ TEST_F(ScreenshotFolder, UserSwitchStopsAutoFilingProgramSwitchDoesNot) {
     EXPECT_EQ(o->MemoFavoriteFolders->Lines()->IndexOf((base + "a").c_str()) >= 0, true)
         << "a new folder joins the favourites";
 
+    // The menus' switch takes existing folders only.
+    EXPECT_FALSE(MainForm->SwitchToScreenshotFolderIfExists((base + "missing").c_str()));
+    EXPECT_FALSE(fs::exists(base + "missing"));
+    fs::create_directories(base + "exists");
+    EXPECT_TRUE(MainForm->SwitchToScreenshotFolderIfExists((base + "exists").c_str()));
+    EXPECT_EQ(MainForm->GetScreenshotPath().str(), base + "exists/");
+
     // A refused save changes nothing.
     pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
     MainForm->Modified = true;
     EXPECT_FALSE(MainForm->SwitchToScreenshotFolder((base + "b/").c_str(), true));
-    EXPECT_EQ(MainForm->GetScreenshotPath().str(), base + "a/");
+    EXPECT_EQ(MainForm->GetScreenshotPath().str(), base + "exists/");
     EXPECT_FALSE(fs::exists(base + "b"));
 }
 
