@@ -220,6 +220,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::GetScreenshotPath",
         "TMainForm::AddFavoriteFolder",
         "TMainForm::ShellBrowserChangedInSomeWay",  // the list was filled
+        "TMainForm::ShellListWindowProc",
         "TMainForm::DoAutoFileScreenshotsIfAppropriate",
         "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory"};
     EXPECT_EQ(journal, preRun);
