@@ -34,6 +34,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     LayoutWindow();
     BuildCommandSurfaces();
     BuildBrowserComponents();
+    BuildScreenshotFolderComponents();
     MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
 
     ProcessReader = std::make_unique<CPSAPIT>();

@@ -614,6 +614,8 @@ public:
     bool ConfirmAndDeleteFiles(int count, bool recycle);
     void TBItemImageCorrectionToolClick(TObject* Sender);
     void SelectCenteredRegion(int width, int height);
+    // Whether the browser lists in ascending order, by its own comparison or by its column.
+    bool IsBrowserSortAscending();
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -808,6 +810,8 @@ public:
     void ApplyDefaultCommentToMemo(const AnsiString& text);
     void UpdateFileSizeText(const AnsiString& path);
     AnsiString FormatFileSizeText(const AnsiString& path);
+    // For folder settings: each value of another program names one folder level at most.
+    AnsiString ExpandFolderTemplate(const AnsiString& text, bool firstOnly);
 
     // -- Captured-window details and the document fields (files/MainFormWindowDetails.cpp).
     HWND ActiveWindowHandle = 0;
@@ -858,20 +862,65 @@ public:
     void ReleaseDroppedTempCopy(int& fileHandle, bool deleteFile, const AnsiString& path);
     void ScreenshotPathChanged();
 
+    // -- The screenshot folder (files/MainFormScreenshotFolder.cpp). The browser list and the
+    //    folder watcher always show ScreenshotPath, which ends with "/" once set.
+    AnsiString ScreenshotPath;
+    TOxygenDirectorySpy* OxygenDirectorySpy = nullptr;  // watches ScreenshotPath, no sub-folders
+    // The pending-selection timer and the list's path event.
+    void BuildScreenshotFolderComponents();
+    // False only when the open image could not be saved first.
+    bool SwitchToScreenshotFolder(const AnsiString& path, bool userChoice);
+    void SetInitialScreenshotPath(const AnsiString& path);
+    bool SwitchToScreenshotFolderIfExists(const AnsiString& path);
+    bool SetScreenshotShellFolderPath(AnsiString path, bool alwaysCheckWritable);
+    // A usable existing folder for the request, or empty.
+    AnsiString FixScreenshotPath(const AnsiString& path);
+    void SetCurrentScreenshotPath(AnsiString path);
+    AnsiString GetScreenshotPath();
+    bool IsCurrentScreenshotFolder(const AnsiString& folder);
+    void SetShellListFolder(const AnsiString& path);
+    void WatchScreenshotFolder(const AnsiString& path);
+    void JamShellListPathChanged(TObject* Sender);
+
+    // -- Favourite folders (files/MainFormFavoriteFolders.cpp) and outside file browsers
+    //    (files/MainFormFileBrowser.cpp).
+    // position -1 appends, any other value puts the folder first.
+    void AddFavoriteFolder(const AnsiString& folder, int position);
+    int FindFavoriteFolder(const AnsiString& folder);
+    // folders: separated by "|".
+    void ExploreFolders(const AnsiString& folders);
+    // Starts the configured program with a file or folder: "$$1" in the command stands for it,
+    // otherwise it follows the command's own arguments; the path is always one argument.
+    void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
+    void ShellOpenCommandLine(const AnsiString& line);
+
+    // -- The pending selection (files/MainFormPendingSelection.cpp): one file the browser
+    //    selects once it lists it, tried at once, when the list was filled and every second
+    //    for five seconds.
+    AnsiString PendingFile;         // lower case; a full path, a name as listed, "__lastfile__"
+    AnsiString PendingFileAsGiven;  // the same in its own letter case
+    bool PendingFileForceLoad = false;
+    int PendingFileTime = 0;        // whole seconds since 1970
+    TTimer* TimerPendingFileSelect = nullptr;  // 1000 ms, disabled
+    void RequestFileHighlight(const AnsiString& name, bool forceLoad, bool refreshNow, bool noImmediateTry);
+    bool HighlightPendingFileInBrowser();
+    void ShellBrowserChangedInSomeWay();
+    void TimerSays_HighlightPendingFileInBrowser();
+    void ClearPendingFileForBrowser();
+    bool IsFileWaitingForSelection();
+    void DropPendingFileIfOld();
+    void RestartPendingSelectTimer(bool start);
+    void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
+
     // -- Not built yet (files/MainFormPending.cpp).
     bool ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
                                       const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
                                       const AnsiString& targetName);
     void SetBrowserSelectEnabled(bool enabled);
     void ApplyBrowserSortIfChanged();
-    void SetInitialScreenshotPath(const AnsiString& folder);
-    AnsiString GetScreenshotPath();
-    void AddFavoriteFolder(const AnsiString& folder, int position);
     void MyRefreshShellList(bool full);
     void DoAutoFileScreenshotsIfAppropriate();
     void ShellChangeNotifier_Engage(bool on);
-    void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
-    void RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll);
     void RefreshDirtyStateBeforeSave(bool flag);
     void SetDirty(bool modified);
     void ClearBrowserSelection();
@@ -881,9 +930,6 @@ public:
     void AutoSizeThumbnails();
     // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
     bool ExecuteOpenImageEnDialog(AnsiString& file);
-    // Starts a configured outside program with a file or folder ("$$1" in the command stands
-    // for it).
-    void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
     void EnsureMinimumBitDepthForSave(TIOParams& params);
 
     bool LoadAnImageFile(const AnsiString& path, bool forceReload);
@@ -894,7 +940,6 @@ public:
     void AfterSaveCopyAs(const AnsiString& path);
     int GetImageWidthInPoints(TImageEnView* view);
     int GetImageHeightInPoints(TImageEnView* view);
-    void ClearPendingFileForBrowser();
     int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
                                 bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool furtherFlag,
                                 bool alwaysAll, bool includeFolders, bool recycle);
@@ -904,8 +949,6 @@ public:
     void FillMoveToMenu();
     void SetScreenshotPanelMode();
     void ApplyThumbnailSize();
-    bool IsCurrentScreenshotFolder(const AnsiString& folder);
-    bool SwitchToScreenshotFolder(const AnsiString& folder, bool flag);
 
     // -- The file comment, compression and save parameters (MainFormFileComment.cpp).
     // The comment: the memo ("\n" as "\r\n"), then the "[PVM]actwin,x1,y1,x2,y2;" key line
@@ -994,14 +1037,6 @@ public:
     void DoCheckIfImageShouldBeBlanked();
     void JamShellListPopulated(TObject* Sender);
     void JamShellListEdited(TObject* Sender, const TJamShellListItem* Item, AnsiString& S);
-
-    // -- Members of the screenshot folder and the pending selection that the browser uses;
-    //    placeholders until they are built (files/MainFormPending.cpp).
-    TOxygenDirectorySpy* OxygenDirectorySpy = nullptr;
-    bool PendingFileForceLoad = false;
-    bool HighlightPendingFileInBrowser();
-    bool IsFileWaitingForSelection();
-    void ShellBrowserChangedInSomeWay();
 
     // ==== Image editor (editor/) ===========================================================
 

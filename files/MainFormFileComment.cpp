@@ -7,6 +7,7 @@
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/TrackBar.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <cctype>
 #include <string>

@@ -14,29 +14,8 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
     return pending::Answer("TMainForm::ConditionallySaveCurrentFile", true);
 }
 
-void TMainForm::SetInitialScreenshotPath(const AnsiString& folder) {
-    pending::Record("TMainForm::SetInitialScreenshotPath", folder);
-}
-
-AnsiString TMainForm::GetScreenshotPath() {
-    pending::Record("TMainForm::GetScreenshotPath");
-    return AnsiString();
-}
-
-void TMainForm::AddFavoriteFolder(const AnsiString& folder, int position) {
-    pending::Record("TMainForm::AddFavoriteFolder", folder, position);
-}
-
 void TMainForm::DoAutoFileScreenshotsIfAppropriate() {
     pending::Record("TMainForm::DoAutoFileScreenshotsIfAppropriate");
-}
-
-void TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory() {
-    pending::Record("TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory");
-}
-
-void TMainForm::RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll) {
-    pending::Record("TMainForm::RequestFileHighlight", file, forceLoad, select, scroll);
 }
 
 void TMainForm::RefreshDirtyStateBeforeSave(bool flag) { pending::Record("TMainForm::RefreshDirtyStateBeforeSave", flag); }
@@ -44,16 +23,6 @@ void TMainForm::RefreshDirtyStateBeforeSave(bool flag) { pending::Record("TMainF
 void TMainForm::SetDirty(bool modified) { pending::Record("TMainForm::SetDirty", modified); }
 
 void TMainForm::FillMoveToMenu() { pending::Record("TMainForm::FillMoveToMenu"); }
-
-bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
-    pending::Record("TMainForm::IsCurrentScreenshotFolder", folder);
-    return pending::Answer("TMainForm::IsCurrentScreenshotFolder", true);
-}
-
-bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
-    pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
-    return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
-}
 
 void TMainForm::ResetImageInfoParams(TImageEnView* view) {
     pending::Record("TMainForm::ResetImageInfoParams", view);
@@ -64,8 +33,6 @@ bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
     pending::Record("TMainForm::LoadAnImageFile", path, forceReload);
     return pending::Answer("TMainForm::LoadAnImageFile", false);
 }
-
-void TMainForm::ClearPendingFileForBrowser() { pending::Record("TMainForm::ClearPendingFileForBrowser"); }
 
 // Nothing is moved or deleted.
 int TMainForm::MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
@@ -86,9 +53,6 @@ bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
     return true;
 }
 
-void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
-    pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
-}
 void TMainForm::EnsureMinimumBitDepthForSave(TIOParams&) { pending::Record("TMainForm::EnsureMinimumBitDepthForSave"); }
 
 // Cancelled. A test may accept instead: the path is then the suggested name as given.
@@ -114,16 +78,3 @@ int TMainForm::GetImageHeightInPoints(TImageEnView* view) {
     pending::Record("TMainForm::GetImageHeightInPoints", view);
     return pending::Answer("TMainForm::GetImageHeightInPoints", 0);
 }
-
-// The pending selection selects nothing yet.
-bool TMainForm::HighlightPendingFileInBrowser() {
-    pending::Record("TMainForm::HighlightPendingFileInBrowser");
-    return pending::Answer("TMainForm::HighlightPendingFileInBrowser", false);
-}
-
-bool TMainForm::IsFileWaitingForSelection() {
-    pending::Record("TMainForm::IsFileWaitingForSelection");
-    return pending::Answer("TMainForm::IsFileWaitingForSelection", false);
-}
-
-void TMainForm::ShellBrowserChangedInSomeWay() { pending::Record("TMainForm::ShellBrowserChangedInSomeWay"); }

@@ -9,6 +9,7 @@
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
+#include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 #include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"

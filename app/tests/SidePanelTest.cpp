@@ -189,11 +189,13 @@ TEST_F(SidePanel, OpenImageSwitchesToItsFolderAndAsksForTheFile) {
     EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::ExecuteOpenImageEnDialog"}) << "cancelled";
 
     pending::SetAnswer("TMainForm::ExecuteOpenImageEnDialog", true);
-    PendingOpenImageFile = "/pictures/2026/shot.png";
+    const AnsiString folder = MainForm->ConfigFolder + "pictures/2026/";
+    PendingOpenImageFile = folder + "shot.png";
     MainForm->OpenImageFileDialog();
-    EXPECT_EQ(pending::LastArguments("TMainForm::SwitchToScreenshotFolder"), "\"/pictures/2026/\", true");
-    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"),
-              "\"/pictures/2026/shot.png\", true, false, false");
+    EXPECT_EQ(OptionsForm->FolderPathEdit->Text(), folder) << "the user's switch";
+    EXPECT_EQ(MainForm->GetScreenshotPath(), folder);
+    EXPECT_EQ(MainForm->PendingFileAsGiven, folder + "shot.png");
+    EXPECT_TRUE(MainForm->PendingFileForceLoad);
     PendingOpenImageFile = "";
 }
 

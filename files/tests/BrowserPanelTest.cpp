@@ -78,6 +78,7 @@ protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
         StartProgram(kShownSettings);
+        MainForm->ClearPendingFileForBrowser();  // start-up's wait for the last file
         char pattern[] = "/tmp/pv_browser_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;

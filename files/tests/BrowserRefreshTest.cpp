@@ -200,7 +200,7 @@ TEST_F(BrowserRefresh, TheOpenFileIsSelectedAgainAndReloadedUnlessItIsDirty) {
     pending::ClearCalls();
     MainForm->Modified = false;
     list->SelectedFiles()->Clear();
-    pending::SetAnswer("TMainForm::IsFileWaitingForSelection", true);
+    MainForm->RequestFileHighlight((dir + "/coming.png").c_str(), false, false, true);
     Advance(2000);
     MainForm->RequestRefresh(true);
     MainForm->RedrawTimer->Tick();
