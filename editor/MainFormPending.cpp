@@ -134,3 +134,9 @@ bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
     pending::Record("TMainForm::CopyViewToClipboard", view);
     return pending::Answer("TMainForm::CopyViewToClipboard", false);
 }
+
+void TMainForm::EndObjectTextEdit() { pending::Record("TMainForm::EndObjectTextEdit"); }
+
+void TMainForm::ClearActiveRegion() { pending::Record("TMainForm::ClearActiveRegion"); }
+
+void TMainForm::RefreshCloseupView() { pending::Record("TMainForm::RefreshCloseupView"); }

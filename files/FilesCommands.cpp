@@ -10,4 +10,5 @@ void RegisterFilesCommands(TCommandRegistry& r) {
     r.Add("HideScreenshotsItemClick", &TMainForm::HideScreenshotsItemClick);
     r.Add("SmartRefreshTestItemClick", &TMainForm::SmartRefreshTestItemClick);
     r.Add("FullRefreshItemClick", &TMainForm::FullRefreshItemClick);
+    r.Add("TBItemSaveRegionAsFileClick", &TMainForm::TBItemSaveRegionAsFileClick);
 }

@@ -5,34 +5,11 @@
 #include "app/PendingJournal.h"
 #include "platform/imaging/ImageEnView.h"
 
-// Nothing is ever unsaved yet: the caller may go on.
-bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage,
-                                             bool forceNewName, const AnsiString& source, bool keepOldFile,
-                                             bool adoptSavedFile, const AnsiString& targetName) {
-    pending::Record("TMainForm::ConditionallySaveCurrentFile", countPendingSave, explicitSave, plainImage, forceNewName,
-                    source, keepOldFile, adoptSavedFile, targetName);
-    return pending::Answer("TMainForm::ConditionallySaveCurrentFile", true);
-}
-
 void TMainForm::DoAutoFileScreenshotsIfAppropriate() {
     pending::Record("TMainForm::DoAutoFileScreenshotsIfAppropriate");
 }
 
-void TMainForm::RefreshDirtyStateBeforeSave(bool flag) { pending::Record("TMainForm::RefreshDirtyStateBeforeSave", flag); }
-
-void TMainForm::SetDirty(bool modified) { pending::Record("TMainForm::SetDirty", modified); }
-
 void TMainForm::FillMoveToMenu() { pending::Record("TMainForm::FillMoveToMenu"); }
-
-void TMainForm::ResetImageInfoParams(TImageEnView* view) {
-    pending::Record("TMainForm::ResetImageInfoParams", view);
-}
-
-// Nothing is loaded.
-bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
-    pending::Record("TMainForm::LoadAnImageFile", path, forceReload);
-    return pending::Answer("TMainForm::LoadAnImageFile", false);
-}
 
 // Nothing is moved or deleted.
 int TMainForm::MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
@@ -53,7 +30,6 @@ bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
     return true;
 }
 
-void TMainForm::EnsureMinimumBitDepthForSave(TIOParams&) { pending::Record("TMainForm::EnsureMinimumBitDepthForSave"); }
 
 // Cancelled. A test may accept instead: the path is then the suggested name as given.
 bool TMainForm::PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,

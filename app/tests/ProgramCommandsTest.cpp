@@ -135,9 +135,8 @@ TEST_F(ProgramCommands, TheOutsideEditor) {
     pending::ClearCalls();
     Click("ItemOpenLastInEditor");
     EXPECT_EQ(pending::Members(),
-              (std::vector<std::string>{"TMainForm::RefreshDirtyStateBeforeSave", "TMainForm::SetDirty",
-                                        "TMainForm::ConditionallySaveCurrentFile"}));
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+              (std::vector<std::string>{"TMainForm::SetStatusText", "TMainForm::ConditionallySaveCurrentFile"}));
+    EXPECT_TRUE(MainForm->Modified) << "saved plainly even when unchanged";
     EXPECT_EQ(launcher.started, std::vector<std::string>{"gimp"});
 }
 

@@ -176,7 +176,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TINIMenuStorage::SetFileName",
         "TMainForm::DetachObjectsFromLayers", "ScaleComboBoxForDPI",
         // the other forms, in their order
-        "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
+        "TResizeForm::TResizeForm",
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
         "TThumbnailerForm::TThumbnailerForm",
         "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
@@ -201,7 +201,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
         "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
-        "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetDirty",
+        "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetStatusText",
         "TMainForm::UpdateImageSizeStatus",
         "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);

@@ -203,12 +203,13 @@ TEST_F(NewImagePipeline, ResolutionDefaultsAndTheOpenImageIsFinishedFirst) {
     // A refused settle drops the new image and ends the capture.
     pending::ClearCalls();
     pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    MainForm->ImageEnWin->IO()->Params.PDF_Subject = "the open image's";
     auto other = Picture(7, 2, Content);
     Run(other.get(), "Webcam");
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, false, false, false, \"Webcam\", false, true, \"\"");
     EXPECT_EQ(EditorWidth(), 5);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ResetImageInfoParams"));
+    EXPECT_EQ(MainForm->ImageEnWin->IO()->Params.PDF_Subject.str(), "the open image's") << "its parameters kept";
     EXPECT_FALSE(MainForm->CaptureInProgress);
 }
 
@@ -217,11 +218,13 @@ TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
     auto b = Picture(6, 5, Content);
     MainForm->ImageEnWin->Proc()->SaveUndo();
     for (int& side : MainForm->ActiveRegion) side = 3;
+    MainForm->ImageEnWin->IO()->Params.PDF_Subject = "the old image's";
     Run(b.get(), "ObjectPicker");
+    EXPECT_TRUE(MainForm->ImageEnWin->IO()->Params.PDF_Subject.IsEmpty()) << "the old image's information is gone";
     for (int side : MainForm->ActiveRegion) EXPECT_EQ(side, 0) << "the old active region is gone";
-    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
-                      "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask"}),
-              (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::LeaveObjectMode",
+                      "TMainForm::ResetAlphaMask"}),
+              (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask",
                                         "TMainForm::ConditionallySaveCurrentFile"}));
     TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
@@ -359,18 +362,22 @@ TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
     EXPECT_EQ(pending::LastArguments("TMainForm::AddAutoCaption"), "ImageEnWin, false, \"one\ntwo\"");
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, true, false, false, \"Webcam\", true, true, \"\"");
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetStatusText"), "\"\", 1");
+    const auto& calls = pending::Calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const pending::Call& c) {
+        return c.Member == "TMainForm::SetStatusText" && c.Arguments == "\"\", 1";
+    })) << "the selection size is cleared";
 
     // A second capture while the dialog is open only refreshes its preview.
     PostCapture2Form->Show();
     pending::ClearCalls();
+    const bool modifiedBefore = MainForm->Modified;
     auto second = Picture(11, 6, Content);
     Run(second.get(), "Webcam");
     PostCapture2Form->Hide();
     EXPECT_EQ(PostCapture2Form->ImageEnView->IEBitmap()->Width(), 11);
     EXPECT_EQ(EditorWidth(), 11);
     EXPECT_FALSE(PostCaptureChoiceRunning);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetDirty"));
+    EXPECT_EQ(MainForm->Modified, modifiedBefore);
     EXPECT_TRUE(MainForm->CaptureInProgress) << "the run that opened the dialog ends the capture";
 }
 
@@ -397,7 +404,7 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
                           "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick"})
         EXPECT_FALSE(pending::WasCalled(m)) << m;
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "false");
+    EXPECT_FALSE(MainForm->Modified);
     EXPECT_TRUE(tray_->Entry(MainForm->CoolTrayIcon)->Balloons.empty());
     EXPECT_FALSE(MainForm->CaptureInProgress);
 }
@@ -487,14 +494,14 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     MainForm->AutoCaptureCount = 3;
     auto b = Picture(8, 6, Content);
     Run(b.get(), "Webcam");
-    EXPECT_EQ(Called({"TMainForm::SetDirty", "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                       "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
                       "TMainForm::RunPostCaptureCommandLines"}),
-              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SetDirty",
+              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                                         "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
                                         "TMainForm::RunPostCaptureCommandLines"}));
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+    EXPECT_TRUE(MainForm->Modified) << "marked modified for the autosave";
     EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
     // The save is still a placeholder, so the new image has no file yet: the browser is asked
@@ -514,7 +521,7 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     MainForm->PendingFileTime = 0;
     Run(b.get(), "Webcam");
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "false");
+    EXPECT_FALSE(MainForm->Modified);
     EXPECT_FALSE(pending::WasCalled("TMainForm::ButtonCopyPathClipboardClick"));
     EXPECT_NE(MainForm->PendingFileTime, 0) << "the browser was asked for the file";
 }

@@ -31,6 +31,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A valid 1 x 1 PNG, so that the real loader opens the fixture's files.
+void WritePng(const std::string& path) {
+    static const unsigned char kPng[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
+        0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05,
+        0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42,
+        0x60, 0x82};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+}
+
 TEST(BrowserRules, TheOwnOrderPutsFoldersFirstThenTimesOrNames) {
     using browser::TOrderItem;
     const TOrderItem folder{true, 9, "/s/zz"}, older{false, 5, "/s/b.png"}, newer{false, 7, "/t/A.png"},
@@ -83,6 +94,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         list = MainForm->JamShellList;
+        MainForm->ClearPendingFileForBrowser();  // start-up's request for the last file
     }
     void TearDown() override {
         fs::remove_all(dir);
@@ -91,7 +103,7 @@ protected:
     // A file written with a modification time of base + seconds.
     std::string File(const std::string& name, int seconds) {
         const std::string p = dir + "/" + name;
-        std::ofstream(p) << name;
+        WritePng(p);
         fs::last_write_time(p, base + std::chrono::seconds(seconds));
         return p;
     }
@@ -118,6 +130,12 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < list->SelectedFiles()->Count(); ++i) out.push_back(list->SelectedFiles()->Strings(i).str());
         return out;
+    }
+    // The file the editor opened since the last call; empty when none.
+    std::string Loaded() {
+        const std::string file = MainForm->CurrentFile.str();
+        MainForm->CurrentFile = "";
+        return file;
     }
     void SelectOnly(const std::string& path) {
         list->SelectedFiles()->Clear();
@@ -277,10 +295,10 @@ TEST_F(BrowserPanel, SelectingByIndexSkipsFoldersAndStopsAtTheEnds) {
         EXPECT_EQ(MainForm->DoSelectJamShellItemByIndex(k.index, k.step), k.found) << k.index << " " << k.step;
         EXPECT_EQ(Selected(), std::vector<std::string>{k.selected}) << k.index << " " << k.step;
     }
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile")) << "no force load asked";
+    EXPECT_EQ(Loaded(), "") << "no force load asked";
     MainForm->PendingFileForceLoad = true;
     EXPECT_TRUE(MainForm->DoSelectJamShellItemByIndex(3, 0));
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + b + "\", false");
+    EXPECT_EQ(Loaded(), b);
 }
 
 TEST_F(BrowserPanel, ChoosingOpensTheFirstSelectedFileButNeverAFolder) {
@@ -294,10 +312,10 @@ TEST_F(BrowserPanel, ChoosingOpensTheFirstSelectedFileButNeverAFolder) {
     pending::ClearCalls();
     MainForm->UserChoosesFile_DoIt(false);
     EXPECT_EQ(MainForm->LastChosenFile.str(), dir + "/sub");
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile"));
+    EXPECT_EQ(Loaded(), "");
     SelectOnly(b);
     MainForm->UserChoosesFile_DoIt(true);
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + b + "\", true");
+    EXPECT_EQ(Loaded(), b);
 
     // A click opens, a click with Ctrl or Shift held only selects.
     for (const Word key : {desktop::VK_CONTROL, desktop::VK_SHIFT}) {
@@ -305,14 +323,14 @@ TEST_F(BrowserPanel, ChoosingOpensTheFirstSelectedFileButNeverAFolder) {
         fake_->HoldKey(uint8_t(key), true);
         MainForm->JamShellListClick(list);
         fake_->HoldKey(uint8_t(key), false);
-        EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile")) << key;
+        EXPECT_EQ(Loaded(), "") << key;
     }
     MainForm->JamShellListClick(list);
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + b + "\", false");
+    EXPECT_EQ(Loaded(), b);
     pending::ClearCalls();
     MainForm->SetBrowserSelectEnabled(false);
     MainForm->JamShellListClick(list);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile")) << "a load or save runs";
+    EXPECT_EQ(Loaded(), "") << "a load or save runs";
 }
 
 TEST_F(BrowserPanel, KeysOfTheList) {
@@ -364,20 +382,21 @@ TEST_F(BrowserPanel, KeysOfTheList) {
     EXPECT_EQ(key, 'C') << "left to the list";
 
     // Arrows move the selection; they open the file only while selections may load.
+    MainForm->BrowserKeyNavigation = false;  // the handler calls above had no key-up
     SelectOnly(a);
     MainForm->SetBrowserSelectEnabled(false);
-    pending::ClearCalls();
+    Loaded();
     uitest::KeyDown(list, desktop::VK_DOWN);
     EXPECT_TRUE(MainForm->BrowserKeyNavigation);
     uitest::KeyUp(list, desktop::VK_DOWN);
     EXPECT_FALSE(MainForm->BrowserKeyNavigation);
     EXPECT_EQ(Selected(), std::vector<std::string>{b});
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile"));
+    EXPECT_EQ(Loaded(), "");
     MainForm->SetBrowserSelectEnabled(true);
     uitest::KeyDown(list, desktop::VK_DOWN);
     uitest::KeyUp(list, desktop::VK_DOWN);
     EXPECT_EQ(Selected(), std::vector<std::string>{c});
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + c + "\", false");
+    EXPECT_EQ(Loaded(), c);
 }
 
 }  // namespace
