@@ -33,6 +33,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BuildComponents();
     LayoutWindow();
     BuildCommandSurfaces();
+    BuildBrowserComponents();
+    BuildScreenshotFolderComponents();
     MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
 
     ProcessReader = std::make_unique<CPSAPIT>();

@@ -56,6 +56,9 @@ class TImageEnVideoView;
 class TImageEnView;
 class TINIMenuStorage;
 class TJamShellList;
+class TJamShellListItem;
+class TOxygenDirectorySpy;
+struct TDirectoryChangeRecord;
 class TLabel;
 class TOneInstance;
 class TMyBrowseForFolder;
@@ -612,6 +615,8 @@ public:
     bool ConfirmAndDeleteFiles(int count, bool recycle);
     void TBItemImageCorrectionToolClick(TObject* Sender);
     void SelectCenteredRegion(int width, int height);
+    // Whether the browser lists in ascending order, by its own comparison or by its column.
+    bool IsBrowserSortAscending();
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -812,6 +817,8 @@ public:
     void ApplyDefaultCommentToMemo(const AnsiString& text);
     void UpdateFileSizeText(const AnsiString& path);
     AnsiString FormatFileSizeText(const AnsiString& path);
+    // For folder settings: each value of another program names one folder level at most.
+    AnsiString ExpandFolderTemplate(const AnsiString& text, bool firstOnly);
 
     // -- Captured-window details and the document fields (files/MainFormWindowDetails.cpp).
     HWND ActiveWindowHandle = 0;
@@ -862,26 +869,68 @@ public:
     void ReleaseDroppedTempCopy(int& fileHandle, bool deleteFile, const AnsiString& path);
     void ScreenshotPathChanged();
 
+    // -- The screenshot folder (files/MainFormScreenshotFolder.cpp). The browser list and the
+    //    folder watcher always show ScreenshotPath, which ends with "/" once set.
+    AnsiString ScreenshotPath;
+    TOxygenDirectorySpy* OxygenDirectorySpy = nullptr;  // watches ScreenshotPath, no sub-folders
+    // The pending-selection timer and the list's path event.
+    void BuildScreenshotFolderComponents();
+    // False only when the open image could not be saved first.
+    bool SwitchToScreenshotFolder(const AnsiString& path, bool userChoice);
+    void SetInitialScreenshotPath(const AnsiString& path);
+    bool SwitchToScreenshotFolderIfExists(const AnsiString& path);
+    bool SetScreenshotShellFolderPath(AnsiString path, bool alwaysCheckWritable);
+    // A usable existing folder for the request, or empty.
+    AnsiString FixScreenshotPath(const AnsiString& path);
+    void SetCurrentScreenshotPath(AnsiString path);
+    AnsiString GetScreenshotPath();
+    bool IsCurrentScreenshotFolder(const AnsiString& folder);
+    void SetShellListFolder(const AnsiString& path);
+    void WatchScreenshotFolder(const AnsiString& path);
+    void JamShellListPathChanged(TObject* Sender);
+
+    // -- Favourite folders (files/MainFormFavoriteFolders.cpp) and outside file browsers
+    //    (files/MainFormFileBrowser.cpp).
+    // position -1 appends, any other value puts the folder first.
+    void AddFavoriteFolder(const AnsiString& folder, int position);
+    int FindFavoriteFolder(const AnsiString& folder);
+    // folders: separated by "|".
+    void ExploreFolders(const AnsiString& folders);
+    // Starts the configured program with a file or folder: "$$1" in the command stands for it,
+    // otherwise it follows the command's own arguments; the path is always one argument.
+    void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
+    void ShellOpenCommandLine(const AnsiString& line);
+
+    // -- The pending selection (files/MainFormPendingSelection.cpp): one file the browser
+    //    selects once it lists it, tried at once, when the list was filled and every second
+    //    for five seconds.
+    AnsiString PendingFile;         // lower case; a full path, a name as listed, "__lastfile__"
+    AnsiString PendingFileAsGiven;  // the same in its own letter case
+    bool PendingFileForceLoad = false;
+    int PendingFileTime = 0;        // whole seconds since 1970
+    TTimer* TimerPendingFileSelect = nullptr;  // 1000 ms, disabled
+    void RequestFileHighlight(const AnsiString& name, bool forceLoad, bool refreshNow, bool noImmediateTry);
+    bool HighlightPendingFileInBrowser();
+    void ShellBrowserChangedInSomeWay();
+    void TimerSays_HighlightPendingFileInBrowser();
+    void ClearPendingFileForBrowser();
+    bool IsFileWaitingForSelection();
+    void DropPendingFileIfOld();
+    void RestartPendingSelectTimer(bool start);
+    void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
+
     // -- Not built yet (files/MainFormPending.cpp).
     void SetBrowserSelectEnabled(bool enabled);
     void ApplyBrowserSortIfChanged();
-    void SetInitialScreenshotPath(const AnsiString& folder);
-    AnsiString GetScreenshotPath();
-    void AddFavoriteFolder(const AnsiString& folder, int position);
     void MyRefreshShellList(bool full);
     void DoAutoFileScreenshotsIfAppropriate();
     void ShellChangeNotifier_Engage(bool on);
-    void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
-    void RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll);
     void ClearBrowserSelection();
     AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
-    void RequestRefresh();
+    void RequestRefresh(bool full);
     void AutoSizeThumbnails();
     // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
     bool ExecuteOpenImageEnDialog(AnsiString& file);
-    // Starts a configured outside program with a file or folder ("$$1" in the command stands
-    // for it).
-    void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
 
     // Services of the post-capture dialog's copy: true when accepted (path set).
     bool PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
@@ -890,7 +939,6 @@ public:
     void AfterSaveCopyAs(const AnsiString& path);
     int GetImageWidthInPoints(TImageEnView* view);
     int GetImageHeightInPoints(TImageEnView* view);
-    void ClearPendingFileForBrowser();
     int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
                                 bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool furtherFlag,
                                 bool alwaysAll, bool includeFolders, bool recycle);
@@ -900,8 +948,6 @@ public:
     void FillMoveToMenu();
     void SetScreenshotPanelMode();
     void ApplyThumbnailSize();
-    bool IsCurrentScreenshotFolder(const AnsiString& folder);
-    bool SwitchToScreenshotFolder(const AnsiString& folder, bool flag);
 
     // -- The file comment, compression and save parameters (MainFormFileComment.cpp).
     // The comment: the memo ("\n" as "\r\n"), then the "[PVM]actwin,x1,y1,x2,y2;" key line
@@ -969,6 +1015,65 @@ public:
     // trustUnc.
     bool FolderExistsOrUnc(const AnsiString& path, bool trustUnc);
     void RequestFileHighlight_Select(const AnsiString& file, bool force);
+
+    // -- The browser panel: layouts, thumbnails, order, choosing and keys
+    //    (MainFormBrowserPanel.cpp); its components and the list's events
+    //    (MainFormBrowserComponents.cpp).
+    TCheckBox* CheckBoxScreenshotPanel = nullptr;  // "Thumbnail Panel": the side bar shows the list
+    TTimer* RedrawTimer = nullptr;                 // runs only while a full refresh is scheduled
+    int BrowserViewMode = 0;       // ViewModeComboBox as the last layout applied it
+    int BrowserSortMode = 0;       // own order: 0 modification date, 1 creation date, 2 name
+    int BrowserSortDirection = 1;  // 1 ascending, -1 descending
+    AnsiString BrowserSortKey;     // the order applied last (BuildBrowserSortKey)
+    bool BrowserKeyNavigation = false;  // a key went down in the list and has not come up
+    AnsiString LastChosenFile;          // the file last chosen in the list; empty when none
+    void BuildBrowserComponents();
+    void SetJamShellListColumnDetails(int viewMode);
+    AnsiString BuildBrowserSortKey();
+    void StoreBrowserSortKey();
+    void StoreDetailsSortOption();
+    void RestoreDetailsSortOption();
+    void ChooseSelectedFileIfEnabled(bool forceReload);
+    void UserChoosesFile_DoIt(bool forceReload);
+    // step 0 takes the item at index; otherwise the nearest existing file from index on in
+    // that direction, false (selection unchanged) when there is none.
+    bool DoSelectJamShellItemByIndex(int index, int step);
+    void SelectAllFilesInBrowser();
+    bool IsBrowserListVisible();
+    void RequestRefreshIfListHidden();
+    void DoJamShellList_FullRefresh();
+    void DoJamShellList_SmartRefresh();
+    void DoJamShellList_Refresh();
+    void ThumbnailsItemClick(TObject* Sender);
+    void ListItemClick(TObject* Sender);
+    void DetailsItemClick(TObject* Sender);
+    void TBItemDetailsLeftClick(TObject* Sender);
+    void HideScreenshotsItemClick(TObject* Sender);
+    void CheckBoxScreenshotPanelClick(TObject* Sender);
+    void SmartRefreshTestItemClick(TObject* Sender);
+    void FullRefreshItemClick(TObject* Sender);
+    void JamShellListCompare(TObject* Sender, const TJamShellListItem* Item1, const TJamShellListItem* Item2, int Data,
+                             int& Compare);
+    void JamShellListColumnClick(TObject* Sender, int Column);
+    void JamShellListClick(TObject* Sender);
+    void JamShellListSelectItem(TObject* Sender, const TJamShellListItem* Item, bool Selected);
+    void JamShellListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void JamShellListKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+    void JamShellListExit(TObject* Sender);
+
+    // -- Refresh, folder watch and re-selection (MainFormBrowserRefresh.cpp).
+    bool FullRefreshPending = false;
+    bool RedrawRunning = false;    // the redraw timer's body runs
+    int LastRedrawTime = 0;        // its last run, whole seconds since 1970
+    bool RefreshRequestsBlocked = false;  // while screenshots are moved
+    bool FolderWatchBlocked = false;      // while screenshots are moved
+    int AfterDeleteIndex = -1;     // first selected item before a delete, -1 none
+    int BrowserRefreshCount = 0;   // refreshes of the list, full or smart
+    void DoRedrawTimer();
+    void OxygenDirectorySpyChangeDirectory(TObject* Sender, const TDirectoryChangeRecord& ChangeRecord);
+    void DoCheckIfImageShouldBeBlanked();
+    void JamShellListPopulated(TObject* Sender);
+    void JamShellListEdited(TObject* Sender, const TJamShellListItem* Item, AnsiString& S);
 
     // -- Loading an image file (MainFormLoadImage.cpp).
     // True when a file is open afterwards, or when the open file needed no reload.
@@ -1065,6 +1170,8 @@ public:
     void UpdateCloseupPosition(int x, int y);
     // Whether the Ctrl+C option used the key.
     bool HandleCtrlC(Word& Key, TShiftState Shift);
+    void DoUndo();
+    void DoRedo();
     // The view's image with its alpha; false when nothing was copied.
     bool CopyViewToClipboard(TImageEnView* view);
     void ClearActiveRegion();

@@ -59,3 +59,9 @@ void TMainForm::TBItemImageCorrectionToolClick(TObject* Sender) {
 void TMainForm::SelectCenteredRegion(int width, int height) {
     pending::Record("TMainForm::SelectCenteredRegion", width, height);
 }
+
+// The default order: ascending.
+bool TMainForm::IsBrowserSortAscending() {
+    pending::Record("TMainForm::IsBrowserSortAscending");
+    return pending::Answer("TMainForm::IsBrowserSortAscending", true);
+}

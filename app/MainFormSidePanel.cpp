@@ -133,7 +133,7 @@ void TMainForm::SetSearchFilter(const AnsiString& text, bool force) {
     if (t == SearchText && inverted == SearchInverted && !force) return;
     SearchText = t;
     SearchInverted = inverted;
-    RequestRefresh();
+    RequestRefresh(true);
 }
 
 void TMainForm::SyncZoomControls(bool moveBar) {

@@ -126,6 +126,10 @@ bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift) {
     return pending::Answer("TMainForm::HandleCtrlC", false);
 }
 
+void TMainForm::DoUndo() { pending::Record("TMainForm::DoUndo"); }
+
+void TMainForm::DoRedo() { pending::Record("TMainForm::DoRedo"); }
+
 bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
     pending::Record("TMainForm::CopyViewToClipboard", view);
     return pending::Answer("TMainForm::CopyViewToClipboard", false);

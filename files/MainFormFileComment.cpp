@@ -8,6 +8,7 @@
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/TrackBar.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <string>
 

@@ -102,10 +102,11 @@ TEST_F(SidePanel, SearchFilter) {
                           Case{"~", false, "", true, true}, Case{"", false, "", false, true},
                           Case{" ", false, "", false, false}}) {
         pending::ClearCalls();
+        MainForm->FullRefreshPending = false;
         MainForm->SetSearchFilter(c.text, c.force);
         EXPECT_EQ(MainForm->SearchText, c.stored) << c.text;
         EXPECT_EQ(MainForm->SearchInverted, c.inverted) << c.text;
-        EXPECT_EQ(pending::WasCalled("TMainForm::RequestRefresh"), c.refreshed) << c.text;
+        EXPECT_EQ(MainForm->FullRefreshPending, c.refreshed) << c.text;
     }
 
     MainForm->SetSearchText("~png");
@@ -188,11 +189,13 @@ TEST_F(SidePanel, OpenImageSwitchesToItsFolderAndAsksForTheFile) {
     EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::ExecuteOpenImageEnDialog"}) << "cancelled";
 
     pending::SetAnswer("TMainForm::ExecuteOpenImageEnDialog", true);
-    PendingOpenImageFile = "/pictures/2026/shot.png";
+    const AnsiString folder = MainForm->ConfigFolder + "pictures/2026/";
+    PendingOpenImageFile = folder + "shot.png";
     MainForm->OpenImageFileDialog();
-    EXPECT_EQ(pending::LastArguments("TMainForm::SwitchToScreenshotFolder"), "\"/pictures/2026/\", true");
-    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"),
-              "\"/pictures/2026/shot.png\", true, false, false");
+    EXPECT_EQ(OptionsForm->FolderPathEdit->Text(), folder) << "the user's switch";
+    EXPECT_EQ(MainForm->GetScreenshotPath(), folder);
+    EXPECT_EQ(MainForm->PendingFileAsGiven, folder + "shot.png");
+    EXPECT_TRUE(MainForm->PendingFileForceLoad);
     PendingOpenImageFile = "";
 }
 

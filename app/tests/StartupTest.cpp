@@ -160,10 +160,9 @@ TEST_F(Startup, TheStartupFolderReplacesTheScreenshotFolderWhenItExists) {
         MainForm->DoPreRun();
         const AnsiString folder = OptionsForm->FolderPathEdit->Text();
         EXPECT_EQ(folder, c.replaced ? startup : AnsiString("Screenshots")) << c.exists << c.switched;
-        EXPECT_EQ(pending::WasCalled("TMainForm::SetInitialScreenshotPath"), !c.switched);
-        if (!c.switched) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::SetInitialScreenshotPath"), "\"" + folder.str() + "\"");
-        }
+        // A folder switched before start-up is the option's again once the options apply.
+        const AnsiString applied = (c.replaced ? startup : MainForm->DefaultScreenshotFolder) + "/";
+        EXPECT_EQ(MainForm->GetScreenshotPath(), applied) << c.exists << c.switched;
         FreeProgramForms();
     }
 }
@@ -174,7 +173,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
-        "TINIMenuStorage::SetFileName", "TMainForm::SetBrowserSelectEnabled",
+        "TINIMenuStorage::SetFileName",
         "TMainForm::DetachObjectsFromLayers", "ScaleComboBoxForDPI",
         // the other forms, in their order
         "TResizeForm::TResizeForm",
@@ -196,11 +195,10 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        "TMainForm::ApplyBrowserSortIfChanged",
-        "TMainForm::SetupCloseupView",   "TMainForm::GetScreenshotPath",
+        "TMainForm::SetupCloseupView",
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
-        "TMainForm::GetScreenshotPath", "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
+        "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
         "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
         "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetStatusText",
@@ -217,15 +215,16 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     ASSERT_NE(appliedEnd, journal.end());
     journal.erase(applied, appliedEnd + 1);
     const std::vector<std::string> preRun = {
-        "TMainForm::SetInitialScreenshotPath",
-        "TMainForm::GetScreenshotPath",
-        "TMainForm::AddFavoriteFolder",
-        "TMainForm::MyRefreshShellList",
-        "TMainForm::DoAutoFileScreenshotsIfAppropriate",
-        "TMainForm::ShellChangeNotifier_Engage",
-        "TMainForm::SetBrowserSelectEnabled",
-        "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory"};
+        // the screenshot folder: the save gate, then the list's layout
+        "TMainForm::ConditionallySaveCurrentFile",
+        "TMainForm::ShellListWindowProc",
+        // the full refresh, whose filled list takes the options' request for the last file
+        "TMainForm::IsBrowserSortAscending",
+        "TMainForm::ShellListWindowProc",
+        "TMainForm::DoAutoFileScreenshotsIfAppropriate"};
     EXPECT_EQ(journal, preRun);
+    EXPECT_EQ(MainForm->GetScreenshotPath(), MainForm->DefaultScreenshotFolder + "/");
+    EXPECT_EQ(MainForm->PendingFile, "__lastfile__") << "start-up's own request waits for the timer";
 }
 
 // The options' check list names the object toolbar's buttons: caption and hint, no line
@@ -263,11 +262,12 @@ TEST_F(Startup, TheOpenFileIsHighlightedOnTheFirstShowOnly) {
     CreateForms();
     MainForm->CurrentFile = "/shots/a.png";
     MainForm->Show();
-    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), "\"/shots/a.png\", false, true, true");
-    pending::ClearCalls();
+    EXPECT_EQ(MainForm->PendingFileAsGiven.str(), "/shots/a.png");
+    EXPECT_FALSE(MainForm->PendingFileForceLoad) << "selected, not loaded again";
+    MainForm->ClearPendingFileForBrowser();
     MainForm->Hide();
     MainForm->Show();
-    EXPECT_FALSE(pending::WasCalled("TMainForm::RequestFileHighlight"));
+    EXPECT_FALSE(MainForm->IsFileWaitingForSelection());
 }
 
 TEST_F(Startup, WhileAGuardedMessageIsOpenTheMainWindowStaysAway) {

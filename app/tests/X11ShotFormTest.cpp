@@ -5,6 +5,7 @@
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/ShotForm.h"
+#include "platform/ui/JamShellList.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -36,8 +37,8 @@ TEST_F(X11ShotForm, ToggleMovesTheViewOutAndBack) {
     EXPECT_EQ(MainForm->ImageEnWin->Parent(), ShotForm->PanelMain);
     EXPECT_EQ(MainForm->PanelThumbFile->Parent(), MainForm->PanelMainContainer);
     EXPECT_TRUE(MainForm->ImageEnWin->Showing());
-    EXPECT_TRUE(pending::WasCalled("TMainForm::SetScreenshotPanelMode"));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::ReSelectCurrentItem"));
+    EXPECT_FALSE(MainForm->acSplitterPanelFileSideBar->Visible()) << "the list fills the main window";
+    EXPECT_TRUE(MainForm->JamShellList->Visible());
 
     Toggle(false);
     ASSERT_TRUE(uitest::WaitUntil([] { return !ShotForm->Showing(); }));

@@ -401,8 +401,7 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
     for (const char* m : {"TMainForm::AddBorderByType", "TMainForm::AddShadowItemClick", "TMainForm::AddAutoCaption",
                           "TMainForm::ResetSelection", "TMainForm::PrintScreenshot",
                           "TMainForm::CopyEntireImageToClipboard", "TMainForm::RunPostCaptureCommandLines",
-                          "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick",
-                          "TMainForm::RequestFileHighlight"})
+                          "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick"})
         EXPECT_FALSE(pending::WasCalled(m)) << m;
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
     EXPECT_FALSE(MainForm->Modified);
@@ -497,17 +496,17 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     Run(b.get(), "Webcam");
     EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                       "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
-                      "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}),
+                      "TMainForm::RunPostCaptureCommandLines"}),
               (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                                         "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
-                                        "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}));
+                                        "TMainForm::RunPostCaptureCommandLines"}));
     EXPECT_TRUE(MainForm->Modified) << "marked modified for the autosave";
     EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
     // The save is still a placeholder, so the new image has no file yet: the browser is asked
-    // for CurrentFile as it is, and the balloon's text is empty.
-    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), "\"\", true, false, false");
+    // for CurrentFile as it is (nothing to wait for), and the balloon's text is empty.
+    EXPECT_FALSE(MainForm->IsFileWaitingForSelection());
     const auto& balloons = tray_->Entry(MainForm->CoolTrayIcon)->Balloons;
     ASSERT_FALSE(balloons.empty());
     EXPECT_EQ(balloons.back().Title, "Pictavo Timed-AutoCapture (#3 of 10) Saved:");
@@ -519,11 +518,12 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     OptionsForm->CheckBoxDontAutoSave->SetChecked(true);
     pending::SetAnswer("TMainForm::RunPostCaptureCommandLines", true);
     pending::ClearCalls();
+    MainForm->PendingFileTime = 0;
     Run(b.get(), "Webcam");
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
     EXPECT_FALSE(MainForm->Modified);
     EXPECT_FALSE(pending::WasCalled("TMainForm::ButtonCopyPathClipboardClick"));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::RequestFileHighlight"));
+    EXPECT_NE(MainForm->PendingFileTime, 0) << "the browser was asked for the file";
 }
 
 TEST_F(NewImagePipeline, StayMinimizedComesBackBehindTheUsersWindow) {

@@ -235,8 +235,10 @@ TEST_F(Render, OnlyObjectFilesWithoutTheirImageGoToTheTrash) {
     EXPECT_FALSE(fs::exists(dir_.File("b.png.objects")));
     EXPECT_TRUE(fs::exists(std::string(GetTrashFolder().c_str()) + "/files/b.png.objects"));
 
+    ScratchDir::Write(dir_.File("e.png.objects"), "x");
+    MainForm->ScreenshotPath = (folder + "/").c_str();
     MainForm->RemoveOrphanObjectFiles();
-    EXPECT_TRUE(pending::WasCalled("TMainForm::GetScreenshotPath"));
+    EXPECT_FALSE(fs::exists(dir_.File("e.png.objects"))) << "the screenshot folder's";
 }
 
 class Caption : public EditorTest {
