@@ -404,7 +404,7 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
     const std::string dir = std::filesystem::path(MainForm->ConfigFolder.str()).parent_path().string() + "/shots";
     std::filesystem::create_directories(dir);
     const std::string file = dir + "/a.png";
-    WriteFileText(file, "x");
+    WritePng(file);
     struct Row {
         std::vector<std::string> args;
         std::vector<std::string> journal;  // the members of interest, in order
@@ -419,7 +419,7 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
                                               "TMainForm::CopyFileToClipboardPopMenuClick"};
     const Row rows[] = {
         {{"-dir", dir, "-capture", "region"}, {save, save, save}, dir + "/", ""},
-        {{"-dir", file}, {save}, dir + "/", file},
+        {{"-dir", file}, {save, save}, dir + "/", file},  // the switch, then loading the file
         {{"-dir", dir + "/missing"}, {}, "", ""},
         {{"-file", file, "-dir", ""}, {}, "", ""},
         {{"-FILE", dir}, {save}, dir + "/", ""},
@@ -431,7 +431,7 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         {{"/autorun"}, {}, "", ""},
         {{"/nowhere/a.png"}, {}, "", ""},
         {{""}, {}, "", ""},
-        {{file}, {save}, dir + "/", file},
+        {{file}, {save, save}, dir + "/", file},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.args[0] + (r.args.size() > 1 ? " " + r.args[1] : ""));
