@@ -37,6 +37,7 @@ class TASGScreenCapture;
 class TBitmap;
 class TacWavPlayer;
 enum TResampleFilter : uint8_t;
+struct TRGB;
 
 class TacAppAutoRun;
 class TButton;
@@ -611,6 +612,8 @@ public:
     bool ConfirmAndDeleteFiles(int count, bool recycle);
     void TBItemImageCorrectionToolClick(TObject* Sender);
     void SelectCenteredRegion(int width, int height);
+    // The clipboard image as a new object (the editor's Ctrl+V).
+    void TBItemPasteClipboardImageClick(TObject* Sender);
 
     // ==== Capture control (capturectl/) ====================================================
 
@@ -945,10 +948,8 @@ public:
     void CopySelectionToView(TImageEnView* source, TImageEnView* target);
     void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
     void LeaveObjectMode();
-    void TBXItemSelectNormalClick(TObject* Sender);
     void ResetAlphaMask();
     TResampleFilter ResampleFilterFromIndex(int index);
-    bool HasActiveRegion();
     void EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                           bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
                           bool secureInterlaceInside, int glowMode);
@@ -957,7 +958,6 @@ public:
     void AddShadowItemClick(TObject* Sender);
     void ApplyWatermark(const AnsiString& file);
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
-    void ResetSelection(bool select, bool deselect);
     void UpdateSelectionInfo(bool flag);
     void SetStatusText(const AnsiString& text, int panel);
     void CopyEntireImageToClipboard();
@@ -996,6 +996,58 @@ public:
     AnsiString GetCaptionObjectText(int hobj);
     bool RemoveCaptionObject(int hobj);
 
+    // -- Selection modes and select all (MainFormSelectionMode.cpp).
+    // The object tool: 0 none (region mode), 1 select, 2 arrow, 3 highlight, 4 text,
+    // 5 clipart, 7 paintbrush, 8 frame; set only through the object-mode switch.
+    int CurrentTool = 0;
+    int LastSelectedObject = -1;  // the object the property panel shows, -1 none
+    void UpdateSelectionMode();
+    void TBXItemSelectClick(TObject* Sender);
+    void TBXItemSelectNormalClick(TObject* Sender);
+    void TBXItemSelectLassoClick(TObject* Sender);
+    void TBXItemSelectCircleClick(TObject* Sender);
+    void TBXItemSelectPolygonClick(TObject* Sender);
+    void TBXItemMagicWand_InclusiveClick(TObject* Sender);
+    void TBXItemMagicWand_ExclusiveClick(TObject* Sender);
+    void TBXItemMagicWand_GlobalClick(TObject* Sender);
+    void TBXItemSelectObjectClick(TObject* Sender);
+    void SelectAll();
+    void DeselectAll();
+    void TBItemSelectAllClick(TObject* Sender);
+
+    // -- The active region and the last manual region (MainFormActiveRegion.cpp). The
+    //    region's right and bottom are one past its last column and row, as Select takes them.
+    void StoreActiveRegion();
+    void ClearActiveRegion();
+    // Clamps the region to the image and clears it when empty (or, with requireMinimumSize,
+    // thinner than 6 pixels at an image border); true when anything changed.
+    bool ValidateActiveRegion(bool requireMinimumSize);
+    void NormalizeActiveRegion(bool requireMinimumSize);
+    bool HasActiveRegion();
+    void DropFullImageActiveRegion();
+    void UpdateReselectActiveItem();
+    void ResetSelection(bool select, bool deselect);
+    void SelectActiveItemClick(TObject* Sender);
+    void TBItemForceRememberLastActiveClick(TObject* Sender);
+    void UpdateLastManualRegion();
+    void ReselectLastRegion();
+    void TBItemReselectLastRegionClick(TObject* Sender);
+
+    // -- The editor's keys (MainFormEditorKeys.cpp): the view's OnKeyDown.
+    void ImageEnWinKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+
+    // -- Auto-adjust of a selection to the content under it (MainFormAutoAdjust.cpp).
+    void AutoAdjustSelection(bool grow, bool shrink);
+    void AutoAdjustSelectionRect(int tolerance, bool grow, bool shrink);
+    void TrimSelectionMaskToContent(int tolerance, bool rowsFirst);
+    // Colour distance below tolerance (MainFormColorsSimilar.cpp; no form needed).
+    static bool ColorsSimilar(const TRGB& reference, const TRGB& pixel, int tolerance);
+    void TBXItemAutoAdjustSelectGrowClick(TObject* Sender);
+    void TBXItemAutoAdjustSelectShrinkClick(TObject* Sender);
+    void TBXItemAutoAdjustSelectGrowAndShrinkClick(TObject* Sender);
+    void TbItemAutoAdjustClick(TObject* Sender);
+    void TBItemAutoAdjustToolbarClick(TObject* Sender);
+
     // -- Not built yet (editor/MainFormPending.cpp).
     void ApplyAutoFitMode();
     void UpdateNavigatorPage();
@@ -1010,7 +1062,6 @@ public:
     void ScheduleUpdateSmoothing();
     void MergeAlphaWithBackground();
     void UpdateImageSizeStatus(bool recompute);
-    void DeselectAll();
     void ClearPixelUnderCursor();
     void DisableAutoFit();
     // True (after telling the user) when there is no selection: the caller stops.
@@ -1023,6 +1074,17 @@ public:
     bool HandleCtrlC(Word& Key, TShiftState Shift);
     // The view's image with its alpha; false when nothing was copied.
     bool CopyViewToClipboard(TImageEnView* view);
+    // Undo and redo, the object tools and object commands, reached from the editor's keys.
+    void DoUndo();
+    void DoRedo();
+    void TBItem_CursorObjectClick(TObject* Sender);
+    void ToggleObjectSelectMode();
+    void TBItemDeleteObjectClick(TObject* Sender);
+    void TBItemObjectForwardClick(TObject* Sender);
+    void TBItemObjectBackwardClick(TObject* Sender);
+    // Moves or resizes the selected objects, else the region selection; the modes are
+    // exclusive (alt, then shift, then ctrl).
+    void NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode);
 
     // ==== Output and external tools (output/) ==============================================
 

@@ -32,20 +32,11 @@ void TMainForm::CopySelectionToView(TImageEnView* source, TImageEnView* target) 
 
 void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
 
-void TMainForm::TBXItemSelectNormalClick(TObject* Sender) {
-    pending::Record("TMainForm::TBXItemSelectNormalClick", Sender);
-}
-
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
 
 TResampleFilter TMainForm::ResampleFilterFromIndex(int index) {
     pending::Record("TMainForm::ResampleFilterFromIndex", index);
     return rfNone;
-}
-
-bool TMainForm::HasActiveRegion() {
-    pending::Record("TMainForm::HasActiveRegion");
-    return pending::Answer("TMainForm::HasActiveRegion", false);
 }
 
 void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
@@ -69,10 +60,6 @@ int TMainForm::AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiSt
     return -1;
 }
 
-void TMainForm::ResetSelection(bool select, bool deselect) {
-    pending::Record("TMainForm::ResetSelection", select, deselect);
-}
-
 void TMainForm::UpdateSelectionInfo(bool flag) { pending::Record("TMainForm::UpdateSelectionInfo", flag); }
 
 void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
@@ -92,8 +79,6 @@ void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::Schedule
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
 
 void TMainForm::UpdateImageSizeStatus(bool recompute) { pending::Record("TMainForm::UpdateImageSizeStatus", recompute); }
-
-void TMainForm::DeselectAll() { pending::Record("TMainForm::DeselectAll"); }
 
 void TMainForm::ClearPixelUnderCursor() { pending::Record("TMainForm::ClearPixelUnderCursor"); }
 
@@ -130,3 +115,25 @@ bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
     pending::Record("TMainForm::CopyViewToClipboard", view);
     return pending::Answer("TMainForm::CopyViewToClipboard", false);
 }
+
+void TMainForm::TBItem_CursorObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItem_CursorObjectClick", Sender); }
+
+void TMainForm::ToggleObjectSelectMode() { pending::Record("TMainForm::ToggleObjectSelectMode"); }
+
+void TMainForm::TBItemDeleteObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItemDeleteObjectClick", Sender); }
+
+void TMainForm::TBItemObjectForwardClick(TObject* Sender) {
+    pending::Record("TMainForm::TBItemObjectForwardClick", Sender);
+}
+
+void TMainForm::TBItemObjectBackwardClick(TObject* Sender) {
+    pending::Record("TMainForm::TBItemObjectBackwardClick", Sender);
+}
+
+void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode) {
+    pending::Record("TMainForm::NudgeSelection", dx, dy, shiftMode, ctrlMode, altMode);
+}
+
+void TMainForm::DoUndo() { pending::Record("TMainForm::DoUndo"); }
+
+void TMainForm::DoRedo() { pending::Record("TMainForm::DoRedo"); }

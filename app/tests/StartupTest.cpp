@@ -199,11 +199,11 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::ApplyBrowserSortIfChanged",
         "TMainForm::SetupCloseupView",   "TMainForm::GetScreenshotPath",
         // the empty document
-        "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
+        "TMainForm::StopVideoPlayback", "TMainForm::UpdateSelectionInfo", "TMainForm::StopVideoPlayback",
         "TMainForm::GetScreenshotPath", "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
         "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
-        "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetDirty",
+        "TMainForm::UpdateSelectionInfo", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetDirty",
         "TMainForm::UpdateImageSizeStatus",
         "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);

@@ -392,7 +392,7 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
     EXPECT_TRUE(MainForm->NewCaptureDiscarded);
     EXPECT_FALSE(MainForm->PrintNextCapture) << "\"-printnext\" is used up";
     for (const char* m : {"TMainForm::AddBorderByType", "TMainForm::AddShadowItemClick", "TMainForm::AddAutoCaption",
-                          "TMainForm::ResetSelection", "TMainForm::PrintScreenshot",
+                          "TMainForm::PrintScreenshot",
                           "TMainForm::CopyEntireImageToClipboard", "TMainForm::RunPostCaptureCommandLines",
                           "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick",
                           "TMainForm::RequestFileHighlight"})
