@@ -221,7 +221,8 @@ TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
     for (int side : MainForm->ActiveRegion) EXPECT_EQ(side, 0) << "the old active region is gone";
     EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
                       "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask"}),
-              (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
+              (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::LeaveObjectMode",
+                                        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
                                         "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask",
                                         "TMainForm::ConditionallySaveCurrentFile"}));
     TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
@@ -295,7 +296,8 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
         EXPECT_EQ(MainForm->CapturedRegion.X, 10);
         EXPECT_EQ(MainForm->CapturedRegion.Height, 40);
         EXPECT_EQ(MainForm->LastRegion.Width, k.remembered ? 30 : 0);
-        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), (std::vector<int>{2, 3, 6, 8}));
+        // The window's bottom (3 + 5) is limited to the 8 x 6 picture.
+        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), (std::vector<int>{2, 3, 6, 6}));
         EXPECT_EQ(pending::LastArguments("TMainForm::FixupActiveWindowSelectionAfterCapture"),
                   "10, 20, 30, 40, " + std::to_string(int(target_)) + (k.windowFlag ? ", true" : ", false"));
         // Dim outside the window: the window is selected for a region, not for a window capture.

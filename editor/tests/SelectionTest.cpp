@@ -3,6 +3,7 @@
 // through the X/Qt key path.
 #include "editor/tests/EditorFixture.h"
 
+#include "editor/ShotForm.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEMask.h"
 #include "platform/ui/Clipboard.h"
@@ -285,6 +286,19 @@ TEST_F(Selection, EscapeStepsBackFromTheArrowToolToNoSelection) {
     EXPECT_TRUE(pending::WasCalled("TMainForm::LeaveObjectMode"));
     MainForm->CurrentTool = 0;  // what leaving object mode does
     EXPECT_TRUE(Editor()->Selected());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Editor()->Selected());
+}
+
+TEST_F(Selection, EscapeFirstReturnsAMaximisedScreenshotWindow) {
+    ShowImage(64, 48, kPaper);
+    SelectRect(5, 5, 20, 20);
+    ShotForm->Show();
+    ShotForm->SetWindowState(wsMaximized);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(ShotForm->WindowState(), wsNormal);
+    EXPECT_TRUE(Editor()->Selected()) << "nothing else happens";
+    ShotForm->Hide();
     Key(VK_ESCAPE);
     EXPECT_FALSE(Editor()->Selected());
 }
