@@ -6,8 +6,8 @@
 // alone (DrawObjectsToBitmap onto a copy of the image).
 
 #include "app/MainForm.h"
-#include "app/tests/ProgramFormsSupport.h"
 #include "bench/BenchSupport.h"
+#include "bench/ProgramFormsBench.h"
 #include "editor/ObjectFile.h"
 #include "platform/core/Streams.h"
 #include "platform/imaging/IELayer.h"
@@ -19,19 +19,6 @@
 #include <filesystem>
 
 namespace {
-
-// The program's forms, made and freed as the editor tests do.
-class Forms : public ProgramFormsTest {
-public:
-    Forms() {
-        SetUp();
-        CreateForms();
-    }
-    ~Forms() override { TearDown(); }
-
-private:
-    void TestBody() override {}
-};
 
 // Flat panels, a text-like band pattern and a gradient: what screenshots hold.
 void ScreenshotLike(TIEBitmap* b, int w, int h) {
@@ -92,7 +79,7 @@ void ShowShot(int w, int h) {
 }
 
 void BM_SaveObjectFile(benchmark::State& state) {
-    Forms forms;
+    bench::ProgramForms forms;
     ShowShot(1920, 1080);
     const std::string folder = bench::ScratchFolder("bench-objects");
     const AnsiString path = (folder + "/shot.png.objects").c_str();
@@ -124,7 +111,7 @@ void BM_SaveObjectFile(benchmark::State& state) {
 BENCHMARK(BM_SaveObjectFile)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFlattenedView(benchmark::State& state) {
-    Forms forms;
+    bench::ProgramForms forms;
     ShowShot(3840, 2160);
     TImageEnVideoView* ed = MainForm->ImageEnWin;
     const int layer = ed->LayersAdd();

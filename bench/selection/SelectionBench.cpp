@@ -3,8 +3,8 @@
 // ("ratio"). The loose rectangle is selected again, untimed, before each adjust.
 
 #include "app/MainForm.h"
-#include "app/tests/ProgramFormsSupport.h"
 #include "bench/BenchSupport.h"
+#include "bench/ProgramFormsBench.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IELayer.h"
 #include "vector/TImageEnVideoView.h"
@@ -12,18 +12,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class Forms : public ProgramFormsTest {
-public:
-    Forms() {
-        SetUp();
-        CreateForms();
-    }
-    ~Forms() override { TearDown(); }
-
-private:
-    void TestBody() override {}
-};
 
 constexpr int kWidth = 3840, kHeight = 2160;
 // The window inside the desktop, and the loose rectangle drawn around it (one past).
@@ -50,7 +38,7 @@ void Screenshot(TIEBitmap* b) {
 }
 
 void BM_AutoAdjustShrink(benchmark::State& state) {
-    Forms forms;
+    bench::ProgramForms forms;
     TImageEnVideoView* view = MainForm->ImageEnWin;
     Screenshot(view->Layers(0)->Bitmap());
     view->SetSelectionBase(iesbBitmap);
