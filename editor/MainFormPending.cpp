@@ -8,23 +8,11 @@
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
-void TMainForm::SetupCloseupView() { pending::Record("TMainForm::SetupCloseupView"); }
-
-void TMainForm::ApplyAutoFitMode() { pending::Record("TMainForm::ApplyAutoFitMode"); }
-
-void TMainForm::UpdateNavigatorPage() { pending::Record("TMainForm::UpdateNavigatorPage"); }
-
 void TMainForm::FillObjectPresetMenu() { pending::Record("TMainForm::FillObjectPresetMenu"); }
 
 void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkMenu"); }
 
-void TMainForm::FormResize(TObject* Sender) { pending::Record("TMainForm::FormResize", Sender); }
-
 void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
-
-void TMainForm::SetViewDpi(TImageEnView* view, int dpiX, int dpiY) {
-    pending::Record("TMainForm::SetViewDpi", view, dpiX, dpiY);
-}
 
 void TMainForm::CopySelectionToView(TImageEnView* source, TImageEnView* target) {
     pending::Record("TMainForm::CopySelectionToView", source, target);
@@ -33,11 +21,6 @@ void TMainForm::CopySelectionToView(TImageEnView* source, TImageEnView* target) 
 void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
 
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
-
-TResampleFilter TMainForm::ResampleFilterFromIndex(int index) {
-    pending::Record("TMainForm::ResampleFilterFromIndex", index);
-    return rfNone;
-}
 
 void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                                  bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
@@ -60,8 +43,6 @@ int TMainForm::AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiSt
     return -1;
 }
 
-void TMainForm::UpdateSelectionInfo(bool flag) { pending::Record("TMainForm::UpdateSelectionInfo", flag); }
-
 void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
 
 void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
@@ -74,35 +55,9 @@ void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
     pending::Record("TMainForm::ApplyObjectAntialiasOption", static_cast<TObject*>(view));
 }
 
-void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::ScheduleUpdateSmoothing"); }
-
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
 
-void TMainForm::UpdateImageSizeStatus(bool recompute) { pending::Record("TMainForm::UpdateImageSizeStatus", recompute); }
-
-void TMainForm::ClearPixelUnderCursor() { pending::Record("TMainForm::ClearPixelUnderCursor"); }
-
-void TMainForm::SetStatusText(const AnsiString& text, int panel) {
-    pending::Record("TMainForm::SetStatusText", text, panel);
-}
-
 void TMainForm::CopyEntireImageToClipboard() { pending::Record("TMainForm::CopyEntireImageToClipboard"); }
-
-void TMainForm::DisableAutoFit() { pending::Record("TMainForm::DisableAutoFit"); }
-
-// Nothing is said yet; the answer still stops the callers that need a selection.
-bool TMainForm::WarnIfNoSelection() {
-    pending::Record("TMainForm::WarnIfNoSelection");
-    return pending::Answer("TMainForm::WarnIfNoSelection", !ImageEnWin->Selected());
-}
-
-void TMainForm::DoUpdateSmoothing() { pending::Record("TMainForm::DoUpdateSmoothing"); }
-
-void TMainForm::UpdateCloseupSelection() { pending::Record("TMainForm::UpdateCloseupSelection"); }
-
-void TMainForm::UpdatePixelUnderCursor(int x, int y) { pending::Record("TMainForm::UpdatePixelUnderCursor", x, y); }
-
-void TMainForm::UpdateCloseupPosition(int x, int y) { pending::Record("TMainForm::UpdateCloseupPosition", x, y); }
 
 // The key is never used for the option's copy yet.
 bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift) {
@@ -114,6 +69,24 @@ bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift) {
 bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
     pending::Record("TMainForm::CopyViewToClipboard", view);
     return pending::Answer("TMainForm::CopyViewToClipboard", false);
+}
+
+// Nothing is told about objects yet.
+AnsiString TMainForm::GetObjectStatusText() {
+    pending::Record("TMainForm::GetObjectStatusText");
+    return "";
+}
+
+// No region was made.
+bool TMainForm::SelectAroundObjects(bool evenWithoutSelection) {
+    pending::Record("TMainForm::SelectAroundObjects", evenWithoutSelection);
+    return false;
+}
+
+// Nothing is painted yet.
+void TMainForm::PaintAtMouse(TShiftState Shift, int x, int y) {
+    (void)Shift;
+    pending::Record("TMainForm::PaintAtMouse", x, y);
 }
 
 void TMainForm::TBItem_CursorObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItem_CursorObjectClick", Sender); }
