@@ -26,10 +26,6 @@ void TMainForm::SetViewDpi(TImageEnView* view, int dpiX, int dpiY) {
     pending::Record("TMainForm::SetViewDpi", view, dpiX, dpiY);
 }
 
-void TMainForm::CopySelectionToView(TImageEnView* source, TImageEnView* target) {
-    pending::Record("TMainForm::CopySelectionToView", source, target);
-}
-
 void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
 
 void TMainForm::TBXItemSelectNormalClick(TObject* Sender) {
@@ -79,9 +75,12 @@ void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateO
 
 void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
 
-void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit) {
-    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit);
+void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record,
+                                             bool moveObjects) {
+    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit, record, moveObjects);
 }
+
+void TMainForm::RefreshCloseupView() { pending::Record("TMainForm::RefreshCloseupView"); }
 
 void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
     pending::Record("TMainForm::ApplyObjectAntialiasOption", static_cast<TObject*>(view));
@@ -101,8 +100,6 @@ void TMainForm::SetStatusText(const AnsiString& text, int panel) {
     pending::Record("TMainForm::SetStatusText", text, panel);
 }
 
-void TMainForm::CopyEntireImageToClipboard() { pending::Record("TMainForm::CopyEntireImageToClipboard"); }
-
 void TMainForm::DisableAutoFit() { pending::Record("TMainForm::DisableAutoFit"); }
 
 // Nothing is said yet; the answer still stops the callers that need a selection.
@@ -118,15 +115,3 @@ void TMainForm::UpdateCloseupSelection() { pending::Record("TMainForm::UpdateClo
 void TMainForm::UpdatePixelUnderCursor(int x, int y) { pending::Record("TMainForm::UpdatePixelUnderCursor", x, y); }
 
 void TMainForm::UpdateCloseupPosition(int x, int y) { pending::Record("TMainForm::UpdateCloseupPosition", x, y); }
-
-// The key is never used for the option's copy yet.
-bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift) {
-    (void)Shift;
-    pending::Record("TMainForm::HandleCtrlC", int(Key));
-    return pending::Answer("TMainForm::HandleCtrlC", false);
-}
-
-bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
-    pending::Record("TMainForm::CopyViewToClipboard", view);
-    return pending::Answer("TMainForm::CopyViewToClipboard", false);
-}
