@@ -16,23 +16,31 @@ bool HoldsObjects(TIEUndoSource source) { return source == ieuObject || source =
 
 TRect Negated(const TRect& r) { return Rect(-r.Left, -r.Top, -r.Right, -r.Bottom); }
 
-// Replays a step's record without recording it again. A step that holds the objects has put
-// them back itself, so only the active region and the paint layer follow.
-void FollowCanvasChange(TMainForm* form, const TRect& change, TIEUndoSource source) {
-    if (change == TRect()) return;
-    form->OffsetObjectsForCanvasChange(change.Left, change.Top, change.Right, change.Bottom, true, false,
-                                       !HoldsObjects(source));
+// At either end of its list a command beeps and says so; true when it stopped there.
+bool StopAtEnd(TMainForm* form, int count, const char* text) {
+    if (count > 0) return false;
+    Beep();
+    form->SetStatusText(text, 0);
+    return true;
+}
+
+// After a restore: the frame's object is looked up again, since the object list may have been
+// replaced, and the step's record is replayed without being recorded again. A step that holds
+// the objects has put them back itself, so only the active region and the paint layer follow.
+void FinishStep(TMainForm* form, const TRect& change, TIEUndoSource source) {
+    form->FindBackgroundObject();
+    if (change != TRect())
+        form->OffsetObjectsForCanvasChange(change.Left, change.Top, change.Right, change.Bottom, true, false,
+                                           !HoldsObjects(source));
+    form->RefreshCloseupView();
+    form->UpdateObjectSelectButton();
 }
 
 }  // namespace
 
 void TMainForm::DoUndo() {
     TImageEnProc* proc = ImageEnWin->Proc();
-    if (proc->UndoCount() == 0) {
-        Beep();
-        SetStatusText("Reached end of undo buffer.", 0);
-        return;
-    }
+    if (StopAtEnd(this, proc->UndoCount(), "Reached end of undo buffer.")) return;
     const AnsiString caption = proc->UndoCaptions(0);
     const TIEUndoSource source = proc->UndoPeekAt(0);
     const TRect change = proc->UndoCanvasChange(0);
@@ -40,21 +48,14 @@ void TMainForm::DoUndo() {
     proc->SetRedoCanvasChange(0, change);
     proc->Undo();
     proc->ClearUndo();
-    FindBackgroundObject();  // the restore may have replaced the object list
     SetDirty(true);
     SetStatusText("Undoing " + caption + " [" + IntToStr(proc->UndoCount()) + "].", 0);
-    FollowCanvasChange(this, Negated(change), source);
-    RefreshCloseupView();
-    UpdateObjectSelectButton();
+    FinishStep(this, Negated(change), source);
 }
 
 void TMainForm::DoRedo() {
     TImageEnProc* proc = ImageEnWin->Proc();
-    if (proc->RedoCount() == 0) {
-        Beep();
-        SetStatusText("Reached end of redo buffer.", 0);
-        return;
-    }
+    if (StopAtEnd(this, proc->RedoCount(), "Reached end of redo buffer.")) return;
     const AnsiString caption = proc->RedoCaptions(0);
     const TIEUndoSource source = proc->RedoPeekAt(0);
     const TRect change = proc->RedoCanvasChange(0);
@@ -64,8 +65,5 @@ void TMainForm::DoRedo() {
     proc->SetUndoCanvasChange(0, change);
     proc->Redo();
     proc->ClearRedo();
-    FindBackgroundObject();
-    FollowCanvasChange(this, change, source);
-    RefreshCloseupView();
-    UpdateObjectSelectButton();
+    FinishStep(this, change, source);
 }
