@@ -33,6 +33,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BuildComponents();
     LayoutWindow();
     BuildCommandSurfaces();
+    BuildEditorViewComponents();
     MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
 
     ProcessReader = std::make_unique<CPSAPIT>();

@@ -35,6 +35,7 @@ template <class TEntry>
 class HxConfigManager;
 class TASGScreenCapture;
 class TBitmap;
+class TCanvas;
 class TacWavPlayer;
 enum TResampleFilter : uint8_t;
 
@@ -1009,7 +1010,6 @@ public:
     // replay records without it, and without moveObjects for steps that restore objects.
     void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record = true,
                                       bool moveObjects = true);
-    void RefreshCloseupView();
     void ApplyObjectAntialiasOption(TImageEnVect* view);
     void ScheduleUpdateSmoothing();
     void MergeAlphaWithBackground();
@@ -1047,12 +1047,70 @@ public:
     // The source's selection rectangle and mask onto the target.
     void CopySelectionToView(TImageEnView* source, TImageEnView* target);
 
-    // -- Small editor services (MainFormEditorServices.cpp).
-    // True when the resize may go on: no objects, the warning skipped, or "Yes".
-    bool ConfirmResizeWithObjects();
+    // -- The keyboard focus for the editor view (MainFormFocusEditorView.cpp).
     void FocusEditorView();
-    // The configured file browser, else the desktop's handler, shows the folder.
+
+    // -- The editor view's events and the view services (MainFormEditorView.cpp); the
+    //    components it adds and the events it binds (MainFormEditorViewBuild.cpp), after the
+    //    command surfaces exist.
+    TTBCustomItem* TBItem_PaintbrushObject = nullptr;  // the paint-brush tool's button
+    // The object tool (0: region mode, no tool; else the tool's number). The tool switch sets
+    // it; object mode is any tool.
+    int CurrentTool = 0;
+    bool IsObjectMode() const { return CurrentTool != 0; }
+    bool PaintStrokeInProgress = false;  // the paint layer's stroke runs (cleared on release)
+    // At a press: the pointer, the view's scroll position and cursor; a right-button drag in
+    // object mode keeps the objects out of it meanwhile.
+    int DragStartX = 0, DragStartY = 0, DragStartViewX = 0, DragStartViewY = 0;
+    TCursor SavedViewCursor = 0;
+    bool ObjectInteractionSuspended = false;
+    void BuildEditorViewComponents();
+    void ImageEnWinSelectionChanging(TObject* Sender);
+    void ImageEnWinSelectionChange(TObject* Sender);
+    void ivecViewChange(TObject* Sender, int Change);
+    void ImageEnWinViewChanging(TObject* Sender, int Change);
+    void ImageEnWinZoomIn(TObject* Sender, double& NewZoom);
+    void ImageEnWinZoomOut(TObject* Sender, double& NewZoom);
+    void ImageEnWinMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImageEnWinMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ImageEnWinMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SelectWholeImageIfNone();
+    // Image pixels of a client point; false when the point lay outside and was clamped.
+    bool ScreenToBitmapClamped(int x, int y, int& bx, int& by);
+    void AutoFitModeChange(TObject* Sender);
+
+    // -- The status bar, the pixel readout and the smoothing filter (MainFormStatusBar.cpp,
+    //    MainFormSmoothing.cpp).
+    void ScheduleUpdateUnderCursor(int x, int y);
+
+    // -- Two services: the resize warning and opening a folder (MainFormResizeWarning.cpp,
+    //    MainFormExploreFolder.cpp).
+    bool ConfirmResizeWithObjects();
     void ExploreFolder(const AnsiString& folder);
+
+    // -- The magnifier and the navigator (MainFormMagnifier.cpp, MainFormNavigator.cpp).
+    TImageEnView* ImageEnViewCloseup = nullptr;    // on "Zoom": the editor's bitmap at 1000 %
+    TTimer* TimerDoImageEnWinUpdate = nullptr;     // 10 ms, disabled: the editor's delayed repaint
+    // Magnifier client pixels: the crosshair, the crosshair last drawn, the scroll last set.
+    int CloseupCrossX = 0, CloseupCrossY = 0;
+    int CloseupDrawnX = -1, CloseupDrawnY = -1;
+    int CloseupViewX = -1, CloseupViewY = -1;
+    void RefreshCloseupView();
+    void ImageEnViewCloseupDrawCanvas(TObject* Sender, TCanvas* ACanvas, const TRect& ARect);
+    void ImageEnViewCloseupDrawBackBuffer(TObject* Sender);
+    void ImageEnViewCloseupDrawBackground(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, bool& Handled);
+    void PageControlNavigatorChange(TObject* Sender);
+    void ScheduleCloseupSelectionUpdate();
+    void ScheduleEditorUpdate();
+    void DoDelayedEditorUpdate();
+    void TimerDoImageEnWinUpdateTimer(TObject* Sender);
+    void ZoomLevelPanelResize(TObject* Sender);
+
+    // -- Not built yet (editor/MainFormPending.cpp).
+    AnsiString GetObjectStatusText();
+    bool SelectAroundObjects(bool evenWithoutSelection);
+    void PaintAtMouse(TShiftState Shift, int x, int y);
+    void UpdateLastManualRegion();
 
     // ==== Output and external tools (output/) ==============================================
 

@@ -8,23 +8,11 @@
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
-void TMainForm::SetupCloseupView() { pending::Record("TMainForm::SetupCloseupView"); }
-
-void TMainForm::ApplyAutoFitMode() { pending::Record("TMainForm::ApplyAutoFitMode"); }
-
-void TMainForm::UpdateNavigatorPage() { pending::Record("TMainForm::UpdateNavigatorPage"); }
-
 void TMainForm::FillObjectPresetMenu() { pending::Record("TMainForm::FillObjectPresetMenu"); }
 
 void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkMenu"); }
 
-void TMainForm::FormResize(TObject* Sender) { pending::Record("TMainForm::FormResize", Sender); }
-
 void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
-
-void TMainForm::SetViewDpi(TImageEnView* view, int dpiX, int dpiY) {
-    pending::Record("TMainForm::SetViewDpi", view, dpiX, dpiY);
-}
 
 void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
 
@@ -33,11 +21,6 @@ void TMainForm::TBXItemSelectNormalClick(TObject* Sender) {
 }
 
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
-
-TResampleFilter TMainForm::ResampleFilterFromIndex(int index) {
-    pending::Record("TMainForm::ResampleFilterFromIndex", index);
-    return rfNone;
-}
 
 bool TMainForm::HasActiveRegion() {
     pending::Record("TMainForm::HasActiveRegion");
@@ -69,8 +52,6 @@ void TMainForm::ResetSelection(bool select, bool deselect) {
     pending::Record("TMainForm::ResetSelection", select, deselect);
 }
 
-void TMainForm::UpdateSelectionInfo(bool flag) { pending::Record("TMainForm::UpdateSelectionInfo", flag); }
-
 void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
 
 void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
@@ -80,38 +61,30 @@ void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBo
     pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit, record, moveObjects);
 }
 
-void TMainForm::RefreshCloseupView() { pending::Record("TMainForm::RefreshCloseupView"); }
-
 void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
     pending::Record("TMainForm::ApplyObjectAntialiasOption", static_cast<TObject*>(view));
 }
 
-void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::ScheduleUpdateSmoothing"); }
-
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
-
-void TMainForm::UpdateImageSizeStatus(bool recompute) { pending::Record("TMainForm::UpdateImageSizeStatus", recompute); }
 
 void TMainForm::DeselectAll() { pending::Record("TMainForm::DeselectAll"); }
 
-void TMainForm::ClearPixelUnderCursor() { pending::Record("TMainForm::ClearPixelUnderCursor"); }
-
-void TMainForm::SetStatusText(const AnsiString& text, int panel) {
-    pending::Record("TMainForm::SetStatusText", text, panel);
+// Nothing is told about objects yet.
+AnsiString TMainForm::GetObjectStatusText() {
+    pending::Record("TMainForm::GetObjectStatusText");
+    return "";
 }
 
-void TMainForm::DisableAutoFit() { pending::Record("TMainForm::DisableAutoFit"); }
-
-// Nothing is said yet; the answer still stops the callers that need a selection.
-bool TMainForm::WarnIfNoSelection() {
-    pending::Record("TMainForm::WarnIfNoSelection");
-    return pending::Answer("TMainForm::WarnIfNoSelection", !ImageEnWin->Selected());
+// No region was made.
+bool TMainForm::SelectAroundObjects(bool evenWithoutSelection) {
+    pending::Record("TMainForm::SelectAroundObjects", evenWithoutSelection);
+    return false;
 }
 
-void TMainForm::DoUpdateSmoothing() { pending::Record("TMainForm::DoUpdateSmoothing"); }
+// Nothing is painted yet.
+void TMainForm::PaintAtMouse(TShiftState Shift, int x, int y) {
+    (void)Shift;
+    pending::Record("TMainForm::PaintAtMouse", x, y);
+}
 
-void TMainForm::UpdateCloseupSelection() { pending::Record("TMainForm::UpdateCloseupSelection"); }
-
-void TMainForm::UpdatePixelUnderCursor(int x, int y) { pending::Record("TMainForm::UpdatePixelUnderCursor", x, y); }
-
-void TMainForm::UpdateCloseupPosition(int x, int y) { pending::Record("TMainForm::UpdateCloseupPosition", x, y); }
+void TMainForm::UpdateLastManualRegion() { pending::Record("TMainForm::UpdateLastManualRegion"); }

@@ -26,6 +26,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/TBXButton.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -152,14 +153,12 @@ TEST_F(NewImagePipeline, RefusesEmptyAndSolidImagesOfTheComponentOnly) {
         Run(b.get(), c.source);
         EXPECT_EQ(BeepCount() - beeps, c.beeps);
         EXPECT_EQ(boxes_.size(), c.box ? 1u : 0u);
-        EXPECT_EQ(pending::WasCalled("TMainForm::SetViewDpi"), c.accepted);
         EXPECT_EQ(EditorWidth(), c.accepted ? c.w : before) << "a refused image leaves the earlier one";
         EXPECT_FALSE(MainForm->CaptureInProgress) << "the capture ends either way";
         EXPECT_EQ(b->Width(), c.w) << "the caller's bitmap stays the caller's";
     }
     pending::ClearCalls();
     Run(nullptr);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetViewDpi"));
     EXPECT_FALSE(MainForm->CaptureInProgress);
 
     // The check can be switched off.
@@ -191,12 +190,17 @@ TEST_F(NewImagePipeline, TheSolidColourMessageNamesTheActiveWindowCase) {
 
 TEST_F(NewImagePipeline, ResolutionDefaultsAndTheOpenImageIsFinishedFirst) {
     auto b = Picture(5, 4, Content);
+    const auto dpi = [] {
+        const TImageEnView* v = MainForm->ImageEnWin;
+        return std::to_string(v->DPIX()) + "x" + std::to_string(v->DPIY());
+    };
     Run(b.get(), "Scanner", false, -1, 300);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnWin, 96, 96");
+    EXPECT_EQ(dpi(), "96x96");
     Run(b.get(), "Scanner", false, 0, 0);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnWin, 0, 0");
+    EXPECT_EQ(dpi(), "80x80") << "no resolution is 80 DPI";
     Run(b.get(), "Scanner", false, 150, 200);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnWin, 150, 200");
+    EXPECT_EQ(dpi(), "150x200");
+    EXPECT_EQ(MainForm->ImageEnWin->IO()->Params.DPIY, 200) << "a saved file carries it";
     EXPECT_EQ(MainForm->ResolutionText, "5x4");
     EXPECT_EQ(MainForm->FileSizeText, "unknown");
 
@@ -353,13 +357,15 @@ TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
         }});
         Run(b.get(), "Webcam", false, 120, 130);
     }
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnView, 120, 130");
+    EXPECT_EQ(PostCapture2Form->ImageEnView->DPIX(), 120);
+    EXPECT_EQ(PostCapture2Form->ImageEnView->DPIY(), 130);
     EXPECT_EQ(previewWidth, 8) << "the preview shows the new image";
     // The typed backslash-n is a line break; the template expands to nothing without a file.
     EXPECT_EQ(pending::LastArguments("TMainForm::AddAutoCaption"), "ImageEnWin, false, \"one\ntwo\"");
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, true, false, false, \"Webcam\", true, true, \"\"");
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetStatusText"), "\"\", 1");
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), "Captured new image (not yet saved).");
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(1)->Text(), "");
 
     // A second capture while the dialog is open only refreshes its preview.
     PostCapture2Form->Show();

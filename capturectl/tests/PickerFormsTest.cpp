@@ -68,7 +68,7 @@ TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.front(), c.call);
         if (std::string(c.call) == "TMainForm::DeselectAll") {
-            EXPECT_EQ(calls, (std::vector<std::string>{"TMainForm::DeselectAll", "TMainForm::UpdateSelectionInfo"}));
+            EXPECT_EQ(calls, (std::vector<std::string>{"TMainForm::DeselectAll"}));
         }
     }
     MainForm->SelectPresetSizeRegionByIndex(1);

@@ -161,7 +161,7 @@ TEST_F(PostCaptureDialog, ActionsReachTheirServices) {
     ASSERT_TRUE(IEGetClipboardImage(&copied)) << "the preview went to the clipboard";
     EXPECT_EQ(copied.Width(), 6);
     EXPECT_EQ(copied.Height(), 4);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnView, 96, 96");
+    EXPECT_EQ(PostCapture2Form->ImageEnView->DPIX(), 96);
 }
 
 TEST_F(PostCaptureDialog, InputsStayAcrossPassesAndAreClearedPerRun) {
@@ -240,12 +240,13 @@ TEST_F(PostCaptureDialog, ANestedCallShowsNothingAndDoesNotSave) {
     PostCaptureChoiceRunning = true;
     Flags f;
     f.saveimage = true;
+    PostCapture2Form->ImageEnView->SetDPIX(33);
     EXPECT_EQ(MainForm->HandlePostCaptureChoice(f.saveimage, f.restoreapp, f.popcopypath, f.popcopyfile,
                                                 f.popthumbnail, f.popupload, 96, 96, f.popcopiedimage),
               "close");
     EXPECT_FALSE(f.saveimage);
     EXPECT_FALSE(PostCapture2Form->Visible());
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetViewDpi"));
+    EXPECT_EQ(PostCapture2Form->ImageEnView->DPIX(), 33) << "the dialog's view was left alone";
 }
 
 // ---- Save a copy ----------------------------------------------------------------------------
