@@ -19,8 +19,7 @@ namespace {
 // The Ctrl+C option's item that copies the full screenshot whatever is selected.
 constexpr int kCtrlCFullScreenshot = 0;
 
-// In region mode the view's object mouse mode is empty and no object stays selected.
-bool ObjectsSelected(TImageEnVect* view) { return !view->MouseInteractVt().Empty() && view->SelObjectsCount() > 0; }
+bool ObjectsSelected(const TMainForm* form) { return form->IsObjectMode() && form->ImageEnWin->SelObjectsCount() > 0; }
 
 // The editor's picture in the work view, as saving renders it, with the editor's alpha.
 TImageEnVect* RenderForCopy(TMainForm* form) {
@@ -47,7 +46,7 @@ void ReleaseWork(TImageEnVect* work) {
 }  // namespace
 
 void TMainForm::CopyToClipboard() {
-    if (ObjectsSelected(ImageEnWin))
+    if (ObjectsSelected(this))
         CopySelectedObjectsToClipboard();
     else if (ImageEnWin->Selected())
         CopySelectedRegionToClipboard();
@@ -95,7 +94,7 @@ bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift, bool onlyWhenFull) {
 
 void TMainForm::UpdateCopyMenuItem() {
     AnsiString caption;
-    if (ObjectsSelected(ImageEnWin))
+    if (ObjectsSelected(this))
         caption = "Copy currently &selected *object(s)* to clipboard for pasting";
     else if (ImageEnWin->Selected())
         caption = "Copy currently &selected *region* to clipboard (as bitmap)";

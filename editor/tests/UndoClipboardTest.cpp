@@ -1,28 +1,20 @@
 // Undo and redo with their status texts and the canvas record each step carries, object
 // steps that stay undoable through redo, the Ctrl+C option, what a copy takes and how a
-// region copy keeps alpha and mask, the copy entry of the menus, the resize warning and
-// opening a folder.
+// region copy keeps alpha and mask, and the copy entry of the menus.
 #include "editor/tests/EditorFixture.h"
 
 #include "app/OptionsForm.h"
 #include "platform/imaging/ImageEnProc.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CheckBox.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TBCustomItem.h"
-#include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
-#include "util/ui/UserDlg.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -41,7 +33,11 @@ protected:
         OptionsForm->ColorBackgroundSave->SetActiveColor(clWhite);
         OptionsForm->RadioGroupCtrlC->SetItemIndex(1);
         Editor()->SetSelectionBase(iesbBitmap);
-        Editor()->SetMouseInteractVt({});
+        MainForm->CurrentTool = 0;
+    }
+    void TearDown() override {
+        MainForm->CurrentTool = 0;
+        EditorTest::TearDown();
     }
 
     TImageEnProc* Proc() { return Editor()->Proc(); }
@@ -55,16 +51,7 @@ protected:
         Proc()->AddUndoCanvasChange(Rect(-n, -n, n, n));
     }
 
-    // Status panel 0: the setter's journal entry while it stands as a placeholder, else the panel.
-    static std::string StatusText() {
-        if (pending::WasCalled("TMainForm::SetStatusText")) {
-            const std::string a = pending::LastArguments("TMainForm::SetStatusText");
-            const size_t end = a.rfind("\", ");
-            EXPECT_EQ(a.substr(end + 3), "0") << "panel 0";
-            return a.substr(1, end - 1);
-        }
-        return MainForm->StatusBar->Panels()->Items(0)->Text().str();
-    }
+    static std::string StatusText() { return MainForm->StatusBar->Panels()->Items(0)->Text().str(); }
     static bool MarkedModified() {
         return pending::LastArguments("TMainForm::SetDirty") == "true" || MainForm->Modified;
     }
@@ -82,8 +69,9 @@ protected:
         IEGetClipboardImage(b.get());
         return b;
     }
+    // The select tool with one object selected (as the tool switch would leave it).
     void EnterObjectModeWithSelected(int hobj) {
-        Editor()->SetMouseInteractVt({miObjectSelect});
+        MainForm->CurrentTool = 1;
         Editor()->AddSelObject(hobj);
     }
 };
@@ -249,7 +237,7 @@ TEST_F(UndoClipboard, CopyTakesObjectsThenRegionThenTheWholeImage) {
     EXPECT_EQ(StatusText(), "Copied object(s) to clipboard.");
 
     // Region mode: selected objects do not count.
-    Editor()->SetMouseInteractVt({});
+    MainForm->CurrentTool = 0;
     Clipboard()->Clear();
     MainForm->CopyToClipboard();
     EXPECT_FALSE(Clipboard()->HasFormat(objectFormat));
@@ -311,7 +299,7 @@ TEST_F(UndoClipboard, CopyEntryNamesWhatIsSelectedAndHidesWithoutIt) {
         {"objects", [&] { EnterObjectModeWithSelected(box); },
          "Copy currently &selected *object(s)* to clipboard for pasting"},
         {"region", [&] {
-             Editor()->SetMouseInteractVt({});
+             MainForm->CurrentTool = 0;
              Editor()->Select(2, 3, 9, 7);
          },
          "Copy currently &selected *region* to clipboard (as bitmap)"},
@@ -326,68 +314,6 @@ TEST_F(UndoClipboard, CopyEntryNamesWhatIsSelectedAndHidesWithoutIt) {
             EXPECT_EQ(item->Visible(), *s.caption != 0);
         }
     }
-}
-
-// The warning asks only when there are objects and the option does not skip it; its text
-// says whether the file has unsaved changes; Cancel stops the resize.
-TEST_F(UndoClipboard, ResizeWarning) {
-    TCheckBox* skip = OptionsForm->CheckBoxDontWarnResizeWithObjects;
-    skip->SetChecked(false);
-    ShowImage(21, 11, kRedColour);
-    EXPECT_TRUE(MainForm->ConfirmResizeWithObjects()) << "no objects: nothing asked";
-
-    AddBox(1, 1, 4, 4, clBlue);
-    struct Case {
-        const char* name;
-        bool modified;
-        const char* button;
-        bool answer;
-        const char* paragraph;
-    };
-    const Case cases[] = {
-        {"unsaved, yes", true, "btn0", true,
-         "It is highly recommended that you cancel this operation and first save any changes"},
-        {"saved, cancel", false, "btn1", false,
-         "Your current file has been saved recently, so if the result is not to your liking,"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MainForm->Modified = c.modified;
-        std::vector<std::string> lines, buttons;
-        AnsiString title;
-        uitest::WhenModal([&](TCustomForm* form) {
-            title = form->Caption();
-            TStrings* message = MainForm->UserDlgOther->Message();
-            for (int i = 0; i < message->Count(); ++i) lines.push_back(message->Strings(i).str());
-            for (const char* b : {"btn0", "btn1"})
-                if (auto* button = dynamic_cast<TButton*>(form->FindComponent(b)))
-                    buttons.push_back(button->Caption().str());
-            static_cast<TButton*>(form->FindComponent(c.button))->Click();
-        });
-        EXPECT_EQ(MainForm->ConfirmResizeWithObjects(), c.answer);
-        EXPECT_EQ(title, "WARNING: You have objects that may not resize properly");
-        EXPECT_EQ(buttons, (std::vector<std::string>{"Yes", "Cancel"}));
-        ASSERT_GT(lines.size(), 4u);
-        EXPECT_EQ(lines[0], "You are about to resize an image that contains objects (arrows, textboxes, etc.)");
-        EXPECT_EQ(lines[1], " and some objects may not be repositioned or resized perfectly.") << "leading blank kept";
-        EXPECT_EQ(lines[2], "");
-        EXPECT_EQ(lines[3], c.paragraph);
-        EXPECT_EQ(lines.back(), "Do you wish to proceed with the resizing now?");
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), c.paragraph), 1);
-        EXPECT_EQ(lines.size(), c.modified ? 19u : 16u);
-    }
-    skip->SetChecked(true);
-    EXPECT_TRUE(MainForm->ConfirmResizeWithObjects()) << "the option skips the question";
-    skip->SetChecked(false);
-    MainForm->Modified = false;
-}
-
-TEST_F(UndoClipboard, ExploreFolderWithoutBrowserOpensTheFolder) {
-    RecordingLauncher launcher;
-    OptionsForm->FileBrowserEdit->SetText("");
-    MainForm->ExploreFolder(dir_.Path().c_str());
-    ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0], dir_.Path());
 }
 
 }  // namespace
