@@ -946,7 +946,6 @@ public:
 
     // -- Not built yet (editor/MainFormPending.cpp).
     void SetupCloseupView();
-    void CopySelectionToView(TImageEnView* source, TImageEnView* target);
     void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
     void LeaveObjectMode();
     void ResetAlphaMask();
@@ -961,7 +960,6 @@ public:
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
     void UpdateSelectionInfo(bool flag);
     void SetStatusText(const AnsiString& text, int panel);
-    void CopyEntireImageToClipboard();
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
     //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
@@ -1055,7 +1053,12 @@ public:
     void UpdateObjectMode(bool a, bool b, bool c);
     void UpdateObjectSelectButton();
     void FindBackgroundObject();
-    void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit);
+    // Objects, active region and paint layer follow a canvas change (dx, dy the pixels removed
+    // at the left and top, negative when added; dRight, dBottom the change of those edges).
+    // With record the change adds to the newest undo step's canvas record; undo and redo
+    // replay records without it, and without moveObjects for steps that restore objects.
+    void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record = true,
+                                      bool moveObjects = true);
     void ApplyObjectAntialiasOption(TImageEnVect* view);
     void ScheduleUpdateSmoothing();
     void MergeAlphaWithBackground();
@@ -1068,13 +1071,35 @@ public:
     void UpdateCloseupSelection();
     void UpdatePixelUnderCursor(int x, int y);
     void UpdateCloseupPosition(int x, int y);
-    // Whether the Ctrl+C option used the key.
-    bool HandleCtrlC(Word& Key, TShiftState Shift);
-    // The view's image with its alpha; false when nothing was copied.
-    bool CopyViewToClipboard(TImageEnView* view);
-    // Undo and redo, the object tools and object commands, reached from the editor's keys.
+
+    // -- Undo and redo (MainFormUndo.cpp): the processor's lists with their status texts; each
+    //    step's canvas record moves the objects back or forward.
     void DoUndo();
     void DoRedo();
+
+    // -- The clipboard (MainFormClipboard.cpp). Images go out flattened onto the save colour
+    //    with the editor's alpha.
+    // Selected objects, else the selected region, else the whole image.
+    void CopyToClipboard();
+    void CopySelectedObjectsToClipboard();
+    void CopySelectedRegionToClipboard();
+    void CopyEntireImageToClipboard();
+    void CopyByCtrlCOption();
+    // Ctrl+C (other modifiers allowed) copies as the Ctrl+C option says and answers true;
+    // with onlyWhenFull (the browser list) only when the option copies the full screenshot.
+    bool HandleCtrlC(Word& Key, TShiftState Shift, bool onlyWhenFull = false);
+    // The copy entry of the "Copy to clipboard" menus: its caption, hidden when nothing is selected.
+    void UpdateCopyMenuItem();
+    // The view's image with its alpha; false when the clipboard took nothing.
+    bool CopyViewToClipboard(TImageEnView* view);
+    // The source's selection rectangle and mask onto the target.
+    void CopySelectionToView(TImageEnView* source, TImageEnView* target);
+
+    // -- The keyboard focus for the editor view (MainFormFocusEditorView.cpp).
+    void FocusEditorView();
+
+    // -- Not built yet (editor/MainFormPending.cpp).
+    // The object tools and object commands, reached from the editor's keys.
     void TBItem_CursorObjectClick(TObject* Sender);
     void ToggleObjectSelectMode();
     void TBItemDeleteObjectClick(TObject* Sender);

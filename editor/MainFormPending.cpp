@@ -14,10 +14,6 @@ void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkM
 
 void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
 
-void TMainForm::CopySelectionToView(TImageEnView* source, TImageEnView* target) {
-    pending::Record("TMainForm::CopySelectionToView", source, target);
-}
-
 void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
 
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
@@ -47,8 +43,9 @@ void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateO
 
 void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
 
-void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit) {
-    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit);
+void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record,
+                                             bool moveObjects) {
+    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit, record, moveObjects);
 }
 
 void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
@@ -56,20 +53,6 @@ void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
 }
 
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
-
-void TMainForm::CopyEntireImageToClipboard() { pending::Record("TMainForm::CopyEntireImageToClipboard"); }
-
-// The key is never used for the option's copy yet.
-bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift) {
-    (void)Shift;
-    pending::Record("TMainForm::HandleCtrlC", int(Key));
-    return pending::Answer("TMainForm::HandleCtrlC", false);
-}
-
-bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
-    pending::Record("TMainForm::CopyViewToClipboard", view);
-    return pending::Answer("TMainForm::CopyViewToClipboard", false);
-}
 
 // Nothing is told about objects yet.
 AnsiString TMainForm::GetObjectStatusText() {
@@ -106,7 +89,3 @@ void TMainForm::TBItemObjectBackwardClick(TObject* Sender) {
 void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode) {
     pending::Record("TMainForm::NudgeSelection", dx, dy, shiftMode, ctrlMode, altMode);
 }
-
-void TMainForm::DoUndo() { pending::Record("TMainForm::DoUndo"); }
-
-void TMainForm::DoRedo() { pending::Record("TMainForm::DoRedo"); }

@@ -14,9 +14,11 @@
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/WavPlayer.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
@@ -153,8 +155,12 @@ TEST_F(PostCaptureDialog, EveryKeywordSetsItsFlagsAndEndsOrWaitsAgain) {
 
 TEST_F(PostCaptureDialog, ActionsReachTheirServices) {
     Flags f;
+    Clipboard()->Clear();
     RunDialog({Choose("copyclipboard"), Choose("help"), Choose("forum"), Choose("hidekeep")}, f);
-    EXPECT_EQ(pending::LastArguments("TMainForm::CopyViewToClipboard"), "ImageEnView");
+    TIEBitmap copied;
+    ASSERT_TRUE(IEGetClipboardImage(&copied)) << "the preview went to the clipboard";
+    EXPECT_EQ(copied.Width(), 6);
+    EXPECT_EQ(copied.Height(), 4);
     EXPECT_EQ(PostCapture2Form->ImageEnView->DPIX(), 96);
 }
 

@@ -272,7 +272,7 @@ TEST_F(Caption, ABottomCaptionIsFoundAndRemovedWithItsUniformBand) {
     EXPECT_EQ(Editor()->ObjectsCount(), 1);
     EXPECT_EQ(Image()->Height(), 14) << "rows 0 to top - 1 stay";
     EXPECT_EQ(Image()->Width(), 30);
-    EXPECT_EQ(pending::LastArguments("TMainForm::OffsetObjectsForCanvasChange"), "0, 0, 0, -5, true");
+    EXPECT_EQ(pending::LastArguments("TMainForm::OffsetObjectsForCanvasChange"), "0, 0, 0, -5, true, true, true");
     EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
     EXPECT_EQ(MainForm->FindCaptionObject(), -1);
     EXPECT_FALSE(MainForm->RemoveCaptionObject(-1));
