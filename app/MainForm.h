@@ -945,11 +945,8 @@ public:
     bool ShadowAdded = false;  // the shadow command grew the image; cleared after the save decision
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    void SetupCloseupView();
-    void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
     void LeaveObjectMode();
     void ResetAlphaMask();
-    TResampleFilter ResampleFilterFromIndex(int index);
     void EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                           bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
                           bool secureInterlaceInside, int glowMode);
@@ -958,8 +955,6 @@ public:
     void AddShadowItemClick(TObject* Sender);
     void ApplyWatermark(const AnsiString& file);
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
-    void UpdateSelectionInfo(bool flag);
-    void SetStatusText(const AnsiString& text, int panel);
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
     //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
@@ -1045,11 +1040,8 @@ public:
     void TBItemAutoAdjustToolbarClick(TObject* Sender);
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    void ApplyAutoFitMode();
-    void UpdateNavigatorPage();
     void FillObjectPresetMenu();
     void FillWatermarkMenu();
-    void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
     void UpdateObjectSelectButton();
     void FindBackgroundObject();
@@ -1060,17 +1052,7 @@ public:
     void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record = true,
                                       bool moveObjects = true);
     void ApplyObjectAntialiasOption(TImageEnVect* view);
-    void ScheduleUpdateSmoothing();
     void MergeAlphaWithBackground();
-    void UpdateImageSizeStatus(bool recompute);
-    void ClearPixelUnderCursor();
-    void DisableAutoFit();
-    // True (after telling the user) when there is no selection: the caller stops.
-    bool WarnIfNoSelection();
-    void DoUpdateSmoothing();
-    void UpdateCloseupSelection();
-    void UpdatePixelUnderCursor(int x, int y);
-    void UpdateCloseupPosition(int x, int y);
 
     // -- Undo and redo (MainFormUndo.cpp): the processor's lists with their status texts; each
     //    step's canvas record moves the objects back or forward.
@@ -1134,13 +1116,31 @@ public:
     void ImageEnWinMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void ImageEnWinMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void SelectWholeImageIfNone();
+    // True (after telling the user) when there is no selection: the caller stops.
+    bool WarnIfNoSelection();
     // Image pixels of a client point; false when the point lay outside and was clamped.
     bool ScreenToBitmapClamped(int x, int y, int& bx, int& by);
+    // Non-positive values become 80; the view's save parameters carry them too.
+    void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
     void AutoFitModeChange(TObject* Sender);
+    void DisableAutoFit();
+    void ApplyAutoFitMode();
 
     // -- The status bar, the pixel readout and the smoothing filter (MainFormStatusBar.cpp,
     //    MainFormSmoothing.cpp).
+    void SetStatusText(const AnsiString& text, int panel);
+    // Panel 1; with recompute the size text is taken from the image first.
+    void UpdateImageSizeStatus(bool recompute);
+    // Panel 1, then the magnifier's selection mirror.
+    void UpdateSelectionInfo(bool flag);
+    void FormResize(TObject* Sender);
     void ScheduleUpdateUnderCursor(int x, int y);
+    void UpdatePixelUnderCursor(int x, int y);
+    void ClearPixelUnderCursor();
+    void ScheduleUpdateSmoothing();
+    void DoUpdateSmoothing();
+    // Filter list indexes 1 to 13 are the filters of those numbers; any other is rfNone.
+    TResampleFilter ResampleFilterFromIndex(int index);
 
     // -- Two services: the resize warning and opening a folder (MainFormResizeWarning.cpp,
     //    MainFormExploreFolder.cpp).
@@ -1154,7 +1154,12 @@ public:
     int CloseupCrossX = 0, CloseupCrossY = 0;
     int CloseupDrawnX = -1, CloseupDrawnY = -1;
     int CloseupViewX = -1, CloseupViewY = -1;
+    // Lends the magnifier the editor's bitmap; again whenever that bitmap may be replaced.
+    void SetupCloseupView();
     void RefreshCloseupView();
+    void UpdateCloseupPosition(int x, int y);
+    void UpdateCloseupSelection();
+    void UpdateNavigatorPage();
     void ImageEnViewCloseupDrawCanvas(TObject* Sender, TCanvas* ACanvas, const TRect& ARect);
     void ImageEnViewCloseupDrawBackBuffer(TObject* Sender);
     void ImageEnViewCloseupDrawBackground(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, bool& Handled);
