@@ -9,6 +9,7 @@
 #include "vector/TImageEnVideoView.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -17,11 +18,20 @@ constexpr int kAutoAdjustTolerance = 25;
 constexpr int kMaxIdleSteps = 20;
 
 // The image's pixels with positions kept inside it (a reference just outside an edge on the
-// image border is the edge pixel itself).
+// image border is the edge pixel itself). Colour rows are read in place; grey ones through
+// the bitmap.
 class PixelReader {
 public:
-    explicit PixelReader(const TIEBitmap& b) : b_(b), w_(b.Width()), h_(b.Height()) {}
-    TRGB At(int x, int y) const { return b_.GetPixels(std::clamp(x, 0, w_ - 1), std::clamp(y, 0, h_ - 1)); }
+    explicit PixelReader(const TIEBitmap& b)
+        : b_(b), w_(b.Width()), h_(b.Height()), rgb_(b.PixelFormat() == ie24RGB && !b.IsEmpty()) {
+        if (rgb_) first_ = b.Scanline(0), stride_ = ptrdiff_t(b.RowLen());
+    }
+    TRGB At(int x, int y) const {
+        x = std::clamp(x, 0, w_ - 1), y = std::clamp(y, 0, h_ - 1);
+        if (!rgb_) return b_.GetPixels(x, y);
+        const uint8_t* p = first_ + ptrdiff_t(y) * stride_ + ptrdiff_t(x) * 3;
+        return {p[0], p[1], p[2]};
+    }
     int Width() const { return w_; }
     int Height() const { return h_; }
 
@@ -40,6 +50,9 @@ public:
 private:
     const TIEBitmap& b_;
     int w_, h_;
+    bool rgb_;
+    const uint8_t* first_ = nullptr;
+    ptrdiff_t stride_ = 0;
 };
 
 struct Edges {

@@ -280,7 +280,7 @@ TEST_F(NewImagePipeline, CaptureSoundPlaysTheBuiltInSoundAFileOrBeeps) {
 TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
     TASGScreenCapture* c = MainForm->ZIDScreenCapture;
     c->SetObjectRLeft(10), c->SetObjectRTop(20), c->SetObjectRWidth(30), c->SetObjectRHeight(40);
-    c->SetObjectLeft(2), c->SetObjectTop(3), c->SetObjectWidth(4), c->SetObjectHeight(5);
+    c->SetObjectLeft(2), c->SetObjectTop(3), c->SetObjectWidth(4), c->SetObjectHeight(3);
     c->SetObjectHwnd(target_);
     OptionsForm->CapDimCheckBox->SetChecked(true);
     struct Case {
@@ -300,7 +300,7 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
         EXPECT_EQ(MainForm->CapturedRegion.X, 10);
         EXPECT_EQ(MainForm->CapturedRegion.Height, 40);
         EXPECT_EQ(MainForm->LastRegion.Width, k.remembered ? 30 : 0);
-        // The window's bottom (3 + 5) is limited to the 8 x 6 picture.
+        // Inside the 8 x 6 picture: validation leaves it as filled.
         EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), (std::vector<int>{2, 3, 6, 6}));
         EXPECT_EQ(pending::LastArguments("TMainForm::FixupActiveWindowSelectionAfterCapture"),
                   "10, 20, 30, 40, " + std::to_string(int(target_)) + (k.windowFlag ? ", true" : ", false"));

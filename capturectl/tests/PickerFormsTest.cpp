@@ -74,7 +74,9 @@ TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {
         const bool centred =
             std::find(calls.begin(), calls.end(), "TMainForm::SelectCenteredRegion") != calls.end();
         EXPECT_EQ(centred, c.centred);
-        if (!c.centred) EXPECT_FALSE(view->Selected());
+        if (!c.centred) {
+            EXPECT_FALSE(view->Selected());
+        }
     }
     MainForm->SelectPresetSizeRegionByIndex(1);
     EXPECT_EQ(pending::LastArguments("TMainForm::SelectCenteredRegion"), "1024, 768");
