@@ -110,3 +110,5 @@ void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bo
 void TMainForm::DoUndo() { pending::Record("TMainForm::DoUndo"); }
 
 void TMainForm::DoRedo() { pending::Record("TMainForm::DoRedo"); }
+
+void TMainForm::EndObjectTextEdit() { pending::Record("TMainForm::EndObjectTextEdit"); }
