@@ -113,6 +113,7 @@ private:
 void RegisterAppCommands(TCommandRegistry& registry);
 void RegisterCaptureCommands(TCommandRegistry& registry);  // capturectl/CaptureCommands.cpp
 void RegisterEditorCommands(TCommandRegistry& registry);   // editor/EditorCommands.cpp
+void RegisterFilesCommands(TCommandRegistry& registry);    // files/FilesCommands.cpp
 
 // The registry of every folder, made once (or the one a test put in its place).
 const TCommandRegistry& CommandRegistry();

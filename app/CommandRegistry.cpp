@@ -59,6 +59,7 @@ const TCommandRegistry& CommandRegistry() {
         RegisterAppCommands(r);
         RegisterCaptureCommands(r);
         RegisterEditorCommands(r);
+        RegisterFilesCommands(r);
         return r;
     }();
     return replacement ? *replacement : registry;

@@ -46,6 +46,7 @@ class TCheckBox;
 class TComboBox;
 class TIOParams;
 class TStream;
+struct TSaveCallerRow;
 class TImageList;
 class TEdit;
 class THotKeyManager;
@@ -766,6 +767,12 @@ public:
     void ToggleWebcamWindow();
     void StopVideoPlayback();
     void UpdateVideoControlsVisibility();
+    bool IsVideoFileName(const AnsiString& name);
+    // The extension (without dot) a video document's frame is saved with.
+    AnsiString AdjustSaveExtension(const AnsiString& extension);
+    bool IsGifFileName(const AnsiString& name);
+    // Opens CurrentFile in the editor's video view; always true.
+    bool OpenVideoOrAnimation(bool alreadyLoaded);
 
     // ==== Screenshot files and browser (files/) ============================================
 
@@ -860,9 +867,6 @@ public:
     void ScreenshotPathChanged();
 
     // -- Not built yet (files/MainFormPending.cpp).
-    bool ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
-                                      const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
-                                      const AnsiString& targetName);
     void SetBrowserSelectEnabled(bool enabled);
     void ApplyBrowserSortIfChanged();
     void SetInitialScreenshotPath(const AnsiString& folder);
@@ -873,11 +877,8 @@ public:
     void ShellChangeNotifier_Engage(bool on);
     void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
     void RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll);
-    void RefreshDirtyStateBeforeSave(bool flag);
-    void SetDirty(bool modified);
     void ClearBrowserSelection();
     AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
-    void ResetImageInfoParams(TImageEnView* view);
     void RequestRefresh();
     void AutoSizeThumbnails();
     // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
@@ -885,9 +886,7 @@ public:
     // Starts a configured outside program with a file or folder ("$$1" in the command stands
     // for it).
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
-    void EnsureMinimumBitDepthForSave(TIOParams& params);
 
-    bool LoadAnImageFile(const AnsiString& path, bool forceReload);
     // Services of the post-capture dialog's copy: true when accepted (path set).
     bool PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
                               const AnsiString& suffix, const AnsiString& suggested, const AnsiString& filter,
@@ -930,12 +929,56 @@ public:
     // True when written, and when the user cancelled the Save Copy As dialog.
     bool SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImage, bool skipObjectFile, bool cropToSelection,
                          bool selectInBrowser);
+    // The same, in the format (and with the flattening) of typeName's extension; an empty
+    // typeName means path's own.
+    bool WriteImageFile(AnsiString path, const AnsiString& typeName, bool saveCopyAs, bool plainImage,
+                        bool skipObjectFile, bool cropToSelection, bool selectInBrowser);
+    // Modified and PendingSave := modified, NameOnlyChange cleared; status panel 4 shows
+    // "modified [" + undo count + "]" or nothing.
+    void SetDirty(bool modified);
+    void ResetImageInfoParams(TImageEnView* view);
+    // Screenshots are written in full colour: 8 bits per sample, 3 samples (alpha where the
+    // format keeps it).
+    void EnsureMinimumBitDepthForSave(TIOParams& params);
+    void TBItemSaveRegionAsFileClick(TObject* Sender);
+
+    // -- The save and autosave sequence (MainFormSaveSequence.cpp; the callers' rows in
+    //    files/SaveCallers.h). True when the caller may go on: nothing to save, saved, or
+    //    the changes abandoned.
+    bool ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
+                                      const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
+                                      const AnsiString& targetName);
+    bool ConditionallySaveCurrentFile(const TSaveCallerRow& row, const AnsiString& source = AnsiString(),
+                                      const AnsiString& targetName = AnsiString());
+    // Tests of the callers put a stand-in here that records the request and answers for the
+    // sequence (app/tests/ProgramFormsSupport.cpp); the sequence's own tests remove it.
+    using TSaveGateStandIn = bool (*)(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
+                                      const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
+                                      const AnsiString& targetName);
+    TSaveGateStandIn SaveGateStandIn = nullptr;
+    // A video document counts as modified when markVideo, so its shown frame is saved.
+    void RefreshDirtyStateBeforeSave(bool markVideo);
+    // Before a question or an error: restored from tray or minimised state, else raised.
+    void ShowMainFormIfMinimizedOrNonForeground();
+    // The writing steps of the sequence, each true when the image is where it belongs.
+    bool WriteSaveTarget(const AnsiString& target, const AnsiString& ext, bool plainImage, bool keepOldFile,
+                         bool versionIfSame, bool adoptSavedFile, bool recycle);
+    // The image and its object file to a new name; on any failure both stay where they were.
+    bool MoveImageWithObjectFile(const AnsiString& from, const AnsiString& to);
+    // Writes beside target first; only a complete write sends the old target to the trash.
+    bool ReplaceByNewWrite(const AnsiString& target, bool plainImage, bool recycle);
 
     // -- Path services (MainFormPathServices.cpp).
     // An empty path is no folder; a network path ("//server/...") counts without a test when
     // trustUnc.
     bool FolderExistsOrUnc(const AnsiString& path, bool trustUnc);
     void RequestFileHighlight_Select(const AnsiString& file, bool force);
+
+    // -- Loading an image file (MainFormLoadImage.cpp).
+    // True when a file is open afterwards, or when the open file needed no reload.
+    bool LoadAnImageFile(const AnsiString& path, bool forceReload);
+    bool IsCurrentFileGif();
+    bool IsPdfFile(const AnsiString& path);
 
     // ==== Image editor (editor/) ===========================================================
 
@@ -955,6 +998,7 @@ public:
     void AddShadowItemClick(TObject* Sender);
     void ApplyWatermark(const AnsiString& file);
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
+    void EndObjectTextEdit();
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
     //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".

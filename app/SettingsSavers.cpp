@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "capturectl/PostCapture2Form.h"
+#include "editor/SaveOverwriteForm.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
 
@@ -17,6 +18,7 @@ TrsPropSaver* MainSaverAfterDisplay() { return MainForm ? MainForm->rsPropSaverA
 TrsPropSaver* OptionsSaver1() { return OptionsForm ? OptionsForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* OptionsSaver2() { return OptionsForm ? OptionsForm->rsPropSaver2 : nullptr; }
 TrsPropSaver* PostCaptureSaver1() { return PostCapture2Form ? PostCapture2Form->rsPropSaver1 : nullptr; }
+TrsPropSaver* SaveOverwriteSaver() { return SaveOverwriteForm ? SaveOverwriteForm->rsPropSaver : nullptr; }
 
 // clang-format off
 const TSettingsSaverRow kSaverRows[] = {
@@ -28,7 +30,7 @@ const TSettingsSaverRow kSaverRows[] = {
     {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
     {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, nullptr},
     {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, nullptr},
-    {9, "SaveOverwriteForm", "rsPropSaver", "SaveOverwriteForm", "", true, false, nullptr},
+    {9, "SaveOverwriteForm", "rsPropSaver", "SaveOverwriteForm", "", true, false, &SaveOverwriteSaver},
     {10, "AddCaptionForm", "rsPropSaver1", "AddCaptionForm.rsPropSaver1", "position, size, state", true, false, nullptr},
     {11, "ThumbnailerForm", "rsPropSaver1", "ThumbnailerForm.rsPropSaver1", "", true, false, nullptr},
     {12, "CombineImagesForm", "rsPropSaver1", "CombineImagesForm.rsPropSaver1", "", true, false, nullptr},

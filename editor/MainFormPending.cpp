@@ -89,3 +89,5 @@ void TMainForm::TBItemObjectBackwardClick(TObject* Sender) {
 void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode) {
     pending::Record("TMainForm::NudgeSelection", dx, dy, shiftMode, ctrlMode, altMode);
 }
+
+void TMainForm::EndObjectTextEdit() { pending::Record("TMainForm::EndObjectTextEdit"); }

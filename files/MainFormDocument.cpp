@@ -5,6 +5,7 @@
 #include "app/OptionsForm.h"
 #include "editor/ResizeForm.h"
 #include "files/OpenDocument.h"
+#include "files/SaveCallers.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateUtils.h"
 #include "platform/desktop/Keyboard.h"
@@ -118,7 +119,7 @@ void TMainForm::CheckIfImageShouldBeBlanked(bool forced) {
 }
 
 bool TMainForm::SaveAndCloseCurrentFile() {
-    if (!ConditionallySaveCurrentFile(true, false, false, false, "", false, true, "")) return false;
+    if (!ConditionallySaveCurrentFile(savecallers::FinishOpenFile)) return false;
     ClearPendingFileForBrowser();
     ClearToNewBlankImage(false);
     return true;
@@ -126,7 +127,7 @@ bool TMainForm::SaveAndCloseCurrentFile() {
 
 void TMainForm::SaveAndOpenInDefaultViewer() {
     RefreshDirtyStateBeforeSave(true);
-    if (ConditionallySaveCurrentFile(true, true, false, false, "", false, true, "") && !CurrentFile.IsEmpty())
+    if (ConditionallySaveCurrentFile(savecallers::HandOn) && !CurrentFile.IsEmpty())
         ShellOpenFile(CurrentFile);
 }
 
@@ -134,14 +135,13 @@ void TMainForm::ShellOpenFile(const AnsiString& path) { Hxb_ShellExecEx("open", 
 
 void TMainForm::SaveAndCopyFileObjectsToClipboard(const AnsiString& paths) {
     RefreshDirtyStateBeforeSave(true);
-    if (ConditionallySaveCurrentFile(false, false, false, false, "", false, true, ""))
-        Hxb_CopyFileListToClipboard(paths);
+    if (ConditionallySaveCurrentFile(savecallers::SendOrCopyFile)) Hxb_CopyFileListToClipboard(paths);
 }
 
 void TMainForm::CopyFileObjectsToClipboard(bool fallBackToOpenFile) {
     RefreshDirtyStateBeforeSave(true);
     const AnsiString before = CurrentFile;
-    if (!ConditionallySaveCurrentFile(false, false, false, false, "", false, true, "")) return;
+    if (!ConditionallySaveCurrentFile(savecallers::SendOrCopyFile)) return;
     AnsiString list;
     int count = 0;
     if (CurrentFile == before)

@@ -3,17 +3,16 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
+#include "files/FileCommentText.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/TrackBar.h"
 
-#include <cctype>
 #include <string>
 
 namespace {
 
-const AnsiString kKeyTag = "[PVM]";
 constexpr int kIptcRecord = 2, kIptcCaption = 120;
 
 AnsiString JoinLines(const TStrings& lines) {
@@ -25,20 +24,6 @@ AnsiString JoinLines(const TStrings& lines) {
     return AnsiString(text);
 }
 
-// Leading digits with an optional sign; anything else reads 0.
-int LeadingInteger(const std::string& field) {
-    size_t i = 0;
-    while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
-    long long value = 0;
-    for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) {
-        value = value * 10 + (field[i] - '0');
-        if (value > 2147483647LL) value = 2147483647LL;  // a damaged comment must not overflow
-    }
-    return int(negative ? -value : value);
-}
-
 }  // namespace
 
 bool TMainForm::BuildFileComment(bool withKeyLines, bool withMemo) {
@@ -48,7 +33,7 @@ bool TMainForm::BuildFileComment(bool withKeyLines, bool withMemo) {
         if (at == 0 || text[at - 1] != '\r') text.insert(at++, "\r");
     if (withKeyLines && HasActiveRegion()) {
         if (!text.empty()) text += "\r\n";
-        text += kKeyTag.str() + "actwin," + std::to_string(ActiveRegion[0]) + "," + std::to_string(ActiveRegion[1]) +
+        text += std::string(filecomment::KeyTag) + "actwin," + std::to_string(ActiveRegion[0]) + "," + std::to_string(ActiveRegion[1]) +
                 "," + std::to_string(ActiveRegion[2]) + "," + std::to_string(ActiveRegion[3]) + ";\r\n";
     }
     FileComment = AnsiString(text).Trim();
@@ -104,47 +89,13 @@ void TMainForm::ReadFileComment(TImageEnView* view) {
 }
 
 bool TMainForm::ParseFileComment() {
-    std::string text = FileComment.str();
-    const std::string tag = kKeyTag.str();
-    while (text.compare(0, tag.size(), tag) == 0) {
-        const size_t end = text.find(';');
-        const std::string block = end == std::string::npos ? text : text.substr(0, end);
-        text = end == std::string::npos ? std::string() : text.substr(end + 1);
-        ParseKeyLine(AnsiString(block).Trim().SubString(int(tag.size()) + 1, int(block.size())));
-    }
-    std::string memo;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const AnsiString line = AnsiString(text.substr(start, end - start)).Trim();
-        if (line.str().compare(0, tag.size(), tag) == 0) {
-            ParseKeyLine(line.SubString(int(tag.size()) + 1, line.Length()));
-        } else {
-            if (!memo.empty()) memo += "\n";
-            memo += line.str();
-        }
-        start = end + 1;
-    }
-    FileComment = AnsiString(memo).Trim();
+    FileComment = AnsiString(filecomment::ParseComment(FileComment.str(), ActiveRegion));
     SetFileMemoText(FileComment);
     return true;
 }
 
 bool TMainForm::ParseKeyLine(const AnsiString& line) {
-    const std::string text = line.str();
-    const size_t comma = text.find(',');
-    if (text.substr(0, comma) != "actwin") return true;
-    size_t at = comma;
-    for (int& edge : ActiveRegion) {
-        if (at == std::string::npos) {
-            edge = 0;
-            continue;
-        }
-        const size_t next = text.find(',', at + 1);
-        edge = LeadingInteger(text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-        at = next;
-    }
+    filecomment::ParseKeyLine(line.str(), ActiveRegion);
     return true;
 }
 

@@ -5,15 +5,6 @@
 #include "app/PendingJournal.h"
 #include "platform/imaging/ImageEnView.h"
 
-// Nothing is ever unsaved yet: the caller may go on.
-bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage,
-                                             bool forceNewName, const AnsiString& source, bool keepOldFile,
-                                             bool adoptSavedFile, const AnsiString& targetName) {
-    pending::Record("TMainForm::ConditionallySaveCurrentFile", countPendingSave, explicitSave, plainImage, forceNewName,
-                    source, keepOldFile, adoptSavedFile, targetName);
-    return pending::Answer("TMainForm::ConditionallySaveCurrentFile", true);
-}
-
 void TMainForm::SetBrowserSelectEnabled(bool enabled) {
     pending::Record("TMainForm::SetBrowserSelectEnabled", enabled);
 }
@@ -49,10 +40,6 @@ void TMainForm::RequestFileHighlight(const AnsiString& file, bool forceLoad, boo
     pending::Record("TMainForm::RequestFileHighlight", file, forceLoad, select, scroll);
 }
 
-void TMainForm::RefreshDirtyStateBeforeSave(bool flag) { pending::Record("TMainForm::RefreshDirtyStateBeforeSave", flag); }
-
-void TMainForm::SetDirty(bool modified) { pending::Record("TMainForm::SetDirty", modified); }
-
 void TMainForm::FillMoveToMenu() { pending::Record("TMainForm::FillMoveToMenu"); }
 
 void TMainForm::SetScreenshotPanelMode() { pending::Record("TMainForm::SetScreenshotPanelMode"); }
@@ -70,16 +57,6 @@ bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
 }
 
 void TMainForm::ClearBrowserSelection() { pending::Record("TMainForm::ClearBrowserSelection"); }
-
-void TMainForm::ResetImageInfoParams(TImageEnView* view) {
-    pending::Record("TMainForm::ResetImageInfoParams", view);
-}
-
-// Nothing is loaded.
-bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
-    pending::Record("TMainForm::LoadAnImageFile", path, forceReload);
-    return pending::Answer("TMainForm::LoadAnImageFile", false);
-}
 
 void TMainForm::ClearPendingFileForBrowser() { pending::Record("TMainForm::ClearPendingFileForBrowser"); }
 
@@ -118,7 +95,6 @@ bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
 void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
     pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
 }
-void TMainForm::EnsureMinimumBitDepthForSave(TIOParams&) { pending::Record("TMainForm::EnsureMinimumBitDepthForSave"); }
 
 // Cancelled. A test may accept instead: the path is then the suggested name as given.
 bool TMainForm::PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,

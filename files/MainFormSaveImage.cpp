@@ -3,11 +3,15 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
+#include "app/SplitCommandLine.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/SysUtils.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
+#include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 #include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"
@@ -27,6 +31,12 @@ bool TMainForm::ReportIfNoImage(bool tell) {
 
 bool TMainForm::SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImage, bool skipObjectFile,
                                 bool cropToSelection, bool selectInBrowser) {
+    return WriteImageFile(path, AnsiString(), saveCopyAs, plainImage, skipObjectFile, cropToSelection,
+                          selectInBrowser);
+}
+
+bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool saveCopyAs, bool plainImage,
+                               bool skipObjectFile, bool cropToSelection, bool selectInBrowser) {
     if (ReportIfNoImage(true)) {
         SetDirty(false);
         return false;
@@ -42,7 +52,7 @@ bool TMainForm::SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImag
     const bool flatten = (saveCopyAs && o->CheckBoxFlattenBackgroundSaveAs->Checked()) ||
                          o->CheckBoxFlattenBackgroundAlways->Checked() ||
                          (!saveCopyAs && o->CheckBoxFlattenBackgroundSaveStd->Checked() && !plainImage) ||
-                         (!saveCopyAs && !FileTypeKeepsAlpha(path));
+                         (!saveCopyAs && !FileTypeKeepsAlpha(typeName.IsEmpty() ? path : typeName));
     const bool firstFlatten = flatten || saveCopyAs;
 
     bool ok = false;
@@ -79,7 +89,13 @@ bool TMainForm::SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImag
         }
         if (flatten != firstFlatten) RenderObjectsIntoView(render, background, plainImage, flatten, false);
         EnsureMinimumBitDepthForSave(render->IO()->Params);
-        render->IO()->SaveToFile(path);
+        if (typeName.IsEmpty()) {
+            render->IO()->SaveToFile(path);
+        } else {
+            const TIOFileType type = IEFileTypeOfName(typeName);
+            if (type == ioUnknown) throw Exception("Unknown file extension: \"" + typeName + "\"");
+            render->IO()->SaveToFileFormat(path, type);
+        }
         LastSavedFile = path;
         ok = !render->IO()->Aborting();
     } catch (const Exception& e) {
@@ -108,4 +124,35 @@ bool TMainForm::SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImag
     }
     ChangeToProgramFolder();
     return ok;
+}
+
+void TMainForm::SetDirty(bool modified) {
+    Modified = PendingSave = modified;
+    NameOnlyChange = false;
+    SetStatusText(modified ? "modified [" + IntToStr(ImageEnWin->Proc()->UndoCount()) + "]" : AnsiString(), 4);
+}
+
+void TMainForm::ResetImageInfoParams(TImageEnView* view) { view->IO()->Params.ResetInfo(); }
+
+// Loaded files may say grey or fewer bits; a screenshot is written in full colour.
+void TMainForm::EnsureMinimumBitDepthForSave(TIOParams& params) {
+    params.BitsPerSample = 8;
+    params.SamplesPerPixel = 3;
+}
+
+void TMainForm::TBItemSaveRegionAsFileClick(TObject*) {
+    if (WarnIfNoSelection()) return;
+    AnsiString folder, name, ext, arguments;
+    SplitCommandLineExecutable(GetCurrentOrNewFileName(), folder, name, ext, arguments);
+    std::string withSlash = folder.str();
+    HX_AddTrailingBackslash(withSlash);
+    if (ext.IsEmpty()) ext = GetDefaultImageExtension("");
+    AnsiString chosen;
+    const AnsiString stem =
+        BuildUniqueFilename(withSlash, CurrentFile, true, true, chosen, "_reg", true, "", "", ext);
+    if (stem.IsEmpty()) {
+        Beep();
+        return;
+    }
+    SaveImageToFile(stem + "." + ext, false, false, true, true, false);
 }

@@ -135,9 +135,9 @@ TEST_F(ProgramCommands, TheOutsideEditor) {
     pending::ClearCalls();
     Click("ItemOpenLastInEditor");
     EXPECT_EQ(pending::Members(),
-              (std::vector<std::string>{"TMainForm::RefreshDirtyStateBeforeSave", "TMainForm::SetDirty",
-                                        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::LaunchFileBrowser"}));
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+              (std::vector<std::string>{"TMainForm::SetStatusText", "TMainForm::ConditionallySaveCurrentFile",
+                                        "TMainForm::LaunchFileBrowser"}));
+    EXPECT_TRUE(MainForm->Modified) << "saved plainly even when unchanged";
     EXPECT_EQ(pending::LastArguments("TMainForm::LaunchFileBrowser"),
               "\"gimp --new-instance $$1\", \"/tmp/shots/Screenshot 1.png\", \"\"");
 }

@@ -116,7 +116,19 @@ void OptionsFormTest::TearDown() {
     ProgramFormsTest::TearDown();
 }
 
-void ProgramFormsTest::CreateForms() { CreateProgramForms(); }
+// The callers of the save gate are tested against its requests: the stand-in records each
+// one in the journal and answers what the test set (by default "may go on").
+static bool RecordedSaveGate(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
+                      const AnsiString& source, bool keepOldFile, bool adoptSavedFile, const AnsiString& targetName) {
+    pending::Record("TMainForm::ConditionallySaveCurrentFile", countPendingSave, explicitSave, plainImage, forceNewName,
+                    source, keepOldFile, adoptSavedFile, targetName);
+    return pending::Answer("TMainForm::ConditionallySaveCurrentFile", true);
+}
+
+void ProgramFormsTest::CreateForms() {
+    CreateProgramForms();
+    MainForm->SaveGateStandIn = &RecordedSaveGate;
+}
 
 void ProgramFormsTest::StartShown() {
     CreateForms();

@@ -50,7 +50,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The eighteen forms, as the entry sequence creates them.
+    // The eighteen forms, as the entry sequence creates them. The save gate only records its
+    // requests in the journal (tests of the sequence itself clear MainForm->SaveGateStandIn).
     void CreateForms();
     // The forms, then start-up as the program runs it with the main window shown.
     void StartShown();

@@ -41,7 +41,7 @@ TEST_F(SidePanel, NameOnlyMarkFollowsWhatChanged) {
         MainForm->NameOnlyChange = c.nameOnly;
         MainForm->NameEdit->SetText(MainForm->NameEdit->Text() + "x");
         EXPECT_EQ(MainForm->NameOnlyChange, c.expected) << c.modified << c.pendingSave << c.nameOnly;
-        EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+        EXPECT_TRUE(MainForm->Modified && MainForm->PendingSave);
     }
     MainForm->Modified = MainForm->PendingSave = false;
     MainForm->NameOnlyChange = false;
@@ -51,14 +51,14 @@ TEST_F(SidePanel, NameOnlyMarkFollowsWhatChanged) {
     EXPECT_FALSE(MainForm->NameOnlyChange) << "a comment edit turns the rename into a save";
 
     // Loading or filling by the program is not an edit.
-    pending::ClearCalls();
+    MainForm->Modified = MainForm->PendingSave = false;
     MainForm->LoadingFile = true;
     MainForm->NameEdit->SetText("loaded");
     MainForm->LoadingFile = false;
     MainForm->SettingFieldsByProgram = true;
     MainForm->RichEdit->SetText("filled");
     MainForm->SettingFieldsByProgram = false;
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetDirty"));
+    EXPECT_FALSE(MainForm->Modified || MainForm->PendingSave);
 }
 
 TEST_F(SidePanel, CommentKeys) {

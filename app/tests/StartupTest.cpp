@@ -177,7 +177,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TINIMenuStorage::SetFileName", "TMainForm::SetBrowserSelectEnabled",
         "TMainForm::DetachObjectsFromLayers", "ScaleComboBoxForDPI",
         // the other forms, in their order
-        "TSaveOverwriteForm::TSaveOverwriteForm", "TResizeForm::TResizeForm",
+        "TResizeForm::TResizeForm",
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
         "TThumbnailerForm::TThumbnailerForm",
         "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
@@ -201,7 +201,6 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
         "TMainForm::GetScreenshotPath", "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
-        "TMainForm::SetDirty",
         "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 

@@ -181,7 +181,7 @@ TEST_F(ViewZoom, MatchViewResizesTheImageToItsSizeOnScreen) {
     EXPECT_EQ(view()->IEBitmap()->Width(), 100);
     EXPECT_EQ(view()->IEBitmap()->Height(), 75);
     EXPECT_DOUBLE_EQ(view()->Zoom(), 100);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+    EXPECT_TRUE(MainForm->Modified);
 }
 
 TEST_F(ViewZoom, PixelTimerWaitsOutAQuitAndTheColourGoesToTheClipboard) {

@@ -7,7 +7,7 @@
 
 #include "app/MainForm.h"
 #include "bench/BenchSupport.h"
-#include "bench/ProgramFormsBench.h"
+#include "bench/ProgramBenchSupport.h"
 #include "editor/ObjectFile.h"
 #include "platform/core/Streams.h"
 #include "platform/imaging/IELayer.h"
@@ -20,67 +20,9 @@
 
 namespace {
 
-// Flat panels, a text-like band pattern and a gradient: what screenshots hold.
-void ScreenshotLike(TIEBitmap* b, int w, int h) {
-    b->Allocate(w, h);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = b->Scanline(y);
-        for (int x = 0; x < w; ++x) {
-            uint8_t v = 240;
-            if (y < 40) v = uint8_t(60 + y);                                       // title bar
-            else if (x < 250) v = 225;                                             // side panel
-            else if ((y / 14) % 3 == 1 && (x / 7) % 5 != 0 && (x * 7 + y) % 9) v = 30;  // text
-            row[x * 3] = v, row[x * 3 + 1] = uint8_t(v - (x % 64) / 8), row[x * 3 + 2] = uint8_t(v - y % 16);
-        }
-    }
-}
-
-void AddObjects(TImageEnVect* v, int w, int h) {
-    for (int i = 0; i < 50; ++i) {
-        const int cw = w / 10, ch = h / 5;
-        const int x = (i % 10) * cw + 8, y = (i / 10) * ch + 8;
-        const TRect r(x, y, x + cw - 20, y + ch - 24);
-        int o;
-        switch (i % 4) {
-            case 0:
-                o = v->AddNewObject(iekBOX, r, clRed);
-                v->SetObjPenWidth(o, 3);
-                break;
-            case 1:
-                o = v->AddNewObject(iekELLIPSE, r, clBlue);
-                v->SetObjBrushStyle(o, bsSolid);
-                v->SetObjBrushColor(o, clYellow);
-                v->SetObjTransparency(o, 128);
-                break;
-            case 2:
-                o = v->AddNewObject(iekLINE, TRect(r.Left, r.Bottom, r.Right, r.Top), clGreen);
-                v->SetObjPenWidth(o, 4);
-                v->SetObjEndShape(o, iesOUTARROW);
-                break;
-            default:
-                o = v->AddNewObject(iekMEMO, r, clBlack);
-                v->SetObjText(o, "A note on the screenshot");
-                v->SetObjFontHeight(o, -16);
-                v->SetObjBrushStyle(o, bsSolid);
-                v->SetObjBrushColor(o, clWhite);
-                break;
-        }
-    }
-}
-
-void ShowShot(int w, int h) {
-    TImageEnVect* ed = MainForm->ImageEnWin;
-    ed->RemoveAllObjects();
-    ed->LayersClear();
-    ed->SetLayersCurrent(0);
-    MainForm->PaintLayerIndex = -1;
-    ScreenshotLike(ed->IEBitmap(), w, h);
-    AddObjects(ed, w, h);
-}
-
 void BM_SaveObjectFile(benchmark::State& state) {
-    bench::ProgramForms forms;
-    ShowShot(1920, 1080);
+    bench::Forms forms;
+    bench::ShowShot(1920, 1080, 50);
     const std::string folder = bench::ScratchFolder("bench-objects");
     const AnsiString path = (folder + "/shot.png.objects").c_str();
     TImageEnIO io(MainForm->ImageEnWin->Layers(0)->Bitmap());
@@ -111,8 +53,8 @@ void BM_SaveObjectFile(benchmark::State& state) {
 BENCHMARK(BM_SaveObjectFile)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFlattenedView(benchmark::State& state) {
-    bench::ProgramForms forms;
-    ShowShot(3840, 2160);
+    bench::Forms forms;
+    bench::ShowShot(3840, 2160, 50);
     TImageEnVideoView* ed = MainForm->ImageEnWin;
     const int layer = ed->LayersAdd();
     ed->SetLayersCurrent(0);

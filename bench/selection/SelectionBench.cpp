@@ -4,7 +4,7 @@
 
 #include "app/MainForm.h"
 #include "bench/BenchSupport.h"
-#include "bench/ProgramFormsBench.h"
+#include "bench/ProgramBenchSupport.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IELayer.h"
 #include "vector/TImageEnVideoView.h"
@@ -38,7 +38,7 @@ void Screenshot(TIEBitmap* b) {
 }
 
 void BM_AutoAdjustShrink(benchmark::State& state) {
-    bench::ProgramForms forms;
+    bench::Forms forms;
     TImageEnVideoView* view = MainForm->ImageEnWin;
     Screenshot(view->Layers(0)->Bitmap());
     view->SetSelectionBase(iesbBitmap);

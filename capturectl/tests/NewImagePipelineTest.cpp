@@ -207,12 +207,13 @@ TEST_F(NewImagePipeline, ResolutionDefaultsAndTheOpenImageIsFinishedFirst) {
     // A refused settle drops the new image and ends the capture.
     pending::ClearCalls();
     pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    MainForm->ImageEnWin->IO()->Params.PDF_Subject = "the open image's";
     auto other = Picture(7, 2, Content);
     Run(other.get(), "Webcam");
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, false, false, false, \"Webcam\", false, true, \"\"");
     EXPECT_EQ(EditorWidth(), 5);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ResetImageInfoParams"));
+    EXPECT_EQ(MainForm->ImageEnWin->IO()->Params.PDF_Subject.str(), "the open image's") << "its parameters kept";
     EXPECT_FALSE(MainForm->CaptureInProgress);
 }
 
@@ -221,12 +222,14 @@ TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
     auto b = Picture(6, 5, Content);
     MainForm->ImageEnWin->Proc()->SaveUndo();
     for (int& side : MainForm->ActiveRegion) side = 3;
+    MainForm->ImageEnWin->IO()->Params.PDF_Subject = "the old image's";
     Run(b.get(), "ObjectPicker");
+    EXPECT_TRUE(MainForm->ImageEnWin->IO()->Params.PDF_Subject.IsEmpty()) << "the old image's information is gone";
     for (int side : MainForm->ActiveRegion) EXPECT_EQ(side, 0) << "the old active region is gone";
-    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
-                      "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask"}),
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::LeaveObjectMode",
+                      "TMainForm::ResetAlphaMask"}),
               (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::LeaveObjectMode",
-                                        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetImageInfoParams",
+                                        "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask",
                                         "TMainForm::ConditionallySaveCurrentFile"}));
     TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
@@ -372,13 +375,14 @@ TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
     // A second capture while the dialog is open only refreshes its preview.
     PostCapture2Form->Show();
     pending::ClearCalls();
+    const bool modifiedBefore = MainForm->Modified;
     auto second = Picture(11, 6, Content);
     Run(second.get(), "Webcam");
     PostCapture2Form->Hide();
     EXPECT_EQ(PostCapture2Form->ImageEnView->IEBitmap()->Width(), 11);
     EXPECT_EQ(EditorWidth(), 11);
     EXPECT_FALSE(PostCaptureChoiceRunning);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetDirty"));
+    EXPECT_EQ(MainForm->Modified, modifiedBefore);
     EXPECT_TRUE(MainForm->CaptureInProgress) << "the run that opened the dialog ends the capture";
 }
 
@@ -406,7 +410,7 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
                           "TMainForm::RequestFileHighlight"})
         EXPECT_FALSE(pending::WasCalled(m)) << m;
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "false");
+    EXPECT_FALSE(MainForm->Modified);
     EXPECT_TRUE(tray_->Entry(MainForm->CoolTrayIcon)->Balloons.empty());
     EXPECT_FALSE(MainForm->CaptureInProgress);
 }
@@ -496,14 +500,14 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     MainForm->AutoCaptureCount = 3;
     auto b = Picture(8, 6, Content);
     Run(b.get(), "Webcam");
-    EXPECT_EQ(Called({"TMainForm::SetDirty", "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                       "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
                       "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}),
-              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SetDirty",
+              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                                         "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
                                         "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}));
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+    EXPECT_TRUE(MainForm->Modified) << "marked modified for the autosave";
     EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
     // The save is still a placeholder, so the new image has no file yet: the browser is asked
@@ -522,7 +526,7 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     pending::ClearCalls();
     Run(b.get(), "Webcam");
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "false");
+    EXPECT_FALSE(MainForm->Modified);
     EXPECT_FALSE(pending::WasCalled("TMainForm::ButtonCopyPathClipboardClick"));
     EXPECT_TRUE(pending::WasCalled("TMainForm::RequestFileHighlight"));
 }

@@ -6,6 +6,7 @@
 // files written here seed the object-file fuzzer.
 #include "editor/ObjectFile.h"
 #include "editor/tests/EditorFixture.h"
+#include "files/tests/FullDisk.h"
 
 #include "platform/core/Streams.h"
 #include "platform/imaging/ImageEnIO.h"
@@ -97,7 +98,7 @@ TEST_F(ObjectFile, ObjectsWithoutPaintEndWithTheTrailerAndReadBack) {
     EXPECT_EQ(Image()->GetPixels(0, 0), (TRGB{0, 255, 0})) << "the stored base image is shown";
     EXPECT_EQ(Editor()->LayersCount(), 1);
     EXPECT_TRUE(pending::WasCalled("TMainForm::FindBackgroundObject"));
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetDirty"));
+    EXPECT_FALSE(MainForm->Modified);
 }
 
 // The layer comes back with its pixels, its alpha and its blend mode; a paint flag of 5
@@ -256,14 +257,11 @@ TEST_F(ObjectFile, TheAgeRuleComparesTwoSecondSlots) {
         ASSERT_TRUE(WriteFileTimes(objects.c_str(), FILETIME(), UnixTimeToFileTime(t, 0)));
         ASSERT_TRUE(WriteFileTimes(image.c_str(), FILETIME(), UnixTimeToFileTime(c.imageSeconds, 0)));
         ShowImage(20, 10, 0x00FF00);  // the image file as the load road shows it
-        pending::ClearCalls();
+        MainForm->SetDirty(false);
         ASSERT_TRUE(MainForm->LoadObjectFile(image.c_str(), objects.c_str(), true));
         EXPECT_EQ(Image()->GetPixels(5, 8), c.storedUsed ? (TRGB{0, 0, 255}) : (TRGB{0, 255, 0}));
         EXPECT_EQ(Editor()->ObjectsCount(), 1);
-        EXPECT_EQ(pending::WasCalled("TMainForm::SetDirty"), !c.storedUsed);
-        if (!c.storedUsed) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
-        }
+        EXPECT_EQ(MainForm->Modified, !c.storedUsed) << "a newer image file counts as a change";
     }
     // Without the rule, or without the image file, the stored image is used.
     ShowImage(20, 10, 0x00FF00);
@@ -281,7 +279,7 @@ TEST_F(ObjectFile, TheAgeRuleComparesTwoSecondSlots) {
     EXPECT_EQ(Image()->GetPixels(5, 8), (TRGB{0, 255, 0}));
 }
 
-// A writer that raises half-way leaves the previous object file byte for byte, and no
+// A write that fails (the disk is full) leaves the previous object file byte for byte, and no
 // temporary file behind.
 TEST_F(ObjectFile, AFailingWriteKeepsTheOldFile) {
     ShowImage(20, 10, 0x0000FF);
@@ -292,9 +290,10 @@ TEST_F(ObjectFile, AFailingWriteKeepsTheOldFile) {
 
     AddBox(10, 2, 18, 6, clRed);
     AddPaintLayer()->Bitmap()->AlphaChannel()->FillRect(0, 0, 3, 3, 255);
-    pending::SetFailure("TMainForm::EnsureMinimumBitDepthForSave", "The disk is full");
-    EXPECT_FALSE(MainForm->SaveObjectFile(path.c_str()));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::EnsureMinimumBitDepthForSave"));
+    {
+        FullDisk full;
+        EXPECT_FALSE(MainForm->SaveObjectFile(path.c_str()));
+    }
     EXPECT_EQ(ScratchDir::Read(path), before);
     EXPECT_EQ(Editor()->LayersCurrent(), 0);
     int entries = 0;

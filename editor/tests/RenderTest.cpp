@@ -163,7 +163,7 @@ TEST_F(Render, FlatteningBurnsObjectsAndPaintIntoTheImage) {
     EXPECT_EQ(Image()->GetPixels(19, 19), kGreen);
     EXPECT_EQ(Image()->GetAlpha(3, 3), 255);
     EXPECT_EQ(Image()->GetAlpha(3, 7), 0) << "transparency stays";
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+    EXPECT_TRUE(MainForm->Modified);
     EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateObjectSelectButton"));
 }
 
@@ -273,7 +273,7 @@ TEST_F(Caption, ABottomCaptionIsFoundAndRemovedWithItsUniformBand) {
     EXPECT_EQ(Image()->Height(), 14) << "rows 0 to top - 1 stay";
     EXPECT_EQ(Image()->Width(), 30);
     EXPECT_EQ(pending::LastArguments("TMainForm::OffsetObjectsForCanvasChange"), "0, 0, 0, -5, true, true, true");
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "true");
+    EXPECT_TRUE(MainForm->Modified);
     EXPECT_EQ(MainForm->FindCaptionObject(), -1);
     EXPECT_FALSE(MainForm->RemoveCaptionObject(-1));
 

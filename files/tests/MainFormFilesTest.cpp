@@ -218,7 +218,7 @@ TEST_F(MainFormFiles, BlankImageOnASmallView) {
     EXPECT_EQ(MainForm->CurrentFile.str(), "");
     EXPECT_EQ(MainForm->DocumentKind, 0);
     EXPECT_EQ(MainForm->NameEdit->Text().str(), "");
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetDirty"), "false");
+    EXPECT_FALSE(MainForm->Modified);
     EXPECT_EQ(MainForm->ImageEnWin->ObjectsCount(), 0);
     EXPECT_EQ(MainForm->ImageEnWin->LayersCount(), 1);
     EXPECT_EQ(MainForm->PaintLayerIndex, -1);

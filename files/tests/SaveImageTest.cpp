@@ -3,6 +3,7 @@
 // that throws leaving the editor usable.
 #include "app/OptionsForm.h"
 #include "editor/tests/EditorFixture.h"
+#include "files/tests/FullDisk.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/CheckBox.h"
@@ -92,20 +93,30 @@ TEST_F(SaveImage, TheCommentGoesIntoTheFile) {
     EXPECT_EQ(io.Params.EXIF_ImageDescription.str(), "memo text");
 }
 
-// Any exception inside the write, of the class library or not, is reported and the editor
-// comes back.
+// Any exception inside the write, of the class library (a full disk) or not, is reported and
+// the editor comes back.
 TEST_F(SaveImage, AThrowingWriteIsReportedAndLeavesTheEditorUsable) {
     for (bool classLibrary : {true, false}) {
-        pending::SetFailure("TMainForm::EnsureMinimumBitDepthForSave", "The disk is full", classLibrary);
         uitest::ScriptMessageBoxes({mrOk});
         const std::string path = dir_.File("fail.png");
-        EXPECT_FALSE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+        if (classLibrary) {
+            FullDisk full;
+            EXPECT_FALSE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+        } else {
+            // Raised inside the guard by the Save Copy As prompt.
+            pending::SetFailure("TMainForm::PromptSaveAsFilename", "The codec ran out of memory", false);
+            EXPECT_FALSE(MainForm->SaveImageToFile(path.c_str(), true, false, false, false, false));
+        }
         EXPECT_FALSE(MainForm->SavingImage);
         EXPECT_TRUE(Editor()->Enabled());
         EXPECT_TRUE(MainForm->LastSavedFile.IsEmpty());
         EXPECT_FALSE(std::filesystem::exists(path));
         ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
-        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(), "ERROR Saving file: The disk is full");
+        const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+        if (classLibrary)
+            EXPECT_EQ(text.rfind("ERROR Saving file: ", 0), 0u) << text;
+        else
+            EXPECT_EQ(text, "ERROR Saving file: The codec ran out of memory");
         pending::Reset();
     }
 }

@@ -211,10 +211,13 @@ void TIEBitmap::RemoveAlphaChannel(bool merge, int32_t background)
 void TIEBitmap::SyncFull()
 {
     Full = true;
-    for (int y = 0; y < Height() && Full; ++y) {
+    const int w = Width(), h = Height();
+    for (int y = 0; y < h && Full; ++y) {
+        // One AND over the row: a loop the compiler runs many bytes at a time.
         const uint8_t* p = Scanline(y);
-        for (int x = 0; x < Width(); ++x)
-            if (p[x] != 255) { Full = false; break; }
+        uint8_t all = 255;
+        for (int x = 0; x < w; ++x) all &= p[x];
+        Full = all == 255;
     }
 }
 

@@ -45,10 +45,13 @@ bool IEHasTransparency(const TIEBitmap& bitmap)
 {
     const TIEBitmap* a = bitmap.AlphaChannelOrNull();
     if (!a) return false;
-    for (int y = 0; y < a->Height(); ++y) {
+    const int w = a->Width(), h = a->Height();
+    for (int y = 0; y < h; ++y) {
+        // One AND over the row: a loop the compiler runs many bytes at a time.
         const uint8_t* p = a->Scanline(y);
-        for (int x = 0; x < a->Width(); ++x)
-            if (p[x] != 255) return true;
+        uint8_t all = 255;
+        for (int x = 0; x < w; ++x) all &= p[x];
+        if (all != 255) return true;
     }
     return false;
 }

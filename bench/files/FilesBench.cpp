@@ -1,0 +1,90 @@
+// Writing and loading a 1920 x 1080 screenshot-like PNG, each as a ratio ("ratio") to the bare
+// image-file road timed in the same iterations:
+// - SaveImageToFile with no objects against TImageEnIO::SaveToFile of the same pixels at the
+//   same compression (goal below 1.2: the render, the comment and the object-file check must
+//   cost little); with 20 objects (reported: the objects are drawn in and the object file is
+//   written besides);
+// - LoadAnImageFile of that PNG with its object file against the bare PNG load plus
+//   LoadObjectFile (goal below 1.2).
+
+#include "app/MainForm.h"
+#include "bench/BenchSupport.h"
+#include "bench/ProgramBenchSupport.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/ImageEnView.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The compression the writer takes from the slider, for the bare save.
+int SliderPngCompression() {
+    TImageEnView scratch(nullptr);
+    MainForm->ApplyCompressionSettings(&scratch, -1);
+    return scratch.IO()->Params.PNG_Compression;
+}
+
+void BM_SaveImageToFile(benchmark::State& state) {
+    bench::Forms forms;
+    bench::ShowShot(1920, 1080, int(state.range(0)));
+    const std::string folder = bench::ScratchFolder("bench-files");
+    const AnsiString path = (folder + "/shot.png").c_str(), bare = (folder + "/bare.png").c_str();
+    TIEBitmap pixels;
+    pixels.Assign(MainForm->ImageEnWin->IEBitmap());
+    TImageEnIO io(&pixels);
+    io.Params.PNG_Compression = SliderPngCompression();
+    // Once untimed: the first write pays for what the program sets up on first use.
+    io.SaveToFile(bare);
+    MainForm->SaveImageToFile(path, false, false, false, false, false);
+    double base = 0, work = 0;
+    for (auto _ : state) {
+        base += bench::Seconds([&] { io.SaveToFile(bare); });
+        work += bench::Seconds([&] {
+            if (!MainForm->SaveImageToFile(path, false, false, false, false, false))
+                state.SkipWithError("the image was not written");
+        });
+    }
+    state.counters["ratio"] = base > 0 ? work / base : 0;
+    state.counters["ms_per_save"] = state.iterations() ? work * 1000 / double(state.iterations()) : 0;
+    state.counters["bare_ms"] = state.iterations() ? base * 1000 / double(state.iterations()) : 0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveImageToFile)->Arg(0)->Arg(20)->ArgName("objects")->Unit(benchmark::kMillisecond);
+
+void BM_LoadAnImageFile(benchmark::State& state) {
+    bench::Forms forms;
+    MainForm->Initialized = true;
+    bench::ShowShot(1920, 1080, 20);
+    const std::string folder = bench::ScratchFolder("bench-files");
+    const AnsiString path = (folder + "/shot.png").c_str(), objects = path + ".objects";
+    if (!MainForm->SaveImageToFile(path, false, false, false, false, false) || !std::filesystem::exists(objects.str())) {
+        state.SkipWithError("the image and its object file were not written");
+        return;
+    }
+    TIEBitmap pixels;
+    TImageEnIO io(&pixels);
+    MainForm->LoadAnImageFile(path, true);
+    double base = 0, work = 0;
+    for (auto _ : state) {
+        base += bench::Seconds([&] {
+            if (!io.LoadFromFile(path) || !MainForm->LoadObjectFile(path, objects, true))
+                state.SkipWithError("the bare load failed");
+        });
+        work += bench::Seconds([&] {
+            if (!MainForm->LoadAnImageFile(path, true) || MainForm->ImageEnWin->ObjectsCount() != 20)
+                state.SkipWithError("the file was not loaded with its objects");
+        });
+    }
+    state.counters["ratio"] = base > 0 ? work / base : 0;
+    state.counters["ms_per_load"] = state.iterations() ? work * 1000 / double(state.iterations()) : 0;
+    state.counters["bare_ms"] = state.iterations() ? base * 1000 / double(state.iterations()) : 0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadAnImageFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "app/CommandMap.h"
+#include "app/MainForm.h"
+
+void RegisterFilesCommands(TCommandRegistry& r) {
+    r.Add("TBItemSaveRegionAsFileClick", &TMainForm::TBItemSaveRegionAsFileClick);
+}

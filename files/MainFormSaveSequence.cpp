@@ -1,0 +1,304 @@
+// The save gate: whether the open image needs saving, under which name, the question, and
+// then a rename on disk (only the name changed) or a new write, the object file carried along.
+// Nothing is removed before its replacement is complete, and no move ever replaces a file.
+#include "app/MainForm.h"
+
+#include "app/OptionsForm.h"
+#include "app/SplitCommandLine.h"
+#include "editor/SaveOverwriteForm.h"
+#include "files/SaveCallers.h"
+#include "platform/core/StrUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/ui/AcCheckBox.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/RadioGroup.h"
+#include "util/Hxutils.h"
+#include "util/Hxutils_mini.h"
+
+#include <unistd.h>
+
+namespace {
+
+enum TQuestionChoice { qcAbandon = 0, qcCancel = 1, qcNewVersion = 2, qcOverwrite = 3 };
+
+bool IsTypedImageExtension(const AnsiString& ext) {
+    for (const char* known : {"jpg", "png", "gif", "tiff", "tif", "pcx", "bmp", "pdf"})
+        if (ext == known) return true;
+    return false;
+}
+
+// Folder and file-name parts, each trimmed, name the same file.
+bool SameFileParts(const AnsiString& a, const AnsiString& b) {
+    return ExtractFilePath(a).Trim() == ExtractFilePath(b).Trim() &&
+           ExtractFileName(a).Trim() == ExtractFileName(b).Trim();
+}
+
+AnsiString LowerExtension(const AnsiString& path) { return ExtractFileExt(path).LowerCase(); }
+
+AnsiString ObjectFileOf(const AnsiString& image) { return image + ".objects"; }
+
+// A hidden name beside the target that no image mask matches, for a write that must be
+// complete before the file it replaces goes.
+AnsiString HiddenTemporaryFor(const AnsiString& target) {
+    const AnsiString stem = ExtractFilePath(target) + "." + ExtractFileName(target) + "." + IntToStr(int(getpid()));
+    for (int i = 0;; ++i) {
+        const AnsiString candidate = stem + "." + IntToStr(i) + ".tmp";
+        if (!HX_FileExists(candidate) && !HX_FileExists(ObjectFileOf(candidate))) return candidate;
+    }
+}
+
+}  // namespace
+
+bool TMainForm::ConditionallySaveCurrentFile(const TSaveCallerRow& row, const AnsiString& source,
+                                             const AnsiString& targetName) {
+    return ConditionallySaveCurrentFile(row.CountPendingSave, row.ExplicitSave, row.PlainImage, row.ForceNewName,
+                                        source, row.KeepOldFile, row.AdoptSavedFile, targetName);
+}
+
+bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage,
+                                             bool forceNewName, const AnsiString& source, bool keepOldFile,
+                                             bool adoptSavedFile, const AnsiString& targetName) {
+    if (SaveGateStandIn)
+        return SaveGateStandIn(countPendingSave, explicitSave, plainImage, forceNewName, source, keepOldFile,
+                               adoptSavedFile, targetName);
+    if (!Modified && !(countPendingSave && PendingSave)) return true;
+    if (ReportIfNoImage(true)) {
+        SetDirty(false);
+        return false;
+    }
+
+    TOptionsForm* o = OptionsForm;
+    const bool recycle = UseRecycleBinForDelete();
+    const int saveMode = o->SaveRadioGroup->ItemIndex();
+    bool versionIfSame = false, askAnyway = false;
+    AnsiString ext = CurrentExt;
+    const bool uniquify = o->acCheckBoxAutoSequenceNewFilenames->Checked() || !CurrentFile.IsEmpty();
+    if (!Modified && PendingSave) explicitSave = true;
+    if ((saveMode == 2 && !explicitSave) || forceNewName) versionIfSame = true;
+    BrowserSelectLoads = false;
+    EndObjectTextEdit();
+    if (CurrentFolder.IsEmpty()) {
+        CurrentFolder = GetScreenshotPath();
+    } else {
+        std::string folder = CurrentFolder.str();
+        HX_AddTrailingBackslash(folder);
+        CurrentFolder = folder;
+    }
+
+    // An image extension typed into the name chooses the format.
+    const AnsiString typed = targetName.IsEmpty() ? NameEdit->Text() : targetName;
+    AnsiString typedFolder, typedName, typedExt, arguments;
+    SplitCommandLineExecutable(typed, typedFolder, typedName, typedExt, arguments);
+    if (!typedExt.IsEmpty()) {
+        const AnsiString lower = typedExt.LowerCase();
+        if (IsTypedImageExtension(lower)) {
+            ext = lower;
+            if (targetName.IsEmpty()) {
+                const AnsiString trimmed = typed.Trim();
+                SetNameEditText(trimmed.SubString(1, trimmed.Length() - typedExt.Length() - 1).Trim());
+            }
+        }
+    }
+    if (ext.IsEmpty()) ext = GetDefaultImageExtension(source);
+    if (IsVideoDocument() || IsVideoFileName("DUMMY." + ext)) {
+        keepOldFile = versionIfSame = askAnyway = true;
+        ext = AdjustSaveExtension(ext);
+    }
+
+    AnsiString bare;
+    // The name edit's form (the open file may get a version name), or the explicit name's.
+    auto buildTarget = [&](bool fromNameEdit) {
+        const AnsiString stem =
+            fromNameEdit
+                ? BuildUniqueFilename(CurrentFolder, CurrentFile, versionIfSame, uniquify, bare, "_ver", false, source,
+                                      "", ext)
+                : BuildUniqueFilename(CurrentFolder, "", true, true, bare, "", false, source, targetName, ext);
+        // Every number taken: no name, so nothing is written.
+        if (stem.IsEmpty()) return AnsiString();
+        return ext.IsEmpty() ? stem : stem + "." + ext;
+    };
+    AnsiString target = buildTarget(targetName.IsEmpty());
+    if (!targetName.IsEmpty()) versionIfSame = true;
+    bool ok = !target.IsEmpty();
+
+    if (ok) {
+        const bool exists = HX_FileExists(target);
+        bool sameFile = false;
+        if (!exists && !CurrentFile.IsEmpty() && SameFileParts(target, CurrentFile) && HX_FileExists(CurrentFile)) {
+            target = CurrentFile;
+            sameFile = true;
+        }
+
+        if (saveMode == 0 && (exists || sameFile || askAnyway) && !explicitSave) {
+            SaveOverwriteForm->SaveOverwriteMemo->SetText(
+                ((exists || sameFile) ? "Save changes to '" : "Do you want to save the current image to '") + bare +
+                "' ? \r\n\r\n" + target);
+            int choice = qcNewVersion;
+            if (!ForcedQuit) {
+                ShowMainFormIfMinimizedOrNonForeground();
+                SaveOverwriteForm->Execute();
+                choice = SaveOverwriteForm->OverwriteRadioGroup->ItemIndex();
+            }
+            if (choice == qcNewVersion) {
+                versionIfSame = keepOldFile = true;
+                target = buildTarget(true);
+                ok = !target.IsEmpty();
+            } else if (choice == qcAbandon) {
+                BrowserSelectLoads = true;
+                SetDirty(false);
+                return true;
+            } else if (choice != qcOverwrite) {
+                BrowserSelectLoads = true;
+                return false;
+            }
+        }
+    }
+
+    if (ok) {
+        AnsiString memo = GetFileMemoText();
+        const int replaced = ReplaceTemplateField(memo, "%filename%", bare, false) + ClearNumberingFields(memo);
+        if (replaced > 0) SetFileMemoText(memo);
+        if (targetName.IsEmpty() && adoptSavedFile) SetNameEditText(bare);
+        ok = WriteSaveTarget(target, ext, plainImage, keepOldFile, versionIfSame, adoptSavedFile, recycle);
+    }
+
+    if (ok) {
+        HX_GetFileWriteTime(CurrentFile.str(), CurrentFileTime);
+        SetStatusText("Saved " + ExtractFileName(target), 0);
+        SetDirty(false);
+        MemoTyped = false;
+        BrowserSelectLoads = true;
+        return true;
+    }
+    ShowMainFormIfMinimizedOrNonForeground();
+    if (!IsQuitRequested())
+        MessageBox(Handle(),
+                   ("Error saving file '" + target +
+                    "'.\r\n\r\n Filename or path may be too long or on missing drive letter, etc.\r\n\r\n Change "
+                    "filename below or use File->Save As menu to specify filename, or File->Discard File to skip "
+                    "saving this file.")
+                       .c_str(),
+                   "PICTAVO - ERROR SAVING FILE", MB_OK | MB_ICONERROR);
+    // A failed save must not leave the browser unable to open files.
+    BrowserSelectLoads = true;
+    return false;
+}
+
+bool TMainForm::WriteSaveTarget(const AnsiString& target, const AnsiString& ext, bool plainImage, bool keepOldFile,
+                                bool versionIfSame, bool adoptSavedFile, bool recycle) {
+    TOptionsForm* o = OptionsForm;
+    if (CurrentFile.IsEmpty() || !HX_FileExists(CurrentFile)) {
+        const bool ok = SaveImageToFile(target, false, plainImage, false, false, false);
+        // A failed write adopts nothing: the open file must not name a file that is not there.
+        if (ok && adoptSavedFile) {
+            CurrentFile = target;
+            UpdateWindowCaption();
+            CurrentExt = ext;
+        }
+        return ok;
+    }
+
+    bool preserveDate = o->CheckBoxAlwaysPreserveDate->Checked();
+    TFileTimes times;
+    if (preserveDate) preserveDate = HX_GetFileTimes(CurrentFile.str(), times);
+
+    if (target == CurrentFile) {
+        const bool ok = SaveImageToFile(target, false, plainImage, false, false, false);
+        if (ok && preserveDate) HX_SetFileTimes(target.str(), times);
+        return ok;
+    }
+
+    const bool replacesTarget = HX_FileExists(target) && !versionIfSame;
+    const bool rename = !versionIfSame && LowerExtension(target) == LowerExtension(CurrentFile) &&
+                        !(Modified && !NameOnlyChange) && !plainImage;
+    bool ok;
+    if (rename) {
+        if (replacesTarget) Hxb_DeleteFileOrRecycle(target, recycle);
+        ok = MoveImageWithObjectFile(CurrentFile, target);
+    } else {
+        const bool removeOld = o->CheckBoxChangeFilenameAlwaysRenames->Checked() && !keepOldFile && !versionIfSame;
+        if (!removeOld) preserveDate = false;
+        ok = replacesTarget ? ReplaceByNewWrite(target, plainImage, recycle)
+                            : SaveImageToFile(target, false, plainImage, false, false, false);
+        if (ok && removeOld) {
+            if (HX_FileExists(CurrentFile) && CurrentFile != target) Hxb_DeleteFileOrRecycle(CurrentFile, recycle);
+            if (HX_FileExists(ObjectFileOf(CurrentFile))) Hxb_DeleteFileOrRecycle(ObjectFileOf(CurrentFile), recycle);
+        }
+    }
+    if (!ok) return false;
+    if (preserveDate) HX_SetFileTimes(target.str(), times);
+
+    if (IsVideoDocument()) {
+        if (!LoadingFile) {
+            SetDirty(false);
+            if (adoptSavedFile) {
+                StopVideoPlayback();
+                CurrentFile = target;
+                CurrentExt = ext;
+                UpdateWindowCaption();
+                DocumentKind = 1;
+                UpdateVideoControlsVisibility();
+                SetDirty(false);
+                RequestFileHighlight_Select(target, true);
+            }
+        }
+    } else if (adoptSavedFile) {
+        CurrentFile = target;
+        CurrentExt = ext;
+        UpdateWindowCaption();
+        SetDirty(false);
+        RequestFileHighlight_Select(target, true);
+    }
+    return true;
+}
+
+bool TMainForm::MoveImageWithObjectFile(const AnsiString& from, const AnsiString& to) {
+    // An object file at the new name whose image is gone would refuse the move of ours, or
+    // dress the renamed image in someone else's annotations.
+    const AnsiString toObjects = ObjectFileOf(to);
+    if (HX_FileExists(toObjects) && !HX_FileExists(to)) Hxb_DeleteFileOrRecycle(toObjects, true);
+    if (!Hxb_RenameFile(from, to)) return false;
+    const AnsiString fromObjects = ObjectFileOf(from);
+    if (!HX_FileExists(fromObjects) || Hxb_RenameFile(fromObjects, toObjects)) return true;
+    // The image must not travel without its annotations.
+    Hxb_RenameFile(to, from);
+    return false;
+}
+
+bool TMainForm::ReplaceByNewWrite(const AnsiString& target, bool plainImage, bool recycle) {
+    const AnsiString temporary = HiddenTemporaryFor(target);
+    const AnsiString temporaryObjects = ObjectFileOf(temporary), targetObjects = ObjectFileOf(target);
+    if (!WriteImageFile(temporary, target, false, plainImage, false, false, false)) {
+        HX_DeleteFile(temporary.str());
+        HX_DeleteFile(temporaryObjects.str());
+        return false;
+    }
+    Hxb_DeleteFileOrRecycle(target, recycle);
+    Hxb_DeleteFileOrRecycle(targetObjects, recycle);
+    bool ok = Hxb_RenameFile(temporary, target);
+    if (ok && HX_FileExists(temporaryObjects)) ok = Hxb_RenameFile(temporaryObjects, targetObjects);
+    if (!ok) {
+        HX_DeleteFile(temporary.str());
+        HX_DeleteFile(temporaryObjects.str());
+        return false;
+    }
+    LastSavedFile = target;
+    UpdateFileSizeText(target);
+    return true;
+}
+
+void TMainForm::RefreshDirtyStateBeforeSave(bool markVideo) {
+    if (CurrentFile.IsEmpty()) return;
+    if (markVideo && IsVideoDocument()) SetDirty(true);
+}
+
+void TMainForm::ShowMainFormIfMinimizedOrNonForeground() {
+    if (IsMainWindowHidden() || WindowState() == wsMinimized)
+        RestoreMainWindow(true);
+    else
+        desktop::Desktop::Current().SetForegroundWindow(Handle());
+}

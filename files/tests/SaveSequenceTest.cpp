@@ -1,0 +1,441 @@
+// The save gate on real files: each caller's row, renames that carry the object file, typed
+// extensions, the save options and the question (answered without showing it), video
+// documents, preserved dates, and failures that leave every file as it was.
+#include "app/OptionsForm.h"
+#include "editor/SaveOverwriteForm.h"
+#include "editor/tests/EditorFixture.h"
+#include "files/SaveCallers.h"
+#include "files/tests/FullDisk.h"
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/system/FileTime.h"
+#include "platform/system/Trash.h"
+#include "platform/ui/AcCheckBox.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+extern AnsiString PendingAdjustedSaveExtension;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr TRGB kRedPixel{0, 0, 255}, kLimePixel{0, 255, 0};  // blue, green, red
+enum { kAsk = 0, kAutoSave = 1, kRenameEachSave = 2 };
+enum { kAbandon = 0, kCancel = 1, kNewVersion = 2, kOverwrite = 3 };
+
+class SaveSequence : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        MainForm->SaveGateStandIn = nullptr;
+        SaveOverwriteForm->AnswerWithoutShowing = kCancel;
+        OptionsForm->SaveRadioGroup->SetItemIndex(kAutoSave);
+        folder_ = dir_.Path() + "/";
+        MainForm->CurrentFolder = folder_.c_str();
+        ShowImage(12, 8, 0x0000FF);
+    }
+    void TearDown() override {
+        PendingAdjustedSaveExtension = "";
+        EditorTest::TearDown();
+    }
+    std::string F(const std::string& name) const { return folder_ + name; }
+    // name.ext written by the writer (with an object file when asked) and open, unchanged.
+    std::string Open(const std::string& name, const std::string& ext, bool objects = false) {
+        if (objects) AddBox(1, 1, 5, 5, clBlue);
+        const std::string path = F(name + "." + ext);
+        EXPECT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+        MainForm->CurrentFile = path.c_str();
+        MainForm->CurrentExt = ext.c_str();
+        MainForm->SetNameEditText(name.c_str());
+        MainForm->SetDirty(false);
+        return path;
+    }
+    // A capture not yet written, named in NameEdit.
+    void NewCapture(const std::string& name) {
+        MainForm->CurrentFile = "";
+        MainForm->CurrentExt = "png";
+        MainForm->SetNameEditText(name.c_str());
+        MainForm->SetDirty(true);
+    }
+    bool Save(const TSaveCallerRow& row) { return MainForm->ConditionallySaveCurrentFile(row); }
+    static bool InTrash(const std::string& name) { return fs::exists(GetTrashFolder().str() + "/files/" + name); }
+    static TRGB PixelOf(const std::string& path, int x, int y) {
+        TIEBitmap bitmap;
+        TImageEnIO io(&bitmap);
+        EXPECT_TRUE(io.LoadFromFile(path.c_str())) << path;
+        return bitmap.GetPixels(x, y);
+    }
+    int Asked() const { return SaveOverwriteForm->Executions; }
+
+    std::string folder_;
+};
+
+// Every caller's row against an open, modified file saved without a question, and against a
+// file that only waits to be saved (PendingSave alone).
+TEST_F(SaveSequence, EachCallersRow) {
+    for (const TSaveCallerRow& row : savecallers::kRows) {
+        SCOPED_TRACE(row.Caller);
+        fs::remove_all(dir_.Path());
+        fs::create_directories(dir_.Path());
+        ShowImage(12, 8, 0x0000FF);
+        const int box = AddBox(0, 0, 11, 7, clLime);
+        Editor()->SetObjBrushColor(box, clLime);
+        Editor()->SetObjBrushStyle(box, bsSolid);
+        const std::string shot = Open("shot", "png");
+        MainForm->SetDirty(true);
+        ASSERT_TRUE(Save(row));
+        const std::string written = row.ForceNewName ? F("shot_ver001.png") : shot;
+        ASSERT_TRUE(fs::exists(written));
+        EXPECT_EQ(PixelOf(written, 6, 4), row.PlainImage ? kRedPixel : kLimePixel);
+        EXPECT_TRUE(fs::exists(written + ".objects"));
+        EXPECT_EQ(MainForm->CurrentFile.str(), row.AdoptSavedFile ? written : shot);
+        EXPECT_FALSE(MainForm->Modified || MainForm->PendingSave);
+        EXPECT_TRUE(MainForm->BrowserSelectLoads);
+
+        // Waiting only: saved by the rows that count it, as an explicit save.
+        OptionsForm->SaveRadioGroup->SetItemIndex(kRenameEachSave);
+        MainForm->CurrentFile = shot.c_str();
+        MainForm->Modified = false;
+        MainForm->PendingSave = true;
+        const auto before = fs::last_write_time(shot);
+        fs::last_write_time(shot, before - std::chrono::hours(1));
+        ASSERT_TRUE(Save(row));
+        EXPECT_EQ(fs::last_write_time(shot) != before - std::chrono::hours(1), row.CountPendingSave && !row.ForceNewName);
+        EXPECT_EQ(MainForm->PendingSave, !row.CountPendingSave);
+        OptionsForm->SaveRadioGroup->SetItemIndex(kAutoSave);
+    }
+    EXPECT_EQ(Asked(), 0);
+}
+
+// A name changed in NameEdit alone moves the image (the same bytes) and its object file;
+// an object file left at the new name by an earlier fault goes to the trash first.
+TEST_F(SaveSequence, ANameOnlyChangeRenames) {
+    const std::string old = Open("before", "png", true);
+    const std::string image = ScratchDir::Read(old), objects = ScratchDir::Read(old + ".objects");
+    ScratchDir::Write(F("after.png.objects"), "left by a fault");
+    MainForm->SetDirty(true);
+    MainForm->NameOnlyChange = true;
+    MainForm->SetNameEditText("after");
+    ASSERT_TRUE(Save(savecallers::FinishOpenFile));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(old + ".objects"));
+    EXPECT_EQ(ScratchDir::Read(F("after.png")), image);
+    EXPECT_EQ(ScratchDir::Read(F("after.png.objects")), objects);
+    EXPECT_TRUE(InTrash("after.png.objects"));
+    EXPECT_EQ(MainForm->CurrentFile.str(), F("after.png"));
+    EXPECT_FALSE(MainForm->Modified);
+}
+
+// The object file's move fails (a folder holds its name): the image goes back, nothing is
+// lost, and the save reports its failure.
+TEST_F(SaveSequence, AFailedObjectFileMovePutsTheImageBack) {
+    const std::string old = Open("kept", "png", true);
+    fs::create_directory(F("moved.png.objects"));
+    MainForm->SetDirty(true);
+    MainForm->NameOnlyChange = true;
+    MainForm->SetNameEditText("moved");
+    uitest::ScriptMessageBoxes({mrOk});
+    EXPECT_FALSE(Save(savecallers::FinishOpenFile));
+    EXPECT_TRUE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(old + ".objects"));
+    EXPECT_FALSE(fs::exists(F("moved.png")));
+    EXPECT_EQ(MainForm->CurrentFile.str(), old);
+    EXPECT_TRUE(MainForm->Modified);
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Caption.str(), "PICTAVO - ERROR SAVING FILE");
+}
+
+// "jpg" typed over a PNG writes a JPEG; the PNG and its object file stay, or with the
+// option go to the trash once the JPEG is complete.
+TEST_F(SaveSequence, ATypedExtensionWritesTheNewType) {
+    for (bool alwaysRenames : {false, true}) {
+        SCOPED_TRACE(alwaysRenames);
+        const std::string name = alwaysRenames ? "typed2" : "typed1";
+        OptionsForm->CheckBoxChangeFilenameAlwaysRenames->SetChecked(alwaysRenames);
+        const std::string png = Open(name, "png", true);
+        MainForm->SetDirty(true);
+        MainForm->SetNameEditText((name + ".JPG").c_str());
+        ASSERT_TRUE(Save(savecallers::FinishOpenFile));
+        EXPECT_EQ(TImageEnIO::FindFileFormat(F(name + ".jpg").c_str()), ioJPEG);
+        EXPECT_TRUE(fs::exists(F(name + ".jpg.objects")));
+        EXPECT_EQ(MainForm->NameEdit->Text().str(), name);
+        EXPECT_EQ(MainForm->CurrentFile.str(), F(name + ".jpg"));
+        EXPECT_EQ(fs::exists(png), !alwaysRenames);
+        EXPECT_EQ(fs::exists(png + ".objects"), !alwaysRenames);
+        EXPECT_EQ(InTrash(name + ".png"), alwaysRenames);
+        EXPECT_EQ(InTrash(name + ".png.objects"), alwaysRenames);
+    }
+}
+
+// "Rename each save" writes a version beside the open file unless the save is explicit;
+// "Auto save" never asks; a forced quit takes a new version without asking.
+TEST_F(SaveSequence, TheSaveOptionChoosesTheTarget) {
+    struct Case {
+        const char* name;
+        int option;
+        bool explicitSave, forcedQuit;
+        const char* written;
+        int asked;
+    } cases[] = {
+        {"rename each save", kRenameEachSave, false, false, "shot_ver001.png", 0},
+        {"rename each save, explicit", kRenameEachSave, true, false, "shot.png", 0},
+        {"auto save", kAutoSave, false, false, "shot.png", 0},
+        {"ask during a forced quit", kAsk, false, true, "shot_ver001.png", 0},
+        {"ask, overwrite", kAsk, false, false, "shot.png", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.Path());
+        fs::create_directories(dir_.Path());
+        const std::string shot = Open("shot", "png");
+        fs::last_write_time(shot, fs::last_write_time(shot) - std::chrono::hours(1));
+        const auto old = fs::last_write_time(shot);
+        OptionsForm->SaveRadioGroup->SetItemIndex(c.option);
+        MainForm->ForcedQuit = c.forcedQuit;
+        SaveOverwriteForm->AnswerWithoutShowing = kOverwrite;
+        SaveOverwriteForm->Executions = 0;
+        MainForm->SetDirty(true);
+        ASSERT_TRUE(Save(c.explicitSave ? savecallers::SaveChangesNow : savecallers::FinishOpenFile));
+        MainForm->ForcedQuit = false;
+        EXPECT_EQ(Asked(), c.asked);
+        EXPECT_EQ(MainForm->CurrentFile.str(), F(c.written));
+        EXPECT_EQ(fs::last_write_time(shot) == old, std::string(c.written) != "shot.png");
+        if (c.asked) {
+            EXPECT_EQ(SaveOverwriteForm->SaveOverwriteMemo->Text().str(), "Save changes to 'shot' ? \r\n\r\n" + shot);
+        }
+    }
+}
+
+// Abandon clears the marks and goes on; cancel stops; neither writes. A new version chosen
+// in the question keeps the old file.
+TEST_F(SaveSequence, TheAnswersOfTheQuestion) {
+    OptionsForm->SaveRadioGroup->SetItemIndex(kAsk);
+    const std::string shot = Open("shot", "png");
+    const std::string bytes = ScratchDir::Read(shot);
+    ShowImage(12, 8, 0x00FF00);
+    for (int answer : {kCancel, kAbandon}) {
+        MainForm->SetDirty(true);
+        SaveOverwriteForm->AnswerWithoutShowing = answer;
+        EXPECT_EQ(Save(savecallers::LoadAnotherFile), answer == kAbandon);
+        EXPECT_EQ(MainForm->Modified, answer == kCancel);
+        EXPECT_TRUE(MainForm->BrowserSelectLoads);
+        EXPECT_EQ(ScratchDir::Read(shot), bytes);
+    }
+    MainForm->SetDirty(true);
+    SaveOverwriteForm->AnswerWithoutShowing = kNewVersion;
+    ASSERT_TRUE(Save(savecallers::LoadAnotherFile));
+    EXPECT_EQ(ScratchDir::Read(shot), bytes);
+    EXPECT_EQ(PixelOf(F("shot_ver001.png"), 0, 0), kLimePixel);
+    EXPECT_EQ(MainForm->CurrentFile.str(), F("shot_ver001.png"));
+}
+
+// Without automatic numbering a new capture whose name exists overwrites that file, after
+// the question or at once without it.
+TEST_F(SaveSequence, WithoutNumberingANewCaptureOverwrites) {
+    OptionsForm->acCheckBoxAutoSequenceNewFilenames->SetChecked(false);
+    for (int option : {kAsk, kAutoSave}) {
+        SCOPED_TRACE(option);
+        ScratchDir::Write(F("taken.png"), "an older file");
+        OptionsForm->SaveRadioGroup->SetItemIndex(option);
+        SaveOverwriteForm->AnswerWithoutShowing = kOverwrite;
+        SaveOverwriteForm->Executions = 0;
+        NewCapture("taken");
+        ASSERT_TRUE(Save(savecallers::BeforeCapture));
+        EXPECT_EQ(Asked(), option == kAsk ? 1 : 0);
+        EXPECT_EQ(TImageEnIO::FindFileFormat(F("taken.png").c_str()), ioPNG);
+        EXPECT_EQ(MainForm->CurrentFile.str(), F("taken.png"));
+    }
+}
+
+// A video document is saved as a new still image beside the video, after its own question,
+// and becomes that image.
+TEST_F(SaveSequence, AVideoDocumentBecomesAStillImage) {
+    OptionsForm->SaveRadioGroup->SetItemIndex(kAsk);
+    ScratchDir::Write(F("clip.mp4"), "a video");
+    MainForm->CurrentFile = F("clip.mp4").c_str();
+    MainForm->CurrentExt = "mp4";
+    MainForm->DocumentKind = 2;
+    MainForm->SetNameEditText("clip");
+    PendingAdjustedSaveExtension = "png";
+    SaveOverwriteForm->AnswerWithoutShowing = kOverwrite;
+    MainForm->RefreshDirtyStateBeforeSave(true);
+    EXPECT_TRUE(MainForm->Modified) << "the frame shown counts as a change";
+    ASSERT_TRUE(Save(savecallers::LoadAnotherFile));
+    EXPECT_EQ(SaveOverwriteForm->SaveOverwriteMemo->Text().str(),
+              "Do you want to save the current image to 'clip' ? \r\n\r\n" + F("clip.png"));
+    EXPECT_EQ(ScratchDir::Read(F("clip.mp4")), "a video");
+    EXPECT_EQ(TImageEnIO::FindFileFormat(F("clip.png").c_str()), ioPNG);
+    EXPECT_EQ(MainForm->CurrentFile.str(), F("clip.png"));
+    EXPECT_EQ(MainForm->CurrentExt.str(), "png");
+    EXPECT_EQ(MainForm->DocumentKind, 1);
+    EXPECT_FALSE(MainForm->Modified);
+}
+
+// With the option, an overwrite keeps the file's dates; a new version does not take them.
+TEST_F(SaveSequence, PreservedDates) {
+    OptionsForm->CheckBoxAlwaysPreserveDate->SetChecked(true);
+    const std::string shot = Open("dated", "png");
+    const FILETIME past = UnixTimeToFileTime(1000000000, 0);
+    ASSERT_TRUE(WriteFileTimes(shot.c_str(), past, past));
+    MainForm->SetDirty(true);
+    ASSERT_TRUE(Save(savecallers::SaveChangesNow));
+    TFileTimes times;
+    ASSERT_TRUE(ReadFileTimes(shot.c_str(), times));
+    EXPECT_EQ(FileTimeToUInt64(times.LastWrite), FileTimeToUInt64(past));
+    EXPECT_EQ(FileTimeToUInt64(times.LastAccess), FileTimeToUInt64(past));
+
+    MainForm->SetDirty(true);
+    ASSERT_TRUE(Save(savecallers::SaveNewVersion));
+    ASSERT_TRUE(ReadFileTimes(F("dated_ver001.png").c_str(), times));
+    EXPECT_NE(FileTimeToUInt64(times.LastWrite), FileTimeToUInt64(past));
+}
+
+// A write that fails keeps the old file, its object file and the document's marks, says so,
+// and lets the browser open files again.
+TEST_F(SaveSequence, AFailedWriteLosesNothing) {
+    OptionsForm->CheckBoxChangeFilenameAlwaysRenames->SetChecked(true);
+    const std::string png = Open("safe", "png", true);
+    const std::string image = ScratchDir::Read(png), objects = ScratchDir::Read(png + ".objects");
+    for (const char* typed : {"safe", "safe.jpg"}) {
+        SCOPED_TRACE(typed);
+        MainForm->SetDirty(true);
+        MainForm->SetNameEditText(typed);
+        uitest::ScriptMessageBoxes({mrOk, mrOk});
+        {
+            FullDisk full;
+            EXPECT_FALSE(Save(savecallers::FinishOpenFile));
+        }
+        EXPECT_EQ(ScratchDir::Read(png), image);
+        EXPECT_EQ(ScratchDir::Read(png + ".objects"), objects);
+        EXPECT_FALSE(fs::exists(F("safe.jpg")));
+        EXPECT_TRUE(MainForm->Modified);
+        EXPECT_EQ(MainForm->CurrentFile.str(), png);
+        EXPECT_TRUE(MainForm->BrowserSelectLoads);
+        const auto& boxes = uitest::ShownMessageBoxes();
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes.back().Text.str(),
+                  "Error saving file '" + F(std::string(typed) == "safe" ? "safe.png" : "safe.jpg") +
+                      "'.\r\n\r\n Filename or path may be too long or on missing drive letter, etc.\r\n\r\n Change "
+                      "filename below or use File->Save As menu to specify filename, or File->Discard File to skip "
+                      "saving this file.");
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_.Path())) ++entries;
+    EXPECT_EQ(entries, 2) << "no temporary file left";
+}
+
+// A file that a new write replaces goes to the trash (with its object file) only once the
+// new one is complete; a failing write leaves it and no temporary file.
+TEST_F(SaveSequence, AReplacedTargetGoesToTheTrashAfterTheWrite) {
+    for (bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        ScratchDir::Write(F("occupied.png"), "replaced");
+        ScratchDir::Write(F("occupied.png.objects"), "its objects");
+        if (fails) {
+            FullDisk full;
+            uitest::ScriptMessageBoxes({mrOk});
+            EXPECT_FALSE(MainForm->ReplaceByNewWrite(F("occupied.png").c_str(), false, true));
+            EXPECT_EQ(ScratchDir::Read(F("occupied.png")), "replaced");
+            EXPECT_EQ(ScratchDir::Read(F("occupied.png.objects")), "its objects");
+            int entries = 0;
+            for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_.Path())) ++entries;
+            EXPECT_EQ(entries, 2);
+        } else {
+            ASSERT_TRUE(MainForm->ReplaceByNewWrite(F("occupied.png").c_str(), false, true));
+            EXPECT_EQ(TImageEnIO::FindFileFormat(F("occupied.png").c_str()), ioPNG);
+            EXPECT_FALSE(fs::exists(F("occupied.png.objects"))) << "no objects: the old ones do not stay";
+            EXPECT_TRUE(InTrash("occupied.png"));
+            EXPECT_TRUE(InTrash("occupied.png.objects"));
+            EXPECT_EQ(MainForm->LastSavedFile.str(), F("occupied.png"));
+        }
+    }
+}
+
+TEST_F(SaveSequence, NothingToSaveAndNoImage) {
+    const std::string shot = Open("clean", "png");
+    MainForm->PendingSave = true;
+    MainForm->BrowserSelectLoads = false;
+    EXPECT_TRUE(Save(savecallers::SaveChangesIfModified));
+    EXPECT_FALSE(MainForm->BrowserSelectLoads) << "nothing touched";
+
+    ShowImage(1, 1, 0);
+    MainForm->SetDirty(true);
+    uitest::ScriptMessageBoxes({mrOk});
+    EXPECT_FALSE(Save(savecallers::SaveChangesNow));
+    EXPECT_FALSE(MainForm->Modified);
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text.str().rfind("There is no image to save.", 0), 0u);
+}
+
+TEST_F(SaveSequence, SetDirtyShowsTheUndoCount) {
+    Editor()->Proc()->SaveUndo();
+    const int steps = Editor()->Proc()->UndoCount();
+    ASSERT_GT(steps, 0);
+    MainForm->NameOnlyChange = true;
+    pending::ClearCalls();
+    MainForm->SetDirty(true);
+    EXPECT_TRUE(MainForm->Modified && MainForm->PendingSave);
+    EXPECT_FALSE(MainForm->NameOnlyChange);
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetStatusText"), "\"modified [" + std::to_string(steps) + "]\", 4");
+    MainForm->SetDirty(false);
+    EXPECT_FALSE(MainForm->Modified || MainForm->PendingSave);
+    EXPECT_EQ(pending::LastArguments("TMainForm::SetStatusText"), "\"\", 4");
+}
+
+// "Save selected region" next to the open file writes a "_reg" version of it and leaves the
+// open document alone.
+TEST_F(SaveSequence, TheSelectedRegionGoesToANewFile) {
+    const std::string shot = Open("shot", "png");
+    const std::string bytes = ScratchDir::Read(shot);
+    MainForm->SetDirty(true);
+    Editor()->SetSelectionBase(iesbBitmap);  // as the editor has it
+    Editor()->Select(2, 2, 6, 5);
+    MainForm->TBItemSaveRegionAsFileClick(nullptr);
+    EXPECT_TRUE(fs::exists(F("shot_reg001.png")));
+    EXPECT_FALSE(fs::exists(F("shot_reg001.png.objects")));
+    EXPECT_TRUE(pending::WasCalled("TMainForm::CopySelectionToView"));
+    EXPECT_EQ(ScratchDir::Read(shot), bytes);
+    EXPECT_EQ(MainForm->CurrentFile.str(), shot);
+    EXPECT_TRUE(MainForm->Modified);
+
+    // Without a selection nothing is written.
+    Editor()->DeSelect();
+    MainForm->TBItemSaveRegionAsFileClick(nullptr);
+    EXPECT_FALSE(fs::exists(F("shot_reg002.png")));
+}
+
+// Screenshots are written in full colour whatever the loaded file's layout was.
+TEST_F(SaveSequence, FullColourWhateverTheEditorsParametersSay) {
+    Editor()->IO()->Params.SamplesPerPixel = 1;
+    Editor()->IO()->Params.BitsPerSample = 1;
+    const std::string path = F("colour.png");
+    ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+    EXPECT_EQ(PixelOf(path, 3, 3), kRedPixel);
+}
+
+}  // namespace
+
+namespace {
+
+// Before a question or an error the main window comes forward: from the tray, or raised.
+TEST_F(SaveSequence, TheMainWindowComesForward) {
+    ASSERT_TRUE(MainForm->IsMainWindowHidden());
+    MainForm->ShowMainFormIfMinimizedOrNonForeground();
+    EXPECT_FALSE(MainForm->IsMainWindowHidden());
+    desktop::FakeWindow mine, other;
+    mine.Id = MainForm->Handle();
+    fake_->AddWindow(mine);
+    fake_->SetForegroundWindow(fake_->AddWindow(other));
+    MainForm->ShowMainFormIfMinimizedOrNonForeground();
+    EXPECT_EQ(fake_->GetForegroundWindow(), MainForm->Handle());
+}
+
+}  // namespace
