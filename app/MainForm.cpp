@@ -35,6 +35,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BuildCommandSurfaces();
     BuildBrowserComponents();
     BuildScreenshotFolderComponents();
+    BuildEditorViewComponents();
     MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
 
     ProcessReader = std::make_unique<CPSAPIT>();

@@ -65,3 +65,7 @@ bool TMainForm::IsBrowserSortAscending() {
     pending::Record("TMainForm::IsBrowserSortAscending");
     return pending::Answer("TMainForm::IsBrowserSortAscending", true);
 }
+
+void TMainForm::TBItemPasteClipboardImageClick(TObject* Sender) {
+    pending::Record("TMainForm::TBItemPasteClipboardImageClick", Sender);
+}

@@ -69,7 +69,6 @@ TEST_F(SidePanel, CommentKeys) {
     EXPECT_EQ(MainForm->RichEdit->SelLength(), 9);
 
     // A Ctrl+C the copy option used is swallowed unless comment text is selected.
-    pending::SetAnswer("TMainForm::HandleCtrlC", true);
     MainForm->RichEdit->SetSelLength(0);
     MainForm->MemoTyped = false;
     key = 'C';
@@ -81,7 +80,6 @@ TEST_F(SidePanel, CommentKeys) {
     MainForm->RichEditKeyDown(MainForm->RichEdit, key, TShiftState() << ssCtrl);
     EXPECT_EQ(key, 'C');
     EXPECT_TRUE(MainForm->MemoTyped);
-    pending::SetAnswer("TMainForm::HandleCtrlC", false);
     MainForm->MemoTyped = false;
     MainForm->RichEdit->SetSelLength(0);
     key = 'x';

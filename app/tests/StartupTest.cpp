@@ -201,8 +201,6 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
         "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
-        "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetStatusText",
-        "TMainForm::UpdateImageSizeStatus",
         "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 
@@ -323,13 +321,13 @@ TEST_F(FailedStartup, IsShownAndLeavesTheSettingsFileAlone) {
         bool classLibrary;
         const char* shown;
     };
-    for (const Case c : {Case{true, "The close-up view failed."}, Case{false, "End of application exception."}}) {
-        pending::SetFailure("TMainForm::SetupCloseupView", "The close-up view failed", c.classLibrary);
+    for (const Case c : {Case{true, "The video playback failed."}, Case{false, "End of application exception."}}) {
+        pending::SetFailure("TMainForm::StopVideoPlayback", "The video playback failed", c.classLibrary);
         uitest::ScriptMessageBoxes({mrOk});
         EXPECT_EQ(WinMain(), 0);
         ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
         EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, c.shown);
-        EXPECT_TRUE(pending::WasCalled("TMainForm::SetupCloseupView"));
+        EXPECT_TRUE(pending::WasCalled("TMainForm::StopVideoPlayback"));
         EXPECT_FALSE(pending::WasCalled("TMainForm::UpdatePrinterInfo")) << "the rest of the sequence is skipped";
         EXPECT_EQ(MainForm, nullptr);
         EXPECT_TRUE(SettingsUntouched());

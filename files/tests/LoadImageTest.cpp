@@ -195,17 +195,17 @@ TEST_F(LoadImage, TheObjectFileIsReadOnlyWhenTheImageCarriesNoObjects) {
 }
 
 TEST_F(LoadImage, TheCommentFillsTheMemoAndItsRegionIsSelectedAgain) {
-    const std::string path = Write("marked.png", kBlueFill, ioUnknown, "a note\r\n[PVM]actwin,1,2,5,6;");
-    pending::SetAnswer("TMainForm::HasActiveRegion", true);
+    const std::string path = Write("marked.png", kBlueFill, ioUnknown, "a note\r\n[PVM]actwin,1,1,5,3;");
     for (bool reselect : {true, false}) {
         OptionsForm->CheckBoxReselectActive->SetChecked(reselect);
-        pending::ClearCalls();
         ASSERT_TRUE(Load(path, true));
         EXPECT_EQ(MainForm->GetFileMemoText().str(), "a note");
-        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), std::vector<int>({1, 2, 5, 6}));
-        EXPECT_EQ(pending::WasCalled("TMainForm::ResetSelection"), reselect);
+        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), std::vector<int>({1, 1, 5, 3}));
+        EXPECT_EQ(Editor()->Selected(), reselect);
         if (reselect) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::ResetSelection"), "true, false");
+            // Right and bottom one past the region's last column and row.
+            EXPECT_EQ(std::vector<int>({Editor()->SelX1(), Editor()->SelY1(), Editor()->SelX2(), Editor()->SelY2()}),
+                      std::vector<int>({1, 1, 4, 2}));
         }
     }
 }
