@@ -134,8 +134,7 @@ TEST_F(ProgramCommands, TheOutsideEditor) {
     MainForm->CurrentFile = "/tmp/shots/Screenshot 1.png";
     pending::ClearCalls();
     Click("ItemOpenLastInEditor");
-    EXPECT_EQ(pending::Members(),
-              (std::vector<std::string>{"TMainForm::SetStatusText", "TMainForm::ConditionallySaveCurrentFile"}));
+    EXPECT_EQ(pending::Members(), std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile"});
     EXPECT_TRUE(MainForm->Modified) << "saved plainly even when unchanged";
     EXPECT_EQ(launcher.started, std::vector<std::string>{"gimp"});
 }

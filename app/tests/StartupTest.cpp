@@ -195,11 +195,9 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        "TMainForm::SetupCloseupView",
         // the empty document
-        "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
-        "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
-        "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback",
+        "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
+        "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
         "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);

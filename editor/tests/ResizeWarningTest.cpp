@@ -81,10 +81,8 @@ TEST_F(ResizeWarning, FoldersOpenInTheConfiguredBrowserElseOnTheDesktop) {
     EXPECT_EQ(launcher.started[0].rfind(folder, 0), 0u) << launcher.started[0];
 
     OptionsForm->FileBrowserEdit->SetText("thunar");
-    pending::ClearCalls();
     MainForm->ExploreFolder("/tmp/shots/");
-    EXPECT_EQ(pending::LastArguments("TMainForm::LaunchFileBrowser"), "\"thunar\", \"/tmp/shots/\", \"\"");
-    EXPECT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started, (std::vector<std::string>{launcher.started[0], "thunar"}));
     OptionsForm->FileBrowserEdit->SetText("");
 }
 

@@ -5,6 +5,8 @@
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
 #include "editor/ShotForm.h"
 #include "files/BrowserRules.h"
 #include "platform/desktop/VirtualKeys.h"
@@ -332,33 +334,33 @@ TEST_F(BrowserPanel, KeysOfTheList) {
     EXPECT_EQ(Selected(), (std::vector<std::string>{a, b, c})) << "files only";
     uitest::KeyUp(list, 'A', TShiftState{ssCtrl});
 
+    // Ctrl+Z and Ctrl+Y with Ctrl alone reach undo and redo (nothing to undo: the end notice).
     struct Case {
         Word key;
         TShiftState shift;
-        const char* member;
         bool called;
     };
-    for (const Case& k : {Case{'Z', TShiftState{ssCtrl}, "TMainForm::DoUndo", true},
-                          Case{'Z', TShiftState{ssCtrl, ssShift}, "TMainForm::DoUndo", false},
-                          Case{'Z', TShiftState{ssCtrl, ssLeft}, "TMainForm::DoUndo", false},
-                          Case{'Y', TShiftState{ssCtrl}, "TMainForm::DoRedo", true},
-                          Case{'Y', TShiftState{ssCtrl, ssAlt}, "TMainForm::DoRedo", false}}) {
-        pending::ClearCalls();
+    for (const Case& k : {Case{'Z', TShiftState{ssCtrl}, true}, Case{'Z', TShiftState{ssCtrl, ssShift}, false},
+                          Case{'Z', TShiftState{ssCtrl, ssLeft}, false}, Case{'Y', TShiftState{ssCtrl}, true},
+                          Case{'Y', TShiftState{ssCtrl, ssAlt}, false}}) {
+        MainForm->StatusBar->Panels()->Items(0)->SetText("");
         Word key = k.key;
         MainForm->JamShellListKeyDown(list, key, k.shift);
-        EXPECT_EQ(pending::WasCalled(k.member), k.called) << k.member;
+        const std::string notice = MainForm->StatusBar->Panels()->Items(0)->Text().str();
+        EXPECT_EQ(notice.rfind("Reached end of ", 0) == 0, k.called) << char(k.key) << ": " << notice;
         EXPECT_EQ(key == 0, k.called) << "consumed";
     }
 
-    // Ctrl+C: the copy option acts first; else the open image is saved before the list copies.
+    // Ctrl+C: with "Always copy full screenshot" the copy option acts first; with the other
+    // choice the open image is saved before the list copies the files.
     SelectOnly(a);
     pending::ClearCalls();
-    pending::SetAnswer("TMainForm::HandleCtrlC", true);
+    OptionsForm->RadioGroupCtrlC->SetItemIndex(0);
     Word key = 'C';
     MainForm->JamShellListKeyDown(list, key, TShiftState{ssCtrl});
     EXPECT_EQ(key, 0);
     EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile"));
-    pending::SetAnswer("TMainForm::HandleCtrlC", false);
+    OptionsForm->RadioGroupCtrlC->SetItemIndex(1);
     pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
     key = 'C';
     MainForm->JamShellListKeyDown(list, key, TShiftState{ssCtrl});

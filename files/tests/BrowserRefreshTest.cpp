@@ -2,6 +2,7 @@
 // the redraw timer driven by hand: bursts give one refresh, the two-second rule, what the
 // watch remembers and drops, the reload of a changed open file, the selection after a delete.
 #include "app/MainForm.h"
+#include "platform/ui/StatusBar.h"
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
@@ -209,11 +210,9 @@ TEST_F(BrowserRefresh, TheOpenFileIsSelectedAgainAndReloadedUnlessItIsDirty) {
     EXPECT_EQ(Selected(), std::vector<std::string>{b});
     EXPECT_EQ(loadedTime(), second) << "not reloaded";
     EXPECT_EQ(BeepCount(), beeps + 1);
-    std::vector<std::string> notices;
-    for (const pending::Call& call : pending::Calls())
-        if (call.Member == "TMainForm::SetStatusText") notices.push_back(call.Arguments);
-    const std::string text = "\"File change detected, but not reloading file since it is dirty.\"";
-    EXPECT_EQ(notices, (std::vector<std::string>{text + ", 2", text + ", 0"}));
+    const std::string text = "File change detected, but not reloading file since it is dirty.";
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(2)->Text().str(), text);
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text().str(), text);
 
     // A file waiting for selection keeps the open one from being selected again.
     pending::ClearCalls();

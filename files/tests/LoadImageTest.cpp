@@ -46,7 +46,11 @@ protected:
         return path;
     }
     bool Load(const std::string& path, bool force = false) { return MainForm->LoadAnImageFile(path.c_str(), force); }
-    std::string Status() { return pending::LastArguments("TMainForm::SetStatusText"); }
+    // Panel 0 in the form the tests were written against: "text", 0.
+    std::string Status() {
+        const std::string text = MainForm->StatusBar->Panels()->Items(0)->Text().str();
+        return text.empty() ? std::string() : "\"" + text + "\", 0";
+    }
 };
 
 TEST_F(LoadImage, AnUnchangedOpenFileIsNotReadAgainATouchedOneIs) {
