@@ -280,7 +280,7 @@ constexpr TCommandRow kRows[] = {
     {"TBXToolbar_Object", 0, ckSubmenu, "Copy to clipboard", "TBSubmenuItem7", "", "", "TBSubmenuItem7Popup", "", 0, 0},
     {"TBXToolbar_Object", 1, ckItem, "Copy file p&ath to clipboard", "", "", "ButtonCopyPathClipboardClick", "", "", 0, 0},
     {"TBXToolbar_Object", 1, ckItem, "Copy &current screenshot to clipboard as bitmap", "", "", "TBItemCopyScreenshotToClipboardClick", "", "", 0, 0},
-    {"TBXToolbar_Object", 1, ckItem, "DYNAMICALLY SET MENU", "", "", "CopyItemToClipboardItemClick", "", "", 0, 0},
+    {"TBXToolbar_Object", 1, ckItem, "DYNAMICALLY SET MENU", "TBItemToolButtonCopyItem", "", "CopyItemToClipboardItemClick", "", "", 0, 0},
     {"TBXToolbar_Object", 1, ckItem, "Copy selected &File(s) to clipboard", "", "", "TBItemCopyFileObjectsToClipboardClick", "", "", 0, 0},
     {"TBXToolbar_Object", 1, ckItem, "Copy image note text to clipboard", "", "", "CopyTexttoClipboard1Click", "", "", 0, 0},
     {"TBXToolbar_Object", 1, ckItem, "Copy pixel color (&Hex) under cursor to clipboard", "", "", "TBItemCopyPixelColorToClipboardClick", "", "", 0, 0},

@@ -34,6 +34,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     LayoutWindow();
     BuildCommandSurfaces();
     BuildBrowserComponents();
+    BuildScreenshotFolderComponents();
+    BuildEditorViewComponents();
     MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
 
     ProcessReader = std::make_unique<CPSAPIT>();

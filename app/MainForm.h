@@ -36,8 +36,10 @@ template <class TEntry>
 class HxConfigManager;
 class TASGScreenCapture;
 class TBitmap;
+class TCanvas;
 class TacWavPlayer;
 enum TResampleFilter : uint8_t;
+struct TRGB;
 
 class TacAppAutoRun;
 class TButton;
@@ -615,12 +617,13 @@ public:
     bool ConfirmAndDeleteFiles(int count, bool recycle);
     void TBItemImageCorrectionToolClick(TObject* Sender);
     void SelectCenteredRegion(int width, int height);
+    // The clipboard image as a new object (the editor's Ctrl+V).
+    void TBItemPasteClipboardImageClick(TObject* Sender);
 
     // -- The browser list's events, the search bar's buttons and keys, the sort entries and
     //    the browser's timers (MainFormBrowserEvents.cpp). The list reports its file
     //    operations after performing them.
     TButton* ButtonSearchClose = nullptr;      // "Close search bar", on PanelSearch
-    TTimer* TimerPendingFileSelect = nullptr;  // 1000 ms, disabled: the pending file selection
     // Binds the list's, the search bar's and the timers' events (the constructor).
     void BindBrowserEvents();
     // Which items the list shows: the file types, the search filter, never a ".zip" folder.
@@ -854,6 +857,8 @@ public:
     void ApplyDefaultCommentToMemo(const AnsiString& text);
     void UpdateFileSizeText(const AnsiString& path);
     AnsiString FormatFileSizeText(const AnsiString& path);
+    // For folder settings: each value of another program names one folder level at most.
+    AnsiString ExpandFolderTemplate(const AnsiString& text, bool firstOnly);
 
     // -- Captured-window details and the document fields (files/MainFormWindowDetails.cpp).
     HWND ActiveWindowHandle = 0;
@@ -904,26 +909,68 @@ public:
     void ReleaseDroppedTempCopy(int& fileHandle, bool deleteFile, const AnsiString& path);
     void ScreenshotPathChanged();
 
+    // -- The screenshot folder (files/MainFormScreenshotFolder.cpp). The browser list and the
+    //    folder watcher always show ScreenshotPath, which ends with "/" once set.
+    AnsiString ScreenshotPath;
+    TOxygenDirectorySpy* OxygenDirectorySpy = nullptr;  // watches ScreenshotPath, no sub-folders
+    // The pending-selection timer and the list's path event.
+    void BuildScreenshotFolderComponents();
+    // False only when the open image could not be saved first.
+    bool SwitchToScreenshotFolder(const AnsiString& path, bool userChoice);
+    void SetInitialScreenshotPath(const AnsiString& path);
+    bool SwitchToScreenshotFolderIfExists(const AnsiString& path);
+    bool SetScreenshotShellFolderPath(AnsiString path, bool alwaysCheckWritable);
+    // A usable existing folder for the request, or empty.
+    AnsiString FixScreenshotPath(const AnsiString& path);
+    void SetCurrentScreenshotPath(AnsiString path);
+    AnsiString GetScreenshotPath();
+    bool IsCurrentScreenshotFolder(const AnsiString& folder);
+    void SetShellListFolder(const AnsiString& path);
+    void WatchScreenshotFolder(const AnsiString& path);
+    void JamShellListPathChanged(TObject* Sender);
+
+    // -- Favourite folders (files/MainFormFavoriteFolders.cpp) and outside file browsers
+    //    (files/MainFormFileBrowser.cpp).
+    // position -1 appends, any other value puts the folder first.
+    void AddFavoriteFolder(const AnsiString& folder, int position);
+    int FindFavoriteFolder(const AnsiString& folder);
+    // folders: separated by "|".
+    void ExploreFolders(const AnsiString& folders);
+    // Starts the configured program with a file or folder: "$$1" in the command stands for it,
+    // otherwise it follows the command's own arguments; the path is always one argument.
+    void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
+    void ShellOpenCommandLine(const AnsiString& line);
+
+    // -- The pending selection (files/MainFormPendingSelection.cpp): one file the browser
+    //    selects once it lists it, tried at once, when the list was filled and every second
+    //    for five seconds.
+    AnsiString PendingFile;         // lower case; a full path, a name as listed, "__lastfile__"
+    AnsiString PendingFileAsGiven;  // the same in its own letter case
+    bool PendingFileForceLoad = false;
+    int PendingFileTime = 0;        // whole seconds since 1970
+    TTimer* TimerPendingFileSelect = nullptr;  // 1000 ms, disabled
+    void RequestFileHighlight(const AnsiString& name, bool forceLoad, bool refreshNow, bool noImmediateTry);
+    bool HighlightPendingFileInBrowser();
+    void ShellBrowserChangedInSomeWay();
+    void TimerSays_HighlightPendingFileInBrowser();
+    void ClearPendingFileForBrowser();
+    bool IsFileWaitingForSelection();
+    void DropPendingFileIfOld();
+    void RestartPendingSelectTimer(bool start);
+    void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
+
     // -- Not built yet (files/MainFormPending.cpp).
     void SetBrowserSelectEnabled(bool enabled);
     void ApplyBrowserSortIfChanged();
-    void SetInitialScreenshotPath(const AnsiString& folder);
-    AnsiString GetScreenshotPath();
-    void AddFavoriteFolder(const AnsiString& folder, int position);
     void MyRefreshShellList(bool full);
     void DoAutoFileScreenshotsIfAppropriate();
     void ShellChangeNotifier_Engage(bool on);
-    void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
-    void RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll);
     void ClearBrowserSelection();
     AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
     void RequestRefresh(bool full);
     void AutoSizeThumbnails();
     // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
     bool ExecuteOpenImageEnDialog(AnsiString& file);
-    // Starts a configured outside program with a file or folder ("$$1" in the command stands
-    // for it).
-    void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
 
     // Services of the post-capture dialog's copy: true when accepted (path set).
     bool PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
@@ -932,7 +979,6 @@ public:
     void AfterSaveCopyAs(const AnsiString& path);
     int GetImageWidthInPoints(TImageEnView* view);
     int GetImageHeightInPoints(TImageEnView* view);
-    void ClearPendingFileForBrowser();
     int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
                                 bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool furtherFlag,
                                 bool alwaysAll, bool includeFolders, bool recycle);
@@ -942,8 +988,6 @@ public:
     void FillMoveToMenu();
     void SetScreenshotPanelMode();
     void ApplyThumbnailSize();
-    bool IsCurrentScreenshotFolder(const AnsiString& folder);
-    bool SwitchToScreenshotFolder(const AnsiString& folder, bool flag);
 
     // -- The file comment, compression and save parameters (MainFormFileComment.cpp).
     // The comment: the memo ("\n" as "\r\n"), then the "[PVM]actwin,x1,y1,x2,y2;" key line
@@ -1071,15 +1115,6 @@ public:
     void JamShellListPopulated(TObject* Sender);
     void JamShellListEdited(TObject* Sender, const TJamShellListItem* Item, AnsiString& S);
 
-    // -- Members of the screenshot folder and the pending selection that the browser uses;
-    //    placeholders until they are built (files/MainFormPending.cpp).
-    TOxygenDirectorySpy* OxygenDirectorySpy = nullptr;
-    bool PendingFileForceLoad = false;
-    bool HighlightPendingFileInBrowser();
-    bool IsFileWaitingForSelection();
-    void ShellBrowserChangedInSomeWay();
-    bool TimerSays_HighlightPendingFileInBrowser();
-
     // -- Loading an image file (MainFormLoadImage.cpp).
     // True when a file is open afterwards, or when the open file needed no reload.
     bool LoadAnImageFile(const AnsiString& path, bool forceReload);
@@ -1094,14 +1129,8 @@ public:
     bool ShadowAdded = false;  // the shadow command grew the image; cleared after the save decision
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    void SetupCloseupView();
-    void CopySelectionToView(TImageEnView* source, TImageEnView* target);
-    void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
     void LeaveObjectMode();
-    void TBXItemSelectNormalClick(TObject* Sender);
     void ResetAlphaMask();
-    TResampleFilter ResampleFilterFromIndex(int index);
-    bool HasActiveRegion();
     void EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                           bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
                           bool secureInterlaceInside, int glowMode);
@@ -1110,10 +1139,6 @@ public:
     void AddShadowItemClick(TObject* Sender);
     void ApplyWatermark(const AnsiString& file);
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
-    void ResetSelection(bool select, bool deselect);
-    void UpdateSelectionInfo(bool flag);
-    void SetStatusText(const AnsiString& text, int panel);
-    void CopyEntireImageToClipboard();
     void EndObjectTextEdit();
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
@@ -1150,37 +1175,190 @@ public:
     AnsiString GetCaptionObjectText(int hobj);
     bool RemoveCaptionObject(int hobj);
 
+    // -- Selection modes and select all (MainFormSelectionMode.cpp).
+    int LastSelectedObject = -1;  // the object the property panel shows, -1 none
+    void UpdateSelectionMode();
+    void TBXItemSelectClick(TObject* Sender);
+    void TBXItemSelectNormalClick(TObject* Sender);
+    void TBXItemSelectLassoClick(TObject* Sender);
+    void TBXItemSelectCircleClick(TObject* Sender);
+    void TBXItemSelectPolygonClick(TObject* Sender);
+    void TBXItemMagicWand_InclusiveClick(TObject* Sender);
+    void TBXItemMagicWand_ExclusiveClick(TObject* Sender);
+    void TBXItemMagicWand_GlobalClick(TObject* Sender);
+    void TBXItemSelectObjectClick(TObject* Sender);
+    void SelectAll();
+    void DeselectAll();
+    void TBItemSelectAllClick(TObject* Sender);
+
+    // -- The active region and the last manual region (MainFormActiveRegion.cpp). The
+    //    region's right and bottom are one past its last column and row, as Select takes them.
+    void StoreActiveRegion();
+    void ClearActiveRegion();
+    // Clamps the region to the image and clears it when empty (or, with requireMinimumSize,
+    // thinner than 6 pixels at an image border); true when anything changed.
+    bool ValidateActiveRegion(bool requireMinimumSize);
+    void NormalizeActiveRegion(bool requireMinimumSize);
+    bool HasActiveRegion();
+    void DropFullImageActiveRegion();
+    void UpdateReselectActiveItem();
+    void ResetSelection(bool select, bool deselect);
+    void SelectActiveItemClick(TObject* Sender);
+    void TBItemForceRememberLastActiveClick(TObject* Sender);
+    void UpdateLastManualRegion();
+    void ReselectLastRegion();
+    void TBItemReselectLastRegionClick(TObject* Sender);
+
+    // -- The editor's keys (MainFormEditorKeys.cpp): the view's OnKeyDown.
+    void ImageEnWinKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+
+    // -- Auto-adjust of a selection to the content under it (MainFormAutoAdjust.cpp).
+    void AutoAdjustSelection(bool grow, bool shrink);
+    void AutoAdjustSelectionRect(int tolerance, bool grow, bool shrink);
+    void TrimSelectionMaskToContent(int tolerance, bool rowsFirst);
+    // Colour distance below tolerance (MainFormColorsSimilar.cpp; no form needed).
+    static bool ColorsSimilar(const TRGB& reference, const TRGB& pixel, int tolerance);
+    void TBXItemAutoAdjustSelectGrowClick(TObject* Sender);
+    void TBXItemAutoAdjustSelectShrinkClick(TObject* Sender);
+    void TBXItemAutoAdjustSelectGrowAndShrinkClick(TObject* Sender);
+    void TbItemAutoAdjustClick(TObject* Sender);
+    void TBItemAutoAdjustToolbarClick(TObject* Sender);
+
     // -- Not built yet (editor/MainFormPending.cpp).
-    void ApplyAutoFitMode();
-    void UpdateNavigatorPage();
     void FillObjectPresetMenu();
     void FillWatermarkMenu();
-    void FormResize(TObject* Sender);
     void UpdateObjectMode(bool a, bool b, bool c);
     void UpdateObjectSelectButton();
     void FindBackgroundObject();
-    void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit);
+    // Objects, active region and paint layer follow a canvas change (dx, dy the pixels removed
+    // at the left and top, negative when added; dRight, dBottom the change of those edges).
+    // With record the change adds to the newest undo step's canvas record; undo and redo
+    // replay records without it, and without moveObjects for steps that restore objects.
+    void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record = true,
+                                      bool moveObjects = true);
     void ApplyObjectAntialiasOption(TImageEnVect* view);
-    void ScheduleUpdateSmoothing();
     void MergeAlphaWithBackground();
-    void UpdateImageSizeStatus(bool recompute);
-    void DeselectAll();
-    void ClearPixelUnderCursor();
-    void DisableAutoFit();
-    // True (after telling the user) when there is no selection: the caller stops.
-    bool WarnIfNoSelection();
-    void DoUpdateSmoothing();
-    void UpdateCloseupSelection();
-    void UpdatePixelUnderCursor(int x, int y);
-    void UpdateCloseupPosition(int x, int y);
-    // Whether the Ctrl+C option used the key.
-    bool HandleCtrlC(Word& Key, TShiftState Shift);
+
+    // -- Undo and redo (MainFormUndo.cpp): the processor's lists with their status texts; each
+    //    step's canvas record moves the objects back or forward.
     void DoUndo();
     void DoRedo();
-    // The view's image with its alpha; false when nothing was copied.
+
+    // -- The clipboard (MainFormClipboard.cpp). Images go out flattened onto the save colour
+    //    with the editor's alpha.
+    // Selected objects, else the selected region, else the whole image.
+    void CopyToClipboard();
+    void CopySelectedObjectsToClipboard();
+    void CopySelectedRegionToClipboard();
+    void CopyEntireImageToClipboard();
+    void CopyByCtrlCOption();
+    // Ctrl+C (other modifiers allowed) copies as the Ctrl+C option says and answers true;
+    // with onlyWhenFull (the browser list) only when the option copies the full screenshot.
+    bool HandleCtrlC(Word& Key, TShiftState Shift, bool onlyWhenFull = false);
+    // The copy entry of the "Copy to clipboard" menus: its caption, hidden when nothing is selected.
+    void UpdateCopyMenuItem();
+    // The view's image with its alpha; false when the clipboard took nothing.
     bool CopyViewToClipboard(TImageEnView* view);
-    void ClearActiveRegion();
+    // The source's selection rectangle and mask onto the target.
+    void CopySelectionToView(TImageEnView* source, TImageEnView* target);
+
+    // -- The keyboard focus for the editor view (MainFormFocusEditorView.cpp).
+    void FocusEditorView();
+
+    // -- Not built yet (editor/MainFormPending.cpp).
+    // The object tools and object commands, reached from the editor's keys.
+    void TBItem_CursorObjectClick(TObject* Sender);
+    void ToggleObjectSelectMode();
+    void TBItemDeleteObjectClick(TObject* Sender);
+    void TBItemObjectForwardClick(TObject* Sender);
+    void TBItemObjectBackwardClick(TObject* Sender);
+    // Moves or resizes the selected objects, else the region selection; the modes are
+    // exclusive (alt, then shift, then ctrl).
+    void NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode);
+
+    // -- The editor view's events and the view services (MainFormEditorView.cpp); the
+    //    components it adds and the events it binds (MainFormEditorViewBuild.cpp), after the
+    //    command surfaces exist.
+    TTBCustomItem* TBItem_PaintbrushObject = nullptr;  // the paint-brush tool's button
+    // The object tool (0: region mode, no tool; else the tool's number). The tool switch sets
+    // it; object mode is any tool.
+    int CurrentTool = 0;
+    bool IsObjectMode() const { return CurrentTool != 0; }
+    bool PaintStrokeInProgress = false;  // the paint layer's stroke runs (cleared on release)
+    // At a press: the pointer, the view's scroll position and cursor; a right-button drag in
+    // object mode keeps the objects out of it meanwhile.
+    int DragStartX = 0, DragStartY = 0, DragStartViewX = 0, DragStartViewY = 0;
+    TCursor SavedViewCursor = 0;
+    bool ObjectInteractionSuspended = false;
+    void BuildEditorViewComponents();
+    void ImageEnWinSelectionChanging(TObject* Sender);
+    void ImageEnWinSelectionChange(TObject* Sender);
+    void ivecViewChange(TObject* Sender, int Change);
+    void ImageEnWinViewChanging(TObject* Sender, int Change);
+    void ImageEnWinZoomIn(TObject* Sender, double& NewZoom);
+    void ImageEnWinZoomOut(TObject* Sender, double& NewZoom);
+    void ImageEnWinMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImageEnWinMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ImageEnWinMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SelectWholeImageIfNone();
+    // True (after telling the user) when there is no selection: the caller stops.
+    bool WarnIfNoSelection();
+    // Image pixels of a client point; false when the point lay outside and was clamped.
+    bool ScreenToBitmapClamped(int x, int y, int& bx, int& by);
+    // Non-positive values become 80; the view's save parameters carry them too.
+    void SetViewDpi(TImageEnView* view, int dpiX, int dpiY);
+    void AutoFitModeChange(TObject* Sender);
+    void DisableAutoFit();
+    void ApplyAutoFitMode();
+
+    // -- The status bar, the pixel readout and the smoothing filter (MainFormStatusBar.cpp,
+    //    MainFormSmoothing.cpp).
+    void SetStatusText(const AnsiString& text, int panel);
+    // Panel 1; with recompute the size text is taken from the image first.
+    void UpdateImageSizeStatus(bool recompute);
+    // Panel 1, then the magnifier's selection mirror.
+    void UpdateSelectionInfo(bool flag);
+    void FormResize(TObject* Sender);
+    void ScheduleUpdateUnderCursor(int x, int y);
+    void UpdatePixelUnderCursor(int x, int y);
+    void ClearPixelUnderCursor();
+    void ScheduleUpdateSmoothing();
+    void DoUpdateSmoothing();
+    // Filter list indexes 1 to 13 are the filters of those numbers; any other is rfNone.
+    TResampleFilter ResampleFilterFromIndex(int index);
+
+    // -- Two services: the resize warning and opening a folder (MainFormResizeWarning.cpp,
+    //    MainFormExploreFolder.cpp).
+    bool ConfirmResizeWithObjects();
+    void ExploreFolder(const AnsiString& folder);
+
+    // -- The magnifier and the navigator (MainFormMagnifier.cpp, MainFormNavigator.cpp).
+    TImageEnView* ImageEnViewCloseup = nullptr;    // on "Zoom": the editor's bitmap at 1000 %
+    TTimer* TimerDoImageEnWinUpdate = nullptr;     // 10 ms, disabled: the editor's delayed repaint
+    // Magnifier client pixels: the crosshair, the crosshair last drawn, the scroll last set.
+    int CloseupCrossX = 0, CloseupCrossY = 0;
+    int CloseupDrawnX = -1, CloseupDrawnY = -1;
+    int CloseupViewX = -1, CloseupViewY = -1;
+    // Lends the magnifier the editor's bitmap; again whenever that bitmap may be replaced.
+    void SetupCloseupView();
     void RefreshCloseupView();
+    void UpdateCloseupPosition(int x, int y);
+    void UpdateCloseupSelection();
+    void UpdateNavigatorPage();
+    void ImageEnViewCloseupDrawCanvas(TObject* Sender, TCanvas* ACanvas, const TRect& ARect);
+    void ImageEnViewCloseupDrawBackBuffer(TObject* Sender);
+    void ImageEnViewCloseupDrawBackground(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, bool& Handled);
+    void PageControlNavigatorChange(TObject* Sender);
+    void ScheduleCloseupSelectionUpdate();
+    void ScheduleEditorUpdate();
+    void DoDelayedEditorUpdate();
+    void TimerDoImageEnWinUpdateTimer(TObject* Sender);
+    void ZoomLevelPanelResize(TObject* Sender);
+
+    // -- Not built yet (editor/MainFormPending.cpp).
+    AnsiString GetObjectStatusText();
+    bool SelectAroundObjects(bool evenWithoutSelection);
+    void PaintAtMouse(TShiftState Shift, int x, int y);
 
     // ==== Output and external tools (output/) ==============================================
 

@@ -57,12 +57,6 @@ void TMainForm::BindBrowserEvents() {
     ButtonSearchClear->OnClick = TNotifyEvent(this, &TMainForm::ButtonSearchClearClick);
     ComboBoxSearch->OnChange = TNotifyEvent(this, &TMainForm::ComboBoxSearchChange);
     ComboBoxSearch->OnKeyPress = TKeyPressEvent(this, &TMainForm::ComboBoxSearchKeyPress);
-
-    TimerPendingFileSelect = CreateComponent<TTimer>(this);
-    TimerPendingFileSelect->SetName("TimerPendingFileSelect");
-    TimerPendingFileSelect->SetInterval(1000);
-    TimerPendingFileSelect->SetEnabled(false);
-    TimerPendingFileSelect->OnTimer = TNotifyEvent(this, &TMainForm::TimerPendingFileSelectTimer);
 }
 
 // ---- the list's events ------------------------------------------------------------------

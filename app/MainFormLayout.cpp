@@ -283,6 +283,7 @@ void TMainForm::BuildComponents() {
     NameEdit->OnKeyPress = TKeyPressEvent(this, &TMainForm::NameEditKeyPress);
     RichEdit->OnChange = TNotifyEvent(this, &TMainForm::RichEditChange);
     RichEdit->OnKeyDown = TKeyEvent(this, &TMainForm::RichEditKeyDown);
+    ImageEnWin->OnKeyDown = TKeyEvent(this, &TMainForm::ImageEnWinKeyDown);
     acSplitterPanelFileSideBar->OnResize = TNotifyEvent(this, &TMainForm::acSplitterPanelFileSideBarResize);
     scFontComboBox_Text->OnDropDown = TNotifyEvent(this, &TMainForm::scFontComboBox_TextDropDown);
     scFontComboBox_Text->OnCloseUp = TNotifyEvent(this, &TMainForm::scFontComboBox_TextExit);

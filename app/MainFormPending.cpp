@@ -57,3 +57,7 @@ void TMainForm::TBItemImageCorrectionToolClick(TObject* Sender) {
 void TMainForm::SelectCenteredRegion(int width, int height) {
     pending::Record("TMainForm::SelectCenteredRegion", width, height);
 }
+
+void TMainForm::TBItemPasteClipboardImageClick(TObject* Sender) {
+    pending::Record("TMainForm::TBItemPasteClipboardImageClick", Sender);
+}

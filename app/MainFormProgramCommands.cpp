@@ -2,6 +2,7 @@
 // options, the outside image editor, the web pages and the exit.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
+#include "files/SaveCallers.h"
 #include "platform/core/IniFiles.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ImageEnView.h"
@@ -68,7 +69,7 @@ void TMainForm::ImageEditorButtonClick(TObject*) {
     }
     RefreshDirtyStateBeforeSave(true);
     SetDirty(true);
-    if (!ConditionallySaveCurrentFile(true, false, true, false, "", false, true, "")) return;
+    if (!ConditionallySaveCurrentFile(savecallers::ExternalImageEditor)) return;
     ImageEnWin->Proc()->SaveUndoCaptioned("Launching external image editor", ieuImage);
     LaunchFileBrowser(command, CurrentFile, "");
 }

@@ -8,45 +8,15 @@
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
-void TMainForm::SetupCloseupView() { pending::Record("TMainForm::SetupCloseupView"); }
-
-void TMainForm::ApplyAutoFitMode() { pending::Record("TMainForm::ApplyAutoFitMode"); }
-
-void TMainForm::UpdateNavigatorPage() { pending::Record("TMainForm::UpdateNavigatorPage"); }
-
 void TMainForm::FillObjectPresetMenu() { pending::Record("TMainForm::FillObjectPresetMenu"); }
 
 void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkMenu"); }
 
-void TMainForm::FormResize(TObject* Sender) { pending::Record("TMainForm::FormResize", Sender); }
-
 void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
-
-void TMainForm::SetViewDpi(TImageEnView* view, int dpiX, int dpiY) {
-    pending::Record("TMainForm::SetViewDpi", view, dpiX, dpiY);
-}
-
-void TMainForm::CopySelectionToView(TImageEnView* source, TImageEnView* target) {
-    pending::Record("TMainForm::CopySelectionToView", source, target);
-}
 
 void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
 
-void TMainForm::TBXItemSelectNormalClick(TObject* Sender) {
-    pending::Record("TMainForm::TBXItemSelectNormalClick", Sender);
-}
-
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
-
-TResampleFilter TMainForm::ResampleFilterFromIndex(int index) {
-    pending::Record("TMainForm::ResampleFilterFromIndex", index);
-    return rfNone;
-}
-
-bool TMainForm::HasActiveRegion() {
-    pending::Record("TMainForm::HasActiveRegion");
-    return pending::Answer("TMainForm::HasActiveRegion", false);
-}
 
 void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                                  bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
@@ -69,74 +39,55 @@ int TMainForm::AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiSt
     return -1;
 }
 
-void TMainForm::ResetSelection(bool select, bool deselect) {
-    pending::Record("TMainForm::ResetSelection", select, deselect);
-}
-
-void TMainForm::UpdateSelectionInfo(bool flag) { pending::Record("TMainForm::UpdateSelectionInfo", flag); }
-
 void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
 
 void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
 
-void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit) {
-    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit);
+void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record,
+                                             bool moveObjects) {
+    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit, record, moveObjects);
 }
 
 void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
     pending::Record("TMainForm::ApplyObjectAntialiasOption", static_cast<TObject*>(view));
 }
 
-void TMainForm::ScheduleUpdateSmoothing() { pending::Record("TMainForm::ScheduleUpdateSmoothing"); }
-
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
 
-void TMainForm::UpdateImageSizeStatus(bool recompute) { pending::Record("TMainForm::UpdateImageSizeStatus", recompute); }
-
-void TMainForm::DeselectAll() { pending::Record("TMainForm::DeselectAll"); }
-
-void TMainForm::ClearPixelUnderCursor() { pending::Record("TMainForm::ClearPixelUnderCursor"); }
-
-void TMainForm::SetStatusText(const AnsiString& text, int panel) {
-    pending::Record("TMainForm::SetStatusText", text, panel);
+// Nothing is told about objects yet.
+AnsiString TMainForm::GetObjectStatusText() {
+    pending::Record("TMainForm::GetObjectStatusText");
+    return "";
 }
 
-void TMainForm::CopyEntireImageToClipboard() { pending::Record("TMainForm::CopyEntireImageToClipboard"); }
-
-void TMainForm::DisableAutoFit() { pending::Record("TMainForm::DisableAutoFit"); }
-
-// Nothing is said yet; the answer still stops the callers that need a selection.
-bool TMainForm::WarnIfNoSelection() {
-    pending::Record("TMainForm::WarnIfNoSelection");
-    return pending::Answer("TMainForm::WarnIfNoSelection", !ImageEnWin->Selected());
+// No region was made.
+bool TMainForm::SelectAroundObjects(bool evenWithoutSelection) {
+    pending::Record("TMainForm::SelectAroundObjects", evenWithoutSelection);
+    return false;
 }
 
-void TMainForm::DoUpdateSmoothing() { pending::Record("TMainForm::DoUpdateSmoothing"); }
-
-void TMainForm::UpdateCloseupSelection() { pending::Record("TMainForm::UpdateCloseupSelection"); }
-
-void TMainForm::UpdatePixelUnderCursor(int x, int y) { pending::Record("TMainForm::UpdatePixelUnderCursor", x, y); }
-
-void TMainForm::UpdateCloseupPosition(int x, int y) { pending::Record("TMainForm::UpdateCloseupPosition", x, y); }
-
-// The key is never used for the option's copy yet.
-bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift) {
+// Nothing is painted yet.
+void TMainForm::PaintAtMouse(TShiftState Shift, int x, int y) {
     (void)Shift;
-    pending::Record("TMainForm::HandleCtrlC", int(Key));
-    return pending::Answer("TMainForm::HandleCtrlC", false);
+    pending::Record("TMainForm::PaintAtMouse", x, y);
 }
 
-void TMainForm::DoUndo() { pending::Record("TMainForm::DoUndo"); }
+void TMainForm::TBItem_CursorObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItem_CursorObjectClick", Sender); }
 
-void TMainForm::DoRedo() { pending::Record("TMainForm::DoRedo"); }
+void TMainForm::ToggleObjectSelectMode() { pending::Record("TMainForm::ToggleObjectSelectMode"); }
 
-bool TMainForm::CopyViewToClipboard(TImageEnView* view) {
-    pending::Record("TMainForm::CopyViewToClipboard", view);
-    return pending::Answer("TMainForm::CopyViewToClipboard", false);
+void TMainForm::TBItemDeleteObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItemDeleteObjectClick", Sender); }
+
+void TMainForm::TBItemObjectForwardClick(TObject* Sender) {
+    pending::Record("TMainForm::TBItemObjectForwardClick", Sender);
+}
+
+void TMainForm::TBItemObjectBackwardClick(TObject* Sender) {
+    pending::Record("TMainForm::TBItemObjectBackwardClick", Sender);
+}
+
+void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode) {
+    pending::Record("TMainForm::NudgeSelection", dx, dy, shiftMode, ctrlMode, altMode);
 }
 
 void TMainForm::EndObjectTextEdit() { pending::Record("TMainForm::EndObjectTextEdit"); }
-
-void TMainForm::ClearActiveRegion() { pending::Record("TMainForm::ClearActiveRegion"); }
-
-void TMainForm::RefreshCloseupView() { pending::Record("TMainForm::RefreshCloseupView"); }

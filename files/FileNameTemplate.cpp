@@ -33,6 +33,18 @@ AnsiString FolderOfOpenFile(const TTemplateState& s) {
 
 AnsiString NameOfOpenFile(const TTemplateState& s) { return ExtractFileName(s.OpenFile); }
 
+AnsiString OneFolderLevel(const AnsiString& value, const AnsiString& safe) {
+    std::string out;
+    bool onlyDots = true;
+    for (const char c : value.str()) {
+        if (c == '/' || c == '\\') out += safe.str();
+        else out += c;
+        onlyDots = onlyDots && c == '.';
+    }
+    if (onlyDots && !value.IsEmpty()) return safe;
+    return AnsiString(std::move(out));
+}
+
 }  // namespace
 
 int ReplaceTemplateField(AnsiString& text, const AnsiString& field, const AnsiString& value, bool firstOnly) {
@@ -175,7 +187,9 @@ AnsiString ExpandTemplate(const AnsiString& text, bool firstOnly, TTemplateState
         for (size_t i = 0; i < s.size(); ++i) {
             const size_t index = i + 2 < s.size() && s[i] == '\x01' && s[i + 2] == '\x01' ? size_t(s[i + 1] - 'A') : ~size_t(0);
             if (index < literals.size()) {
-                out += literals[index].str();
+                out += state.OutsideValuesAsFolderLevel
+                           ? OneFolderLevel(literals[index], state.FolderLevelSafeText).str()
+                           : literals[index].str();
                 i += 2;
             } else {
                 out += s[i];

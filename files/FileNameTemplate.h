@@ -29,6 +29,11 @@ struct TTemplateState {
     AnsiString ScreenshotFolder;             // "%folder%" when no file is open
     int32_t AutoCaptureCount = 0;
     uint32_t AutoIncNum = 1;  // "%numinc%"; raised when the field was replaced
+    // For a folder setting: "/" and "\" in a value of another program become
+    // FolderLevelSafeText, and a value of dots only becomes that text, so that each value
+    // names one folder level at most.
+    bool OutsideValuesAsFolderLevel = false;
+    AnsiString FolderLevelSafeText;
 };
 
 // Replaces field by value from the start, continuing after each inserted value unless

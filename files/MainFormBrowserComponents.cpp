@@ -3,10 +3,27 @@
 #include "app/MainForm.h"
 
 #include "platform/graphics/Font.h"
+#include "platform/imaging/ThumbnailLoader.h"
 #include "platform/system/OxygenDirectorySpy.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/ui/Timer.h"
+
+namespace {
+
+// The program's one thumbnail loader, alive with the main form; a loader already installed
+// (a test's) is left in place.
+class TBrowserThumbnailLoader : public TComponent {
+public:
+    explicit TBrowserThumbnailLoader(TComponent* owner) : TComponent(owner) {
+        if (!ThumbnailLoader()) SetThumbnailLoader(&loader_);
+    }
+
+private:
+    TIEThumbnailLoader loader_;
+};
+
+}  // namespace
 
 void TMainForm::BuildBrowserComponents() {
     CheckBoxScreenshotPanel = CreateComponent<TCheckBox>(this);
@@ -25,6 +42,7 @@ void TMainForm::BuildBrowserComponents() {
     OxygenDirectorySpy->SetName("OxygenDirectorySpy");
     OxygenDirectorySpy->SetWatchSubTree(false);
 
+    new TBrowserThumbnailLoader(this);
     JamShellList->Font()->SetName("Segoe UI");
     JamShellList->Font()->SetHeight(-12);
     JamShellList->SetAutoArrange(true);

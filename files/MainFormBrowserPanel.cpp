@@ -2,6 +2,7 @@
 // program's own order of its items, and how a file is chosen in it with the mouse or the
 // keyboard so that it opens in the editor.
 #include "app/MainForm.h"
+#include "files/SaveCallers.h"
 
 #include "app/OptionsForm.h"
 #include "editor/ShotForm.h"
@@ -306,11 +307,11 @@ void TMainForm::JamShellListKeyDown(TObject*, Word& Key, TShiftState Shift) {
     const bool withCtrl = Shift.Contains(ssCtrl);
     const bool exactlyCtrl = Shift == TShiftState{ssCtrl};
     if (Key == 'C' && withCtrl) {
-        if (JamShellList->SelCount() < 2 && HandleCtrlC(Key, Shift)) {
+        if (JamShellList->SelCount() < 2 && HandleCtrlC(Key, Shift, true)) {
             Key = 0;
             return;
         }
-        if (!ConditionallySaveCurrentFile(true, false, false, false, "", false, true, "")) {
+        if (!ConditionallySaveCurrentFile(savecallers::FinishOpenFile)) {
             Key = 0;
             return;
         }

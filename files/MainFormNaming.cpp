@@ -57,13 +57,28 @@ filenames::TTemplateState TemplateStateOf(TMainForm* f, const AnsiString& text) 
 
 }  // namespace
 
-AnsiString TMainForm::ExpandFilenameTemplate(const AnsiString& text, bool firstOnly) {
+namespace {
+
+AnsiString ExpandOnForm(TMainForm* f, const AnsiString& text, bool firstOnly, bool forFolder) {
     if (text.Length() < 4) return text;
-    filenames::TTemplateState state = TemplateStateOf(this, text);
+    filenames::TTemplateState state = TemplateStateOf(f, text);
+    state.OutsideValuesAsFolderLevel = forFolder;
+    if (forFolder) state.FolderLevelSafeText = OptionsForm->SafeCharacterString->Text();
     const uint32_t before = state.AutoIncNum;
     const AnsiString result = filenames::ExpandTemplate(text, firstOnly, state);
     if (state.AutoIncNum != before) OptionsForm->acNumberEditAutoIncNum->SetValue(int(state.AutoIncNum));
     return result;
+}
+
+}  // namespace
+
+AnsiString TMainForm::ExpandFilenameTemplate(const AnsiString& text, bool firstOnly) {
+    return ExpandOnForm(this, text, firstOnly, false);
+}
+
+// A window title such as "../../x" must not lead the folder out of its place.
+AnsiString TMainForm::ExpandFolderTemplate(const AnsiString& text, bool firstOnly) {
+    return ExpandOnForm(this, text, firstOnly, true);
 }
 
 int TMainForm::ReplaceTemplateField(AnsiString& text, const AnsiString& field, const AnsiString& value,

@@ -1,13 +1,13 @@
 // Small path services of the browser that other parts of the program call.
 #include "app/MainForm.h"
 
-#include <sys/stat.h>
+#include "util/Hxutils.h"
 
+// Untrusted, a network path is no folder: "//server/x" must not stand for "/server/x".
 bool TMainForm::FolderExistsOrUnc(const AnsiString& path, bool trustUnc) {
     if (path.IsEmpty()) return false;
-    if (trustUnc && path.str().rfind("//", 0) == 0) return true;
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (trustUnc && HX_IsUncPath(path.c_str())) return true;
+    return HX_FolderExists(path.str());
 }
 
 // Selected once the browser lists the file.

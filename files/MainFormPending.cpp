@@ -5,45 +5,11 @@
 #include "app/PendingJournal.h"
 #include "platform/imaging/ImageEnView.h"
 
-void TMainForm::SetInitialScreenshotPath(const AnsiString& folder) {
-    pending::Record("TMainForm::SetInitialScreenshotPath", folder);
-}
-
-AnsiString TMainForm::GetScreenshotPath() {
-    pending::Record("TMainForm::GetScreenshotPath");
-    return AnsiString();
-}
-
-void TMainForm::AddFavoriteFolder(const AnsiString& folder, int position) {
-    pending::Record("TMainForm::AddFavoriteFolder", folder, position);
-}
-
 void TMainForm::DoAutoFileScreenshotsIfAppropriate() {
     pending::Record("TMainForm::DoAutoFileScreenshotsIfAppropriate");
 }
 
-void TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory() {
-    pending::Record("TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory");
-}
-
-void TMainForm::RequestFileHighlight(const AnsiString& file, bool forceLoad, bool select, bool scroll) {
-    pending::Record("TMainForm::RequestFileHighlight", file, forceLoad, select, scroll);
-}
-
 void TMainForm::FillMoveToMenu() { pending::Record("TMainForm::FillMoveToMenu"); }
-
-bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
-    pending::Record("TMainForm::IsCurrentScreenshotFolder", folder);
-    return pending::Answer("TMainForm::IsCurrentScreenshotFolder", true);
-}
-
-bool TMainForm::SwitchToScreenshotFolder(const AnsiString& folder, bool flag) {
-    pending::Record("TMainForm::SwitchToScreenshotFolder", folder, flag);
-    return pending::Answer("TMainForm::SwitchToScreenshotFolder", false);
-}
-
-
-void TMainForm::ClearPendingFileForBrowser() { pending::Record("TMainForm::ClearPendingFileForBrowser"); }
 
 // Nothing is moved or deleted.
 int TMainForm::MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
@@ -64,9 +30,6 @@ bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
     return true;
 }
 
-void TMainForm::LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra) {
-    pending::Record("TMainForm::LaunchFileBrowser", command, path, extra);
-}
 
 // Cancelled. A test may accept instead: the path is then the suggested name as given.
 bool TMainForm::PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
@@ -90,23 +53,4 @@ int TMainForm::GetImageWidthInPoints(TImageEnView* view) {
 int TMainForm::GetImageHeightInPoints(TImageEnView* view) {
     pending::Record("TMainForm::GetImageHeightInPoints", view);
     return pending::Answer("TMainForm::GetImageHeightInPoints", 0);
-}
-
-// The pending selection selects nothing yet.
-bool TMainForm::HighlightPendingFileInBrowser() {
-    pending::Record("TMainForm::HighlightPendingFileInBrowser");
-    return pending::Answer("TMainForm::HighlightPendingFileInBrowser", false);
-}
-
-bool TMainForm::IsFileWaitingForSelection() {
-    pending::Record("TMainForm::IsFileWaitingForSelection");
-    return pending::Answer("TMainForm::IsFileWaitingForSelection", false);
-}
-
-void TMainForm::ShellBrowserChangedInSomeWay() { pending::Record("TMainForm::ShellBrowserChangedInSomeWay"); }
-
-// Nothing waits for selection.
-bool TMainForm::TimerSays_HighlightPendingFileInBrowser() {
-    pending::Record("TMainForm::TimerSays_HighlightPendingFileInBrowser");
-    return pending::Answer("TMainForm::TimerSays_HighlightPendingFileInBrowser", false);
 }

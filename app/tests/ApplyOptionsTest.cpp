@@ -6,6 +6,7 @@
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/system/AppAutoRun.h"
 #include "platform/system/SpecialFolders.h"
+#include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/BMSpinEdit.h"
 #include "platform/ui/CheckBox.h"
@@ -91,13 +92,17 @@ TEST_F(ApplyOptions, SortChecksFollowTheSortOrderByTag) {
 }
 
 TEST_F(ApplyOptions, TheFolderIsSwitchedOnlyWhenItIsNotTheCurrentOne) {
-    OptionsForm->FolderPathEdit->SetText("/tmp/shots");
+    const AnsiString shots = MainForm->ConfigFolder + "shots";
+    OptionsForm->FolderPathEdit->SetText(shots);
+    MainForm->ScreenshotPath = shots + "/";
     MainForm->ApplyOptionsToUI();
-    EXPECT_EQ(pending::LastArguments("TMainForm::IsCurrentScreenshotFolder"), "\"/tmp/shots\"");
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SwitchToScreenshotFolder"));
-    pending::SetAnswer("TMainForm::IsCurrentScreenshotFolder", false);
+    EXPECT_FALSE(MainForm->ScreenshotFolderSwitched);
+    OptionsForm->acCheckGroupBoxAutoFile->SetChecked(true);
+    OptionsForm->FolderPathEdit->SetText(shots + "/other");
     MainForm->ApplyOptionsToUI();
-    EXPECT_EQ(pending::LastArguments("TMainForm::SwitchToScreenshotFolder"), "\"/tmp/shots\", false");
+    EXPECT_TRUE(MainForm->ScreenshotFolderSwitched);
+    EXPECT_EQ(MainForm->GetScreenshotPath(), shots + "/other/");
+    EXPECT_TRUE(OptionsForm->acCheckGroupBoxAutoFile->Checked()) << "the program's switch";
 }
 
 TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
@@ -109,17 +114,12 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TMainForm::RegisterStillImageLaunch",
         "TQuickCaptureForm::SyncWithOptions",
         "TMainForm::UpdateObjectAntiAliasSetting",
-        "TMainForm::ApplyAutoFitMode",
-        "TMainForm::UpdateNavigatorPage",
         "TMainForm::FillMoveToMenu",
         "TMainForm::FillObjectPresetMenu",
         "TMainForm::BuildSendToMenu",
         "TMainForm::FillWatermarkMenu",
-        "TMainForm::FormResize",
-        "TMainForm::IsCurrentScreenshotFolder",
         "TMainForm::BindWebcamView",
         "TMainForm::UpdateObjectMode",
-        "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory",
         "TQuickCaptureForm::RelayoutBar",
     };
     std::vector<std::string> calls;

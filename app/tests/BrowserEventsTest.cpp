@@ -62,7 +62,10 @@ protected:
             fs::create_directories(p);
             return p.substr(0, p.size() - 1);
         }
-        ScratchDir::Write(p, bytes);
+        // Images are real ones: selecting one in the list opens it.
+        const std::string ext = fs::path(p).extension().string();
+        if (ext == ".png" || ext == ".PNG") WritePng(p);
+        else ScratchDir::Write(p, bytes);
         return p;
     }
     std::set<std::string> Shown() const {
@@ -240,7 +243,8 @@ TEST_F(BrowserEvents, ObjectFileMovesAcrossFileSystems) {
 // delete: the side files follow.
 TEST_F(BrowserEvents, TheListsOperationsCarryTheSideFiles) {
     ScratchDir other, third;
-    const std::string a = Make(dir, "a.png", "image"), b = Make(dir, "b.png", "image");
+    const std::string a = Make(dir, "a.png"), b = Make(dir, "b.png");
+    const std::string image = ScratchDir::Read(a);
     Make(dir, "a.png.objects", "objects of a");
     list->SetPath(AnsiString(dir.Path()));
 
@@ -249,7 +253,7 @@ TEST_F(BrowserEvents, TheListsOperationsCarryTheSideFiles) {
     EXPECT_EQ(ScratchDir::Read(dir.File("a.png.objects")), "objects of a") << "copying only names the files";
     list->SetPath(AnsiString(other.Path()));
     ASSERT_TRUE(list->InvokeCommand("paste"));
-    EXPECT_EQ(ScratchDir::Read(other.File("a.png")), "image");
+    EXPECT_EQ(ScratchDir::Read(other.File("a.png")), image);
     EXPECT_EQ(ScratchDir::Read(other.File("a.png.objects")), "objects of a");
     EXPECT_TRUE(Exists(dir.File("a.png.objects")));
 
@@ -358,13 +362,26 @@ TEST_F(BrowserEvents, TimersAndHiddenEntries) {
     EXPECT_EQ(MainForm->RedrawTimer->Interval(), 50u);
     EXPECT_FALSE(MainForm->RedrawTimer->Enabled());
     EXPECT_EQ(MainForm->TimerPendingFileSelect->Interval(), 1000u);
-    EXPECT_FALSE(MainForm->TimerPendingFileSelect->Enabled());
     EXPECT_EQ(MainForm->RedrawTimer->OnTimer, TNotifyEvent(MainForm, &TMainForm::RedrawTimerTimer));
-    pending::ClearCalls();
+    EXPECT_EQ(MainForm->TimerPendingFileSelect->OnTimer, TNotifyEvent(MainForm, &TMainForm::TimerPendingFileSelectTimer));
+
+    // The timer's tick selects the file that waits; the hidden entry asks for the last one.
+    Make(dir, "a.png");
+    const std::string b = Make(dir, "b.png");
+    list->SetPath(AnsiString(dir.Path()));
+    MainForm->RequestFileHighlight(AnsiString(b), false, false, true);
+    ASSERT_TRUE(MainForm->TimerPendingFileSelect->Enabled());
+    list->SelectedFiles()->Clear();
     MainForm->TimerPendingFileSelect->OnTimer(MainForm->TimerPendingFileSelect);
+    ASSERT_EQ(list->SelectedFiles()->Count(), 1);
+    EXPECT_EQ(list->SelectedFiles()->Strings(0).str(), b);
+    EXPECT_FALSE(MainForm->TimerPendingFileSelect->Enabled());
+    EXPECT_FALSE(MainForm->IsFileWaitingForSelection());
+
+    MainForm->CurrentFile = "";
     Entry("TBItemDebugSelectLast")->Click();
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::TimerSays_HighlightPendingFileInBrowser",
-                                                       "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory"}));
+    EXPECT_EQ(MainForm->PendingFile, "__lastfile__");
+    EXPECT_TRUE(MainForm->TimerPendingFileSelect->Enabled());
 
     const bool wrap = list->WrapText();
     Entry("TBItemDebugTestThumbnailFix")->Click();

@@ -158,18 +158,14 @@ TEST_F(OptionsCommands, FolderChoosers) {
     EXPECT_EQ(ChooserTexts(), expected) << "the screenshot folder is written back";
 }
 
-// Browse, drop and "Add current folder" each hand their folder to AddFavoriteFolder, at the
-// end of the list; the memo itself is that member's business.
+// Browse, drop and "Add current folder" each add their folder at the end of the favourites,
+// once.
 TEST_F(OptionsCommands, FavouriteFoldersGoThroughAddFavoriteFolder) {
-    const auto added = [] {
-        std::vector<std::string> args;
-        for (const pending::Call& c : pending::Calls())
-            if (c.Member == "TMainForm::AddFavoriteFolder") args.push_back(c.Arguments);
-        return args;
-    };
+    TStrings* lines = o->MemoFavoriteFolders->Lines();
+    const int before = lines->Count();
     PickFolder(o->BrowseForFolder, "");
     o->Button_FavoriteFolderBrowse->Click();
-    EXPECT_TRUE(added().empty()) << "cancelled";
+    EXPECT_EQ(lines->Count(), before) << "cancelled";
 
     PickFolder(o->BrowseForFolder, Folder("faves one"));
     o->Button_FavoriteFolderBrowse->Click();
@@ -177,10 +173,16 @@ TEST_F(OptionsCommands, FavouriteFoldersGoThroughAddFavoriteFolder) {
     fs::create_directories(folder_ / "shots" / "inner");  // not walked
     ASSERT_TRUE(uitest::DropUris(o->MemoFavoriteFolders, {"file://" + AnsiString(Folder("shots"))}));
     uitest::ProcessEvents();
+    ASSERT_EQ(lines->Count(), before + 2);
+    EXPECT_EQ(lines->Strings(before).str(), Folder("faves one"));
+    EXPECT_EQ(lines->Strings(before + 1).str(), Folder("shots"));
+
+    const AnsiString current = MainForm->GetScreenshotPath().SubString(1, MainForm->GetScreenshotPath().Length() - 1);
+    lines->Delete(lines->IndexOf(current));
     o->ButtonAddCurrentFolderToList->Click();
-    EXPECT_EQ(added(), (std::vector<std::string>{"\"" + Folder("faves one") + "\", -1",
-                                                 "\"" + Folder("shots") + "\", -1", "\"\", -1"}));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::GetScreenshotPath"));
+    o->ButtonAddCurrentFolderToList->Click();
+    EXPECT_EQ(lines->Strings(lines->Count() - 1), current);
+    EXPECT_EQ(lines->Count(), before + 2) << "listed once";
 }
 
 TEST_F(OptionsCommands, StrftimeHelpOnBothButtons) {
@@ -203,9 +205,10 @@ TEST_F(OptionsCommands, ButtonsHandOverToTheirParts) {
     EXPECT_EQ(pending::LastArguments("TThumbnailerForm::Execute"), "40, 30");
 
     pending::ClearCalls();
+    const std::string orphan = MainForm->GetScreenshotPath().str() + "gone.png.objects";
+    WriteFileText(orphan, "x");
     o->ButtonRemoveOrphanPbjects->Click();
-    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::GetScreenshotPath"})
-        << "the sweep looks at the screenshot folder";
+    EXPECT_FALSE(fs::exists(orphan)) << "the sweep looks at the screenshot folder";
 
     pending::ClearCalls();
     o->EditToolsMenuButton->Click();

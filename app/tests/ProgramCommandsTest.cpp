@@ -124,22 +124,19 @@ TEST_F(ProgramCommands, TheOutsideEditor) {
     EXPECT_EQ(balloons.back().Title, "Pictavo Error");
     EXPECT_EQ(balloons.back().Text, "You need to configure an external graphics editor in options.");
     EXPECT_EQ(balloons.back().TimeoutMs, 10000);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LaunchFileBrowser"));
+    RecordingLauncher launcher;
 
     // A refused save launches nothing; a save hands the command and the file over.
     OptionsForm->ImageEditorEdit->SetText("gimp --new-instance $$1");
     Click("ImageEditorButton");
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LaunchFileBrowser"));
+    EXPECT_TRUE(launcher.started.empty());
     pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
     MainForm->CurrentFile = "/tmp/shots/Screenshot 1.png";
     pending::ClearCalls();
     Click("ItemOpenLastInEditor");
-    EXPECT_EQ(pending::Members(),
-              (std::vector<std::string>{"TMainForm::SetStatusText", "TMainForm::ConditionallySaveCurrentFile",
-                                        "TMainForm::LaunchFileBrowser"}));
+    EXPECT_EQ(pending::Members(), std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile"});
     EXPECT_TRUE(MainForm->Modified) << "saved plainly even when unchanged";
-    EXPECT_EQ(pending::LastArguments("TMainForm::LaunchFileBrowser"),
-              "\"gimp --new-instance $$1\", \"/tmp/shots/Screenshot 1.png\", \"\"");
+    EXPECT_EQ(launcher.started, std::vector<std::string>{"gimp"});
 }
 
 // The toggles carry the entry's check mark into the option, which the followers copy back.

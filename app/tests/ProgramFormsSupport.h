@@ -92,3 +92,5 @@ void FreeProgramForms();
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
+// A valid 1 x 1 PNG, so that the real loader opens a fixture's file.
+void WritePng(const std::string& path);

@@ -404,51 +404,49 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
     const std::string dir = std::filesystem::path(MainForm->ConfigFolder.str()).parent_path().string() + "/shots";
     std::filesystem::create_directories(dir);
     const std::string file = dir + "/a.png";
-    WriteFileText(file, "x");
+    WritePng(file);
     struct Row {
         std::vector<std::string> args;
         std::vector<std::string> journal;  // the members of interest, in order
-        std::vector<std::string> lastArgs;  // SetInitialScreenshotPath, RequestFileHighlight
+        std::string folder;   // the screenshot folder afterwards; empty: not switched
+        std::string wanted;  // the file selected in the browser or waiting for it; empty: none
     };
-    const std::vector<std::string> members = {"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SetInitialScreenshotPath",
-                                              "TMainForm::RequestFileHighlight", "TMainForm::AcquireFromScanner",
+    // A switch saves the open image first.
+    const std::string save = "TMainForm::ConditionallySaveCurrentFile";
+    const std::vector<std::string> members = {save, "TMainForm::AcquireFromScanner",
                                               "TMainForm::CopyPathToClipboardPopMenuClick",
                                               "TMainForm::CopyBitmapToClipboardPopMenuClick",
                                               "TMainForm::CopyFileToClipboardPopMenuClick"};
     const Row rows[] = {
-        {{"-dir", dir, "-capture", "region"},
-         {"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ConditionallySaveCurrentFile",
-          "TMainForm::SetInitialScreenshotPath"},
-         {"\"" + dir + "\"", ""}},
-        {{"-dir", file}, {"TMainForm::SetInitialScreenshotPath", "TMainForm::RequestFileHighlight"},
-         {"\"" + dir + "/\"", "\"" + file + "\", true, false, false"}},
-        {{"-dir", dir + "/missing"}, {}, {"", ""}},
-        {{"-file", file, "-dir", ""}, {}, {"", ""}},
-        {{"-FILE", dir}, {"TMainForm::SetInitialScreenshotPath"}, {"\"" + dir + "\"", ""}},
+        {{"-dir", dir, "-capture", "region"}, {save, save, save}, dir + "/", ""},
+        {{"-dir", file}, {save, save}, dir + "/", file},  // the switch, then loading the file
+        {{"-dir", dir + "/missing"}, {}, "", ""},
+        {{"-file", file, "-dir", ""}, {}, "", ""},
+        {{"-FILE", dir}, {save}, dir + "/", ""},
         {{"-scandialog", "-ccfile", "-scan", "-ccpath", "-ccbitmap"},
          {"TMainForm::AcquireFromScanner", "TMainForm::AcquireFromScanner",
           "TMainForm::CopyPathToClipboardPopMenuClick", "TMainForm::CopyBitmapToClipboardPopMenuClick",
           "TMainForm::CopyFileToClipboardPopMenuClick"},
-         {"", ""}},
-        {{"/autorun"}, {}, {"", ""}},
-        {{"/nowhere/a.png"}, {}, {"", ""}},
-        {{""}, {}, {"", ""}},
-        {{file}, {"TMainForm::RequestFileHighlight", "TMainForm::SetInitialScreenshotPath"},
-         {"\"" + dir + "/\"", "\"" + file + "\", true, false, false"}},
+         "", ""},
+        {{"/autorun"}, {}, "", ""},
+        {{"/nowhere/a.png"}, {}, "", ""},
+        {{""}, {}, "", ""},
+        {{file}, {save, save}, dir + "/", file},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.args[0] + (r.args.size() > 1 ? " " + r.args[1] : ""));
+        MainForm->JamShellList->SetPath(MainForm->ConfigFolder);  // elsewhere
+        MainForm->ScreenshotPath = "";
+        MainForm->ClearPendingFileForBrowser();
         pending::ClearCalls();
         TStringList args;
         for (const std::string& a : r.args) args.Add(a);
         EXPECT_TRUE(MainForm->ProcessCommandlineArgs(&args, false));
         EXPECT_EQ(Only(members), r.journal);
-        if (!r.lastArgs[0].empty()) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::SetInitialScreenshotPath"), r.lastArgs[0]);
-        }
-        if (!r.lastArgs[1].empty()) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), r.lastArgs[1]);
-        }
+        EXPECT_EQ(MainForm->ScreenshotPath.str(), r.folder);
+        TStrings* selected = MainForm->JamShellList->SelectedFiles();
+        const std::string wanted = selected->Count() ? selected->Strings(0).str() : MainForm->PendingFileAsGiven.str();
+        EXPECT_EQ(wanted, r.wanted);
     }
 }
 

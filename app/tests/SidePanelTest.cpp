@@ -69,7 +69,6 @@ TEST_F(SidePanel, CommentKeys) {
     EXPECT_EQ(MainForm->RichEdit->SelLength(), 9);
 
     // A Ctrl+C the copy option used is swallowed unless comment text is selected.
-    pending::SetAnswer("TMainForm::HandleCtrlC", true);
     MainForm->RichEdit->SetSelLength(0);
     MainForm->MemoTyped = false;
     key = 'C';
@@ -81,7 +80,6 @@ TEST_F(SidePanel, CommentKeys) {
     MainForm->RichEditKeyDown(MainForm->RichEdit, key, TShiftState() << ssCtrl);
     EXPECT_EQ(key, 'C');
     EXPECT_TRUE(MainForm->MemoTyped);
-    pending::SetAnswer("TMainForm::HandleCtrlC", false);
     MainForm->MemoTyped = false;
     MainForm->RichEdit->SetSelLength(0);
     key = 'x';
@@ -189,11 +187,13 @@ TEST_F(SidePanel, OpenImageSwitchesToItsFolderAndAsksForTheFile) {
     EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::ExecuteOpenImageEnDialog"}) << "cancelled";
 
     pending::SetAnswer("TMainForm::ExecuteOpenImageEnDialog", true);
-    PendingOpenImageFile = "/pictures/2026/shot.png";
+    const AnsiString folder = MainForm->ConfigFolder + "pictures/2026/";
+    PendingOpenImageFile = folder + "shot.png";
     MainForm->OpenImageFileDialog();
-    EXPECT_EQ(pending::LastArguments("TMainForm::SwitchToScreenshotFolder"), "\"/pictures/2026/\", true");
-    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"),
-              "\"/pictures/2026/shot.png\", true, false, false");
+    EXPECT_EQ(OptionsForm->FolderPathEdit->Text(), folder) << "the user's switch";
+    EXPECT_EQ(MainForm->GetScreenshotPath(), folder);
+    EXPECT_EQ(MainForm->PendingFileAsGiven, folder + "shot.png");
+    EXPECT_TRUE(MainForm->PendingFileForceLoad);
     PendingOpenImageFile = "";
 }
 

@@ -160,10 +160,9 @@ TEST_F(Startup, TheStartupFolderReplacesTheScreenshotFolderWhenItExists) {
         MainForm->DoPreRun();
         const AnsiString folder = OptionsForm->FolderPathEdit->Text();
         EXPECT_EQ(folder, c.replaced ? startup : AnsiString("Screenshots")) << c.exists << c.switched;
-        EXPECT_EQ(pending::WasCalled("TMainForm::SetInitialScreenshotPath"), !c.switched);
-        if (!c.switched) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::SetInitialScreenshotPath"), "\"" + folder.str() + "\"");
-        }
+        // A folder switched before start-up is the option's again once the options apply.
+        const AnsiString applied = (c.replaced ? startup : MainForm->DefaultScreenshotFolder) + "/";
+        EXPECT_EQ(MainForm->GetScreenshotPath(), applied) << c.exists << c.switched;
         FreeProgramForms();
     }
 }
@@ -197,14 +196,10 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        "TMainForm::SetupCloseupView",   "TMainForm::GetScreenshotPath",
         // the empty document
-        "TMainForm::StopVideoPlayback", "TMainForm::DeselectAll", "TMainForm::StopVideoPlayback",
-        "TMainForm::GetScreenshotPath", "TMainForm::UpdateVideoControlsVisibility", "TMainForm::UpdateImageSizeStatus",
-        "TMainForm::SetStatusText", "TMainForm::StopVideoPlayback",
+        "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
+        "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback",
         "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectSelectButton", "TMainForm::UpdateObjectMode",
-        "TMainForm::DeselectAll", "TMainForm::ClearPixelUnderCursor", "TMainForm::SetStatusText",
-        "TMainForm::UpdateImageSizeStatus",
         "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 
@@ -217,13 +212,16 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     ASSERT_NE(appliedEnd, journal.end());
     journal.erase(applied, appliedEnd + 1);
     const std::vector<std::string> preRun = {
-        "TMainForm::SetInitialScreenshotPath",
-        "TMainForm::GetScreenshotPath",
-        "TMainForm::AddFavoriteFolder",
-        "TMainForm::ShellBrowserChangedInSomeWay",  // the list was filled
-        "TMainForm::DoAutoFileScreenshotsIfAppropriate",
-        "TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory"};
+        // the screenshot folder's save gate, then (after the list's full refresh) the automatic
+        // filing
+        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::DoAutoFileScreenshotsIfAppropriate"};
     EXPECT_EQ(journal, preRun);
+    EXPECT_EQ(MainForm->GetScreenshotPath(), MainForm->DefaultScreenshotFolder + "/");
+    EXPECT_EQ(MainForm->PendingFile, "__lastfile__") << "start-up's own request waits for the timer";
+    EXPECT_TRUE(MainForm->TimerPendingFileSelect->Enabled());
+    // The list's layout passes through the scroll-bar rule.
+    EXPECT_EQ(MainForm->JamShellList->HorzScrollBarPolicy(), sbpAlwaysOff);
+    EXPECT_EQ(MainForm->JamShellList->VertScrollBarPolicy(), sbpAlwaysOn);
 }
 
 // The options' check list names the object toolbar's buttons: caption and hint, no line
@@ -261,11 +259,12 @@ TEST_F(Startup, TheOpenFileIsHighlightedOnTheFirstShowOnly) {
     CreateForms();
     MainForm->CurrentFile = "/shots/a.png";
     MainForm->Show();
-    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), "\"/shots/a.png\", false, true, true");
-    pending::ClearCalls();
+    EXPECT_EQ(MainForm->PendingFileAsGiven.str(), "/shots/a.png");
+    EXPECT_FALSE(MainForm->PendingFileForceLoad) << "selected, not loaded again";
+    MainForm->ClearPendingFileForBrowser();
     MainForm->Hide();
     MainForm->Show();
-    EXPECT_FALSE(pending::WasCalled("TMainForm::RequestFileHighlight"));
+    EXPECT_FALSE(MainForm->IsFileWaitingForSelection());
 }
 
 TEST_F(Startup, WhileAGuardedMessageIsOpenTheMainWindowStaysAway) {
@@ -321,13 +320,13 @@ TEST_F(FailedStartup, IsShownAndLeavesTheSettingsFileAlone) {
         bool classLibrary;
         const char* shown;
     };
-    for (const Case c : {Case{true, "The close-up view failed."}, Case{false, "End of application exception."}}) {
-        pending::SetFailure("TMainForm::SetupCloseupView", "The close-up view failed", c.classLibrary);
+    for (const Case c : {Case{true, "The video playback failed."}, Case{false, "End of application exception."}}) {
+        pending::SetFailure("TMainForm::StopVideoPlayback", "The video playback failed", c.classLibrary);
         uitest::ScriptMessageBoxes({mrOk});
         EXPECT_EQ(WinMain(), 0);
         ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
         EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, c.shown);
-        EXPECT_TRUE(pending::WasCalled("TMainForm::SetupCloseupView"));
+        EXPECT_TRUE(pending::WasCalled("TMainForm::StopVideoPlayback"));
         EXPECT_FALSE(pending::WasCalled("TMainForm::UpdatePrinterInfo")) << "the rest of the sequence is skipped";
         EXPECT_EQ(MainForm, nullptr);
         EXPECT_TRUE(SettingsUntouched());

@@ -10,8 +10,10 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrackBar.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
@@ -78,13 +80,15 @@ TEST_F(ViewZoom, QuickLabelsByCaption) {
     MainForm->acLabel_Zoom50->OnClick(MainForm->acLabel_Zoom50);
     EXPECT_DOUBLE_EQ(view()->Zoom(), 50);
 
-    // Any other caption only unticks "AutoFit".
+    // Any other caption only unticks "AutoFit" (ticking it refitted the image).
     MainForm->AutoFitCheckBox->SetChecked(true);
+    const double fitted = view()->Zoom();
     pending::ClearCalls();
     MainForm->acLabel_Zoom50->SetCaption("75%");
     MainForm->acLabel_Zoom50->OnClick(MainForm->acLabel_Zoom50);
-    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::DisableAutoFit"});
-    EXPECT_DOUBLE_EQ(view()->Zoom(), 50);
+    EXPECT_FALSE(MainForm->AutoFitCheckBox->Checked());
+    EXPECT_FALSE(view()->AutoShrink());
+    EXPECT_DOUBLE_EQ(view()->Zoom(), fitted);
     MainForm->acLabelViewQuickClick(nullptr);
     EXPECT_TRUE(TakeJournal().empty());
 }
@@ -140,7 +144,7 @@ TEST_F(ViewZoom, PositionZeroLeavesTheViewAtItsFloor) {
     Start();
     MainForm->SyncZoomControls(true);
     Press(MainForm->ZoomLevelPanel, 0);
-    EXPECT_EQ(MainForm->ZoomTrackBar->Position(), 0);
+    EXPECT_LE(MainForm->ZoomTrackBar->Position(), 1) << "the bar follows the view to its floor";
     EXPECT_GT(view()->Zoom(), 0);
     EXPECT_LE(view()->Zoom(), 0.5);
     Move(MainForm->ZoomLevelPanel, -40);  // above the panel during the drag
@@ -151,8 +155,10 @@ TEST_F(ViewZoom, PositionZeroLeavesTheViewAtItsFloor) {
 
 TEST_F(ViewZoom, ZoomToSelection) {
     Start();
+    uitest::ScriptMessageBoxes({mrOk});
     MainForm->ZoomtoSelectionItemClick(nullptr);
-    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::WarnIfNoSelection"});
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text, "You need to make a selection first.");
     EXPECT_DOUBLE_EQ(view()->Zoom(), 100);
 
     view()->SetSelectionBase(iesbBitmap);  // as the editor has it
@@ -164,7 +170,8 @@ TEST_F(ViewZoom, ZoomToSelection) {
     EXPECT_EQ(view()->SelY1(), 10);
     EXPECT_EQ(view()->SelX2(), 19);
     EXPECT_EQ(view()->SelY2(), 14);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateSelectionInfo"));
+    const std::string sizes = MainForm->StatusBar->Panels()->Items(1)->Text().str();
+    EXPECT_EQ(sizes.substr(sizes.size() - 6), "  10x5") << sizes;
 }
 
 TEST_F(ViewZoom, MatchViewResizesTheImageToItsSizeOnScreen) {
@@ -179,19 +186,21 @@ TEST_F(ViewZoom, MatchViewResizesTheImageToItsSizeOnScreen) {
 
 TEST_F(ViewZoom, PixelTimerWaitsOutAQuitAndTheColourGoesToTheClipboard) {
     Start();
-    MainForm->LastEditorMouseX = 7;
-    MainForm->LastEditorMouseY = 9;
+    view()->IEBitmap()->Fill(0x0000FF);
+    MainForm->LastEditorMouseX = view()->XBmp2Scr(7);
+    MainForm->LastEditorMouseY = view()->YBmp2Scr(9);
+    const auto readout = [] { return MainForm->StatusBar->Panels()->Items(3)->Text(); };
     MainForm->QuitRequested = true;
     MainForm->TimerUpdatePixel->SetEnabled(true);
     MainForm->TimerUpdatePixelTimer(nullptr);
     EXPECT_TRUE(MainForm->TimerUpdatePixel->Enabled());
-    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_EQ(readout(), "");
+    EXPECT_EQ(MainForm->CloseupViewX, -1) << "the magnifier stayed";
     MainForm->QuitRequested = false;
     MainForm->TimerUpdatePixelTimer(nullptr);
     EXPECT_FALSE(MainForm->TimerUpdatePixel->Enabled());
-    EXPECT_EQ(pending::LastArguments("TMainForm::UpdateCloseupPosition"), "7, 9");
-    EXPECT_EQ(TakeJournal(),
-              (std::vector<std::string>{"TMainForm::UpdatePixelUnderCursor", "TMainForm::UpdateCloseupPosition"}));
+    EXPECT_EQ(readout(), "#FF0000");
+    EXPECT_NE(MainForm->CloseupViewX, -1) << "the magnifier followed";
 
     MainForm->LastPixelText = zoomrules::PixelText(255, 0, 16, 128);
     MainForm->TBItemCopyPixelColorToClipboardClick(nullptr);

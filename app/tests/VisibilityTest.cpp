@@ -336,8 +336,9 @@ TEST_F(Visibility, TheTrayGreetsOnceAndNotDuringACapture) {
 TEST_F(Visibility, TheCaptionNamesTheVersionAndTheFileOrFolder) {
     Start();
     MainForm->UpdateWindowCaption();
-    EXPECT_TRUE(std::regex_match(MainForm->Caption().str(), std::regex(R"(Pictavo v\d+\.\d+\.\d+ - )")))
-        << MainForm->Caption().str() << " (the folder part is not built yet)";
+    EXPECT_EQ(MainForm->Caption().str().substr(MainForm->Caption().Length() - MainForm->ScreenshotPath.Length()),
+              MainForm->ScreenshotPath.str())
+        << "the screenshot folder while no file is open";
     MainForm->CurrentFile = "/shots/a.png";
     MainForm->UpdateWindowCaption();
     EXPECT_TRUE(std::regex_match(MainForm->Caption().str(), std::regex(R"(Pictavo v\d+\.\d+\.\d+ - /shots/a\.png)")))

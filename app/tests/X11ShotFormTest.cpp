@@ -5,6 +5,7 @@
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/ShotForm.h"
+#include "platform/ui/JamShellList.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/testing/GuiTest.h"

@@ -550,8 +550,7 @@ TEST_F(CaptureEntry, OpenCaptureExternallySavesThenOpensTheFile) {
     IShellLauncher* previous = SetShellLauncher(&shell);
     const int beeps = BeepCount();
     MainForm->OpenCaptureExternally();  // no file name
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::SetStatusText",
-                                                       "TMainForm::ConditionallySaveCurrentFile"}));
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile"}));
     EXPECT_TRUE(MainForm->Modified) << "marked for the forced save";
     EXPECT_EQ(BeepCount(), beeps + 1);
     const std::string file = MainForm->ConfigFolder.str() + "shot.png";

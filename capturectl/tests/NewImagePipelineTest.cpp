@@ -26,6 +26,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/TBXButton.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -152,14 +153,12 @@ TEST_F(NewImagePipeline, RefusesEmptyAndSolidImagesOfTheComponentOnly) {
         Run(b.get(), c.source);
         EXPECT_EQ(BeepCount() - beeps, c.beeps);
         EXPECT_EQ(boxes_.size(), c.box ? 1u : 0u);
-        EXPECT_EQ(pending::WasCalled("TMainForm::SetViewDpi"), c.accepted);
         EXPECT_EQ(EditorWidth(), c.accepted ? c.w : before) << "a refused image leaves the earlier one";
         EXPECT_FALSE(MainForm->CaptureInProgress) << "the capture ends either way";
         EXPECT_EQ(b->Width(), c.w) << "the caller's bitmap stays the caller's";
     }
     pending::ClearCalls();
     Run(nullptr);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetViewDpi"));
     EXPECT_FALSE(MainForm->CaptureInProgress);
 
     // The check can be switched off.
@@ -191,12 +190,17 @@ TEST_F(NewImagePipeline, TheSolidColourMessageNamesTheActiveWindowCase) {
 
 TEST_F(NewImagePipeline, ResolutionDefaultsAndTheOpenImageIsFinishedFirst) {
     auto b = Picture(5, 4, Content);
+    const auto dpi = [] {
+        const TImageEnView* v = MainForm->ImageEnWin;
+        return std::to_string(v->DPIX()) + "x" + std::to_string(v->DPIY());
+    };
     Run(b.get(), "Scanner", false, -1, 300);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnWin, 96, 96");
+    EXPECT_EQ(dpi(), "96x96");
     Run(b.get(), "Scanner", false, 0, 0);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnWin, 0, 0");
+    EXPECT_EQ(dpi(), "80x80") << "no resolution is 80 DPI";
     Run(b.get(), "Scanner", false, 150, 200);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnWin, 150, 200");
+    EXPECT_EQ(dpi(), "150x200");
+    EXPECT_EQ(MainForm->ImageEnWin->IO()->Params.DPIY, 200) << "a saved file carries it";
     EXPECT_EQ(MainForm->ResolutionText, "5x4");
     EXPECT_EQ(MainForm->FileSizeText, "unknown");
 
@@ -224,7 +228,8 @@ TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
     for (int side : MainForm->ActiveRegion) EXPECT_EQ(side, 0) << "the old active region is gone";
     EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::LeaveObjectMode",
                       "TMainForm::ResetAlphaMask"}),
-              (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::ConditionallySaveCurrentFile",
+              (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::LeaveObjectMode",
+                                        "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask",
                                         "TMainForm::ConditionallySaveCurrentFile"}));
     TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
@@ -278,7 +283,7 @@ TEST_F(NewImagePipeline, CaptureSoundPlaysTheBuiltInSoundAFileOrBeeps) {
 TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
     TASGScreenCapture* c = MainForm->ZIDScreenCapture;
     c->SetObjectRLeft(10), c->SetObjectRTop(20), c->SetObjectRWidth(30), c->SetObjectRHeight(40);
-    c->SetObjectLeft(2), c->SetObjectTop(3), c->SetObjectWidth(4), c->SetObjectHeight(5);
+    c->SetObjectLeft(2), c->SetObjectTop(3), c->SetObjectWidth(4), c->SetObjectHeight(3);
     c->SetObjectHwnd(target_);
     OptionsForm->CapDimCheckBox->SetChecked(true);
     struct Case {
@@ -298,7 +303,8 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
         EXPECT_EQ(MainForm->CapturedRegion.X, 10);
         EXPECT_EQ(MainForm->CapturedRegion.Height, 40);
         EXPECT_EQ(MainForm->LastRegion.Width, k.remembered ? 30 : 0);
-        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), (std::vector<int>{2, 3, 6, 8}));
+        // Inside the 8 x 6 picture: validation leaves it as filled.
+        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), (std::vector<int>{2, 3, 6, 6}));
         EXPECT_EQ(pending::LastArguments("TMainForm::FixupActiveWindowSelectionAfterCapture"),
                   "10, 20, 30, 40, " + std::to_string(int(target_)) + (k.windowFlag ? ", true" : ", false"));
         // Dim outside the window: the window is selected for a region, not for a window capture.
@@ -356,16 +362,15 @@ TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
         }});
         Run(b.get(), "Webcam", false, 120, 130);
     }
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnView, 120, 130");
+    EXPECT_EQ(PostCapture2Form->ImageEnView->DPIX(), 120);
+    EXPECT_EQ(PostCapture2Form->ImageEnView->DPIY(), 130);
     EXPECT_EQ(previewWidth, 8) << "the preview shows the new image";
     // The typed backslash-n is a line break; the template expands to nothing without a file.
     EXPECT_EQ(pending::LastArguments("TMainForm::AddAutoCaption"), "ImageEnWin, false, \"one\ntwo\"");
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, true, false, false, \"Webcam\", true, true, \"\"");
-    const auto& calls = pending::Calls();
-    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const pending::Call& c) {
-        return c.Member == "TMainForm::SetStatusText" && c.Arguments == "\"\", 1";
-    })) << "the selection size is cleared";
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), "Captured new image (not yet saved).");
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(1)->Text(), "");
 
     // A second capture while the dialog is open only refreshes its preview.
     PostCapture2Form->Show();
@@ -399,10 +404,9 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
     EXPECT_TRUE(MainForm->NewCaptureDiscarded);
     EXPECT_FALSE(MainForm->PrintNextCapture) << "\"-printnext\" is used up";
     for (const char* m : {"TMainForm::AddBorderByType", "TMainForm::AddShadowItemClick", "TMainForm::AddAutoCaption",
-                          "TMainForm::ResetSelection", "TMainForm::PrintScreenshot",
+                          "TMainForm::PrintScreenshot",
                           "TMainForm::CopyEntireImageToClipboard", "TMainForm::RunPostCaptureCommandLines",
-                          "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick",
-                          "TMainForm::RequestFileHighlight"})
+                          "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick"})
         EXPECT_FALSE(pending::WasCalled(m)) << m;
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
     EXPECT_FALSE(MainForm->Modified);
@@ -497,17 +501,17 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     Run(b.get(), "Webcam");
     EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                       "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
-                      "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}),
+                      "TMainForm::RunPostCaptureCommandLines"}),
               (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
                                         "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
-                                        "TMainForm::RunPostCaptureCommandLines", "TMainForm::RequestFileHighlight"}));
+                                        "TMainForm::RunPostCaptureCommandLines"}));
     EXPECT_TRUE(MainForm->Modified) << "marked modified for the autosave";
     EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
     // The save is still a placeholder, so the new image has no file yet: the browser is asked
-    // for CurrentFile as it is, and the balloon's text is empty.
-    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), "\"\", true, false, false");
+    // for CurrentFile as it is (nothing to wait for), and the balloon's text is empty.
+    EXPECT_FALSE(MainForm->IsFileWaitingForSelection());
     const auto& balloons = tray_->Entry(MainForm->CoolTrayIcon)->Balloons;
     ASSERT_FALSE(balloons.empty());
     EXPECT_EQ(balloons.back().Title, "Pictavo Timed-AutoCapture (#3 of 10) Saved:");
@@ -519,11 +523,12 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     OptionsForm->CheckBoxDontAutoSave->SetChecked(true);
     pending::SetAnswer("TMainForm::RunPostCaptureCommandLines", true);
     pending::ClearCalls();
+    MainForm->PendingFileTime = 0;
     Run(b.get(), "Webcam");
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
     EXPECT_FALSE(MainForm->Modified);
     EXPECT_FALSE(pending::WasCalled("TMainForm::ButtonCopyPathClipboardClick"));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::RequestFileHighlight"));
+    EXPECT_NE(MainForm->PendingFileTime, 0) << "the browser was asked for the file";
 }
 
 TEST_F(NewImagePipeline, StayMinimizedComesBackBehindTheUsersWindow) {

@@ -9,6 +9,8 @@
 #include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/graphics/Region.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IELayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ColorBox.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screen.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
 
@@ -50,25 +53,29 @@ protected:
 
 TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {
     Start();
+    TImageEnVideoView* view = MainForm->ImageEnWin;
+    view->Layers(0)->Bitmap()->Allocate(64, 48);
+    view->SetSelectionBase(iesbBitmap);
     struct Case {
         int digit;
         bool beep;
-        const char* call;  // the editor call the digit makes
+        bool centred;  // a centred region, else the selection goes
     };
     // Default list: "0x0", then 1024x768, 640x480, 320x240, 160x120, 200%, 50%, 25%.
-    for (const Case& c : {Case{1, false, "TMainForm::SelectCenteredRegion"}, Case{0, false, "TMainForm::DeselectAll"},
-                          Case{5, false, "TMainForm::DeselectAll"}, Case{7, false, "TMainForm::DeselectAll"},
-                          Case{8, true, "TMainForm::DeselectAll"}, Case{9, true, "TMainForm::DeselectAll"}}) {
+    for (const Case& c : {Case{1, false, true}, Case{0, false, false}, Case{5, false, false}, Case{7, false, false},
+                          Case{8, true, false}, Case{9, true, false}}) {
         SCOPED_TRACE(c.digit);
+        view->Select(1, 1, 20, 20);
         Journal();
         const int beeps = BeepCount();
         MainForm->SelectPresetSizeRegionByIndex(c.digit);
         EXPECT_EQ(BeepCount(), beeps + (c.beep ? 1 : 0));
         const auto calls = Journal();
-        ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls.front(), c.call);
-        if (std::string(c.call) == "TMainForm::DeselectAll") {
-            EXPECT_EQ(calls, (std::vector<std::string>{"TMainForm::DeselectAll", "TMainForm::UpdateSelectionInfo"}));
+        const bool centred =
+            std::find(calls.begin(), calls.end(), "TMainForm::SelectCenteredRegion") != calls.end();
+        EXPECT_EQ(centred, c.centred);
+        if (!c.centred) {
+            EXPECT_FALSE(view->Selected());
         }
     }
     MainForm->SelectPresetSizeRegionByIndex(1);
@@ -79,10 +86,11 @@ TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {
     MainForm->SelectPresetSizeRegionByIndex(1);
     EXPECT_EQ(pending::Calls().back().Member, "TMainForm::SelectCenteredRegion");
     EXPECT_EQ(pending::LastArguments("TMainForm::SelectCenteredRegion"), "800, 200");
+    view->Select(1, 1, 20, 20);
     Journal();
     const int beeps = BeepCount();
     MainForm->SelectPresetSizeRegionByIndex(2);
-    EXPECT_EQ(Journal().front(), "TMainForm::DeselectAll");
+    EXPECT_FALSE(view->Selected());
     EXPECT_EQ(BeepCount(), beeps);
 }
 

@@ -14,9 +14,11 @@
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/WavPlayer.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
@@ -153,9 +155,13 @@ TEST_F(PostCaptureDialog, EveryKeywordSetsItsFlagsAndEndsOrWaitsAgain) {
 
 TEST_F(PostCaptureDialog, ActionsReachTheirServices) {
     Flags f;
+    Clipboard()->Clear();
     RunDialog({Choose("copyclipboard"), Choose("help"), Choose("forum"), Choose("hidekeep")}, f);
-    EXPECT_EQ(pending::LastArguments("TMainForm::CopyViewToClipboard"), "ImageEnView");
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetViewDpi"), "ImageEnView, 96, 96");
+    TIEBitmap copied;
+    ASSERT_TRUE(IEGetClipboardImage(&copied)) << "the preview went to the clipboard";
+    EXPECT_EQ(copied.Width(), 6);
+    EXPECT_EQ(copied.Height(), 4);
+    EXPECT_EQ(PostCapture2Form->ImageEnView->DPIX(), 96);
 }
 
 TEST_F(PostCaptureDialog, InputsStayAcrossPassesAndAreClearedPerRun) {
@@ -234,12 +240,13 @@ TEST_F(PostCaptureDialog, ANestedCallShowsNothingAndDoesNotSave) {
     PostCaptureChoiceRunning = true;
     Flags f;
     f.saveimage = true;
+    PostCapture2Form->ImageEnView->SetDPIX(33);
     EXPECT_EQ(MainForm->HandlePostCaptureChoice(f.saveimage, f.restoreapp, f.popcopypath, f.popcopyfile,
                                                 f.popthumbnail, f.popupload, 96, 96, f.popcopiedimage),
               "close");
     EXPECT_FALSE(f.saveimage);
     EXPECT_FALSE(PostCapture2Form->Visible());
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetViewDpi"));
+    EXPECT_EQ(PostCapture2Form->ImageEnView->DPIX(), 33) << "the dialog's view was left alone";
 }
 
 // ---- Save a copy ----------------------------------------------------------------------------

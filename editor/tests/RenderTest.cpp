@@ -7,10 +7,12 @@
 
 #include "app/OptionsForm.h"
 #include "platform/core/Clock.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
 
@@ -72,6 +74,7 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
         {"alphaFromObjects", false, false, true, kBlue, 255, kRed, 0, kGreen},
         {"noObjects", true, false, false, kRed, 0, kRed, 0, kRed},
     };
+    Editor()->IO()->Params.DPIX = Editor()->IO()->Params.DPIY = 150;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowCornersFixture();
@@ -92,7 +95,7 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
         EXPECT_EQ(Editor()->LayersCount(), 2);
         EXPECT_EQ(Image()->GetAlpha(3, 3), 0);
     }
-    EXPECT_TRUE(pending::WasCalled("TMainForm::SetViewDpi"));  // the editor's save parameters came along
+    EXPECT_EQ(MainForm->ImageEnVectVect->DPIY(), 150);  // the editor's save parameters came along
     EXPECT_TRUE(pending::WasCalled("TMainForm::DetachObjectsFromLayers"));
     EXPECT_FALSE(pending::WasCalled("TMainForm::ApplyObjectAntialiasOption"));
 
@@ -100,9 +103,10 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
     // drawing back later; the target never keeps the mark.
     MainForm->ImageEnVectVect->SetDrawsWithoutAntialias(true);
     Editor()->SetDrawsWithoutAntialias(true);
+    MainForm->TimerUpdateSmoothing->SetEnabled(false);
     RenderWith(false, false, false);
     EXPECT_EQ(pending::LastArguments("TMainForm::ApplyObjectAntialiasOption"), "ImageEnWin");
-    EXPECT_TRUE(pending::WasCalled("TMainForm::ScheduleUpdateSmoothing"));
+    EXPECT_TRUE(MainForm->TimerUpdateSmoothing->Enabled()) << "the fast drawing comes back with the smoothing";
     EXPECT_FALSE(MainForm->ImageEnVectVect->DrawsWithoutAntialias());
     // The paint layer current (the paint tool) is set aside and the tools restored after.
     Editor()->SetLayersCurrent(1);
@@ -235,8 +239,10 @@ TEST_F(Render, OnlyObjectFilesWithoutTheirImageGoToTheTrash) {
     EXPECT_FALSE(fs::exists(dir_.File("b.png.objects")));
     EXPECT_TRUE(fs::exists(std::string(GetTrashFolder().c_str()) + "/files/b.png.objects"));
 
+    ScratchDir::Write(dir_.File("e.png.objects"), "x");
+    MainForm->ScreenshotPath = (folder + "/").c_str();
     MainForm->RemoveOrphanObjectFiles();
-    EXPECT_TRUE(pending::WasCalled("TMainForm::GetScreenshotPath"));
+    EXPECT_FALSE(fs::exists(dir_.File("e.png.objects"))) << "the screenshot folder's";
 }
 
 class Caption : public EditorTest {
@@ -268,7 +274,7 @@ TEST_F(Caption, ABottomCaptionIsFoundAndRemovedWithItsUniformBand) {
     EXPECT_EQ(Editor()->ObjectsCount(), 1);
     EXPECT_EQ(Image()->Height(), 14) << "rows 0 to top - 1 stay";
     EXPECT_EQ(Image()->Width(), 30);
-    EXPECT_EQ(pending::LastArguments("TMainForm::OffsetObjectsForCanvasChange"), "0, 0, 0, -5, true");
+    EXPECT_EQ(pending::LastArguments("TMainForm::OffsetObjectsForCanvasChange"), "0, 0, 0, -5, true, true, true");
     EXPECT_TRUE(MainForm->Modified);
     EXPECT_EQ(MainForm->FindCaptionObject(), -1);
     EXPECT_FALSE(MainForm->RemoveCaptionObject(-1));

@@ -5,6 +5,8 @@
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
 #include "editor/ShotForm.h"
 #include "files/BrowserRules.h"
 #include "platform/desktop/VirtualKeys.h"
@@ -78,10 +80,12 @@ protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
         StartProgram(kShownSettings);
+        MainForm->ClearPendingFileForBrowser();  // start-up's wait for the last file
         char pattern[] = "/tmp/pv_browser_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         list = MainForm->JamShellList;
+        MainForm->ClearPendingFileForBrowser();  // start-up's request for the last file
     }
     void TearDown() override {
         fs::remove_all(dir);
@@ -90,7 +94,7 @@ protected:
     // A file written with a modification time of base + seconds.
     std::string File(const std::string& name, int seconds) {
         const std::string p = dir + "/" + name;
-        std::ofstream(p) << name;
+        WritePng(p);
         fs::last_write_time(p, base + std::chrono::seconds(seconds));
         return p;
     }
@@ -117,6 +121,12 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < list->SelectedFiles()->Count(); ++i) out.push_back(list->SelectedFiles()->Strings(i).str());
         return out;
+    }
+    // The file the editor opened since the last call; empty when none.
+    std::string Loaded() {
+        const std::string file = MainForm->CurrentFile.str();
+        MainForm->CurrentFile = "";
+        return file;
     }
     void SelectOnly(const std::string& path) {
         list->SelectedFiles()->Clear();
@@ -276,10 +286,10 @@ TEST_F(BrowserPanel, SelectingByIndexSkipsFoldersAndStopsAtTheEnds) {
         EXPECT_EQ(MainForm->DoSelectJamShellItemByIndex(k.index, k.step), k.found) << k.index << " " << k.step;
         EXPECT_EQ(Selected(), std::vector<std::string>{k.selected}) << k.index << " " << k.step;
     }
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile")) << "no force load asked";
+    EXPECT_EQ(Loaded(), "") << "no force load asked";
     MainForm->PendingFileForceLoad = true;
     EXPECT_TRUE(MainForm->DoSelectJamShellItemByIndex(3, 0));
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + b + "\", false");
+    EXPECT_EQ(Loaded(), b);
 }
 
 TEST_F(BrowserPanel, ChoosingOpensTheFirstSelectedFileButNeverAFolder) {
@@ -293,10 +303,10 @@ TEST_F(BrowserPanel, ChoosingOpensTheFirstSelectedFileButNeverAFolder) {
     pending::ClearCalls();
     MainForm->UserChoosesFile_DoIt(false);
     EXPECT_EQ(MainForm->LastChosenFile.str(), dir + "/sub");
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile"));
+    EXPECT_EQ(Loaded(), "");
     SelectOnly(b);
     MainForm->UserChoosesFile_DoIt(true);
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + b + "\", true");
+    EXPECT_EQ(Loaded(), b);
 
     // A click opens, a click with Ctrl or Shift held only selects.
     for (const Word key : {desktop::VK_CONTROL, desktop::VK_SHIFT}) {
@@ -304,14 +314,14 @@ TEST_F(BrowserPanel, ChoosingOpensTheFirstSelectedFileButNeverAFolder) {
         fake_->HoldKey(uint8_t(key), true);
         MainForm->JamShellListClick(list);
         fake_->HoldKey(uint8_t(key), false);
-        EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile")) << key;
+        EXPECT_EQ(Loaded(), "") << key;
     }
     MainForm->JamShellListClick(list);
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + b + "\", false");
+    EXPECT_EQ(Loaded(), b);
     pending::ClearCalls();
     MainForm->SetBrowserSelectEnabled(false);
     MainForm->JamShellListClick(list);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile")) << "a load or save runs";
+    EXPECT_EQ(Loaded(), "") << "a load or save runs";
 }
 
 TEST_F(BrowserPanel, KeysOfTheList) {
@@ -324,33 +334,33 @@ TEST_F(BrowserPanel, KeysOfTheList) {
     EXPECT_EQ(Selected(), (std::vector<std::string>{a, b, c})) << "files only";
     uitest::KeyUp(list, 'A', TShiftState{ssCtrl});
 
+    // Ctrl+Z and Ctrl+Y with Ctrl alone reach undo and redo (nothing to undo: the end notice).
     struct Case {
         Word key;
         TShiftState shift;
-        const char* member;
         bool called;
     };
-    for (const Case& k : {Case{'Z', TShiftState{ssCtrl}, "TMainForm::DoUndo", true},
-                          Case{'Z', TShiftState{ssCtrl, ssShift}, "TMainForm::DoUndo", false},
-                          Case{'Z', TShiftState{ssCtrl, ssLeft}, "TMainForm::DoUndo", false},
-                          Case{'Y', TShiftState{ssCtrl}, "TMainForm::DoRedo", true},
-                          Case{'Y', TShiftState{ssCtrl, ssAlt}, "TMainForm::DoRedo", false}}) {
-        pending::ClearCalls();
+    for (const Case& k : {Case{'Z', TShiftState{ssCtrl}, true}, Case{'Z', TShiftState{ssCtrl, ssShift}, false},
+                          Case{'Z', TShiftState{ssCtrl, ssLeft}, false}, Case{'Y', TShiftState{ssCtrl}, true},
+                          Case{'Y', TShiftState{ssCtrl, ssAlt}, false}}) {
+        MainForm->StatusBar->Panels()->Items(0)->SetText("");
         Word key = k.key;
         MainForm->JamShellListKeyDown(list, key, k.shift);
-        EXPECT_EQ(pending::WasCalled(k.member), k.called) << k.member;
+        const std::string notice = MainForm->StatusBar->Panels()->Items(0)->Text().str();
+        EXPECT_EQ(notice.rfind("Reached end of ", 0) == 0, k.called) << char(k.key) << ": " << notice;
         EXPECT_EQ(key == 0, k.called) << "consumed";
     }
 
-    // Ctrl+C: the copy option acts first; else the open image is saved before the list copies.
+    // Ctrl+C: with "Always copy full screenshot" the copy option acts first; with the other
+    // choice the open image is saved before the list copies the files.
     SelectOnly(a);
     pending::ClearCalls();
-    pending::SetAnswer("TMainForm::HandleCtrlC", true);
+    OptionsForm->RadioGroupCtrlC->SetItemIndex(0);
     Word key = 'C';
     MainForm->JamShellListKeyDown(list, key, TShiftState{ssCtrl});
     EXPECT_EQ(key, 0);
     EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile"));
-    pending::SetAnswer("TMainForm::HandleCtrlC", false);
+    OptionsForm->RadioGroupCtrlC->SetItemIndex(1);
     pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
     key = 'C';
     MainForm->JamShellListKeyDown(list, key, TShiftState{ssCtrl});
@@ -363,20 +373,21 @@ TEST_F(BrowserPanel, KeysOfTheList) {
     EXPECT_EQ(key, 'C') << "left to the list";
 
     // Arrows move the selection; they open the file only while selections may load.
+    MainForm->BrowserKeyNavigation = false;  // the handler calls above had no key-up
     SelectOnly(a);
     MainForm->SetBrowserSelectEnabled(false);
-    pending::ClearCalls();
+    Loaded();
     uitest::KeyDown(list, desktop::VK_DOWN);
     EXPECT_TRUE(MainForm->BrowserKeyNavigation);
     uitest::KeyUp(list, desktop::VK_DOWN);
     EXPECT_FALSE(MainForm->BrowserKeyNavigation);
     EXPECT_EQ(Selected(), std::vector<std::string>{b});
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile"));
+    EXPECT_EQ(Loaded(), "");
     MainForm->SetBrowserSelectEnabled(true);
     uitest::KeyDown(list, desktop::VK_DOWN);
     uitest::KeyUp(list, desktop::VK_DOWN);
     EXPECT_EQ(Selected(), std::vector<std::string>{c});
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + c + "\", false");
+    EXPECT_EQ(Loaded(), c);
 }
 
 }  // namespace

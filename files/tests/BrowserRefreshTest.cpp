@@ -2,11 +2,13 @@
 // the redraw timer driven by hand: bursts give one refresh, the two-second rule, what the
 // watch remembers and drops, the reload of a changed open file, the selection after a delete.
 #include "app/MainForm.h"
+#include "platform/ui/StatusBar.h"
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateUtils.h"
+#include "platform/system/FileTime.h"
 #include "platform/system/OxygenDirectorySpy.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -25,6 +28,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A valid 1 x 1 PNG, so that the real loader opens the fixture's files.
+void WriteOnePixelPng(const std::string& path) {
+    static const unsigned char kPng[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
+        0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05,
+        0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42,
+        0x60, 0x82};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+}
 
 class BrowserRefresh : public ProgramFormsTest {
 protected:
@@ -41,6 +55,7 @@ protected:
         a = Touch("a.png");
         b = Touch("b.png");
         c = Touch("c.png");
+        MainForm->ClearPendingFileForBrowser();  // start-up's request for the last file
         list->SetPath(dir.c_str());
         now = EncodeDate(2026, 12, 15) + EncodeTime(10, 0, 0, 0);
         SetTestClock(now);
@@ -54,7 +69,7 @@ protected:
         ProgramFormsTest::TearDown();
     }
     std::string Touch(const std::string& name) {
-        std::ofstream(dir + "/" + name) << name;
+        WriteOnePixelPng(dir + "/" + name);
         return dir + "/" + name;
     }
     void Advance(int ms) {
@@ -173,39 +188,41 @@ TEST_F(BrowserRefresh, TheRealWatcherReachesTheMainForm) {
 }
 
 TEST_F(BrowserRefresh, TheOpenFileIsSelectedAgainAndReloadedUnlessItIsDirty) {
-    MainForm->CurrentFile = b.c_str();
+    ASSERT_TRUE(MainForm->LoadAnImageFile(b.c_str(), true));
+    const auto loadedTime = [] { return FileTimeToUInt64(MainForm->CurrentFileTime); };
+    const uint64_t first = loadedTime();
+    fs::last_write_time(b, fs::last_write_time(b) + std::chrono::seconds(30));  // rewritten outside
     MainForm->Modified = false;
     MainForm->RequestRefresh(true);
     MainForm->RedrawTimer->Tick();
     EXPECT_EQ(Selected(), std::vector<std::string>{b});
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + b + "\", false");
+    EXPECT_NE(loadedTime(), first) << "reloaded";
 
     pending::ClearCalls();
     MainForm->Modified = true;
+    const uint64_t second = loadedTime();
+    fs::last_write_time(b, fs::last_write_time(b) + std::chrono::seconds(30));
     const int beeps = BeepCount();
     list->SelectedFiles()->Clear();
     Advance(2000);
     MainForm->RequestRefresh(true);
     MainForm->RedrawTimer->Tick();
     EXPECT_EQ(Selected(), std::vector<std::string>{b});
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile"));
+    EXPECT_EQ(loadedTime(), second) << "not reloaded";
     EXPECT_EQ(BeepCount(), beeps + 1);
-    std::vector<std::string> notices;
-    for (const pending::Call& call : pending::Calls())
-        if (call.Member == "TMainForm::SetStatusText") notices.push_back(call.Arguments);
-    const std::string text = "\"File change detected, but not reloading file since it is dirty.\"";
-    EXPECT_EQ(notices, (std::vector<std::string>{text + ", 2", text + ", 0"}));
+    const std::string text = "File change detected, but not reloading file since it is dirty.";
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(2)->Text().str(), text);
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text().str(), text);
 
     // A file waiting for selection keeps the open one from being selected again.
     pending::ClearCalls();
     MainForm->Modified = false;
     list->SelectedFiles()->Clear();
-    pending::SetAnswer("TMainForm::IsFileWaitingForSelection", true);
+    MainForm->RequestFileHighlight((dir + "/coming.png").c_str(), false, false, true);
     Advance(2000);
     MainForm->RequestRefresh(true);
     MainForm->RedrawTimer->Tick();
     EXPECT_TRUE(Selected().empty());
-    EXPECT_FALSE(pending::WasCalled("TMainForm::LoadAnImageFile"));
 }
 
 TEST_F(BrowserRefresh, AfterADeleteTheNearestFileIsSelectedAndLoaded) {
@@ -218,7 +235,7 @@ TEST_F(BrowserRefresh, AfterADeleteTheNearestFileIsSelectedAndLoaded) {
     EXPECT_TRUE(MainForm->SelectAfterDelete());
     EXPECT_EQ(Selected(), std::vector<std::string>{b});
     EXPECT_TRUE(MainForm->PendingFileForceLoad);
-    EXPECT_EQ(pending::LastArguments("TMainForm::LoadAnImageFile"), "\"" + b + "\", false");
+    EXPECT_EQ(MainForm->CurrentFile.str(), b);
 
     MainForm->AfterDeleteIndex = 1;
     list->SelectedFiles()->Clear();

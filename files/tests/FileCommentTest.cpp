@@ -62,15 +62,15 @@ TEST_F(FileComment, KeyLinesGoToTheRegionAndTheRestToTheMemo) {
 
 TEST_F(FileComment, BuiltFromTheMemoAndTheStoredRegion) {
     MainForm->SetFileMemoText("first\nsecond");
+    MainForm->ImageEnWin->IEBitmap()->Allocate(1024, 768);
     SetRegion(12, 40, 811, 603);
-    pending::SetAnswer("TMainForm::HasActiveRegion", true);
     MainForm->BuildFileComment(true, true);
     EXPECT_EQ(MainForm->FileComment.str(), "first\r\nsecond\r\n[PVM]actwin,12,40,811,603;");
     MainForm->BuildFileComment(false, true);
     EXPECT_EQ(MainForm->FileComment.str(), "first\r\nsecond");
     MainForm->BuildFileComment(true, false);
     EXPECT_EQ(MainForm->FileComment.str(), "[PVM]actwin,12,40,811,603;");
-    pending::SetAnswer("TMainForm::HasActiveRegion", false);
+    SetRegion(0, 0, 0, 0);
     MainForm->SetFileMemoText("");
     MainForm->BuildFileComment(true, true);
     EXPECT_EQ(MainForm->FileComment.str(), "");

@@ -46,7 +46,11 @@ protected:
         return path;
     }
     bool Load(const std::string& path, bool force = false) { return MainForm->LoadAnImageFile(path.c_str(), force); }
-    std::string Status() { return pending::LastArguments("TMainForm::SetStatusText"); }
+    // Panel 0 in the form the tests were written against: "text", 0.
+    std::string Status() {
+        const std::string text = MainForm->StatusBar->Panels()->Items(0)->Text().str();
+        return text.empty() ? std::string() : "\"" + text + "\", 0";
+    }
 };
 
 TEST_F(LoadImage, AnUnchangedOpenFileIsNotReadAgainATouchedOneIs) {
@@ -195,17 +199,17 @@ TEST_F(LoadImage, TheObjectFileIsReadOnlyWhenTheImageCarriesNoObjects) {
 }
 
 TEST_F(LoadImage, TheCommentFillsTheMemoAndItsRegionIsSelectedAgain) {
-    const std::string path = Write("marked.png", kBlueFill, ioUnknown, "a note\r\n[PVM]actwin,1,2,5,6;");
-    pending::SetAnswer("TMainForm::HasActiveRegion", true);
+    const std::string path = Write("marked.png", kBlueFill, ioUnknown, "a note\r\n[PVM]actwin,1,1,5,3;");
     for (bool reselect : {true, false}) {
         OptionsForm->CheckBoxReselectActive->SetChecked(reselect);
-        pending::ClearCalls();
         ASSERT_TRUE(Load(path, true));
         EXPECT_EQ(MainForm->GetFileMemoText().str(), "a note");
-        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), std::vector<int>({1, 2, 5, 6}));
-        EXPECT_EQ(pending::WasCalled("TMainForm::ResetSelection"), reselect);
+        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), std::vector<int>({1, 1, 5, 3}));
+        EXPECT_EQ(Editor()->Selected(), reselect);
         if (reselect) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::ResetSelection"), "true, false");
+            // Right and bottom one past the region's last column and row.
+            EXPECT_EQ(std::vector<int>({Editor()->SelX1(), Editor()->SelY1(), Editor()->SelX2(), Editor()->SelY2()}),
+                      std::vector<int>({1, 1, 4, 2}));
         }
     }
 }

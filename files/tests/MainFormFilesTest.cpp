@@ -251,7 +251,8 @@ TEST_F(MainFormFiles, AVanishedFileIsFollowedOrBlanked) {
     MainForm->LastCreatedTime = int(now - 2);
     MainForm->CheckIfImageShouldBeBlanked(false);
     EXPECT_EQ(MainForm->CurrentFile.str(), dir + "renamed.png");
-    EXPECT_EQ(pending::LastArguments("TMainForm::RequestFileHighlight"), "\"" + dir + "renamed.png\", true, true, true");
+    EXPECT_EQ(MainForm->PendingFileAsGiven.str(), dir + "renamed.png") << "selected once listed";
+    EXPECT_TRUE(MainForm->PendingFileForceLoad);
 
     std::filesystem::remove(dir + "renamed.png");
     MainForm->CheckIfImageShouldBeBlanked(false);

@@ -79,14 +79,14 @@ TEST_F(SaveImage, TheObjectFileFollowsTheObjects) {
 TEST_F(SaveImage, TheCommentGoesIntoTheFile) {
     MainForm->SetFileMemoText("memo text");
     MainForm->ActiveRegion[0] = 1;
+    MainForm->ActiveRegion[2] = 7;
     MainForm->ActiveRegion[3] = 4;
-    pending::SetAnswer("TMainForm::HasActiveRegion", true);
     const std::string path = dir_.File("c.jpg");
     ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
     TIEBitmap bitmap;
     TImageEnIO io(&bitmap);
     ASSERT_TRUE(io.LoadFromFile(path.c_str()));
-    EXPECT_EQ(io.Params.EXIF_ImageDescription.str(), "memo text\r\n[PVM]actwin,1,0,0,4;");
+    EXPECT_EQ(io.Params.EXIF_ImageDescription.str(), "memo text\r\n[PVM]actwin,1,0,7,4;");
     OptionsForm->CheckBoxDontSaveFileMetaInfo->SetChecked(true);
     ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
     ASSERT_TRUE(io.LoadFromFile(path.c_str()));

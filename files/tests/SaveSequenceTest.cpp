@@ -15,6 +15,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -384,10 +385,10 @@ TEST_F(SaveSequence, SetDirtyShowsTheUndoCount) {
     MainForm->SetDirty(true);
     EXPECT_TRUE(MainForm->Modified && MainForm->PendingSave);
     EXPECT_FALSE(MainForm->NameOnlyChange);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetStatusText"), "\"modified [" + std::to_string(steps) + "]\", 4");
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(4)->Text().str(), "modified [" + std::to_string(steps) + "]");
     MainForm->SetDirty(false);
     EXPECT_FALSE(MainForm->Modified || MainForm->PendingSave);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SetStatusText"), "\"\", 4");
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(4)->Text().str(), "");
 }
 
 // "Save selected region" next to the open file writes a "_reg" version of it and leaves the
@@ -401,15 +402,17 @@ TEST_F(SaveSequence, TheSelectedRegionGoesToANewFile) {
     MainForm->TBItemSaveRegionAsFileClick(nullptr);
     EXPECT_TRUE(fs::exists(F("shot_reg001.png")));
     EXPECT_FALSE(fs::exists(F("shot_reg001.png.objects")));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::CopySelectionToView"));
     EXPECT_EQ(ScratchDir::Read(shot), bytes);
     EXPECT_EQ(MainForm->CurrentFile.str(), shot);
     EXPECT_TRUE(MainForm->Modified);
 
-    // Without a selection nothing is written.
+    // Without a selection the user is told and nothing is written.
     Editor()->DeSelect();
+    uitest::ScriptMessageBoxes({mrOk});
     MainForm->TBItemSaveRegionAsFileClick(nullptr);
     EXPECT_FALSE(fs::exists(F("shot_reg002.png")));
+    ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
+    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(), "You need to make a selection first.");
 }
 
 // Screenshots are written in full colour whatever the loaded file's layout was.

@@ -95,7 +95,7 @@ TEST_F(UniqueFilename, LengthLimits) {
     // Folder and name above 246 bytes: cut, marked and numbered.
     TUniqueNameRequest r = Uniquify();
     r.Folder = "/" + std::string(238, 'f') + "/";  // 240 bytes
-    r.BaseName = std::string(12, 'n') + "%_num%" + "xx";  // 20 bytes
+    r.BaseName = "nnnnnnnnnnnn%_num%xx";  // 20 bytes
     r.Extension = "png";
     AnsiString chosen;
     BuildUniqueName(r, [](const AnsiString&) { return false; }, chosen);

@@ -1,0 +1,111 @@
+// Copies from the editor to the clipboard: the selected objects in the object layer's own
+// format, else the selected region, else the whole image. Images go out as a save would
+// render them (objects and paint drawn, flattened onto the save colour) but keep the
+// editor's alpha, and a region keeps its selection mask as transparency. On X11 the
+// clipboard holds the image only while the program runs, unless a clipboard manager takes
+// it over at exit.
+#include "app/MainForm.h"
+
+#include "app/OptionsForm.h"
+#include "platform/imaging/IELayer.h"
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TBCustomItem.h"
+#include "util/ui/RtColorPicker.h"
+#include "vector/TImageEnVideoView.h"
+
+namespace {
+
+// The Ctrl+C option's item that copies the full screenshot whatever is selected.
+constexpr int kCtrlCFullScreenshot = 0;
+
+bool ObjectsSelected(const TMainForm* form) { return form->IsObjectMode() && form->ImageEnWin->SelObjectsCount() > 0; }
+
+// The editor's picture in the work view, as saving renders it, with the editor's alpha.
+TImageEnVect* RenderForCopy(TMainForm* form) {
+    const TColor background = OptionsForm->ColorBackgroundSave->ActiveColor();
+    // The render also takes the editor's resolution and save parameters along.
+    TImageEnVect* work = form->RenderFlattenedView(background, false, false, false);
+    form->FlattenOntoBackground(work, true);
+    TIEBitmap* image = work->IEBitmap();
+    if (const TIEBitmap* alpha = form->ImageEnWin->Layers(0)->Bitmap()->AlphaChannelOrNull()) {
+        image->AlphaChannel()->Assign(alpha);
+        image->AlphaChannel()->SyncFull();
+    } else {
+        image->RemoveAlphaChannel();
+    }
+    return work;
+}
+
+// The work view holds a full copy of the image: give the memory back.
+void ReleaseWork(TImageEnVect* work) {
+    work->DeSelect();
+    work->IEBitmap()->FreeImage();
+}
+
+}  // namespace
+
+void TMainForm::CopyToClipboard() {
+    if (ObjectsSelected(this))
+        CopySelectedObjectsToClipboard();
+    else if (ImageEnWin->Selected())
+        CopySelectedRegionToClipboard();
+    else
+        CopyEntireImageToClipboard();
+}
+
+void TMainForm::CopySelectedObjectsToClipboard() {
+    ImageEnWin->ObjCopyToClipboard();
+    SetStatusText("Copied object(s) to clipboard.", 0);
+}
+
+void TMainForm::CopySelectedRegionToClipboard() {
+    TImageEnVect* work = RenderForCopy(this);
+    work->SetSelectionBase(iesbBitmap);
+    CopySelectionToView(ImageEnWin, work);
+    // With alpha: outside the mask the copy is transparent.
+    work->Proc()->SelCopyToClip(true);
+    ReleaseWork(work);
+    SetStatusText("Copied selected image region clipboard.", 0);
+}
+
+void TMainForm::CopyEntireImageToClipboard() {
+    TImageEnVect* work = RenderForCopy(this);
+    work->Proc()->CopyToClipboard(true);
+    ReleaseWork(work);
+    SetStatusText("Copied entire image to clipboard.", 0);
+}
+
+bool TMainForm::CopyViewToClipboard(TImageEnView* view) { return view->Proc()->CopyToClipboard(true); }
+
+void TMainForm::CopyByCtrlCOption() {
+    if (OptionsForm->RadioGroupCtrlC->ItemIndex() == kCtrlCFullScreenshot)
+        CopyEntireImageToClipboard();
+    else
+        CopyToClipboard();
+}
+
+bool TMainForm::HandleCtrlC(Word& Key, TShiftState Shift, bool onlyWhenFull) {
+    if (Key != 'C' || !Shift.Contains(ssCtrl)) return false;
+    if (onlyWhenFull && OptionsForm->RadioGroupCtrlC->ItemIndex() != kCtrlCFullScreenshot) return false;
+    CopyByCtrlCOption();
+    return true;
+}
+
+void TMainForm::UpdateCopyMenuItem() {
+    AnsiString caption;
+    if (ObjectsSelected(this))
+        caption = "Copy currently &selected *object(s)* to clipboard for pasting";
+    else if (ImageEnWin->Selected())
+        caption = "Copy currently &selected *region* to clipboard (as bitmap)";
+    for (const char* name : {"CopyItemToClipboardItem", "TBItemToolButtonCopyItem"})
+        if (auto* item = dynamic_cast<TTBCustomItem*>(FindComponent(name))) {
+            item->SetCaption(caption);
+            item->SetVisible(!caption.IsEmpty());
+        }
+}
+
+void TMainForm::CopySelectionToView(TImageEnView* source, TImageEnView* target) {
+    target->Select(source->SelX1(), source->SelY1(), source->SelX2() + 1, source->SelY2() + 1, iespReplace);
+    target->SelectionMask()->Assign(source->SelectionMask());
+}
