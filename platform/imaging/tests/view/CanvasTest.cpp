@@ -61,6 +61,33 @@ TEST(IECanvas, ShapesCoverTheCanvasConventionsPixels) {
     }
 }
 
+// A pen wider than the shape's box fills the box and stays in it, however wide it is (a
+// width read from a damaged file must neither paint the whole canvas nor take seconds).
+TEST(IECanvas, PenWiderThanTheBoxStaysInTheBox) {
+    for (const TPenStyle style : {psSolid, psDash}) {
+        TBitmap b;
+        White(b, 20, 20);
+        TIECanvas c(b.Canvas());
+        c.Pen.Color = clBlack;
+        c.Pen.Style = style;
+        c.Pen.Width = 100000;
+        c.Brush.Style = bsClear;
+        c.Ellipse(5, 5, 15, 15);
+        EXPECT_EQ(b.GetPixel(10, 10), clBlack) << "the pen covers the whole ellipse";
+        EXPECT_EQ(b.GetPixel(10, 5), clBlack);
+        EXPECT_EQ(b.GetPixel(1, 1), clWhite) << "nothing outside the box";
+        EXPECT_EQ(b.GetPixel(17, 10), clWhite);
+        EXPECT_EQ(b.GetPixel(5, 5), clWhite) << "nor in the box's corners";
+        c.Arc(5, 5, 15, 15, 15, 10, 5, 10);
+        c.Pie(5, 5, 15, 15, 15, 10, 5, 10);
+        c.RoundRect(5, 5, 15, 15, 4, 4);
+        c.Rectangle(5, 5, 15, 15);
+        EXPECT_EQ(b.GetPixel(14, 14), clBlack);
+        for (const TPoint p : {Point(4, 10), Point(15, 10), Point(10, 4), Point(10, 15), Point(0, 0), Point(19, 19)})
+            EXPECT_EQ(b.GetPixel(p.x, p.y), clWhite) << p.x << "," << p.y;
+    }
+}
+
 TEST(IECanvas, TransparencyMixesPenAndBrushWithThePixels) {
     TBitmap b;
     White(b, 10, 10);
