@@ -105,12 +105,13 @@ struct Draw {
     }
 };
 
-// A shape drawn inside a box: its pen is never wider than the box's smaller side. A wider pen
-// would turn the shape inside out around the box's centre and cover far more than the box (and
-// a pen width read from a damaged file makes Qt stroke a shape thousands of pixels across).
+// A shape drawn inside a box: its pen is narrower than the box's smaller side, which leaves a
+// shape to stroke that fills the box. A wider pen would turn the shape inside out around the
+// box's centre and cover far more than the box (and a pen width read from a damaged file makes
+// Qt stroke a shape thousands of pixels across).
 Draw InBox(TIECanvas* c, int x1, int y1, int x2, int y2) {
     Draw d{c};
-    const double side = std::max(1, std::min(std::abs(x2 - x1), std::abs(y2 - y1)));
+    const double side = std::max(1, std::min(std::abs(x2 - x1), std::abs(y2 - y1)) - 1);
     d.width = std::min(d.width, side);
     return d;
 }
