@@ -56,6 +56,7 @@ namespace {
 
 struct Draw {
     TIECanvas* c;
+    double width = c->Pen.Width;  // the pen's width as drawn
     bool HasPen() const { return c->Pen.Color != clNone && c->Pen.Style != psClear && c->Pen.Transparency > 0; }
     bool HasBrush() const { return c->Brush.Color != clNone && c->Brush.Style != bsClear && c->Brush.Transparency > 0; }
     // pmNot, pmXor and the other raster modes go through the class-library canvas, which
@@ -64,7 +65,7 @@ struct Draw {
     void Setup(QPainter& p, bool fill) const {
         p.setRenderHint(QPainter::Antialiasing, c->Antialias);
         if (HasPen()) {
-            QPen pen(WithAlpha(c->Pen.Color, c->Pen.Transparency), std::max(c->Pen.Width, 0.01), QtStyle(c->Pen.Style));
+            QPen pen(WithAlpha(c->Pen.Color, c->Pen.Transparency), std::max(width, 0.01), QtStyle(c->Pen.Style));
             pen.setJoinStyle(c->Pen.LineJoin == ieljMiter ? Qt::MiterJoin
                              : c->Pen.LineJoin == ieljBevel ? Qt::BevelJoin : Qt::RoundJoin);
             pen.setCapStyle(c->Pen.LineCap == ielcFlat ? Qt::FlatCap
@@ -80,7 +81,7 @@ struct Draw {
     TCanvas* Plain() const {
         TCanvas* cv = c->Canvas();
         cv->Pen()->SetColor(c->Pen.Color == clNone ? clBlack : c->Pen.Color);
-        cv->Pen()->SetWidth(std::max(1, int(std::lround(c->Pen.Width))));
+        cv->Pen()->SetWidth(std::max(1, int(std::lround(width))));
         cv->Pen()->SetStyle(HasPen() ? c->Pen.Style : psClear);
         cv->Pen()->SetMode(c->Pen.Mode);
         if (HasBrush()) {
@@ -93,16 +94,27 @@ struct Draw {
     }
     // The area a shape in (x1, y1)-(x2, y2) may touch.
     TRect Area(double x1, double y1, double x2, double y2) const {
-        const int m = int(std::ceil(c->Pen.Width)) + 2;
+        const int m = int(std::ceil(width)) + 2;
         return Rect(int(std::floor(std::min(x1, x2))) - m, int(std::floor(std::min(y1, y2))) - m,
                     int(std::ceil(std::max(x1, x2))) + m, int(std::ceil(std::max(y1, y2))) + m);
     }
     // A shape box that keeps the pen inside the class library's excluded right/bottom edge.
     QRectF Inner(int x1, int y1, int x2, int y2) const {
-        const double w = HasPen() ? c->Pen.Width : 0;
+        const double w = HasPen() ? width : 0;
         return QRectF(std::min(x1, x2) + w / 2, std::min(y1, y2) + w / 2, std::abs(x2 - x1) - w, std::abs(y2 - y1) - w);
     }
 };
+
+// A shape drawn inside a box: its pen is narrower than the box's smaller side, which leaves a
+// shape to stroke that fills the box. A wider pen would turn the shape inside out around the
+// box's centre and cover far more than the box (and a pen width read from a damaged file makes
+// Qt stroke a shape thousands of pixels across).
+Draw InBox(TIECanvas* c, int x1, int y1, int x2, int y2) {
+    Draw d{c};
+    const double side = std::max(1, std::min(std::abs(x2 - x1), std::abs(y2 - y1)) - 1);
+    d.width = std::min(d.width, side);
+    return d;
+}
 
 // The point where the ray from the centre of r toward (x, y) leaves the box, as an angle in
 // Qt's degrees (counter-clockwise, 0 at three o'clock).
@@ -136,7 +148,7 @@ void TIECanvas::Line(double x1, double y1, double x2, double y2) {
 }
 
 void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    Draw d{this};
+    Draw d = InBox(this, x1, y1, x2, y2);
     if (d.RasterMode()) return d.Plain()->Rectangle(x1, y1, x2, y2);
     IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
         d.Setup(p, true);
@@ -146,7 +158,7 @@ void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
         }
         // A solid mitred frame is the band between two boxes: filled, it has exact corners.
         const QRectF outer(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
-        const double w = std::min({Pen.Width, outer.width() / 2, outer.height() / 2});
+        const double w = std::min({d.width, outer.width() / 2, outer.height() / 2});
         const QRectF inner = outer.adjusted(w, w, -w, -w);
         const QBrush fill = p.brush();
         p.setPen(Qt::NoPen);
@@ -160,7 +172,7 @@ void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void TIECanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
-    Draw d{this};
+    Draw d = InBox(this, x1, y1, x2, y2);
     if (d.RasterMode()) return d.Plain()->RoundRect(x1, y1, x2, y2, cornerWidth, cornerHeight);
     IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
         d.Setup(p, true);
@@ -169,7 +181,7 @@ void TIECanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int c
 }
 
 void TIECanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    Draw d{this};
+    Draw d = InBox(this, x1, y1, x2, y2);
     if (d.RasterMode()) return d.Plain()->Ellipse(x1, y1, x2, y2);
     IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
         d.Setup(p, true);
@@ -203,7 +215,7 @@ QPolygonF PixelCentres(std::span<const TPoint> points, TRect& bounds) {
 }  // namespace
 
 void TIECanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-    Draw d{this};
+    Draw d = InBox(this, x1, y1, x2, y2);
     if (d.RasterMode()) return d.Plain()->Arc(x1, y1, x2, y2, x3, y3, x4, y4);
     IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
         d.Setup(p, false);
@@ -214,7 +226,7 @@ void TIECanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 }
 
 void TIECanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-    Draw d{this};
+    Draw d = InBox(this, x1, y1, x2, y2);
     if (d.RasterMode()) return d.Plain()->Pie(x1, y1, x2, y2, x3, y3, x4, y4);
     IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
         d.Setup(p, true);

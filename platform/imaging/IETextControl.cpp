@@ -152,6 +152,16 @@ void Build(QTextDocument& doc, const AnsiString* text, const std::vector<int32_t
     };
     const std::string bytes = text ? std::string(text->c_str(), size_t(text->Length())) : std::string();
     bool blockStarted = false;
+    // Characters go in as runs of one format: a format per character costs a font lookup and a
+    // document fragment each, and makes a long text with many formats take seconds.
+    size_t runStart = 0, runEnd = 0;
+    std::pair<const TIECharInfo*, int> runFormat{nullptr, -1};
+    auto flush = [&] {
+        if (runEnd > runStart)
+            cur.insertText(QString::fromUtf8(bytes.data() + runStart, int(runEnd - runStart)),
+                           CharFormat(*runFormat.first, runFormat.second, zoom, look));
+        runStart = runEnd;
+    };
     for (size_t i = 0; i < bytes.size();) {
         const auto [f, fi] = formatOf(i);
         if (!blockStarted) {
@@ -160,15 +170,19 @@ void Build(QTextDocument& doc, const AnsiString* text, const std::vector<int32_t
             blockStarted = true;
         }
         if (bytes[i] == '\r' || bytes[i] == '\n') {
+            flush();
             i += bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
             cur.insertBlock();
             blockStarted = false;
+            runStart = runEnd = i;
             continue;
         }
-        const size_t n = std::min(SequenceLength(uint8_t(bytes[i])), bytes.size() - i);
-        cur.insertText(QString::fromUtf8(bytes.data() + i, int(n)), CharFormat(*f, fi, zoom, look));
-        i += n;
+        if (runEnd > runStart && (f != runFormat.first || fi != runFormat.second)) flush();
+        if (runEnd == runStart) runFormat = {f, fi};
+        i += std::min(SequenceLength(uint8_t(bytes[i])), bytes.size() - i);
+        runEnd = i;
     }
+    flush();
     if (!blockStarted) {
         cur.setBlockFormat(blockFormat(look.def));
         cur.setBlockCharFormat(CharFormat(look.def, -1, zoom, look));

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 
 void White(TBitmap& b, int w, int h, TPixelFormat f = pf24bit) {
@@ -58,6 +61,38 @@ TEST(IECanvas, ShapesCoverTheCanvasConventionsPixels) {
         EXPECT_EQ(b.GetPixel(2, 6), clBlack) << "a wide pen lies inside the shape";
         EXPECT_EQ(b.GetPixel(3, 6), clRed) << "three pixels wide, no more";
         EXPECT_EQ(b.GetPixel(5, 5), clRed);
+    }
+}
+
+// A pen wider than the shape's box draws in the box and nowhere else, however wide it is (a
+// width read from a damaged file must neither paint the whole canvas nor take seconds).
+TEST(IECanvas, PenWiderThanTheBoxStaysInTheBox) {
+    const std::function<void(TIECanvas&)> shapes[] = {
+        [](TIECanvas& c) { c.Ellipse(5, 5, 15, 15); },
+        [](TIECanvas& c) { c.Arc(5, 5, 15, 15, 15, 10, 5, 10); },
+        [](TIECanvas& c) { c.Pie(5, 5, 15, 15, 15, 10, 5, 10); },
+        [](TIECanvas& c) { c.RoundRect(5, 5, 15, 15, 4, 4); },
+        [](TIECanvas& c) { c.Rectangle(5, 5, 15, 15); },
+    };
+    for (const TPenStyle style : {psSolid, psDash}) {
+        for (size_t i = 0; i < std::size(shapes); ++i) {
+            TBitmap b;
+            White(b, 20, 20);
+            TIECanvas c(b.Canvas());
+            c.Pen.Color = clBlack;
+            c.Pen.Style = style;
+            c.Pen.Width = 100000;
+            c.Brush.Style = bsClear;
+            shapes[i](c);
+            int inside = 0;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const bool in = x >= 5 && x < 15 && y >= 5 && y < 15;
+                    if (in) inside += b.GetPixel(x, y) != clWhite;
+                    else EXPECT_EQ(b.GetPixel(x, y), clWhite) << "shape " << i << " at " << x << "," << y;
+                }
+            EXPECT_GT(inside, 20) << "shape " << i << " draws in its box";
+        }
     }
 }
 
