@@ -131,4 +131,9 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("ItemPrintlastcaptureClick", &TMainForm::ItemPrintlastcaptureClick);
     r.AddPopup("MainPopupMenuPopup", &TMainForm::MainPopupMenuPopup);
     r.AddPopup("File1Popup", &TMainForm::MainPopupMenuPopup);
+    // The browser: search bar, sort entries and the hidden diagnostic entries.
+    r.Add("TBItemToggleSearchBarClick", &TMainForm::TBItemToggleSearchBarClick);
+    r.Add("TBItemSortByItemClick", &TMainForm::TBItemSortByItemClick);
+    r.Add("TBItemDebugSelectLastClick", &TMainForm::TBItemDebugSelectLastClick);
+    r.Add("TBItemDebugTestThumbnailFixClick", &TMainForm::TBItemDebugTestThumbnailFixClick);
 }

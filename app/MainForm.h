@@ -24,6 +24,7 @@
 #include "platform/core/Strings.h"
 #include "platform/system/FileTime.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/JamShellList.h"
 
 #include <cstdint>
 #include <map>
@@ -600,7 +601,6 @@ public:
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
     void CopyFileToClipboardPopMenuClick(TObject* Sender);
-    void ShellListWindowProc(TObject* Sender);
     void DetachObjectsFromLayers(TImageEnView* view);
 
     // Commands and services the new-image pipeline calls.
@@ -617,10 +617,46 @@ public:
     bool ConfirmAndDeleteFiles(int count, bool recycle);
     void TBItemImageCorrectionToolClick(TObject* Sender);
     void SelectCenteredRegion(int width, int height);
-    // Whether the browser lists in ascending order, by its own comparison or by its column.
-    bool IsBrowserSortAscending();
     // The clipboard image as a new object (the editor's Ctrl+V).
     void TBItemPasteClipboardImageClick(TObject* Sender);
+
+    // -- The browser list's events, the search bar's buttons and keys, the sort entries and
+    //    the browser's timers (MainFormBrowserEvents.cpp). The list reports its file
+    //    operations after performing them.
+    TButton* ButtonSearchClose = nullptr;      // "Close search bar", on PanelSearch
+    // Binds the list's, the search bar's and the timers' events (the constructor).
+    void BindBrowserEvents();
+    // Which items the list shows: the file types, the search filter, never a ".zip" folder.
+    void JamShellListAddItem(TObject* Sender, const TJamShellListItem* Item, bool& CanAdd);
+    // Carries the ".objects" files along with the images the list copied, moved, renamed or
+    // deleted.
+    void JamShellListOperation(TObject* Sender, TJamShellOperations Operations, TStrings* Files,
+                               const AnsiString& Destination);
+    // kind: 1 move, 2 copy, 3 delete, 4 rename (destination is then the image's new path).
+    // Always true.
+    bool DoTransportObjectFileForImageFile(const AnsiString& file, const AnsiString& destination, int kind,
+                                           bool recycle);
+    void JamShellListContextMenuSelect(TObject* Sender, const AnsiString& Verb, bool& Execute);
+    void JamShellListContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
+    void JamShellListCreateColumns(TObject* Sender);
+    void JamShellListBeforeFullRefresh(TObject* Sender);
+    void JamShellListSort(TObject* Sender);
+    // The scroll-bar rule, in place of the list's own layout handler (SavedShellListWindowProc).
+    void ShellListWindowProc(TObject* Sender);
+    // The rule alone: no horizontal and a vertical scroll bar, except that layout 3
+    // ("Details (left)") shows the horizontal one. Also run when the layout is applied.
+    void ApplyBrowserScrollBarRule();
+    bool IsBrowserSortAscending();
+    void TBItemToggleSearchBarClick(TObject* Sender);
+    void ButtonSearchCloseClick(TObject* Sender);
+    void ButtonSearchClearClick(TObject* Sender);
+    void ComboBoxSearchChange(TObject* Sender);
+    void ComboBoxSearchKeyPress(TObject* Sender, char& Key);
+    void TBItemSortByItemClick(TObject* Sender);
+    void TimerPendingFileSelectTimer(TObject* Sender);
+    void RedrawTimerTimer(TObject* Sender);
+    void TBItemDebugSelectLastClick(TObject* Sender);
+    void TBItemDebugTestThumbnailFixClick(TObject* Sender);
 
     // ==== Capture control (capturectl/) ====================================================
 

@@ -401,4 +401,5 @@ void TMainForm::LayoutWindow() {
     ButtonSearchClear->SetWidth(80);
     ButtonSearchClear->SetAlign(alRight);
     NormalBrowserParent = PanelThumbFile->Parent();
+    BindBrowserEvents();
 }

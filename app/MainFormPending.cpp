@@ -5,8 +5,6 @@
 #include "app/PendingJournal.h"
 #include "platform/imaging/ImageEnView.h"
 
-void TMainForm::ShellListWindowProc(TObject* Sender) { pending::Record("TMainForm::ShellListWindowProc", Sender); }
-
 void TMainForm::DetachObjectsFromLayers(TImageEnView* view) { pending::Record("TMainForm::DetachObjectsFromLayers", view); }
 
 void TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue) {
@@ -58,12 +56,6 @@ void TMainForm::TBItemImageCorrectionToolClick(TObject* Sender) {
 
 void TMainForm::SelectCenteredRegion(int width, int height) {
     pending::Record("TMainForm::SelectCenteredRegion", width, height);
-}
-
-// The default order: ascending.
-bool TMainForm::IsBrowserSortAscending() {
-    pending::Record("TMainForm::IsBrowserSortAscending");
-    return pending::Answer("TMainForm::IsBrowserSortAscending", true);
 }
 
 void TMainForm::TBItemPasteClipboardImageClick(TObject* Sender) {

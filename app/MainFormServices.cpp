@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBar.h"
 #include "util/ui/RtColorPicker.h"
+#include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
 #include <unistd.h>

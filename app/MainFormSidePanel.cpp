@@ -124,7 +124,11 @@ void TMainForm::ToggleSearchBar() {
     }
 }
 
-void TMainForm::SetSearchText(const AnsiString& text) { ComboBoxSearch->SetText(text); }
+void TMainForm::SetSearchText(const AnsiString& text) {
+    ComboBoxSearch->SetText(text);
+    // The box reports only the user's edits; the filter follows the program's as well.
+    ComboBoxSearchChange(ComboBoxSearch);
+}
 
 void TMainForm::SetSearchFilter(const AnsiString& text, bool force) {
     AnsiString t = text.Trim();

@@ -36,7 +36,7 @@ void TMainForm::BuildBrowserComponents() {
     RedrawTimer->SetName("RedrawTimer");
     RedrawTimer->SetEnabled(false);
     RedrawTimer->SetInterval(50);
-    RedrawTimer->OnTimer = TNotifyEvent::FromFunction([this](TObject*) { DoRedrawTimer(); });
+    RedrawTimer->OnTimer = TNotifyEvent(this, &TMainForm::RedrawTimerTimer);
 
     OxygenDirectorySpy = CreateComponent<TOxygenDirectorySpy>(this);
     OxygenDirectorySpy->SetName("OxygenDirectorySpy");

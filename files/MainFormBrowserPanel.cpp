@@ -101,6 +101,7 @@ void TMainForm::SetScreenshotPanelMode() {
             break;
     }
     BrowserViewMode = mode;
+    ApplyBrowserScrollBarRule();  // at once, not only at the list's next change
     browser::SortFromOption(o->ComboBoxSortThumbnailsBy->ItemIndex(), BrowserSortMode, BrowserSortDirection);
     ApplyBrowserSortIfChanged();
 }

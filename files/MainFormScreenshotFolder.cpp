@@ -18,8 +18,7 @@ void TMainForm::BuildScreenshotFolderComponents() {
     TimerPendingFileSelect->SetName("TimerPendingFileSelect");
     TimerPendingFileSelect->SetEnabled(false);
     TimerPendingFileSelect->SetInterval(1000);
-    TimerPendingFileSelect->OnTimer =
-        TNotifyEvent::FromFunction([this](TObject*) { TimerSays_HighlightPendingFileInBrowser(); });
+    TimerPendingFileSelect->OnTimer = TNotifyEvent(this, &TMainForm::TimerPendingFileSelectTimer);
     JamShellList->OnPathChanged = TNotifyEvent(this, &TMainForm::JamShellListPathChanged);
 }
 

@@ -188,8 +188,9 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     EXPECT_EQ(MainForm->JamShellList->OnLayoutChange, TNotifyEvent(MainForm, &TMainForm::ShellListWindowProc));
     EXPECT_EQ(MainForm->JamShellList->SortColumn(), 0);
     MainForm->JamShellList->SetViewStyle(vsReport);
-    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::ShellListWindowProc"})
+    EXPECT_EQ(MainForm->JamShellList->HorzScrollBarPolicy(), sbpAlwaysOff)
         << "a change of the list's layout reaches the main form's scroll-bar rule";
+    TakeJournal();  // what the list's new columns reach is BrowserEventsTest's
 
     WriteSettings(kShownSettings);
     MainForm->DoInitialize();
@@ -211,16 +212,16 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     ASSERT_NE(appliedEnd, journal.end());
     journal.erase(applied, appliedEnd + 1);
     const std::vector<std::string> preRun = {
-        // the screenshot folder: the save gate, then the list's layout
-        "TMainForm::ConditionallySaveCurrentFile",
-        "TMainForm::ShellListWindowProc",
-        // the full refresh, whose filled list takes the options' request for the last file
-        "TMainForm::IsBrowserSortAscending",
-        "TMainForm::ShellListWindowProc",
-        "TMainForm::DoAutoFileScreenshotsIfAppropriate"};
+        // the screenshot folder's save gate, then (after the list's full refresh) the automatic
+        // filing
+        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::DoAutoFileScreenshotsIfAppropriate"};
     EXPECT_EQ(journal, preRun);
     EXPECT_EQ(MainForm->GetScreenshotPath(), MainForm->DefaultScreenshotFolder + "/");
     EXPECT_EQ(MainForm->PendingFile, "__lastfile__") << "start-up's own request waits for the timer";
+    EXPECT_TRUE(MainForm->TimerPendingFileSelect->Enabled());
+    // The list's layout passes through the scroll-bar rule.
+    EXPECT_EQ(MainForm->JamShellList->HorzScrollBarPolicy(), sbpAlwaysOff);
+    EXPECT_EQ(MainForm->JamShellList->VertScrollBarPolicy(), sbpAlwaysOn);
 }
 
 // The options' check list names the object toolbar's buttons: caption and hint, no line

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include <utime.h>
 
@@ -34,6 +33,8 @@ protected:
         dir = pattern;
         fs::create_directories(dir + "/sub");
         SetTestClock(start);
+        // The running program keeps the file-type mask from its options before listing.
+        MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();
         MainForm->JamShellList->SetPath(dir.c_str());
         MainForm->BrowserSelectLoads = true;
         pending::ClearCalls();
@@ -46,7 +47,7 @@ protected:
     // A file written secondsAgo before the test's start, then listed.
     std::string Add(const std::string& name, int secondsAgo = 0) {
         const std::string path = dir + "/" + name;
-        std::ofstream(path) << name;
+        WritePng(path);
         const utimbuf times{time_t(1700000000 - secondsAgo), time_t(1700000000 - secondsAgo)};
         utime(path.c_str(), &times);
         MainForm->JamShellList->FullRefresh();
