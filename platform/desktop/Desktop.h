@@ -16,6 +16,7 @@
 #include "platform/desktop/WindowMessage.h"
 #include "platform/desktop/WindowTypes.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Region.h"
 
 #include <array>
 #include <cstdint>
@@ -109,6 +110,10 @@ public:
     virtual bool GetExtendedFrameBounds(HWND wnd, TRect& rect) = 0;
     // (0, 0, width, height) of the window itself.
     virtual bool GetClientRect(HWND wnd, TRect& rect) = 0;
+    // Copies the window's shape into rgn, relative to the window rectangle's top-left
+    // corner, and answers the region's kind; ERROR when the window has no shape of its own
+    // (its bounding shape is not set) or rgn is null.
+    virtual int GetWindowRgn(HWND wnd, HRGN rgn) = 0;
     // Client coordinates to screen coordinates.
     virtual bool ClientToScreen(HWND wnd, TPoint& p) = 0;
     // The desktop's own window (type _NET_WM_WINDOW_TYPE_DESKTOP): the one that stands

@@ -172,6 +172,12 @@ bool FakeDesktop::GetClientRect(HWND wnd, TRect& rect) {
     return true;
 }
 
+int FakeDesktop::GetWindowRgn(HWND wnd, HRGN rgn) {
+    FakeWindow* w = Find(wnd);
+    if (!rgn || !w || !w->Shape) return ERROR;
+    return CombineRgn(rgn, &*w->Shape, nullptr, RGN_COPY);
+}
+
 bool FakeDesktop::ClientToScreen(HWND wnd, TPoint& p) {
     const FakeWindow* w = Find(wnd);
     if (!w) return false;

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ struct FakeWindow {
     uint32_t ProcessId = 0;
     // What PrintWindow answers for it (a redirected window); none when null.
     std::shared_ptr<TBitmap> Content;
+    // Its shape, relative to the window rectangle's top-left corner; none when unset.
+    std::optional<TRegion> Shape;
 };
 
 struct FakeInput {
@@ -102,6 +105,7 @@ public:
     bool GetWindowRect(HWND wnd, TRect& rect) override;
     bool GetExtendedFrameBounds(HWND wnd, TRect& rect) override;
     bool GetClientRect(HWND wnd, TRect& rect) override;
+    int GetWindowRgn(HWND wnd, HRGN rgn) override;
     bool ClientToScreen(HWND wnd, TPoint& p) override;
     bool IsDesktopWindow(HWND wnd) override;
     uint32_t GetWindowProcessId(HWND wnd) override;

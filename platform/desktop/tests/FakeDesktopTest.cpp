@@ -92,6 +92,26 @@ TEST_F(FakeWindows, ForegroundActivationRestoresAndRaises) {
     EXPECT_EQ(fake.GetForegroundWindow(), 0u);
 }
 
+TEST_F(FakeWindows, WindowRegionAnswersTheShapeAndItsKind) {
+    TRegion region;
+    EXPECT_EQ(fake.GetWindowRgn(back, &region), ERROR);  // no shape of its own
+    EXPECT_EQ(fake.GetWindowRgn(0x7777, &region), ERROR);
+    fake.Window(back)->Shape = TRegion();
+    EXPECT_EQ(fake.GetWindowRgn(back, &region), NULLREGION);
+    HRGN disc = CreateEllipticRgn(0, 0, 40, 40);
+    fake.Window(back)->Shape = *disc;
+    EXPECT_EQ(fake.GetWindowRgn(back, nullptr), ERROR);
+    EXPECT_EQ(fake.GetWindowRgn(back, &region), COMPLEXREGION);
+    EXPECT_TRUE(EqualRgn(&region, disc));
+    SetRectRgn(disc, 2, 3, 30, 20);
+    fake.Window(back)->Shape = *disc;
+    EXPECT_EQ(fake.GetWindowRgn(back, &region), SIMPLEREGION);
+    TRect box;
+    GetRgnBox(&region, &box);
+    EXPECT_EQ(box, TRect(2, 3, 30, 20));
+    DeleteObject(disc);
+}
+
 TEST(FakeDesktop, HotKeysAreRefusedWhenTakenAndDeliveredByDispatch) {
     FakeDesktop fake;
     std::vector<int> hits;

@@ -40,6 +40,7 @@ public:
     bool GetWindowRect(HWND wnd, TRect& rect) override;
     bool GetExtendedFrameBounds(HWND wnd, TRect& rect) override;
     bool GetClientRect(HWND wnd, TRect& rect) override;
+    int GetWindowRgn(HWND wnd, HRGN rgn) override;
     bool ClientToScreen(HWND wnd, TPoint& p) override;
     bool IsDesktopWindow(HWND wnd) override;
     uint32_t GetWindowProcessId(HWND wnd) override;
