@@ -303,8 +303,10 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
         EXPECT_EQ(MainForm->CapturedRegion.X, 10);
         EXPECT_EQ(MainForm->CapturedRegion.Height, 40);
         EXPECT_EQ(MainForm->LastRegion.Width, k.remembered ? 30 : 0);
-        // Inside the 8 x 6 picture: validation leaves it as filled.
-        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), (std::vector<int>{2, 3, 6, 6}));
+        // Inside the 8 x 6 picture: validation leaves it as filled; the shape step of a window
+        // capture makes it the whole image.
+        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4),
+                  k.windowShape ? (std::vector<int>{0, 0, 8, 6}) : (std::vector<int>{2, 3, 6, 6}));
         EXPECT_EQ(pending::LastArguments("TMainForm::FixupActiveWindowSelectionAfterCapture"),
                   "10, 20, 30, 40, " + std::to_string(int(target_)) + (k.windowFlag ? ", true" : ", false"));
         // Dim outside the window: the window is selected for a region, not for a window capture.

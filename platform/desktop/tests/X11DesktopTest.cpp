@@ -24,6 +24,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xrender.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
 namespace desktoptest {
@@ -203,6 +204,42 @@ TEST_F(X11Desktop, WindowFrameAndClientRectangles) {
     ASSERT_TRUE(desk_->GetWindowRect(child, r));
     EXPECT_EQ(r, TRect(230, 190, 280, 220));
     EXPECT_FALSE(desk_->GetExtendedFrameBounds(child, r));
+}
+
+TEST_F(X11Desktop, WindowRegionIsTheShapeMovedByTheFrame) {
+    const uint32_t w = Make(TRect(300, 200, 420, 300));
+    TRegion region;
+    // Every window has a bounding region; only a shape set by its program counts.
+    EXPECT_EQ(desk_->GetWindowRgn(w, &region), ERROR);
+    EXPECT_EQ(desk_->GetWindowRgn(w, nullptr), ERROR);
+
+    XRectangle cross[] = {{0, 10, 120, 80}, {10, 0, 100, 100}};
+    XShapeCombineRectangles(d_, w, ShapeBounding, 0, 0, cross, 2, ShapeSet, Unsorted);
+    XSync(d_, False);
+    const TRect e = FrameExtents(w);
+    TRegion expected, part;
+    for (const XRectangle& r : cross) {
+        SetRectRgn(&part, r.x + e.Left, r.y + e.Top, r.x + e.Left + r.width, r.y + e.Top + r.height);
+        CombineRgn(&expected, &expected, &part, RGN_OR);
+    }
+    ASSERT_EQ(desk_->GetWindowRgn(w, &region), COMPLEXREGION);
+    EXPECT_TRUE(EqualRgn(&region, &expected));
+    EXPECT_TRUE(PtInRegion(&region, e.Left + 5, e.Top + 50));
+    EXPECT_FALSE(PtInRegion(&region, e.Left + 5, e.Top + 5));  // the cut corner
+    // The frame stands for its client.
+    TRegion viaFrame;
+    EXPECT_EQ(desk_->GetWindowRgn(client_->FrameOf(w), &viaFrame), COMPLEXREGION);
+    EXPECT_TRUE(EqualRgn(&viaFrame, &expected));
+
+    // A sub-window's shape is its own, relative to its own rectangle.
+    const uint32_t child = client_->MakeChild(w, TRect(5, 5, 45, 25), 0x0);
+    XRectangle one = {2, 3, 10, 6};
+    XShapeCombineRectangles(d_, child, ShapeBounding, 0, 0, &one, 1, ShapeSet, Unsorted);
+    XSync(d_, False);
+    ASSERT_EQ(desk_->GetWindowRgn(child, &region), SIMPLEREGION);
+    TRect box;
+    GetRgnBox(&region, &box);
+    EXPECT_EQ(box, TRect(2, 3, 12, 9));
 }
 
 TEST_F(X11Desktop, ForegroundAndDeluxeMove) {
