@@ -13,17 +13,22 @@
 #include "vector/TImageEnVideoView.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-// The measured alpha sits in the third byte of each pixel of the capture's mask.
+// The measured alpha sits in the third byte of each pixel of the capture's mask; the walks
+// reach it through the row pointers, taken once.
 class AlphaBytes {
 public:
-    explicit AlphaBytes(TBitmap* mask) : mask_(mask) {}
-    uint8_t& operator()(int x, int y) { return mask_->ScanLine(y)[x * 4 + 2]; }
+    AlphaBytes(TBitmap* mask, int height) : rows_(size_t(height)) {
+        for (int y = 0; y < height; ++y) rows_[size_t(y)] = mask->ScanLine(y);
+    }
+    uint8_t& operator()(int x, int y) { return rows_[size_t(y)][x * 4 + 2]; }
+    uint8_t* Row(int y) { return rows_[size_t(y)]; }
 
 private:
-    TBitmap* mask_;
+    std::vector<uint8_t*> rows_;
 };
 
 // The pixel's colour blended onto the flatten colour by alpha a.
@@ -88,7 +93,7 @@ bool TMainForm::CropAeroAlphaBorder(TASGScreenCapture* capture, TImageEnView* vi
     // Without a margin, or for a child window, only what is fully transparent is outside.
     if (capture->LastExtraMargin() <= 0 || b < 0 || !MyIsTopLevelWindow(window)) b = 0;
     const TColorRef onto = ColorToRGB(flattenColour);
-    AlphaBytes alpha(maskBitmap);
+    AlphaBytes alpha(maskBitmap, h);
     TrimWalk walk{alpha, std::max(b, f - 1), trimOutside, growOnePixel};
     int minX = w, maxX = 0, minY = h, maxY = 0;
 
@@ -118,7 +123,7 @@ bool TMainForm::CropAeroAlphaBorder(TASGScreenCapture* capture, TImageEnView* vi
 
     TIEBitmap* imageAlpha = image->AlphaChannel();
     for (int y = 0; y < h; ++y) {
-        uint8_t* maskRow = maskBitmap->ScanLine(y);
+        uint8_t* maskRow = alpha.Row(y);
         uint8_t* colours = image->Scanline(y);
         uint8_t* alphas = imageAlpha->Scanline(y);
         for (int x = 0; x < w; ++x) {
