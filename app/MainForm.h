@@ -818,9 +818,23 @@ public:
     // docks (panels).
     bool IsHandleReallyAnApp(HWND window);
 
-    // -- Not built yet (capturectl/MainFormPending.cpp).
+    // -- Cutting a window capture to the window's shape (MainFormWindowShape.cpp) and the
+    //    alpha-mask trim (MainFormAlphaTrim.cpp).
+    // True when the image was shaped (cropped or made partly transparent).
     bool PostCapWindowSelectCrop();
     bool IsWindowShapeCapture();
+    // The window's shape inside its rectangle (left, top, width, height in image pixels) as
+    // the view's selection, with crop cut out of the image; true when a pixel was left out.
+    bool MaskSelectWindowRegion(HWND window, int left, int top, int width, int height, TImageEnView* view,
+                                bool crop);
+    bool ColorDiffersFromGray(TColor colour, int variation);
+    // The capture's measured alpha as the image's alpha channel, its faint shadow cut away
+    // and the image cropped to what remains; true when a pixel was cut or made transparent.
+    bool CropAeroAlphaBorder(TASGScreenCapture* capture, TImageEnView* view, int forceTransparentAlpha,
+                             int borderAlphaThreshold, int flattenAlphaAbove, TColor flattenColour,
+                             bool trimOutside, HWND window, bool growOnePixel, bool flattenInBorder);
+
+    // -- Not built yet (capturectl/MainFormPending.cpp).
     void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
