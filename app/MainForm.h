@@ -793,6 +793,31 @@ public:
     void ItemPostCap_HideMainFormClick(TObject* Sender);
     void ItemPostCap_ShowPostCapturePopUpOptionsClick(TObject* Sender);
 
+    // -- The object-capture wizard's runs, and one image per window of a window's tree
+    //    (MainFormObjectCapture.cpp).
+    bool StartObjectCaptureWizard();
+    bool ScrollingCaptureDone();
+    void CaptureWindowWithChildren(HWND window);
+    // The window, then (when recursive) its children top-down, each with its own children:
+    // every window that can be grabbed goes through the pipeline, kept away from the main window.
+    void CaptureWindowTree(HWND window, bool recursive);
+
+    // -- The captured window in an image of the component (MainFormLocateWindow.cpp). The
+    //    grabbed area is given as left, top, width and height on the screen.
+    void FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
+                                                bool windowCapture);
+    bool TryProbePoints(int grabLeft, int grabTop, int grabWidth, int grabHeight, HWND window, bool rejectIfAll,
+                        bool allowChild, bool keepWindowInfo);
+    // x and y are screen coordinates.
+    bool TryWindowAtPoint(int x, int y, int grabLeft, int grabTop, int grabWidth, int grabHeight, HWND window,
+                          bool rejectIfAll, bool allowChild, bool keepWindowInfo);
+    // How far the window's edges lie from the grabbed area's; 99999 when its rectangle
+    // cannot be read.
+    double WindowRectDistance(int grabLeft, int grabTop, int grabWidth, int grabHeight, HWND window);
+    // False for no window, a window without a program behind it, and the desktop and the
+    // docks (panels).
+    bool IsHandleReallyAnApp(HWND window);
+
     // -- Cutting a window capture to the window's shape (MainFormWindowShape.cpp) and the
     //    alpha-mask trim (MainFormAlphaTrim.cpp).
     // True when the image was shaped (cropped or made partly transparent).
@@ -811,9 +836,6 @@ public:
 
     // -- Not built yet (capturectl/MainFormPending.cpp).
     void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
-    void FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
-                                                bool windowCapture);
-    bool StartObjectCaptureWizard();
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
     void ShowWebcamCapture(bool show);

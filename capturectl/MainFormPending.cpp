@@ -11,19 +11,6 @@ void TMainForm::PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegi
     pending::Record("TMainForm::PostCapSelectActiveWinRegion", select, dropFullImageRegion);
 }
 
-void TMainForm::FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
-                                                       bool windowCapture) {
-    pending::Record("TMainForm::FixupActiveWindowSelectionAfterCapture", left, top, width, height, int(window),
-                    windowCapture);
-}
-
-bool TMainForm::StartObjectCaptureWizard() {
-    pending::Record("TMainForm::StartObjectCaptureWizard");
-    RestorePostCaptureNormalness();
-    MessageBeep(0);
-    return false;
-}
-
 void TMainForm::AcquireFromScanner(bool invertDialog) {
     pending::Record("TMainForm::AcquireFromScanner", invertDialog);
     MessageBeep(0);

@@ -77,6 +77,10 @@ inline constexpr uint32_t kKeyModAlt = 0x8;
 inline constexpr uint32_t kKeyModNumLock = 0x10;
 inline constexpr uint32_t kKeyModLevel3 = 0x20;  // AltGr
 
+// What GetWindow finds, with the Windows values.
+inline constexpr UINT GW_HWNDNEXT = 2;  // the next sibling down the stacking order
+inline constexpr UINT GW_CHILD = 5;     // the topmost sub-window
+
 // Hides until its windows are unmapped: how long WaitUntilUnmapped waits at most.
 inline constexpr int kDefaultUnmapTimeoutMs = 500;
 
@@ -119,6 +123,12 @@ public:
     // The desktop's own window (type _NET_WM_WINDOW_TYPE_DESKTOP): the one that stands
     // for the shell's desktop.
     virtual bool IsDesktopWindow(HWND wnd) = 0;
+    // A dock (type _NET_WM_WINDOW_TYPE_DOCK): a panel or task bar.
+    virtual bool IsDockWindow(HWND wnd) = 0;
+    // A window's sub-windows one by one: GW_CHILD its topmost one, GW_HWNDNEXT the one right
+    // below a sub-window among its siblings. Only windows inside a client count (a client
+    // has no siblings here, and a manager's frame is nobody's child); 0 when there is none.
+    virtual HWND GetWindow(HWND wnd, UINT cmd) = 0;
     // The process behind the window's client: its _NET_WM_PID when WM_CLIENT_MACHINE names
     // this host, else the X-Resource extension's id of the X client that made it; 0 when
     // neither answers (a client on another host).

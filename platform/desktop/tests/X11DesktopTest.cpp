@@ -178,6 +178,38 @@ TEST_F(X11Desktop, ParentsClassesAndTitles) {
     EXPECT_EQ(desk_->GetParent(grandchild), 0u);
 }
 
+// Sub-windows come top-down; a raise reorders them. Clients, frames and the root have no
+// siblings or children of their own here.
+TEST_F(X11Desktop, ChildWindowsTopDown) {
+    const uint32_t w = Make(TRect(100, 100, 400, 300));
+    const uint32_t a = client_->MakeChild(w, TRect(10, 10, 60, 60), 0x111111);
+    const uint32_t b = client_->MakeChild(w, TRect(20, 20, 70, 70), 0x222222);
+    const uint32_t c = client_->MakeChild(w, TRect(30, 30, 80, 80), 0x333333);
+    const uint32_t inner = client_->MakeChild(a, TRect(2, 2, 12, 12), 0x444444);
+    const auto children = [&](uint32_t parent) {
+        std::vector<uint32_t> list;
+        for (HWND x = desk_->GetWindow(parent, desktop::GW_CHILD); x && list.size() < 10;
+             x = desk_->GetWindow(x, desktop::GW_HWNDNEXT))
+            list.push_back(x);
+        return list;
+    };
+    EXPECT_EQ(children(w), (std::vector<uint32_t>{c, b, a}));
+    EXPECT_EQ(children(a), (std::vector<uint32_t>{inner}));
+    EXPECT_TRUE(children(inner).empty());
+    XRaiseWindow(d_, a);
+    client_->Sync();
+    EXPECT_EQ(children(w), (std::vector<uint32_t>{a, c, b}));
+
+    const uint32_t other = Make(TRect(450, 100, 600, 200));
+    EXPECT_EQ(desk_->GetWindow(w, desktop::GW_HWNDNEXT), 0u);
+    EXPECT_EQ(desk_->GetWindow(other, desktop::GW_HWNDNEXT), 0u);
+    EXPECT_EQ(desk_->GetWindow(client_->FrameOf(w), desktop::GW_CHILD), 0u) << "a frame is nobody's parent";
+    EXPECT_EQ(desk_->GetWindow(client_->Root(), desktop::GW_CHILD), 0u);
+    EXPECT_EQ(desk_->GetWindow(w, 3), 0u) << "other commands are not offered";
+    client_->Destroy(b);
+    EXPECT_EQ(children(w), (std::vector<uint32_t>{a, c}));
+}
+
 TEST_F(X11Desktop, WindowFrameAndClientRectangles) {
     const uint32_t w = Make(TRect(200, 150, 520, 390));
     const TRect e = FrameExtents(w);
@@ -320,6 +352,11 @@ TEST_F(X11Desktop, VisibilityMinimisedMaximisedAndWindowTypes) {
                     reinterpret_cast<const unsigned char*>(host), int(strlen(host)));
     client_->Sync();
     EXPECT_TRUE(desk_->IsDesktopWindow(wallpaper));
+    EXPECT_FALSE(desk_->IsDesktopWindow(w));
+    EXPECT_FALSE(desk_->IsDockWindow(wallpaper));
+    client_->SetAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"});
+    client_->Sync();
+    EXPECT_TRUE(desk_->IsDockWindow(w));
     EXPECT_FALSE(desk_->IsDesktopWindow(w));
     EXPECT_EQ(desk_->GetWindowProcessId(child), 4242u);
 }
