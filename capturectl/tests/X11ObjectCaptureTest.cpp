@@ -1,14 +1,10 @@
 // Window captures and the window-locating rules on the real desktop (Xvfb + openbox): screen
 // copies of single windows and their X sub-windows, the program behind a window, and the
 // desktop and docks that are no application.
-#include "app/MainForm.h"
-#include "app/PendingJournal.h"
-#include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/ObjectCapture.h"
 #include "capturectl/WinPickerForm.h"
+#include "capturectl/tests/X11ProgramTest.h"
 #include "platform/core/StrUtils.h"
-#include "platform/desktop/Desktop.h"
-#include "platform/desktop/tests/X11TestClient.h"
 #include "platform/graphics/Bitmap.h"
 #include "util/CPSAPIT.h"
 
@@ -23,33 +19,10 @@
 
 namespace {
 
-using desktoptest::Client;
-using desktoptest::WindowSpec;
-
-class X11ObjectCapture : public ProgramFormsTest {
+class X11ObjectCapture : public X11ProgramTest {
 protected:
-    void SetUp() override {
-        ProgramFormsTest::SetUp();
-        desktop::Desktop::Replace(nullptr);
-        fake_ = nullptr;
-        ASSERT_STREQ(Desk().BackendName(), "x11") << "the x11 label runs under Xvfb";
-        client_ = std::make_unique<Client>();
-        CreateForms();
-        MainForm->DoInitialize();
-        pending::ClearCalls();
-    }
-    void TearDown() override {
-        FreeProgramForms();
-        client_.reset();
-        ProgramFormsTest::TearDown();
-    }
-    static desktop::IDesktop& Desk() { return desktop::Desktop::Current(); }
     HWND Make(const TRect& r, uint32_t colour, const char* title = "object capture test") {
-        WindowSpec spec;
-        spec.Client = r;
-        spec.Colour = colour;
-        spec.Title = title;
-        return HWND(client_->MakeWindow(spec));
+        return X11ProgramTest::Make(r, colour, title);
     }
     // 0xRRGGBB of a 24-bit bitmap's pixel.
     static uint32_t Pixel(const TBitmap& b, int x, int y) {
@@ -70,8 +43,6 @@ protected:
         const auto m = pending::Members();
         return int(std::count(m.begin(), m.end(), "TMainForm::ConditionallySaveCurrentFile"));
     }
-
-    std::unique_ptr<Client> client_;
 };
 
 // A sub-window whose top-left corner a sibling covers gives no image, nor does a framed
