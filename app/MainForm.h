@@ -793,13 +793,49 @@ public:
     void ItemPostCap_HideMainFormClick(TObject* Sender);
     void ItemPostCap_ShowPostCapturePopUpOptionsClick(TObject* Sender);
 
-    // -- Not built yet (capturectl/MainFormPending.cpp).
-    bool PostCapWindowSelectCrop();
-    bool IsWindowShapeCapture();
-    void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
+    // -- The object-capture wizard's runs, and one image per window of a window's tree
+    //    (MainFormObjectCapture.cpp).
+    bool StartObjectCaptureWizard();
+    bool ScrollingCaptureDone();
+    void CaptureWindowWithChildren(HWND window);
+    // The window, then (when recursive) its children top-down, each with its own children:
+    // every window that can be grabbed goes through the pipeline, kept away from the main window.
+    void CaptureWindowTree(HWND window, bool recursive);
+
+    // -- The captured window in an image of the component (MainFormLocateWindow.cpp). The
+    //    grabbed area is given as left, top, width and height on the screen.
     void FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
                                                 bool windowCapture);
-    bool StartObjectCaptureWizard();
+    bool TryProbePoints(int grabLeft, int grabTop, int grabWidth, int grabHeight, HWND window, bool rejectIfAll,
+                        bool allowChild, bool keepWindowInfo);
+    // x and y are screen coordinates.
+    bool TryWindowAtPoint(int x, int y, int grabLeft, int grabTop, int grabWidth, int grabHeight, HWND window,
+                          bool rejectIfAll, bool allowChild, bool keepWindowInfo);
+    // How far the window's edges lie from the grabbed area's; 99999 when its rectangle
+    // cannot be read.
+    double WindowRectDistance(int grabLeft, int grabTop, int grabWidth, int grabHeight, HWND window);
+    // False for no window, a window without a program behind it, and the desktop and the
+    // docks (panels).
+    bool IsHandleReallyAnApp(HWND window);
+
+    // -- Cutting a window capture to the window's shape (MainFormWindowShape.cpp) and the
+    //    alpha-mask trim (MainFormAlphaTrim.cpp).
+    // True when the image was shaped (cropped or made partly transparent).
+    bool PostCapWindowSelectCrop();
+    bool IsWindowShapeCapture();
+    // The window's shape inside its rectangle (left, top, width, height in image pixels) as
+    // the view's selection, with crop cut out of the image; true when a pixel was left out.
+    bool MaskSelectWindowRegion(HWND window, int left, int top, int width, int height, TImageEnView* view,
+                                bool crop);
+    bool ColorDiffersFromGray(TColor colour, int variation);
+    // The capture's measured alpha as the image's alpha channel, its faint shadow cut away
+    // and the image cropped to what remains; true when a pixel was cut or made transparent.
+    bool CropAeroAlphaBorder(TASGScreenCapture* capture, TImageEnView* view, int forceTransparentAlpha,
+                             int borderAlphaThreshold, int flattenAlphaAbove, TColor flattenColour,
+                             bool trimOutside, HWND window, bool growOnePixel, bool flattenInBorder);
+
+    // -- Not built yet (capturectl/MainFormPending.cpp).
+    void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
     void ShowWebcamCapture(bool show);
