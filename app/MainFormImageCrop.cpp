@@ -148,7 +148,8 @@ void TMainForm::SelectAutoCropRect(int tolerance, TColor colour) {
 }
 
 void TMainForm::QuickBackgroundRemove() {
-    SelectAutoCropRect(int(TBXSpinEditItemQuickBackgroundRemove->Value()), OptionsForm->ColorPickComboScanBed->ActiveColor());
+    SelectAutoCropRect(int(TBXSpinEditItemQuickBackgroundRemove->Value()),
+                       OptionsForm->ColorPickComboScanBed->ActiveColor());
     LeaveObjectMode();
     ResetSelection(true, false);
 }

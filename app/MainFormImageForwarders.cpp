@@ -23,4 +23,6 @@ void TMainForm::TBItem_WatermarkItemClick(TObject* Sender) {
     if (auto* entry = dynamic_cast<TComponent*>(Sender)) ApplyWatermarkMenuItem(entry->Tag());
 }
 
-void TMainForm::ItemResizeImageClick(TObject*) { ResizeForm->Execute(ImageEnWin->ImageWidth(), ImageEnWin->ImageHeight()); }
+void TMainForm::ItemResizeImageClick(TObject*) {
+    ResizeForm->Execute(ImageEnWin->ImageWidth(), ImageEnWin->ImageHeight());
+}
