@@ -54,6 +54,7 @@ class THotKeyManager;
 class TMenuItem;
 class TFontDialog;
 class TImageEnIO;
+class TImageEnProc;
 class TImageEnVect;
 class TImageEnVideoView;
 class TImageEnView;
@@ -597,6 +598,55 @@ public:
     void TBXItemDebugInfoClick(TObject* Sender);
     void TBItemDebugTestAlphaMergeClick(TObject* Sender);
 
+    // -- Crop to the selection, AutoCrop and the background selection with its spin item
+    //    (MainFormImageCrop.cpp). The background selection stores the content as the active
+    //    region; the spin item's value is its tolerance.
+    void CroptoSelectionItemClick(TObject* Sender);
+    // The image, and the paint layer when there is one, to the selection's bounding rectangle.
+    void CropImageToSelection();
+    void TBItemAutoCropClick(TObject* Sender);
+    void SelectAutoCropRect(int tolerance, TColor colour);
+    void QuickBackgroundRemove();
+    // The spin item's range, look and handlers; once the command surfaces exist.
+    void SetupQuickBackgroundRemoveItem();
+    void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
+    void TBXSpinEditItemQuickBackgroundRemoveBeginEdit(TObject* Sender);
+
+    // -- The scanner toolbar's rotations and one-click corrections (MainFormScannerTools.cpp).
+    //    The rotations read Ctrl at the click: held, they turn by a finer angle.
+    void TBItemRotateLeft90Click(TObject* Sender);
+    void TBItemRotateLeftBigClick(TObject* Sender);
+    void TBItemRotateLeftSmallClick(TObject* Sender);
+    void TBItemRotateRightSmallClick(TObject* Sender);
+    void TBItemRotateRightBigClick(TObject* Sender);
+    void TBItemRotateRight90Click(TObject* Sender);
+    void TBItemAutoSkewClick(TObject* Sender);
+    void TBItemScanEnhanceSharpenClick(TObject* Sender);
+    void TBItemScanHighPassFilterClick(TObject* Sender);
+    void TBItemAutoGainOffsetClick(TObject* Sender);
+    void TBItemAutoEnhance1Click(TObject* Sender);
+    void TBItemAutoEnhance2Click(TObject* Sender);
+    void TBItemAutoWhiteBalanceClick(TObject* Sender);
+    void TBItemInvertColorsClick(TObject* Sender);
+    void TBItemDoFineRotationClick(TObject* Sender);
+    void TBItemImageCorrectionToolClick(TObject* Sender);
+    // The effects-preview dialog on proc's image, over the editor view; true when applied.
+    bool RunEffectsPreviews(TImageEnProc* proc);
+
+    // -- Selection and effect entries that hand over to the editor (MainFormImageForwarders.cpp).
+    void UndoItemClick(TObject* Sender);
+    void TBItem_RedoClick(TObject* Sender);
+    void UnselectItemClick(TObject* Sender);
+    void CroptoSelectionItemWithEffectsClick(TObject* Sender);
+    void ItemBorder_SpliceStyleClick(TObject* Sender);
+    void TBItemEraseSelectionClick(TObject* Sender);
+    void TBItemRemoveDetailsSelectedRegionClick(TObject* Sender);
+    void TBItemRemoveCaptionClick(TObject* Sender);
+    void TBItemBrowseWatermarkFolderClick(TObject* Sender);
+    // A watermark entry: its Tag names the watermark.
+    void TBItem_WatermarkItemClick(TObject* Sender);
+    void ItemResizeImageClick(TObject* Sender);
+
     // -- Not built yet (MainFormPending.cpp).
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
@@ -606,16 +656,11 @@ public:
     // Commands and services the new-image pipeline calls.
     void ButtonCopyPathClipboardClick(TObject* Sender);
     void MakeThumbnail();
-    void TBItemInvertColorsClick(TObject* Sender);
-    void TBItemAutoCropClick(TObject* Sender);
-    void SelectAutoCropRect(int tolerance, TColor colour);
     void EnhanceScannedImage();
 
-    void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
     void UpdateObjectAntiAliasSetting(bool forceOff);
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
-    void TBItemImageCorrectionToolClick(TObject* Sender);
     void SelectCenteredRegion(int width, int height);
     // The clipboard image as a new object (the editor's Ctrl+V).
     void TBItemPasteClipboardImageClick(TObject* Sender);
@@ -1176,6 +1221,17 @@ public:
     void ApplyWatermark(const AnsiString& file);
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
     void EndObjectTextEdit();
+    // Positive angles turn anticlockwise; without crop the canvas grows to hold the result.
+    void RotateImage(double angle, bool crop);
+    void DoAutoSharpen();
+    void DoHighPassFilter();
+    void ShowFineRotateDialog();
+    void FitPaintLayerToImage();
+    void ShowSpliceEffectsDialog(bool wholeImage);
+    void EraseSelectionRegion();
+    void RemoveDetailsInSelection();
+    void BrowseWatermarkFolder();
+    void ApplyWatermarkMenuItem(int tag);
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
     //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
