@@ -230,7 +230,9 @@ bool TMainForm::MaskSelectWindowRegion(HWND window, int left, int top, int width
     if (excluded || (shaped && (left > 0 || top > 0))) {
         view->SelectCustom();
         if (crop) {
-            view->Proc()->CropSel(false);
+            // The editor's crop cuts its paint layer along with the image.
+            if (view == ImageEnWin) CropImageToSelection();
+            else view->Proc()->CropSel(false);
             view->Update();
         } else {
             if (!darkPass && regionPass) {
