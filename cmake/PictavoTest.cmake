@@ -10,12 +10,12 @@ endif()
 # Suites that run one process per test even when the others are grouped by suite, each with
 # the reason ("<folder>/<Suite>"). Keep it short: a suite that fails grouped but passes alone
 # leaks state from one test into the next, which its fixture should clean up.
-set(PICTAVO_TEST_PER_CASE_SUITES
-  # After an earlier test's form was freed in the same process, a new form now and then shows
-  # a stale frame size or a skip-taskbar state already cleared (1 to 2 runs in 15 under load);
-  # never in a process of its own. The X11 form layer is suspected to keep state per window.
-  platform/ui/X11FormFixture
-)
+set(PICTAVO_TEST_PER_CASE_SUITES)
+# x11 programs run one process per test: after an earlier test's form was freed in the same
+# process, a new form now and then shows a stale frame size or a skip-taskbar state already
+# cleared (X11FormFixture, X11DialogPictures; about 1 run in 10 under load), never in a process
+# of its own. The X11 form layer is suspected to keep state per window.
+set(PICTAVO_TEST_PER_CASE_LABELS x11)
 
 # pictavo_add_test(<target> FOLDER <folder> LABEL <unit|gui|x11|net|media>
 #                  SOURCES ... [LIBS ...] [TIMEOUT s])
@@ -52,7 +52,8 @@ pictavo_discovered_tests(
   LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.txt]==]
   TEST_ENV [==[${PROJECT_SOURCE_DIR}/scripts/test-env]==]
   PROPERTIES [==[${props}]==]
-  PER_CASE_SUITES [==[${PICTAVO_TEST_PER_CASE_SUITES}]==])
+  PER_CASE_SUITES [==[${PICTAVO_TEST_PER_CASE_SUITES}]==]
+  PER_CASE_LABELS [==[${PICTAVO_TEST_PER_CASE_LABELS}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

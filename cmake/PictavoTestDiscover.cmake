@@ -3,7 +3,8 @@
 # the program is rebuilt) and every test suite becomes one ctest entry "<folder>/<Suite>" that
 # runs the whole suite in one process: start-up (sandbox, Qt, display) is paid once per suite,
 # not once per test. With PICTAVO_TEST_PER_CASE=1 in ctest's environment every test gets an
-# entry of its own, "<folder>/<Suite>.<Test>"; suites in PER_CASE_SUITES always do.
+# entry of its own, "<folder>/<Suite>.<Test>"; suites in PER_CASE_SUITES and programs
+# whose label is in PER_CASE_LABELS always do.
 
 # ctest reads this with no policies set; functions keep the ones in force where they are defined.
 cmake_policy(PUSH)
@@ -60,7 +61,7 @@ endfunction()
 
 function(pictavo_discovered_tests)
   cmake_parse_arguments(A "" "TARGET;EXECUTABLE;LABEL;PREFIX;TIMEOUT;WORKING_DIRECTORY;LIST_FILE;TEST_ENV"
-    "PROPERTIES;PER_CASE_SUITES" ${ARGN})
+    "PROPERTIES;PER_CASE_SUITES;PER_CASE_LABELS" ${ARGN})
   if(NOT EXISTS "${A_EXECUTABLE}")
     add_test(${A_TARGET}_NOT_BUILT ${A_TARGET}_NOT_BUILT)
     return()
@@ -98,6 +99,9 @@ function(pictavo_discovered_tests)
   set(per_case_all "$ENV{PICTAVO_TEST_PER_CASE}")
   if(per_case_all STREQUAL "0")
     set(per_case_all "")
+  endif()
+  if(A_LABEL IN_LIST A_PER_CASE_LABELS)
+    set(per_case_all 1)
   endif()
   file(STRINGS "${A_LIST_FILE}" tests)
 
