@@ -1,5 +1,3 @@
-include(GoogleTest)
-
 # Sanitized builds report leaks at exit. Leaks of system libraries (fontconfig, D-Bus, ...)
 # with no frame of ours are suppressed by library name in one file, which scripts/fuzz uses
 # too; every other leak still fails the test.
@@ -9,11 +7,23 @@ if(PICTAVO_SANITIZE OR PICTAVO_FUZZ)
   set(PICTAVO_TEST_ENVIRONMENT ENVIRONMENT "LSAN_OPTIONS=suppressions=${PICTAVO_LSAN_SUPPRESSIONS}:print_suppressions=0")
 endif()
 
+# Suites that run one process per test even when the others are grouped by suite, each with
+# the reason ("<folder>/<Suite>"). Keep it short: a suite that fails grouped but passes alone
+# leaks state from one test into the next, which its fixture should clean up.
+set(PICTAVO_TEST_PER_CASE_SUITES)
+# x11 programs run one process per test: after an earlier test's form was freed in the same
+# process, a new form now and then shows a stale frame size or a skip-taskbar state already
+# cleared (X11FormFixture, X11DialogPictures; about 1 run in 10 under load), never in a process
+# of its own. The X11 form layer is suspected to keep state per window.
+set(PICTAVO_TEST_PER_CASE_LABELS x11)
+
 # pictavo_add_test(<target> FOLDER <folder> LABEL <unit|gui|x11|net|media>
 #                  SOURCES ... [LIBS ...] [TIMEOUT s])
-# One test executable per library's tests/ folder. Every test name starts with "<folder>/",
-# every test runs through scripts/test-env, which gives it its own temporary HOME, XDG
-# folders, TMPDIR and a fixed locale, and sets up the display its label asks for.
+# One test executable per library's tests/ folder. Each test suite is one ctest entry
+# "<folder>/<Suite>" (cmake/PictavoTestDiscover.cmake finds them when ctest starts), run in one
+# process through scripts/test-env, which gives it its own temporary HOME, XDG folders, TMPDIR
+# and a fixed locale, and sets up the display its label asks for. TIMEOUT is for a suite of up
+# to ten tests; bigger suites get more.
 function(pictavo_add_test target)
   cmake_parse_arguments(A "" "FOLDER;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
@@ -25,15 +35,25 @@ function(pictavo_add_test target)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
-  set_target_properties(${target} PROPERTIES
-    CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/test-env;${A_LABEL}")
-  set(props LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ${PICTAVO_TEST_ENVIRONMENT})
+  set(props LABELS ${A_LABEL} ${PICTAVO_TEST_ENVIRONMENT})
   if(A_LABEL STREQUAL "x11")
     list(APPEND props RESOURCE_LOCK x11display)
   endif()
-  gtest_discover_tests(${target}
-    TEST_PREFIX "${A_FOLDER}/"
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${props})
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"include([==[${PROJECT_SOURCE_DIR}/cmake/PictavoTestDiscover.cmake]==])
+pictavo_discovered_tests(
+  TARGET ${target}
+  EXECUTABLE [==[$<TARGET_FILE:${target}>]==]
+  LABEL ${A_LABEL}
+  PREFIX [==[${A_FOLDER}/]==]
+  TIMEOUT ${A_TIMEOUT}
+  WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+  LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.txt]==]
+  TEST_ENV [==[${PROJECT_SOURCE_DIR}/scripts/test-env]==]
+  PROPERTIES [==[${props}]==]
+  PER_CASE_SUITES [==[${PICTAVO_TEST_PER_CASE_SUITES}]==]
+  PER_CASE_LABELS [==[${PICTAVO_TEST_PER_CASE_LABELS}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

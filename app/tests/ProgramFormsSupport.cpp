@@ -21,6 +21,7 @@
 #include "editor/ThumbnailerForm.h"
 #include "output/UploaderForm.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "scrolling/ManualScrollForm.h"
 
 #include <cstdlib>
@@ -49,6 +50,20 @@ void EnsureOwnHome() {
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     });
+}
+
+// The tests of one suite share a process and so a home: each starts from an empty one, as a
+// process of its own would, so that the settings, backups and folders an earlier test left in
+// the configuration folder are gone. Only a home inside the test sandbox is emptied.
+void EmptyHome() {
+    const char* sandbox = std::getenv("PICTAVO_TEST_SANDBOX");
+    const char* home = std::getenv("HOME");
+    if (!sandbox || !*sandbox || !home || std::string(home).rfind(sandbox, 0) != 0) return;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(home, ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        if (const char* dir = std::getenv(var)) std::filesystem::create_directories(dir, ignored);
 }
 
 template <class T>
@@ -84,9 +99,12 @@ void FreeProgramForms() {
 
 void ProgramFormsTest::SetUp() {
     EnsureOwnHome();
+    EmptyHome();
     auto fake = std::make_unique<desktop::FakeDesktop>();
     fake_ = fake.get();
     previous_ = desktop::Desktop::Replace(std::move(fake));
+    // The screen keeps the monitors it last read: an earlier test's monitors stay otherwise.
+    if (Screen) Screen->RefreshMonitors();
     auto tray = std::make_unique<ui::FakeTrayHost>();
     tray_ = tray.get();
     previousTray_ = ui::TrayHost::Replace(std::move(tray));
@@ -102,6 +120,7 @@ void ProgramFormsTest::TearDown() {
     SetUpdateCheckUi(previousUpdateUi_);
     ui::TrayHost::Replace(std::move(previousTray_));
     desktop::Desktop::Replace(std::move(previous_));
+    if (Screen) Screen->RefreshMonitors();
 }
 
 void OptionsFormTest::SetUp() {
