@@ -54,10 +54,6 @@ void TMainForm::TBItemImageCorrectionToolClick(TObject* Sender) {
     pending::Record("TMainForm::TBItemImageCorrectionToolClick", Sender);
 }
 
-void TMainForm::SelectCenteredRegion(int width, int height) {
-    pending::Record("TMainForm::SelectCenteredRegion", width, height);
-}
-
 void TMainForm::TBItemPasteClipboardImageClick(TObject* Sender) {
     pending::Record("TMainForm::TBItemPasteClipboardImageClick", Sender);
 }
