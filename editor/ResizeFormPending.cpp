@@ -26,3 +26,7 @@ TResizeForm::TResizeForm(TComponent* AOwner) : TForm(AOwner) {
     acLabeledComboBoxFilter->SetItemIndex(5);
     pending::Record("TResizeForm::TResizeForm");
 }
+
+void TResizeForm::Execute(int imageWidth, int imageHeight) {
+    pending::Record("TResizeForm::Execute", imageWidth, imageHeight);
+}
