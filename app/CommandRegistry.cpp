@@ -92,6 +92,12 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("ItemAdjustToViewClick", &TMainForm::ItemAdjustToViewClick);
     r.Add("TBItemCopyPixelColorToClipboardClick", &TMainForm::TBItemCopyPixelColorToClipboardClick);
     r.Add("ContentsItemClick", &TMainForm::ContentsItemClick);
+    // Preset sizes, canvas, colour depth, merge and flatten.
+    r.Add("SelectPresetSizeRegion", &TMainForm::SelectPresetSizeRegion);
+    r.Add("ResizePresetSizeRegion", &TMainForm::ResizePresetSizeRegion);
+    r.Add("TBItemQuickExpandCanvasClick", &TMainForm::TBItemQuickExpandCanvasClick);
+    r.Add("TBItemColorDepthClick", &TMainForm::TBItemColorDepthClick);
+    r.Add("TBItemMergeAlphaAndFlattenObjectsClick", &TMainForm::TBItemMergeAlphaAndFlattenObjectsClick);
     // Capture, scan and tray commands.
     r.Add("GrabscreenshotofentireWorkspaceMClick", &TMainForm::GrabscreenshotofentireWorkspaceMClick);
     r.Add("GrabscreenshotofcurrentScreenMClick", &TMainForm::GrabscreenshotofcurrentScreenMClick);

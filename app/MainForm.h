@@ -39,6 +39,8 @@ class TBitmap;
 class TCanvas;
 class TacWavPlayer;
 enum TResampleFilter : uint8_t;
+enum TIEHAlign : uint8_t;
+enum TIEVAlign : uint8_t;
 struct TRGB;
 
 class TacAppAutoRun;
@@ -507,6 +509,27 @@ public:
     void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
     void TBItemCopyPixelColorToClipboardClick(TObject* Sender);
 
+    // -- Preset sizes, canvas and resampling (MainFormPresetSizes.cpp, MainFormCanvas.cpp),
+    //    colour depth, merge and flatten (MainFormColorDepth.cpp). The preset entries take
+    //    their size from their caption ("640x480", "50%").
+    void SelectPresetSizeRegion(TObject* Sender);
+    // A centred region of that size, the whole width or height where it does not fit.
+    void SelectCenteredRegion(int width, int height);
+    void ResizePresetSizeRegion(TObject* Sender);
+    void TBItemQuickExpandCanvasClick(TObject* Sender);
+    // False, and nothing changed, for a size below one pixel or one the image cannot have.
+    bool ResampleImageOfView(TImageEnView* view, int width, int height);
+    // The new canvas area gets colour, at alpha 0 when transparent.
+    void ResizeCanvasOfView(TImageEnView* view, int width, int height, TIEHAlign hAlign, TIEVAlign vAlign,
+                            TColor colour, bool transparent);
+    // With fit, a paint layer of another size than the image is then laid at the image's size.
+    void ResizePaintLayer(int width, int height, TIEHAlign hAlign, TIEVAlign vAlign, bool fit);
+    // The paint layer's pixels on a transparent bitmap of the new size, placed by the
+    // alignments and cut where they do not fit.
+    void RelayPaintLayerBitmap(int width, int height, TIEHAlign hAlign, TIEVAlign vAlign);
+    void TBItemColorDepthClick(TObject* Sender);
+    void TBItemMergeAlphaAndFlattenObjectsClick(TObject* Sender);
+
     // -- Side panel, search bar, zoom display and the standalone screenshot window
     //    (MainFormSidePanel.cpp).
     TComboBox* ComboBoxSearch = nullptr;  // on PanelSearch; the filter text
@@ -661,7 +684,6 @@ public:
     void UpdateObjectAntiAliasSetting(bool forceOff);
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
-    void SelectCenteredRegion(int width, int height);
     // The clipboard image as a new object (the editor's Ctrl+V).
     void TBItemPasteClipboardImageClick(TObject* Sender);
 
@@ -1330,6 +1352,11 @@ public:
                                       bool moveObjects = true);
     void ApplyObjectAntialiasOption(TImageEnVect* view);
     void MergeAlphaWithBackground();
+    // After a resample: the active region and the objects (not the frame's) scaled by the
+    // factors, then the paint layer.
+    void ScaleObjectsForResize(double fx, double fy);
+    // The editor's background colour of the options.
+    TColor GetViewBackgroundColor();
 
     // -- Undo and redo (MainFormUndo.cpp): the processor's lists with their status texts; each
     //    step's canvas record moves the objects back or forward.

@@ -38,10 +38,6 @@ bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
     return pending::Answer("TMainForm::ConfirmAndDeleteFiles", false);
 }
 
-void TMainForm::SelectCenteredRegion(int width, int height) {
-    pending::Record("TMainForm::SelectCenteredRegion", width, height);
-}
-
 void TMainForm::TBItemPasteClipboardImageClick(TObject* Sender) {
     pending::Record("TMainForm::TBItemPasteClipboardImageClick", Sender);
 }

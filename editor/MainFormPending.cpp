@@ -2,9 +2,11 @@
 // happened" path (app/PendingJournal.h).
 #include "app/MainForm.h"
 
+#include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "platform/imaging/IERender.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/ui/ColorBox.h"
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
@@ -53,6 +55,14 @@ void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
 }
 
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
+
+void TMainForm::ScaleObjectsForResize(double fx, double fy) { pending::Record("TMainForm::ScaleObjectsForResize", fx, fy); }
+
+// Until it is built the options' colour answers, so the editor keeps its background.
+TColor TMainForm::GetViewBackgroundColor() {
+    pending::Record("TMainForm::GetViewBackgroundColor");
+    return OptionsForm->ColorBackgroundView->Selected();
+}
 
 // Nothing is told about objects yet.
 AnsiString TMainForm::GetObjectStatusText() {

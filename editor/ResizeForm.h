@@ -1,10 +1,13 @@
 #pragma once
 // TResizeForm: the resize dialog. Created with the program's forms at start-up (global
-// ResizeForm); until it is built it stands as an empty form (ResizeFormPending.cpp).
+// ResizeForm); until it is built it stands as an empty form (ResizeFormPending.cpp) with the
+// controls that the image commands read.
 
 #include "platform/ui/Form.h"
 
 class TCheckBox;
+class TColorPickCombo;
+class TacLabeledComboBox;
 
 class TResizeForm : public TForm {
     PICTAVO_CLASS(TResizeForm)
@@ -15,6 +18,10 @@ public:
 
     // New blank images get a transparent background (default off).
     TCheckBox* CheckBoxUseTransparentBackground = nullptr;
+    // The colour of added canvas (white).
+    TColorPickCombo* ColorPickCombo_ResizeColor = nullptr;
+    // The resampling filter: item i is the filter of ordinal i (5 "Lanczos3").
+    TacLabeledComboBox* acLabeledComboBoxFilter = nullptr;
 };
 
 extern TResizeForm* ResizeForm;

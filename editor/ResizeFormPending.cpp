@@ -1,8 +1,11 @@
-// Placeholder of a form not built yet: an empty form that records its creation.
+// Placeholder of a form not built yet: an empty form that records its creation, with the
+// controls the image commands read at their first-start values.
 #include "editor/ResizeForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/ui/AcLabeledComboBox.h"
 #include "platform/ui/CheckBox.h"
+#include "util/ui/RtColorPicker.h"
 
 PICTAVO_CLASS_INFO(TResizeForm, TForm)
 
@@ -12,6 +15,15 @@ TResizeForm::TResizeForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("ResizeForm");
     CheckBoxUseTransparentBackground = new TCheckBox(this);
     CheckBoxUseTransparentBackground->SetName("CheckBoxUseTransparentBackground");
+    ColorPickCombo_ResizeColor = new TColorPickCombo(this);
+    ColorPickCombo_ResizeColor->SetName("ColorPickCombo_ResizeColor");
+    ColorPickCombo_ResizeColor->SetActiveColor(clWhite);
+    acLabeledComboBoxFilter = new TacLabeledComboBox(this);
+    acLabeledComboBoxFilter->SetName("acLabeledComboBoxFilter");
+    for (const char* filter : {"None", "Triangle", "Hermite", "Bell", "BSpline", "Lanczos3", "Mitchell", "Nearest",
+                               "Linear", "FastLinear", "Bilinear", "Bicubic", "ProjectBW", "ProjectWB"})
+        acLabeledComboBoxFilter->Items()->Add(filter);
+    acLabeledComboBoxFilter->SetItemIndex(5);
     pending::Record("TResizeForm::TResizeForm");
 }
 

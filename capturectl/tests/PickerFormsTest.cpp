@@ -54,7 +54,7 @@ protected:
 TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {
     Start();
     TImageEnVideoView* view = MainForm->ImageEnWin;
-    view->Layers(0)->Bitmap()->Allocate(64, 48);
+    view->Layers(0)->Bitmap()->Allocate(2000, 1000);
     view->SetSelectionBase(iesbBitmap);
     struct Case {
         int digit;
@@ -70,22 +70,19 @@ TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {
         const int beeps = BeepCount();
         MainForm->SelectPresetSizeRegionByIndex(c.digit);
         EXPECT_EQ(BeepCount(), beeps + (c.beep ? 1 : 0));
-        const auto calls = Journal();
-        const bool centred =
-            std::find(calls.begin(), calls.end(), "TMainForm::SelectCenteredRegion") != calls.end();
-        EXPECT_EQ(centred, c.centred);
-        if (!c.centred) {
-            EXPECT_FALSE(view->Selected());
+        EXPECT_EQ(view->Selected(), c.centred);
+        if (c.centred) {
+            EXPECT_EQ(view->SelX1(), 488) << "1024x768 centred in 2000 x 1000";
+            EXPECT_EQ(view->SelY1(), 116);
         }
     }
-    MainForm->SelectPresetSizeRegionByIndex(1);
-    EXPECT_EQ(pending::LastArguments("TMainForm::SelectCenteredRegion"), "1024, 768");
 
     // A label before "|", a comment line that does not count, a malformed size.
     OptionsForm->MemoFavoriteSizes->Lines()->SetText("/ 640x480\nwide|800x200\n\n12xab\n");
     MainForm->SelectPresetSizeRegionByIndex(1);
-    EXPECT_EQ(pending::Calls().back().Member, "TMainForm::SelectCenteredRegion");
-    EXPECT_EQ(pending::LastArguments("TMainForm::SelectCenteredRegion"), "800, 200");
+    EXPECT_EQ(view->SelX1(), 600) << "800x200 centred";
+    EXPECT_EQ(view->SelY1(), 400);
+    EXPECT_EQ(view->SelX2(), 1399);
     view->Select(1, 1, 20, 20);
     Journal();
     const int beeps = BeepCount();

@@ -323,7 +323,7 @@ TEST_F(Selection, KeyTable) {
         {"Delete", VK_DELETE, {}, "TMainForm::TBItemDeleteObjectClick", nullptr},
         {"Ctrl+V", 'V', {ssCtrl}, "TMainForm::TBItemPasteClipboardImageClick", nullptr},
         {"Ctrl+O", 'O', {ssCtrl}, "TMainForm::ToggleObjectSelectMode", nullptr},
-        {"digit 1", '1', {}, "TMainForm::SelectCenteredRegion", "1024, 768"},
+        {"digit 1", '1', {}, "", nullptr},
         {"Shift+1 is no preset", '1', {ssShift}, "", nullptr},
         {"keypad 1 is no preset", kNumpad1, {}, "", nullptr},
     };
@@ -334,11 +334,26 @@ TEST_F(Selection, KeyTable) {
         EXPECT_EQ(Editor()->Zoom(), zoom) << c.what;
         for (const char* member : {"TMainForm::NudgeSelection", "TMainForm::TBItemObjectForwardClick",
                                    "TMainForm::TBItemObjectBackwardClick", "TMainForm::TBItemDeleteObjectClick",
-                                   "TMainForm::TBItemPasteClipboardImageClick", "TMainForm::ToggleObjectSelectMode",
-                                   "TMainForm::SelectCenteredRegion"})
+                                   "TMainForm::TBItemPasteClipboardImageClick", "TMainForm::ToggleObjectSelectMode"})
             EXPECT_EQ(pending::WasCalled(member), std::string(member) == c.call) << c.what << ": " << member;
         if (c.arguments) {
             EXPECT_EQ(pending::LastArguments(c.call), c.arguments) << c.what;
+        }
+    }
+
+    // Digit 1 selects the first favourite size (1024x768: the whole image); with Shift, or on
+    // the keypad, it is no preset.
+    struct Digit {
+        Word vk;
+        TShiftState shift;
+        bool selects;
+    };
+    for (const Digit& d : {Digit{'1', {}, true}, Digit{'1', {ssShift}, false}, Digit{kNumpad1, {}, false}}) {
+        Editor()->DeSelect();
+        Key(d.vk, d.shift);
+        EXPECT_EQ(Editor()->Selected(), d.selects) << d.vk;
+        if (d.selects) {
+            EXPECT_EQ(Editor()->SelX2(), 63);
         }
     }
 

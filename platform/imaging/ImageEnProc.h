@@ -48,8 +48,8 @@ struct TIEFFTMask;
 // Rotation sampling: nearest pixel, 2 x 2 bilinear, 4 x 4 bicubic (Catmull-Rom).
 enum TIERotateQuality { ierFast, ierBilinear, ierBicubic };
 // Where ImageResize puts the old image in the new canvas.
-enum TIEHAlign { iehLeft, iehCenter, iehRight };
-enum TIEVAlign { ievTop, ievCenter, ievBottom };
+enum TIEHAlign : uint8_t { iehLeft, iehCenter, iehRight };
+enum TIEVAlign : uint8_t { ievTop, ievCenter, ievBottom };
 // The pages of the effects-preview dialog; peAll means every one.
 enum TPreviewEffect { peAll, peContrast, peHSV, peHSL, peRGB, peEqualize, peRotate, peFFT, peGamma, peSharpen };
 PICTAVO_ENUM_INFO(TPreviewEffect, "peAll", "peContrast", "peHSV", "peHSL", "peRGB", "peEqualize", "peRotate", "peFFT",
