@@ -1139,7 +1139,6 @@ public:
     void AddShadowItemClick(TObject* Sender);
     void ApplyWatermark(const AnsiString& file);
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
-    void EndObjectTextEdit();
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
     //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
@@ -1356,9 +1355,54 @@ public:
     void ZoomLevelPanelResize(TObject* Sender);
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    AnsiString GetObjectStatusText();
     bool SelectAroundObjects(bool evenWithoutSelection);
     void PaintAtMouse(TShiftState Shift, int x, int y);
+
+    // -- The object layer's events and the object undo steps (MainFormObjectEvents.cpp,
+    //    MainFormObjectUndo.cpp), the tool panels' change handlers (MainFormObjectPanels.cpp)
+    //    and the text objects' smoothing (MainFormTextAntialias.cpp). The flags keep the
+    //    handlers from answering the change events they cause themselves.
+    bool LoadingObjectPanel = false;   // a page is filled from an object: no write-back
+    bool ApplyingPanelChange = false;  // a page change is being applied: nested changes ignored
+    bool InSelectObjectEvent = false;  // the selection event runs; it is not re-entered
+    bool EditingObjectText = false;    // an object's text is edited in place
+    bool ObjectsAntialiased = false;   // the text objects' smoothing was decided for this view state
+    // The last object undo step: caption, object (-99 after a reset) and tick count (ms).
+    AnsiString LastObjectUndoCaption;
+    int LastObjectUndoObject = -99;
+    uint64_t LastObjectUndoTime = 0;
+    void BindObjectEvents();
+    void ImageEnWinSelectObject(TObject* Sender);
+    void ImageEnWinNewObject(TObject* Sender, int hobj);
+    void ImageEnWinObjectMoveResize(TObject* Sender, int hobj, int Grip, int& OffsetX, int& OffsetY);
+    void ImageEnWinActivateTextEdit(TObject* Sender);
+    void ImageEnWinDeactivateTextEdit(TObject* Sender);
+    // Shows the page on the tool-options panel, with the page's caption as the panel's.
+    void ShowToolPage(TTabSheet* page);
+    // The clipart page from a bitmap object (its file, transparency, shadow and blend).
+    void LoadClipartPage(int hobj);
+    int FirstSelectedObject();
+    // "@left,top:widthxheight" for one selected object, "multobjects" for several, else empty.
+    AnsiString GetObjectStatusText();
+    void UpdateStatusForObjects(bool force);
+    void EndObjectTextEdit();
+    // Stores an undo step unless the same caption on the same object (or, with
+    // followSelection, on the first of several selected objects) was stored under 1000 ms ago;
+    // true when stored.
+    bool ConditionallySaveUndoForObjectManipulation(int hobj, const AnsiString& caption, bool honourSuppression,
+                                                    bool followSelection);
+    void ResetObjectUndoMemory();
+    bool ObjectUndoSuppressed(bool alsoDuringPanelChanges);
+    void LineChange(TObject* Sender);
+    void Edit_Label_LineChange(TObject* Sender);
+    void PropTextChange(TObject* Sender);
+    void PropHighlightChange(TObject* Sender);
+    void TrackBar_Clipart_BitmapChange(TObject* Sender);
+    void FrameChange(TObject* Sender);
+    void BindObjectPanelHandlers();
+    void SetTextObjectsAntialias(TImageEnVect* view, bool on);
+    void ApplyTextAntialiasToEditor(bool on);
+    void EnsureTextAntialiasForObjects();
 
     // ==== Output and external tools (output/) ==============================================
 

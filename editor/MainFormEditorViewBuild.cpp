@@ -61,4 +61,6 @@ void TMainForm::BuildEditorViewComponents() {
     ZoomLevelPanel->OnResize = TNotifyEvent(this, &TMainForm::ZoomLevelPanelResize);
     OnResize = TNotifyEvent(this, &TMainForm::FormResize);
     TBItem_PaintbrushObject = dynamic_cast<TTBCustomItem*>(FindComponent("TBItem_PaintbrushObject"));
+    BindObjectEvents();
+    BindObjectPanelHandlers();
 }

@@ -54,12 +54,6 @@ void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
 
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
 
-// Nothing is told about objects yet.
-AnsiString TMainForm::GetObjectStatusText() {
-    pending::Record("TMainForm::GetObjectStatusText");
-    return "";
-}
-
 // No region was made.
 bool TMainForm::SelectAroundObjects(bool evenWithoutSelection) {
     pending::Record("TMainForm::SelectAroundObjects", evenWithoutSelection);
@@ -89,5 +83,3 @@ void TMainForm::TBItemObjectBackwardClick(TObject* Sender) {
 void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode) {
     pending::Record("TMainForm::NudgeSelection", dx, dy, shiftMode, ctrlMode, altMode);
 }
-
-void TMainForm::EndObjectTextEdit() { pending::Record("TMainForm::EndObjectTextEdit"); }
