@@ -42,6 +42,11 @@ enum TResampleFilter : uint8_t;
 struct TRGB;
 
 class TacAppAutoRun;
+class TacNumberEdit;
+class TBMSpinEdit;
+class TColorPickCombo;
+class TSpeedButton;
+class TTBXDockablePanel;
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -1357,6 +1362,94 @@ public:
     // -- Not built yet (editor/MainFormPending.cpp).
     bool SelectAroundObjects(bool evenWithoutSelection);
     void PaintAtMouse(TShiftState Shift, int x, int y);
+
+    // -- The tool-options panel (MainFormToolPanel.cpp): one page per object tool; every
+    //    control is named, so the property savers reach "Name.Property".
+    TTBXDockablePanel* TBXDockablePanel_Tools = nullptr;  // "Tool Options", right of the editor
+    TPageControl* PageControlToolOptions = nullptr;
+    TTabSheet* TabSheetSelector = nullptr;    // "Object Select"
+    TTabSheet* TabSheetArrows = nullptr;      // "Arrows"
+    TTabSheet* TabSheetHighlight = nullptr;   // "Highlights"
+    TTabSheet* TabSheetTextbox = nullptr;     // "Text Boxes"
+    TTabSheet* TabSheetClipart = nullptr;     // "Clipart"
+    TTabSheet* TabSheetPaintbrush = nullptr;  // "Brush Options"
+    TTabSheet* TabSheetFrame = nullptr;       // "Frames+Masks"
+    // Arrows.
+    TColorPickCombo* ColorPickCombo_Line = nullptr;
+    TColorPickCombo* ColorPickCombo_Arrow = nullptr;
+    TacNumberEdit* NumberEdit_LineWidth_Line = nullptr;
+    TacNumberEdit* NumberEditSize_Arrow = nullptr;
+    TComboBox* ComboBoxArrowStartShape = nullptr;  // "Arrow", "Circle", "None"
+    TComboBox* ComboBoxArrowEndShape = nullptr;
+    TEdit* Edit_Label_Line = nullptr;
+    TacNumberEdit* NumberEdit_LineText = nullptr;  // the label's text size
+    TColorPickCombo* ColorPickComboArrowTextBackground = nullptr;
+    TComboBox* ComboBoxArrowTextPos = nullptr;     // "Left/Right", "Top/Bottom", "Corner", "Center"
+    TComboBox* ComboBoxLineTextBorder = nullptr;   // "None", "Box", "RoundBox", "Ellipse"
+    TCheckBox* CheckBox_Shadow_Line = nullptr;
+    TBMSpinEdit* BMSpinEdit_Transparency_Line = nullptr;
+    // Highlights.
+    TSpeedButton* Button_ShapeSquare = nullptr;  // with Button_ShapeCircle: exactly one down
+    TSpeedButton* Button_ShapeCircle = nullptr;
+    TCheckBox* CheckBox_Border_Box = nullptr;
+    TColorPickCombo* ColorPickCombo_Border_Box = nullptr;
+    TacNumberEdit* NumberEdit_LineWidth_Box = nullptr;
+    TCheckBox* CheckBox_Inner_Box = nullptr;
+    TColorPickCombo* ColorPickCombo_Inner_Box = nullptr;
+    TCheckBox* CheckBox_Shadow_Box = nullptr;
+    TBMSpinEdit* BMSpinEdit_Box_Transparency = nullptr;
+    TComboBox* ComboBoxHighlightBox_BlendMode = nullptr;
+    // Text boxes (the font list is scFontComboBox_Text).
+    TSpeedButton* Button_Left = nullptr;  // the alignments: exactly one down
+    TSpeedButton* Button_Center = nullptr;
+    TSpeedButton* Button_Right = nullptr;
+    TSpeedButton* Button_Justify = nullptr;
+    TSpeedButton* Button_Bold = nullptr;  // the styles: at most one down
+    TSpeedButton* Button_Italic = nullptr;
+    TSpeedButton* Button_Underline = nullptr;
+    TColorPickCombo* ColorPickCombo_Text = nullptr;
+    TacNumberEdit* NumberEdit_FontSize_Text = nullptr;
+    TCheckBox* CheckBox_TextBorder = nullptr;
+    TColorPickCombo* ColorPickCombo_Border_Text = nullptr;
+    TacNumberEdit* acNumberEdit_LineWidth_Text = nullptr;
+    TCheckBox* CheckBox_TextInner = nullptr;
+    TColorPickCombo* ColorPickCombo_Inner_Text = nullptr;
+    TCheckBox* CheckBox_Shadow_Text = nullptr;
+    TBMSpinEdit* BMSpinEdit_Text_Transparency = nullptr;
+    TComboBox* ComboBox_TextBox_BlendMode = nullptr;
+    // Clipart.
+    TComboBox* ComboBox_ClipartDir = nullptr;
+    TButton* ButtonRescanClipartDirs = nullptr;
+    TBMSpinEdit* BMSpinEdit_Clipart_Transparency = nullptr;
+    TCheckBox* CheckBox_Clipart_Shadow = nullptr;
+    TComboBox* ComboBoxBitmapBlend = nullptr;
+    TBMSpinEdit* BMSpinEditClipartSize = nullptr;  // percent
+    TButton* ButtonSetClipartSize = nullptr;
+    TButton* ButtonFlipHorizontal = nullptr;
+    TButton* ButtonFlipVertical = nullptr;
+    TButton* ButtonRotateLeft = nullptr;
+    TButton* ButtonRotateRight = nullptr;
+    TButton* ButtonAdjustBitmapColors = nullptr;
+    // Brush (ComboBox_PaintMode is declared with the object file).
+    TSpeedButton* SpeedButtonPaintModePaint = nullptr;  // the modes: exactly one down
+    TSpeedButton* SpeedButtonPaintModeErase = nullptr;
+    TSpeedButton* SpeedButtonPaintModeFill = nullptr;
+    TColorPickCombo* ColorPickCombo_Brush = nullptr;
+    TBMSpinEdit* BMSpinEdit_Brush_Transparency = nullptr;
+    TacNumberEdit* NumberEdit_Width_Brush = nullptr;
+    TButton* ButtonClearPaint = nullptr;
+    // Frames and masks.
+    TComboBox* ComboBox_FrameDir = nullptr;
+    TButton* ButtonRescanFrameDir = nullptr;
+    TBMSpinEdit* BMSpinEdit_Frame_Transparency = nullptr;
+    TButton* ButtonClearFrame = nullptr;
+    TButton* ButtonClearMask = nullptr;
+    // The help panel that replaces the name field and comment box in object mode.
+    TPanel* PanelFileInfo_NonObj = nullptr;  // the name field and the comment box
+    TPanel* PanelFileInfo_Obj = nullptr;
+    TLabel* LabelInfoForObjEdit = nullptr;   // word-wrapped
+    TSpeedButton* ButtonCloseObjHelp = nullptr;
+    void BuildToolOptionsPanel();
 
     // -- The object layer's events and the object undo steps (MainFormObjectEvents.cpp,
     //    MainFormObjectUndo.cpp), the tool panels' change handlers (MainFormObjectPanels.cpp)
