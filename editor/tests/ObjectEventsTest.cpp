@@ -56,6 +56,13 @@ protected:
         uitest::MouseMove(Editor(), to.x, to.y);
         uitest::MouseUp(Editor(), to.x, to.y);
     }
+    // A tool button clicked on the toolbar: checked, then its handler.
+    void ClickTool(const char* name) {
+        auto* item = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->SetChecked(true);
+        item->OnClick(item);
+    }
     void SelectTool() {
         MainForm->CurrentTool = 1;
         Editor()->SetMouseInteractVt(TIEMouseInteractVt{miObjectSelect});
@@ -259,8 +266,7 @@ TEST_F(ObjectEvents, PageChangesAreIgnoredBeforeStartUpAndWhileAPageIsLoaded) {
 
 TEST_F(ObjectEvents, ANewArrowLandsInTheSelectToolWithThePageUnchanged) {
     OptionsForm->CheckBoxSwitchToSelect->SetChecked(true);
-    MainForm->TBItem_ArrowObject->SetChecked(true);
-    MainForm->TBItem_ArrowObjectClick(MainForm->TBItem_ArrowObject);
+    ClickTool("TBItem_ArrowObject");
     ASSERT_EQ(MainForm->CurrentTool, 2);
     // A page value changed behind the template's back: the new arrow gets the template's
     // width, and the page keeps its own (it is not read back from the new object).
@@ -284,8 +290,7 @@ TEST_F(ObjectEvents, ANewArrowLandsInTheSelectToolWithThePageUnchanged) {
 
     // Without the option the arrow tool stays.
     OptionsForm->CheckBoxSwitchToSelect->SetChecked(false);
-    MainForm->TBItem_ArrowObject->SetChecked(true);
-    MainForm->TBItem_ArrowObjectClick(MainForm->TBItem_ArrowObject);
+    ClickTool("TBItem_ArrowObject");
     Drag(Screen(200, 30), Screen(300, 120));
     EXPECT_EQ(MainForm->CurrentTool, 2);
     EXPECT_EQ(Editor()->ObjectsCount(), 2);
