@@ -13,6 +13,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TBXDockablePanel.h"
+#include "platform/ui/TBXItem.h"
 #include "platform/ui/TabSheet.h"
 #include "vector/TImageEnVideoView.h"
 
