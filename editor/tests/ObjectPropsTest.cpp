@@ -11,8 +11,10 @@
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/BMSpinEdit.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/StatusBar.h"
@@ -216,7 +218,10 @@ TEST_F(ObjectProps, PolylineLeavesTheHighlightPageAsItIs) {
     Editor()->SetObjBlendOperation(polyline, ielAverage);
     MainForm->ColorPickCombo_Border_Box->SetActiveColor(clRed);
     MainForm->ComboBoxHighlightBox_BlendMode->SetItemIndex(1);
-    MainForm->GetObjectProps_Polyline(polyline);
+    MainForm->LastSelectedObject = -1;
+    Editor()->AddSelObject(polyline);
+    MainForm->ImageEnWinSelectObject(nullptr);
+    EXPECT_EQ(MainForm->PageControlToolOptions->ActivePage(), MainForm->TabSheetHighlight);
     EXPECT_EQ(MainForm->ColorPickCombo_Border_Box->ActiveColor(), clRed);
     EXPECT_EQ(MainForm->ComboBoxHighlightBox_BlendMode->ItemIndex(), 1);
 }
@@ -271,6 +276,25 @@ TEST_F(ObjectProps, ClipartSettingsApplyWhenTheImageCannotBeHad) {
     EXPECT_NE(Editor()->GetObjName(clip), MainForm->CurrentClipartFile);
 }
 
+TEST_F(ObjectProps, ClipartFromTheClipboardHasNoFileName) {
+    const int clip = AddObject(iekBITMAP, TRect(0, 0, 9, 9));
+    Editor()->SetObjName(clip, "old.png");
+    MainForm->CurrentClipartFile = "_clipboard";
+    Clipboard()->Clear();
+    MainForm->ApplyClipartSettingsToObject(clip, false);
+    EXPECT_EQ(Editor()->GetObjName(clip), AnsiString("old.png")) << "an empty clipboard changes nothing";
+
+    TIEBitmap pasted;
+    pasted.Allocate(30, 20);
+    pasted.Fill(0x00FF00);
+    ASSERT_TRUE(IESetClipboardImage(&pasted, true));
+    MainForm->ApplyClipartSettingsToObject(clip, true);
+    EXPECT_EQ(Editor()->GetObjName(clip), AnsiString(""));
+    EXPECT_EQ(Editor()->GetObjBitmap(clip)->Width(), 30);
+    EXPECT_EQ(Editor()->GetObjWidth(clip), 30);
+    Clipboard()->Clear();
+}
+
 TEST_F(ObjectProps, BackgroundFrameTakesOnlyTheFrameTransparency) {
     const int frame = AddObject(iekBITMAP, TRect(0, 0, 1000, 800));
     MainForm->BackgroundObjectIndex = frame;
@@ -290,6 +314,7 @@ TEST_F(ObjectProps, SaveImageAsClipartWritesANewFileInMyClipart) {
     const fs::path first = fs::path((MainForm->ConfigFolder + "MyClipart").str()) / "my clip.png";
     ASSERT_TRUE(fs::exists(first)) << MainForm->StatusBar->Panels()->Items(0)->Text().str();
     EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text().str(), "Saved clipart file: " + first.string() + ".");
+    EXPECT_TRUE(pending::WasCalled("TMainForm::ButtonRescanClipartDirsClick")) << "the clip-art folders are read again";
 
     // The next one does not overwrite it; a selection crops.
     Editor()->Select(10, 20, 110, 70);
