@@ -39,6 +39,9 @@ class TBitmap;
 class TCanvas;
 class TacWavPlayer;
 enum TResampleFilter : uint8_t;
+enum TIERenderOperation : uint8_t;
+enum TIEShape : uint8_t;
+enum TIEAlignment : uint8_t;
 struct TRGB;
 
 class TacAppAutoRun;
@@ -1335,6 +1338,47 @@ public:
     //    MainFormExploreFolder.cpp).
     bool ConfirmResizeWithObjects();
     void ExploreFolder(const AnsiString& folder);
+
+    // -- Settings between the tool panel's pages and objects (MainFormObjectProps.cpp): a
+    //    setter writes its page into one object (-1: the template the next object copies), a
+    //    getter fills its page from one object while the panel-loading flag holds its events.
+    void SetObjectProps(int hobj, bool setLabelText);
+    // One undo step for all selected objects, then each by its kind.
+    void SetObjectProps_AllSelected(bool setLabelText);
+    void SetObjectProps_LineLabel(int hobj, bool setLabelText);
+    void SetObjectProps_Box(int hobj);
+    void SetObjectProps_Ellipse(int hobj);
+    void SetObjectProps_Polyline(int hobj);
+    void SetObjectProps_Memo(int hobj);
+    void SetObjectProps_Frame(int hobj);
+    void GetObjectProps_LineLabel(int hobj);
+    void GetObjectProps_Box(int hobj);
+    void GetObjectProps_Ellipse(int hobj);
+    void GetObjectProps_Polyline(int hobj);
+    void GetObjectProps_Memo(int hobj);
+    // The lists of the pages and the label edit (MainFormObjectPropMaps.cpp; no form needed).
+    // Indexes outside a list give its fall-back entry, values outside it its fall-back index.
+    static TIERenderOperation BlendIndexToOperation(int index);
+    static int BlendOperationToIndex(TIERenderOperation operation);
+    static TIEShape ArrowShapeFromIndex(int index);
+    static int ArrowShapeToIndex(TIEShape shape);
+    static TIEAlignment LabelAlignFromIndex(int index);
+    static int LabelAlignToIndex(TIEAlignment align);
+    // The edit shows a line break as " **NL** "; the stored text has a blank at each end.
+    static AnsiString LabelTextFromEdit(const AnsiString& edit);
+    static AnsiString LabelTextToEdit(const AnsiString& text);
+
+    // The clip-art or frame file being placed; "_clipboard" an image from the clipboard.
+    AnsiString CurrentClipartFile;
+    // The clip-art page's settings, then (unless the object shows it already) the current
+    // clip-art file's image; with resize, or for the template, sized to fit 95 % of the image.
+    void ApplyClipartSettingsToObject(int hobj, bool resize);
+    // -- The user's own clip-art folder (MainFormClipartFolder.cpp).
+    void SaveImageAsClipart();
+    void ExploreClipartFolder();
+    // The clip-art page's folder list built again, as "Rescan Dirs." does (not built yet,
+    // editor/MainFormPending.cpp).
+    void ButtonRescanClipartDirsClick(TObject* Sender);
 
     // -- The magnifier and the navigator (MainFormMagnifier.cpp, MainFormNavigator.cpp).
     TImageEnView* ImageEnViewCloseup = nullptr;    // on "Zoom": the editor's bitmap at 1000 %

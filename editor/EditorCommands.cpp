@@ -22,4 +22,7 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     r.Add("TBXItemAutoAdjustSelectGrowAndShrinkClick", &TMainForm::TBXItemAutoAdjustSelectGrowAndShrinkClick);
     r.Add("TbItemAutoAdjustClick", &TMainForm::TbItemAutoAdjustClick);
     r.Add("TBItemAutoAdjustToolbarClick", &TMainForm::TBItemAutoAdjustToolbarClick);
+    // The user's own clip-art folder.
+    r.Add("TBItemAddToMyClipartClick", [](TMainForm* f, TObject*) { f->SaveImageAsClipart(); });
+    r.Add("MenuItemOpenClipartDirectoryClick", [](TMainForm* f, TObject*) { f->ExploreClipartFolder(); });
 }

@@ -83,3 +83,7 @@ void TMainForm::TBItemObjectBackwardClick(TObject* Sender) {
 void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode) {
     pending::Record("TMainForm::NudgeSelection", dx, dy, shiftMode, ctrlMode, altMode);
 }
+
+void TMainForm::ButtonRescanClipartDirsClick(TObject* Sender) {
+    pending::Record("TMainForm::ButtonRescanClipartDirsClick", Sender);
+}
