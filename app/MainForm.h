@@ -39,6 +39,9 @@ class TBitmap;
 class TCanvas;
 class TacWavPlayer;
 enum TResampleFilter : uint8_t;
+enum TIERenderOperation : uint8_t;
+enum TIEShape : uint8_t;
+enum TIEAlignment : uint8_t;
 struct TRGB;
 
 class TacAppAutoRun;
@@ -1143,7 +1146,6 @@ public:
     void AddShadowItemClick(TObject* Sender);
     void ApplyWatermark(const AnsiString& file);
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
-    void EndObjectTextEdit();
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
     //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
@@ -1336,6 +1338,47 @@ public:
     bool ConfirmResizeWithObjects();
     void ExploreFolder(const AnsiString& folder);
 
+    // -- Settings between the tool panel's pages and objects (MainFormObjectProps.cpp): a
+    //    setter writes its page into one object (-1: the template the next object copies), a
+    //    getter fills its page from one object while the panel-loading flag holds its events.
+    void SetObjectProps(int hobj, bool setLabelText);
+    // One undo step for all selected objects, then each by its kind.
+    void SetObjectProps_AllSelected(bool setLabelText);
+    void SetObjectProps_LineLabel(int hobj, bool setLabelText);
+    void SetObjectProps_Box(int hobj);
+    void SetObjectProps_Ellipse(int hobj);
+    void SetObjectProps_Polyline(int hobj);
+    void SetObjectProps_Memo(int hobj);
+    void SetObjectProps_Frame(int hobj);
+    void GetObjectProps_LineLabel(int hobj);
+    void GetObjectProps_Box(int hobj);
+    void GetObjectProps_Ellipse(int hobj);
+    void GetObjectProps_Polyline(int hobj);
+    void GetObjectProps_Memo(int hobj);
+    // The lists of the pages and the label edit (MainFormObjectPropMaps.cpp; no form needed).
+    // Indexes outside a list give its fall-back entry, values outside it its fall-back index.
+    static TIERenderOperation BlendIndexToOperation(int index);
+    static int BlendOperationToIndex(TIERenderOperation operation);
+    static TIEShape ArrowShapeFromIndex(int index);
+    static int ArrowShapeToIndex(TIEShape shape);
+    static TIEAlignment LabelAlignFromIndex(int index);
+    static int LabelAlignToIndex(TIEAlignment align);
+    // The edit shows a line break as " **NL** "; the stored text has a blank at each end.
+    static AnsiString LabelTextFromEdit(const AnsiString& edit);
+    static AnsiString LabelTextToEdit(const AnsiString& text);
+
+    // The clip-art or frame file being placed; "_clipboard" an image from the clipboard.
+    AnsiString CurrentClipartFile;
+    // The clip-art page's settings, then (unless the object shows it already) the current
+    // clip-art file's image; with resize, or for the template, sized to fit 95 % of the image.
+    void ApplyClipartSettingsToObject(int hobj, bool resize);
+    // -- The user's own clip-art folder (MainFormClipartFolder.cpp).
+    void SaveImageAsClipart();
+    void ExploreClipartFolder();
+    // The clip-art page's folder list built again, as "Rescan Dirs." does (not built yet,
+    // editor/MainFormPending.cpp).
+    void ButtonRescanClipartDirsClick(TObject* Sender);
+
     // -- The magnifier and the navigator (MainFormMagnifier.cpp, MainFormNavigator.cpp).
     TImageEnView* ImageEnViewCloseup = nullptr;    // on "Zoom": the editor's bitmap at 1000 %
     TTimer* TimerDoImageEnWinUpdate = nullptr;     // 10 ms, disabled: the editor's delayed repaint
@@ -1360,7 +1403,6 @@ public:
     void ZoomLevelPanelResize(TObject* Sender);
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    AnsiString GetObjectStatusText();
     void PaintAtMouse(TShiftState Shift, int x, int y);
 
     // -- The tool-options panel (MainFormToolPanel.cpp): one page per object tool; every
@@ -1481,6 +1523,52 @@ public:
     // evenWithoutSelection) becomes the region; false when nothing or an empty one.
     bool SelectAroundObjects(bool evenWithoutSelection);
     void TBItemMakeObjectsRegionsClick(TObject* Sender);
+
+    // -- The object layer's events and the object undo steps (MainFormObjectEvents.cpp,
+    //    MainFormObjectUndo.cpp), the tool panels' change handlers (MainFormObjectPanels.cpp)
+    //    and the text objects' smoothing (MainFormTextAntialias.cpp). The flags keep the
+    //    handlers from answering the change events they cause themselves.
+    bool LoadingObjectPanel = false;   // a page is filled from an object: no write-back
+    bool ApplyingPanelChange = false;  // a page change is being applied: nested changes ignored
+    bool InSelectObjectEvent = false;  // the selection event runs; it is not re-entered
+    bool EditingObjectText = false;    // an object's text is edited in place
+    bool ObjectsAntialiased = false;   // the text objects' smoothing was decided for this view state
+    // The last object undo step: caption, object (-99 after a reset) and tick count (ms).
+    AnsiString LastObjectUndoCaption;
+    int LastObjectUndoObject = -99;
+    uint64_t LastObjectUndoTime = 0;
+    void BindObjectEvents();
+    void ImageEnWinSelectObject(TObject* Sender);
+    void ImageEnWinNewObject(TObject* Sender, int hobj);
+    void ImageEnWinObjectMoveResize(TObject* Sender, int hobj, int Grip, int& OffsetX, int& OffsetY);
+    void ImageEnWinActivateTextEdit(TObject* Sender);
+    void ImageEnWinDeactivateTextEdit(TObject* Sender);
+    // Shows the page on the tool-options panel, with the page's caption as the panel's.
+    void ShowToolPage(TTabSheet* page);
+    // The clipart page from a bitmap object (its file, transparency, shadow and blend).
+    void LoadClipartPage(int hobj);
+    int FirstSelectedObject();
+    // "@left,top:widthxheight" for one selected object, "multobjects" for several, else empty.
+    AnsiString GetObjectStatusText();
+    void UpdateStatusForObjects(bool force);
+    void EndObjectTextEdit();
+    // Stores an undo step unless the same caption on the same object (or, with
+    // followSelection, on the first of several selected objects) was stored under 1000 ms ago;
+    // true when stored.
+    bool ConditionallySaveUndoForObjectManipulation(int hobj, const AnsiString& caption, bool honourSuppression,
+                                                    bool followSelection);
+    void ResetObjectUndoMemory();
+    bool ObjectUndoSuppressed(bool alsoDuringPanelChanges);
+    void LineChange(TObject* Sender);
+    void Edit_Label_LineChange(TObject* Sender);
+    void PropTextChange(TObject* Sender);
+    void PropHighlightChange(TObject* Sender);
+    void TrackBar_Clipart_BitmapChange(TObject* Sender);
+    void FrameChange(TObject* Sender);
+    void BindObjectPanelHandlers();
+    void SetTextObjectsAntialias(TImageEnVect* view, bool on);
+    void ApplyTextAntialiasToEditor(bool on);
+    void EnsureTextAntialiasForObjects();
 
     // ==== Output and external tools (output/) ==============================================
 

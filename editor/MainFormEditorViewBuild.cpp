@@ -62,4 +62,6 @@ void TMainForm::BuildEditorViewComponents() {
     OnResize = TNotifyEvent(this, &TMainForm::FormResize);
     TBItem_PaintbrushObject = dynamic_cast<TTBCustomItem*>(FindComponent("TBItem_PaintbrushObject"));
     BuildToolOptionsPanel();
+    BindObjectEvents();
+    BindObjectPanelHandlers();
 }

@@ -59,12 +59,6 @@ void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
 
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
 
-// Nothing is told about objects yet.
-AnsiString TMainForm::GetObjectStatusText() {
-    pending::Record("TMainForm::GetObjectStatusText");
-    return "";
-}
-
 // Nothing is painted yet.
 void TMainForm::PaintAtMouse(TShiftState Shift, int x, int y) {
     (void)Shift;
@@ -85,4 +79,6 @@ void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bo
     pending::Record("TMainForm::NudgeSelection", dx, dy, shiftMode, ctrlMode, altMode);
 }
 
-void TMainForm::EndObjectTextEdit() { pending::Record("TMainForm::EndObjectTextEdit"); }
+void TMainForm::ButtonRescanClipartDirsClick(TObject* Sender) {
+    pending::Record("TMainForm::ButtonRescanClipartDirsClick", Sender);
+}

@@ -44,13 +44,14 @@ TEST_F(EditorView, SizeTextShowsTheImageItsNoteAndTheSelection) {
     Editor()->Select(3, 4, 13, 9);
     EXPECT_EQ(Panel(1), "640x480  [unknown]  10x5") << "the selection change refreshed the panel";
 
-    // In object mode without a region the objects speak (nothing yet) and add nothing.
+    // In object mode without a region the selected object speaks; none adds nothing.
     Editor()->DeSelect();
     MainForm->CurrentTool = 1;
-    pending::ClearCalls();
     MainForm->UpdateImageSizeStatus(false);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::GetObjectStatusText"));
     EXPECT_EQ(Panel(1), "640x480  [unknown]");
+    Editor()->AddSelObject(AddBox(10, 20, 40, 60, clRed));
+    MainForm->UpdateImageSizeStatus(false);
+    EXPECT_EQ(Panel(1), "640x480  [unknown]  @10,20:30x40");
 }
 
 TEST_F(EditorView, SmoothingFollowsTheOptionTheZoomAndFastObjectMoving) {
