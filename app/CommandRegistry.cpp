@@ -136,4 +136,34 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("TBItemSortByItemClick", &TMainForm::TBItemSortByItemClick);
     r.Add("TBItemDebugSelectLastClick", &TMainForm::TBItemDebugSelectLastClick);
     r.Add("TBItemDebugTestThumbnailFixClick", &TMainForm::TBItemDebugTestThumbnailFixClick);
+    // Image commands: crop, AutoCrop, the scanner toolbar and the entries handing over to the editor.
+    r.Add("CroptoSelectionItemClick", &TMainForm::CroptoSelectionItemClick);
+    r.Add("TBItemAutoCropClick", &TMainForm::TBItemAutoCropClick);
+    r.Add("TBItemRotateLeft90Click", &TMainForm::TBItemRotateLeft90Click);
+    r.Add("TBItemRotateLeftBigClick", &TMainForm::TBItemRotateLeftBigClick);
+    r.Add("TBItemRotateLeftSmallClick", &TMainForm::TBItemRotateLeftSmallClick);
+    r.Add("TBItemRotateRightSmallClick", &TMainForm::TBItemRotateRightSmallClick);
+    r.Add("TBItemRotateRightBigClick", &TMainForm::TBItemRotateRightBigClick);
+    r.Add("TBItemRotateRight90Click", &TMainForm::TBItemRotateRight90Click);
+    r.Add("TBItemAutoSkewClick", &TMainForm::TBItemAutoSkewClick);
+    r.Add("TBItemScanEnhanceSharpenClick", &TMainForm::TBItemScanEnhanceSharpenClick);
+    r.Add("TBItemScanHighPassFilterClick", &TMainForm::TBItemScanHighPassFilterClick);
+    r.Add("TBItemAutoGainOffsetClick", &TMainForm::TBItemAutoGainOffsetClick);
+    r.Add("TBItemAutoEnhance1Click", &TMainForm::TBItemAutoEnhance1Click);
+    r.Add("TBItemAutoEnhance2Click", &TMainForm::TBItemAutoEnhance2Click);
+    r.Add("TBItemAutoWhiteBalanceClick", &TMainForm::TBItemAutoWhiteBalanceClick);
+    r.Add("TBItemInvertColorsClick", &TMainForm::TBItemInvertColorsClick);
+    r.Add("TBItemDoFineRotationClick", &TMainForm::TBItemDoFineRotationClick);
+    r.Add("TBItemImageCorrectionToolClick", &TMainForm::TBItemImageCorrectionToolClick);
+    r.Add("UndoItemClick", &TMainForm::UndoItemClick);
+    r.Add("TBItem_RedoClick", &TMainForm::TBItem_RedoClick);
+    r.Add("UnselectItemClick", &TMainForm::UnselectItemClick);
+    r.Add("CroptoSelectionItemWithEffectsClick", &TMainForm::CroptoSelectionItemWithEffectsClick);
+    r.Add("ItemBorder_SpliceStyleClick", &TMainForm::ItemBorder_SpliceStyleClick);
+    r.Add("TBItemEraseSelectionClick", &TMainForm::TBItemEraseSelectionClick);
+    r.Add("TBItemRemoveDetailsSelectedRegionClick", &TMainForm::TBItemRemoveDetailsSelectedRegionClick);
+    r.Add("TBItemRemoveCaptionClick", &TMainForm::TBItemRemoveCaptionClick);
+    r.Add("TBItemBrowseWatermarkFolderClick", &TMainForm::TBItemBrowseWatermarkFolderClick);
+    r.Add("TBItem_WatermarkItemClick", &TMainForm::TBItem_WatermarkItemClick);
+    r.Add("ItemResizeImageClick", &TMainForm::ItemResizeImageClick);
 }

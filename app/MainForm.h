@@ -62,6 +62,7 @@ class THotKeyManager;
 class TMenuItem;
 class TFontDialog;
 class TImageEnIO;
+class TImageEnProc;
 class TImageEnVect;
 class TImageEnVideoView;
 class TImageEnView;
@@ -605,6 +606,55 @@ public:
     void TBXItemDebugInfoClick(TObject* Sender);
     void TBItemDebugTestAlphaMergeClick(TObject* Sender);
 
+    // -- Crop to the selection, AutoCrop and the background selection with its spin item
+    //    (MainFormImageCrop.cpp). The background selection stores the content as the active
+    //    region; the spin item's value is its tolerance.
+    void CroptoSelectionItemClick(TObject* Sender);
+    // The image, and the paint layer when there is one, to the selection's bounding rectangle.
+    void CropImageToSelection();
+    void TBItemAutoCropClick(TObject* Sender);
+    void SelectAutoCropRect(int tolerance, TColor colour);
+    void QuickBackgroundRemove();
+    // The spin item's range, look and handlers; once the command surfaces exist.
+    void SetupQuickBackgroundRemoveItem();
+    void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
+    void TBXSpinEditItemQuickBackgroundRemoveBeginEdit(TObject* Sender);
+
+    // -- The scanner toolbar's rotations and one-click corrections (MainFormScannerTools.cpp).
+    //    The rotations read Ctrl at the click: held, they turn by a finer angle.
+    void TBItemRotateLeft90Click(TObject* Sender);
+    void TBItemRotateLeftBigClick(TObject* Sender);
+    void TBItemRotateLeftSmallClick(TObject* Sender);
+    void TBItemRotateRightSmallClick(TObject* Sender);
+    void TBItemRotateRightBigClick(TObject* Sender);
+    void TBItemRotateRight90Click(TObject* Sender);
+    void TBItemAutoSkewClick(TObject* Sender);
+    void TBItemScanEnhanceSharpenClick(TObject* Sender);
+    void TBItemScanHighPassFilterClick(TObject* Sender);
+    void TBItemAutoGainOffsetClick(TObject* Sender);
+    void TBItemAutoEnhance1Click(TObject* Sender);
+    void TBItemAutoEnhance2Click(TObject* Sender);
+    void TBItemAutoWhiteBalanceClick(TObject* Sender);
+    void TBItemInvertColorsClick(TObject* Sender);
+    void TBItemDoFineRotationClick(TObject* Sender);
+    void TBItemImageCorrectionToolClick(TObject* Sender);
+    // The effects-preview dialog on proc's image, over the editor view; true when applied.
+    bool RunEffectsPreviews(TImageEnProc* proc);
+
+    // -- Selection and effect entries that hand over to the editor (MainFormImageForwarders.cpp).
+    void UndoItemClick(TObject* Sender);
+    void TBItem_RedoClick(TObject* Sender);
+    void UnselectItemClick(TObject* Sender);
+    void CroptoSelectionItemWithEffectsClick(TObject* Sender);
+    void ItemBorder_SpliceStyleClick(TObject* Sender);
+    void TBItemEraseSelectionClick(TObject* Sender);
+    void TBItemRemoveDetailsSelectedRegionClick(TObject* Sender);
+    void TBItemRemoveCaptionClick(TObject* Sender);
+    void TBItemBrowseWatermarkFolderClick(TObject* Sender);
+    // A watermark entry: its Tag names the watermark.
+    void TBItem_WatermarkItemClick(TObject* Sender);
+    void ItemResizeImageClick(TObject* Sender);
+
     // -- Not built yet (MainFormPending.cpp).
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
@@ -614,16 +664,11 @@ public:
     // Commands and services the new-image pipeline calls.
     void ButtonCopyPathClipboardClick(TObject* Sender);
     void MakeThumbnail();
-    void TBItemInvertColorsClick(TObject* Sender);
-    void TBItemAutoCropClick(TObject* Sender);
-    void SelectAutoCropRect(int tolerance, TColor colour);
     void EnhanceScannedImage();
 
-    void TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue);
     void UpdateObjectAntiAliasSetting(bool forceOff);
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
-    void TBItemImageCorrectionToolClick(TObject* Sender);
     void SelectCenteredRegion(int width, int height);
     // The clipboard image as a new object (the editor's Ctrl+V).
     void TBItemPasteClipboardImageClick(TObject* Sender);
@@ -801,13 +846,49 @@ public:
     void ItemPostCap_HideMainFormClick(TObject* Sender);
     void ItemPostCap_ShowPostCapturePopUpOptionsClick(TObject* Sender);
 
-    // -- Not built yet (capturectl/MainFormPending.cpp).
-    bool PostCapWindowSelectCrop();
-    bool IsWindowShapeCapture();
-    void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
+    // -- The object-capture wizard's runs, and one image per window of a window's tree
+    //    (MainFormObjectCapture.cpp).
+    bool StartObjectCaptureWizard();
+    bool ScrollingCaptureDone();
+    void CaptureWindowWithChildren(HWND window);
+    // The window, then (when recursive) its children top-down, each with its own children:
+    // every window that can be grabbed goes through the pipeline, kept away from the main window.
+    void CaptureWindowTree(HWND window, bool recursive);
+
+    // -- The captured window in an image of the component (MainFormLocateWindow.cpp). The
+    //    grabbed area is given as left, top, width and height on the screen.
     void FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
                                                 bool windowCapture);
-    bool StartObjectCaptureWizard();
+    bool TryProbePoints(int grabLeft, int grabTop, int grabWidth, int grabHeight, HWND window, bool rejectIfAll,
+                        bool allowChild, bool keepWindowInfo);
+    // x and y are screen coordinates.
+    bool TryWindowAtPoint(int x, int y, int grabLeft, int grabTop, int grabWidth, int grabHeight, HWND window,
+                          bool rejectIfAll, bool allowChild, bool keepWindowInfo);
+    // How far the window's edges lie from the grabbed area's; 99999 when its rectangle
+    // cannot be read.
+    double WindowRectDistance(int grabLeft, int grabTop, int grabWidth, int grabHeight, HWND window);
+    // False for no window, a window without a program behind it, and the desktop and the
+    // docks (panels).
+    bool IsHandleReallyAnApp(HWND window);
+
+    // -- Cutting a window capture to the window's shape (MainFormWindowShape.cpp) and the
+    //    alpha-mask trim (MainFormAlphaTrim.cpp).
+    // True when the image was shaped (cropped or made partly transparent).
+    bool PostCapWindowSelectCrop();
+    bool IsWindowShapeCapture();
+    // The window's shape inside its rectangle (left, top, width, height in image pixels) as
+    // the view's selection, with crop cut out of the image; true when a pixel was left out.
+    bool MaskSelectWindowRegion(HWND window, int left, int top, int width, int height, TImageEnView* view,
+                                bool crop);
+    bool ColorDiffersFromGray(TColor colour, int variation);
+    // The capture's measured alpha as the image's alpha channel, its faint shadow cut away
+    // and the image cropped to what remains; true when a pixel was cut or made transparent.
+    bool CropAeroAlphaBorder(TASGScreenCapture* capture, TImageEnView* view, int forceTransparentAlpha,
+                             int borderAlphaThreshold, int flattenAlphaAbove, TColor flattenColour,
+                             bool trimOutside, HWND window, bool growOnePixel, bool flattenInBorder);
+
+    // -- Not built yet (capturectl/MainFormPending.cpp).
+    void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
     void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
     void ShowWebcamCapture(bool show);
@@ -1146,6 +1227,17 @@ public:
     void AddShadowItemClick(TObject* Sender);
     void ApplyWatermark(const AnsiString& file);
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
+    // Positive angles turn anticlockwise; without crop the canvas grows to hold the result.
+    void RotateImage(double angle, bool crop);
+    void DoAutoSharpen();
+    void DoHighPassFilter();
+    void ShowFineRotateDialog();
+    void FitPaintLayerToImage();
+    void ShowSpliceEffectsDialog(bool wholeImage);
+    void EraseSelectionRegion();
+    void RemoveDetailsInSelection();
+    void BrowseWatermarkFolder();
+    void ApplyWatermarkMenuItem(int tag);
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
     //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".

@@ -185,4 +185,5 @@ void TMainForm::BuildCommandSurfaces() {
     CoolTrayIcon->SetPopupMenu(MainPopupMenu);
     RichEdit->SetPopupMenu(PopupMenuFileInfoPanel);
     JamShellList->SetPopupMenu(PopupMenuShellContextBackground);
+    SetupQuickBackgroundRemoveItem();
 }

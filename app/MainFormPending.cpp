@@ -7,10 +7,6 @@
 
 void TMainForm::DetachObjectsFromLayers(TImageEnView* view) { pending::Record("TMainForm::DetachObjectsFromLayers", view); }
 
-void TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange(TObject* Sender, double AValue) {
-    pending::Record("TMainForm::TBXSpinEditItemQuickBackgroundRemoveValueChange", Sender, AValue);
-}
-
 void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
     pending::Record("TMainForm::UpdateObjectAntiAliasSetting", forceOff);
 }
@@ -34,24 +30,12 @@ void TMainForm::ButtonCopyPathClipboardClick(TObject* Sender) {
 
 void TMainForm::MakeThumbnail() { pending::Record("TMainForm::MakeThumbnail"); }
 
-void TMainForm::TBItemInvertColorsClick(TObject* Sender) { pending::Record("TMainForm::TBItemInvertColorsClick", Sender); }
-
-void TMainForm::TBItemAutoCropClick(TObject* Sender) { pending::Record("TMainForm::TBItemAutoCropClick", Sender); }
-
-void TMainForm::SelectAutoCropRect(int tolerance, TColor colour) {
-    pending::Record("TMainForm::SelectAutoCropRect", tolerance, int(colour));
-}
-
 void TMainForm::EnhanceScannedImage() { pending::Record("TMainForm::EnhanceScannedImage"); }
 
 // Declined: nothing is deleted.
 bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
     pending::Record("TMainForm::ConfirmAndDeleteFiles", count, recycle);
     return pending::Answer("TMainForm::ConfirmAndDeleteFiles", false);
-}
-
-void TMainForm::TBItemImageCorrectionToolClick(TObject* Sender) {
-    pending::Record("TMainForm::TBItemImageCorrectionToolClick", Sender);
 }
 
 void TMainForm::SelectCenteredRegion(int width, int height) {

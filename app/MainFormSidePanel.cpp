@@ -226,14 +226,7 @@ void TMainForm::CloseShotForm() {
     UpdateShotFormPlacement();
 }
 
-bool TMainForm::ShowEffectsPreview() {
-    const TPoint origin = ImageEnWin->ClientToScreen(TPoint{0, 0});
-    const TRect bounds = Rect(origin.x, origin.y, origin.x + ImageEnWin->Width() - 3,
-                              origin.y + ImageEnWin->Height() - 3);
-    return ivec->Proc()->DoPreviews(TPreviewEffects{peContrast, peHSV, peHSL, peRGB, peEqualize, peRotate, peFFT,
-                                                    peGamma, peSharpen},
-                                    bounds);
-}
+bool TMainForm::ShowEffectsPreview() { return RunEffectsPreviews(ivec->Proc()); }
 
 void TMainForm::ZeroActiveRegion() {
     for (int& v : ActiveRegion) v = 0;

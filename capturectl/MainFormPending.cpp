@@ -4,38 +4,11 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
-#include "capturectl/CaptureModes.h"
 #include "platform/core/StrUtils.h"
 #include "platform/ui/Dialogs.h"
 
-// Nothing was cut to a window's shape.
-bool TMainForm::PostCapWindowSelectCrop() {
-    pending::Record("TMainForm::PostCapWindowSelectCrop");
-    return pending::Answer("TMainForm::PostCapWindowSelectCrop", false);
-}
-
-// The window modes capture a whole window.
-bool TMainForm::IsWindowShapeCapture() {
-    pending::Record("TMainForm::IsWindowShapeCapture");
-    const bool windowMode = ComponentCaptureMode == capmode::activewindow || ComponentCaptureMode == capmode::self;
-    return pending::Answer("TMainForm::IsWindowShapeCapture", windowMode);
-}
-
 void TMainForm::PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion) {
     pending::Record("TMainForm::PostCapSelectActiveWinRegion", select, dropFullImageRegion);
-}
-
-void TMainForm::FixupActiveWindowSelectionAfterCapture(int left, int top, int width, int height, HWND window,
-                                                       bool windowCapture) {
-    pending::Record("TMainForm::FixupActiveWindowSelectionAfterCapture", left, top, width, height, int(window),
-                    windowCapture);
-}
-
-bool TMainForm::StartObjectCaptureWizard() {
-    pending::Record("TMainForm::StartObjectCaptureWizard");
-    RestorePostCaptureNormalness();
-    MessageBeep(0);
-    return false;
 }
 
 void TMainForm::AcquireFromScanner(bool invertDialog) {

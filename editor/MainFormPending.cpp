@@ -82,3 +82,25 @@ void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bo
 void TMainForm::ButtonRescanClipartDirsClick(TObject* Sender) {
     pending::Record("TMainForm::ButtonRescanClipartDirsClick", Sender);
 }
+
+void TMainForm::RotateImage(double angle, bool crop) { pending::Record("TMainForm::RotateImage", angle, crop); }
+
+void TMainForm::DoAutoSharpen() { pending::Record("TMainForm::DoAutoSharpen"); }
+
+void TMainForm::DoHighPassFilter() { pending::Record("TMainForm::DoHighPassFilter"); }
+
+void TMainForm::ShowFineRotateDialog() { pending::Record("TMainForm::ShowFineRotateDialog"); }
+
+void TMainForm::FitPaintLayerToImage() { pending::Record("TMainForm::FitPaintLayerToImage"); }
+
+void TMainForm::ShowSpliceEffectsDialog(bool wholeImage) {
+    pending::Record("TMainForm::ShowSpliceEffectsDialog", wholeImage);
+}
+
+void TMainForm::EraseSelectionRegion() { pending::Record("TMainForm::EraseSelectionRegion"); }
+
+void TMainForm::RemoveDetailsInSelection() { pending::Record("TMainForm::RemoveDetailsInSelection"); }
+
+void TMainForm::BrowseWatermarkFolder() { pending::Record("TMainForm::BrowseWatermarkFolder"); }
+
+void TMainForm::ApplyWatermarkMenuItem(int tag) { pending::Record("TMainForm::ApplyWatermarkMenuItem", tag); }

@@ -10,6 +10,8 @@ class TResizeForm : public TForm {
     PICTAVO_CLASS(TResizeForm)
 public:
     explicit TResizeForm(TComponent* AOwner);
+    // Presets the dialog with the image size (100 %) and shows it; the dialog applies its result.
+    void Execute(int imageWidth, int imageHeight);
 
     // New blank images get a transparent background (default off).
     TCheckBox* CheckBoxUseTransparentBackground = nullptr;

@@ -14,3 +14,7 @@ TResizeForm::TResizeForm(TComponent* AOwner) : TForm(AOwner) {
     CheckBoxUseTransparentBackground->SetName("CheckBoxUseTransparentBackground");
     pending::Record("TResizeForm::TResizeForm");
 }
+
+void TResizeForm::Execute(int imageWidth, int imageHeight) {
+    pending::Record("TResizeForm::Execute", imageWidth, imageHeight);
+}

@@ -23,6 +23,8 @@
 // ScrollingAssemble.cpp (stitching, preview, saving each block). Pixel comparisons are in
 // BlockCompare.h.
 
+#include "platform/desktop/WindowTypes.h"
+#include "platform/graphics/Color.h"
 #include "platform/ui/Form.h"
 #include "scrolling/CapBmpBlockArray.h"
 
@@ -42,6 +44,7 @@ class TMenuItem;
 class TPageControl;
 class TPanel;
 class TPopupMenu;
+class TrsPropSaver;
 class TSpinEdit;
 class TTabSheet;
 class TTimer;
@@ -132,6 +135,33 @@ public:
     // A manual capture waits for the capture hotkeys; ManualCaptureStep takes its next grab.
     bool IsManualCaptureRunning();
     void ManualCaptureStep();
+
+    // The object capture's run, in the order the capture control calls it: the picker's
+    // colours, caption position (0 top, 1 bottom, 2 auto) and object mode once after
+    // creation; then for each run PrepareCapture, SetBaseFileName, SetCursorOptions and
+    // StartWizard, which returns when the wizard has closed (always true: the outcome is in
+    // the answers after it). Until the wizard is built a run closes at once with nothing
+    // requested. The run and its answers are virtual so that tests can stand a scripted
+    // wizard in.
+    void SetPickerFontColor(TColor color);
+    void SetPickerFrameColor(TColor color);
+    void SetPickerCaptionPosition(int position);
+    void SetObjectMode(bool objectMode);
+    void PrepareCapture(TForm* mainForm);
+    void SetCursorOptions(bool noCursorThreadChange, bool showCursor);
+    virtual bool StartWizard();
+    // The picked area: left, top, width and height on the screen.
+    virtual void GetCaptureRect(int& left, int& top, int& width, int& height);
+    // The wizard ended with an image to hand over.
+    virtual bool IsSaveRequested();
+    // Save it and pick another.
+    virtual bool IsRepeatRequested();
+    // The window whose child controls are each to be captured; 0 for none.
+    virtual HWND ChildCaptureWindow();
+    // The image to hand over, the wizard's own; null when there is none.
+    virtual TBitmap* ResultBitmap();
+    // Keeps the wizard's options between runs; null until those options are built.
+    TrsPropSaver* rsPropSaver = nullptr;
 
     // ---- Grids ------------------------------------------------------------------------------
     TCapBmpBlockArray CapturedBlocks;  // owns the grabs

@@ -17,3 +17,58 @@ bool TScrollingCaptureForm::IsManualCaptureRunning() {
 }
 
 void TScrollingCaptureForm::ManualCaptureStep() { pending::Record("TScrollingCaptureForm::ManualCaptureStep"); }
+
+void TScrollingCaptureForm::SetPickerFontColor(TColor color) {
+    pending::Record("TScrollingCaptureForm::SetPickerFontColor", int(color));
+}
+
+void TScrollingCaptureForm::SetPickerFrameColor(TColor color) {
+    pending::Record("TScrollingCaptureForm::SetPickerFrameColor", int(color));
+}
+
+void TScrollingCaptureForm::SetPickerCaptionPosition(int position) {
+    pending::Record("TScrollingCaptureForm::SetPickerCaptionPosition", position);
+}
+
+void TScrollingCaptureForm::SetObjectMode(bool objectMode) {
+    pending::Record("TScrollingCaptureForm::SetObjectMode", objectMode);
+}
+
+void TScrollingCaptureForm::PrepareCapture(TForm* mainForm) {
+    pending::Record("TScrollingCaptureForm::PrepareCapture", static_cast<const TObject*>(mainForm));
+}
+
+void TScrollingCaptureForm::SetCursorOptions(bool noCursorThreadChange, bool showCursor) {
+    pending::Record("TScrollingCaptureForm::SetCursorOptions", noCursorThreadChange, showCursor);
+}
+
+// The wizard closes at once: nothing picked, nothing requested.
+bool TScrollingCaptureForm::StartWizard() {
+    pending::Record("TScrollingCaptureForm::StartWizard");
+    return true;
+}
+
+void TScrollingCaptureForm::GetCaptureRect(int& left, int& top, int& width, int& height) {
+    pending::Record("TScrollingCaptureForm::GetCaptureRect");
+    left = top = width = height = 0;
+}
+
+bool TScrollingCaptureForm::IsSaveRequested() {
+    pending::Record("TScrollingCaptureForm::IsSaveRequested");
+    return pending::Answer("TScrollingCaptureForm::IsSaveRequested", false);
+}
+
+bool TScrollingCaptureForm::IsRepeatRequested() {
+    pending::Record("TScrollingCaptureForm::IsRepeatRequested");
+    return pending::Answer("TScrollingCaptureForm::IsRepeatRequested", false);
+}
+
+HWND TScrollingCaptureForm::ChildCaptureWindow() {
+    pending::Record("TScrollingCaptureForm::ChildCaptureWindow");
+    return HWND(pending::Answer("TScrollingCaptureForm::ChildCaptureWindow", 0));
+}
+
+TBitmap* TScrollingCaptureForm::ResultBitmap() {
+    pending::Record("TScrollingCaptureForm::ResultBitmap");
+    return nullptr;
+}

@@ -193,7 +193,7 @@ TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
         {capmode::region, "CaptureSelection", {0, 0, 0, 0}, 500, true, 3},
         {capmode::fixedregion, "CaptureSelection", {0, 0, 320, 240}, 500, true, 5},
         {capmode::repeatregion, "SpeedCaptureDesktop", {}, 500, true, 1},  // no region yet
-        {capmode::object, "TMainForm::StartObjectCaptureWizard", {}, 500, true, 4},
+        {capmode::object, "TScrollingCaptureForm::StartWizard", {}, 500, true, 4},
         {capmode::directx, "TMainForm::CaptureWithDirectXAddon", {}, 500, true, 10},
         {capmode::external, "TMainForm::CaptureWithDirectXAddon", {}, 500, true, 12},
     };
@@ -205,7 +205,7 @@ TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
         EXPECT_EQ(MainForm->ComponentCaptureMode, c.componentMode);
         EXPECT_EQ(MainForm->lastcap, target_);
         EXPECT_EQ(MainForm->ZIDScreenCapture->Delay(), c.delay);
-        if (std::string(c.step).rfind("TMainForm::", 0) == 0) {
+        if (std::string(c.step).find("::") != std::string::npos) {
             EXPECT_TRUE(steps_.grabs.empty());
             EXPECT_TRUE(pending::WasCalled(c.step));
         } else {

@@ -41,6 +41,8 @@
 #include <functional>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 using newimage::TClipboardAction;
@@ -282,28 +284,29 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
     c->SetObjectRLeft(10), c->SetObjectRTop(20), c->SetObjectRWidth(30), c->SetObjectRHeight(40);
     c->SetObjectLeft(2), c->SetObjectTop(3), c->SetObjectWidth(4), c->SetObjectHeight(3);
     c->SetObjectHwnd(target_);
+    fake_->Window(target_)->ProcessId = uint32_t(getpid());  // an application
     OptionsForm->CapDimCheckBox->SetChecked(true);
     struct Case {
         int mode;
         bool remembered;  // the repeat region
         bool windowShape;
-        bool windowFlag;  // of the locating step
     };
-    for (const Case& k : {Case{capmode::workspace, false, false, false}, Case{capmode::region, true, false, false},
-                          Case{capmode::activewindow, true, true, true}, Case{capmode::self, false, true, false}}) {
+    for (const Case& k : {Case{capmode::workspace, false, false}, Case{capmode::region, true, false},
+                          Case{capmode::activewindow, true, true}, Case{capmode::self, false, true}}) {
         SCOPED_TRACE(k.mode);
         MainForm->SetLastRegion(0, 0, 0, 0);
         MainForm->ComponentCaptureMode = MainForm->LastCaptureMode = k.mode;
         pending::ClearCalls();
-        auto b = Picture(8, 6, Content);
+        auto b = Picture(9, 8, Content);
         Run(b.get());
         EXPECT_EQ(MainForm->CapturedRegion.X, 10);
         EXPECT_EQ(MainForm->CapturedRegion.Height, 40);
         EXPECT_EQ(MainForm->LastRegion.Width, k.remembered ? 30 : 0);
-        // Inside the 8 x 6 picture: validation leaves it as filled.
-        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), (std::vector<int>{2, 3, 6, 6}));
-        EXPECT_EQ(pending::LastArguments("TMainForm::FixupActiveWindowSelectionAfterCapture"),
-                  "10, 20, 30, 40, " + std::to_string(int(target_)) + (k.windowFlag ? ", true" : ", false"));
+        // Inside the 9 x 8 picture, and no window found by the probes: it stays as filled; the
+        // shape step of a window capture makes it the whole image.
+        EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4),
+                  k.windowShape ? (std::vector<int>{0, 0, 9, 8}) : (std::vector<int>{2, 3, 6, 6}));
+        EXPECT_EQ(c->ObjectHwnd(), target_);
         // Dim outside the window: the window is selected for a region, not for a window capture.
         EXPECT_EQ(Count("TMainForm::PostCapSelectActiveWinRegion"), k.windowShape ? 0 : 2);
         if (!k.windowShape) {
@@ -313,8 +316,9 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
     // Plain sources keep no window bookkeeping.
     pending::ClearCalls();
     auto b = Picture(8, 6, Content);
+    fake_->Window(target_)->ProcessId = 0;  // the locating step would drop it
     Run(b.get(), "Webcam");
-    EXPECT_FALSE(pending::WasCalled("TMainForm::FixupActiveWindowSelectionAfterCapture"));
+    EXPECT_EQ(c->ObjectHwnd(), target_);
     EXPECT_FALSE(pending::WasCalled("TMainForm::PostCapWindowSelectCrop"));
 }
 

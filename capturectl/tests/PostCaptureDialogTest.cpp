@@ -14,6 +14,7 @@
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/WavPlayer.h"

@@ -2,15 +2,11 @@
 // frame follows the window under the pointer, one pixel outside it, and stays when the
 // pointer rests on a corner; a press and release of Right Ctrl captures the window once;
 // the window's shape is the frame and label, so the middle of the frame is not the overlay's.
-#include "app/MainForm.h"
-#include "app/PendingJournal.h"
-#include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/HookLibrary.h"
 #include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
-#include "platform/desktop/Desktop.h"
+#include "capturectl/tests/X11ProgramTest.h"
 #include "platform/desktop/VirtualKeys.h"
-#include "platform/desktop/tests/X11TestClient.h"
 #include "platform/graphics/Region.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopupMenu.h"
@@ -20,36 +16,17 @@
 
 namespace {
 
-using desktoptest::Client;
-using desktoptest::WindowSpec;
-
-class X11Picker : public ProgramFormsTest {
+class X11Picker : public X11ProgramTest {
 protected:
     void SetUp() override {
-        ProgramFormsTest::SetUp();
-        desktop::Desktop::Replace(nullptr);
-        fake_ = nullptr;
-        ASSERT_STREQ(Desk().BackendName(), "x11") << "the x11 label runs under Xvfb";
         THookLibrary::SetFolder(PICTAVO_BIN_DIR);
-        client_ = std::make_unique<Client>();
-        CreateForms();
-        MainForm->DoInitialize();
-        pending::ClearCalls();
+        X11ProgramTest::SetUp();
     }
     void TearDown() override {
-        FreeProgramForms();
-        client_.reset();
+        X11ProgramTest::TearDown();
         THookLibrary::SetFolder("");
-        ProgramFormsTest::TearDown();
     }
-    static desktop::IDesktop& Desk() { return desktop::Desktop::Current(); }
-    HWND Make(const TRect& r, uint32_t colour) {
-        WindowSpec spec;
-        spec.Client = r;
-        spec.Colour = colour;
-        spec.Title = "picker test";
-        return HWND(client_->MakeWindow(spec));
-    }
+    HWND Make(const TRect& r, uint32_t colour) { return X11ProgramTest::Make(r, colour, "picker test"); }
     static TRect Frame(TWindowsObjectPickerForm* p) {
         int l, t, r, b;
         p->GetFrameRect(l, t, r, b);
@@ -61,7 +38,6 @@ protected:
         return TRect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
     }
 
-    std::unique_ptr<Client> client_;
     PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
 };
 

@@ -16,6 +16,7 @@
 #include "platform/desktop/WindowMessage.h"
 #include "platform/desktop/WindowTypes.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Region.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +77,10 @@ inline constexpr uint32_t kKeyModAlt = 0x8;
 inline constexpr uint32_t kKeyModNumLock = 0x10;
 inline constexpr uint32_t kKeyModLevel3 = 0x20;  // AltGr
 
+// What GetWindow finds, with the Windows values.
+inline constexpr UINT GW_HWNDNEXT = 2;  // the next sibling down the stacking order
+inline constexpr UINT GW_CHILD = 5;     // the topmost sub-window
+
 // Hides until its windows are unmapped: how long WaitUntilUnmapped waits at most.
 inline constexpr int kDefaultUnmapTimeoutMs = 500;
 
@@ -109,11 +114,21 @@ public:
     virtual bool GetExtendedFrameBounds(HWND wnd, TRect& rect) = 0;
     // (0, 0, width, height) of the window itself.
     virtual bool GetClientRect(HWND wnd, TRect& rect) = 0;
+    // Copies the window's shape into rgn, relative to the window rectangle's top-left
+    // corner, and answers the region's kind; ERROR when the window has no shape of its own
+    // (its bounding shape is not set) or rgn is null.
+    virtual int GetWindowRgn(HWND wnd, HRGN rgn) = 0;
     // Client coordinates to screen coordinates.
     virtual bool ClientToScreen(HWND wnd, TPoint& p) = 0;
     // The desktop's own window (type _NET_WM_WINDOW_TYPE_DESKTOP): the one that stands
     // for the shell's desktop.
     virtual bool IsDesktopWindow(HWND wnd) = 0;
+    // A dock (type _NET_WM_WINDOW_TYPE_DOCK): a panel or task bar.
+    virtual bool IsDockWindow(HWND wnd) = 0;
+    // A window's sub-windows one by one: GW_CHILD its topmost one, GW_HWNDNEXT the one right
+    // below a sub-window among its siblings. Only windows inside a client count (a client
+    // has no siblings here, and a manager's frame is nobody's child); 0 when there is none.
+    virtual HWND GetWindow(HWND wnd, UINT cmd) = 0;
     // The process behind the window's client: its _NET_WM_PID when WM_CLIENT_MACHINE names
     // this host, else the X-Resource extension's id of the X client that made it; 0 when
     // neither answers (a client on another host).

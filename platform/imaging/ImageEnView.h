@@ -305,6 +305,9 @@ public:
     // Replaces the selection: polygons as PolySel holds them, and the mask (null: made from
     // the polygons).
     void SetSelection(const std::vector<TPoint>& polygons, const TIEMask* mask = nullptr);
+    // The mask as its pixels now stand (written through SelectionMask) becomes the selection;
+    // a polygon being drawn is dropped.
+    void SelectCustom();
     bool Selected() const;
     // True while a polygon selection is being drawn with the mouse.
     bool Selecting() const { return selecting_; }

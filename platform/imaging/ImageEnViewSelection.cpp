@@ -203,6 +203,14 @@ void TImageEnView::SetSelection(const std::vector<TPoint>& polygons, const TIEMa
     SelectionChanged();
 }
 
+void TImageEnView::SelectCustom() {
+    polySel_.clear();
+    baseMask_.AllocateBits(0, 0);
+    selecting_ = false;
+    mask_.SyncRect();
+    SelectionChanged();
+}
+
 void TImageEnView::SaveSelection() { savedSelections_.emplace_back(polySel_, mask_); }
 
 bool TImageEnView::RestoreSelection() {

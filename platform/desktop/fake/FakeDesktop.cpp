@@ -172,6 +172,12 @@ bool FakeDesktop::GetClientRect(HWND wnd, TRect& rect) {
     return true;
 }
 
+int FakeDesktop::GetWindowRgn(HWND wnd, HRGN rgn) {
+    FakeWindow* w = Find(wnd);
+    if (!rgn || !w || !w->Shape) return ERROR;
+    return CombineRgn(rgn, &*w->Shape, nullptr, RGN_COPY);
+}
+
 bool FakeDesktop::ClientToScreen(HWND wnd, TPoint& p) {
     const FakeWindow* w = Find(wnd);
     if (!w) return false;
@@ -183,6 +189,28 @@ bool FakeDesktop::ClientToScreen(HWND wnd, TPoint& p) {
 bool FakeDesktop::IsDesktopWindow(HWND wnd) {
     const FakeWindow* w = Find(wnd);
     return w && w->DesktopType;
+}
+
+bool FakeDesktop::IsDockWindow(HWND wnd) {
+    const FakeWindow* w = Find(wnd);
+    return w && w->DockType;
+}
+
+HWND FakeDesktop::GetWindow(HWND wnd, UINT cmd) {
+    const FakeWindow* w = Find(wnd);
+    if (!w) return 0;
+    // windows_ runs from the bottom of the stacking order up.
+    if (cmd == GW_CHILD) {
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+            if (it->Parent == wnd) return it->Id;
+        return 0;
+    }
+    if (cmd != GW_HWNDNEXT || !w->Parent) return 0;
+    const HWND parent = w->Parent;
+    auto it = std::find_if(windows_.rbegin(), windows_.rend(), [&](const FakeWindow& s) { return s.Id == wnd; });
+    for (++it; it != windows_.rend(); ++it)
+        if (it->Parent == parent) return it->Id;
+    return 0;
 }
 
 uint32_t FakeDesktop::GetWindowProcessId(HWND wnd) {
@@ -242,6 +270,7 @@ bool FakeDesktop::PrintWindow(HWND wnd, TBitmap& bitmap) {
 
 bool FakeDesktop::GrabScreen(const TRect& rect, TBitmap& bitmap) {
     ++grabs_;
+    grabRects_.push_back(rect);
     TRect on;
     if (!PrepareGrabTarget(rect, screenRect_, bitmap, on)) return false;
     if (IsRectEmpty(on)) return true;

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -28,9 +29,12 @@ struct FakeWindow {
     bool Zoomed = false;
     bool InputOnly = false;
     bool DesktopType = false;
+    bool DockType = false;
     uint32_t ProcessId = 0;
     // What PrintWindow answers for it (a redirected window); none when null.
     std::shared_ptr<TBitmap> Content;
+    // Its shape, relative to the window rectangle's top-left corner; none when unset.
+    std::optional<TRegion> Shape;
 };
 
 struct FakeInput {
@@ -80,6 +84,7 @@ public:
     void ClearInput() { input_.clear(); }
     int BellCount() const { return bells_; }
     int GrabCount() const { return grabs_; }
+    const std::vector<TRect>& GrabRects() const { return grabRects_; }  // in their order
     std::map<int, std::pair<uint32_t, uint8_t>> HotKeys() const { return hotKeys_; }
     const std::vector<std::pair<HWND, WindowMessage>>& PostedMessages() const { return messages_; }
     const std::set<HWND>& Overlays() const { return overlays_; }
@@ -102,8 +107,11 @@ public:
     bool GetWindowRect(HWND wnd, TRect& rect) override;
     bool GetExtendedFrameBounds(HWND wnd, TRect& rect) override;
     bool GetClientRect(HWND wnd, TRect& rect) override;
+    int GetWindowRgn(HWND wnd, HRGN rgn) override;
     bool ClientToScreen(HWND wnd, TPoint& p) override;
     bool IsDesktopWindow(HWND wnd) override;
+    bool IsDockWindow(HWND wnd) override;
+    HWND GetWindow(HWND wnd, UINT cmd) override;
     uint32_t GetWindowProcessId(HWND wnd) override;
     bool MoveWindowDeluxe(HWND wnd, int left, int top) override;
     HWND GetForegroundWindow() override;
@@ -169,6 +177,7 @@ private:
     std::vector<FakeInput> input_;
     int bells_ = 0;
     int grabs_ = 0;
+    std::vector<TRect> grabRects_;
     std::map<int, std::pair<uint32_t, uint8_t>> hotKeys_;
     std::set<std::pair<uint32_t, uint8_t>> heldElsewhere_;
     HotKeyFailure hotKeyFailure_ = HotKeyFailure::None;

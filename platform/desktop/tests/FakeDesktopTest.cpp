@@ -92,6 +92,49 @@ TEST_F(FakeWindows, ForegroundActivationRestoresAndRaises) {
     EXPECT_EQ(fake.GetForegroundWindow(), 0u);
 }
 
+TEST_F(FakeWindows, WindowRegionAnswersTheShapeAndItsKind) {
+    TRegion region;
+    EXPECT_EQ(fake.GetWindowRgn(back, &region), ERROR);  // no shape of its own
+    EXPECT_EQ(fake.GetWindowRgn(0x7777, &region), ERROR);
+    fake.Window(back)->Shape = TRegion();
+    EXPECT_EQ(fake.GetWindowRgn(back, &region), NULLREGION);
+    HRGN disc = CreateEllipticRgn(0, 0, 40, 40);
+    fake.Window(back)->Shape = *disc;
+    EXPECT_EQ(fake.GetWindowRgn(back, nullptr), ERROR);
+    EXPECT_EQ(fake.GetWindowRgn(back, &region), COMPLEXREGION);
+    EXPECT_TRUE(EqualRgn(&region, disc));
+    SetRectRgn(disc, 2, 3, 30, 20);
+    fake.Window(back)->Shape = *disc;
+    EXPECT_EQ(fake.GetWindowRgn(back, &region), SIMPLEREGION);
+    TRect box;
+    GetRgnBox(&region, &box);
+    EXPECT_EQ(box, TRect(2, 3, 30, 20));
+    DeleteObject(disc);
+}
+
+TEST_F(FakeWindows, ChildWindowsTopDownAndWindowTypes) {
+    FakeWindow s;
+    s.Parent = front;
+    s.Rect = TRect(330, 300, 380, 340);
+    const HWND second = fake.AddWindow(s);
+    s.Parent = button;
+    const HWND inner = fake.AddWindow(s);
+    EXPECT_EQ(fake.GetWindow(front, GW_CHILD), second);
+    EXPECT_EQ(fake.GetWindow(second, GW_HWNDNEXT), button);
+    EXPECT_EQ(fake.GetWindow(button, GW_HWNDNEXT), 0u);
+    EXPECT_EQ(fake.GetWindow(button, GW_CHILD), inner);
+    EXPECT_EQ(fake.GetWindow(inner, GW_HWNDNEXT), 0u) << "a sibling of its parent is no sibling";
+    EXPECT_EQ(fake.GetWindow(back, GW_HWNDNEXT), 0u) << "clients have no siblings";
+    EXPECT_EQ(fake.GetWindow(back, GW_CHILD), 0u);
+    fake.Raise(button);
+    EXPECT_EQ(fake.GetWindow(front, GW_CHILD), button);
+
+    EXPECT_FALSE(fake.IsDockWindow(back));
+    fake.Window(back)->DockType = true;
+    EXPECT_TRUE(fake.IsDockWindow(back));
+    EXPECT_FALSE(fake.IsDesktopWindow(back));
+}
+
 TEST(FakeDesktop, HotKeysAreRefusedWhenTakenAndDeliveredByDispatch) {
     FakeDesktop fake;
     std::vector<int> hits;

@@ -24,6 +24,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xrender.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
 namespace desktoptest {
@@ -177,6 +178,38 @@ TEST_F(X11Desktop, ParentsClassesAndTitles) {
     EXPECT_EQ(desk_->GetParent(grandchild), 0u);
 }
 
+// Sub-windows come top-down; a raise reorders them. Clients, frames and the root have no
+// siblings or children of their own here.
+TEST_F(X11Desktop, ChildWindowsTopDown) {
+    const uint32_t w = Make(TRect(100, 100, 400, 300));
+    const uint32_t a = client_->MakeChild(w, TRect(10, 10, 60, 60), 0x111111);
+    const uint32_t b = client_->MakeChild(w, TRect(20, 20, 70, 70), 0x222222);
+    const uint32_t c = client_->MakeChild(w, TRect(30, 30, 80, 80), 0x333333);
+    const uint32_t inner = client_->MakeChild(a, TRect(2, 2, 12, 12), 0x444444);
+    const auto children = [&](uint32_t parent) {
+        std::vector<uint32_t> list;
+        for (HWND x = desk_->GetWindow(parent, desktop::GW_CHILD); x && list.size() < 10;
+             x = desk_->GetWindow(x, desktop::GW_HWNDNEXT))
+            list.push_back(x);
+        return list;
+    };
+    EXPECT_EQ(children(w), (std::vector<uint32_t>{c, b, a}));
+    EXPECT_EQ(children(a), (std::vector<uint32_t>{inner}));
+    EXPECT_TRUE(children(inner).empty());
+    XRaiseWindow(d_, a);
+    client_->Sync();
+    EXPECT_EQ(children(w), (std::vector<uint32_t>{a, c, b}));
+
+    const uint32_t other = Make(TRect(450, 100, 600, 200));
+    EXPECT_EQ(desk_->GetWindow(w, desktop::GW_HWNDNEXT), 0u);
+    EXPECT_EQ(desk_->GetWindow(other, desktop::GW_HWNDNEXT), 0u);
+    EXPECT_EQ(desk_->GetWindow(client_->FrameOf(w), desktop::GW_CHILD), 0u) << "a frame is nobody's parent";
+    EXPECT_EQ(desk_->GetWindow(client_->Root(), desktop::GW_CHILD), 0u);
+    EXPECT_EQ(desk_->GetWindow(w, 3), 0u) << "other commands are not offered";
+    client_->Destroy(b);
+    EXPECT_EQ(children(w), (std::vector<uint32_t>{a, c}));
+}
+
 TEST_F(X11Desktop, WindowFrameAndClientRectangles) {
     const uint32_t w = Make(TRect(200, 150, 520, 390));
     const TRect e = FrameExtents(w);
@@ -203,6 +236,42 @@ TEST_F(X11Desktop, WindowFrameAndClientRectangles) {
     ASSERT_TRUE(desk_->GetWindowRect(child, r));
     EXPECT_EQ(r, TRect(230, 190, 280, 220));
     EXPECT_FALSE(desk_->GetExtendedFrameBounds(child, r));
+}
+
+TEST_F(X11Desktop, WindowRegionIsTheShapeMovedByTheFrame) {
+    const uint32_t w = Make(TRect(300, 200, 420, 300));
+    TRegion region;
+    // Every window has a bounding region; only a shape set by its program counts.
+    EXPECT_EQ(desk_->GetWindowRgn(w, &region), ERROR);
+    EXPECT_EQ(desk_->GetWindowRgn(w, nullptr), ERROR);
+
+    XRectangle cross[] = {{0, 10, 120, 80}, {10, 0, 100, 100}};
+    XShapeCombineRectangles(d_, w, ShapeBounding, 0, 0, cross, 2, ShapeSet, Unsorted);
+    XSync(d_, False);
+    const TRect e = FrameExtents(w);
+    TRegion expected, part;
+    for (const XRectangle& r : cross) {
+        SetRectRgn(&part, r.x + e.Left, r.y + e.Top, r.x + e.Left + r.width, r.y + e.Top + r.height);
+        CombineRgn(&expected, &expected, &part, RGN_OR);
+    }
+    ASSERT_EQ(desk_->GetWindowRgn(w, &region), COMPLEXREGION);
+    EXPECT_TRUE(EqualRgn(&region, &expected));
+    EXPECT_TRUE(PtInRegion(&region, e.Left + 5, e.Top + 50));
+    EXPECT_FALSE(PtInRegion(&region, e.Left + 5, e.Top + 5));  // the cut corner
+    // The frame stands for its client.
+    TRegion viaFrame;
+    EXPECT_EQ(desk_->GetWindowRgn(client_->FrameOf(w), &viaFrame), COMPLEXREGION);
+    EXPECT_TRUE(EqualRgn(&viaFrame, &expected));
+
+    // A sub-window's shape is its own, relative to its own rectangle.
+    const uint32_t child = client_->MakeChild(w, TRect(5, 5, 45, 25), 0x0);
+    XRectangle one = {2, 3, 10, 6};
+    XShapeCombineRectangles(d_, child, ShapeBounding, 0, 0, &one, 1, ShapeSet, Unsorted);
+    XSync(d_, False);
+    ASSERT_EQ(desk_->GetWindowRgn(child, &region), SIMPLEREGION);
+    TRect box;
+    GetRgnBox(&region, &box);
+    EXPECT_EQ(box, TRect(2, 3, 12, 9));
 }
 
 TEST_F(X11Desktop, ForegroundAndDeluxeMove) {
@@ -283,6 +352,11 @@ TEST_F(X11Desktop, VisibilityMinimisedMaximisedAndWindowTypes) {
                     reinterpret_cast<const unsigned char*>(host), int(strlen(host)));
     client_->Sync();
     EXPECT_TRUE(desk_->IsDesktopWindow(wallpaper));
+    EXPECT_FALSE(desk_->IsDesktopWindow(w));
+    EXPECT_FALSE(desk_->IsDockWindow(wallpaper));
+    client_->SetAtoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"});
+    client_->Sync();
+    EXPECT_TRUE(desk_->IsDockWindow(w));
     EXPECT_FALSE(desk_->IsDesktopWindow(w));
     EXPECT_EQ(desk_->GetWindowProcessId(child), 4242u);
 }

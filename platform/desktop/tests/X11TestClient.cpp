@@ -85,6 +85,12 @@ void Client::SetAtoms(uint32_t window, const char* property, const std::vector<c
     SetCardinals(window, property, atoms, "ATOM");
 }
 
+void Client::SetText(uint32_t window, const char* property, const std::string& text, const char* type) {
+    XChangeProperty(display_, window, Intern(property), Intern(type), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    XSync(display_, False);
+}
+
 uint32_t Client::MakeWindow(const WindowSpec& spec) {
     Display* d = display_;
     XSetWindowAttributes a{};

@@ -55,6 +55,7 @@ public:
     TRect RootRect(uint32_t window);  // outer rectangle of a window on the root
     void SetCardinals(uint32_t window, const char* property, const std::vector<long>& values, const char* type);
     void SetAtoms(uint32_t window, const char* property, const std::vector<const char*>& values);
+    void SetText(uint32_t window, const char* property, const std::string& text, const char* type = "STRING");
     void Sync();
     unsigned long Intern(const char* name);
     int Errors() const;

@@ -71,6 +71,7 @@ bool X11Desktop::Open() {
         {"_NET_WM_WINDOW_TYPE", &A::_NET_WM_WINDOW_TYPE},
         {"_NET_WM_WINDOW_TYPE_DESKTOP", &A::_NET_WM_WINDOW_TYPE_DESKTOP},
         {"_NET_WM_PID", &A::_NET_WM_PID},
+        {"_NET_WM_WINDOW_TYPE_DOCK", &A::_NET_WM_WINDOW_TYPE_DOCK},
         {kWindowMessageAtomName, &A::WindowMessage},
         {nullptr, &A::CompositingManager},  // per screen, named below
     };

@@ -40,8 +40,11 @@ public:
     bool GetWindowRect(HWND wnd, TRect& rect) override;
     bool GetExtendedFrameBounds(HWND wnd, TRect& rect) override;
     bool GetClientRect(HWND wnd, TRect& rect) override;
+    int GetWindowRgn(HWND wnd, HRGN rgn) override;
     bool ClientToScreen(HWND wnd, TPoint& p) override;
     bool IsDesktopWindow(HWND wnd) override;
+    bool IsDockWindow(HWND wnd) override;
+    HWND GetWindow(HWND wnd, UINT cmd) override;
     uint32_t GetWindowProcessId(HWND wnd) override;
     bool MoveWindowDeluxe(HWND wnd, int left, int top) override;
     HWND GetForegroundWindow() override;
@@ -100,6 +103,7 @@ public:
         uint32_t _NET_SUPPORTING_WM_CHECK, _NET_SUPPORTED, _NET_CLIENT_LIST;
         uint32_t _NET_WM_STRUT, _NET_WM_STRUT_PARTIAL, _NET_WORKAREA, _NET_CURRENT_DESKTOP;
         uint32_t _NET_WM_WINDOW_TYPE, _NET_WM_WINDOW_TYPE_DESKTOP, _NET_WM_PID;
+        uint32_t _NET_WM_WINDOW_TYPE_DOCK;
         uint32_t CompositingManager;  // _NET_WM_CM_S<screen>
         uint32_t WindowMessage;       // the layer's message type
     };

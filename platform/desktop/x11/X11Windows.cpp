@@ -239,6 +239,31 @@ bool X11Desktop::IsDesktopWindow(HWND wnd) {
     return false;
 }
 
+bool X11Desktop::IsDockWindow(HWND wnd) {
+    for (uint32_t type : Property32(wnd, atoms_._NET_WM_WINDOW_TYPE, XA_ATOM))
+        if (type == atoms_._NET_WM_WINDOW_TYPE_DOCK) return true;
+    return false;
+}
+
+HWND X11Desktop::GetWindow(HWND wnd, UINT cmd) {
+    if (cmd != GW_CHILD && cmd != GW_HWNDNEXT) return 0;
+    bool inside = false;
+    const uint32_t client = ClientOf(wnd, &inside);
+    if (!client || (!inside && client != wnd)) return 0;  // the root, a frame or its decorations
+    if (cmd == GW_HWNDNEXT && !inside) return 0;
+    const uint32_t parent = cmd == GW_CHILD ? wnd : XParent(wnd);
+    if (!parent) return 0;
+    ::Window rootReturn = 0, parentReturn = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(connection_.get(), parent, &rootReturn, &parentReturn, &children, &count)) return 0;
+    x11::XPtr<::Window> owned(children);
+    // XQueryTree lists the bottom of the stacking order first.
+    if (cmd == GW_CHILD) return count > 0 ? uint32_t(children[count - 1]) : 0;
+    for (unsigned int i = count; i-- > 0;)
+        if (uint32_t(children[i]) == wnd) return i > 0 ? uint32_t(children[i - 1]) : 0;
+    return 0;
+}
+
 uint32_t X11Desktop::GetWindowProcessId(HWND wnd) { return WindowProcessId(*this, GetClientWindow(wnd)); }
 
 bool X11Desktop::MoveWindowDeluxe(HWND wnd, int left, int top) {

@@ -63,6 +63,35 @@ TEST(Selection, RectanglesAndPolygonsMakeTheMaskAndItsBox) {
     EXPECT_EQ(changes, 4);
 }
 
+TEST(Selection, SelectCustomTakesTheMaskAsWritten) {
+    ViewHost<> host;
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 7, 5);
+    v->SetSelectionBase(iesbBitmap);
+    // An empty selection begun point by point, then written pixel by pixel.
+    v->AddSelPoint(0, 0);
+    v->EndSelect();
+    v->AddSelPoint(0, 0);
+    TIEMask* m = v->SelectionMask();
+    ASSERT_EQ(m->Width(), 7);
+    m->SetPixel(0, 0, 0);
+    for (const TPoint p : {Point(2, 1), Point(3, 1), Point(5, 3)}) m->SetPixel(p.x, p.y, 1);
+    v->SelectCustom();
+    EXPECT_FALSE(v->Selecting());
+    EXPECT_EQ(v->PolySelCount(), 0);
+    EXPECT_EQ(Rows(*v->SelectionMask()), (std::vector<std::string>{".......", "..##...", ".......", ".....#.", "......."}));
+    EXPECT_EQ(v->SelX1(), 2);
+    EXPECT_EQ(v->SelY2(), 3);
+    // A cleared pixel shrinks the box; nothing left is no selection.
+    v->Select(1, 1, 4, 3);
+    for (int x = 1; x < 4; ++x) m->SetPixel(x, 1, 0);
+    v->SelectCustom();
+    EXPECT_EQ(v->SelY1(), 2);
+    m->Empty();
+    v->SelectCustom();
+    EXPECT_FALSE(v->Selected());
+}
+
 TEST(Selection, ClientRectanglesSelectTheBitmapPixelsTheyCover) {
     ViewHost<> host(80, 60);
     TImageEnView* v = host.view;
