@@ -6,6 +6,7 @@
 #include "app/OptionsForm.h"
 #include "platform/core/Clock.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/BMSpinEdit.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TBCustomItem.h"
 #include "platform/ui/TBXDockablePanel.h"
+#include "platform/ui/TBXItem.h"
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
@@ -32,13 +34,17 @@ protected:
         SetTestTicks(1'000'000);
         ShowImage(400, 300, 0xFFFFFF);
         Editor()->ImageChange();
-        Editor()->Proc()->ClearUndo();
+        Editor()->Proc()->SetUndoLimit(100);
+        ClearUndo();
     }
     void TearDown() override {
         ClearTestClock();
         EditorTest::TearDown();
     }
     int Undos() { return Editor()->Proc()->UndoCount(); }
+    void ClearUndo() {
+        while (Undos() > 0) Editor()->Proc()->ClearUndo();
+    }
     int AddMemo(int x1, int y1, int x2, int y2) {
         const int h = Editor()->AddNewObject(iekMEMO, TRect(x1, y1, x2, y2), clBlack);
         Editor()->SetObjText(h, "note");
@@ -65,6 +71,7 @@ protected:
     }
     void SelectTool() {
         MainForm->CurrentTool = 1;
+        Editor()->SetMouseInteract(TIEMouseInteract{});
         Editor()->SetMouseInteractVt(TIEMouseInteractVt{miObjectSelect});
     }
 };
@@ -113,7 +120,7 @@ TEST_F(ObjectEvents, UndoStepsFoldByObjectCaptionAndTime) {
     };
     const int boxes[] = {AddBox(10, 10, 50, 50, clRed), AddBox(100, 10, 150, 50, clBlue)};
     for (const FoldCase& c : cases) {
-        Editor()->Proc()->ClearUndo();
+        ClearUndo();
         Select(c.bothSelected ? std::vector<int>{boxes[0], boxes[1]} : std::vector<int>{boxes[0]});
         for (const Step& s : c.steps) {
             AdvanceTestTicks(s.afterMs);
@@ -141,7 +148,7 @@ TEST_F(ObjectEvents, NoUndoStepWhileStartingLoadingOrFillingAPage) {
         {"loading, even for a page change", &MainForm->LoadingFile, false, 0},
     };
     for (const Case& c : cases) {
-        Editor()->Proc()->ClearUndo();
+        ClearUndo();
         MainForm->ResetObjectUndoMemory();
         const bool initial = *c.flag;
         *c.flag = !initial;
@@ -156,6 +163,7 @@ TEST_F(ObjectEvents, NoUndoStepWhileStartingLoadingOrFillingAPage) {
 TEST_F(ObjectEvents, DraggingObjectsStoresOneStepPerSecondAndMarksModified) {
     const int a = AddBox(20, 20, 80, 80, clRed);
     const int b = AddBox(150, 20, 210, 80, clBlue);
+    for (int h : {a, b}) Editor()->SetObjBrushStyle(h, bsSolid);  // a press inside takes it
     SelectTool();
     Select({a});
     MainForm->Modified = false;
@@ -182,7 +190,7 @@ TEST_F(ObjectEvents, DraggingObjectsStoresOneStepPerSecondAndMarksModified) {
 // ---- status texts ------------------------------------------------------------------------
 
 TEST_F(ObjectEvents, StatusTellsTheSelectedObjectsPlaceOrThatThereAreSeveral) {
-    const int a = AddBox(10, 20, 40, 60, clRed);
+    const int a = AddBox(10, 20, 39, 59, clRed);
     const int b = AddBox(100, 100, 120, 130, clRed);
     struct Case {
         std::vector<int> selected;
@@ -230,14 +238,14 @@ TEST_F(ObjectEvents, SelectingATextBoxLoadsItsPageWithoutWritingBack) {
 TEST_F(ObjectEvents, APageChangeWithTwoTextBoxesSelectedChangesBothAndTheTemplate) {
     const int a = AddMemo(20, 20, 200, 80);
     const int b = AddMemo(20, 120, 200, 180);
-    const int box = AddBox(250, 20, 300, 80, clRed);
-    Editor()->SetObjFontHeight(box, 17);
+    const int unselected = AddMemo(250, 20, 390, 80);
+    Editor()->SetObjFontHeight(unselected, 17);
     SelectTool();
     Select({a, b});
     MainForm->NumberEdit_FontSize_Text->SetValue(55);
     EXPECT_EQ(Editor()->GetObjFontHeight(a), 55);
     EXPECT_EQ(Editor()->GetObjFontHeight(b), 55);
-    EXPECT_EQ(Editor()->GetObjFontHeight(box), 17) << "an unselected object stays";
+    EXPECT_EQ(Editor()->GetObjFontHeight(unselected), 17);
     EXPECT_EQ(Undos(), 1);
     EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Modifying properties of 2 objects");
     EXPECT_FALSE(MainForm->ApplyingPanelChange);
