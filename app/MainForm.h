@@ -1137,7 +1137,6 @@ public:
     bool ShadowAdded = false;  // the shadow command grew the image; cleared after the save decision
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    void LeaveObjectMode();
     void ResetAlphaMask();
     void EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                           bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
@@ -1234,9 +1233,11 @@ public:
     // -- Not built yet (editor/MainFormPending.cpp).
     void FillObjectPresetMenu();
     void FillWatermarkMenu();
-    void UpdateObjectMode(bool a, bool b, bool c);
-    void UpdateObjectSelectButton();
     void FindBackgroundObject();
+    void PreparePaintLayer();
+    void PropBrushChange(TObject* Sender);
+    void ShowFirstClipartTip();
+    void BorderSelectionItemClick(TObject* Sender);
     // Objects, active region and paint layer follow a canvas change (dx, dy the pixels removed
     // at the left and top, negative when added; dRight, dBottom the change of those edges).
     // With record the change adds to the newest undo step's canvas record; undo and redo
@@ -1274,8 +1275,6 @@ public:
 
     // -- Not built yet (editor/MainFormPending.cpp).
     // The object tools and object commands, reached from the editor's keys.
-    void TBItem_CursorObjectClick(TObject* Sender);
-    void ToggleObjectSelectMode();
     void TBItemDeleteObjectClick(TObject* Sender);
     void TBItemObjectForwardClick(TObject* Sender);
     void TBItemObjectBackwardClick(TObject* Sender);
@@ -1404,7 +1403,6 @@ public:
     void ZoomLevelPanelResize(TObject* Sender);
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    bool SelectAroundObjects(bool evenWithoutSelection);
     void PaintAtMouse(TShiftState Shift, int x, int y);
 
     // -- The tool-options panel (MainFormToolPanel.cpp): one page per object tool; every
@@ -1492,8 +1490,39 @@ public:
     TPanel* PanelFileInfo_NonObj = nullptr;  // the name field and the comment box
     TPanel* PanelFileInfo_Obj = nullptr;
     TLabel* LabelInfoForObjEdit = nullptr;   // word-wrapped
-    TSpeedButton* ButtonCloseObjHelp = nullptr;
+    TSpeedButton* ButtonCloseObjHelp = nullptr;  // leaves object mode
     void BuildToolOptionsPanel();
+
+    // -- The object tools and the switch between region and object mode
+    //    (MainFormObjectMode.cpp). CurrentTool and TBItem_PaintbrushObject are declared with
+    //    the view's events.
+    TTBCustomItem* TBItem_ArrowObject = nullptr;      // tool 2
+    TTBCustomItem* TBItem_HighlightObject = nullptr;  // tool 3
+    TTBCustomItem* TBItem_TextObject = nullptr;       // tool 4
+    TTBCustomItem* TBItem_ClipartObject = nullptr;    // tool 5
+    TTBCustomItem* TBItem_FrameObject = nullptr;      // tool 8
+    bool PaintPrepared = false;  // the paint layer's canvases carry the brush; moves paint only then
+    // Applies CurrentTool to the view. Without full only the smoothing timer restarts and,
+    // with templateOnly, the next object's template is taken from the tool's page.
+    void UpdateObjectMode(bool resetSelection, bool full, bool templateOnly);
+    void LeaveObjectMode();
+    void TBItem_CursorObjectClick(TObject* Sender);
+    void TBItem_ArrowObjectClick(TObject* Sender);
+    void TBItem_HighlightObjectClick(TObject* Sender);
+    void TBItem_TextObjectClick(TObject* Sender);
+    void TBItem_ClipartObjectClick(TObject* Sender);
+    void TBItem_PaintbrushObjectClick(TObject* Sender);
+    void TBItem_FrameObjectClick(TObject* Sender);
+    void ToggleObjectSelectMode();
+    void ImageEnWinDblClick(TObject* Sender);
+    void ButtonCloseObjHelpClick(TObject* Sender);
+    void UpdateObjectModeHelpPanel();
+    // The select button's picture tells whether the image holds objects or paint.
+    void UpdateObjectSelectButton();
+    // The selected objects' bounding rectangle (all objects' when none is selected and
+    // evenWithoutSelection) becomes the region; false when nothing or an empty one.
+    bool SelectAroundObjects(bool evenWithoutSelection);
+    void TBItemMakeObjectsRegionsClick(TObject* Sender);
 
     // -- The object layer's events and the object undo steps (MainFormObjectEvents.cpp,
     //    MainFormObjectUndo.cpp), the tool panels' change handlers (MainFormObjectPanels.cpp)
@@ -1515,7 +1544,7 @@ public:
     void ImageEnWinActivateTextEdit(TObject* Sender);
     void ImageEnWinDeactivateTextEdit(TObject* Sender);
     // Shows the page on the tool-options panel, with the page's caption as the panel's.
-    void ShowToolPage(TTabSheet* page);
+    void ShowToolOptionsPage(TTabSheet* page);
     // The clipart page from a bitmap object (its file, transparency, shadow and blend).
     void LoadClipartPage(int hobj);
     int FirstSelectedObject();

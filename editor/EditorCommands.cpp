@@ -25,4 +25,13 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     // The user's own clip-art folder.
     r.Add("TBItemAddToMyClipartClick", [](TMainForm* f, TObject*) { f->SaveImageAsClipart(); });
     r.Add("MenuItemOpenClipartDirectoryClick", [](TMainForm* f, TObject*) { f->ExploreClipartFolder(); });
+    // The object tools.
+    r.Add("TBItem_CursorObjectClick", &TMainForm::TBItem_CursorObjectClick);
+    r.Add("TBItem_ArrowObjectClick", &TMainForm::TBItem_ArrowObjectClick);
+    r.Add("TBItem_HighlightObjectClick", &TMainForm::TBItem_HighlightObjectClick);
+    r.Add("TBItem_TextObjectClick", &TMainForm::TBItem_TextObjectClick);
+    r.Add("TBItem_ClipartObjectClick", &TMainForm::TBItem_ClipartObjectClick);
+    r.Add("TBItem_PaintbrushObjectClick", &TMainForm::TBItem_PaintbrushObjectClick);
+    r.Add("TBItem_FrameObjectClick", &TMainForm::TBItem_FrameObjectClick);
+    r.Add("TBItemMakeObjectsRegionsClick", &TMainForm::TBItemMakeObjectsRegionsClick);
 }

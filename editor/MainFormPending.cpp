@@ -12,10 +12,6 @@ void TMainForm::FillObjectPresetMenu() { pending::Record("TMainForm::FillObjectP
 
 void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkMenu"); }
 
-void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
-
-void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
-
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
 
 void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
@@ -39,9 +35,18 @@ int TMainForm::AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiSt
     return -1;
 }
 
-void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
-
 void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
+
+void TMainForm::PreparePaintLayer() { pending::Record("TMainForm::PreparePaintLayer"); }
+
+void TMainForm::PropBrushChange(TObject* Sender) { pending::Record("TMainForm::PropBrushChange", Sender); }
+
+void TMainForm::ShowFirstClipartTip() { pending::Record("TMainForm::ShowFirstClipartTip"); }
+
+// No highlight is made; the caller stays where it is.
+void TMainForm::BorderSelectionItemClick(TObject* Sender) {
+    pending::Record("TMainForm::BorderSelectionItemClick", Sender);
+}
 
 void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record,
                                              bool moveObjects) {
@@ -54,21 +59,11 @@ void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
 
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
 
-// No region was made.
-bool TMainForm::SelectAroundObjects(bool evenWithoutSelection) {
-    pending::Record("TMainForm::SelectAroundObjects", evenWithoutSelection);
-    return false;
-}
-
 // Nothing is painted yet.
 void TMainForm::PaintAtMouse(TShiftState Shift, int x, int y) {
     (void)Shift;
     pending::Record("TMainForm::PaintAtMouse", x, y);
 }
-
-void TMainForm::TBItem_CursorObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItem_CursorObjectClick", Sender); }
-
-void TMainForm::ToggleObjectSelectMode() { pending::Record("TMainForm::ToggleObjectSelectMode"); }
 
 void TMainForm::TBItemDeleteObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItemDeleteObjectClick", Sender); }
 

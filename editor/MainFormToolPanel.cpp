@@ -3,6 +3,7 @@
 // for the name field and the comment box while a tool is active. Every control carries its
 // name, so the property savers and the tool presets reach it as "Name.Property".
 #include "app/MainForm.h"
+#include "editor/ToolPanelProperties.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/ui/AcNumberEdit.h"
@@ -17,12 +18,16 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/TBCustomItem.h"
 #include "platform/ui/TBXDock.h"
 #include "platform/ui/TBXDockablePanel.h"
 #include "platform/ui/TabSheet.h"
 #include "util/ui/RtColorPicker.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <initializer_list>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -123,7 +128,36 @@ private:
     int top_ = 4;
 };
 
+constexpr const char* kSavedProperties[] = {
+    // Clipart.
+    "BMSpinEdit_Clipart_Transparency.Value", "ComboBox_ClipartDir.Text", "CheckBox_Clipart_Shadow.Checked",
+    "BMSpinEditClipartSize.Value", "ComboBoxBitmapBlend.ItemIndex",
+    // Text boxes.
+    "ColorPickCombo_Border_Text.ActiveColor", "ColorPickCombo_Inner_Text.ActiveColor",
+    "ComboBox_TextBox_BlendMode.ItemIndex", "CheckBox_Shadow_Text.Checked", "CheckBox_TextBorder.Checked",
+    "CheckBox_TextInner.Checked", "Button_Bold.Down", "Button_Center.Down", "Button_Italic.Down", "Button_Justify.Down",
+    "Button_Left.Down", "Button_Right.Down", "Button_Underline.Down", "ColorPickCombo_Text.ActiveColor",
+    "scFontComboBox_Text.FontName", "NumberEdit_FontSize_Text.Value", "BMSpinEdit_Text_Transparency.Value",
+    "acNumberEdit_LineWidth_Text.Value",
+    // Highlights.
+    "ComboBoxHighlightBox_BlendMode.ItemIndex", "Button_ShapeCircle.Down", "Button_ShapeSquare.Down",
+    "CheckBox_Shadow_Box.Checked", "CheckBox_Border_Box.Checked", "CheckBox_Inner_Box.Checked",
+    "NumberEdit_LineWidth_Box.Value", "ColorPickCombo_Border_Box.ActiveColor", "ColorPickCombo_Inner_Box.ActiveColor",
+    "BMSpinEdit_Box_Transparency.Value",
+    // Arrows.
+    "ColorPickCombo_Line.ActiveColor", "CheckBox_Shadow_Line.Checked", "ColorPickCombo_Arrow.ActiveColor",
+    "NumberEditSize_Arrow.Value", "ColorPickComboArrowTextBackground.ActiveColor", "ComboBoxArrowTextPos.ItemIndex",
+    "ComboBoxLineTextBorder.ItemIndex", "ComboBoxArrowEndShape.ItemIndex", "ComboBoxArrowStartShape.ItemIndex",
+    "NumberEdit_LineText.Value", "NumberEdit_LineWidth_Line.Value", "BMSpinEdit_Transparency_Line.Value",
+    // Brush.
+    "NumberEdit_Width_Brush.Value", "ColorPickCombo_Brush.ActiveColor", "ComboBox_PaintMode.ItemIndex",
+    "BMSpinEdit_Brush_Transparency.Value",
+    // Frames.
+    "BMSpinEdit_Frame_Transparency.Value"};
+
 }  // namespace
+
+std::span<const char* const> ToolPanelSavedProperties() { return kSavedProperties; }
 
 void TMainForm::BuildToolOptionsPanel() {
     TBXDockablePanel_Tools = CreateComponent<TTBXDockablePanel>(this);
@@ -261,4 +295,14 @@ void TMainForm::BuildToolOptionsPanel() {
     LabelInfoForObjEdit->SetParent(PanelFileInfo_Obj);
     LabelInfoForObjEdit->SetWordWrap(true);
     LabelInfoForObjEdit->SetAlign(alClient);
+    ButtonCloseObjHelp->OnClick = TNotifyEvent(this, &TMainForm::ButtonCloseObjHelpClick);
+
+    // The tool buttons come with the object toolbar.
+    for (auto [field, name] : {std::pair{&TBItem_ArrowObject, "TBItem_ArrowObject"},
+                               std::pair{&TBItem_HighlightObject, "TBItem_HighlightObject"},
+                               std::pair{&TBItem_TextObject, "TBItem_TextObject"},
+                               std::pair{&TBItem_ClipartObject, "TBItem_ClipartObject"},
+                               std::pair{&TBItem_FrameObject, "TBItem_FrameObject"}})
+        *field = dynamic_cast<TTBCustomItem*>(FindComponent(name));
+    ImageEnWin->OnDblClick = TNotifyEvent(this, &TMainForm::ImageEnWinDblClick);
 }

@@ -230,7 +230,7 @@ TEST_F(EditorView, RightButtonPansInObjectModeAndLeavesObjectsAlone) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(Editor()->Cursor(), crIEViewArrow);
     EXPECT_FALSE(Editor()->MouseCapture());
-    EXPECT_EQ(pending::LastArguments("TMainForm::UpdateObjectMode"), "false, true, false") << "the tools come back";
+    EXPECT_EQ(Editor()->MouseInteractVt(), TIEMouseInteractVt{miObjectSelect}) << "the tools come back";
 }
 
 }  // namespace
