@@ -1544,7 +1544,7 @@ public:
     void ImageEnWinActivateTextEdit(TObject* Sender);
     void ImageEnWinDeactivateTextEdit(TObject* Sender);
     // Shows the page on the tool-options panel, with the page's caption as the panel's.
-    void ShowToolOptionsPage(TTabSheet* page);
+    void ShowToolPage(TTabSheet* page);
     // The clipart page from a bitmap object (its file, transparency, shadow and blend).
     void LoadClipartPage(int hobj);
     int FirstSelectedObject();

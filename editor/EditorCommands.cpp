@@ -22,9 +22,6 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     r.Add("TBXItemAutoAdjustSelectGrowAndShrinkClick", &TMainForm::TBXItemAutoAdjustSelectGrowAndShrinkClick);
     r.Add("TbItemAutoAdjustClick", &TMainForm::TbItemAutoAdjustClick);
     r.Add("TBItemAutoAdjustToolbarClick", &TMainForm::TBItemAutoAdjustToolbarClick);
-    // The user's own clip-art folder.
-    r.Add("TBItemAddToMyClipartClick", [](TMainForm* f, TObject*) { f->SaveImageAsClipart(); });
-    r.Add("MenuItemOpenClipartDirectoryClick", [](TMainForm* f, TObject*) { f->ExploreClipartFolder(); });
     // The object tools.
     r.Add("TBItem_CursorObjectClick", &TMainForm::TBItem_CursorObjectClick);
     r.Add("TBItem_ArrowObjectClick", &TMainForm::TBItem_ArrowObjectClick);
@@ -34,4 +31,7 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     r.Add("TBItem_PaintbrushObjectClick", &TMainForm::TBItem_PaintbrushObjectClick);
     r.Add("TBItem_FrameObjectClick", &TMainForm::TBItem_FrameObjectClick);
     r.Add("TBItemMakeObjectsRegionsClick", &TMainForm::TBItemMakeObjectsRegionsClick);
+    // The user's own clip-art folder.
+    r.Add("TBItemAddToMyClipartClick", [](TMainForm* f, TObject*) { f->SaveImageAsClipart(); });
+    r.Add("MenuItemOpenClipartDirectoryClick", [](TMainForm* f, TObject*) { f->ExploreClipartFolder(); });
 }

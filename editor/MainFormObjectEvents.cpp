@@ -55,7 +55,7 @@ void TMainForm::ImageEnWinSelectObject(TObject*) {
     switch (ImageEnWin->GetObjKind(hobj)) {
         case iekLINE:
         case iekLINELABEL:
-            ShowToolOptionsPage(TabSheetArrows);
+            ShowToolPage(TabSheetArrows);
             if (loadPage) GetObjectProps_LineLabel(hobj);
             if (ImageEnWin->GetObjKind(hobj) == iekLINELABEL && OptionsForm->CheckBoxJumpToArrowEdit->Checked()) {
                 if (PageControlToolOptions->CanFocus()) PageControlToolOptions->SetFocus();
@@ -63,31 +63,31 @@ void TMainForm::ImageEnWinSelectObject(TObject*) {
             }
             break;
         case iekBOX:
-            ShowToolOptionsPage(TabSheetHighlight);
+            ShowToolPage(TabSheetHighlight);
             if (loadPage) GetObjectProps_Box(hobj);
             break;
         case iekELLIPSE:
-            ShowToolOptionsPage(TabSheetHighlight);
+            ShowToolPage(TabSheetHighlight);
             if (loadPage) GetObjectProps_Ellipse(hobj);
             break;
         case iekPOLYLINE:
-            ShowToolOptionsPage(TabSheetHighlight);
+            ShowToolPage(TabSheetHighlight);
             if (loadPage) GetObjectProps_Polyline(hobj);
             break;
         case iekBITMAP:
             if (hobj == BackgroundObjectIndex) {
-                ShowToolOptionsPage(TabSheetFrame);
+                ShowToolPage(TabSheetFrame);
                 if (loadPage) {
                     FlagScope loading(LoadingObjectPanel);
                     BMSpinEdit_Frame_Transparency->SetValue(ImageEnWin->GetObjTransparency(hobj));
                 }
             } else {
-                ShowToolOptionsPage(TabSheetClipart);
+                ShowToolPage(TabSheetClipart);
                 if (loadPage) LoadClipartPage(hobj);
             }
             break;
         case iekMEMO:
-            ShowToolOptionsPage(TabSheetTextbox);
+            ShowToolPage(TabSheetTextbox);
             if (loadPage) GetObjectProps_Memo(hobj);
             break;
         default: break;
@@ -145,7 +145,7 @@ void TMainForm::UpdateStatusForObjects(bool force) {
     if (force || ImageEnWin->SelObjectsCount() > 0) UpdateImageSizeStatus(false);
 }
 
-void TMainForm::ShowToolOptionsPage(TTabSheet* page) {
+void TMainForm::ShowToolPage(TTabSheet* page) {
     PageControlToolOptions->SetActivePage(page);
     TBXDockablePanel_Tools->SetCaption(page->Caption());
     TBXDockablePanel_Tools->SetVisible(true);

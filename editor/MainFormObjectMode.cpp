@@ -4,7 +4,6 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Edit.h"
@@ -90,12 +89,7 @@ void UncheckOtherTools(TMainForm* f, int keep) {
         if (TTBCustomItem* b = ToolButton(f, row.Tool); b && row.Tool != keep) b->SetChecked(false);
 }
 
-void ShowToolPage(TMainForm* f, int tool) {
-    TTabSheet* page = f->*(FindTool(tool)->Page);
-    f->PageControlToolOptions->SetActivePage(page);
-    f->TBXDockablePanel_Tools->SetCaption(page->Caption());
-    f->TBXDockablePanel_Tools->SetVisible(true);
-}
+void ShowTool(TMainForm* f, int tool) { f->ShowToolPage(f->*(FindTool(tool)->Page)); }
 
 // What a drag on the image makes in each tool; the others only select or nothing.
 TIEMouseInteractVt ObjectMouseMode(TMainForm* f, int tool) {
@@ -111,19 +105,16 @@ TIEMouseInteractVt ObjectMouseMode(TMainForm* f, int tool) {
 // The template object (-1) takes the look of the next new object from the tool's page.
 void RefreshTemplate(TMainForm* f, int tool) {
     switch (tool) {
-    case 2: pending::Record("SetObjectProps_LineLabel", -1, true); break;
+    case 2: f->SetObjectProps_LineLabel(-1, true); break;
     case 3:
-        if (f->Button_ShapeSquare->Down()) pending::Record("SetObjectProps_Box", -1);
-        else pending::Record("SetObjectProps_Ellipse", -1);
+        if (f->Button_ShapeSquare->Down()) f->SetObjectProps_Box(-1);
+        else f->SetObjectProps_Ellipse(-1);
         break;
-    case 4: pending::Record("SetObjectProps_Memo", -1); break;
-    case 5: pending::Record("TMainForm::ApplyClipartSettingsToObject", -1, false); break;
+    case 4: f->SetObjectProps_Memo(-1); break;
+    case 5: f->ApplyClipartSettingsToObject(-1, false); break;
     default: break;
     }
 }
-
-// The object selection handler shows the selected object's page.
-void ShowSelectedObjectPage(TMainForm* f) { pending::Record("TMainForm::ImageEnWinSelectObject", f); }
 
 void CheckObjectSelectionMode(TMainForm* f) {
     auto* item = dynamic_cast<TTBCustomItem*>(f->FindComponent("TBXItemSelectObject"));
@@ -141,7 +132,7 @@ void ToolButtonClick(TMainForm* f, int tool) {
         return;
     }
     UncheckOtherTools(f, tool);
-    ShowToolPage(f, tool);
+    ShowTool(f, tool);
     switch (tool) {
     case 2:
         f->LastSelectedObject = -1;
@@ -175,7 +166,7 @@ void TMainForm::TBItem_CursorObjectClick(TObject*) {
     UncheckOtherTools(this, 1);
     if (TBItem_CursorObject->Checked()) {
         CurrentTool = 1;
-        ShowToolPage(this, 1);
+        ShowTool(this, 1);
     } else {
         CurrentTool = 0;
         TBXDockablePanel_Tools->SetVisible(false);
@@ -218,7 +209,7 @@ void TMainForm::UpdateObjectMode(bool resetSelection, bool full, bool templateOn
         view->DeSelect();
         view->SetMouseInteractVt(TIEMouseInteractVt{miObjectSelect});
         view->SetMouseInteract(TIEMouseInteract{});
-        ShowSelectedObjectPage(this);
+        ImageEnWinSelectObject(this);  // the panel shows the selected object
         UpdateSelectionInfo(false);
         CheckObjectSelectionMode(this);
     } else {
