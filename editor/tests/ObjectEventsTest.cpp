@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -340,6 +342,47 @@ TEST_F(ObjectEvents, ABitmapObjectLoadsTheClipartPage) {
     EXPECT_TRUE(MainForm->CheckBox_Clipart_Shadow->Checked());
     EXPECT_EQ(MainForm->ComboBoxBitmapBlend->ItemIndex(), 4) << "Average";
     EXPECT_EQ(Undos(), 0);
+}
+
+// ---- in-place text editing and text smoothing ----------------------------------------------
+
+TEST_F(ObjectEvents, EditingATextInPlaceMarksModifiedAndEndsBeforeASave) {
+    const int memo = AddMemo(20, 20, 200, 80);
+    Editor()->SetObjBrushStyle(memo, bsSolid);
+    SelectTool();
+    MainForm->Modified = false;
+    const TPoint inside = Screen(100, 50);
+    uitest::Click(Editor(), inside.x, inside.y);
+    uitest::DblClick(Editor(), inside.x, inside.y);
+    ASSERT_TRUE(Editor()->IsEditMode());
+    EXPECT_TRUE(MainForm->EditingObjectText);
+    EXPECT_TRUE(MainForm->Modified);
+    MainForm->EndObjectTextEdit();
+    EXPECT_FALSE(Editor()->IsEditMode());
+    EXPECT_FALSE(MainForm->EditingObjectText);
+}
+
+TEST_F(ObjectEvents, TextSmoothingReachesOnlyTextBoxesAndArrowLabels) {
+    const int memo = AddMemo(20, 20, 200, 80);
+    const int label = Editor()->AddNewObject(iekLINELABEL, TRect(10, 100, 90, 140), clBlack);
+    const int box = AddBox(250, 20, 300, 80, clRed);
+    const TIEFontQuality boxQuality = Editor()->GetObjFontQuality(box);
+    MainForm->ObjectsAntialiased = true;
+    MainForm->ApplyTextAntialiasToEditor(false);
+    EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqNonAntialiased);
+    EXPECT_EQ(Editor()->GetObjFontQuality(label), iefqNonAntialiased);
+    EXPECT_EQ(Editor()->GetObjFontQuality(box), boxQuality);
+    EXPECT_FALSE(MainForm->ObjectsAntialiased) << "the editor's smoothing is decided anew";
+    MainForm->ApplyTextAntialiasToEditor(true);
+    EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqDefault);
+
+    // After a zoom or scroll the decision runs once while the objects stay.
+    pending::ClearCalls();
+    MainForm->EnsureTextAntialiasForObjects();
+    MainForm->EnsureTextAntialiasForObjects();
+    const std::vector<std::string> calls = pending::Members();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TMainForm::UpdateObjectAntiAliasSetting"), 1);
+    EXPECT_TRUE(MainForm->ObjectsAntialiased);
 }
 
 }  // namespace
