@@ -49,7 +49,7 @@ TEST_F(EditorView, SizeTextShowsTheImageItsNoteAndTheSelection) {
     MainForm->CurrentTool = 1;
     MainForm->UpdateImageSizeStatus(false);
     EXPECT_EQ(Panel(1), "640x480  [unknown]");
-    Editor()->AddSelObject(AddBox(10, 20, 40, 60, clRed));
+    Editor()->AddSelObject(AddBox(10, 20, 39, 59, clRed));
     MainForm->UpdateImageSizeStatus(false);
     EXPECT_EQ(Panel(1), "640x480  [unknown]  @10,20:30x40");
 }

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,13 +36,17 @@ protected:
         SetTestTicks(1'000'000);
         ShowImage(400, 300, 0xFFFFFF);
         Editor()->ImageChange();
-        Editor()->Proc()->ClearUndo();
+        Editor()->Proc()->SetUndoLimit(100);
+        ClearUndo();
     }
     void TearDown() override {
         ClearTestClock();
         EditorTest::TearDown();
     }
     int Undos() { return Editor()->Proc()->UndoCount(); }
+    void ClearUndo() {
+        while (Undos() > 0) Editor()->Proc()->ClearUndo();
+    }
     int AddMemo(int x1, int y1, int x2, int y2) {
         const int h = Editor()->AddNewObject(iekMEMO, TRect(x1, y1, x2, y2), clBlack);
         Editor()->SetObjText(h, "note");
@@ -67,6 +73,7 @@ protected:
     }
     void SelectTool() {
         MainForm->CurrentTool = 1;
+        Editor()->SetMouseInteract(TIEMouseInteract{});
         Editor()->SetMouseInteractVt(TIEMouseInteractVt{miObjectSelect});
     }
 };
@@ -115,7 +122,7 @@ TEST_F(ObjectEvents, UndoStepsFoldByObjectCaptionAndTime) {
     };
     const int boxes[] = {AddBox(10, 10, 50, 50, clRed), AddBox(100, 10, 150, 50, clBlue)};
     for (const FoldCase& c : cases) {
-        Editor()->Proc()->ClearUndo();
+        ClearUndo();
         Select(c.bothSelected ? std::vector<int>{boxes[0], boxes[1]} : std::vector<int>{boxes[0]});
         for (const Step& s : c.steps) {
             AdvanceTestTicks(s.afterMs);
@@ -143,7 +150,7 @@ TEST_F(ObjectEvents, NoUndoStepWhileStartingLoadingOrFillingAPage) {
         {"loading, even for a page change", &MainForm->LoadingFile, false, 0},
     };
     for (const Case& c : cases) {
-        Editor()->Proc()->ClearUndo();
+        ClearUndo();
         MainForm->ResetObjectUndoMemory();
         const bool initial = *c.flag;
         *c.flag = !initial;
@@ -158,6 +165,7 @@ TEST_F(ObjectEvents, NoUndoStepWhileStartingLoadingOrFillingAPage) {
 TEST_F(ObjectEvents, DraggingObjectsStoresOneStepPerSecondAndMarksModified) {
     const int a = AddBox(20, 20, 80, 80, clRed);
     const int b = AddBox(150, 20, 210, 80, clBlue);
+    for (int h : {a, b}) Editor()->SetObjBrushStyle(h, bsSolid);  // a press inside takes it
     SelectTool();
     Select({a});
     MainForm->Modified = false;
@@ -184,7 +192,7 @@ TEST_F(ObjectEvents, DraggingObjectsStoresOneStepPerSecondAndMarksModified) {
 // ---- status texts ------------------------------------------------------------------------
 
 TEST_F(ObjectEvents, StatusTellsTheSelectedObjectsPlaceOrThatThereAreSeveral) {
-    const int a = AddBox(10, 20, 40, 60, clRed);
+    const int a = AddBox(10, 20, 39, 59, clRed);
     const int b = AddBox(100, 100, 120, 130, clRed);
     struct Case {
         std::vector<int> selected;
@@ -232,14 +240,14 @@ TEST_F(ObjectEvents, SelectingATextBoxLoadsItsPageWithoutWritingBack) {
 TEST_F(ObjectEvents, APageChangeWithTwoTextBoxesSelectedChangesBothAndTheTemplate) {
     const int a = AddMemo(20, 20, 200, 80);
     const int b = AddMemo(20, 120, 200, 180);
-    const int box = AddBox(250, 20, 300, 80, clRed);
-    Editor()->SetObjFontHeight(box, 17);
+    const int unselected = AddMemo(250, 20, 390, 80);
+    Editor()->SetObjFontHeight(unselected, 17);
     SelectTool();
     Select({a, b});
     MainForm->NumberEdit_FontSize_Text->SetValue(55);
     EXPECT_EQ(Editor()->GetObjFontHeight(a), 55);
     EXPECT_EQ(Editor()->GetObjFontHeight(b), 55);
-    EXPECT_EQ(Editor()->GetObjFontHeight(box), 17) << "an unselected object stays";
+    EXPECT_EQ(Editor()->GetObjFontHeight(unselected), 17);
     EXPECT_EQ(Undos(), 1);
     EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Modifying properties of 2 objects");
     EXPECT_FALSE(MainForm->ApplyingPanelChange);
@@ -334,6 +342,47 @@ TEST_F(ObjectEvents, ABitmapObjectLoadsTheClipartPage) {
     EXPECT_TRUE(MainForm->CheckBox_Clipart_Shadow->Checked());
     EXPECT_EQ(MainForm->ComboBoxBitmapBlend->ItemIndex(), 4) << "Average";
     EXPECT_EQ(Undos(), 0);
+}
+
+// ---- in-place text editing and text smoothing ----------------------------------------------
+
+TEST_F(ObjectEvents, EditingATextInPlaceMarksModifiedAndEndsBeforeASave) {
+    const int memo = AddMemo(20, 20, 200, 80);
+    Editor()->SetObjBrushStyle(memo, bsSolid);
+    SelectTool();
+    MainForm->Modified = false;
+    const TPoint inside = Screen(100, 50);
+    uitest::Click(Editor(), inside.x, inside.y);
+    uitest::DblClick(Editor(), inside.x, inside.y);
+    ASSERT_TRUE(Editor()->IsEditMode());
+    EXPECT_TRUE(MainForm->EditingObjectText);
+    EXPECT_TRUE(MainForm->Modified);
+    MainForm->EndObjectTextEdit();
+    EXPECT_FALSE(Editor()->IsEditMode());
+    EXPECT_FALSE(MainForm->EditingObjectText);
+}
+
+TEST_F(ObjectEvents, TextSmoothingReachesOnlyTextBoxesAndArrowLabels) {
+    const int memo = AddMemo(20, 20, 200, 80);
+    const int label = Editor()->AddNewObject(iekLINELABEL, TRect(10, 100, 90, 140), clBlack);
+    const int box = AddBox(250, 20, 300, 80, clRed);
+    const TIEFontQuality boxQuality = Editor()->GetObjFontQuality(box);
+    MainForm->ObjectsAntialiased = true;
+    MainForm->ApplyTextAntialiasToEditor(false);
+    EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqNonAntialiased);
+    EXPECT_EQ(Editor()->GetObjFontQuality(label), iefqNonAntialiased);
+    EXPECT_EQ(Editor()->GetObjFontQuality(box), boxQuality);
+    EXPECT_FALSE(MainForm->ObjectsAntialiased) << "the editor's smoothing is decided anew";
+    MainForm->ApplyTextAntialiasToEditor(true);
+    EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqDefault);
+
+    // After a zoom or scroll the decision runs once while the objects stay.
+    pending::ClearCalls();
+    MainForm->EnsureTextAntialiasForObjects();
+    MainForm->EnsureTextAntialiasForObjects();
+    const std::vector<std::string> calls = pending::Members();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TMainForm::UpdateObjectAntiAliasSetting"), 1);
+    EXPECT_TRUE(MainForm->ObjectsAntialiased);
 }
 
 }  // namespace

@@ -87,11 +87,14 @@ TEST_F(ObjectProps, PageAppliedToSelectedObjectsIsOneUndoStepAndEachByItsKind) {
 
     const int box = AddObject(iekBOX), memo = AddObject(iekMEMO), label = AddObject(iekLINELABEL);
     for (int h : {box, memo, label}) Editor()->AddSelObject(h);
+    // The page values are set quietly: their change handlers would apply them already.
+    MainForm->LoadingObjectPanel = true;
     MainForm->ColorPickCombo_Border_Box->SetActiveColor(clLime);
     MainForm->ColorPickCombo_Text->SetActiveColor(clNavy);
     MainForm->NumberEdit_FontSize_Text->SetValue(33);
     MainForm->ColorPickCombo_Line->SetActiveColor(clFuchsia);
     MainForm->Edit_Label_Line->SetText("tag");
+    MainForm->LoadingObjectPanel = false;
     MainForm->SetDirty(false);
     MainForm->SetObjectProps_AllSelected(true);
 
