@@ -546,6 +546,10 @@ void TJamShellList::ApplyLayout() {
         case vsIcon: {
             icons->setViewMode(QListView::IconMode);
             icons->setMovement(QListView::Static);
+            // Set by the list style before, flow and wrapping would stay: thumbnails would then
+            // run down in columns past the list's right edge.
+            icons->setFlow(QListView::LeftToRight);
+            icons->setWrapping(true);
             const QSize icon = thumbnails_ ? QSize(thumbWidth_, thumbHeight_) : QSize(32, 32);
             icons->setIconSize(icon);
             icons->setWordWrap(wrapText_);

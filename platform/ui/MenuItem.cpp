@@ -137,7 +137,8 @@ void TMenuItem::FreeChildren(bool viaFree) {
 void TMenuItem::UpdateAction() {
     QAction* a = qt_->action;
     a->setSeparator(IsLine());
-    QString text = QStr(caption_);
+    // A line keeps no text: styles draw a separator's text as a section heading.
+    QString text = IsLine() ? QString() : QStr(caption_);
     if (shortCut_ && !IsLine()) text += u'\t' + QStr(ShortCutToText(shortCut_));
     a->setText(text);
     a->setCheckable(checked_ || autoCheck_ || radioItem_);

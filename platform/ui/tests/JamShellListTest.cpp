@@ -264,6 +264,23 @@ TEST_F(ShellListFixture, LayoutAndContentChangesReachTheOwnersRule) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST_F(ShellListFixture, IconsRunInRowsWhateverStyleCameBefore) {
+    for (const char* name : {"a.png", "b.png", "c.png"}) Make(name);
+    list->SetPath(AnsiString(dir.Path()));
+    form->Show();
+    for (TViewStyle before : {vsReport, vsList, vsSmallIcon}) {
+        list->SetViewStyle(before);
+        list->SetViewStyle(vsIcon);
+        QAbstractItemView* v = View();
+        ASSERT_NE(v, nullptr);
+        v->doItemsLayout();
+        const QRect first = v->visualRect(v->model()->index(Row("a.png"), 0));
+        const QRect second = v->visualRect(v->model()->index(Row("b.png"), 0));
+        EXPECT_EQ(first.top(), second.top()) << "after style " << int(before);
+        EXPECT_LT(first.left(), second.left()) << "after style " << int(before);
+    }
+}
+
 TEST_F(ShellListFixture, ASmartRefreshAppliesTheChangesAndKeepsSelectionAndScrollPosition) {
     for (int i = 0; i < 200; ++i) Make("f" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".png");
     form->Show();

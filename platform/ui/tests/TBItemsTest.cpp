@@ -115,6 +115,7 @@ TEST_F(ItemsFixture, ItemsComeAndGoByIndexWithSeparatorsCounted) {
     ASSERT_EQ(menu->actions().size(), 5);
     EXPECT_EQ(menu->actions()[2]->text(), "50%");
     EXPECT_TRUE(menu->actions()[3]->isSeparator());
+    EXPECT_TRUE(menu->actions()[3]->text().isEmpty()) << "a separator's text is drawn as a heading";
 }
 
 TEST_F(ItemsFixture, ChecksFlipBeforeTheHandlerAndRadioItemsExcludeOnlyTheirOwnGroupAndParent) {
