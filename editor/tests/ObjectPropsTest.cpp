@@ -4,6 +4,7 @@
 #include "editor/tests/EditorFixture.h"
 
 #include "app/OptionsForm.h"
+#include "editor/FlagScope.h"
 #include "platform/imaging/IERender.h"
 #include "platform/imaging/IESoftShadow.h"
 #include "platform/imaging/ImageEnIO.h"
@@ -41,6 +42,14 @@ protected:
     }
 
     TImageEnProc* Proc() { return Editor()->Proc(); }
+
+    // Page values set as a user leaves them, without the pages' change handlers applying them
+    // to the selection at once.
+    template <class Change>
+    void SetPage(Change change) {
+        FlagScope quiet(MainForm->LoadingObjectPanel);
+        change();
+    }
 
     int AddObject(TIEVObjectKind kind, const TRect& r = TRect(10, 10, 110, 60)) {
         return Editor()->AddNewObject(kind, r, clRed);
@@ -87,14 +96,13 @@ TEST_F(ObjectProps, PageAppliedToSelectedObjectsIsOneUndoStepAndEachByItsKind) {
 
     const int box = AddObject(iekBOX), memo = AddObject(iekMEMO), label = AddObject(iekLINELABEL);
     for (int h : {box, memo, label}) Editor()->AddSelObject(h);
-    // The page values are set quietly: their change handlers would apply them already.
-    MainForm->LoadingObjectPanel = true;
-    MainForm->ColorPickCombo_Border_Box->SetActiveColor(clLime);
-    MainForm->ColorPickCombo_Text->SetActiveColor(clNavy);
-    MainForm->NumberEdit_FontSize_Text->SetValue(33);
-    MainForm->ColorPickCombo_Line->SetActiveColor(clFuchsia);
-    MainForm->Edit_Label_Line->SetText("tag");
-    MainForm->LoadingObjectPanel = false;
+    SetPage([] {
+        MainForm->ColorPickCombo_Border_Box->SetActiveColor(clLime);
+        MainForm->ColorPickCombo_Text->SetActiveColor(clNavy);
+        MainForm->NumberEdit_FontSize_Text->SetValue(33);
+        MainForm->ColorPickCombo_Line->SetActiveColor(clFuchsia);
+        MainForm->Edit_Label_Line->SetText("tag");
+    });
     MainForm->SetDirty(false);
     MainForm->SetObjectProps_AllSelected(true);
 
@@ -203,7 +211,7 @@ TEST_F(ObjectProps, CircleButtonTurnsASelectedBoxIntoAnEllipse) {
     const int box = AddObject(iekBOX), polyline = AddObject(iekPOLYLINE);
     Editor()->AddSelObject(box);
     Editor()->AddSelObject(polyline);
-    MainForm->Button_ShapeCircle->SetDown(true);
+    SetPage([] { MainForm->Button_ShapeCircle->SetDown(true); });
     ASSERT_FALSE(MainForm->Button_ShapeSquare->Down());
     MainForm->SetObjectProps_AllSelected(false);
     EXPECT_EQ(Editor()->GetObjKind(box), iekELLIPSE);
