@@ -296,7 +296,11 @@ void TMainForm::UpdateObjectModeHelpPanel() {
     }
 }
 
-void TMainForm::UpdateObjectSelectButton() { TBItem_CursorObject->SetImageIndex(HasObjectsOrPaint() ? 35 : 26); }
+// Reached by name: a toolbar rebuilt by the user may no longer hold the button.
+void TMainForm::UpdateObjectSelectButton() {
+    if (auto* button = dynamic_cast<TTBCustomItem*>(FindComponent("TBItem_CursorObject")))
+        button->SetImageIndex(HasObjectsOrPaint() ? 35 : 26);
+}
 
 bool TMainForm::SelectAroundObjects(bool evenWithoutSelection) {
     TImageEnVideoView* view = ImageEnWin;

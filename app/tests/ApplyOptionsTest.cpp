@@ -119,6 +119,7 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TMainForm::BuildSendToMenu",
         "TMainForm::FillWatermarkMenu",
         "TMainForm::BindWebcamView",
+        "TMainForm::UpdateObjectAntiAliasSetting",  // the object mode's smoothing refresh
         "TQuickCaptureForm::RelayoutBar",
     };
     std::vector<std::string> calls;
