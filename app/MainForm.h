@@ -41,9 +41,17 @@ class TacWavPlayer;
 enum TResampleFilter : uint8_t;
 enum TIEHAlign : uint8_t;
 enum TIEVAlign : uint8_t;
+enum TIERenderOperation : uint8_t;
+enum TIEShape : uint8_t;
+enum TIEAlignment : uint8_t;
 struct TRGB;
 
 class TacAppAutoRun;
+class TacNumberEdit;
+class TBMSpinEdit;
+class TColorPickCombo;
+class TSpeedButton;
+class TTBXDockablePanel;
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -1232,7 +1240,6 @@ public:
     bool ShadowAdded = false;  // the shadow command grew the image; cleared after the save decision
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    void LeaveObjectMode();
     void ResetAlphaMask();
     void EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                           bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
@@ -1242,7 +1249,6 @@ public:
     void AddShadowItemClick(TObject* Sender);
     void ApplyWatermark(const AnsiString& file);
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
-    void EndObjectTextEdit();
     // Positive angles turn anticlockwise; without crop the canvas grows to hold the result.
     void RotateImage(double angle, bool crop);
     void DoAutoSharpen();
@@ -1341,9 +1347,11 @@ public:
     // -- Not built yet (editor/MainFormPending.cpp).
     void FillObjectPresetMenu();
     void FillWatermarkMenu();
-    void UpdateObjectMode(bool a, bool b, bool c);
-    void UpdateObjectSelectButton();
     void FindBackgroundObject();
+    void PreparePaintLayer();
+    void PropBrushChange(TObject* Sender);
+    void ShowFirstClipartTip();
+    void BorderSelectionItemClick(TObject* Sender);
     // Objects, active region and paint layer follow a canvas change (dx, dy the pixels removed
     // at the left and top, negative when added; dRight, dBottom the change of those edges).
     // With record the change adds to the newest undo step's canvas record; undo and redo
@@ -1386,8 +1394,6 @@ public:
 
     // -- Not built yet (editor/MainFormPending.cpp).
     // The object tools and object commands, reached from the editor's keys.
-    void TBItem_CursorObjectClick(TObject* Sender);
-    void ToggleObjectSelectMode();
     void TBItemDeleteObjectClick(TObject* Sender);
     void TBItemObjectForwardClick(TObject* Sender);
     void TBItemObjectBackwardClick(TObject* Sender);
@@ -1451,6 +1457,47 @@ public:
     bool ConfirmResizeWithObjects();
     void ExploreFolder(const AnsiString& folder);
 
+    // -- Settings between the tool panel's pages and objects (MainFormObjectProps.cpp): a
+    //    setter writes its page into one object (-1: the template the next object copies), a
+    //    getter fills its page from one object while the panel-loading flag holds its events.
+    void SetObjectProps(int hobj, bool setLabelText);
+    // One undo step for all selected objects, then each by its kind.
+    void SetObjectProps_AllSelected(bool setLabelText);
+    void SetObjectProps_LineLabel(int hobj, bool setLabelText);
+    void SetObjectProps_Box(int hobj);
+    void SetObjectProps_Ellipse(int hobj);
+    void SetObjectProps_Polyline(int hobj);
+    void SetObjectProps_Memo(int hobj);
+    void SetObjectProps_Frame(int hobj);
+    void GetObjectProps_LineLabel(int hobj);
+    void GetObjectProps_Box(int hobj);
+    void GetObjectProps_Ellipse(int hobj);
+    void GetObjectProps_Polyline(int hobj);
+    void GetObjectProps_Memo(int hobj);
+    // The lists of the pages and the label edit (MainFormObjectPropMaps.cpp; no form needed).
+    // Indexes outside a list give its fall-back entry, values outside it its fall-back index.
+    static TIERenderOperation BlendIndexToOperation(int index);
+    static int BlendOperationToIndex(TIERenderOperation operation);
+    static TIEShape ArrowShapeFromIndex(int index);
+    static int ArrowShapeToIndex(TIEShape shape);
+    static TIEAlignment LabelAlignFromIndex(int index);
+    static int LabelAlignToIndex(TIEAlignment align);
+    // The edit shows a line break as " **NL** "; the stored text has a blank at each end.
+    static AnsiString LabelTextFromEdit(const AnsiString& edit);
+    static AnsiString LabelTextToEdit(const AnsiString& text);
+
+    // The clip-art or frame file being placed; "_clipboard" an image from the clipboard.
+    AnsiString CurrentClipartFile;
+    // The clip-art page's settings, then (unless the object shows it already) the current
+    // clip-art file's image; with resize, or for the template, sized to fit 95 % of the image.
+    void ApplyClipartSettingsToObject(int hobj, bool resize);
+    // -- The user's own clip-art folder (MainFormClipartFolder.cpp).
+    void SaveImageAsClipart();
+    void ExploreClipartFolder();
+    // The clip-art page's folder list built again, as "Rescan Dirs." does (not built yet,
+    // editor/MainFormPending.cpp).
+    void ButtonRescanClipartDirsClick(TObject* Sender);
+
     // -- The magnifier and the navigator (MainFormMagnifier.cpp, MainFormNavigator.cpp).
     TImageEnView* ImageEnViewCloseup = nullptr;    // on "Zoom": the editor's bitmap at 1000 %
     TTimer* TimerDoImageEnWinUpdate = nullptr;     // 10 ms, disabled: the editor's delayed repaint
@@ -1475,9 +1522,172 @@ public:
     void ZoomLevelPanelResize(TObject* Sender);
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    AnsiString GetObjectStatusText();
-    bool SelectAroundObjects(bool evenWithoutSelection);
     void PaintAtMouse(TShiftState Shift, int x, int y);
+
+    // -- The tool-options panel (MainFormToolPanel.cpp): one page per object tool; every
+    //    control is named, so the property savers reach "Name.Property".
+    TTBXDockablePanel* TBXDockablePanel_Tools = nullptr;  // "Tool Options", right of the editor
+    TPageControl* PageControlToolOptions = nullptr;
+    TTabSheet* TabSheetSelector = nullptr;    // "Object Select"
+    TTabSheet* TabSheetArrows = nullptr;      // "Arrows"
+    TTabSheet* TabSheetHighlight = nullptr;   // "Highlights"
+    TTabSheet* TabSheetTextbox = nullptr;     // "Text Boxes"
+    TTabSheet* TabSheetClipart = nullptr;     // "Clipart"
+    TTabSheet* TabSheetPaintbrush = nullptr;  // "Brush Options"
+    TTabSheet* TabSheetFrame = nullptr;       // "Frames+Masks"
+    // Arrows.
+    TColorPickCombo* ColorPickCombo_Line = nullptr;
+    TColorPickCombo* ColorPickCombo_Arrow = nullptr;
+    TacNumberEdit* NumberEdit_LineWidth_Line = nullptr;
+    TacNumberEdit* NumberEditSize_Arrow = nullptr;
+    TComboBox* ComboBoxArrowStartShape = nullptr;  // "Arrow", "Circle", "None"
+    TComboBox* ComboBoxArrowEndShape = nullptr;
+    TEdit* Edit_Label_Line = nullptr;
+    TacNumberEdit* NumberEdit_LineText = nullptr;  // the label's text size
+    TColorPickCombo* ColorPickComboArrowTextBackground = nullptr;
+    TComboBox* ComboBoxArrowTextPos = nullptr;     // "Left/Right", "Top/Bottom", "Corner", "Center"
+    TComboBox* ComboBoxLineTextBorder = nullptr;   // "None", "Box", "RoundBox", "Ellipse"
+    TCheckBox* CheckBox_Shadow_Line = nullptr;
+    TBMSpinEdit* BMSpinEdit_Transparency_Line = nullptr;
+    // Highlights.
+    TSpeedButton* Button_ShapeSquare = nullptr;  // with Button_ShapeCircle: exactly one down
+    TSpeedButton* Button_ShapeCircle = nullptr;
+    TCheckBox* CheckBox_Border_Box = nullptr;
+    TColorPickCombo* ColorPickCombo_Border_Box = nullptr;
+    TacNumberEdit* NumberEdit_LineWidth_Box = nullptr;
+    TCheckBox* CheckBox_Inner_Box = nullptr;
+    TColorPickCombo* ColorPickCombo_Inner_Box = nullptr;
+    TCheckBox* CheckBox_Shadow_Box = nullptr;
+    TBMSpinEdit* BMSpinEdit_Box_Transparency = nullptr;
+    TComboBox* ComboBoxHighlightBox_BlendMode = nullptr;
+    // Text boxes (the font list is scFontComboBox_Text).
+    TSpeedButton* Button_Left = nullptr;  // the alignments: exactly one down
+    TSpeedButton* Button_Center = nullptr;
+    TSpeedButton* Button_Right = nullptr;
+    TSpeedButton* Button_Justify = nullptr;
+    TSpeedButton* Button_Bold = nullptr;  // the styles: at most one down
+    TSpeedButton* Button_Italic = nullptr;
+    TSpeedButton* Button_Underline = nullptr;
+    TColorPickCombo* ColorPickCombo_Text = nullptr;
+    TacNumberEdit* NumberEdit_FontSize_Text = nullptr;
+    TCheckBox* CheckBox_TextBorder = nullptr;
+    TColorPickCombo* ColorPickCombo_Border_Text = nullptr;
+    TacNumberEdit* acNumberEdit_LineWidth_Text = nullptr;
+    TCheckBox* CheckBox_TextInner = nullptr;
+    TColorPickCombo* ColorPickCombo_Inner_Text = nullptr;
+    TCheckBox* CheckBox_Shadow_Text = nullptr;
+    TBMSpinEdit* BMSpinEdit_Text_Transparency = nullptr;
+    TComboBox* ComboBox_TextBox_BlendMode = nullptr;
+    // Clipart.
+    TComboBox* ComboBox_ClipartDir = nullptr;
+    TButton* ButtonRescanClipartDirs = nullptr;
+    TBMSpinEdit* BMSpinEdit_Clipart_Transparency = nullptr;
+    TCheckBox* CheckBox_Clipart_Shadow = nullptr;
+    TComboBox* ComboBoxBitmapBlend = nullptr;
+    TBMSpinEdit* BMSpinEditClipartSize = nullptr;  // percent
+    TButton* ButtonSetClipartSize = nullptr;
+    TButton* ButtonFlipHorizontal = nullptr;
+    TButton* ButtonFlipVertical = nullptr;
+    TButton* ButtonRotateLeft = nullptr;
+    TButton* ButtonRotateRight = nullptr;
+    TButton* ButtonAdjustBitmapColors = nullptr;
+    // Brush (ComboBox_PaintMode is declared with the object file).
+    TSpeedButton* SpeedButtonPaintModePaint = nullptr;  // the modes: exactly one down
+    TSpeedButton* SpeedButtonPaintModeErase = nullptr;
+    TSpeedButton* SpeedButtonPaintModeFill = nullptr;
+    TColorPickCombo* ColorPickCombo_Brush = nullptr;
+    TBMSpinEdit* BMSpinEdit_Brush_Transparency = nullptr;
+    TacNumberEdit* NumberEdit_Width_Brush = nullptr;
+    TButton* ButtonClearPaint = nullptr;
+    // Frames and masks.
+    TComboBox* ComboBox_FrameDir = nullptr;
+    TButton* ButtonRescanFrameDir = nullptr;
+    TBMSpinEdit* BMSpinEdit_Frame_Transparency = nullptr;
+    TButton* ButtonClearFrame = nullptr;
+    TButton* ButtonClearMask = nullptr;
+    // The help panel that replaces the name field and comment box in object mode.
+    TPanel* PanelFileInfo_NonObj = nullptr;  // the name field and the comment box
+    TPanel* PanelFileInfo_Obj = nullptr;
+    TLabel* LabelInfoForObjEdit = nullptr;   // word-wrapped
+    TSpeedButton* ButtonCloseObjHelp = nullptr;  // leaves object mode
+    void BuildToolOptionsPanel();
+
+    // -- The object tools and the switch between region and object mode
+    //    (MainFormObjectMode.cpp). CurrentTool and TBItem_PaintbrushObject are declared with
+    //    the view's events.
+    TTBCustomItem* TBItem_ArrowObject = nullptr;      // tool 2
+    TTBCustomItem* TBItem_HighlightObject = nullptr;  // tool 3
+    TTBCustomItem* TBItem_TextObject = nullptr;       // tool 4
+    TTBCustomItem* TBItem_ClipartObject = nullptr;    // tool 5
+    TTBCustomItem* TBItem_FrameObject = nullptr;      // tool 8
+    bool PaintPrepared = false;  // the paint layer's canvases carry the brush; moves paint only then
+    // Applies CurrentTool to the view. Without full only the smoothing timer restarts and,
+    // with templateOnly, the next object's template is taken from the tool's page.
+    void UpdateObjectMode(bool resetSelection, bool full, bool templateOnly);
+    void LeaveObjectMode();
+    void TBItem_CursorObjectClick(TObject* Sender);
+    void TBItem_ArrowObjectClick(TObject* Sender);
+    void TBItem_HighlightObjectClick(TObject* Sender);
+    void TBItem_TextObjectClick(TObject* Sender);
+    void TBItem_ClipartObjectClick(TObject* Sender);
+    void TBItem_PaintbrushObjectClick(TObject* Sender);
+    void TBItem_FrameObjectClick(TObject* Sender);
+    void ToggleObjectSelectMode();
+    void ImageEnWinDblClick(TObject* Sender);
+    void ButtonCloseObjHelpClick(TObject* Sender);
+    void UpdateObjectModeHelpPanel();
+    // The select button's picture tells whether the image holds objects or paint.
+    void UpdateObjectSelectButton();
+    // The selected objects' bounding rectangle (all objects' when none is selected and
+    // evenWithoutSelection) becomes the region; false when nothing or an empty one.
+    bool SelectAroundObjects(bool evenWithoutSelection);
+    void TBItemMakeObjectsRegionsClick(TObject* Sender);
+
+    // -- The object layer's events and the object undo steps (MainFormObjectEvents.cpp,
+    //    MainFormObjectUndo.cpp), the tool panels' change handlers (MainFormObjectPanels.cpp)
+    //    and the text objects' smoothing (MainFormTextAntialias.cpp). The flags keep the
+    //    handlers from answering the change events they cause themselves.
+    bool LoadingObjectPanel = false;   // a page is filled from an object: no write-back
+    bool ApplyingPanelChange = false;  // a page change is being applied: nested changes ignored
+    bool InSelectObjectEvent = false;  // the selection event runs; it is not re-entered
+    bool EditingObjectText = false;    // an object's text is edited in place
+    bool ObjectsAntialiased = false;   // the text objects' smoothing was decided for this view state
+    // The last object undo step: caption, object (-99 after a reset) and tick count (ms).
+    AnsiString LastObjectUndoCaption;
+    int LastObjectUndoObject = -99;
+    uint64_t LastObjectUndoTime = 0;
+    void BindObjectEvents();
+    void ImageEnWinSelectObject(TObject* Sender);
+    void ImageEnWinNewObject(TObject* Sender, int hobj);
+    void ImageEnWinObjectMoveResize(TObject* Sender, int hobj, int Grip, int& OffsetX, int& OffsetY);
+    void ImageEnWinActivateTextEdit(TObject* Sender);
+    void ImageEnWinDeactivateTextEdit(TObject* Sender);
+    // Shows the page on the tool-options panel, with the page's caption as the panel's.
+    void ShowToolPage(TTabSheet* page);
+    // The clipart page from a bitmap object (its file, transparency, shadow and blend).
+    void LoadClipartPage(int hobj);
+    int FirstSelectedObject();
+    // "@left,top:widthxheight" for one selected object, "multobjects" for several, else empty.
+    AnsiString GetObjectStatusText();
+    void UpdateStatusForObjects(bool force);
+    void EndObjectTextEdit();
+    // Stores an undo step unless the same caption on the same object (or, with
+    // followSelection, on the first of several selected objects) was stored under 1000 ms ago;
+    // true when stored.
+    bool ConditionallySaveUndoForObjectManipulation(int hobj, const AnsiString& caption, bool honourSuppression,
+                                                    bool followSelection);
+    void ResetObjectUndoMemory();
+    bool ObjectUndoSuppressed(bool alsoDuringPanelChanges);
+    void LineChange(TObject* Sender);
+    void Edit_Label_LineChange(TObject* Sender);
+    void PropTextChange(TObject* Sender);
+    void PropHighlightChange(TObject* Sender);
+    void TrackBar_Clipart_BitmapChange(TObject* Sender);
+    void FrameChange(TObject* Sender);
+    void BindObjectPanelHandlers();
+    void SetTextObjectsAntialias(TImageEnVect* view, bool on);
+    void ApplyTextAntialiasToEditor(bool on);
+    void EnsureTextAntialiasForObjects();
 
     // ==== Output and external tools (output/) ==============================================
 

@@ -4,6 +4,7 @@
 #include "app/OptionsForm.h"
 #include "capturectl/PostCapture2Form.h"
 #include "editor/SaveOverwriteForm.h"
+#include "editor/ToolPanelProperties.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
 
@@ -112,8 +113,7 @@ void MainFormSaverEntries(TrsPropSaver* saver1, TrsPropSaver* afterDisplay) {
             AddEntry(form, list, AnsiString(toolbar) + "." + property);
     AddEntry(form, list, "LastManualClipartDir", AnsiString(), true);
 
-    // The annotation tool panels and the precision grid add their controls here once the
-    // editor builds them.
+    // The precision grid adds its controls here once the editor builds it.
     list = afterDisplay->Properties();
     list->Clear();
     for (const char* name : {"acSplitterPanel1.Height", "acSplitterPanel_Bottom.Height", "acSplitterPanel3.Height",
@@ -121,5 +121,6 @@ void MainFormSaverEntries(TrsPropSaver* saver1, TrsPropSaver* afterDisplay) {
                              "SaveImageEnDialog.InitialDir", "AutoFitCheckBox.Checked",
                              "CheckBoxScreenshotPanel.Checked", "PanelSearch.Visible"})
         AddEntry(form, list, name);
+    for (const char* name : ToolPanelSavedProperties()) AddEntry(form, list, name);
     AddEntry(form, list, "SaveAsClearMetaDataFlag", "0", true);
 }

@@ -22,4 +22,16 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     r.Add("TBXItemAutoAdjustSelectGrowAndShrinkClick", &TMainForm::TBXItemAutoAdjustSelectGrowAndShrinkClick);
     r.Add("TbItemAutoAdjustClick", &TMainForm::TbItemAutoAdjustClick);
     r.Add("TBItemAutoAdjustToolbarClick", &TMainForm::TBItemAutoAdjustToolbarClick);
+    // The object tools.
+    r.Add("TBItem_CursorObjectClick", &TMainForm::TBItem_CursorObjectClick);
+    r.Add("TBItem_ArrowObjectClick", &TMainForm::TBItem_ArrowObjectClick);
+    r.Add("TBItem_HighlightObjectClick", &TMainForm::TBItem_HighlightObjectClick);
+    r.Add("TBItem_TextObjectClick", &TMainForm::TBItem_TextObjectClick);
+    r.Add("TBItem_ClipartObjectClick", &TMainForm::TBItem_ClipartObjectClick);
+    r.Add("TBItem_PaintbrushObjectClick", &TMainForm::TBItem_PaintbrushObjectClick);
+    r.Add("TBItem_FrameObjectClick", &TMainForm::TBItem_FrameObjectClick);
+    r.Add("TBItemMakeObjectsRegionsClick", &TMainForm::TBItemMakeObjectsRegionsClick);
+    // The user's own clip-art folder.
+    r.Add("TBItemAddToMyClipartClick", [](TMainForm* f, TObject*) { f->SaveImageAsClipart(); });
+    r.Add("MenuItemOpenClipartDirectoryClick", [](TMainForm* f, TObject*) { f->ExploreClipartFolder(); });
 }

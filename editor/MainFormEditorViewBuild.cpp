@@ -61,4 +61,7 @@ void TMainForm::BuildEditorViewComponents() {
     ZoomLevelPanel->OnResize = TNotifyEvent(this, &TMainForm::ZoomLevelPanelResize);
     OnResize = TNotifyEvent(this, &TMainForm::FormResize);
     TBItem_PaintbrushObject = dynamic_cast<TTBCustomItem*>(FindComponent("TBItem_PaintbrushObject"));
+    BuildToolOptionsPanel();
+    BindObjectEvents();
+    BindObjectPanelHandlers();
 }

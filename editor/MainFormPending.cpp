@@ -14,10 +14,6 @@ void TMainForm::FillObjectPresetMenu() { pending::Record("TMainForm::FillObjectP
 
 void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkMenu"); }
 
-void TMainForm::UpdateObjectMode(bool a, bool b, bool c) { pending::Record("TMainForm::UpdateObjectMode", a, b, c); }
-
-void TMainForm::LeaveObjectMode() { pending::Record("TMainForm::LeaveObjectMode"); }
-
 void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
 
 void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
@@ -41,9 +37,18 @@ int TMainForm::AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiSt
     return -1;
 }
 
-void TMainForm::UpdateObjectSelectButton() { pending::Record("TMainForm::UpdateObjectSelectButton"); }
-
 void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
+
+void TMainForm::PreparePaintLayer() { pending::Record("TMainForm::PreparePaintLayer"); }
+
+void TMainForm::PropBrushChange(TObject* Sender) { pending::Record("TMainForm::PropBrushChange", Sender); }
+
+void TMainForm::ShowFirstClipartTip() { pending::Record("TMainForm::ShowFirstClipartTip"); }
+
+// No highlight is made; the caller stays where it is.
+void TMainForm::BorderSelectionItemClick(TObject* Sender) {
+    pending::Record("TMainForm::BorderSelectionItemClick", Sender);
+}
 
 void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record,
                                              bool moveObjects) {
@@ -64,27 +69,11 @@ TColor TMainForm::GetViewBackgroundColor() {
     return OptionsForm->ColorBackgroundView->Selected();
 }
 
-// Nothing is told about objects yet.
-AnsiString TMainForm::GetObjectStatusText() {
-    pending::Record("TMainForm::GetObjectStatusText");
-    return "";
-}
-
-// No region was made.
-bool TMainForm::SelectAroundObjects(bool evenWithoutSelection) {
-    pending::Record("TMainForm::SelectAroundObjects", evenWithoutSelection);
-    return false;
-}
-
 // Nothing is painted yet.
 void TMainForm::PaintAtMouse(TShiftState Shift, int x, int y) {
     (void)Shift;
     pending::Record("TMainForm::PaintAtMouse", x, y);
 }
-
-void TMainForm::TBItem_CursorObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItem_CursorObjectClick", Sender); }
-
-void TMainForm::ToggleObjectSelectMode() { pending::Record("TMainForm::ToggleObjectSelectMode"); }
 
 void TMainForm::TBItemDeleteObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItemDeleteObjectClick", Sender); }
 
@@ -100,7 +89,9 @@ void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bo
     pending::Record("TMainForm::NudgeSelection", dx, dy, shiftMode, ctrlMode, altMode);
 }
 
-void TMainForm::EndObjectTextEdit() { pending::Record("TMainForm::EndObjectTextEdit"); }
+void TMainForm::ButtonRescanClipartDirsClick(TObject* Sender) {
+    pending::Record("TMainForm::ButtonRescanClipartDirsClick", Sender);
+}
 
 void TMainForm::RotateImage(double angle, bool crop) { pending::Record("TMainForm::RotateImage", angle, crop); }
 

@@ -272,7 +272,7 @@ TEST_F(ImageCommands, TheSpinItemSelectsTheForegroundExceptAtTheFirstEditAt20) {
     EXPECT_EQ(Editor()->SelX1(), 5);
     EXPECT_EQ(Editor()->SelX2(), 14);
     EXPECT_EQ(Editor()->SelY2(), 11);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::LeaveObjectMode"));
+    EXPECT_EQ(MainForm->CurrentTool, 0) << "object mode is left";
 
     // Away from 20 an edit runs it again, without touching the option.
     MainForm->DeselectAll();
@@ -353,7 +353,9 @@ TEST_F(ImageCommands, FineRotationSelectsTheForegroundWhenAskedOrSelected) {
         pending::Reset();
         Run("TBItemDoFineRotationClick");
         EXPECT_EQ(pending::Members().front(), "TMainForm::ShowFineRotateDialog");
-        EXPECT_EQ(pending::WasCalled("TMainForm::LeaveObjectMode"), c.runs);
+        if (!c.runs) {
+            EXPECT_FALSE(Editor()->Selected()) << "nothing selected the foreground";
+        }
         if (c.runs) {
             EXPECT_EQ(Editor()->SelX1(), 5);
         }

@@ -228,11 +228,8 @@ TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
     Run(b.get(), "ObjectPicker");
     EXPECT_TRUE(MainForm->ImageEnWin->IO()->Params.PDF_Subject.IsEmpty()) << "the old image's information is gone";
     for (int side : MainForm->ActiveRegion) EXPECT_EQ(side, 0) << "the old active region is gone";
-    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::LeaveObjectMode",
-                      "TMainForm::ResetAlphaMask"}),
-              (std::vector<std::string>{"TMainForm::LeaveObjectMode", "TMainForm::LeaveObjectMode",
-                                        "TMainForm::ConditionallySaveCurrentFile",
-                                        "TMainForm::LeaveObjectMode", "TMainForm::ResetAlphaMask",
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetAlphaMask"}),
+              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetAlphaMask",
                                         "TMainForm::ConditionallySaveCurrentFile"}));
     TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
     ASSERT_EQ(shown->Width(), 6);

@@ -44,13 +44,14 @@ TEST_F(EditorView, SizeTextShowsTheImageItsNoteAndTheSelection) {
     Editor()->Select(3, 4, 13, 9);
     EXPECT_EQ(Panel(1), "640x480  [unknown]  10x5") << "the selection change refreshed the panel";
 
-    // In object mode without a region the objects speak (nothing yet) and add nothing.
+    // In object mode without a region the selected object speaks; none adds nothing.
     Editor()->DeSelect();
     MainForm->CurrentTool = 1;
-    pending::ClearCalls();
     MainForm->UpdateImageSizeStatus(false);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::GetObjectStatusText"));
     EXPECT_EQ(Panel(1), "640x480  [unknown]");
+    Editor()->AddSelObject(AddBox(10, 20, 39, 59, clRed));
+    MainForm->UpdateImageSizeStatus(false);
+    EXPECT_EQ(Panel(1), "640x480  [unknown]  @10,20:30x40");
 }
 
 TEST_F(EditorView, SmoothingFollowsTheOptionTheZoomAndFastObjectMoving) {
@@ -229,7 +230,7 @@ TEST_F(EditorView, RightButtonPansInObjectModeAndLeavesObjectsAlone) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(Editor()->Cursor(), crIEViewArrow);
     EXPECT_FALSE(Editor()->MouseCapture());
-    EXPECT_EQ(pending::LastArguments("TMainForm::UpdateObjectMode"), "false, true, false") << "the tools come back";
+    EXPECT_EQ(Editor()->MouseInteractVt(), TIEMouseInteractVt{miObjectSelect}) << "the tools come back";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/system/Trash.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TBXItem.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
@@ -108,11 +109,15 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
     EXPECT_EQ(pending::LastArguments("TMainForm::ApplyObjectAntialiasOption"), "ImageEnWin");
     EXPECT_TRUE(MainForm->TimerUpdateSmoothing->Enabled()) << "the fast drawing comes back with the smoothing";
     EXPECT_FALSE(MainForm->ImageEnVectVect->DrawsWithoutAntialias());
-    // The paint layer current (the paint tool) is set aside and the tools restored after.
+    // The paint layer current (the paint tool) is set aside and the tool restored after.
+    MainForm->CurrentTool = 7;
+    MainForm->PaintLayerIndex = 1;
     Editor()->SetLayersCurrent(1);
+    pending::ClearCalls();
     RenderWith(false, false, false);
-    EXPECT_EQ(Editor()->LayersCurrent(), 0);
-    EXPECT_EQ(pending::LastArguments("TMainForm::UpdateObjectMode"), "false, true, false");
+    EXPECT_EQ(Editor()->LayersCurrent(), 1);
+    EXPECT_TRUE(pending::WasCalled("TMainForm::PreparePaintLayer"));
+    MainForm->CurrentTool = 0;
 }
 
 TEST_F(Render, APaintLayerInMulMultipliesOntoTheImage) {
@@ -164,7 +169,7 @@ TEST_F(Render, FlatteningBurnsObjectsAndPaintIntoTheImage) {
     EXPECT_EQ(Image()->GetAlpha(3, 3), 255);
     EXPECT_EQ(Image()->GetAlpha(3, 7), 0) << "transparency stays";
     EXPECT_TRUE(MainForm->Modified);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateObjectSelectButton"));
+    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), 26) << "the select button shows no objects";
 }
 
 // The menu command asks first (the answer "no" keeps everything) unless told not to ask.

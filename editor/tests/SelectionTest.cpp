@@ -246,11 +246,11 @@ TEST_F(Selection, ModeItemsSetTheViewsMouseModeAndTheMenuCaption) {
     MainForm->TBXItemSelectObjectClick(Item("TBXItemSelectObject"));
     EXPECT_TRUE(Item("TBXItemSelectObject")->Checked());
     EXPECT_FALSE(Editor()->MouseInteract().Contains(miSelect));
-    EXPECT_FALSE(pending::WasCalled("TMainForm::TBItem_CursorObjectClick")) << "already in object mode";
+    EXPECT_FALSE(MainForm->TBItem_CursorObject->Checked()) << "already in object mode";
     MainForm->CurrentTool = 0;
     MainForm->TBXItemSelectObjectClick(Item("TBXItemSelectObject"));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::TBItem_CursorObjectClick"));
     EXPECT_TRUE(MainForm->TBItem_CursorObject->Checked());
+    EXPECT_EQ(MainForm->CurrentTool, 1) << "the select tool starts";
 }
 
 TEST_F(Selection, SelectAllTakesTheImageOrTheObjects) {
@@ -280,11 +280,12 @@ TEST_F(Selection, EscapeStepsBackFromTheArrowToolToNoSelection) {
     Key(VK_ESCAPE);
     EXPECT_EQ(MainForm->CurrentTool, 1);
     EXPECT_TRUE(MainForm->TBItem_CursorObject->Checked());
-    EXPECT_EQ(pending::LastArguments("TMainForm::UpdateObjectMode"), "true, true, false");
-    pending::ClearCalls();
+    EXPECT_EQ(Editor()->MouseInteractVt(), TIEMouseInteractVt{miObjectSelect});
+    EXPECT_FALSE(Editor()->Selected()) << "the select tool takes the region away";
+    SelectRect(5, 5, 20, 20);
     Key(VK_ESCAPE);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::LeaveObjectMode"));
-    MainForm->CurrentTool = 0;  // what leaving object mode does
+    EXPECT_EQ(MainForm->CurrentTool, 0);
+    EXPECT_FALSE(MainForm->TBItem_CursorObject->Checked());
     EXPECT_TRUE(Editor()->Selected());
     Key(VK_ESCAPE);
     EXPECT_FALSE(Editor()->Selected());
@@ -322,7 +323,6 @@ TEST_F(Selection, KeyTable) {
         {"Ctrl+Shift+Up", VK_UP, {ssCtrl, ssShift}, "TMainForm::NudgeSelection", "0, -1, false, false, false"},
         {"Delete", VK_DELETE, {}, "TMainForm::TBItemDeleteObjectClick", nullptr},
         {"Ctrl+V", 'V', {ssCtrl}, "TMainForm::TBItemPasteClipboardImageClick", nullptr},
-        {"Ctrl+O", 'O', {ssCtrl}, "TMainForm::ToggleObjectSelectMode", nullptr},
         {"digit 1", '1', {}, "", nullptr},
         {"Shift+1 is no preset", '1', {ssShift}, "", nullptr},
         {"keypad 1 is no preset", kNumpad1, {}, "", nullptr},
@@ -334,7 +334,7 @@ TEST_F(Selection, KeyTable) {
         EXPECT_EQ(Editor()->Zoom(), zoom) << c.what;
         for (const char* member : {"TMainForm::NudgeSelection", "TMainForm::TBItemObjectForwardClick",
                                    "TMainForm::TBItemObjectBackwardClick", "TMainForm::TBItemDeleteObjectClick",
-                                   "TMainForm::TBItemPasteClipboardImageClick", "TMainForm::ToggleObjectSelectMode"})
+                                   "TMainForm::TBItemPasteClipboardImageClick"})
             EXPECT_EQ(pending::WasCalled(member), std::string(member) == c.call) << c.what << ": " << member;
         if (c.arguments) {
             EXPECT_EQ(pending::LastArguments(c.call), c.arguments) << c.what;
@@ -356,6 +356,12 @@ TEST_F(Selection, KeyTable) {
             EXPECT_EQ(Editor()->SelX2(), 63);
         }
     }
+
+    // Ctrl+O switches the select tool on and off.
+    Key('O', {ssCtrl});
+    EXPECT_EQ(MainForm->CurrentTool, 1);
+    Key('O', {ssCtrl});
+    EXPECT_EQ(MainForm->CurrentTool, 0);
 
     // Ctrl+Alt+B copies the pixel text (other modifiers allowed); Ctrl+B alone does not.
     MainForm->LastPixelText = "#FF0000";

@@ -11,6 +11,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanels.h"
 #include "platform/ui/TBCustomItem.h"
+#include "platform/ui/TBXItem.h"
 #include "util/ui/RtColorPicker.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST_F(UndoClipboard, UndoAndRedoReportStepsAndBeepAtTheEnds) {
     MainForm->DoUndo();
     EXPECT_EQ(StatusText(), "Undoing Adding Border [0].");
     EXPECT_EQ(EditorSize(), (TSize{20, 10}));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::UpdateObjectSelectButton"));
+    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), 26) << "the select button follows the objects";
 
     int beeps = BeepCount();
     pending::ClearCalls();

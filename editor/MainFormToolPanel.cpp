@@ -1,0 +1,308 @@
+// The dockable "Tool Options" panel beside the editor: one page per object tool with the
+// controls that hold the settings of the next new object, and the help panel that stands in
+// for the name field and the comment box while a tool is active. Every control carries its
+// name, so the property savers and the tool presets reach it as "Name.Property".
+#include "app/MainForm.h"
+#include "editor/ToolPanelProperties.h"
+
+#include "platform/graphics/Color.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/BMSpinEdit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/ScFontComboBox.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/TBCustomItem.h"
+#include "platform/ui/TBXDock.h"
+#include "platform/ui/TBXDockablePanel.h"
+#include "platform/ui/TabSheet.h"
+#include "util/ui/RtColorPicker.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <initializer_list>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// The blend operations the object panels offer, in list order.
+constexpr std::initializer_list<const char*> kObjectBlendEntries = {
+    "Normal", "Multiply", "And", "Minimum", "Average", "ColorBurn", "Freeze", "Subtractive", "Interpolation"};
+
+// The paint layer's blend operations; the index is the operation.
+constexpr std::initializer_list<const char*> kPaintBlendEntries = {
+    "Normal",    "Add",        "Sub",        "Div",        "Mul",          "OR",          "AND",       "XOR",
+    "MAX",       "MIN",        "Average",    "Screen",     "Negation",     "Exclusion",   "Overlay",   "HardLight",
+    "SoftLight", "XFader",     "ColorEdge",  "ColorBurn",  "InverseDodge", "InverseBurn", "SoftDodge", "SoftBurn",
+    "Reflect",   "Glow",       "Freeze",     "Eat",        "Subtractive",  "Interpolation", "Stamp",  "Red",
+    "Green",     "Blue",       "Hue",        "Saturation", "Color",        "Luminosity"};
+
+// Places the controls of one page top to bottom.
+class PageFiller {
+public:
+    PageFiller(TMainForm* form, TTabSheet* page) : form_(form), page_(page) {}
+
+    template <class T>
+    T* Add(T*& field, const char* name, int height = 22) {
+        field = CreateComponent<T>(form_);
+        field->SetName(name);
+        Place(field, height);
+        return field;
+    }
+
+    void Place(TControl* control, int height = 22) {
+        control->SetParent(page_);
+        control->SetBounds(4, top_, 160, height);
+        top_ += height + 4;
+    }
+
+    TCheckBox* Check(TCheckBox*& field, const char* name, const char* caption, bool checked) {
+        Add(field, name, 18)->SetCaption(caption);
+        field->SetChecked(checked);
+        return field;
+    }
+
+    TColorPickCombo* Colour(TColorPickCombo*& field, const char* name, TColor colour) {
+        Add(field, name)->SetActiveColor(colour);
+        return field;
+    }
+
+    TacNumberEdit* Number(TacNumberEdit*& field, const char* name, int min, int max, int value) {
+        Add(field, name);
+        field->SetMinValue(min);
+        field->SetMaxValue(max);
+        field->SetValue(value);
+        return field;
+    }
+
+    TBMSpinEdit* Spin(TBMSpinEdit*& field, const char* name, int min, int max, int value) {
+        Add(field, name);
+        field->SetMinValue(min);
+        field->SetMaxValue(max);
+        field->SetValue(value);
+        return field;
+    }
+
+    TComboBox* List(TComboBox*& field, const char* name, std::initializer_list<const char*> entries, int index) {
+        Add(field, name);
+        field->SetStyle(csDropDownList);
+        for (const char* entry : entries) field->Items()->Add(entry);
+        field->SetItemIndex(index);
+        return field;
+    }
+
+    TButton* Button(TButton*& field, const char* name, const char* caption) {
+        Add(field, name, 24)->SetCaption(caption);
+        return field;
+    }
+
+    // A row of grouped speed buttons; the first named one starts down unless down is -1.
+    void Group(std::initializer_list<std::tuple<TSpeedButton**, const char*, const char*>> buttons, int groupIndex,
+               bool allowAllUp, int down) {
+        int left = 4, i = 0;
+        for (auto [field, name, hint] : buttons) {
+            auto* b = CreateComponent<TSpeedButton>(form_);
+            *field = b;
+            b->SetName(name);
+            b->SetParent(page_);
+            b->SetBounds(left, top_, 24, 24);
+            b->SetHint(hint);
+            b->SetShowHint(true);
+            b->SetGroupIndex(groupIndex);
+            b->SetAllowAllUp(allowAllUp);
+            if (i++ == down) b->SetDown(true);
+            left += 26;
+        }
+        top_ += 28;
+    }
+
+private:
+    TMainForm* form_;
+    TTabSheet* page_;
+    int top_ = 4;
+};
+
+constexpr const char* kSavedProperties[] = {
+    // Clipart.
+    "BMSpinEdit_Clipart_Transparency.Value", "ComboBox_ClipartDir.Text", "CheckBox_Clipart_Shadow.Checked",
+    "BMSpinEditClipartSize.Value", "ComboBoxBitmapBlend.ItemIndex",
+    // Text boxes.
+    "ColorPickCombo_Border_Text.ActiveColor", "ColorPickCombo_Inner_Text.ActiveColor",
+    "ComboBox_TextBox_BlendMode.ItemIndex", "CheckBox_Shadow_Text.Checked", "CheckBox_TextBorder.Checked",
+    "CheckBox_TextInner.Checked", "Button_Bold.Down", "Button_Center.Down", "Button_Italic.Down", "Button_Justify.Down",
+    "Button_Left.Down", "Button_Right.Down", "Button_Underline.Down", "ColorPickCombo_Text.ActiveColor",
+    "scFontComboBox_Text.FontName", "NumberEdit_FontSize_Text.Value", "BMSpinEdit_Text_Transparency.Value",
+    "acNumberEdit_LineWidth_Text.Value",
+    // Highlights.
+    "ComboBoxHighlightBox_BlendMode.ItemIndex", "Button_ShapeCircle.Down", "Button_ShapeSquare.Down",
+    "CheckBox_Shadow_Box.Checked", "CheckBox_Border_Box.Checked", "CheckBox_Inner_Box.Checked",
+    "NumberEdit_LineWidth_Box.Value", "ColorPickCombo_Border_Box.ActiveColor", "ColorPickCombo_Inner_Box.ActiveColor",
+    "BMSpinEdit_Box_Transparency.Value",
+    // Arrows.
+    "ColorPickCombo_Line.ActiveColor", "CheckBox_Shadow_Line.Checked", "ColorPickCombo_Arrow.ActiveColor",
+    "NumberEditSize_Arrow.Value", "ColorPickComboArrowTextBackground.ActiveColor", "ComboBoxArrowTextPos.ItemIndex",
+    "ComboBoxLineTextBorder.ItemIndex", "ComboBoxArrowEndShape.ItemIndex", "ComboBoxArrowStartShape.ItemIndex",
+    "NumberEdit_LineText.Value", "NumberEdit_LineWidth_Line.Value", "BMSpinEdit_Transparency_Line.Value",
+    // Brush.
+    "NumberEdit_Width_Brush.Value", "ColorPickCombo_Brush.ActiveColor", "ComboBox_PaintMode.ItemIndex",
+    "BMSpinEdit_Brush_Transparency.Value",
+    // Frames.
+    "BMSpinEdit_Frame_Transparency.Value"};
+
+}  // namespace
+
+std::span<const char* const> ToolPanelSavedProperties() { return kSavedProperties; }
+
+void TMainForm::BuildToolOptionsPanel() {
+    TBXDockablePanel_Tools = CreateComponent<TTBXDockablePanel>(this);
+    TBXDockablePanel_Tools->SetName("TBXDockablePanel_Tools");
+    TBXDockablePanel_Tools->SetCaption("Tool Options");
+    TBXDockablePanel_Tools->SetBounds(0, 0, 180, 420);
+    TBXDockablePanel_Tools->SetCurrentDock(TBXDock_ImageRight);
+    TBXDockablePanel_Tools->SetVisible(false);  // shown by the tools
+    PageControlToolOptions = CreateComponent<TPageControl>(this);
+    PageControlToolOptions->SetName("PageControlToolOptions");
+    PageControlToolOptions->SetParent(TBXDockablePanel_Tools);
+    PageControlToolOptions->SetAlign(alClient);
+    for (auto [field, name, caption] : {std::tuple{&TabSheetSelector, "TabSheetSelector", "Object Select"},
+                                        std::tuple{&TabSheetArrows, "TabSheetArrows", "Arrows"},
+                                        std::tuple{&TabSheetHighlight, "TabSheetHighlight", "Highlights"},
+                                        std::tuple{&TabSheetTextbox, "TabSheetTextbox", "Text Boxes"},
+                                        std::tuple{&TabSheetClipart, "TabSheetClipart", "Clipart"},
+                                        std::tuple{&TabSheetPaintbrush, "TabSheetPaintbrush", "Brush Options"},
+                                        std::tuple{&TabSheetFrame, "TabSheetFrame", "Frames+Masks"}}) {
+        *field = CreateComponent<TTabSheet>(this);
+        (*field)->SetName(name);
+        (*field)->SetCaption(caption);
+        (*field)->SetPageControl(PageControlToolOptions);
+        (*field)->SetTabVisible(false);  // the tools choose the page
+    }
+
+    PageFiller arrows(this, TabSheetArrows);
+    arrows.Colour(ColorPickCombo_Line, "ColorPickCombo_Line", clBlack);
+    arrows.Colour(ColorPickCombo_Arrow, "ColorPickCombo_Arrow", clRed);
+    arrows.Number(NumberEdit_LineWidth_Line, "NumberEdit_LineWidth_Line", 1, 60, 2);
+    arrows.Number(NumberEditSize_Arrow, "NumberEditSize_Arrow", 5, 150, 20);
+    arrows.List(ComboBoxArrowStartShape, "ComboBoxArrowStartShape", {"Arrow", "Circle", "None"}, 0);
+    arrows.List(ComboBoxArrowEndShape, "ComboBoxArrowEndShape", {"Arrow", "Circle", "None"}, 2);
+    arrows.Add(Edit_Label_Line, "Edit_Label_Line");
+    arrows.Number(NumberEdit_LineText, "NumberEdit_LineText", 6, 500, 30);
+    arrows.Colour(ColorPickComboArrowTextBackground, "ColorPickComboArrowTextBackground", clWhite);
+    arrows.List(ComboBoxArrowTextPos, "ComboBoxArrowTextPos", {"Left/Right", "Top/Bottom", "Corner", "Center"}, 3);
+    arrows.List(ComboBoxLineTextBorder, "ComboBoxLineTextBorder", {"None", "Box", "RoundBox", "Ellipse"}, 2);
+    arrows.Check(CheckBox_Shadow_Line, "CheckBox_Shadow_Line", "Shadow", false);
+    arrows.Spin(BMSpinEdit_Transparency_Line, "BMSpinEdit_Transparency_Line", 0, 255, 255);
+
+    PageFiller highlight(this, TabSheetHighlight);
+    highlight.Group({{&Button_ShapeSquare, "Button_ShapeSquare", "Rectangle"},
+                     {&Button_ShapeCircle, "Button_ShapeCircle", "Ellipse"}},
+                    1, false, 0);
+    highlight.Check(CheckBox_Border_Box, "CheckBox_Border_Box", "Border", true);
+    highlight.Colour(ColorPickCombo_Border_Box, "ColorPickCombo_Border_Box", clRed);
+    highlight.Number(NumberEdit_LineWidth_Box, "NumberEdit_LineWidth_Box", 1, 60, 2);
+    highlight.Check(CheckBox_Inner_Box, "CheckBox_Inner_Box", "Fill", true);
+    highlight.Colour(ColorPickCombo_Inner_Box, "ColorPickCombo_Inner_Box", clYellow);
+    highlight.Check(CheckBox_Shadow_Box, "CheckBox_Shadow_Box", "Shadow", false);
+    highlight.Spin(BMSpinEdit_Box_Transparency, "BMSpinEdit_Box_Transparency", 0, 255, 255);
+    highlight.List(ComboBoxHighlightBox_BlendMode, "ComboBoxHighlightBox_BlendMode", kObjectBlendEntries, 1);
+
+    PageFiller text(this, TabSheetTextbox);
+    text.Group({{&Button_Left, "Button_Left", "Left"},
+                {&Button_Center, "Button_Center", "Center"},
+                {&Button_Right, "Button_Right", "Right"},
+                {&Button_Justify, "Button_Justify", "Justify"}},
+               2, false, 0);
+    text.Group({{&Button_Bold, "Button_Bold", "Bold"},
+                {&Button_Italic, "Button_Italic", "Italic"},
+                {&Button_Underline, "Button_Underline", "Underline"}},
+               3, true, -1);
+    text.Place(scFontComboBox_Text);
+    text.Colour(ColorPickCombo_Text, "ColorPickCombo_Text", clNavy);
+    text.Number(NumberEdit_FontSize_Text, "NumberEdit_FontSize_Text", 6, 400, 40);
+    text.Check(CheckBox_TextBorder, "CheckBox_TextBorder", "Border", true);
+    text.Colour(ColorPickCombo_Border_Text, "ColorPickCombo_Border_Text", clBlack);
+    text.Number(acNumberEdit_LineWidth_Text, "acNumberEdit_LineWidth_Text", 1, 60, 1);
+    text.Check(CheckBox_TextInner, "CheckBox_TextInner", "Fill", true);
+    text.Colour(ColorPickCombo_Inner_Text, "ColorPickCombo_Inner_Text", clYellow);
+    text.Check(CheckBox_Shadow_Text, "CheckBox_Shadow_Text", "Shadow", false);
+    text.Spin(BMSpinEdit_Text_Transparency, "BMSpinEdit_Text_Transparency", 0, 255, 255);
+    text.List(ComboBox_TextBox_BlendMode, "ComboBox_TextBox_BlendMode", kObjectBlendEntries, 1);
+
+    PageFiller clipart(this, TabSheetClipart);
+    clipart.Add(ComboBox_ClipartDir, "ComboBox_ClipartDir")->SetStyle(csDropDownList);
+    clipart.Button(ButtonRescanClipartDirs, "ButtonRescanClipartDirs", "Rescan Dirs.");
+    clipart.Spin(BMSpinEdit_Clipart_Transparency, "BMSpinEdit_Clipart_Transparency", 0, 255, 255);
+    clipart.Check(CheckBox_Clipart_Shadow, "CheckBox_Clipart_Shadow", "Shadow", false);
+    clipart.List(ComboBoxBitmapBlend, "ComboBoxBitmapBlend", kObjectBlendEntries, 0);
+    clipart.Spin(BMSpinEditClipartSize, "BMSpinEditClipartSize", 10, 200, 100);
+    BMSpinEditClipartSize->SetHint("Choose a size in percent, select clipart objects and press the set button");
+    BMSpinEditClipartSize->SetShowHint(true);
+    clipart.Button(ButtonSetClipartSize, "ButtonSetClipartSize", "set");
+    clipart.Button(ButtonFlipHorizontal, "ButtonFlipHorizontal", "Flip horizontal");
+    clipart.Button(ButtonFlipVertical, "ButtonFlipVertical", "Flip vertical");
+    clipart.Button(ButtonRotateLeft, "ButtonRotateLeft", "Rotate counterclockwise");
+    clipart.Button(ButtonRotateRight, "ButtonRotateRight", "Rotate clockwise");
+    clipart.Button(ButtonAdjustBitmapColors, "ButtonAdjustBitmapColors", "Adjust colors and more..");
+
+    PageFiller brush(this, TabSheetPaintbrush);
+    brush.Group({{&SpeedButtonPaintModePaint, "SpeedButtonPaintModePaint", "Paint"},
+                 {&SpeedButtonPaintModeErase, "SpeedButtonPaintModeErase", "Erase"},
+                 {&SpeedButtonPaintModeFill, "SpeedButtonPaintModeFill", "Flood (within paint strokes)"}},
+                4, false, 0);
+    brush.Colour(ColorPickCombo_Brush, "ColorPickCombo_Brush", clRed);
+    brush.Spin(BMSpinEdit_Brush_Transparency, "BMSpinEdit_Brush_Transparency", 0, 255, 255);
+    brush.Number(NumberEdit_Width_Brush, "NumberEdit_Width_Brush", 1, 100, 4);
+    brush.List(ComboBox_PaintMode, "ComboBox_PaintMode", kPaintBlendEntries, 0);
+    brush.Button(ButtonClearPaint, "ButtonClearPaint", "Clear All Paint");
+
+    PageFiller frame(this, TabSheetFrame);
+    frame.Add(ComboBox_FrameDir, "ComboBox_FrameDir")->SetStyle(csDropDownList);
+    frame.Button(ButtonRescanFrameDir, "ButtonRescanFrameDir", "Rescan Dirs.");
+    frame.Spin(BMSpinEdit_Frame_Transparency, "BMSpinEdit_Frame_Transparency", 0, 255, 255);
+    frame.Button(ButtonClearFrame, "ButtonClearFrame", "Clear Frame");
+    frame.Button(ButtonClearMask, "ButtonClearMask", "Clear Mask");
+
+    // The help panel takes the place of the name field and the comment box.
+    PanelFileInfo_NonObj = CreateComponent<TPanel>(this);
+    PanelFileInfo_NonObj->SetName("PanelFileInfo_NonObj");
+    PanelFileInfo_NonObj->SetParent(acSplitterPanel1);
+    PanelFileInfo_NonObj->SetBevelOuter(bvNone);
+    PanelFileInfo_NonObj->SetAlign(alClient);
+    NameEdit->SetParent(PanelFileInfo_NonObj);
+    RichEdit->SetParent(PanelFileInfo_NonObj);
+    PanelFileInfo_Obj = CreateComponent<TPanel>(this);
+    PanelFileInfo_Obj->SetName("PanelFileInfo_Obj");
+    PanelFileInfo_Obj->SetParent(acSplitterPanel1);
+    PanelFileInfo_Obj->SetBevelOuter(bvNone);
+    PanelFileInfo_Obj->SetAlign(alClient);
+    PanelFileInfo_Obj->SetVisible(false);
+    ButtonCloseObjHelp = CreateComponent<TSpeedButton>(this);
+    ButtonCloseObjHelp->SetName("ButtonCloseObjHelp");
+    ButtonCloseObjHelp->SetParent(PanelFileInfo_Obj);
+    ButtonCloseObjHelp->SetCaption("X");
+    ButtonCloseObjHelp->SetHint("Return to normal mode");
+    ButtonCloseObjHelp->SetShowHint(true);
+    ButtonCloseObjHelp->SetHeight(18);
+    ButtonCloseObjHelp->SetAlign(alTop);
+    LabelInfoForObjEdit = CreateComponent<TLabel>(this);
+    LabelInfoForObjEdit->SetName("LabelInfoForObjEdit");
+    LabelInfoForObjEdit->SetParent(PanelFileInfo_Obj);
+    LabelInfoForObjEdit->SetWordWrap(true);
+    LabelInfoForObjEdit->SetAlign(alClient);
+    ButtonCloseObjHelp->OnClick = TNotifyEvent(this, &TMainForm::ButtonCloseObjHelpClick);
+
+    // The tool buttons come with the object toolbar.
+    for (auto [field, name] : {std::pair{&TBItem_ArrowObject, "TBItem_ArrowObject"},
+                               std::pair{&TBItem_HighlightObject, "TBItem_HighlightObject"},
+                               std::pair{&TBItem_TextObject, "TBItem_TextObject"},
+                               std::pair{&TBItem_ClipartObject, "TBItem_ClipartObject"},
+                               std::pair{&TBItem_FrameObject, "TBItem_FrameObject"}})
+        *field = dynamic_cast<TTBCustomItem*>(FindComponent(name));
+    ImageEnWin->OnDblClick = TNotifyEvent(this, &TMainForm::ImageEnWinDblClick);
+}

@@ -1,0 +1,388 @@
+// The object layer's events on the editor: the folded undo steps of moves and page changes
+// (on a pinned tick count), the object status texts, new objects, a selected object loading
+// its tool page, and the page handlers applying changes to the selected objects.
+#include "editor/tests/EditorFixture.h"
+
+#include "app/OptionsForm.h"
+#include "platform/core/Clock.h"
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/BMSpinEdit.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/TBCustomItem.h"
+#include "platform/ui/TBXDockablePanel.h"
+#include "platform/ui/TBXItem.h"
+#include "platform/ui/TabSheet.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "util/ui/RtColorPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ObjectEvents : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        MainForm->Initialized = true;
+        SetTestTicks(1'000'000);
+        ShowImage(400, 300, 0xFFFFFF);
+        Editor()->ImageChange();
+        Editor()->Proc()->SetUndoLimit(100);
+        ClearUndo();
+    }
+    void TearDown() override {
+        ClearTestClock();
+        EditorTest::TearDown();
+    }
+    int Undos() { return Editor()->Proc()->UndoCount(); }
+    void ClearUndo() {
+        while (Undos() > 0) Editor()->Proc()->ClearUndo();
+    }
+    int AddMemo(int x1, int y1, int x2, int y2) {
+        const int h = Editor()->AddNewObject(iekMEMO, TRect(x1, y1, x2, y2), clBlack);
+        Editor()->SetObjText(h, "note");
+        return h;
+    }
+    void Select(std::vector<int> objects) {
+        Editor()->UnSelAllObjects();
+        for (int h : objects) Editor()->AddSelObject(h);
+    }
+    // Screen point of an image pixel (the view shows the image at 100 %).
+    TPoint Screen(int x, int y) { return TPoint(Editor()->XBmp2Scr(x), Editor()->YBmp2Scr(y)); }
+    void Drag(TPoint from, TPoint to) {
+        uitest::MouseDown(Editor(), from.x, from.y);
+        uitest::MouseMove(Editor(), (from.x + to.x) / 2, (from.y + to.y) / 2);
+        uitest::MouseMove(Editor(), to.x, to.y);
+        uitest::MouseUp(Editor(), to.x, to.y);
+    }
+    // A tool button clicked on the toolbar: checked, then its handler.
+    void ClickTool(const char* name) {
+        auto* item = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->SetChecked(true);
+        item->OnClick(item);
+    }
+    void SelectTool() {
+        MainForm->CurrentTool = 1;
+        Editor()->SetMouseInteract(TIEMouseInteract{});
+        Editor()->SetMouseInteractVt(TIEMouseInteractVt{miObjectSelect});
+    }
+};
+
+// ---- folding of object undo steps ----------------------------------------------------------
+
+struct Step {
+    int object;  // 0 or 1: the first or second box
+    const char* caption;
+    uint64_t afterMs;   // ticks since the step before
+    bool reselect;      // the object is clicked again before the step
+    bool follow;        // followSelection
+};
+
+struct FoldCase {
+    const char* what;
+    bool bothSelected;
+    std::vector<Step> steps;
+    int stored;
+};
+
+TEST_F(ObjectEvents, UndoStepsFoldByObjectCaptionAndTime) {
+    const FoldCase cases[] = {
+        {"one object, one caption, within 999 ms", false,
+         {{0, "Object Moving", 0, false, true}, {0, "Object Moving", 999, false, true}}, 1},
+        {"one object, one caption, 1000 ms apart", false,
+         {{0, "Object Moving", 0, false, true}, {0, "Object Moving", 1000, false, true}}, 2},
+        {"the time counts from the stored step", false,
+         {{0, "Object Moving", 0, false, true},
+          {0, "Object Moving", 600, false, true},
+          {0, "Object Moving", 600, false, true}},
+         2},
+        {"another object", false, {{0, "Object Moving", 0, false, true}, {1, "Object Moving", 10, false, true}}, 2},
+        {"another caption", false,
+         {{0, "Object Moving", 0, false, true}, {0, "Modifying object properties", 10, false, true}}, 2},
+        {"after a reselection", false,
+         {{0, "Object Moving", 0, false, true}, {0, "Object Moving", 10, true, true}}, 2},
+        {"a drag of two objects follows the first selected", true,
+         {{0, "Object Moving", 0, false, true},
+          {1, "Object Moving", 5, false, true},
+          {0, "Object Moving", 5, false, true},
+          {1, "Object Moving", 5, false, true}},
+         1},
+        {"without following the selection each object counts", true,
+         {{0, "Object Moving", 0, false, false}, {1, "Object Moving", 5, false, false}}, 2},
+    };
+    const int boxes[] = {AddBox(10, 10, 50, 50, clRed), AddBox(100, 10, 150, 50, clBlue)};
+    for (const FoldCase& c : cases) {
+        ClearUndo();
+        Select(c.bothSelected ? std::vector<int>{boxes[0], boxes[1]} : std::vector<int>{boxes[0]});
+        for (const Step& s : c.steps) {
+            AdvanceTestTicks(s.afterMs);
+            if (s.reselect) Select({boxes[s.object]});
+            MainForm->ConditionallySaveUndoForObjectManipulation(boxes[s.object], s.caption, true, s.follow);
+        }
+        EXPECT_EQ(Undos(), c.stored) << c.what;
+        AdvanceTestTicks(5000);
+    }
+}
+
+TEST_F(ObjectEvents, NoUndoStepWhileStartingLoadingOrFillingAPage) {
+    const int box = AddBox(10, 10, 50, 50, clRed);
+    struct Case {
+        const char* what;
+        bool* flag;
+        bool honour;
+        int stored;
+    } cases[] = {
+        {"start-up not finished", &MainForm->Initialized, true, 0},
+        {"a file is loading", &MainForm->LoadingFile, true, 0},
+        {"a page is loaded from an object", &MainForm->LoadingObjectPanel, true, 0},
+        {"a page change honouring suppression", &MainForm->ApplyingPanelChange, true, 0},
+        {"a page change storing its own step", &MainForm->ApplyingPanelChange, false, 1},
+        {"loading, even for a page change", &MainForm->LoadingFile, false, 0},
+    };
+    for (const Case& c : cases) {
+        ClearUndo();
+        MainForm->ResetObjectUndoMemory();
+        const bool initial = *c.flag;
+        *c.flag = !initial;
+        EXPECT_EQ(MainForm->ConditionallySaveUndoForObjectManipulation(box, "Object Moving", c.honour, true),
+                  c.stored == 1)
+            << c.what;
+        *c.flag = initial;
+        EXPECT_EQ(Undos(), c.stored) << c.what;
+    }
+}
+
+TEST_F(ObjectEvents, DraggingObjectsStoresOneStepPerSecondAndMarksModified) {
+    const int a = AddBox(20, 20, 80, 80, clRed);
+    const int b = AddBox(150, 20, 210, 80, clBlue);
+    for (int h : {a, b}) Editor()->SetObjBrushStyle(h, bsSolid);  // a press inside takes it
+    SelectTool();
+    Select({a});
+    MainForm->Modified = false;
+    Drag(Screen(50, 50), Screen(70, 60));
+    EXPECT_EQ(Undos(), 1);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Object Moving");
+    EXPECT_TRUE(MainForm->Modified);
+    EXPECT_EQ(Editor()->GetObjLeft(a), 40) << "the object moved";
+
+    Drag(Screen(70, 60), Screen(60, 60));
+    EXPECT_EQ(Undos(), 1) << "a second drag within the second folds";
+    AdvanceTestTicks(1000);
+    Drag(Screen(60, 60), Screen(50, 60));
+    EXPECT_EQ(Undos(), 2);
+
+    // Both selected: the view reports each object at every step; one step for the gesture.
+    AdvanceTestTicks(1000);
+    Editor()->AddSelObject(b);
+    Drag(Screen(50, 60), Screen(50, 90));
+    EXPECT_EQ(Undos(), 3);
+    EXPECT_EQ(Editor()->GetObjTop(b), 50) << "the second object moved along";
+}
+
+// ---- status texts ------------------------------------------------------------------------
+
+TEST_F(ObjectEvents, StatusTellsTheSelectedObjectsPlaceOrThatThereAreSeveral) {
+    const int a = AddBox(10, 20, 39, 59, clRed);
+    const int b = AddBox(100, 100, 120, 130, clRed);
+    struct Case {
+        std::vector<int> selected;
+        const char* text;
+    } cases[] = {{{}, ""}, {{a}, "@10,20:30x40"}, {{a, b}, "multobjects"}};
+    for (const Case& c : cases) {
+        Select(c.selected);
+        EXPECT_EQ(MainForm->GetObjectStatusText(), c.text);
+    }
+}
+
+// ---- selection, new objects and pages ------------------------------------------------------
+
+TEST_F(ObjectEvents, SelectingATextBoxLoadsItsPageWithoutWritingBack) {
+    const int memo = AddMemo(20, 20, 200, 80);
+    Editor()->SetObjFontHeight(memo, 33);
+    Editor()->SetObjPenColor(memo, clGreen);
+    Editor()->SetObjBrushColor(memo, clAqua);
+    Editor()->SetObjBrushStyle(memo, bsSolid);
+    Editor()->SetObjTextAlign(memo, iejCenter);
+    const int other = AddMemo(20, 120, 200, 180);
+    Editor()->SetObjFontHeight(other, 12);
+    MainForm->Modified = false;
+    SelectTool();
+    Select({memo});
+
+    EXPECT_EQ(MainForm->PageControlToolOptions->ActivePage(), MainForm->TabSheetTextbox);
+    EXPECT_EQ(MainForm->TBXDockablePanel_Tools->Caption(), "Text Boxes");
+    EXPECT_TRUE(MainForm->TBXDockablePanel_Tools->Visible());
+    EXPECT_EQ(MainForm->LastSelectedObject, memo);
+    EXPECT_EQ(MainForm->NumberEdit_FontSize_Text->Value(), 33);
+    EXPECT_EQ(MainForm->ColorPickCombo_Text->ActiveColor(), clGreen);
+    EXPECT_EQ(MainForm->ColorPickCombo_Inner_Text->ActiveColor(), clAqua);
+    EXPECT_TRUE(MainForm->Button_Center->Down());
+    EXPECT_FALSE(MainForm->Button_Left->Down());
+
+    // Loading the page changed neither the object nor the other one, nor the document.
+    EXPECT_EQ(Editor()->GetObjFontHeight(memo), 33);
+    EXPECT_EQ(Editor()->GetObjFontHeight(other), 12);
+    EXPECT_EQ(Undos(), 0);
+    EXPECT_FALSE(MainForm->Modified);
+    EXPECT_FALSE(MainForm->LoadingObjectPanel);
+}
+
+TEST_F(ObjectEvents, APageChangeWithTwoTextBoxesSelectedChangesBothAndTheTemplate) {
+    const int a = AddMemo(20, 20, 200, 80);
+    const int b = AddMemo(20, 120, 200, 180);
+    const int unselected = AddMemo(250, 20, 390, 80);
+    Editor()->SetObjFontHeight(unselected, 17);
+    SelectTool();
+    Select({a, b});
+    MainForm->NumberEdit_FontSize_Text->SetValue(55);
+    EXPECT_EQ(Editor()->GetObjFontHeight(a), 55);
+    EXPECT_EQ(Editor()->GetObjFontHeight(b), 55);
+    EXPECT_EQ(Editor()->GetObjFontHeight(unselected), 17);
+    EXPECT_EQ(Undos(), 1);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Modifying properties of 2 objects");
+    EXPECT_FALSE(MainForm->ApplyingPanelChange);
+
+    // The template follows the page when the text tool is active.
+    MainForm->CurrentTool = 4;
+    MainForm->NumberEdit_FontSize_Text->SetValue(44);
+    EXPECT_EQ(Editor()->GetObjFontHeight(-1), 44);
+    EXPECT_EQ(Undos(), 1) << "the second change within the second folds into the first";
+}
+
+TEST_F(ObjectEvents, PageChangesAreIgnoredBeforeStartUpAndWhileAPageIsLoaded) {
+    const int memo = AddMemo(20, 20, 200, 80);
+    Editor()->SetObjFontHeight(memo, 30);
+    SelectTool();
+    Select({memo});
+    MainForm->Initialized = false;
+    MainForm->NumberEdit_FontSize_Text->SetValue(50);
+    MainForm->Initialized = true;
+    MainForm->LoadingObjectPanel = true;
+    MainForm->NumberEdit_FontSize_Text->SetValue(51);
+    MainForm->LoadingObjectPanel = false;
+    EXPECT_EQ(Editor()->GetObjFontHeight(memo), 30);
+    EXPECT_EQ(Undos(), 0);
+}
+
+TEST_F(ObjectEvents, ANewArrowLandsInTheSelectToolWithThePageUnchanged) {
+    OptionsForm->CheckBoxSwitchToSelect->SetChecked(true);
+    ClickTool("TBItem_ArrowObject");
+    ASSERT_EQ(MainForm->CurrentTool, 2);
+    // A page value changed behind the template's back: the new arrow gets the template's
+    // width, and the page keeps its own (it is not read back from the new object).
+    const int templateWidth = Editor()->GetObjPenWidth(-1);
+    MainForm->LoadingObjectPanel = true;
+    MainForm->NumberEdit_LineWidth_Line->SetValue(templateWidth + 5);
+    MainForm->LoadingObjectPanel = false;
+    MainForm->Modified = false;
+
+    Drag(Screen(30, 30), Screen(150, 120));
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    const int arrow = Editor()->GetObjFromIndex(0);
+    EXPECT_EQ(MainForm->CurrentTool, 1);
+    EXPECT_TRUE(MainForm->TBItem_CursorObject->Checked());
+    EXPECT_TRUE(Editor()->IsSelObject(arrow));
+    EXPECT_EQ(Editor()->GetObjName(arrow), "new") << "marked new, then renamed at its first selection";
+    EXPECT_EQ(Editor()->GetObjPenWidth(arrow), templateWidth);
+    EXPECT_EQ(MainForm->NumberEdit_LineWidth_Line->Value(), templateWidth + 5);
+    EXPECT_EQ(MainForm->PageControlToolOptions->ActivePage(), MainForm->TabSheetArrows);
+    EXPECT_TRUE(MainForm->Modified);
+
+    // Without the option the arrow tool stays.
+    OptionsForm->CheckBoxSwitchToSelect->SetChecked(false);
+    ClickTool("TBItem_ArrowObject");
+    Drag(Screen(200, 30), Screen(300, 120));
+    EXPECT_EQ(MainForm->CurrentTool, 2);
+    EXPECT_EQ(Editor()->ObjectsCount(), 2);
+}
+
+TEST_F(ObjectEvents, TheBackgroundShowsOnlyTheFrameTransparencyAndTheFrameToolIgnoresSelection) {
+    const int frame = Editor()->AddNewObject(iekBITMAP, TRect(0, 0, 400, 300), clBlack);
+    Editor()->SetObjTransparency(frame, 120);
+    Editor()->SetObjName(frame, "background");
+    MainForm->BackgroundObjectIndex = frame;
+    const int memo = AddMemo(20, 20, 200, 80);
+
+    MainForm->CurrentTool = 8;
+    Select({memo});
+    EXPECT_EQ(MainForm->LastSelectedObject, -1) << "the frame tool leaves the page alone";
+
+    SelectTool();
+    Select({frame});
+    EXPECT_EQ(MainForm->PageControlToolOptions->ActivePage(), MainForm->TabSheetFrame);
+    EXPECT_EQ(MainForm->BMSpinEdit_Frame_Transparency->Value(), 120);
+    EXPECT_EQ(Editor()->GetObjTransparency(frame), 120);
+
+    // A change on the frame page goes to the background object.
+    MainForm->BMSpinEdit_Frame_Transparency->SetValue(200);
+    EXPECT_EQ(Editor()->GetObjTransparency(frame), 200);
+}
+
+TEST_F(ObjectEvents, ABitmapObjectLoadsTheClipartPage) {
+    const int clip = Editor()->AddNewObject(iekBITMAP, TRect(10, 10, 60, 60), clBlack);
+    Editor()->SetObjName(clip, "star.png");
+    Editor()->SetObjTransparency(clip, 99);
+    Editor()->GetObjSoftShadow(clip)->Enabled = true;
+    Editor()->SetObjBlendOperation(clip, ielAverage);
+    SelectTool();
+    Select({clip});
+    EXPECT_EQ(MainForm->PageControlToolOptions->ActivePage(), MainForm->TabSheetClipart);
+    EXPECT_EQ(MainForm->CurrentClipartFile, "star.png");
+    EXPECT_EQ(MainForm->BMSpinEdit_Clipart_Transparency->Value(), 99);
+    EXPECT_TRUE(MainForm->CheckBox_Clipart_Shadow->Checked());
+    EXPECT_EQ(MainForm->ComboBoxBitmapBlend->ItemIndex(), 4) << "Average";
+    EXPECT_EQ(Undos(), 0);
+}
+
+// ---- in-place text editing and text smoothing ----------------------------------------------
+
+TEST_F(ObjectEvents, EditingATextInPlaceMarksModifiedAndEndsBeforeASave) {
+    const int memo = AddMemo(20, 20, 200, 80);
+    Editor()->SetObjBrushStyle(memo, bsSolid);
+    SelectTool();
+    MainForm->Modified = false;
+    const TPoint inside = Screen(100, 50);
+    uitest::Click(Editor(), inside.x, inside.y);
+    uitest::DblClick(Editor(), inside.x, inside.y);
+    ASSERT_TRUE(Editor()->IsEditMode());
+    EXPECT_TRUE(MainForm->EditingObjectText);
+    EXPECT_TRUE(MainForm->Modified);
+    MainForm->EndObjectTextEdit();
+    EXPECT_FALSE(Editor()->IsEditMode());
+    EXPECT_FALSE(MainForm->EditingObjectText);
+}
+
+TEST_F(ObjectEvents, TextSmoothingReachesOnlyTextBoxesAndArrowLabels) {
+    const int memo = AddMemo(20, 20, 200, 80);
+    const int label = Editor()->AddNewObject(iekLINELABEL, TRect(10, 100, 90, 140), clBlack);
+    const int box = AddBox(250, 20, 300, 80, clRed);
+    const TIEFontQuality boxQuality = Editor()->GetObjFontQuality(box);
+    MainForm->ObjectsAntialiased = true;
+    MainForm->ApplyTextAntialiasToEditor(false);
+    EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqNonAntialiased);
+    EXPECT_EQ(Editor()->GetObjFontQuality(label), iefqNonAntialiased);
+    EXPECT_EQ(Editor()->GetObjFontQuality(box), boxQuality);
+    EXPECT_FALSE(MainForm->ObjectsAntialiased) << "the editor's smoothing is decided anew";
+    MainForm->ApplyTextAntialiasToEditor(true);
+    EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqDefault);
+
+    // After a zoom or scroll the decision runs once while the objects stay.
+    pending::ClearCalls();
+    MainForm->EnsureTextAntialiasForObjects();
+    MainForm->EnsureTextAntialiasForObjects();
+    const std::vector<std::string> calls = pending::Members();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TMainForm::UpdateObjectAntiAliasSetting"), 1);
+    EXPECT_TRUE(MainForm->ObjectsAntialiased);
+}
+
+}  // namespace
