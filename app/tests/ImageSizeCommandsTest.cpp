@@ -74,14 +74,15 @@ TEST_F(ImageSizeCommands, APresetSelectsACentredRegion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         ShowImage(c.width, c.height, 0xFFFFFF);
-        pending::ClearCalls();
+        MainForm->ToggleObjectSelectMode();
+        ASSERT_EQ(MainForm->CurrentTool, 1);
         MainForm->SelectPresetSizeRegion(Entry(c.caption));
+        EXPECT_EQ(MainForm->CurrentTool, 0) << "a preset leaves object mode";
         ASSERT_TRUE(Editor()->Selected());
         EXPECT_EQ(Editor()->SelX1(), c.x1);
         EXPECT_EQ(Editor()->SelY1(), c.y1);
         EXPECT_EQ(Editor()->SelX2(), c.x2);
         EXPECT_EQ(Editor()->SelY2(), c.y2);
-        EXPECT_TRUE(pending::WasCalled("TMainForm::LeaveObjectMode"));
     }
     Editor()->DeSelect();
     pending::ClearCalls();
@@ -375,12 +376,11 @@ TEST_F(ImageSizeCommands, MergeAndFlattenAsksFirst) {
 
     OptionsForm->CheckBoxDontWarnNoUndoMergeObjects->SetChecked(true);
     pending::ClearCalls();
+    MainForm->ToggleObjectSelectMode();
     MainForm->TBItemMergeAlphaAndFlattenObjectsClick(nullptr);
+    EXPECT_EQ(MainForm->CurrentTool, 0) << "the merge leaves object mode";
     EXPECT_EQ(Editor()->ObjectsCount(), 0);
-    const std::vector<std::string> calls = pending::Members();
-    const auto leave = std::find(calls.begin(), calls.end(), "TMainForm::LeaveObjectMode");
-    const auto merge = std::find(calls.begin(), calls.end(), "TMainForm::MergeAlphaWithBackground");
-    EXPECT_TRUE(leave < merge && merge != calls.end());
+    EXPECT_TRUE(pending::WasCalled("TMainForm::MergeAlphaWithBackground"));
     EXPECT_TRUE(MainForm->Modified);
 }
 
