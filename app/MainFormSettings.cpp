@@ -17,6 +17,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
+#include "util/FlagScope.h"
 #include "util/Hxutils_win.h"
 #include "util/ui/Hxutils_mini_ui.h"
 #include "vector/TImageEnVideoView.h"
@@ -37,18 +38,6 @@ constexpr const char* kRepairedEmailCommandLine =
     "%APPDIR%ToolssendEmailsendEmail.exe -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" "
     "-s %host%:%port% -xu \"%username%\" -xp \"%password%\" -a %file%";
 constexpr const char* kClipboardBitmapButton = "'Copy current screenshot to clipboard as bitmap'";
-
-// Sets a flag for the scope, and clears it on every way out.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 void RepairSettings(TOptionsForm* options) {
     TComboBox* email = options->ComboBoxCommandlineEmail;

@@ -4,7 +4,6 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
-#include "editor/FlagScope.h"
 #include "platform/core/SysUtils.h"
 #include "platform/imaging/IESoftShadow.h"
 #include "platform/ui/BMSpinEdit.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/TBXDockablePanel.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TabSheet.h"
+#include "util/FlagScope.h"
 #include "vector/TImageEnVideoView.h"
 
 void TMainForm::BindObjectEvents() {

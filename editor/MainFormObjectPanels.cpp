@@ -4,11 +4,11 @@
 // from writing back.
 #include "app/MainForm.h"
 
-#include "editor/FlagScope.h"
 #include "platform/ui/CustomComboBox.h"
 #include "platform/ui/CustomEdit.h"
 #include "platform/ui/CustomSpinEdit.h"
 #include "platform/ui/TrackBar.h"
+#include "util/FlagScope.h"
 #include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"
 

@@ -4,7 +4,6 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
-#include "editor/FlagScope.h"
 #include "platform/graphics/Font.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IECharInfo.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/SpinEdit.h"
+#include "util/FlagScope.h"
 #include "util/Hxutils.h"
 #include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"

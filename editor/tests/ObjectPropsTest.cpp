@@ -4,7 +4,6 @@
 #include "editor/tests/EditorFixture.h"
 
 #include "app/OptionsForm.h"
-#include "editor/FlagScope.h"
 #include "platform/imaging/IERender.h"
 #include "platform/imaging/IESoftShadow.h"
 #include "platform/imaging/ImageEnIO.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanels.h"
+#include "util/FlagScope.h"
 #include "util/ui/RtColorPicker.h"
 
 #include <gtest/gtest.h>

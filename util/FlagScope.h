@@ -1,5 +1,5 @@
 #pragma once
-// Sets a guard flag of the main form for one handler's run and clears it however the handler
+// Sets a guard flag for one handler's run and clears it however the handler
 // ends, so that the change events the handler causes itself are ignored.
 
 class FlagScope {
