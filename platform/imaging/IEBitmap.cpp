@@ -40,7 +40,7 @@ const uint8_t* TIEBitmap::Scanline(int row) const
 
 void TIEBitmap::Release() { bmp_->SetSize(0, 0); }
 
-bool TIEBitmap::Allocate(int width, int height, TIEPixelFormat pixelFormat)
+bool TIEBitmap::Reshape(int width, int height, TIEPixelFormat pixelFormat, bool clear)
 {
     if (width <= 0 || height <= 0 || pixelFormat == ienull || int64_t(width) * height > IEMaxImagePixels()) {
         FreeImage();
@@ -51,13 +51,20 @@ bool TIEBitmap::Allocate(int width, int height, TIEPixelFormat pixelFormat)
         if (bmp_->PixelFormat() != pf || bmp_->Width() != width || bmp_->Height() != height) {
             bmp_->SetSize(0, 0);
             bmp_->SetPixelFormat(pf);
-            bmp_->SetSize(width, height);
+            // Cleared below or overwritten by the caller: clearing here too would be wasted.
+            bmp_->SetSizeUncleared(width, height);
         }
-        std::memset(bmp_->Bits(), 0, size_t(bmp_->Stride()) * size_t(height));
+        if (clear) std::memset(bmp_->Bits(), 0, size_t(bmp_->Stride()) * size_t(height));
     } catch (const std::exception&) {
         FreeImage();
         return false;
     }
+    return true;
+}
+
+bool TIEBitmap::Allocate(int width, int height, TIEPixelFormat pixelFormat)
+{
+    if (!Reshape(width, height, pixelFormat, true)) return false;
     if (alpha_) {
         if (!alpha_->Allocate(width, height, ie8g)) alpha_.reset();
         else { alpha_->Fill(255); alpha_->Full = true; }
@@ -232,10 +239,13 @@ void TIEBitmap::AssignImage(const TIEBitmap* source)
     bool sameSize = source->Width() == Width() && source->Height() == Height();
     auto alpha = sameSize ? std::move(alpha_) : nullptr;
     alpha_.reset();
-    if (!Allocate(source->Width(), source->Height(), source->PixelFormat())) return;
+    // Every byte is copied over, so the new pixels need no clearing first.
+    if (!Reshape(source->Width(), source->Height(), source->PixelFormat(), false)) return;
     const int h = Height();
     const size_t bytes = size_t(RowLen());
-    for (int y = 0; y < h; ++y) std::memcpy(Scanline(y), source->Scanline(y), bytes);
+    if (source->RowLen() == RowLen()) std::memcpy(Scanline(0), source->Scanline(0), bytes * size_t(h));
+    else
+        for (int y = 0; y < h; ++y) std::memcpy(Scanline(y), source->Scanline(y), std::min(bytes, size_t(source->RowLen())));
     alpha_ = std::move(alpha);
 }
 

@@ -121,6 +121,9 @@ public:
 
 private:
     void Release();
+    // New size and format; the pixels are set to 0 only with clear. False (and an empty
+    // bitmap) when the size is refused or memory runs out.
+    bool Reshape(int width, int height, TIEPixelFormat pixelFormat, bool clear);
     TIEDataLocation location_ = ieMemory;
     std::unique_ptr<TBitmap> bmp_;
     std::unique_ptr<TIEBitmap> alpha_;

@@ -12,14 +12,16 @@ bool IERecanvas(TIEBitmap& bmp, int width, int height, int offX, int offY, TColo
     fillAlpha = std::clamp(fillAlpha, 0, 255);
     TIEBitmap out;
     if (!out.Allocate(width, height, pf)) return false;
-    const uint8_t r = GetRValue(fill), g = GetGValue(fill), b = GetBValue(fill);
-    out.Fill(pf == ie8g ? int32_t(IEGrey(r, g, b)) : int32_t(fill & 0xFFFFFF));
-    const TIEBitmap* srcAlpha = bmp.AlphaChannelOrNull();
-    TIEBitmap* outAlpha = srcAlpha || fillAlpha < 255 ? out.AlphaChannel() : nullptr;
-    if (outAlpha) outAlpha->Fill(fillAlpha);
     // The overlap of the old image and the new canvas.
     const int sx = std::max(0, -offX), sy = std::max(0, -offY), dx = std::max(0, offX), dy = std::max(0, offY);
     const int n = std::min(bmp.Width() - sx, width - dx), rows = std::min(bmp.Height() - sy, height - dy);
+    // A crop inside the image leaves no new area to fill.
+    const bool covered = dx == 0 && dy == 0 && n == width && rows == height;
+    const uint8_t r = GetRValue(fill), g = GetGValue(fill), b = GetBValue(fill);
+    if (!covered) out.Fill(pf == ie8g ? int32_t(IEGrey(r, g, b)) : int32_t(fill & 0xFFFFFF));
+    const TIEBitmap* srcAlpha = bmp.AlphaChannelOrNull();
+    TIEBitmap* outAlpha = srcAlpha || fillAlpha < 255 ? out.AlphaChannel() : nullptr;
+    if (outAlpha && !covered) outAlpha->Fill(fillAlpha);
     for (int y = 0; y < rows && n > 0; ++y) {
         std::memcpy(out.Scanline(dy + y) + dx * bpp, bmp.Scanline(sy + y) + sx * bpp, size_t(n * bpp));
         if (!outAlpha) continue;
