@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
 #include "scrolling/ScrollingCaptureForm.h"
+#include "util/FlagScope.h"
 
 #include <algorithm>
 
@@ -32,17 +33,6 @@ constexpr int kMinDelayAfterHide = 500;
 // The red-box picker chooses regions unless the options leave it to objects or never.
 bool RedBoxChoosesRegions() { return OptionsForm->RadioGroupRedBox->ItemIndex() <= 0; }
 
-// CaptureRunning for the length of the capture step, also when the step raises.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -93,7 +83,7 @@ void TMainForm::ScreenShot(int mode) {
     GetLastRegion(x, y, w, h);
     if (mode == capmode::repeatregion && (w <= 0 || h <= 0)) mode = capmode::screen;
 
-    RunningFlag running(CaptureRunning);
+    FlagScope running(CaptureRunning);
     ScrapeText = "";
     HideTrayBalloon();
 

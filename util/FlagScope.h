@@ -1,6 +1,6 @@
 #pragma once
-// Sets a guard flag for one handler's run and clears it however the handler
-// ends, so that the change events the handler causes itself are ignored.
+// Sets a flag for one scope and clears it however the scope ends: a handler's guard against
+// the change events it causes itself, or a "running" state that must not outlive a throw.
 
 class FlagScope {
 public:
