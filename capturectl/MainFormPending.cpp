@@ -7,10 +7,6 @@
 #include "platform/core/StrUtils.h"
 #include "platform/ui/Dialogs.h"
 
-void TMainForm::PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion) {
-    pending::Record("TMainForm::PostCapSelectActiveWinRegion", select, dropFullImageRegion);
-}
-
 void TMainForm::AcquireFromScanner(bool invertDialog) {
     pending::Record("TMainForm::AcquireFromScanner", invertDialog);
     MessageBeep(0);

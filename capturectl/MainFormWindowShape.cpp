@@ -155,6 +155,25 @@ bool TMainForm::PostCapWindowSelectCrop() {
     return shaped;
 }
 
+void TMainForm::PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion) {
+    TASGScreenCapture* c = ZIDScreenCapture;
+    const HWND window = c->ObjectHwnd();
+    if (window) {
+        LeaveObjectMode();
+        if (select && !MaskSelectWindowRegion(window, c->ObjectLeft(), c->ObjectTop(), c->ObjectWidth(),
+                                              c->ObjectHeight(), ImageEnWin, false)) {
+            if (dropFullImageRegion) DropFullImageActiveRegion();
+            if (HasActiveRegion()) ResetSelection(select, true);
+            else DeselectAll();
+        }
+        UpdateSelectionInfo(false);
+    } else {
+        if (dropFullImageRegion) DropFullImageActiveRegion();
+        if (HasActiveRegion()) ResetSelection(select, true);
+    }
+    UpdateReselectActiveItem();
+}
+
 bool TMainForm::MaskSelectWindowRegion(HWND window, int left, int top, int width, int height, TImageEnView* view,
                                        bool crop) {
     if (!window || width < 1 || height < 1 || !view) return false;

@@ -308,9 +308,10 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
                   k.windowShape ? (std::vector<int>{0, 0, 9, 8}) : (std::vector<int>{2, 3, 6, 6}));
         EXPECT_EQ(c->ObjectHwnd(), target_);
         // Dim outside the window: the window is selected for a region, not for a window capture.
-        EXPECT_EQ(Count("TMainForm::PostCapSelectActiveWinRegion"), k.windowShape ? 0 : 2);
+        EXPECT_EQ(MainForm->ImageEnWin->Selected(), !k.windowShape);
         if (!k.windowShape) {
-            EXPECT_EQ(FirstArguments("TMainForm::PostCapSelectActiveWinRegion"), "true, false");
+            EXPECT_EQ(MainForm->ImageEnWin->SelX1(), 2);
+            EXPECT_EQ(MainForm->ImageEnWin->SelY1(), 3);
         }
     }
     // Plain sources keep no window bookkeeping.
