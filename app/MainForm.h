@@ -63,7 +63,11 @@ class TEdit;
 class THotKeyManager;
 class TMenuItem;
 class TFontDialog;
+class TDropFileSource;
+class TFileDropper;
+class TIEBitmap;
 class TImageEnIO;
+class TImageEnMView;
 class TImageEnProc;
 class TImageEnVect;
 class TImageEnVideoView;
@@ -1240,7 +1244,6 @@ public:
     bool ShadowAdded = false;  // the shadow command grew the image; cleared after the save decision
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    void ResetAlphaMask();
     void EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                           bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
                           bool secureInterlaceInside, int glowMode);
@@ -1254,7 +1257,6 @@ public:
     void DoAutoSharpen();
     void DoHighPassFilter();
     void ShowFineRotateDialog();
-    void FitPaintLayerToImage();
     void ShowSpliceEffectsDialog(bool wholeImage);
     void EraseSelectionRegion();
     void RemoveDetailsInSelection();
@@ -1347,24 +1349,93 @@ public:
     // -- Not built yet (editor/MainFormPending.cpp).
     void FillObjectPresetMenu();
     void FillWatermarkMenu();
-    void FindBackgroundObject();
-    void PreparePaintLayer();
-    void PropBrushChange(TObject* Sender);
-    void ShowFirstClipartTip();
+    void ApplyObjectAntialiasOption(TImageEnVect* view);
+    void MergeAlphaWithBackground();
+    // The editor's background colour of the options.
+    TColor GetViewBackgroundColor();
+
+    // -- Commands on the selected objects (MainFormObjectCommands.cpp) and the followers of
+    //    canvas changes (MainFormObjectFollowers.cpp).
+    void TBItemDeleteObjectClick(TObject* Sender);
+    void TBItemObjectForwardClick(TObject* Sender);
+    void TBItemObjectBackwardClick(TObject* Sender);
+    // A highlight box around a rectangular selection; polygons around any other.
     void BorderSelectionItemClick(TObject* Sender);
+    void TBItemObjectAroundSelectionClick(TObject* Sender);
+    void ButtonFlipHorizontalClick(TObject* Sender);
+    void ButtonFlipVerticalClick(TObject* Sender);
+    void AdjustBitmapObjectColors();
+    void RotateFirstSelectedObject(double angle);
+    void ButtonRotateLeftClick(TObject* Sender);
+    void ButtonRotateRightClick(TObject* Sender);
+    void ButtonSetClipartSizeClick(TObject* Sender);
+    void ExpandCanvasToFitObjects();
+    // Moves or resizes the selected objects, else the region selection; the modes are
+    // exclusive (alt, then shift, then ctrl).
+    void NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode);
+    void PasteObjects(TImageEnVect* view);
     // Objects, active region and paint layer follow a canvas change (dx, dy the pixels removed
     // at the left and top, negative when added; dRight, dBottom the change of those edges).
     // With record the change adds to the newest undo step's canvas record; undo and redo
     // replay records without it, and without moveObjects for steps that restore objects.
     void OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record = true,
                                       bool moveObjects = true);
-    void ApplyObjectAntialiasOption(TImageEnVect* view);
-    void MergeAlphaWithBackground();
     // After a resample: the active region and the objects (not the frame's) scaled by the
     // factors, then the paint layer.
     void ScaleObjectsForResize(double fx, double fy);
-    // The editor's background colour of the options.
-    TColor GetViewBackgroundColor();
+
+    // -- The paint layer and its brush page (MainFormPaintLayer.cpp). PaintLayerIndex is
+    //    declared with the object file, the stroke flags with the view's events.
+    int PaintLastX = 0, PaintLastY = 0;  // the stroke's last point, image pixels
+    void PreparePaintLayer();
+    void PaintAtMouse(TShiftState Shift, int x, int y);
+    void PropBrushChange(TObject* Sender);
+    void ButtonClearPaintClick(TObject* Sender);
+    // The paint layer resampled to the image's size, and the frame refitted to it or, with
+    // reapplyFrame, applied again from its file.
+    void FitPaintLayerToImage(bool reapplyFrame);
+
+    // -- The clip-art and frame browsers (MainFormClipart.cpp, MainFormFrames.cpp; the lists
+    //    in ClipartBrowser.h). ClipartListLoaded is declared at the top of this block.
+    TImageEnMView* ImageEnMViewClipart = nullptr;
+    TImageEnMView* ImageEnMViewFrames = nullptr;
+    // The drag source of both grids; the editor's drop target tells the program's own drags by it.
+    TDropFileSource* DropFileSource = nullptr;
+    TFileDropper* FileDropperToClipart = nullptr;
+    AnsiString ClipartFolder;  // the folders the grids show, with a trailing "/"
+    AnsiString FramesFolder;
+    bool FrameListLoaded = false;
+    void BuildClipartBrowsers();
+    void FolderComboDropDown(TObject* Sender);
+    void TabSheetClipartShow(TObject* Sender);
+    void TabSheetFrameShow(TObject* Sender);
+    void UpdateClipartArtView();
+    void UpdateFramesView();
+    void ComboBox_ClipartDirChange(TObject* Sender);
+    void ComboBox_FrameDirChange(TObject* Sender);
+    void ButtonRescanFrameDirClick(TObject* Sender);
+    void ImageEnMViewClipartMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImageEnMViewClipartDblClick(TObject* Sender);
+    void ImageEnMViewClipartKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void ImageEnMViewFramesMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImageEnMViewFramesDblClick(TObject* Sender);
+    void FileDropperToClipartDrop(TObject* Sender, const AnsiString& FileName);
+    void InsertOrReplaceClipart(const AnsiString& file);
+    // (x, y) the corner, or with centre the centre, in image pixels.
+    void InsertClipartObject(const AnsiString& file, int x, int y, bool centre);
+    void ShowFirstClipartTip();
+    void ApplyFrame(const AnsiString& file);
+    // The mask's red channel becomes the image's alpha; with a bitmap, that bitmap's alpha
+    // keeps the smaller of its own and the mask's.
+    void ApplyPictureMask(const AnsiString& file, TIEBitmap* bitmap);
+    void ResetAlphaMask();
+    void ClearFrame();
+    void ButtonClearFrameClick(TObject* Sender);
+    void ButtonClearMaskClick(TObject* Sender);
+    void FindBackgroundObject();
+    // Keeps or finds a bitmap object that covers the image exactly and names its file.
+    bool CheckBackgroundObject();
+    bool BackgroundObjectExists();
 
     // -- Undo and redo (MainFormUndo.cpp): the processor's lists with their status texts; each
     //    step's canvas record moves the objects back or forward.
@@ -1391,15 +1462,6 @@ public:
 
     // -- The keyboard focus for the editor view (MainFormFocusEditorView.cpp).
     void FocusEditorView();
-
-    // -- Not built yet (editor/MainFormPending.cpp).
-    // The object tools and object commands, reached from the editor's keys.
-    void TBItemDeleteObjectClick(TObject* Sender);
-    void TBItemObjectForwardClick(TObject* Sender);
-    void TBItemObjectBackwardClick(TObject* Sender);
-    // Moves or resizes the selected objects, else the region selection; the modes are
-    // exclusive (alt, then shift, then ctrl).
-    void NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode);
 
     // -- The editor view's events and the view services (MainFormEditorView.cpp); the
     //    components it adds and the events it binds (MainFormEditorViewBuild.cpp), after the
@@ -1494,8 +1556,7 @@ public:
     // -- The user's own clip-art folder (MainFormClipartFolder.cpp).
     void SaveImageAsClipart();
     void ExploreClipartFolder();
-    // The clip-art page's folder list built again, as "Rescan Dirs." does (not built yet,
-    // editor/MainFormPending.cpp).
+    // The clip-art page's folder list built again, as "Rescan Dirs." does (MainFormClipart.cpp).
     void ButtonRescanClipartDirsClick(TObject* Sender);
 
     // -- The magnifier and the navigator (MainFormMagnifier.cpp, MainFormNavigator.cpp).
@@ -1516,13 +1577,14 @@ public:
     void ImageEnViewCloseupDrawBackground(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, bool& Handled);
     void PageControlNavigatorChange(TObject* Sender);
     void ScheduleCloseupSelectionUpdate();
+    // The delayed repaint: of the whole view, or of the boxes (image pixels) a paint stroke drew.
+    bool EditorUpdateWhole = false;
+    TRect EditorUpdateBox;
     void ScheduleEditorUpdate();
+    void ScheduleEditorUpdateRect(const TRect& box);
     void DoDelayedEditorUpdate();
     void TimerDoImageEnWinUpdateTimer(TObject* Sender);
     void ZoomLevelPanelResize(TObject* Sender);
-
-    // -- Not built yet (editor/MainFormPending.cpp).
-    void PaintAtMouse(TShiftState Shift, int x, int y);
 
     // -- The tool-options panel (MainFormToolPanel.cpp): one page per object tool; every
     //    control is named, so the property savers reach "Name.Property".

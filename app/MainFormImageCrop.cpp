@@ -76,7 +76,7 @@ void TMainForm::CroptoSelectionItemClick(TObject*) {
 
     SetDirty(true);
     if (!FileSizeText.IsEmpty() && FileSizeText[1] != '~') FileSizeText = "~" + FileSizeText;
-    FitPaintLayerToImage();
+    FitPaintLayerToImage(true);
     UpdateImageSizeStatus(true);
 
     DeselectAll();

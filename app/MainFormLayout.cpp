@@ -13,6 +13,7 @@
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/Resources.h"
 #include "platform/graphics/Font.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/AppAutoRun.h"
 #include "platform/ui/Button.h"
@@ -118,6 +119,7 @@ void TMainForm::BuildComponents() {
 
     // Views that never show: scratch images of the editor, the scanner and the objects.
     ivec = Make<TImageEnVect>(this, "ivec");
+    ivec->Proc()->AutoUndo = false;  // its work is on copies; the editor keeps the steps
     ImageEnVectVect = Make<TImageEnVect>(this, "ImageEnVectVect");
     ImageEnView_Temp2 = Make<TImageEnView>(this, "ImageEnView_Temp2");
     ImageEnViewScanner = Make<TImageEnView>(this, "ImageEnViewScanner");

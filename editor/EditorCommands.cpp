@@ -31,6 +31,13 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     r.Add("TBItem_PaintbrushObjectClick", &TMainForm::TBItem_PaintbrushObjectClick);
     r.Add("TBItem_FrameObjectClick", &TMainForm::TBItem_FrameObjectClick);
     r.Add("TBItemMakeObjectsRegionsClick", &TMainForm::TBItemMakeObjectsRegionsClick);
+    // Commands on the selected objects.
+    r.Add("TBItemDeleteObjectClick", &TMainForm::TBItemDeleteObjectClick);
+    r.Add("TBItemObjectBackwardClick", &TMainForm::TBItemObjectBackwardClick);
+    r.Add("TBItemObjectForwardClick", &TMainForm::TBItemObjectForwardClick);
+    r.Add("BorderSelectionItemClick", &TMainForm::BorderSelectionItemClick);
+    r.Add("TBItemObjectAroundSelectionClick", &TMainForm::TBItemObjectAroundSelectionClick);
+    r.Add("TBItemExpandObjectsClick", [](TMainForm* f, TObject*) { f->ExpandCanvasToFitObjects(); });
     // The user's own clip-art folder.
     r.Add("TBItemAddToMyClipartClick", [](TMainForm* f, TObject*) { f->SaveImageAsClipart(); });
     r.Add("MenuItemOpenClipartDirectoryClick", [](TMainForm* f, TObject*) { f->ExploreClipartFolder(); });

@@ -62,6 +62,7 @@ void TMainForm::BuildEditorViewComponents() {
     OnResize = TNotifyEvent(this, &TMainForm::FormResize);
     TBItem_PaintbrushObject = dynamic_cast<TTBCustomItem*>(FindComponent("TBItem_PaintbrushObject"));
     BuildToolOptionsPanel();
+    BuildClipartBrowsers();
     BindObjectEvents();
     BindObjectPanelHandlers();
 }

@@ -83,12 +83,31 @@ void TMainForm::UpdateCloseupSelection() {
 
 // The first request wins: later ones within the 10 ms ride along.
 void TMainForm::ScheduleEditorUpdate() {
+    EditorUpdateWhole = true;
+    if (!TimerDoImageEnWinUpdate->Enabled()) TimerDoImageEnWinUpdate->SetEnabled(true);
+}
+
+// A paint stroke repaints only the boxes it drew: a whole repaint costs several times more.
+void TMainForm::ScheduleEditorUpdateRect(const TRect& box) {
+    if (IsRectEmpty(box)) return;
+    const TRect before = EditorUpdateBox;
+    UnionRect(EditorUpdateBox, before, box);
     if (!TimerDoImageEnWinUpdate->Enabled()) TimerDoImageEnWinUpdate->SetEnabled(true);
 }
 
 void TMainForm::DoDelayedEditorUpdate() {
     TimerDoImageEnWinUpdate->SetEnabled(false);
-    ImageEnWin->Update();
+    const TRect box = EditorUpdateBox;
+    EditorUpdateBox = TRect();
+    if (EditorUpdateWhole || IsRectEmpty(box)) {
+        EditorUpdateWhole = false;
+        ImageEnWin->Update();
+        return;
+    }
+    // The box's screen pixels, one more on each side for partly covered zoomed pixels.
+    TImageEnView* v = ImageEnWin;
+    v->UpdateRect(Rect(v->XBmp2Scr(box.Left) - 1, v->YBmp2Scr(box.Top) - 1, v->XBmp2Scr(box.Right) + 1,
+                       v->YBmp2Scr(box.Bottom) + 1));
 }
 
 void TMainForm::TimerDoImageEnWinUpdateTimer(TObject*) { DoDelayedEditorUpdate(); }

@@ -43,6 +43,23 @@ const PanelHandler kPanelHandlers[] = {
     {&TMainForm::TrackBar_Clipart_BitmapChange,
      {"BMSpinEdit_Clipart_Transparency", "CheckBox_Clipart_Shadow", "ComboBoxBitmapBlend"}},
     {&TMainForm::FrameChange, {"BMSpinEdit_Frame_Transparency"}},
+    {&TMainForm::PropBrushChange,
+     {"SpeedButtonPaintModePaint", "SpeedButtonPaintModeErase", "SpeedButtonPaintModeFill", "ColorPickCombo_Brush",
+      "BMSpinEdit_Brush_Transparency", "NumberEdit_Width_Brush", "ComboBox_PaintMode"}},
+};
+
+// The pages' buttons and the commands they run.
+const PanelHandler kButtonHandlers[] = {
+    {&TMainForm::ButtonFlipHorizontalClick, {"ButtonFlipHorizontal"}},
+    {&TMainForm::ButtonFlipVerticalClick, {"ButtonFlipVertical"}},
+    {&TMainForm::ButtonRotateLeftClick, {"ButtonRotateLeft"}},
+    {&TMainForm::ButtonRotateRightClick, {"ButtonRotateRight"}},
+    {&TMainForm::ButtonSetClipartSizeClick, {"ButtonSetClipartSize"}},
+    {&TMainForm::ButtonClearPaintClick, {"ButtonClearPaint"}},
+    {&TMainForm::ButtonClearFrameClick, {"ButtonClearFrame"}},
+    {&TMainForm::ButtonClearMaskClick, {"ButtonClearMask"}},
+    {&TMainForm::ButtonRescanClipartDirsClick, {"ButtonRescanClipartDirs"}},
+    {&TMainForm::ButtonRescanFrameDirClick, {"ButtonRescanFrameDir"}},
 };
 
 // The event a control reports its changes with: buttons and check boxes click.
@@ -78,6 +95,10 @@ void TMainForm::BindObjectPanelHandlers() {
     for (const PanelHandler& row : kPanelHandlers)
         for (const char* name : row.controls)
             if (TComponent* control = FindComponent(name)) BindChange(control, TNotifyEvent(this, row.handler));
+    for (const PanelHandler& row : kButtonHandlers)
+        for (const char* name : row.controls)
+            if (auto* control = dynamic_cast<TControl*>(FindComponent(name)))
+                control->OnClick = TNotifyEvent(this, row.handler);
 }
 
 void TMainForm::LineChange(TObject*) { ApplyPanelChange(this, PanelKind::Line); }

@@ -14,8 +14,6 @@ void TMainForm::FillObjectPresetMenu() { pending::Record("TMainForm::FillObjectP
 
 void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkMenu"); }
 
-void TMainForm::ResetAlphaMask() { pending::Record("TMainForm::ResetAlphaMask"); }
-
 void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                                  bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
                                  bool secureInterlaceInside, int glowMode) {
@@ -37,60 +35,16 @@ int TMainForm::AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiSt
     return -1;
 }
 
-void TMainForm::FindBackgroundObject() { pending::Record("TMainForm::FindBackgroundObject"); }
-
-void TMainForm::PreparePaintLayer() { pending::Record("TMainForm::PreparePaintLayer"); }
-
-void TMainForm::PropBrushChange(TObject* Sender) { pending::Record("TMainForm::PropBrushChange", Sender); }
-
-void TMainForm::ShowFirstClipartTip() { pending::Record("TMainForm::ShowFirstClipartTip"); }
-
-// No highlight is made; the caller stays where it is.
-void TMainForm::BorderSelectionItemClick(TObject* Sender) {
-    pending::Record("TMainForm::BorderSelectionItemClick", Sender);
-}
-
-void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record,
-                                             bool moveObjects) {
-    pending::Record("TMainForm::OffsetObjectsForCanvasChange", dx, dy, dRight, dBottom, refit, record, moveObjects);
-}
-
 void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
     pending::Record("TMainForm::ApplyObjectAntialiasOption", static_cast<TObject*>(view));
 }
 
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
 
-void TMainForm::ScaleObjectsForResize(double fx, double fy) { pending::Record("TMainForm::ScaleObjectsForResize", fx, fy); }
-
 // Until it is built the options' colour answers, so the editor keeps its background.
 TColor TMainForm::GetViewBackgroundColor() {
     pending::Record("TMainForm::GetViewBackgroundColor");
     return OptionsForm->ColorBackgroundView->Selected();
-}
-
-// Nothing is painted yet.
-void TMainForm::PaintAtMouse(TShiftState Shift, int x, int y) {
-    (void)Shift;
-    pending::Record("TMainForm::PaintAtMouse", x, y);
-}
-
-void TMainForm::TBItemDeleteObjectClick(TObject* Sender) { pending::Record("TMainForm::TBItemDeleteObjectClick", Sender); }
-
-void TMainForm::TBItemObjectForwardClick(TObject* Sender) {
-    pending::Record("TMainForm::TBItemObjectForwardClick", Sender);
-}
-
-void TMainForm::TBItemObjectBackwardClick(TObject* Sender) {
-    pending::Record("TMainForm::TBItemObjectBackwardClick", Sender);
-}
-
-void TMainForm::NudgeSelection(int dx, int dy, bool shiftMode, bool ctrlMode, bool altMode) {
-    pending::Record("TMainForm::NudgeSelection", dx, dy, shiftMode, ctrlMode, altMode);
-}
-
-void TMainForm::ButtonRescanClipartDirsClick(TObject* Sender) {
-    pending::Record("TMainForm::ButtonRescanClipartDirsClick", Sender);
 }
 
 void TMainForm::RotateImage(double angle, bool crop) { pending::Record("TMainForm::RotateImage", angle, crop); }
@@ -100,8 +54,6 @@ void TMainForm::DoAutoSharpen() { pending::Record("TMainForm::DoAutoSharpen"); }
 void TMainForm::DoHighPassFilter() { pending::Record("TMainForm::DoHighPassFilter"); }
 
 void TMainForm::ShowFineRotateDialog() { pending::Record("TMainForm::ShowFineRotateDialog"); }
-
-void TMainForm::FitPaintLayerToImage() { pending::Record("TMainForm::FitPaintLayerToImage"); }
 
 void TMainForm::ShowSpliceEffectsDialog(bool wholeImage) {
     pending::Record("TMainForm::ShowSpliceEffectsDialog", wholeImage);

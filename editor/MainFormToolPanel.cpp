@@ -6,6 +6,7 @@
 #include "editor/ToolPanelProperties.h"
 
 #include "platform/graphics/Color.h"
+#include "platform/imaging/ImageEnMView.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/BMSpinEdit.h"
 #include "platform/ui/Button.h"
@@ -42,6 +43,9 @@ constexpr std::initializer_list<const char*> kPaintBlendEntries = {
     "SoftLight", "XFader",     "ColorEdge",  "ColorBurn",  "InverseDodge", "InverseBurn", "SoftDodge", "SoftBurn",
     "Reflect",   "Glow",       "Freeze",     "Eat",        "Subtractive",  "Interpolation", "Stamp",  "Red",
     "Green",     "Blue",       "Hue",        "Saturation", "Color",        "Luminosity"};
+
+// The thumbnail grids under the folder lists: two rows of thumbnails in sight.
+constexpr int kGridHeight = 150;
 
 // Places the controls of one page top to bottom.
 class PageFiller {
@@ -236,6 +240,7 @@ void TMainForm::BuildToolOptionsPanel() {
 
     PageFiller clipart(this, TabSheetClipart);
     clipart.Add(ComboBox_ClipartDir, "ComboBox_ClipartDir")->SetStyle(csDropDownList);
+    clipart.Add(ImageEnMViewClipart, "ImageEnMViewClipart", kGridHeight);
     clipart.Button(ButtonRescanClipartDirs, "ButtonRescanClipartDirs", "Rescan Dirs.");
     clipart.Spin(BMSpinEdit_Clipart_Transparency, "BMSpinEdit_Clipart_Transparency", 0, 255, 255);
     clipart.Check(CheckBox_Clipart_Shadow, "CheckBox_Clipart_Shadow", "Shadow", false);
@@ -263,6 +268,7 @@ void TMainForm::BuildToolOptionsPanel() {
 
     PageFiller frame(this, TabSheetFrame);
     frame.Add(ComboBox_FrameDir, "ComboBox_FrameDir")->SetStyle(csDropDownList);
+    frame.Add(ImageEnMViewFrames, "ImageEnMViewFrames", kGridHeight);
     frame.Button(ButtonRescanFrameDir, "ButtonRescanFrameDir", "Rescan Dirs.");
     frame.Spin(BMSpinEdit_Frame_Transparency, "BMSpinEdit_Frame_Transparency", 0, 255, 255);
     frame.Button(ButtonClearFrame, "ButtonClearFrame", "Clear Frame");

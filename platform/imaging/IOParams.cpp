@@ -85,6 +85,7 @@ constexpr ExtEntry kExtensions[] = {
     {"gif", ioGIF}, {"bmp", ioBMP}, {"pcx", ioPCX}, {"dcx", ioDCX}, {"tga", ioTGA}, {"pxm", ioPXM},
     {"ppm", ioPXM}, {"pgm", ioPXM}, {"pbm", ioPXM}, {"wbmp", ioWBMP}, {"jp2", ioJP2}, {"j2k", ioJ2K},
     {"jpc", ioJ2K}, {"j2c", ioJ2K}, {"pdf", ioPDF}, {"ps", ioPS}, {"emf", ioEMF},
+    {"ico", ioICO}, {"cur", ioCUR}, {"wmf", ioWMF},
 };
 }  // namespace
 

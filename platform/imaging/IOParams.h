@@ -9,7 +9,7 @@
 
 enum TIOFileType : uint8_t {
     ioUnknown, ioJPEG, ioPNG, ioTIFF, ioGIF, ioBMP, ioPCX, ioDCX, ioTGA, ioPXM, ioWBMP,
-    ioJP2, ioJ2K, ioPDF, ioPS, ioEMF
+    ioJP2, ioJ2K, ioPDF, ioPS, ioEMF, ioICO, ioCUR, ioWMF
 };
 
 enum TIOTIFFCompression : uint8_t { ioTIFF_UNCOMPRESSED, ioTIFF_LZW, ioTIFF_JPEG, ioTIFF_ZIP, ioTIFF_PACKBITS };

@@ -114,6 +114,7 @@ void TPageControl::SetActivePage(TTabSheet* v) {
     activePage_ = v;
     ShowActive();
     UpdateTabs();
+    if (activePage_) activePage_->DoShow();
 }
 
 void TPageControl::ShowActive() {

@@ -6,6 +6,7 @@ PICTAVO_BEGIN_PROPS(TTabSheet, TWinControl)
     PICTAVO_PROP_DEFAULT(ImageIndex, -1)
     PICTAVO_PROP(PageIndex)
     PICTAVO_PROP_DEFAULT(TabVisible, true)
+    PICTAVO_EVENT(OnShow)
 PICTAVO_END_PROPS
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
@@ -34,6 +35,8 @@ void TTabSheet::SetParent(TWinControl* AParent) {
 }
 
 void TTabSheet::SetPageControl(TPageControl* v) { SetParent(v); }
+
+void TTabSheet::DoShow() { FireEvent(this, OnShow, this); }
 
 int TTabSheet::PageIndex() const {
     if (!pageControl_) return -1;

@@ -1,6 +1,7 @@
 #pragma once
 // One page of a page control. Its parent is the page control, which shows it (and hides
-// the others) when it is the active page; with TabVisible off its tab is hidden.
+// the others) when it is the active page; with TabVisible off its tab is hidden. OnShow
+// fires whenever the page becomes the active one, by the user's tab choice or from code.
 
 #include "platform/ui/WinControl.h"
 
@@ -27,8 +28,11 @@ public:
 
     void SetParent(TWinControl* AParent) override;
 
+    TNotifyEvent OnShow;
+
 protected:
     void TextChanged() override;
+    virtual void DoShow();
 
 private:
     friend class TPageControl;

@@ -74,4 +74,5 @@ bool IEUtf8ToLatin1(const AnsiString& utf8, std::string& latin1);  // false: not
 std::vector<AnsiString> IESplitLines(const AnsiString& text);
 
 extern const IECodec kJPEGCodec, kPNGCodec, kTIFFCodec, kGIFCodec, kBMPCodec, kPCXCodec, kDCXCodec,
-    kTGACodec, kPXMCodec, kWBMPCodec, kJP2Codec, kJ2KCodec, kPDFCodec, kPSCodec, kEMFCodec;
+    kTGACodec, kPXMCodec, kWBMPCodec, kJP2Codec, kJ2KCodec, kPDFCodec, kPSCodec, kEMFCodec, kICOCodec,
+    kCURCodec, kWMFCodec;

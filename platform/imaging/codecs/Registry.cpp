@@ -8,7 +8,8 @@ namespace {
 // Detection order: strong signatures first, the weak ones (TGA, WBMP) last.
 const IECodec* const kCodecs[] = {
     &kJPEGCodec, &kPNGCodec, &kTIFFCodec, &kGIFCodec, &kBMPCodec, &kDCXCodec, &kPCXCodec, &kJP2Codec,
-    &kJ2KCodec, &kPXMCodec, &kPDFCodec, &kPSCodec, &kEMFCodec, &kTGACodec, &kWBMPCodec,
+    &kJ2KCodec, &kPXMCodec, &kPDFCodec, &kPSCodec, &kEMFCodec, &kWMFCodec, &kICOCodec, &kCURCodec, &kTGACodec,
+    &kWBMPCodec,
 };
 }  // namespace
 

@@ -1,0 +1,56 @@
+#include "editor/ClipartBrowser.h"
+
+#include "platform/core/StrUtils.h"
+#include "platform/imaging/ImageEnMView.h"
+#include "platform/ui/ComboBox.h"
+
+namespace {
+
+constexpr char kClipartExtensions[] =
+    ".jpg|.gif|.png|.bmp|.pcx|.tiff|.tiff|.ico|.cur|.wmf|.afx|.jp1|.jp2|.jp3|.jp4|.jp5|.jp6";
+
+// The folder's own name: the label of a root.
+std::string FolderName(std::string path) {
+    HX_DropTrailingSlash(path);
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool IsClipartImageFile(const AnsiString& path) {
+    return std::string(kClipartExtensions).find(ExtractFileExt(path).LowerCase().str()) != std::string::npos;
+}
+
+void ClipartLoadDirectories(HxConfigManager<ConfigEntry>& collector, TComboBox* combo,
+                            std::initializer_list<AnsiString> roots) {
+    collector.SetFileFilter("*.*", true, true);
+    // Sub-folders are labelled below their root's name, so equal names under two roots differ.
+    collector.SetLabelMode(2);
+    collector.SetSearchFolders("");
+    for (const AnsiString& root : roots)
+        if (!root.IsEmpty()) collector.AddSearchFolders(root.str());
+    collector.ClearEntries();
+    for (const AnsiString& root : roots) {
+        if (root.IsEmpty()) continue;
+        if (ConfigEntry* entry = collector.AddEntry("", root.str(), nullptr)) entry->label = FolderName(root.str());
+    }
+    collector.Scan(false);
+    collector.SortEntries();
+    combo->Items()->Clear();
+    for (int i = 0; i < collector.GetEntryCount(); ++i) combo->Items()->Add(collector.GetEntry(i)->GetLabel());
+    combo->SetItemIndex(0);
+}
+
+void ClipartLoadFiles(HxConfigManager<ConfigEntry>& collector, TImageEnMView* grid, const AnsiString& folder) {
+    collector.SetFileFilter("*.*", false, false);
+    collector.SetSearchFolders(folder.str());
+    collector.ClearEntries();
+    collector.Scan(true);
+    grid->Clear();
+    for (int i = 0; i < collector.GetEntryCount(); ++i) {
+        const AnsiString file = collector.GetEntry(i)->GetFullPath();
+        if (IsClipartImageFile(file)) grid->AppendImageFile(file);
+    }
+    grid->Deselect();
+}

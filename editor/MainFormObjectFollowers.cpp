@@ -1,0 +1,70 @@
+// What follows the image when its canvas changes or it is resampled: the objects (never the
+// frame, which is refitted instead), the active region and the paint layer. A canvas change
+// is also added to the newest undo step's record, so undo and redo can move everything back
+// and forth by exactly that change.
+#include "app/MainForm.h"
+
+#include "platform/imaging/ImageEnProc.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <algorithm>
+
+void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record,
+                                             bool moveObjects) {
+    if (dx == 0 && dy == 0 && dRight == 0 && dBottom == 0) return;
+    TImageEnVect* v = ImageEnWin;
+    // First, so that a paint-layer step stored below does not take the command's record.
+    if (record) v->Proc()->AddUndoCanvasChange(Rect(dx, dy, dRight, dBottom));
+
+    if (HasActiveRegion()) {
+        int* r = ActiveRegion;
+        r[0] = std::max(r[0] - dx, 0);
+        r[1] = std::max(r[1] - dy, 0);
+        r[2] = r[2] - dx + dRight;
+        r[3] = r[3] - dy + dBottom;
+        if (r[2] < r[0] || r[3] < r[1]) ClearActiveRegion();
+        UpdateSelectionInfo(false);
+    }
+
+    if (moveObjects) {
+        for (int i = 0; i < v->ObjectsCount(); ++i) {
+            const int hobj = v->GetObjFromIndex(i);
+            if (hobj == BackgroundObjectIndex) continue;
+            TRect r;
+            v->GetObjRect(hobj, r);
+            v->SetObjRect(hobj, Rect(r.Left - dx, r.Top - dy, r.Right - dx, r.Bottom - dy));
+        }
+    }
+
+    if (PaintLayerIndex >= 0 && PaintLayerIndex < v->LayersCount()) {
+        const TIEBitmap* paint = v->Layers(PaintLayerIndex)->Bitmap();
+        if (paint->Width() != v->ImageWidth() || paint->Height() != v->ImageHeight())
+            ResizePaintLayer(paint->Width() - dx, paint->Height() - dy, iehRight, ievBottom, false);
+    }
+    if (refit) FitPaintLayerToImage(false);
+    v->Update();
+    UpdateObjectSelectButton();
+    UpdateImageSizeStatus(false);
+}
+
+void TMainForm::ScaleObjectsForResize(double fx, double fy) {
+    TImageEnVect* v = ImageEnWin;
+    if (HasActiveRegion()) {
+        int* r = ActiveRegion;
+        r[0] = static_cast<int>(r[0] * fx);
+        r[2] = static_cast<int>(r[2] * fx);
+        r[1] = static_cast<int>(r[1] * fy);
+        r[3] = static_cast<int>(r[3] * fy);
+    }
+    for (int i = 0; i < v->ObjectsCount(); ++i) {
+        const int hobj = v->GetObjFromIndex(i);
+        if (hobj == BackgroundObjectIndex) continue;
+        TRect r;
+        v->GetObjRect(hobj, r);
+        v->SetObjRect(hobj, Rect(static_cast<int>(r.Left * fx), static_cast<int>(r.Top * fy),
+                                 static_cast<int>(r.Right * fx), static_cast<int>(r.Bottom * fy)));
+    }
+    FitPaintLayerToImage(false);
+    v->Update();
+    UpdateImageSizeStatus(false);
+}
