@@ -67,7 +67,8 @@ protected:
         const std::vector<std::string> members = pending::Members();
         return int(std::count(members.begin(), members.end(), member));
     }
-    static constexpr const char* kFollower = "TMainForm::OffsetObjectsForCanvasChange";
+    // The canvas change the newest step holds: what the objects followed.
+    TRect Record() { return Proc()->UndoCount() > 0 ? Proc()->UndoCanvasChange(0) : TRect(); }
 };
 
 // ---- crop to the selection ----------------------------------------------------------------
@@ -90,9 +91,7 @@ TEST_F(ImageCommands, CropAfterACircleSelectionKeepsTheBoundingBoxAndSelectsTheC
     EXPECT_NE(mask->GetPixel(width - 1, height - 1), 0);
     EXPECT_EQ(mask->GetPixel(width / 2, height / 2), 0) << "the circle's middle";
     EXPECT_TRUE(MainForm->Modified);
-    EXPECT_EQ(pending::LastArguments(kFollower), std::to_string(x1) + ", " + std::to_string(y1) +
-                                                     ", 0, 0, false, true, true");
-    EXPECT_TRUE(pending::WasCalled("TMainForm::FitPaintLayerToImage"));
+    EXPECT_EQ(Record(), Rect(x1, y1, 0, 0)) << "the crop's step holds the follower's change";
 }
 
 TEST_F(ImageCommands, ARectangleCropLeavesNothingSelectedAndTheLabelGetsOneTilde) {
@@ -118,28 +117,27 @@ TEST_F(ImageCommands, ARectangleCropLeavesNothingSelectedAndTheLabelGetsOneTilde
     EXPECT_EQ(MainForm->FileSizeText, "") << "no label, nothing to mark";
 }
 
-// The step is stored before the follower runs (a follower that raises finds it there), the
-// follower runs once, and undo brings the whole image back.
+// The step is stored before the objects follow, they follow once (the step's record holds
+// the change once), and undo brings the whole image and the objects back.
 TEST_F(ImageCommands, CropStoresItsUndoStepBeforeTheFollowerRunsOnce) {
     ShowBlock(30, 20, 5, 4, 14, 11);
-    SelectRect(5, 4, 15, 12);
-    pending::SetFailure(kFollower, "follower");
-    EXPECT_THROW(Run("CroptoSelectionItemClick"), Exception);
-    EXPECT_EQ(Proc()->UndoCount(), 1);
-    EXPECT_EQ(Proc()->UndoCaptions(0), "Crop");
-
-    ShowBlock(30, 20, 5, 4, 14, 11);
     Proc()->ClearAllUndo();
+    const int box = AddBox(8, 9, 12, 14, clRed);
     SelectRect(5, 4, 15, 12);
-    pending::Reset();
     Run("CroptoSelectionItemClick");
-    EXPECT_EQ(CallsOf(kFollower), 1);
     EXPECT_EQ(Proc()->UndoCount(), 1) << "one step for the crop";
+    EXPECT_EQ(Proc()->UndoCaptions(0), "Crop");
+    EXPECT_EQ(Record(), Rect(5, 4, 0, 0));
+    TRect r;
+    Editor()->GetObjRect(box, r);
+    EXPECT_EQ(r, Rect(3, 5, 7, 10));
 
     Run("UndoItemClick");
     EXPECT_EQ(Editor()->ImageWidth(), 30);
     EXPECT_EQ(Editor()->ImageHeight(), 20);
     EXPECT_EQ(Image()->GetPixels(0, 0), (TRGB{255, 255, 255}));
+    Editor()->GetObjRect(box, r);
+    EXPECT_EQ(r, Rect(8, 9, 12, 14)) << "the object is back where it was";
 }
 
 TEST_F(ImageCommands, ThePaintLayerIsCutLikeTheImageAndUndoneWithIt) {
@@ -184,7 +182,6 @@ TEST_F(ImageCommands, CropWithoutASelectionSaysSoAndChangesNothing) {
     EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, "You need to make a selection first.");
     EXPECT_EQ(Editor()->ImageWidth(), 30);
     EXPECT_EQ(Proc()->UndoCount(), 0);
-    EXPECT_FALSE(pending::WasCalled(kFollower));
     EXPECT_FALSE(MainForm->Modified);
 }
 
@@ -198,7 +195,7 @@ TEST_F(ImageCommands, AutoCropCutsTheBorderAtTheToleranceOrCropsToTheSelection) 
     EXPECT_EQ(Editor()->ImageWidth(), 10);
     EXPECT_EQ(Editor()->ImageHeight(), 8);
     EXPECT_EQ(Proc()->UndoCount(), 1);
-    EXPECT_EQ(pending::LastArguments(kFollower), "5, 4, 0, 0, true, true, true");
+    EXPECT_EQ(Record(), Rect(5, 4, 0, 0));
     EXPECT_TRUE(MainForm->Modified);
 
     // Paper farther from the bed colour than the tolerance is content: nothing is cut.
@@ -208,7 +205,7 @@ TEST_F(ImageCommands, AutoCropCutsTheBorderAtTheToleranceOrCropsToTheSelection) 
     pending::Reset();
     Run("TBItemAutoCropClick");
     EXPECT_EQ(Editor()->ImageWidth(), 30);
-    EXPECT_FALSE(pending::WasCalled(kFollower));
+    EXPECT_EQ(Proc()->UndoCount(), 0) << "nothing cut, nothing followed";
 
     // With a selection it is the crop to the selection.
     ShowBlock(30, 20, 5, 4, 14, 11);

@@ -53,9 +53,6 @@ protected:
         item_->SetCaption(caption);
         return item_.get();
     }
-    static int Count(const std::vector<std::string>& calls, const std::string& member) {
-        return int(std::count(calls.begin(), calls.end(), member));
-    }
     std::unique_ptr<TTBXItem> item_;
 };
 
@@ -93,12 +90,14 @@ TEST_F(ImageSizeCommands, APresetSelectsACentredRegion) {
 
 TEST_F(ImageSizeCommands, APresetResizeScalesImageAndObjects) {
     ShowImage(80, 60, 0x0000FF);
-    AddBox(10, 10, 20, 20, clBlue);
+    const int box = AddBox(10, 10, 20, 20, clBlue);
     MainForm->ResizePresetSizeRegion(Entry("50%"));
     EXPECT_EQ(Editor()->ImageWidth(), 40);
     EXPECT_EQ(Editor()->ImageHeight(), 30);
     EXPECT_EQ(Image()->GetPixels(20, 15), kRed);
-    EXPECT_EQ(pending::LastArguments("TMainForm::ScaleObjectsForResize"), "0.500000, 0.500000");
+    TRect r;
+    Editor()->GetObjRect(box, r);
+    EXPECT_EQ(r, TRect(5, 5, 10, 10)) << "the objects scaled with the image";
     EXPECT_EQ(Editor()->Proc()->UndoCaptions(1), "Resizing objects") << "the objects' step comes first";
     EXPECT_EQ(Editor()->Proc()->UndoPeekAt(1), ieuObject);
     EXPECT_TRUE(MainForm->Modified);
@@ -133,7 +132,6 @@ TEST_F(ImageSizeCommands, AnImpossiblePresetSizeChangesNothing) {
         EXPECT_EQ(r, TRect(100, 100, 200, 150));
         EXPECT_EQ(MainForm->ActiveRegion[2], 300);
         EXPECT_EQ(MainForm->ActiveRegion[3], 400);
-        EXPECT_FALSE(pending::WasCalled("TMainForm::ScaleObjectsForResize"));
         EXPECT_EQ(Editor()->Proc()->UndoCount(), 0);
     }
 }
@@ -158,9 +156,7 @@ TEST_F(ImageSizeCommands, QuickExpandAddsAThirdAroundTheImage) {
         EXPECT_EQ(Image()->GetAlpha(33, 16), 255);
         EXPECT_EQ(Editor()->Proc()->UndoCount(), 1) << "one step for the command";
         EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Expanding canvas");
-        const std::vector<std::string> calls = pending::Members();
-        EXPECT_EQ(Count(calls, "TMainForm::OffsetObjectsForCanvasChange"), 1);
-        EXPECT_EQ(pending::LastArguments("TMainForm::OffsetObjectsForCanvasChange"), "-33, -16, 0, 0, true, true, true");
+        EXPECT_EQ(Editor()->Proc()->UndoCanvasChange(0), TRect(-33, -16, 0, 0)) << "the objects followed once";
         EXPECT_EQ(Editor()->Background(), OptionsForm->ColorBackgroundView->Selected());
         EXPECT_TRUE(MainForm->Modified);
     }
@@ -170,15 +166,25 @@ TEST_F(ImageSizeCommands, QuickExpandAddsAThirdAroundTheImage) {
     EXPECT_EQ(Image()->GetPixels(0, 0), kGreen);
 }
 
-// The follower is asked after the step is stored, so that its record lands in that step.
+// The objects follow after the step is stored, so that their record lands in that step and
+// undo and redo move them back and forth with the canvas.
 TEST_F(ImageSizeCommands, QuickExpandStoresItsStepBeforeTheObjectsFollow) {
     ShowImage(30, 30, 0xFFFFFF);
     Editor()->Proc()->ClearAllUndo();
-    pending::SetFailure("TMainForm::OffsetObjectsForCanvasChange", "stopped at the follower");
-    EXPECT_ANY_THROW(MainForm->TBItemQuickExpandCanvasClick(nullptr));
+    const int box = AddBox(2, 3, 12, 13, clBlue);
+    MainForm->TBItemQuickExpandCanvasClick(nullptr);
     EXPECT_EQ(Editor()->Proc()->UndoCount(), 1);
     EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Expanding canvas");
-    EXPECT_EQ(Editor()->ImageWidth(), 50) << "the canvas changed before the follower";
+    EXPECT_EQ(Editor()->ImageWidth(), 50);
+    TRect r;
+    Editor()->GetObjRect(box, r);
+    EXPECT_EQ(r, TRect(12, 13, 22, 23));
+    MainForm->DoUndo();
+    Editor()->GetObjRect(box, r);
+    EXPECT_EQ(r, TRect(2, 3, 12, 13));
+    MainForm->DoRedo();
+    Editor()->GetObjRect(box, r);
+    EXPECT_EQ(r, TRect(12, 13, 22, 23));
 }
 
 // Every alignment places the image and the paint layer alike; the paint layer stays

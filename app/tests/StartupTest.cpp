@@ -199,7 +199,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
         "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback",
-        "TMainForm::ResetAlphaMask", "TMainForm::UpdateObjectAntiAliasSetting",  // region mode's smoothing
+        "TMainForm::UpdateObjectAntiAliasSetting",  // region mode's smoothing
         "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
 

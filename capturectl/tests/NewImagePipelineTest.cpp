@@ -228,10 +228,11 @@ TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
     Run(b.get(), "ObjectPicker");
     EXPECT_TRUE(MainForm->ImageEnWin->IO()->Params.PDF_Subject.IsEmpty()) << "the old image's information is gone";
     for (int side : MainForm->ActiveRegion) EXPECT_EQ(side, 0) << "the old active region is gone";
-    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetAlphaMask"}),
-              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile", "TMainForm::ResetAlphaMask",
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile"}),
+              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile"}));
     TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
+    EXPECT_EQ(shown->GetAlpha(0, 0), 255) << "the editor's mask was reset";
     ASSERT_EQ(shown->Width(), 6);
     ASSERT_EQ(shown->Height(), 5);
     TBitmap copy;

@@ -84,7 +84,8 @@ protected:
 TEST_F(ObjectFile, ObjectsWithoutPaintEndWithTheTrailerAndReadBack) {
     ShowImage(20, 10, 0x00FF00);
     AddBox(1, 1, 5, 5, clRed);
-    AddBox(6, 2, 12, 8, clBlue);
+    Editor()->SetObjName(AddBox(6, 2, 12, 8, clBlue), "_background");
+    MainForm->BackgroundObjectIndex = -1;
     const std::string path = Path("shot.png.objects");
     ASSERT_TRUE(Save(path));
     const std::string bytes = ScratchDir::Read(path);
@@ -97,7 +98,8 @@ TEST_F(ObjectFile, ObjectsWithoutPaintEndWithTheTrailerAndReadBack) {
     EXPECT_EQ(MainForm->PaintLayerIndex, -1);
     EXPECT_EQ(Image()->GetPixels(0, 0), (TRGB{0, 255, 0})) << "the stored base image is shown";
     EXPECT_EQ(Editor()->LayersCount(), 1);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::FindBackgroundObject"));
+    ASSERT_GE(MainForm->BackgroundObjectIndex, 0) << "the frame is found among the objects read";
+    EXPECT_EQ(Editor()->GetObjName(MainForm->BackgroundObjectIndex), "_background");
     EXPECT_FALSE(MainForm->Modified);
 }
 

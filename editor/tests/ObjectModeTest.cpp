@@ -196,6 +196,7 @@ TEST_F(ObjectMode, EachToolShowsItsPageMouseModeAndHelp) {
         {"TBItem_FrameObject", 8, "TabSheetFrame", "Frames+Masks", TIEMouseInteractVt{},
          "You are currently in object-editing mode, using the Frame tool.", "Hit clear frame button to remove"},
     };
+    OptionsForm->CheckBoxFirstClipart->SetChecked(true);
     const std::string tail =
         "\r\n\r\nTo return to normal mode, toggle the \"Object Select\" toolbar button (white arrow), or click the "
         "close button above.";
@@ -220,8 +221,8 @@ TEST_F(ObjectMode, EachToolShowsItsPageMouseModeAndHelp) {
         EXPECT_TRUE(MainForm->PanelFileInfo_Obj->Visible());
         EXPECT_FALSE(MainForm->PanelFileInfo_NonObj->Visible());
     }
-    EXPECT_TRUE(pending::WasCalled("TMainForm::ShowFirstClipartTip"));
-    EXPECT_TRUE(pending::WasCalled("TMainForm::PreparePaintLayer"));
+    EXPECT_FALSE(OptionsForm->CheckBoxFirstClipart->Checked()) << "the clip-art tool gave its tip once";
+    EXPECT_GE(MainForm->PaintLayerIndex, 0) << "the paint tool made its layer";
 
     // With the help option off the name field and comment box stay.
     OptionsForm->CheckBoxShowObjModeHelpPanel->SetChecked(false);
@@ -274,15 +275,14 @@ TEST_F(ObjectMode, HighlightAroundASelectedRegionFollowsTheOption) {
     ShowImage(200, 150, 0xFFFFFF);
     SelectRect(10, 10, 50, 40);
     ClickTool("TBItem_HighlightObject");
-    EXPECT_TRUE(pending::WasCalled("TMainForm::BorderSelectionItemClick"));
-    EXPECT_EQ(MainForm->CurrentTool, 0) << "the highlight command decides the tool";
+    EXPECT_EQ(Editor()->ObjectsCount(), 1) << "a highlight around the region";
+    EXPECT_EQ(MainForm->CurrentTool, 1) << "the highlight command ends in the select tool";
+    EXPECT_FALSE(MainForm->TBItem_HighlightObject->Checked());
 
-    pending::ClearCalls();
-    ClickTool("TBItem_HighlightObject");  // off again
     OptionsForm->CheckBoxHighlightCurrent->SetChecked(false);
     SelectRect(10, 10, 50, 40);
     ClickTool("TBItem_HighlightObject");
-    EXPECT_FALSE(pending::WasCalled("TMainForm::BorderSelectionItemClick"));
+    EXPECT_EQ(Editor()->ObjectsCount(), 1) << "no highlight made";
     EXPECT_EQ(MainForm->CurrentTool, 3);
     EXPECT_FALSE(Editor()->Selected()) << "a tool takes the region away";
     // The circle button makes the highlight tool draw ellipses.
@@ -337,7 +337,7 @@ TEST_F(ObjectMode, LeavingThePaintToolRestoresOnlyThePaintCursor) {
     ClickTool("TBItem_PaintbrushObject");
     EXPECT_EQ(Editor()->Cursor(), crIEPaintBrush);
     EXPECT_EQ(Editor()->LayersCurrent(), MainForm->PaintLayerIndex);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::PropBrushChange"));
+    EXPECT_TRUE(MainForm->PaintPrepared);
     EXPECT_TRUE(MainForm->SpeedButtonPaintModePaint->Down());
     ClickTool("TBItem_TextObject");
     EXPECT_EQ(Editor()->Cursor(), crIEViewArrow);

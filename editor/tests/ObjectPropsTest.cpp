@@ -321,11 +321,13 @@ TEST_F(ObjectProps, SaveImageAsClipartWritesANewFileInMyClipart) {
     fs::remove_all(fs::path((MainForm->ConfigFolder + "MyClipart").str()));
     MainForm->CurrentFile = "";
     MainForm->SetNameEditText("my clip");
+    MainForm->ClipartListLoaded = false;
     MainForm->SaveImageAsClipart();
     const fs::path first = fs::path((MainForm->ConfigFolder + "MyClipart").str()) / "my clip.png";
     ASSERT_TRUE(fs::exists(first)) << MainForm->StatusBar->Panels()->Items(0)->Text().str();
     EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text().str(), "Saved clipart file: " + first.string() + ".");
-    EXPECT_TRUE(pending::WasCalled("TMainForm::ButtonRescanClipartDirsClick")) << "the clip-art folders are read again";
+    EXPECT_TRUE(MainForm->ClipartListLoaded) << "the clip-art folders are read again";
+    EXPECT_GE(MainForm->ComboBox_ClipartDir->Items()->IndexOf("MyClipart"), 0);
 
     // The next one does not overwrite it; a selection crops.
     Editor()->Select(10, 20, 110, 70);

@@ -113,10 +113,10 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
     MainForm->CurrentTool = 7;
     MainForm->PaintLayerIndex = 1;
     Editor()->SetLayersCurrent(1);
-    pending::ClearCalls();
+    MainForm->PaintPrepared = false;
     RenderWith(false, false, false);
     EXPECT_EQ(Editor()->LayersCurrent(), 1);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::PreparePaintLayer"));
+    EXPECT_TRUE(MainForm->PaintPrepared) << "the brush is loaded again";
     MainForm->CurrentTool = 0;
 }
 
@@ -279,7 +279,7 @@ TEST_F(Caption, ABottomCaptionIsFoundAndRemovedWithItsUniformBand) {
     EXPECT_EQ(Editor()->ObjectsCount(), 1);
     EXPECT_EQ(Image()->Height(), 14) << "rows 0 to top - 1 stay";
     EXPECT_EQ(Image()->Width(), 30);
-    EXPECT_EQ(pending::LastArguments("TMainForm::OffsetObjectsForCanvasChange"), "0, 0, 0, -5, true, true, true");
+    EXPECT_EQ(Editor()->Proc()->UndoCanvasChange(0), Rect(0, 0, 0, -5)) << "the objects followed the cut";
     EXPECT_TRUE(MainForm->Modified);
     EXPECT_EQ(MainForm->FindCaptionObject(), -1);
     EXPECT_FALSE(MainForm->RemoveCaptionObject(-1));
@@ -306,7 +306,8 @@ TEST_F(Caption, ABandWithAnOddPixelKeepsTheImageSize) {
     ASSERT_TRUE(MainForm->RemoveCaptionObject(-1));
     EXPECT_EQ(Image()->Height(), 20);
     EXPECT_EQ(Editor()->ObjectsCount(), 1);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::OffsetObjectsForCanvasChange"));
+    for (int i = 0; i < Editor()->Proc()->UndoCount(); ++i)
+        EXPECT_EQ(Editor()->Proc()->UndoCanvasChange(i), TRect()) << "nothing followed";
 }
 
 TEST_F(Caption, OnlyAFullWidthTextBoxReachingTheBottomIsACaption) {

@@ -305,41 +305,58 @@ TEST_F(Selection, EscapeFirstReturnsAMaximisedScreenshotWindow) {
 }
 
 TEST_F(Selection, KeyTable) {
-    ShowImage(64, 48, kPaper);
+    // Two boxes, the first selected: what each key did shows on them.
     struct Case {
         const char* what;
         Word vk;
         TShiftState shift;
-        const char* call;  // the journal's member, or "" for none of the table's placeholders
-        const char* arguments;
+        TRect first;        // the selected box afterwards, from (20, 20, 30, 30)
+        int frontmost;      // 0 the selected box, 1 the other; -1 the selected one is gone
+        bool pasteCalled;
     } cases[] = {
-        {"Ctrl+keypad plus nudges", VK_ADD, {ssCtrl}, "TMainForm::NudgeSelection", "1, 1, false, true, false"},
-        {"Ctrl+main plus nudges", VK_OEM_PLUS, {ssCtrl}, "TMainForm::NudgeSelection", "1, 1, false, true, false"},
-        {"Ctrl+minus shrinks", VK_OEM_MINUS, {ssCtrl}, "TMainForm::NudgeSelection", "-1, -1, false, true, false"},
-        {"Alt+plus to the front", VK_OEM_PLUS, {ssAlt}, "TMainForm::TBItemObjectForwardClick", nullptr},
-        {"Alt+keypad minus to the back", VK_SUBTRACT, {ssAlt}, "TMainForm::TBItemObjectBackwardClick", nullptr},
-        {"Shift+Left moves the right edge", VK_LEFT, {ssShift}, "TMainForm::NudgeSelection", "-1, 0, true, false, false"},
-        {"Alt+Down", VK_DOWN, {ssAlt}, "TMainForm::NudgeSelection", "0, 1, false, false, true"},
-        {"Ctrl+Shift+Up", VK_UP, {ssCtrl, ssShift}, "TMainForm::NudgeSelection", "0, -1, false, false, false"},
-        {"Delete", VK_DELETE, {}, "TMainForm::TBItemDeleteObjectClick", nullptr},
-        {"Ctrl+V", 'V', {ssCtrl}, "TMainForm::TBItemPasteClipboardImageClick", nullptr},
-        {"digit 1", '1', {}, "", nullptr},
-        {"Shift+1 is no preset", '1', {ssShift}, "", nullptr},
-        {"keypad 1 is no preset", kNumpad1, {}, "", nullptr},
+        {"Ctrl+keypad plus nudges", VK_ADD, {ssCtrl}, TRect(19, 19, 31, 31), 1, false},
+        {"Ctrl+main plus nudges", VK_OEM_PLUS, {ssCtrl}, TRect(19, 19, 31, 31), 1, false},
+        {"Ctrl+minus shrinks", VK_OEM_MINUS, {ssCtrl}, TRect(21, 21, 29, 29), 1, false},
+        {"Alt+plus to the front", VK_OEM_PLUS, {ssAlt}, TRect(20, 20, 30, 30), 0, false},
+        {"Alt+keypad minus: already at the back", VK_SUBTRACT, {ssAlt}, TRect(20, 20, 30, 30), 1, false},
+        {"Shift+Left moves the right edge", VK_LEFT, {ssShift}, TRect(20, 20, 29, 30), 1, false},
+        {"Alt+Down moves the top edge", VK_DOWN, {ssAlt}, TRect(20, 21, 30, 30), 1, false},
+        {"Ctrl+Shift+Up moves it all", VK_UP, {ssCtrl, ssShift}, TRect(20, 19, 30, 29), 1, false},
+        {"Delete", VK_DELETE, {}, TRect(), -1, false},
+        {"Ctrl+V", 'V', {ssCtrl}, TRect(20, 20, 30, 30), 1, true},
+        {"digit 1", '1', {}, TRect(20, 20, 30, 30), 1, false},
+        {"Shift+1 is no preset", '1', {ssShift}, TRect(20, 20, 30, 30), 1, false},
+        {"keypad 1 is no preset", kNumpad1, {}, TRect(20, 20, 30, 30), 1, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowImage(64, 48, kPaper);
+        const int first = AddBox(20, 20, 30, 30, clRed);
+        const int other = AddBox(40, 20, 50, 30, clBlue);
+        Editor()->UnSelAllObjects();
+        Editor()->AddSelObject(first);
         pending::ClearCalls();
         const double zoom = Editor()->Zoom();
         Key(c.vk, c.shift);
-        EXPECT_EQ(Editor()->Zoom(), zoom) << c.what;
-        for (const char* member : {"TMainForm::NudgeSelection", "TMainForm::TBItemObjectForwardClick",
-                                   "TMainForm::TBItemObjectBackwardClick", "TMainForm::TBItemDeleteObjectClick",
-                                   "TMainForm::TBItemPasteClipboardImageClick"})
-            EXPECT_EQ(pending::WasCalled(member), std::string(member) == c.call) << c.what << ": " << member;
-        if (c.arguments) {
-            EXPECT_EQ(pending::LastArguments(c.call), c.arguments) << c.what;
+        EXPECT_EQ(Editor()->Zoom(), zoom);
+        EXPECT_EQ(pending::WasCalled("TMainForm::TBItemPasteClipboardImageClick"), c.pasteCalled);
+        if (c.frontmost < 0) {
+            EXPECT_EQ(Editor()->ObjectsCount(), 1);
+            EXPECT_EQ(Editor()->GetObjFromIndex(0), other);
+            continue;
         }
+        TRect r;
+        Editor()->GetObjRect(first, r);
+        EXPECT_EQ(r, c.first);
+        EXPECT_EQ(Editor()->GetObjFromIndex(1), c.frontmost == 0 ? first : other);
     }
+    ShowImage(64, 48, kPaper);
+    AddBox(20, 20, 30, 30, clRed);
+    const int front = AddBox(40, 20, 50, 30, clBlue);
+    Editor()->AddSelObject(front);
+    Key(VK_SUBTRACT, {ssAlt});
+    EXPECT_EQ(Editor()->GetObjFromIndex(0), front) << "Alt+minus sends the selected box to the back";
+    ShowImage(64, 48, kPaper);
 
     // Digit 1 selects the first favourite size (1024x768: the whole image); with Shift, or on
     // the keypad, it is no preset.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -117,56 +119,60 @@ TEST_F(UndoClipboard, UndoAndRedoReportStepsAndBeepAtTheEnds) {
     EXPECT_EQ(Proc()->UndoCount(), 2);
 }
 
-// Undo replays the step's canvas record backwards and redo forwards, neither adding to any
-// record; the entry saved on the other list takes the record over, so going back and forth
-// again moves the same way; a step without a record moves nothing, and one that put the
-// objects back itself leaves them out.
+// Undo replays the step's canvas record backwards and redo forwards (objects and the active
+// region), neither adding to any record; the entry saved on the other list takes the record
+// over, so going back and forth again moves the same way; a step without a record moves
+// nothing, and one that put the objects back itself leaves them out.
 TEST_F(UndoClipboard, UndoAndRedoReplayTheCanvasRecord) {
     struct Case {
         const char* name;
         TIEUndoSource source;
         TRect record;
-        const char* undoCall;  // the follower's arguments; "" none
-        const char* redoCall;
+        std::array<int, 4> regionAfterUndo;  // from (20, 20, 50, 60)
+        TPoint objectAfterUndo;              // from (30, 30); a step holding objects restores them itself
     };
     const Case cases[] = {
-        {"crop to a selection at 30, 20", ieuImage, Rect(30, 20, 0, 0), "-30, -20, 0, 0, true, false, true",
-         "30, 20, 0, 0, true, false, true"},
+        {"crop to a selection at 30, 20", ieuImage, Rect(30, 20, 0, 0), {50, 40, 80, 80}, {60, 50}},
         // 10 pixels removed again at the left and the top: the objects move by -10, -10.
-        {"border of 10 on every side", ieuImage, Rect(-10, -10, 10, 10), "10, 10, -10, -10, true, false, true",
-         "-10, -10, 10, 10, true, false, true"},
-        {"caption band with its objects", ieuObjectsAndLayers, Rect(0, 0, 0, 40), "0, 0, 0, -40, true, false, false",
-         "0, 0, 0, 40, true, false, false"},
-        {"no record", ieuImage, TRect(), "", ""},
+        {"border of 10 on every side", ieuImage, Rect(-10, -10, 10, 10), {10, 10, 30, 40}, {20, 20}},
+        {"caption band with its objects", ieuObjectsAndLayers, Rect(0, 0, 0, 30), {20, 20, 50, 30}, {-1, -1}},
+        {"no record", ieuImage, TRect(), {20, 20, 50, 60}, {30, 30}},
     };
-    const std::string follower = "TMainForm::OffsetObjectsForCanvasChange";
+    auto region = [] {
+        const int* r = MainForm->ActiveRegion;
+        return std::array<int, 4>{r[0], r[1], r[2], r[3]};
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShowImage(9, 7, kRedColour);
+        ShowImage(100, 80, kRedColour);
         Proc()->ClearAllUndo();
         Proc()->ClearAllRedo();
         Proc()->SaveUndoCaptioned("Step", c.source);
         Proc()->SetUndoCanvasChange(0, c.record);
+        const int box = AddBox(30, 30, 40, 40, clBlue);
+        const std::array<int, 4> start{20, 20, 50, 60};
+        std::copy(start.begin(), start.end(), MainForm->ActiveRegion);
         for (int round = 0; round < 2; ++round) {
-            pending::ClearCalls();
             MainForm->DoUndo();
-            EXPECT_EQ(pending::WasCalled(follower), *c.undoCall != 0);
-            if (*c.undoCall) {
-                EXPECT_EQ(pending::LastArguments(follower), c.undoCall);
+            EXPECT_EQ(region(), c.regionAfterUndo);
+            if (c.objectAfterUndo.x >= 0) {
+                EXPECT_EQ(Editor()->GetObjLeft(box), c.objectAfterUndo.x);
+                EXPECT_EQ(Editor()->GetObjTop(box), c.objectAfterUndo.y);
             }
-            EXPECT_EQ(Proc()->RedoCanvasChange(0), c.record);
+            EXPECT_EQ(Proc()->RedoCanvasChange(0), c.record) << "replaying adds to no record";
             EXPECT_EQ(Proc()->RedoPeekAt(0), c.source);
 
-            pending::ClearCalls();
             MainForm->DoRedo();
-            EXPECT_EQ(pending::WasCalled(follower), *c.redoCall != 0);
-            if (*c.redoCall) {
-                EXPECT_EQ(pending::LastArguments(follower), c.redoCall);
+            EXPECT_EQ(region(), start);
+            if (c.objectAfterUndo.x >= 0) {
+                EXPECT_EQ(Editor()->GetObjLeft(box), 30);
+                EXPECT_EQ(Editor()->GetObjTop(box), 30);
             }
             EXPECT_EQ(Proc()->UndoCanvasChange(0), c.record);
             EXPECT_EQ(Proc()->UndoPeekAt(0), c.source);
         }
     }
+    for (int& side : MainForm->ActiveRegion) side = 0;
 }
 
 // Redo saves the undo entry of the redo entry's own kind: after undo and redo of an object
