@@ -180,8 +180,9 @@ void TMainForm::RotateFirstSelectedObject(double angle) {
     v->RotateObject(hobj, angle, ierObject);
     v->GetObjRect(hobj, r);
     const int width = std::abs(r.Right - r.Left), height = std::abs(r.Bottom - r.Top);
-    v->SetObjLeft(hobj, cx - width / 2);
-    v->SetObjTop(hobj, cy - height / 2);
+    // The smaller edges go to the centre less half the size, whichever end of a line they are.
+    const int dx = cx - width / 2 - std::min(r.Left, r.Right), dy = cy - height / 2 - std::min(r.Top, r.Bottom);
+    v->SetObjRect(hobj, Rect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy));
     v->Update();
     SetDirty(true);
 }

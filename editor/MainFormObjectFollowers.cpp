@@ -9,6 +9,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// Read as stored: the region is in the coordinates of the image before the change, so it is
+// not checked against the changed image first.
+bool HasStoredRegion(const int (&region)[4]) {
+    return std::any_of(std::begin(region), std::end(region), [](int v) { return v != 0; });
+}
+
+}  // namespace
+
 void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBottom, bool refit, bool record,
                                              bool moveObjects) {
     if (dx == 0 && dy == 0 && dRight == 0 && dBottom == 0) return;
@@ -16,7 +26,7 @@ void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBo
     // First, so that a paint-layer step stored below does not take the command's record.
     if (record) v->Proc()->AddUndoCanvasChange(Rect(dx, dy, dRight, dBottom));
 
-    if (HasActiveRegion()) {
+    if (HasStoredRegion(ActiveRegion)) {
         int* r = ActiveRegion;
         r[0] = std::max(r[0] - dx, 0);
         r[1] = std::max(r[1] - dy, 0);
@@ -49,7 +59,7 @@ void TMainForm::OffsetObjectsForCanvasChange(int dx, int dy, int dRight, int dBo
 
 void TMainForm::ScaleObjectsForResize(double fx, double fy) {
     TImageEnVect* v = ImageEnWin;
-    if (HasActiveRegion()) {
+    if (HasStoredRegion(ActiveRegion)) {
         int* r = ActiveRegion;
         r[0] = static_cast<int>(r[0] * fx);
         r[2] = static_cast<int>(r[2] * fx);
