@@ -129,14 +129,14 @@ void TMainForm::ImageEnMViewClipartKeyDown(TObject*, Word& Key, TShiftState Shif
                                 "Confirmation Request..", MB_YESNO) != IDYES)
         return;
     Hxb_DeleteFileOrRecycle(file, recycle);
-    UpdateClipartArtView();
+    ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder);
 }
 
 // A copy never replaces a file of the same name: the target is created exclusively.
 void TMainForm::FileDropperToClipartDrop(TObject*, const AnsiString& FileName) {
     if (ClipartFolder.IsEmpty() || !FolderExistsOrUnc(ClipartFolder, false)) return;
     CopyFile(FileName, ClipartFolder + ExtractFileName(FileName), true);
-    UpdateClipartArtView();
+    ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder);
 }
 
 // ---- placing clip-art -------------------------------------------------------------------
