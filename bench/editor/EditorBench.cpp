@@ -4,6 +4,11 @@
 // "ratio_in_memory" also gives the same bytes written into memory). RenderFlattenedView of a
 // 3840 x 2160 image with a paint layer in "Mul", per render, beside drawing the objects
 // alone (DrawObjectsToBitmap onto a copy of the image).
+// A paint stroke of 200 mouse moves with width 10 across a 3840 x 2160 image, per move with
+// the scheduled repaint of the stroke's box, against drawing the same circles on a QImage with
+// a bare QPainter ("ratio", goal within 3). The clip-art grid filled with 500 files: the time
+// until the first screen of thumbnails has arrived, beside making the same files' thumbnails
+// one after another on the calling thread ("ratio" of the two, reported).
 
 #include "app/MainForm.h"
 #include "bench/BenchSupport.h"
@@ -12,10 +17,20 @@
 #include "platform/core/Streams.h"
 #include "platform/imaging/IELayer.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "editor/ClipartBrowser.h"
+#include "platform/imaging/ImageEnMView.h"
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/imaging/ThumbnailLoader.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SpeedButton.h"
 #include "vector/TImageEnVideoView.h"
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -79,5 +94,101 @@ void BM_RenderFlattenedView(benchmark::State& state) {
     state.counters["draw_objects_ms"] = state.iterations() ? draw * 1000 / double(state.iterations()) : 0;
 }
 BENCHMARK(BM_RenderFlattenedView)->Unit(benchmark::kMillisecond);
+
+constexpr int kMoves = 200, kStrokeWidth = 10;
+
+// The stroke's positions in image pixels: a shallow diagonal across the image.
+TPoint StrokePoint(int i) { return TPoint{100 + i * 18, 900 + i * 3}; }
+
+void BM_PaintStroke(benchmark::State& state) {
+    bench::Forms forms;
+    bench::ShowShot(3840, 2160, 0);
+    MainForm->Initialized = true;
+    MainForm->Show();
+    TImageEnVideoView* ed = MainForm->ImageEnWin;
+    ed->SetZoom(100);
+    MainForm->SpeedButtonPaintModePaint->SetDown(true);
+    MainForm->NumberEdit_Width_Brush->SetValue(kStrokeWidth);
+    MainForm->PreparePaintLayer();
+    QImage canvas(3840, 2160, QImage::Format_RGB32);
+    const int r = kStrokeWidth / 2 + 1;
+    double stroke = 0, bare = 0;
+    for (auto _ : state) {
+        ed->Proc()->ClearAllUndo();
+        // The same circles the stroke's walk draws, on a bare painter.
+        bare += bench::Seconds([&] {
+            QPainter p(&canvas);
+            p.setPen(Qt::red);
+            p.setBrush(Qt::red);
+            TPoint last = StrokePoint(0);
+            for (int i = 0; i < kMoves; ++i) {
+                const TPoint at = StrokePoint(i);
+                const int dx = at.x - last.x, dy = at.y - last.y, n = std::max(std::abs(dx), std::abs(dy));
+                double fx = last.x, fy = last.y;
+                while (n > 1 && (std::abs(fx - at.x) > 1 || std::abs(fy - at.y) > 1)) {
+                    p.drawEllipse(int(fx - r), int(fy - r), 2 * r, 2 * r);
+                    fx += double(dx) / n, fy += double(dy) / n;
+                }
+                p.drawEllipse(at.x - r, at.y - r, 2 * r, 2 * r);
+                last = at;
+            }
+        });
+        stroke += bench::Seconds([&] {
+            for (int i = 0; i < kMoves; ++i) {
+                const TPoint at = StrokePoint(i);
+                MainForm->PaintAtMouse(TShiftState{ssLeft}, ed->XBmp2Scr(at.x), ed->YBmp2Scr(at.y));
+                MainForm->DoDelayedEditorUpdate();
+            }
+            MainForm->PaintAtMouse(TShiftState{}, 0, 0);
+        });
+    }
+    state.counters["ratio"] = bare > 0 ? stroke / bare : 0;
+    state.counters["us_per_move"] = state.iterations() ? stroke * 1e6 / kMoves / double(state.iterations()) : 0;
+    state.counters["bare_us_per_move"] = state.iterations() ? bare * 1e6 / kMoves / double(state.iterations()) : 0;
+    MainForm->Hide();
+}
+BENCHMARK(BM_PaintStroke)->Unit(benchmark::kMillisecond);
+
+void BM_ClipartGrid(benchmark::State& state) {
+    bench::Forms forms;
+    const std::string folder = bench::ScratchFolder("bench-clipart");
+    for (int i = 0; i < 500; ++i) {
+        TIEBitmap b(96, 96);
+        b.Fill(0x102030 * (i % 7 + 1));
+        TImageEnIO io(&b);
+        io.SaveToFile((folder + "/clip" + std::to_string(1000 + i) + ".png").c_str());
+    }
+    TImageEnMView* grid = MainForm->ImageEnMViewClipart;
+    grid->SetBounds(0, 0, 160, 300);
+    double firstScreen = 0, serial = 0;
+    for (auto _ : state) {
+        // A fresh loader each time: nothing comes from its cache.
+        TIEThumbnailLoader loader;
+        SetThumbnailLoader(&loader);
+        firstScreen += bench::Seconds([&] {
+            ClipartLoadFiles(*MainForm->ClipartFileCollector, grid, folder.c_str());
+            grid->RequestVisibleThumbnails();
+            const int last = grid->LastVisibleImage();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            for (bool ready = false; !ready && std::chrono::steady_clock::now() < deadline;) {
+                Application->ProcessMessages();
+                ready = true;
+                for (int i = 0; i <= last && ready; ++i) ready = grid->ThumbnailReady(i);
+            }
+        });
+        grid->Clear();
+        SetThumbnailLoader(nullptr);
+        serial += bench::Seconds([&] {
+            for (int i = 0; i < 500; ++i)
+                IEMakeThumbnail((folder + "/clip" + std::to_string(1000 + i) + ".png").c_str(), grid->ThumbWidth(),
+                                grid->ThumbHeight());
+        });
+    }
+    state.counters["first_screen_ms"] = state.iterations() ? firstScreen * 1000 / double(state.iterations()) : 0;
+    state.counters["serial_500_ms"] = state.iterations() ? serial * 1000 / double(state.iterations()) : 0;
+    state.counters["ratio"] = serial > 0 ? firstScreen / serial : 0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ClipartGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
