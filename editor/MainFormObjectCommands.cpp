@@ -71,6 +71,19 @@ void FlipSelectedClipart(TMainForm* f, bool horizontal) {
     CopyBackFromScratch(f, hobj);
 }
 
+// Moved in selection order, so the last one moved ends outermost.
+void MoveSelectedToEnd(TMainForm* f, bool back) {
+    TImageEnVect* v = f->ImageEnWin;
+    const int count = v->SelObjectsCount();
+    if (count == 0) return;
+    for (int i = 0; i < count; ++i) {
+        if (back) v->SetObjBackTo(v->GetSelObjects(i), -1);
+        else v->SetObjFrontOf(v->GetSelObjects(i), -1);
+    }
+    v->Update();
+    f->SetDirty(true);
+}
+
 // One nudge on one axis of an object rectangle: lo and hi are its two edges on that axis.
 void NudgeEdges(int& a, int& b, int d, bool shiftMode, bool ctrlMode, bool altMode) {
     int& smaller = a <= b ? a : b;
@@ -103,24 +116,9 @@ void TMainForm::TBItemDeleteObjectClick(TObject*) {
     UpdateObjectSelectButton();
 }
 
-// Moved in selection order, so the last one moved ends outermost.
-void TMainForm::TBItemObjectBackwardClick(TObject*) {
-    TImageEnVect* v = ImageEnWin;
-    const int count = v->SelObjectsCount();
-    if (count == 0) return;
-    for (int i = 0; i < count; ++i) v->SetObjBackTo(v->GetSelObjects(i), -1);
-    v->Update();
-    SetDirty(true);
-}
+void TMainForm::TBItemObjectBackwardClick(TObject*) { MoveSelectedToEnd(this, true); }
 
-void TMainForm::TBItemObjectForwardClick(TObject*) {
-    TImageEnVect* v = ImageEnWin;
-    const int count = v->SelObjectsCount();
-    if (count == 0) return;
-    for (int i = 0; i < count; ++i) v->SetObjFrontOf(v->GetSelObjects(i), -1);
-    v->Update();
-    SetDirty(true);
-}
+void TMainForm::TBItemObjectForwardClick(TObject*) { MoveSelectedToEnd(this, false); }
 
 void TMainForm::BorderSelectionItemClick(TObject* Sender) {
     if (WarnIfNoSelection()) return;

@@ -31,9 +31,7 @@ class ClipartFrames : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        MainForm->Initialized = true;
-        Proc()->SetUndoLimit(100);
-        Proc()->ClearAllUndo();
+        StartWithEmptyUndo();
         ShowImage(100, 80, 0xFFFFFF);
         MainForm->BackgroundObjectIndex = -1;
     }

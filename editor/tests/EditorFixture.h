@@ -8,6 +8,7 @@
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IELayer.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <string>
@@ -25,6 +26,13 @@ protected:
     }
 
     TImageEnVideoView* Editor() { return MainForm->ImageEnWin; }
+    // Start-up finished, and an empty undo list of room for 100 steps.
+    void StartWithEmptyUndo() {
+        MainForm->Initialized = true;
+        Editor()->Proc()->SetUndoLimit(100);
+        Editor()->Proc()->ClearAllUndo();
+        MainForm->ResetObjectUndoMemory();
+    }
     TIEBitmap* Image() { return Editor()->Layers(0)->Bitmap(); }
 
     // A fresh editor: the image filled with colour (0x00BBGGRR), no layers, no objects.

@@ -25,10 +25,7 @@ class ObjectCommands : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        MainForm->Initialized = true;
-        Proc()->SetUndoLimit(100);
-        Proc()->ClearAllUndo();
-        MainForm->ResetObjectUndoMemory();
+        StartWithEmptyUndo();
         for (int& side : MainForm->ActiveRegion) side = 0;
         ShowImage(100, 80, 0xFFFFFF);
     }

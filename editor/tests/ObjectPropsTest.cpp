@@ -34,10 +34,7 @@ class ObjectProps : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        MainForm->Initialized = true;
-        Proc()->SetUndoLimit(100);
-        Proc()->ClearAllUndo();
-        MainForm->ResetObjectUndoMemory();
+        StartWithEmptyUndo();
         ShowImage(1000, 800, 0xFFFFFF);
     }
 

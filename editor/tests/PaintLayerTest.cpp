@@ -21,9 +21,7 @@ class PaintLayer : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        MainForm->Initialized = true;
-        Proc()->SetUndoLimit(100);
-        Proc()->ClearAllUndo();
+        StartWithEmptyUndo();
         ShowImage(120, 80, 0xFFFFFF);
         Editor()->SetZoom(100);
         MainForm->SpeedButtonPaintModePaint->SetDown(true);

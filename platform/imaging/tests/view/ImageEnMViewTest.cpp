@@ -7,6 +7,7 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnMView.h"
 #include "platform/imaging/ThumbnailLoader.h"
+#include "ViewTestUtil.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DropFileSource.h"
 #include "platform/ui/Form.h"
@@ -40,12 +41,7 @@ std::string TinyIcon(uint8_t kind) {
     return b;
 }
 
-void SavePicture(const std::string& path, int w, int h) {
-    TIEBitmap b(w, h);
-    b.Fill(0x2080F0);
-    TImageEnIO io(&b);
-    io.SaveToFile(AnsiString(path));
-}
+using viewtest::SavePicture;
 
 TEST(IconReaders, IconsAndCursorsReadWithTheirAlphaAndADamagedIconFails) {
     ScratchDir dir;

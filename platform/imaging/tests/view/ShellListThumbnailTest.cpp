@@ -4,6 +4,7 @@
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ThumbnailLoader.h"
+#include "ViewTestUtil.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/JamShellList.h"
@@ -13,12 +14,7 @@
 
 namespace {
 
-void SavePicture(const std::string& path, int w, int h) {
-    TIEBitmap b(w, h);
-    b.Fill(0x2080F0);
-    TImageEnIO io(&b);
-    io.SaveToFile(AnsiString(path));
-}
+using viewtest::SavePicture;
 
 TEST(ShellListThumbnails, ShownImagesGetThumbnailsAndADamagedFileKeepsItsIcon) {
     ScratchDir dir;

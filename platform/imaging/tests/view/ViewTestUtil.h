@@ -2,6 +2,7 @@
 // A borderless form holding one image view of a known client size, for the view tests.
 
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -13,6 +14,14 @@
 #include <vector>
 
 namespace viewtest {
+
+// A w x h picture file of one colour, in the format its extension names.
+inline void SavePicture(const std::string& path, int w, int h) {
+    TIEBitmap b(w, h);
+    b.Fill(0x2080F0);
+    TImageEnIO io(&b);
+    io.SaveToFile(AnsiString(path));
+}
 
 template <class View = TImageEnView>
 struct ViewHost {
