@@ -802,6 +802,14 @@ public:
     TBitmap* DoDeluxeWindowCapture(HWND window, AnsiString* text);
     bool HasParentWindow(HWND window);
 
+    // -- Capture through an outside program, the DirectX add-on (MainFormExternalCapture.cpp).
+    //    The images go through the pipeline; the bitmap returned is the caller's, or null.
+    TBitmap* CaptureWithDirectXAddon(HWND window);
+    // Runs program on window (0 for none) with the argument template and waits for its end
+    // without handling events; label names the capture in the failure notices.
+    TBitmap* CaptureWithExternalProgram(const AnsiString& program, const AnsiString& argumentTemplate, HWND window,
+                                        const AnsiString& label);
+
     // -- Capture triggers: the global hotkeys, the capture choice list and the capture
     //    menus' captions (MainFormCaptureTriggers.cpp).
     THotKeyManager* HotKeyManager = nullptr;
@@ -916,7 +924,6 @@ public:
     // -- Not built yet (capturectl/MainFormPending.cpp).
     void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
     void AcquireFromScanner(bool invertDialog);
-    TBitmap* CaptureWithDirectXAddon(HWND window);
     void ShowWebcamCapture(bool show);
     void RegisterStillImageLaunch();
     void BindWebcamView();

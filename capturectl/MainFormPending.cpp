@@ -12,13 +12,6 @@ void TMainForm::AcquireFromScanner(bool invertDialog) {
     MessageBeep(0);
 }
 
-TBitmap* TMainForm::CaptureWithDirectXAddon(HWND window) {
-    pending::Record("TMainForm::CaptureWithDirectXAddon", int(window));
-    RestorePostCaptureNormalness();
-    MessageBeep(0);
-    return nullptr;
-}
-
 void TMainForm::ShowWebcamCapture(bool show) {
     pending::Record("TMainForm::ShowWebcamCapture", show);
     MessageBeep(0);

@@ -28,6 +28,7 @@
 #include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TrayIcon.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "scrolling/ManualScrollForm.h"
 #include "scrolling/ScrollingCaptureForm.h"
 #include "util/Hxutils_shell.h"
@@ -175,6 +176,8 @@ private:
 
 // ---- The entry ------------------------------------------------------------------------------
 
+constexpr const char* kAddonNotFound = "the add-on's not-found message";
+
 // Each mode's capture step, delay, hiding and the mode handed on, with default options
 // (no delay option, the main window hides, the component's overlay for regions).
 TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
@@ -194,18 +197,28 @@ TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
         {capmode::fixedregion, "CaptureSelection", {0, 0, 320, 240}, 500, true, 5},
         {capmode::repeatregion, "SpeedCaptureDesktop", {}, 500, true, 1},  // no region yet
         {capmode::object, "TScrollingCaptureForm::StartWizard", {}, 500, true, 4},
-        {capmode::directx, "TMainForm::CaptureWithDirectXAddon", {}, 500, true, 10},
-        {capmode::external, "TMainForm::CaptureWithDirectXAddon", {}, 500, true, 12},
+        // No add-on in the program folder: the run names the missing program.
+        {capmode::directx, kAddonNotFound, {}, 500, true, 10},
+        {capmode::external, kAddonNotFound, {}, 500, true, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Start();
+        const bool addon = std::string(c.step) == kAddonNotFound;
+        if (addon) uitest::ScriptMessageBoxes({mrOk});
+        const size_t boxes = uitest::ShownMessageBoxes().size();
         MainForm->ScreenShot(c.mode);
         EXPECT_EQ(MainForm->LastCaptureMode, c.mode);
         EXPECT_EQ(MainForm->ComponentCaptureMode, c.componentMode);
         EXPECT_EQ(MainForm->lastcap, target_);
         EXPECT_EQ(MainForm->ZIDScreenCapture->Delay(), c.delay);
-        if (std::string(c.step).find("::") != std::string::npos) {
+        if (addon) {
+            EXPECT_TRUE(steps_.grabs.empty());
+            ASSERT_EQ(uitest::ShownMessageBoxes().size(), boxes + 1);
+            EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.Pos("The DirectX Capture Addon was not found (" +
+                                                                  MainForm->ProgramFolder + "PvDxAddon/PvDxCap)."),
+                      1);
+        } else if (std::string(c.step).find("::") != std::string::npos) {
             EXPECT_TRUE(steps_.grabs.empty());
             EXPECT_TRUE(pending::WasCalled(c.step));
         } else {

@@ -14,6 +14,7 @@
 #include <QtWidgets/QWidget>
 
 #include <atomic>
+#include <utility>
 
 using namespace ui_detail;
 
@@ -116,6 +117,7 @@ public:
         row->addStretch();
         outer->addLayout(row);
         const QSize hint = outer->sizeHint().expandedTo(QSize(240, 0));
+        clientSize_ = hint;
         SetClientSize(hint.width(), hint.height());
     }
 
@@ -130,6 +132,17 @@ public:
     }
 
 protected:
+    // The frame is known only once the window manager framed the box, and the form keeps its
+    // outer size then: the client gets back the size its text needs.
+    void Resize() override {
+        TForm::Resize();
+        if (clientSize_.isEmpty() || (ClientWidth() == clientSize_.width() && ClientHeight() == clientSize_.height()))
+            return;
+        const QSize wanted = std::exchange(clientSize_, QSize());  // no second try from inside
+        SetClientSize(wanted.width(), wanted.height());
+        clientSize_ = wanted;
+    }
+
     void KeyDown(Word& Key, TShiftState Shift) override {
         if (Key == 0x0D) {  // Enter: the focused button, else the default one
             int result = request_.DefaultResult;
@@ -155,6 +168,7 @@ protected:
 
 private:
     TMessageBoxRequest request_;
+    QSize clientSize_;
     std::vector<QPushButton*> buttons_;
     bool fromButton_ = false;
     bool focusSet_ = false;

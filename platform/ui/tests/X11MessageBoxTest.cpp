@@ -1,0 +1,40 @@
+// The layer's own message box on a real X server with a window manager: once the box is
+// framed, its client still has the room its text needs.
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/tests/X11Probe.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(X11MessageBox, AFramedBoxShowsItsWholeText) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    TMessageBoxHandler script = SetMessageBoxHandler(nullptr);
+    bool whole = false;
+    uitest::WhenModal([&](TCustomForm* box) {
+        const QLabel* label = box->Widget()->findChild<QLabel*>();
+        const QPushButton* button = box->Widget()->findChild<QPushButton*>();
+        ASSERT_TRUE(label && button);
+        whole = uitest::WaitUntil([&] {
+            const std::vector<long> e = x.FrameExtents(box->Handle());  // left, right, top, bottom
+            const bool framed = e.size() == 4 && e[2] > 0 && box->Widget()->height() + e[2] + e[3] == box->Height();
+            return framed && label->height() >= label->heightForWidth(label->width()) &&
+                   label->geometry().bottom() < button->geometry().top();
+        });
+        uitest::KeyStroke(box, 0x0D);
+    });
+    ShowMessage("The first line.\r\n\r\nA second line long enough to wrap at the width of a message box, and "
+                "then some more words so that it takes a few lines.");
+    EXPECT_TRUE(whole) << "the frame took room from the text";
+    SetMessageBoxHandler(script);
+}
+
+}  // namespace
