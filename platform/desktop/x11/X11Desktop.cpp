@@ -72,6 +72,7 @@ bool X11Desktop::Open() {
         {"_NET_WM_WINDOW_TYPE_DESKTOP", &A::_NET_WM_WINDOW_TYPE_DESKTOP},
         {"_NET_WM_PID", &A::_NET_WM_PID},
         {"_NET_WM_WINDOW_TYPE_DOCK", &A::_NET_WM_WINDOW_TYPE_DOCK},
+        {"_NET_WM_STATE_FULLSCREEN", &A::_NET_WM_STATE_FULLSCREEN},
         {kWindowMessageAtomName, &A::WindowMessage},
         {nullptr, &A::CompositingManager},  // per screen, named below
     };

@@ -16,7 +16,7 @@ TRect X11Desktop::ScreenRect() {
     return TRect(0, 0, DisplayWidth(d, screen_), DisplayHeight(d, screen_));
 }
 
-std::vector<MonitorInfo> X11Desktop::Monitors() {
+std::vector<MonitorInfo> X11Desktop::MonitorsWithout(HWND wnd) {
     std::vector<MonitorInfo> monitors;
     if (!connection_.Usable()) return monitors;
     Display* d = connection_.get();
@@ -56,6 +56,7 @@ std::vector<MonitorInfo> X11Desktop::Monitors() {
     }
     std::vector<Strut> struts;
     for (uint32_t client : clients) {
+        if (wnd && client == wnd) continue;
         auto values = Property32(client, atoms_._NET_WM_STRUT_PARTIAL, XA_CARDINAL, 12);
         if (values.size() < 12) values = Property32(client, atoms_._NET_WM_STRUT, XA_CARDINAL, 4);
         if (values.size() >= 4) struts.push_back(StrutFromProperty(values.data(), int(values.size()), screen));
