@@ -9,6 +9,8 @@
 #include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/x11/XcbWindow.h"
 
+#include <algorithm>
+
 PICTAVO_CLASS_INFO(TacFormHookComponent, TComponent)
 PICTAVO_CLASS_INFO(TacHFormHookComponent, TacFormHookComponent)
 PICTAVO_CLASS_INFO(TacCustomAppHookComponent, TacHFormHookComponent)
@@ -142,15 +144,15 @@ void TacHFormHookComponent::SetTimer(UINT id, UINT interval) {
         timer->OnTimer = TNotifyEvent::FromFunction([h, id](TObject*) { SendMessage(h, WM_TIMER, id, 0); });
     }
     timer->SetEnabled(false);
-    timer->SetInterval(interval);
+    timer->SetInterval(std::max(interval, UINT(10)));  // as the system's shortest timer
     timer->SetEnabled(true);
 }
 
 void TacHFormHookComponent::KillTimer(UINT id) { timers_.erase(id); }
 
-bool TacHFormHookComponent::TimerRunning(UINT id) const {
+UINT TacHFormHookComponent::TimerInterval(UINT id) const {
     const auto it = timers_.find(id);
-    return it != timers_.end() && it->second->Enabled();
+    return it != timers_.end() && it->second->Enabled() ? it->second->Interval() : 0;
 }
 
 // ---- TacCustomAppHookComponent ----------------------------------------------------------

@@ -123,15 +123,16 @@ public:
 
     // The hidden window.
     HWND Handle() const { return handle_; }
+    // The interval of a running timer; 0 when it does not run.
+    UINT TimerInterval(UINT id) const;
 
 protected:
     // Messages of the hidden window; the base does nothing.
     virtual void WndProc(TMessage& Message) { (void)Message; }
-    // WM_TIMER with the id (wParam) reaches WndProc every interval ms until KillTimer; a
-    // second SetTimer of the id restarts it with the new interval.
+    // WM_TIMER with the id (wParam) reaches WndProc every interval ms (10 at least) until
+    // KillTimer; a second SetTimer of the id restarts it with the new interval.
     void SetTimer(UINT id, UINT interval);
     void KillTimer(UINT id);
-    bool TimerRunning(UINT id) const;
 
 private:
     HWND handle_ = 0;

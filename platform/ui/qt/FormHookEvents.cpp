@@ -3,6 +3,7 @@
 #include "platform/ui/qt/FormHookEvents.h"
 
 #include "platform/core/Clock.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/qt/UiPrivate.h"
@@ -109,14 +110,20 @@ bool FormHookEvents::Send(UINT msg, WPARAM wParam, LPARAM lParam, const TPoint& 
 }
 
 bool FormHookEvents::eventFilter(QObject* obj, QEvent* e) {
-    if (obj != form_->Widget() || form_->IsDestroying()) return false;
     switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove: return MouseEvent(static_cast<QMouseEvent*>(e));
+        case QEvent::MouseMove: break;
         default: return false;
     }
+    if (!obj->isWidgetType() || form_->IsDestroying()) return false;
+    // The form's own area hit-tests; during a loop the pointer belongs to the loop anywhere
+    // on the form (the pointer is grabbed).
+    QWidget* own = form_->Widget();
+    auto* w = static_cast<QWidget*>(obj);
+    if (w != own && !(track_ && own->isAncestorOf(w))) return false;
+    return MouseEvent(static_cast<QMouseEvent*>(e));
 }
 
 bool FormHookEvents::MouseEvent(QMouseEvent* e) {
@@ -164,8 +171,7 @@ bool FormHookEvents::MouseEvent(QMouseEvent* e) {
 
 void FormHookEvents::StartTrack(int code) {
     if (track_ || form_->IsDestroying()) return;
-    QPoint g = QCursor::pos();
-    BeginTrack(code, TPoint(g.x(), g.y()));
+    BeginTrack(code, Mouse ? Mouse->CursorPos() : TPoint());
 }
 
 void FormHookEvents::BeginTrack(int code, const TPoint& p) {
