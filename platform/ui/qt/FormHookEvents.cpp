@@ -129,9 +129,17 @@ bool FormHookEvents::eventFilter(QObject* obj, QEvent* e) {
 bool FormHookEvents::MouseEvent(QMouseEvent* e) {
     const QPoint g = e->globalPosition().toPoint();
     const TPoint p(g.x(), g.y());
-    switch (e->type()) {
+    QEvent::Type type = e->type();
+    // Qt gives the second press of a double click as a press and a double-click event, or
+    // (from the X server) as the double-click event alone.
+    if (type == QEvent::MouseButtonDblClick) {
+        if (track_ || e->timestamp() == lastPressTime_) return track_.has_value() || swallowPress_;
+        type = QEvent::MouseButtonPress;
+    }
+    switch (type) {
         case QEvent::MouseButtonPress: {
             if (track_) return true;
+            lastPressTime_ = e->timestamp();
             if (e->button() != Qt::LeftButton) return false;
             primaryHeld_ = true;
             LRESULT code = HTCLIENT;
@@ -142,7 +150,6 @@ bool FormHookEvents::MouseEvent(QMouseEvent* e) {
             if (swallowPress_) BeginTrack(int(code), p);
             return swallowPress_;
         }
-        case QEvent::MouseButtonDblClick: return track_.has_value() || swallowPress_;
         case QEvent::MouseMove: {
             if (track_) {
                 Motion(p);

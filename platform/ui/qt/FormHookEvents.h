@@ -65,6 +65,7 @@ private:
     uint32_t lastDownTick_ = 0;
     std::optional<TPoint> lastDown_;
     bool swallowPress_ = false;  // the rest of a click whose press was taken here
+    quint64 lastPressTime_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool cursorSet_ = false;
     bool hadCursor_ = false;
