@@ -44,34 +44,38 @@ private:
 
 // ---- the saver ------------------------------------------------------------------------
 
-bool TacRegistrySaver::Save() {
-    if (Storage == useRegistry) {
-        if (RegKey.IsEmpty()) return false;
+namespace {
+
+// Opens the saver's place and hands it to the registry or the ini file's function; false
+// without a place or when the key cannot be opened.
+template <class OnRegistry, class OnIni>
+bool AtThePlace(const TacRegistrySaver& saver, bool create, OnRegistry onRegistry, OnIni onIni) {
+    if (saver.Storage == useRegistry) {
+        if (saver.RegKey.IsEmpty()) return false;
         TRegistry reg;
-        reg.SetRootKey(RegLocation == rlLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
-        if (!reg.OpenKey(RegKey, true)) return false;
-        DoSaveToRegistry(reg);
+        reg.SetRootKey(saver.RegLocation == rlLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
+        if (!reg.OpenKey(saver.RegKey, create)) return false;
+        onRegistry(reg);
         return true;
     }
-    if (IniFileName.IsEmpty() || IniSection.IsEmpty()) return false;
-    TIniFile ini(IniFileName);
-    DoSaveToIniFile(ini, IniSection);
+    if (saver.IniFileName.IsEmpty() || saver.IniSection.IsEmpty()) return false;
+    TIniFile ini(saver.IniFileName);
+    onIni(ini, saver.IniSection);
     return true;
 }
 
+}  // namespace
+
+bool TacRegistrySaver::Save() {
+    return AtThePlace(
+        *this, true, [this](TRegistry& reg) { DoSaveToRegistry(reg); },
+        [this](TIniFile& ini, const AnsiString& section) { DoSaveToIniFile(ini, section); });
+}
+
 bool TacRegistrySaver::Load() {
-    if (Storage == useRegistry) {
-        if (RegKey.IsEmpty()) return false;
-        TRegistry reg;
-        reg.SetRootKey(RegLocation == rlLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
-        if (!reg.OpenKey(RegKey, false)) return false;
-        DoLoadFromRegistry(reg);
-        return true;
-    }
-    if (IniFileName.IsEmpty() || IniSection.IsEmpty()) return false;
-    TIniFile ini(IniFileName);
-    DoLoadFromIniFile(ini, IniSection);
-    return true;
+    return AtThePlace(
+        *this, false, [this](TRegistry& reg) { DoLoadFromRegistry(reg); },
+        [this](TIniFile& ini, const AnsiString& section) { DoLoadFromIniFile(ini, section); });
 }
 
 void TacAppBarRegistrySaver::DoSaveToRegistry(TRegistry& reg) { bar_->DoSaveToRegistry(reg); }

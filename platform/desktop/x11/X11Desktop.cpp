@@ -163,6 +163,18 @@ uint32_t X11Desktop::ClientBelow(uint32_t frame) {
     return 0;
 }
 
+std::vector<uint32_t> X11Desktop::ClientsOrTopLevels() {
+    std::vector<uint32_t> clients = Property32(root_, atoms_._NET_CLIENT_LIST, XA_WINDOW);
+    if (!clients.empty() || !connection_.Usable()) return clients;
+    ::Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(connection_.get(), root_, &rootReturn, &parent, &children, &count)) {
+        x11::XPtr<::Window> owned(children);
+        for (unsigned int i = 0; i < count; ++i) clients.push_back(uint32_t(children[i]));
+    }
+    return clients;
+}
+
 bool X11Desktop::WindowManagerRunning() {
     const auto check = Property32(root_, atoms_._NET_SUPPORTING_WM_CHECK, XA_WINDOW, 1);
     if (check.empty() || !check[0]) return false;

@@ -130,6 +130,9 @@ public:
     uint32_t TopLevelOf(uint32_t window);
     // A managed client below a frame (breadth first); 0 when none.
     uint32_t ClientBelow(uint32_t frame);
+    // The clients of the window manager, else (no manager keeps a list) the top-level
+    // windows.
+    std::vector<uint32_t> ClientsOrTopLevels();
     // A window manager runs (it answers _NET_SUPPORTING_WM_CHECK).
     bool WindowManagerRunning();
     bool Supported(uint32_t atom);  // listed in the manager's _NET_SUPPORTED

@@ -21,21 +21,12 @@ void X11Desktop::UnwatchDesktop(int id) {
     SelectWatchedWindows(false);
 }
 
-// The clients of the manager, else the top-level windows (no manager keeps a list).
 void X11Desktop::SelectWatchedWindows(bool on) {
     if (!connection_.Usable()) return;
     Display* d = connection_.get();
     std::set<uint32_t> clients;
     if (on) {
-        std::vector<uint32_t> list = Property32(root_, atoms_._NET_CLIENT_LIST, XA_WINDOW);
-        if (list.empty()) {
-            ::Window rootReturn = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree(d, root_, &rootReturn, &parent, &children, &count)) {
-                x11::XPtr<::Window> owned(children);
-                for (unsigned int i = 0; i < count; ++i) list.push_back(uint32_t(children[i]));
-            }
-        }
+        const std::vector<uint32_t> list = ClientsOrTopLevels();
         clients.insert(list.begin(), list.end());
     }
     // A client may be gone already: its error is caught and dropped.
