@@ -210,6 +210,8 @@ private:
     void ExitSizeMove();
     void OnShellNotice(WPARAM notice, LPARAM lParam);
     void MoveLastVisibleUp();
+    const char* FloatingType() const;
+    void ApplyWindowType();
     void SaveTo(ValueStore& store);
     void LoadFrom(ValueStore& store);
 
@@ -227,7 +229,8 @@ private:
     bool fixupAllowed_ = true;
     TacAppBarShowBehavior taskIcon_ = sbOnFloat;
     TacAppBarShowBehavior titleBar_ = sbOnFloat;
-    const char* windowType_ = nullptr;
+    const char* windowType_ = nullptr;   // the window's type now; null: the floating one
+    const char* pendingType_ = nullptr;  // the type the committed placement asks for
     std::unique_ptr<TacAppBarDocking> docking_;
     std::unique_ptr<TacAppBarFloatRestrictions> floatRestrictions_;
     std::unique_ptr<TacAppBarSizing> sizing_;

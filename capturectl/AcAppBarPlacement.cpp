@@ -97,6 +97,7 @@ void TacAppBar::SetPlacement(TacAppBarPlacement p) {
         if (autoHide_) AdjustLocationForAutoHide(autoHideVisible_, r);
         SlideWindow(r);
     }
+    ApplyWindowType();
     AppBarMessage1(ABM_ACTIVATE);
     UpdateTaskIcon();
 }
@@ -141,10 +142,22 @@ void TacAppBar::ChangeWindowStyle(bool dragging, TacAppBarPlacement p) {
         return;
     }
     // Withdrawing the window for its new type would end the drag's pointer grab: the type
-    // follows the placement once it is committed.
+    // follows the placement once it is committed. The manager takes the window back where
+    // it is: a dock before it moves into the strips, where only docks may lie; a floating
+    // window once it is out of them (SetPlacement).
     if (dragging) return;
-    const char* type = p == bpFloat ? (HasToolWindowBorder() ? kUtilityType : kNormalType) : kDockType;
-    if (type == windowType_) return;
+    pendingType_ = p == bpFloat ? FloatingType() : kDockType;
+    if (p != bpFloat) ApplyWindowType();
+}
+
+// What the window is when it floats, as the UI layer made it.
+const char* TacAppBar::FloatingType() const { return HasToolWindowBorder() ? kUtilityType : kNormalType; }
+
+void TacAppBar::ApplyWindowType() {
+    const char* type = pendingType_;
+    pendingType_ = nullptr;
+    if (!windowType_) windowType_ = FloatingType();
+    if (!type || type == windowType_) return;
     windowType_ = type;
     SetWindowType(type);
 }

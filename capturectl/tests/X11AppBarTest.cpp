@@ -87,6 +87,23 @@ TEST_F(X11AppBar, ADockAtTheTopReservesItsStripUntilItFloats) {
     EXPECT_EQ(form->BoundsRect(), Bounds(300, 300, 400, 30));
 }
 
+TEST_F(X11AppBar, ABarDockedWhileHiddenMapsAtItsStrip) {
+    form->Hide();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !Viewable(); }));
+    bar->SetPlacement(bpBottom);
+    EXPECT_TRUE(Struts().empty()) << "a hidden bar reserves nothing";
+    form->Show();
+    const TRect strip = Rect(0, screen_.Bottom - 30, screen_.Right, screen_.Bottom);
+    TRect r;
+    ASSERT_TRUE(uitest::WaitUntil([&] {
+        return Viewable() && Desktop::Current().GetWindowRect(form->Handle(), r) && r == strip;
+    })) << r.Left << "," << r.Top << " " << r.Width() << "x" << r.Height();
+    EXPECT_TRUE(IsDock());
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Desktop::Current().WorkArea().Bottom == screen_.Bottom - 30; }))
+        << "reserved once shown";
+    bar->SetPlacement(bpFloat);
+}
+
 TEST_F(X11AppBar, AnInnerMonitorEdgeReservesNothing) {
     desktoptest::TwoMonitors monitors(client_->get(), screen_.Width(), screen_.Height());
     ASSERT_TRUE(uitest::WaitUntil([&] {

@@ -362,6 +362,9 @@ void FormWindowAccess::MapAgain(TCustomForm* f, const std::function<void()>& whi
         whileWithdrawn();
         return;
     }
+    // A withdrawal that overtakes the manager's handling of the map would leave the window
+    // unmapped.
+    ui_x11::WaitViewable(fw.handle, 200);
     w->setVisible(false);
     whileWithdrawn();
     fw.ApplyNetWmStates(false);

@@ -184,6 +184,17 @@ bool SetStruts(uint32_t window, const uint32_t* partial) {
     return true;
 }
 
+bool WaitViewable(uint32_t window, int timeoutMs) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        if (IsMapped(c, window)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 bool SetWindowType(uint32_t window, const char* type) {
     xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;

@@ -42,6 +42,9 @@ bool SetWindowGroup(uint32_t window, uint32_t leader);
 // its twelve values (left, right, top, bottom widths from the root's edges, then the start
 // and end of each strip) and _NET_WM_STRUT with the first four. Null removes both.
 bool SetStruts(uint32_t window, const uint32_t* partial);
+// Waits up to timeoutMs until the window is viewable (a window manager maps a new client
+// some time after the client asked); false at the deadline.
+bool WaitViewable(uint32_t window, int timeoutMs);
 // The window's type (_NET_WM_WINDOW_TYPE), such as "_NET_WM_WINDOW_TYPE_DOCK". The window
 // manager reads it when it maps the window, so a mapped window must be withdrawn and mapped
 // again for it to count.
