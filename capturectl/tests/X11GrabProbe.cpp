@@ -46,4 +46,20 @@ bool HasWmState(Display* d, uint32_t window, const char* state) {
     return found;
 }
 
+std::vector<uint32_t> Cardinals(Display* d, uint32_t window, const char* property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<uint32_t> values;
+    if (XGetWindowProperty(d, window, XInternAtom(d, property, False), 0, 64, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* longs = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count; ++i) values.push_back(uint32_t(longs[i]));
+    }
+    if (data) XFree(data);
+    return values;
+}
+
 }  // namespace grabprobe

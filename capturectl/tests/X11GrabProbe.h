@@ -2,6 +2,7 @@
 // What another X client sees of the program: key grabs, for the hotkey tests, and a window's
 // manager state. Xlib stays out of the tests that include the program's headers.
 #include <cstdint>
+#include <vector>
 
 struct _XDisplay;
 
@@ -17,5 +18,8 @@ void UngrabPrint(_XDisplay* d, uint32_t root, unsigned modifiers);
 // Whether the window's _NET_WM_STATE holds the state atom of that name
 // ("_NET_WM_STATE_ABOVE").
 bool HasWmState(_XDisplay* d, uint32_t window, const char* state);
+
+// The 32-bit values of a CARDINAL property ("_NET_WM_STRUT_PARTIAL"); empty when unset.
+std::vector<uint32_t> Cardinals(_XDisplay* d, uint32_t window, const char* property);
 
 }  // namespace grabprobe

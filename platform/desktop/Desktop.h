@@ -81,6 +81,15 @@ inline constexpr uint32_t kKeyModLevel3 = 0x20;  // AltGr
 inline constexpr UINT GW_HWNDNEXT = 2;  // the next sibling down the stacking order
 inline constexpr UINT GW_CHILD = 5;     // the topmost sub-window
 
+// A change on the desktop that WatchDesktop reports: the work area the window manager
+// publishes, a client's reserved strips (struts), the active window, the list of clients,
+// a client's states (_NET_WM_STATE). Window names the client for Struts and WindowState.
+struct DesktopChange {
+    enum Kind { WorkArea, Struts, ActiveWindow, ClientList, WindowState } What = WorkArea;
+    HWND Window = 0;
+    friend bool operator==(const DesktopChange&, const DesktopChange&) = default;
+};
+
 // Hides until its windows are unmapped: how long WaitUntilUnmapped waits at most.
 inline constexpr int kDefaultUnmapTimeoutMs = 500;
 
@@ -125,6 +134,8 @@ public:
     virtual bool IsDesktopWindow(HWND wnd) = 0;
     // A dock (type _NET_WM_WINDOW_TYPE_DOCK): a panel or task bar.
     virtual bool IsDockWindow(HWND wnd) = 0;
+    // The client covers its monitor in the full-screen state (_NET_WM_STATE_FULLSCREEN).
+    virtual bool IsFullScreen(HWND wnd) = 0;
     // A window's sub-windows one by one: GW_CHILD its topmost one, GW_HWNDNEXT the one right
     // below a sub-window among its siblings. Only windows inside a client count (a client
     // has no siblings here, and a manager's frame is nobody's child); 0 when there is none.
@@ -169,6 +180,9 @@ public:
     // ---- Screen -------------------------------------------------------------------------------
     // Monitors in the system's order; exactly one is primary.
     virtual std::vector<MonitorInfo> Monitors() = 0;
+    // The same monitors with the work areas that every dock but wnd leaves: wnd's own
+    // reserved strips do not count.
+    virtual std::vector<MonitorInfo> MonitorsWithout(HWND wnd) = 0;
     // The root window's rectangle.
     virtual TRect ScreenRect() = 0;
     // The current virtual desktop's work area (_NET_WORKAREA), else the screen rectangle.
@@ -210,6 +224,11 @@ public:
     virtual void DispatchEvents() = 0;
     // A window message to a window of any process (ClientMessage of the message atom).
     virtual bool PostWindowMessage(HWND wnd, const WindowMessage& message) = 0;
+    // Calls handler from DispatchEvents with every change of the desktop until
+    // UnwatchDesktop(id); answers the watch's id (above 0). The changes of one batch come
+    // after the batch, in their order.
+    virtual int WatchDesktop(std::function<void(const DesktopChange&)> handler) = 0;
+    virtual void UnwatchDesktop(int id) = 0;
 
     // ---- Keyboard and pointer state ----------------------------------------------------------
     // What the server holds now. Key codes are the server's (Linux input code + 8).
@@ -233,6 +252,8 @@ public:
     // Swaps the meaning of the left and right buttons for every program, or puts it back;
     // stays after the program ends. Answers whether they were swapped before.
     virtual bool SwapMouseButton(bool swap) = 0;
+    // The left and right buttons are swapped now (the pointer mapping).
+    virtual bool MouseButtonsSwapped() = 0;
 };
 
 struct Desktop {

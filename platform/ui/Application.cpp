@@ -138,8 +138,12 @@ bool EndSession(bool interactionAllowed) {
         return true;
     }
     SetSessionInteractionAllowed(interactionAllowed);
+    TMessage query{WM_QUERYENDSESSION, 0, 0, 0};
+    Application->CallWindowHooks(query);
     LRESULT mayEnd = 1;
     CallProgram(main, [&] { mayEnd = main->Perform(WM_QUERYENDSESSION, 0, 0); });
+    TMessage end{WM_ENDSESSION, WPARAM(mayEnd != 0), 0, 0};
+    Application->CallWindowHooks(end);
     if (mayEnd && Application->MainForm() == main)
         CallProgram(main, [&] { main->Perform(WM_ENDSESSION, 1, 0); });
     SetSessionInteractionAllowed(true);
@@ -350,8 +354,37 @@ void TApplication::Terminate() {
 // The application as a whole: the main form is minimised (it keeps its taskbar entry),
 // the other shown forms are hidden without changing their Visible, and come back on Restore.
 
+int TApplication::HookMainWindow(TWindowHook hook) {
+    windowHooks_.emplace_back(++lastWindowHook_, std::move(hook));
+    return lastWindowHook_;
+}
+
+void TApplication::UnhookMainWindow(int id) {
+    std::erase_if(windowHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+bool TApplication::CallWindowHooks(TMessage& Message) {
+    // A hook may unhook itself or another one.
+    const auto hooks = windowHooks_;
+    for (const auto& [id, hook] : hooks) {
+        if (std::none_of(windowHooks_.begin(), windowHooks_.end(), [id](const auto& h) { return h.first == id; }))
+            continue;
+        bool handled = false;
+        CallProgram(this, [&] { handled = hook(Message); });
+        if (handled) return true;
+    }
+    return false;
+}
+
 void TApplication::Minimize() {
     if (minimized_) return;
+    TMessage request{WM_SYSCOMMAND, SC_MINIMIZE, 0, 0};
+    if (CallWindowHooks(request)) {
+        // Swallowed: a main form the window manager iconified already comes back.
+        if (mainForm_ && mainForm_->WindowState() == wsMinimized)
+            mainForm_->SetWindowState(FormWindowAccess::StateBeforeMinimize(mainForm_));
+        return;
+    }
     minimized_ = true;
     for (TCustomForm* f : FormList()) {
         if (f == mainForm_ || !f->Visible() || !f->Widget()->isVisible()) continue;
@@ -473,6 +506,9 @@ void DoneApplication() {
         }
         if (!s.forms.empty() && s.forms.back() == f) s.forms.pop_back();
     }
+    TMessage destroy{WM_DESTROY, 0, 0, 0};
+    Application->CallWindowHooks(destroy);
+    Application->windowHooks_.clear();
     for (auto& ref : Application->references_) ref.Clear();
     Application->references_.clear();
     Application->mainForm_ = nullptr;

@@ -71,6 +71,17 @@ public:
     void NormalizeAllTopMosts();
     void RestoreTopMosts();
 
+    // Hooks on what the application's own window would receive: WM_SYSCOMMAND with
+    // SC_MINIMIZE at the start of Minimize (a hook that answers true swallows it),
+    // WM_QUERYENDSESSION and WM_ENDSESSION at the end of the session before the main form
+    // hears of it, WM_DESTROY when the application ends. The program's own events stay as
+    // they are. HookMainWindow answers the hook's id.
+    using TWindowHook = std::function<bool(TMessage& Message)>;
+    int HookMainWindow(TWindowHook hook);
+    void UnhookMainWindow(int id);
+    // Runs the hooks in the order they came until one answers true.
+    bool CallWindowHooks(TMessage& Message);
+
     TCustomForm* MainForm() const { return mainForm_; }
     AnsiString Title() const { return title_; }
     void SetTitle(const AnsiString& v);
@@ -132,6 +143,8 @@ private:
     int modalLevel_ = 0;
     int topMostLevel_ = 0;
     std::vector<HWND> normalizedTopMosts_;
+    std::vector<std::pair<int, TWindowHook>> windowHooks_;
+    int lastWindowHook_ = 0;
     TCustomForm* mainForm_ = nullptr;
     struct FormReference {
         TComponent* Form;

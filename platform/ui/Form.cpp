@@ -99,6 +99,12 @@ void TCustomForm::AfterConstruction() {
 void TCustomForm::BeforeDestruction() {
     DoDestroy();
     if (QWidget* w = Widget()) w->hide();
+    const std::vector<TFormMessageHook*> hooks = messageHooks_;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+        if (std::find(messageHooks_.begin(), messageHooks_.end(), *it) == messageHooks_.end()) continue;
+        TMessage destroy{WM_DESTROY, 0, 0, 0};
+        if (!(*it)->FormMessageBefore(destroy)) (*it)->FormMessageAfter(destroy);
+    }
     TWinControl::BeforeDestruction();
 }
 
@@ -267,9 +273,36 @@ TModalResult TCustomForm::ShowModal() {
 
 // ---- messages ---------------------------------------------------------------------------
 
+void TCustomForm::AddMessageHook(TFormMessageHook* hook) {
+    if (hook && std::find(messageHooks_.begin(), messageHooks_.end(), hook) == messageHooks_.end())
+        messageHooks_.push_back(hook);
+}
+
+void TCustomForm::RemoveMessageHook(TFormMessageHook* hook) { std::erase(messageHooks_, hook); }
+
+void TCustomForm::WndProc(TMessage& Message) {
+    if (messageHooks_.empty()) return TWinControl::WndProc(Message);
+    // A hook may remove itself (or another one) while the message travels.
+    const std::vector<TFormMessageHook*> hooks = messageHooks_;
+    auto hooked = [&](TFormMessageHook* h) {
+        return std::find(messageHooks_.begin(), messageHooks_.end(), h) != messageHooks_.end();
+    };
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        if (hooked(*it) && (*it)->FormMessageBefore(Message)) return;
+    const auto alive = ControlAccess::Alive(this);
+    TWinControl::WndProc(Message);
+    if (alive.expired()) return;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        if (hooked(*it)) (*it)->FormMessageAfter(Message);
+}
+
 void TCustomForm::DefaultHandler(TMessage& Message) {
     switch (Message.Msg) {
         case WM_CLOSE: Close(); return;
+        case WM_NCHITTEST:
+            // The window manager draws the frame: every point of the window is client area.
+            Message.Result = PtInRect(BoundsRect(), LParamToPoint(Message.LParam)) ? HTCLIENT : HTNOWHERE;
+            return;
         case WM_QUERYENDSESSION: Message.Result = CloseQuery() ? 1 : 0; return;
         case WM_SYSCOMMAND:
             switch (Message.WParam & 0xFFF0) {

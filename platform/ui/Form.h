@@ -48,6 +48,19 @@ inline constexpr TModalResult mrContinue = 11, mrAll = 12, mrNoToAll = 13, mrYes
 // Tag of the constructor of screen overlays.
 struct TOverlayWindow {};
 
+// A component on the form's message road (a form hook): FormMessageBefore sees each message
+// ahead of the form's own handling and may take it (true: neither the form nor the hooks'
+// FormMessageAfter see it); FormMessageAfter sees it behind, with the form's result. The
+// hooks also get WM_DESTROY when the form's window goes, while the form is being freed.
+class TFormMessageHook {
+public:
+    virtual bool FormMessageBefore(TMessage& Message) = 0;
+    virtual void FormMessageAfter(TMessage& Message) = 0;
+
+protected:
+    ~TFormMessageHook() = default;
+};
+
 using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TClosure<void(TObject* Sender, bool& CanClose)>;
 
@@ -154,7 +167,11 @@ public:
     bool GetWindowPlacement(TWindowPlacementData& wp) const;
     bool SetWindowPlacement(const TWindowPlacementData& wp);
 
+    // Hooks run newest first, before and after Dispatch.
+    void WndProc(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
+    void AddMessageHook(TFormMessageHook* hook);
+    void RemoveMessageHook(TFormMessageHook* hook);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -219,6 +236,7 @@ private:
     std::unique_ptr<ui_detail::PaintSurface> surface_;
     std::unique_ptr<struct FormWindow> window_;
     std::unique_ptr<TRegion> windowRgn_;
+    std::vector<TFormMessageHook*> messageHooks_;
 };
 
 class TForm : public TCustomForm {

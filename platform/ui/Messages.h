@@ -5,6 +5,7 @@
 // the same road through the native-message hook (see SetForeignMessageHook).
 
 #include "platform/desktop/WindowTypes.h"
+#include "platform/graphics/Geometry.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,15 @@ struct TMessage {
 inline constexpr WPARAM SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030;
 inline constexpr WPARAM SC_CLOSE = 0xF060, SC_RESTORE = 0xF120;
 // clang-format on
+
+// A screen point in a message's lParam (WM_NCHITTEST and the like): x in the low 32 bits,
+// y in the high ones, so no coordinate is cut to 16 bits.
+inline LPARAM PointToLParam(const TPoint& p) {
+    return LPARAM(uint64_t(uint32_t(p.x)) | uint64_t(uint32_t(p.y)) << 32);
+}
+inline TPoint LParamToPoint(LPARAM lParam) {
+    return TPoint(int32_t(uint32_t(uint64_t(lParam))), int32_t(uint32_t(uint64_t(lParam) >> 32)));
+}
 
 // Delivered later, on the GUI thread, to the control's WndProc; false when hWnd is no
 // window of this process and no foreign-message hook took it. Callable from any thread.

@@ -196,6 +196,23 @@ bool FakeDesktop::IsDockWindow(HWND wnd) {
     return w && w->DockType;
 }
 
+bool FakeDesktop::IsFullScreen(HWND wnd) {
+    const FakeWindow* w = Find(wnd);
+    return w && w->FullScreen;
+}
+
+std::vector<MonitorInfo> FakeDesktop::MonitorsWithout(HWND wnd) {
+    std::vector<Strut> struts;
+    for (const FakeWindow& w : windows_)
+        if (w.Struts && w.Id != wnd) struts.push_back(*w.Struts);
+    if (struts.empty()) return monitors_;
+    std::vector<MonitorInfo> cut = monitors_;
+    ApplyStruts(cut, screenRect_, struts);
+    // The work areas as set stand for docks that are no windows here.
+    for (size_t i = 0; i < cut.size(); ++i) IntersectRect(cut[i].WorkArea, cut[i].WorkArea, monitors_[i].WorkArea);
+    return cut;
+}
+
 HWND FakeDesktop::GetWindow(HWND wnd, UINT cmd) {
     const FakeWindow* w = Find(wnd);
     if (!w) return 0;
@@ -344,6 +361,9 @@ bool FakeDesktop::RegisterHotKey(int id, uint32_t modifiers, uint8_t virtualKey)
 bool FakeDesktop::UnregisterHotKey(int id) { return hotKeys_.erase(id) > 0; }
 
 void FakeDesktop::DispatchEvents() {
+    std::vector<DesktopChange> changes;
+    changes.swap(changes_);
+    watches_.Notify(changes);
     std::vector<std::pair<uint32_t, uint8_t>> pressed;
     pressed.swap(pressed_);
     for (const auto& key : pressed) {

@@ -4,6 +4,8 @@
 // activation, synthetic input, hotkeys, messages, the bell) can be read back.
 
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/DesktopWatches.h"
+#include "platform/desktop/WorkAreas.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <map>
@@ -30,6 +32,9 @@ struct FakeWindow {
     bool InputOnly = false;
     bool DesktopType = false;
     bool DockType = false;
+    bool FullScreen = false;
+    // The strips it reserves along the screen's edges; they cut the monitors' work areas.
+    std::optional<Strut> Struts;
     uint32_t ProcessId = 0;
     // What PrintWindow answers for it (a redirected window); none when null.
     std::shared_ptr<TBitmap> Content;
@@ -78,6 +83,8 @@ public:
     void SetPointerButtons(uint32_t buttons) { buttons_ = buttons; }
     // Gives a key other keysyms: unshifted and shifted (a dead key, a layout's letter).
     void SetKeysyms(uint8_t keyCode, uint32_t plain, uint32_t shifted);
+    // A change of the desktop, reported to the watches by the next DispatchEvents.
+    void NotifyDesktopChange(const DesktopChange& change) { changes_.push_back(change); }
 
     // ---- Reading back ----------------------------------------------------------------------
     const std::vector<FakeInput>& Input() const { return input_; }
@@ -111,6 +118,7 @@ public:
     bool ClientToScreen(HWND wnd, TPoint& p) override;
     bool IsDesktopWindow(HWND wnd) override;
     bool IsDockWindow(HWND wnd) override;
+    bool IsFullScreen(HWND wnd) override;
     HWND GetWindow(HWND wnd, UINT cmd) override;
     uint32_t GetWindowProcessId(HWND wnd) override;
     bool MoveWindowDeluxe(HWND wnd, int left, int top) override;
@@ -123,7 +131,9 @@ public:
     bool WaitUntilUnmapped(const std::vector<HWND>& windows, int timeoutMs) override;
     void SetOwnWindowPrinter(OwnWindowPrinter printer) override { printer_ = std::move(printer); }
     bool PrintWindow(HWND wnd, TBitmap& bitmap) override;
-    std::vector<MonitorInfo> Monitors() override { return monitors_; }
+    // The monitors as set, their work areas cut further by the windows' struts.
+    std::vector<MonitorInfo> Monitors() override { return MonitorsWithout(0); }
+    std::vector<MonitorInfo> MonitorsWithout(HWND wnd) override;
     TRect ScreenRect() override { return screenRect_; }
     TRect WorkArea() override { return workArea_; }
     int ScreenDpi() override { return dpi_; }
@@ -144,6 +154,10 @@ public:
     int EventFd() override { return -1; }
     void DispatchEvents() override;
     bool PostWindowMessage(HWND wnd, const WindowMessage& message) override;
+    int WatchDesktop(std::function<void(const DesktopChange&)> handler) override {
+        return watches_.Add(std::move(handler));
+    }
+    void UnwatchDesktop(int id) override { watches_.Remove(id); }
     bool QueryKeymap(KeyMap& keys) override;
     uint32_t QueryPointerButtons() override { return buttons_; }
     KeyboardLocks QueryKeyboardLocks() override { return locks_; }
@@ -153,6 +167,7 @@ public:
     uint32_t LookupKeysym(uint8_t keyCode, int group, uint32_t modifiers) override;
     bool ShowCursor(bool show) override;
     bool SwapMouseButton(bool swap) override;
+    bool MouseButtonsSwapped() override { return buttonsSwapped_; }
 
 private:
     FakeWindow* Find(HWND wnd);
@@ -190,6 +205,8 @@ private:
     std::map<uint8_t, std::pair<uint32_t, uint32_t>> keysyms_;  // SetKeysyms
     bool cursorHidden_ = false;
     bool buttonsSwapped_ = false;
+    DesktopWatches watches_;
+    std::vector<DesktopChange> changes_;
 };
 
 }  // namespace desktop

@@ -183,6 +183,56 @@ TEST(FakeDesktop, GrabKeepsFullSizeBlackOutsideAndZeroFourthByte) {
     EXPECT_TRUE(grab.Empty());
 }
 
+TEST(FakeDesktop, StrutsCutTheWorkAreasAndOneWindowsCanBeLeftOut) {
+    FakeDesktop fake;
+    // The right monitor has a panel below it already (given as its work area).
+    fake.SetMonitors({MonitorInfo{TRect(0, 0, 1000, 800), TRect(0, 0, 1000, 800), true, "L"},
+                      MonitorInfo{TRect(1000, 0, 2000, 800), TRect(1000, 0, 2000, 770), false, "R"}});
+    EXPECT_EQ(fake.MonitorsWithout(0), fake.Monitors()) << "no struts: the monitors as set";
+    FakeWindow top;
+    Strut s;
+    s.Top = 30;
+    s.TopEndX = 1999;
+    top.Struts = s;
+    const HWND topDock = fake.AddWindow(top);
+    FakeWindow bar;
+    s = Strut{};
+    s.Left = 40;
+    s.LeftEndY = 799;
+    bar.Struts = s;
+    const HWND leftBar = fake.AddWindow(bar);
+    const std::vector<MonitorInfo> all = fake.Monitors();
+    EXPECT_EQ(all[0].WorkArea, TRect(40, 30, 1000, 800));
+    EXPECT_EQ(all[1].WorkArea, TRect(1000, 30, 2000, 770));
+    const std::vector<MonitorInfo> others = fake.MonitorsWithout(leftBar);
+    EXPECT_EQ(others[0].WorkArea, TRect(0, 30, 1000, 800));
+    EXPECT_EQ(fake.MonitorsWithout(topDock)[1].WorkArea, TRect(1000, 0, 2000, 770));
+}
+
+TEST(FakeDesktop, WatchesHearTheChangesOfOneBatchInOrder) {
+    FakeDesktop fake;
+    std::vector<DesktopChange> seen;
+    int other = 0;
+    const int first = fake.WatchDesktop([&](const DesktopChange& c) {
+        seen.push_back(c);
+        fake.UnwatchDesktop(other);  // a watch may end another one while changes go out
+    });
+    int otherCalls = 0;
+    other = fake.WatchDesktop([&](const DesktopChange&) { ++otherCalls; });
+    EXPECT_GT(first, 0);
+    EXPECT_NE(first, other);
+    fake.NotifyDesktopChange({DesktopChange::Struts, 0x42});
+    fake.NotifyDesktopChange({DesktopChange::WorkArea, 0});
+    EXPECT_TRUE(seen.empty()) << "only DispatchEvents reports";
+    fake.DispatchEvents();
+    EXPECT_EQ(seen, (std::vector<DesktopChange>{{DesktopChange::Struts, 0x42}, {DesktopChange::WorkArea, 0}}));
+    EXPECT_EQ(otherCalls, 0);
+    fake.UnwatchDesktop(first);
+    fake.NotifyDesktopChange({DesktopChange::ClientList, 0});
+    fake.DispatchEvents();
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST(DesktopBackend, EnvironmentForcesTheFake) {
     auto previous = Desktop::Replace(nullptr);
     setenv("PICTAVO_DESKTOP", "fake", 1);

@@ -415,6 +415,43 @@ TEST_F(X11Desktop, TwoMonitorsWithADockOnTheRightOne) {
     EXPECT_EQ(desk_->WorkArea(), *published);
 }
 
+TEST_F(X11Desktop, TheWatchReportsStrutsStatesAndTheWorkArea) {
+    const TRect screen = desk_->ScreenRect();
+    std::vector<desktop::DesktopChange> seen;
+    const int watch = desk_->WatchDesktop([&](const desktop::DesktopChange& c) { seen.push_back(c); });
+    auto saw = [&](desktop::DesktopChange::Kind kind, uint32_t window) {
+        return WaitFor([&] {
+            desk_->DispatchEvents();
+            for (const auto& c : seen)
+                if (c.What == kind && (!window || c.Window == window)) return true;
+            return false;
+        });
+    };
+    const uint32_t w = Make(TRect(100, 100, 400, 300));
+    EXPECT_TRUE(saw(desktop::DesktopChange::ClientList, 0)) << "the new client";
+    seen.clear();
+    client_->SetCardinals(w, "_NET_WM_STRUT_PARTIAL", {0, 0, 25, 0, 0, 0, 0, 0, 0, screen.Right - 1, 0, 0},
+                          "CARDINAL");
+    client_->Sync();
+    EXPECT_TRUE(saw(desktop::DesktopChange::Struts, w));
+    EXPECT_TRUE(saw(desktop::DesktopChange::WorkArea, 0)) << "openbox publishes the new work area";
+    EXPECT_EQ(desk_->Monitors().front().WorkArea.Top, 25);
+    EXPECT_EQ(desk_->MonitorsWithout(w).front().WorkArea.Top, 0) << "its own strut left out";
+
+    seen.clear();
+    client_->SetAtoms(w, "_NET_WM_STATE", {"_NET_WM_STATE_FULLSCREEN"});
+    client_->Sync();
+    EXPECT_TRUE(saw(desktop::DesktopChange::WindowState, w));
+    EXPECT_TRUE(desk_->IsFullScreen(w));
+
+    desk_->UnwatchDesktop(watch);
+    seen.clear();
+    client_->SetCardinals(w, "_NET_WM_STRUT", {0, 0, 20, 0}, "CARDINAL");
+    client_->Sync();
+    desk_->DispatchEvents();
+    EXPECT_TRUE(seen.empty()) << "nothing after the watch ended";
+}
+
 TEST_F(X11Desktop, GrabsPixelsAndReadsBlackOffTheScreen) {
     const uint32_t red = Make(TRect(100, 100, 300, 250), 0xFF0000);
     client_->MakeChild(red, TRect(50, 50, 70, 60), 0x0000FF);

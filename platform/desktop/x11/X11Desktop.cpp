@@ -72,6 +72,7 @@ bool X11Desktop::Open() {
         {"_NET_WM_WINDOW_TYPE_DESKTOP", &A::_NET_WM_WINDOW_TYPE_DESKTOP},
         {"_NET_WM_PID", &A::_NET_WM_PID},
         {"_NET_WM_WINDOW_TYPE_DOCK", &A::_NET_WM_WINDOW_TYPE_DOCK},
+        {"_NET_WM_STATE_FULLSCREEN", &A::_NET_WM_STATE_FULLSCREEN},
         {kWindowMessageAtomName, &A::WindowMessage},
         {nullptr, &A::CompositingManager},  // per screen, named below
     };
@@ -160,6 +161,18 @@ uint32_t X11Desktop::ClientBelow(uint32_t frame) {
         for (unsigned int i = 0; i < count; ++i) queue.push_back(uint32_t(children[i]));
     }
     return 0;
+}
+
+std::vector<uint32_t> X11Desktop::ClientsOrTopLevels() {
+    std::vector<uint32_t> clients = Property32(root_, atoms_._NET_CLIENT_LIST, XA_WINDOW);
+    if (!clients.empty() || !connection_.Usable()) return clients;
+    ::Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(connection_.get(), root_, &rootReturn, &parent, &children, &count)) {
+        x11::XPtr<::Window> owned(children);
+        for (unsigned int i = 0; i < count; ++i) clients.push_back(uint32_t(children[i]));
+    }
+    return clients;
 }
 
 bool X11Desktop::WindowManagerRunning() {

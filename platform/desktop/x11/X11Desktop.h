@@ -4,6 +4,7 @@
 // Window ids and atoms cross between this backend's files as 32-bit integers.
 
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/DesktopWatches.h"
 #include "platform/desktop/x11/XConnection.h"
 
 #include <map>
@@ -44,6 +45,7 @@ public:
     bool ClientToScreen(HWND wnd, TPoint& p) override;
     bool IsDesktopWindow(HWND wnd) override;
     bool IsDockWindow(HWND wnd) override;
+    bool IsFullScreen(HWND wnd) override;
     HWND GetWindow(HWND wnd, UINT cmd) override;
     uint32_t GetWindowProcessId(HWND wnd) override;
     bool MoveWindowDeluxe(HWND wnd, int left, int top) override;
@@ -56,7 +58,8 @@ public:
     bool WaitUntilUnmapped(const std::vector<HWND>& windows, int timeoutMs) override;
 
     // Screen (X11Screen.cpp)
-    std::vector<MonitorInfo> Monitors() override;
+    std::vector<MonitorInfo> Monitors() override { return MonitorsWithout(0); }
+    std::vector<MonitorInfo> MonitorsWithout(HWND wnd) override;
     TRect ScreenRect() override;
     TRect WorkArea() override;
     int ScreenDpi() override;
@@ -84,6 +87,10 @@ public:
     void DispatchEvents() override;
     bool PostWindowMessage(HWND wnd, const WindowMessage& message) override;
 
+    // Watching the desktop (X11Watch.cpp)
+    int WatchDesktop(std::function<void(const DesktopChange&)> handler) override;
+    void UnwatchDesktop(int id) override;
+
     // Keyboard and pointer state (X11Keyboard.cpp)
     bool QueryKeymap(KeyMap& keys) override;
     uint32_t QueryPointerButtons() override;
@@ -94,6 +101,7 @@ public:
     uint32_t LookupKeysym(uint8_t keyCode, int group, uint32_t modifiers) override;
     bool ShowCursor(bool show) override;
     bool SwapMouseButton(bool swap) override;
+    bool MouseButtonsSwapped() override;
 
     // Shared between the backend's files.
     struct Atoms {
@@ -103,7 +111,7 @@ public:
         uint32_t _NET_SUPPORTING_WM_CHECK, _NET_SUPPORTED, _NET_CLIENT_LIST;
         uint32_t _NET_WM_STRUT, _NET_WM_STRUT_PARTIAL, _NET_WORKAREA, _NET_CURRENT_DESKTOP;
         uint32_t _NET_WM_WINDOW_TYPE, _NET_WM_WINDOW_TYPE_DESKTOP, _NET_WM_PID;
-        uint32_t _NET_WM_WINDOW_TYPE_DOCK;
+        uint32_t _NET_WM_WINDOW_TYPE_DOCK, _NET_WM_STATE_FULLSCREEN;
         uint32_t CompositingManager;  // _NET_WM_CM_S<screen>
         uint32_t WindowMessage;       // the layer's message type
     };
@@ -122,6 +130,9 @@ public:
     uint32_t TopLevelOf(uint32_t window);
     // A managed client below a frame (breadth first); 0 when none.
     uint32_t ClientBelow(uint32_t frame);
+    // The clients of the window manager, else (no manager keeps a list) the top-level
+    // windows.
+    std::vector<uint32_t> ClientsOrTopLevels();
     // A window manager runs (it answers _NET_SUPPORTING_WM_CHECK).
     bool WindowManagerRunning();
     bool Supported(uint32_t atom);  // listed in the manager's _NET_SUPPORTED
@@ -142,6 +153,10 @@ private:
     uint32_t DeepestAt(uint32_t client, const TPoint& p);
     bool Unmapped(uint32_t window);
     void ReleaseHotKey(int id);
+    // The property watch: selects property changes on the root and on every client; turns
+    // one property notification into the change it means (none for other properties).
+    void SelectWatchedWindows(bool on);
+    bool ChangeOfProperty(uint32_t window, uint32_t atom, DesktopChange& change);
 
     XConnection connection_;
     Atoms atoms_{};
@@ -166,6 +181,8 @@ private:
     std::map<int, HotKey> hotKeys_;
     HotKeyFailure hotKeyFailure_ = HotKeyFailure::None;
     std::function<void(int)> hotKeyHandler_;
+    DesktopWatches watches_;
+    std::set<uint32_t> watchedClients_;
     bool haveShm_ = false;
     bool haveComposite_ = false;
     bool haveFixes_ = false;

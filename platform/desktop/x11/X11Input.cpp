@@ -198,11 +198,16 @@ void X11Desktop::DispatchEvents() {
     if (!connection_.Usable()) return;
     Display* d = connection_.get();
     std::vector<int> pressed;
+    std::vector<DesktopChange> changes;
     bool remapped = false;
     while (connection_.Usable() && XPending(d) > 0) {
         XEvent e{};
         XNextEvent(d, &e);
-        if (e.type == MappingNotify) {
+        if (e.type == PropertyNotify) {
+            DesktopChange change;
+            if (ChangeOfProperty(uint32_t(e.xproperty.window), uint32_t(e.xproperty.atom), change))
+                changes.push_back(change);
+        } else if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
             if (e.xmapping.request != MappingPointer) remapped = true;
         } else if (e.type == KeyPress) {
@@ -216,6 +221,7 @@ void X11Desktop::DispatchEvents() {
     // Handlers run after the queue is drained: they may register and unregister keys.
     for (int id : pressed)
         if (hotKeyHandler_) hotKeyHandler_(id);
+    watches_.Notify(changes);
 }
 
 bool X11Desktop::PostWindowMessage(HWND wnd, const WindowMessage& message) {

@@ -140,13 +140,25 @@ bool X11Desktop::ShowCursor(bool show) {
     return trap.Ok();
 }
 
+namespace {
+
+bool Swapped(const unsigned char* map, int count) { return count >= 3 && map[0] == 3 && map[2] == 1; }
+
+}  // namespace
+
+bool X11Desktop::MouseButtonsSwapped() {
+    if (!connection_.Usable()) return false;
+    unsigned char map[256] = {};
+    return Swapped(map, XGetPointerMapping(connection_.get(), map, int(sizeof map)));
+}
+
 bool X11Desktop::SwapMouseButton(bool swap) {
     if (!connection_.Usable()) return false;
     Display* d = connection_.get();
     unsigned char map[256] = {};
     const int count = XGetPointerMapping(d, map, int(sizeof map));
     if (count < 3) return false;
-    const bool swapped = map[0] == 3 && map[2] == 1;
+    const bool swapped = Swapped(map, count);
     if (swap != swapped) {
         std::swap(map[0], map[2]);
         // MappingBusy while a button is held: the mapping stays as it was.

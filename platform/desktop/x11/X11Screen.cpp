@@ -16,7 +16,7 @@ TRect X11Desktop::ScreenRect() {
     return TRect(0, 0, DisplayWidth(d, screen_), DisplayHeight(d, screen_));
 }
 
-std::vector<MonitorInfo> X11Desktop::Monitors() {
+std::vector<MonitorInfo> X11Desktop::MonitorsWithout(HWND wnd) {
     std::vector<MonitorInfo> monitors;
     if (!connection_.Usable()) return monitors;
     Display* d = connection_.get();
@@ -44,18 +44,10 @@ std::vector<MonitorInfo> X11Desktop::Monitors() {
     }
     if (!primary) monitors.front().Primary = true;
 
-    // Every dock's reserved strips: clients of the manager, else the top-level windows.
-    std::vector<uint32_t> clients = Property32(root_, atoms_._NET_CLIENT_LIST, XA_WINDOW);
-    if (clients.empty()) {
-        ::Window rootReturn = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(d, root_, &rootReturn, &parent, &children, &count)) {
-            x11::XPtr<::Window> owned(children);
-            for (unsigned int i = 0; i < count; ++i) clients.push_back(uint32_t(children[i]));
-        }
-    }
+    // Every dock's reserved strips.
     std::vector<Strut> struts;
-    for (uint32_t client : clients) {
+    for (uint32_t client : ClientsOrTopLevels()) {
+        if (wnd && client == wnd) continue;
         auto values = Property32(client, atoms_._NET_WM_STRUT_PARTIAL, XA_CARDINAL, 12);
         if (values.size() < 12) values = Property32(client, atoms_._NET_WM_STRUT, XA_CARDINAL, 4);
         if (values.size() >= 4) struts.push_back(StrutFromProperty(values.data(), int(values.size()), screen));

@@ -245,6 +245,12 @@ bool X11Desktop::IsDockWindow(HWND wnd) {
     return false;
 }
 
+bool X11Desktop::IsFullScreen(HWND wnd) {
+    for (uint32_t state : Property32(wnd, atoms_._NET_WM_STATE, XA_ATOM))
+        if (state == atoms_._NET_WM_STATE_FULLSCREEN) return true;
+    return false;
+}
+
 HWND X11Desktop::GetWindow(HWND wnd, UINT cmd) {
     if (cmd != GW_CHILD && cmd != GW_HWNDNEXT) return 0;
     bool inside = false;

@@ -355,6 +355,24 @@ void TCustomForm::ShowWindow() {
     RequestAlign();
 }
 
+void FormWindowAccess::MapAgain(TCustomForm* f, const std::function<void()>& whileWithdrawn) {
+    FormWindow& fw = *f->window_;
+    QWidget* w = f->Widget();
+    if (!fw.handle || !w->isVisible()) {
+        whileWithdrawn();
+        return;
+    }
+    // A withdrawal that overtakes the manager's handling of the map would leave the window
+    // unmapped.
+    ui_x11::WaitViewable(fw.handle, 200);
+    w->setVisible(false);
+    whileWithdrawn();
+    fw.ApplyNetWmStates(false);
+    w->setVisible(true);
+    fw.ApplyNetWmStates(true);
+    if (fw.createdOnTop != (f->formStyle_ == fsStayOnTop)) ui_x11::SetStaysOnTop(fw.handle, f->formStyle_ == fsStayOnTop);
+}
+
 void TCustomForm::HideWindow() {
     const auto alive = ControlAccess::Alive(this);
     DoHide();

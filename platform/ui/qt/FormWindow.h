@@ -6,6 +6,8 @@
 
 #include <QtCore/Qt>
 
+#include <functional>
+
 class QWidget;
 
 struct FormWindow {
@@ -63,4 +65,7 @@ struct FormWindowAccess {
     static bool AppHidden(const TCustomForm* f) { return f->window_->appHidden; }
     static void SetAppHidden(TCustomForm* f, bool v) { f->window_->appHidden = v; }
     static TWindowState StateBeforeMinimize(const TCustomForm* f) { return f->window_->stateBeforeMinimize; }
+    // Withdraws a shown window, runs whileWithdrawn (a property the window manager reads
+    // at the map) and maps it again with the states the form asks for; the id stays.
+    static void MapAgain(TCustomForm* f, const std::function<void()>& whileWithdrawn);
 };

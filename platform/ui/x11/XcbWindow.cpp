@@ -168,6 +168,43 @@ bool RequestFrameExtents(uint32_t window, int timeoutMs, int& left, int& right, 
     return false;
 }
 
+bool SetStruts(uint32_t window, const uint32_t* partial) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    const xcb_atom_t strut = InternAtom(c, "_NET_WM_STRUT"), strutPartial = InternAtom(c, "_NET_WM_STRUT_PARTIAL");
+    if (!strut || !strutPartial) return false;
+    if (partial) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, strutPartial, XCB_ATOM_CARDINAL, 32, 12, partial);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, strut, XCB_ATOM_CARDINAL, 32, 4, partial);
+    } else {
+        xcb_delete_property(c, window, strutPartial);
+        xcb_delete_property(c, window, strut);
+    }
+    xcb_flush(c);
+    return true;
+}
+
+bool WaitViewable(uint32_t window, int timeoutMs) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        if (IsMapped(c, window)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+bool SetWindowType(uint32_t window, const char* type) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    const xcb_atom_t property = InternAtom(c, "_NET_WM_WINDOW_TYPE"), value = InternAtom(c, type);
+    if (!property || !value) return false;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32, 1, &value);
+    xcb_flush(c);
+    return true;
+}
+
 bool SetTransientFor(uint32_t window, uint32_t owner) {
     xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;

@@ -38,6 +38,17 @@ bool RequestFrameExtents(uint32_t window, int timeoutMs, int& left, int& right, 
 bool SetTransientFor(uint32_t window, uint32_t owner);
 // Names the window's group leader in its WM_HINTS, keeping the other hints.
 bool SetWindowGroup(uint32_t window, uint32_t leader);
+// Reserves strips along the root window's edges for the window: _NET_WM_STRUT_PARTIAL with
+// its twelve values (left, right, top, bottom widths from the root's edges, then the start
+// and end of each strip) and _NET_WM_STRUT with the first four. Null removes both.
+bool SetStruts(uint32_t window, const uint32_t* partial);
+// Waits up to timeoutMs until the window is viewable (a window manager maps a new client
+// some time after the client asked); false at the deadline.
+bool WaitViewable(uint32_t window, int timeoutMs);
+// The window's type (_NET_WM_WINDOW_TYPE), such as "_NET_WM_WINDOW_TYPE_DOCK". The window
+// manager reads it when it maps the window, so a mapped window must be withdrawn and mapped
+// again for it to count.
+bool SetWindowType(uint32_t window, const char* type);
 // The state the window manager gives the window when it manages it (WM_HINTS' initial
 // state), keeping the other hints.
 bool SetInitialState(uint32_t window, bool iconic);
