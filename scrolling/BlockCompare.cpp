@@ -158,6 +158,14 @@ TOverlapMatch Horizontal(const TBitmap& b1, const TBitmap& b2, int L, int R, int
 
 }  // namespace
 
+bool BlocksEqual(const TBitmap* a, const TBitmap* b) {
+    if (!a || !b || !SameSize(*a, *b) || a->PixelFormat() != b->PixelFormat()) return false;
+    const size_t bytes = (size_t(a->Width()) * size_t(TBitmap::BitsPerPixel(a->PixelFormat())) + 7) / 8;
+    for (int y = 0; y < a->Height(); ++y)
+        if (std::memcmp(a->ScanLine(y), b->ScanLine(y), bytes) != 0) return false;
+    return true;
+}
+
 void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBitmap* b, int& top, int& bottom) {
     top = -1;
     bottom = -1;

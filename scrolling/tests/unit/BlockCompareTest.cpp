@@ -174,4 +174,30 @@ TEST(BlockCompare, WhiteWithADifferenceAtTheEnd) {
     EXPECT_EQ(fast.Shift, plain.Shift);
 }
 
+// Equal pictures are equal whatever a row's padding holds; one differing byte, a size or a
+// format apart, or a missing grab make them differ.
+TEST(BlockCompare, BlocksEqualOverPixelsOnly) {
+    for (int w : {1, 7, 9, 33}) {
+        SCOPED_TRACE(w);
+        const Bmp a = Rows(w, {3, 0, 4, 5}), b = Rows(w, {3, 0, 4, 5});
+        for (int y = 0; y < 4; ++y) {
+            std::memset(a->ScanLine(y) + w * 3, 0x11, size_t(a->Stride() - w * 3));
+            std::memset(b->ScanLine(y) + w * 3, 0xEE, size_t(b->Stride() - w * 3));
+        }
+        EXPECT_EQ(a->Stride() > w * 3, w % 4 != 0);
+        EXPECT_TRUE(BlocksEqual(a.get(), b.get()));
+        b->ScanLine(3)[w * 3 - 1] ^= 1;  // the last byte of the last pixel
+        EXPECT_FALSE(BlocksEqual(a.get(), b.get()));
+    }
+    const Bmp a = Rows(7, {3, 4}), taller = Rows(7, {3, 4, 5}), wider = Rows(8, {3, 4});
+    EXPECT_FALSE(BlocksEqual(a.get(), taller.get()));
+    EXPECT_FALSE(BlocksEqual(a.get(), wider.get()));
+    EXPECT_FALSE(BlocksEqual(a.get(), nullptr));
+    EXPECT_FALSE(BlocksEqual(nullptr, nullptr));
+    TBitmap wide32;
+    wide32.Assign(a.get());
+    wide32.SetPixelFormat(pf32bit);
+    EXPECT_FALSE(BlocksEqual(a.get(), &wide32));
+}
+
 }  // namespace
