@@ -15,7 +15,6 @@
 #include "util/Hxutils_mini.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -133,36 +132,40 @@ bool TScrollingCaptureForm::ScrollToCell(int column, int row, bool& waitNeeded) 
 }
 
 bool TScrollingCaptureForm::CaptureBlock() {
+    const int column = CaptureState.CurrentColumn;
+    const int row = CaptureState.CurrentRow;
+    TGrabMatch match;
+    if (column > 0) match.Reference[0] = CapturedBlock(column - 1, row);
+    if (row > 0) match.Reference[1] = CapturedBlock(column, row - 1);
     TBitmap* grab = nullptr;
-    if (!GrabRegion(grab, true, false)) {
+    if (!GrabBlock(grab, true, false, match)) {
         delete grab;
         return false;
     }
-    StoreBlock(grab);
-    const TBitmap* stored =
-        CapturedBlocks.Row(CaptureState.CurrentRow)[size_t(CaptureState.CurrentColumn)].Bitmap;
+    StoreBlock(grab, match.Equal[0], match.Equal[1]);
+    const TBitmap* stored = CapturedBlock(column, row);
     CaptureState.MemoryUsed += uint64_t(stored->Width()) * uint64_t(stored->Height()) * 3u;
     return true;
+}
+
+TBitmap* TScrollingCaptureForm::CapturedBlock(int column, int row) {
+    if (row < 0 || column < 0 || row >= CapturedBlocks.Rows() || column >= CapturedBlocks.Cols()) return nullptr;
+    return CapturedBlocks.Row(row)[size_t(column)].Bitmap;
 }
 
 void TScrollingCaptureForm::StoreBlock(TBitmap* grab) {
     const int column = CaptureState.CurrentColumn;
     const int row = CaptureState.CurrentRow;
-    const auto cell = [this](int r, int c) -> TBitmap* {
-        return r < CapturedBlocks.Rows() && c < CapturedBlocks.Cols() ? CapturedBlocks.Row(r)[size_t(c)].Bitmap
-                                                                        : nullptr;
-    };
+    StoreBlock(grab, column > 0 && BitmapsEqual(grab, CapturedBlock(column - 1, row)),
+               row > 0 && BitmapsEqual(grab, CapturedBlock(column, row - 1)));
+}
+
+void TScrollingCaptureForm::StoreBlock(TBitmap* grab, bool sameAsLeft, bool sameAsUpper) {
+    const int column = CaptureState.CurrentColumn;
+    const int row = CaptureState.CurrentRow;
     TBitmap* bitmap = grab;
-    bool sameAsLeft = false;
-    bool sameAsUpper = false;
-    if (column > 0 && BitmapsEqual(grab, cell(row, column - 1))) {
-        sameAsLeft = true;
-        bitmap = cell(row, column - 1);
-    }
-    if (row > 0 && BitmapsEqual(grab, cell(row - 1, column))) {
-        sameAsUpper = true;
-        bitmap = cell(row - 1, column);
-    }
+    if (sameAsLeft) bitmap = CapturedBlock(column - 1, row);
+    if (sameAsUpper) bitmap = CapturedBlock(column, row - 1);
     const bool owns = bitmap == grab;
     if (!owns) delete grab;
     CapturedBlocks.EnsureSize(row, column);
@@ -201,6 +204,11 @@ bool TScrollingCaptureForm::GrabObjectImage() {
 }
 
 bool TScrollingCaptureForm::GrabRegion(TBitmap*& slot, bool preTrim, bool withCursor) {
+    TGrabMatch none;
+    return GrabBlock(slot, preTrim, withCursor, none);
+}
+
+bool TScrollingCaptureForm::GrabBlock(TBitmap*& slot, bool preTrim, bool withCursor, TGrabMatch& match) {
     delete slot;
     slot = nullptr;
     try {
@@ -229,13 +237,7 @@ bool TScrollingCaptureForm::GrabRegion(TBitmap*& slot, bool preTrim, bool withCu
                 if (at.x >= 0 && at.y >= 0 && at.x < w && at.y < h) desktop::DrawCursorImage(cursor, grab, at.x, at.y);
             }
         }
-        slot->SetSizeUncleared(w, h);
-        const TBitmap& from = grab;
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* p = from.ScanLine(y);
-            uint8_t* q = slot->ScanLine(y);
-            for (int x = 0; x < w; ++x, p += 4, q += 3) std::memcpy(q, p, 3);
-        }
+        PackGrab(grab, *slot, match);
         return true;
     } catch (...) {
         return false;

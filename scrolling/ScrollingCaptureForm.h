@@ -46,6 +46,7 @@
 
 class TacCheckGroupBox;
 class TacNumberEdit;
+struct TGrabMatch;
 class TBitmap;
 class TButton;
 class TCheckBox;
@@ -343,6 +344,8 @@ public:
     // Puts the grab into the current cell, or shares a neighbour's equal bitmap (and frees
     // the grab); the upper neighbour wins.
     void StoreBlock(TBitmap* grab);
+    // The captured grid's bitmap at the cell; null outside the grid or for none.
+    TBitmap* CapturedBlock(int column, int row);
     void DetectScrollEnd();
     // The target into the object image with the cursor, shown in the preview.
     bool GrabObjectImage();
@@ -365,6 +368,10 @@ private:
     void RestartReAssembleTimer();
 
     bool ScrollAxis(bool vertical, int steps, bool& waitNeeded);
+    // GrabRegion that also compares the grab with the match's references.
+    bool GrabBlock(TBitmap*& slot, bool preTrim, bool withCursor, TGrabMatch& match);
+    // StoreBlock with the comparisons already made.
+    void StoreBlock(TBitmap* grab, bool sameAsLeft, bool sameAsUpper);
     // Asks the user to scroll (the prompt method).
     void PromptScroll(bool vertical, int steps, bool& waitNeeded);
 

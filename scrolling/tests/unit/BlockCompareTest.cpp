@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <vector>
@@ -198,6 +199,40 @@ TEST(BlockCompare, BlocksEqualOverPixelsOnly) {
     wide32.Assign(a.get());
     wide32.SetPixelFormat(pf32bit);
     EXPECT_FALSE(BlocksEqual(a.get(), &wide32));
+}
+
+// A grab packed into a 24-bit block holds the grab's colours, and its comparisons say what
+// BlocksEqual says of the packed block.
+TEST(BlockCompare, PackGrabComparesAsItPacks) {
+    for (int w : {1, 7, 9, 33}) {
+        SCOPED_TRACE(w);
+        TBitmap grab(w, 5, pf32bit);
+        const Bmp same = std::make_unique<TBitmap>(w, 5, pf24bit);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t pixel[4] = {uint8_t(x + y), 0x20, uint8_t(0x30 + x), 0x99};
+                std::memcpy(grab.ScanLine(y) + x * 4, pixel, 4);
+                std::memcpy(same->ScanLine(y) + x * 3, pixel, 3);
+            }
+        }
+        const Bmp other = std::make_unique<TBitmap>();
+        other->Assign(same.get());
+        other->ScanLine(4)[w * 3 - 1] ^= 1;
+        const Bmp shorter = Rows(w, {1, 2, 3, 4});
+        for (const TBitmap* second : std::initializer_list<const TBitmap*>{other.get(), shorter.get(), nullptr}) {
+            TGrabMatch match;
+            match.Reference[0] = same.get();
+            match.Reference[1] = second;
+            TBitmap block;
+            PackGrab(grab, block, match);
+            EXPECT_EQ(block.PixelFormat(), pf24bit);
+            EXPECT_EQ(block.Width(), w);
+            EXPECT_EQ(block.Height(), 5);
+            EXPECT_TRUE(BlocksEqual(&block, same.get()));
+            EXPECT_TRUE(match.Equal[0]);
+            EXPECT_FALSE(match.Equal[1]);
+        }
+    }
 }
 
 }  // namespace
