@@ -239,7 +239,7 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
     };
     const auto combo = [&](TComboBox*& member, const char* name, TWinControl* parent, const char* text,
                            std::initializer_list<const char*> items, int index, int y) {
-        Make(this, member, name, parent)->SetBounds(118, y, 262, 24);
+        Make(this, member, name, parent)->SetBounds(118, y, 306, 24);
         member->SetStyle(csDropDownList);
         for (const char* item : items) member->Items()->Add(item);
         member->SetItemIndex(index);
@@ -292,8 +292,8 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
                 "Set Explicit Scroll Position (unreliable)"},
                ComboBox_Horz_StopMode, "ComboBox_Horz_StopMode", acNumberEdit_Horz_MaxScrolls,
                "acNumberEdit_Horz_MaxScrolls", 5, acNumberEditByRowMult_Horz, "acNumberEditByRowMult_Horz",
-               &TScrollingCaptureForm::ComboBox_Horz_ScrollByChange, 400}}) {
-        group(a.box, a.boxName, a.boxCaption, a.left, 8, 392, 184);
+               &TScrollingCaptureForm::ComboBox_Horz_ScrollByChange, 456}}) {
+        group(a.box, a.boxName, a.boxCaption, a.left, 8, 436, 184);
         combo(a.scrollBy, a.scrollByName, a.box, "Scroll by:", {"By pages (default)", "By single rows", "Don't Scroll"},
               a.scrollByDefault, 22);
         a.scrollBy->OnChange = TNotifyEvent(this, a.scrollByChange);
@@ -305,7 +305,7 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
         number(a.rowMult, a.rowMultName, a.box, "ByRows Mult:", "", 5, 1, 500, 10, 148, 106);
     }
 
-    group(GroupBoxCaptureLimits, "GroupBoxCaptureLimits", " Timing and Limits ", 8, 200, 392, 118);
+    group(GroupBoxCaptureLimits, "GroupBoxCaptureLimits", " Timing and Limits ", 8, 200, 436, 118);
     number(acNumberEditScrollCapDelay, "acNumberEditScrollCapDelay", GroupBoxCaptureLimits, "Inter-scroll Delay (ms):",
            "If you see this too low (say below 100) the window contents may not update fast enough to grab "
            "accurately.",
@@ -317,7 +317,7 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
            1000000, 10, 82, 160);
     for (TSpinEdit* edit : {SpinEditDupeThresh, SpinEditMaxMemory}) edit->OnChange = wholeSetting;
 
-    group(GroupBoxPreTrim, "GroupBoxPreTrim", " Pre-Trim ", 400, 200, 392, 118);
+    group(GroupBoxPreTrim, "GroupBoxPreTrim", " Pre-Trim ", 456, 200, 436, 118);
     number(SpinEditPreTrimLeft, "SpinEditPreTrimLeft", GroupBoxPreTrim, "Right:",
            "If set, only this many rightmost pixels will be grabbed when scrolling rightward; only useful for saving "
            "memory.",
@@ -335,7 +335,7 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
         ->SetCaption("&2. Let Me Manually Scroll the Window");
     ButtonDoManualScroll->SetBounds(10, 60, 280, 28);
 
-    Make(this, MemoAppInfo, "MemoAppInfo", page)->SetBounds(316, 332, 476, 180);
+    Make(this, MemoAppInfo, "MemoAppInfo", page)->SetBounds(316, 332, 568, 180);
     MemoAppInfo->SetReadOnly(true);
     MemoAppInfo->SetScrollBars(ssVertical);
     MemoAppInfo->SetWordWrap(true);
