@@ -2,8 +2,8 @@
 // program: a window of another process scrolled by XTest keys and wheel clicks. Every method
 // reaches the document's end by duplicates, and the guesses and the assembly give back the
 // document exactly; the object image shows the cursor.
-#include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/CaptureSteps.h"
+#include "capturectl/tests/X11ProgramTest.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
@@ -17,11 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <signal.h>
 #include <spawn.h>
@@ -32,17 +30,9 @@ extern char** environ;
 
 namespace {
 
+using desktoptest::WaitFor;
 using scrollfixture::ScrollDocument;
 desktop::IDesktop& Desk() { return desktop::Desktop::Current(); }
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // The fixture program, started with a window of doc's size; gone again with this object.
 class FixtureProcess {
@@ -106,22 +96,17 @@ private:
     bool answered_ = true;
 };
 
-class X11ScrollingCapture : public ProgramFormsTest {
+class X11ScrollingCapture : public X11ProgramTest {
 protected:
     void SetUp() override {
-        ProgramFormsTest::SetUp();
-        desktop::Desktop::Replace(nullptr);
-        fake_ = nullptr;
-        ASSERT_STREQ(Desk().BackendName(), "x11") << "the x11 label runs under Xvfb";
-        CreateForms();
+        X11ProgramTest::SetUp();
         form = CreateComponent<TScrollingCaptureForm>(nullptr);
     }
     void TearDown() override {
         if (steps_) SetCaptureSteps(nullptr);
-        form->Free();
+        if (form) form->Free();
         fixture_.reset();
-        FreeProgramForms();
-        ProgramFormsTest::TearDown();
+        X11ProgramTest::TearDown();
     }
     // Starts the fixture with doc's sizes and makes its window the target.
     void Start(const ScrollDocument& doc) {
