@@ -260,6 +260,10 @@ public:
     static void SimulateKeyUp(uint8_t vk);
     // 34: one wheel notch down, 33: one notch up.
     static void SimulateMouseEvent(int code);
+    // Wheel input reaches the window under the pointer: warps the pointer to where, turns
+    // the wheel by delta (120 a notch, positive away from the user or to the right), then
+    // parks the pointer outside the desktop, so that no hover effect shows in a grab.
+    static void WheelAt(const TPoint& where, int delta, bool horizontal);
     // The scroll-bar extent of the UI style: a horizontal bar's height, a vertical bar's width.
     static int HX_GetSystemMetrics_YHScroll();
     static int HX_GetSystemMetrics_XVScroll();
@@ -281,7 +285,6 @@ private:
     // A window's capture: its handle, Object* as the whole of Bitmap (sized to r), ObjectR* as r.
     void SetWindowObject(HWND wnd, const TRect& r);
     void ScrollStep(HWND wnd, int method, bool repaint, bool vertical, bool forward);
-    void WheelNotch(HWND wnd, int delta, bool horizontal);
     // One pass down (or right) from the top-left: the overlap of every step in offsets, the
     // last step with new content as the result.
     int ScrollPass(HWND wnd, const TRect& q, int method, bool vertical, std::vector<int>& offsets,

@@ -43,6 +43,13 @@ TPoint ParkingPlace() {
     return TPoint(desk.Left - 10, desk.Top - 10);
 }
 
+// One notch with the pointer in the middle of the window.
+void WheelNotch(HWND wnd, int delta, bool horizontal) {
+    TRect r;
+    if (!Desk().GetWindowRect(wnd, r)) return;
+    TASGScreenCapture::WheelAt(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), delta, horizontal);
+}
+
 void KeyStroke(uint8_t vk) {
     TASGScreenCapture::SimulateKeyDown(vk);
     TASGScreenCapture::SimulateKeyUp(vk);
@@ -171,12 +178,9 @@ void TASGScreenCapture::SimulateMouseEvent(int code) {
     else if (code == 33) Desk().MouseWheel(120, false);
 }
 
-void TASGScreenCapture::WheelNotch(HWND wnd, int delta, bool horizontal) {
-    TRect r;
-    if (!Desk().GetWindowRect(wnd, r)) return;
-    Desk().SetCursorPos(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-    if (!horizontal) SimulateMouseEvent(delta < 0 ? 34 : 33);
-    else Desk().MouseWheel(delta, true);
+void TASGScreenCapture::WheelAt(const TPoint& where, int delta, bool horizontal) {
+    Desk().SetCursorPos(where);
+    Desk().MouseWheel(delta, horizontal);
     Desk().SetCursorPos(ParkingPlace());
 }
 

@@ -158,6 +158,34 @@ TOverlapMatch Horizontal(const TBitmap& b1, const TBitmap& b2, int L, int R, int
 
 }  // namespace
 
+bool BlocksEqual(const TBitmap* a, const TBitmap* b) {
+    if (!a || !b || !SameSize(*a, *b) || a->PixelFormat() != b->PixelFormat()) return false;
+    const size_t bytes = (size_t(a->Width()) * size_t(TBitmap::BitsPerPixel(a->PixelFormat())) + 7) / 8;
+    for (int y = 0; y < a->Height(); ++y)
+        if (std::memcmp(a->ScanLine(y), b->ScanLine(y), bytes) != 0) return false;
+    return true;
+}
+
+void PackGrab(const TBitmap& grab, TBitmap& block, TGrabMatch& match) {
+    const int w = grab.Width(), h = grab.Height();
+    block.SetPixelFormat(pf24bit);
+    block.SetSizeUncleared(w, h);
+    for (int i = 0; i < 2; ++i) {
+        const TBitmap* r = match.Reference[i];
+        match.Equal[i] = r && r->PixelFormat() == pf24bit && SameSize(*r, block);
+    }
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* from = grab.ScanLine(y);
+        uint8_t* to = block.ScanLine(y);
+        // Each pixel goes as a whole word whose fourth byte the next pixel overwrites; the
+        // last one as three bytes, so nothing past the row is touched.
+        for (int x = 1; x < w; ++x) std::memcpy(to + size_t(x - 1) * 3, from + size_t(x - 1) * 4, 4);
+        if (w > 0) std::memcpy(to + size_t(w - 1) * 3, from + size_t(w - 1) * 4, 3);
+        for (int i = 0; i < 2; ++i)
+            match.Equal[i] = match.Equal[i] && std::memcmp(to, match.Reference[i]->ScanLine(y), size_t(w) * 3) == 0;
+    }
+}
+
 void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBitmap* b, int& top, int& bottom) {
     top = -1;
     bottom = -1;

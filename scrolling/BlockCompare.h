@@ -18,6 +18,21 @@
 
 class TBitmap;
 
+// Two grabs of one cell are the same picture: both there, of one size and format, and every
+// row equal over its pixels. The padding at the end of a row is left out: a grab's buffer may
+// be a reused one, so those bytes hold whatever they held before.
+bool BlocksEqual(const TBitmap* a, const TBitmap* b);
+
+// How a grab stands to the blocks it may repeat (its left and upper neighbours).
+struct TGrabMatch {
+    const TBitmap* Reference[2] = {nullptr, nullptr};  // none: not compared
+    bool Equal[2] = {false, false};                    // as BlocksEqual gives it
+};
+// Copies a pf32bit grab into block as pf24bit pixels of the grab's size, and compares each
+// row with the references' while it is fresh in the cache: a block and its duplicate check
+// in one pass over the pixels.
+void PackGrab(const TBitmap& grab, TBitmap& block, TGrabMatch& match);
+
 // Top and bottom bands in which a and b agree, comparing each row from byte 18 for
 // (stride - 168) bytes (6 pixels skipped at the left, about 50 at the right where a
 // vertical scroll bar sits). Top is the first differing row from the top, bottom counts the

@@ -3,13 +3,16 @@
 #include "capturectl/CPKeyHook.h"
 #include "platform/graphics/Color.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/ui/AcCheckGroupBox.h"
+#include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -21,6 +24,7 @@
 #include "util/ui/Dpifix.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -72,6 +76,7 @@ TScrollingCaptureForm::TScrollingCaptureForm(TComponent* AOwner) : TForm(AOwner)
 TScrollingCaptureForm::~TScrollingCaptureForm() {
     // The grids free nothing themselves; the visible one only borrows.
     if (keyHookRunning_) CPKeyHook->Stop_KeyHook();
+    delete ObjectImage;
     CapturedBlocks.Clear();
     VisibleBlocks.Clear();
 }
@@ -214,32 +219,128 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
     TabSheetAutoScrollOptions->SetPageControl(OptionTreePageControl);
     TabSheetAutoScrollOptions->SetCaption("AutoScroll Options");
     TabSheetAutoScrollOptions->SetTabVisible(false);
-    struct PreTrim {
-        TSpinEdit*& member;
-        const char* name;
-        const char* caption;
-        const char* hint;
-        int top;
-    };
-    for (const PreTrim& p :
-         {PreTrim{SpinEditPreTrimLeft, "SpinEditPreTrimLeft", "Right:",
-                  "If set, only this many rightmost pixels will be grabbed when scrolling rightward; only useful for "
-                  "saving memory.",
-                  8},
-          PreTrim{SpinEditPreTrimTop, "SpinEditPreTrimTop", "Bottom:",
-                  "If set, only this many bottommost pixels will be grabbed when scrolling down; only useful for "
-                  "saving memory.",
-                  38}}) {
+    TWinControl* page = TabSheetAutoScrollOptions;
+
+    const TNotifyEvent wholeSetting(this, &TScrollingCaptureForm::OnChangeCombineWholeSetting);
+    int labelCount = 0;
+    // A caption left of its control; a hint shows on both.
+    const auto caption = [&](TWinControl* parent, TWinControl* control, const char* text, const char* hint, int x,
+                             int y, int labelWidth) {
         TLabel* label = nullptr;
-        Make(this, label, (AnsiString("Label") + p.name).c_str(), TabSheetAutoScrollOptions)->SetCaption(p.caption);
-        label->SetBounds(8, p.top + 3, 60, 17);
-        Make(this, p.member, p.name, TabSheetAutoScrollOptions)->SetBounds(70, p.top, 80, 24);
-        p.member->SetHint(p.hint);
-        p.member->SetShowHint(true);
-        p.member->SetValue(0);
-        label->SetFocusControl(p.member);
-        p.member->OnChange = TNotifyEvent(this, &TScrollingCaptureForm::OnChangeCombineWholeSetting);
+        Make(this, label, ("LabelAutoScroll" + std::to_string(++labelCount)).c_str(), parent)->SetCaption(text);
+        label->SetBounds(x, y + 3, labelWidth, 17);
+        label->SetFocusControl(control);
+        if (*hint) {
+            for (TControl* c : {static_cast<TControl*>(label), static_cast<TControl*>(control)}) {
+                c->SetHint(hint);
+                c->SetShowHint(true);
+            }
+        }
+    };
+    const auto combo = [&](TComboBox*& member, const char* name, TWinControl* parent, const char* text,
+                           std::initializer_list<const char*> items, int index, int y) {
+        Make(this, member, name, parent)->SetBounds(118, y, 306, 24);
+        member->SetStyle(csDropDownList);
+        for (const char* item : items) member->Items()->Add(item);
+        member->SetItemIndex(index);
+        caption(parent, member, text, "", 10, y, 106);
+    };
+    const auto number = [&](auto*& member, const char* name, TWinControl* parent, const char* text, const char* hint,
+                            int value, int low, int high, int x, int y, int labelWidth) {
+        Make(this, member, name, parent)->SetBounds(x + labelWidth + 2, y, 90, 24);
+        member->SetMinValue(low);
+        member->SetMaxValue(high);
+        member->SetValue(value);
+        caption(parent, member, text, hint, x, y, labelWidth);
+    };
+    const auto group = [&](TGroupBox*& member, const char* name, const char* text, int x, int y, int w, int h) {
+        Make(this, member, name, page)->SetCaption(text);
+        member->SetBounds(x, y, w, h);
+    };
+
+    struct Axis {
+        TGroupBox*& box;
+        const char* boxName;
+        const char* boxCaption;
+        TComboBox*& scrollBy;
+        const char* scrollByName;
+        int scrollByDefault;
+        TComboBox*& method;
+        const char* methodName;
+        std::initializer_list<const char*> methods;
+        TComboBox*& stopMode;
+        const char* stopModeName;
+        TacNumberEdit*& maxScrolls;
+        const char* maxScrollsName;
+        int maxScrollsDefault;
+        TacNumberEdit*& rowMult;
+        const char* rowMultName;
+        void (TScrollingCaptureForm::*scrollByChange)(TObject*);
+        int left;
+    };
+    for (const Axis& a :
+         {Axis{GroupBoxVertical, "GroupBoxVertical", " Vertical Scrolling ", ComboBox_Vert_ScrollBy,
+               "ComboBox_Vert_ScrollBy", 0, ComboBox_Vert_ScrollMethod, "ComboBox_Vert_ScrollMethod",
+               {"Simulate Keypresses (PgDn/PgUp)", "Send Windows Messages", "Send MouseWheel Messages (unreliable)",
+                "Set Explicit Scroll Position (unreliable)", "Simulate Keypresses (Down/Up)"},
+               ComboBox_Vert_StopMode, "ComboBox_Vert_StopMode", acNumberEdit_Vert_MaxScrolls,
+               "acNumberEdit_Vert_MaxScrolls", 50, acNumberEditByRowMult_Vert, "acNumberEditByRowMult_Vert",
+               &TScrollingCaptureForm::ComboBox_Vert_ScrollByChange, 8},
+          Axis{GroupBoxHorizontal, "GroupBoxHorizontal", " Horizontal Scrolling ", ComboBox_Horz_ScrollBy,
+               "ComboBox_Horz_ScrollBy", 2, ComboBox_Horz_ScrollMethod, "ComboBox_Horz_ScrollMethod",
+               {"Simulate Keypresses (Left/Right)", "Send Windows Messages", "Send MouseWheel Messages (unreliable)",
+                "Set Explicit Scroll Position (unreliable)"},
+               ComboBox_Horz_StopMode, "ComboBox_Horz_StopMode", acNumberEdit_Horz_MaxScrolls,
+               "acNumberEdit_Horz_MaxScrolls", 5, acNumberEditByRowMult_Horz, "acNumberEditByRowMult_Horz",
+               &TScrollingCaptureForm::ComboBox_Horz_ScrollByChange, 456}}) {
+        group(a.box, a.boxName, a.boxCaption, a.left, 8, 436, 184);
+        combo(a.scrollBy, a.scrollByName, a.box, "Scroll by:", {"By pages (default)", "By single rows", "Don't Scroll"},
+              a.scrollByDefault, 22);
+        a.scrollBy->OnChange = TNotifyEvent(this, a.scrollByChange);
+        combo(a.method, a.methodName, a.box, "Method:", a.methods, 1, 52);
+        combo(a.stopMode, a.stopModeName, a.box, "Stop:", {"Detect end of scroll (default)", "Capture until max below"},
+              0, 82);
+        number(a.maxScrolls, a.maxScrollsName, a.box, "Maximum Scrolls:", "", a.maxScrollsDefault, 0, 100000, 10, 116,
+               106);
+        number(a.rowMult, a.rowMultName, a.box, "ByRows Mult:", "", 5, 1, 500, 10, 148, 106);
     }
+
+    group(GroupBoxCaptureLimits, "GroupBoxCaptureLimits", " Timing and Limits ", 8, 200, 436, 118);
+    number(acNumberEditScrollCapDelay, "acNumberEditScrollCapDelay", GroupBoxCaptureLimits, "Inter-scroll Delay (ms):",
+           "If you see this too low (say below 100) the window contents may not update fast enough to grab "
+           "accurately.",
+           200, 0, 60000, 10, 22, 160);
+    number(SpinEditDupeThresh, "SpinEditDupeThresh", GroupBoxCaptureLimits, "Stop Dupe Threshold:", "", 3, 0, 1000, 10,
+           52, 160);
+    number(SpinEditMaxMemory, "SpinEditMaxMemory", GroupBoxCaptureLimits, "Max. Memory Use (mb):",
+           "Set this as high as possible (perhaps has high as several gigabytes) to handle largest captures", 800, 1,
+           1000000, 10, 82, 160);
+    for (TSpinEdit* edit : {SpinEditDupeThresh, SpinEditMaxMemory}) edit->OnChange = wholeSetting;
+
+    group(GroupBoxPreTrim, "GroupBoxPreTrim", " Pre-Trim ", 456, 200, 436, 118);
+    number(SpinEditPreTrimLeft, "SpinEditPreTrimLeft", GroupBoxPreTrim, "Right:",
+           "If set, only this many rightmost pixels will be grabbed when scrolling rightward; only useful for saving "
+           "memory.",
+           0, 0, 100000, 10, 22, 60);
+    number(SpinEditPreTrimTop, "SpinEditPreTrimTop", GroupBoxPreTrim, "Bottom:",
+           "If set, only this many bottommost pixels will be grabbed when scrolling down; only useful for saving "
+           "memory.",
+           0, 0, 100000, 10, 52, 60);
+    for (TSpinEdit* edit : {SpinEditPreTrimLeft, SpinEditPreTrimTop}) edit->OnChange = wholeSetting;
+
+    group(GroupBoxStartHere, "GroupBoxStartHere", " START HERE ", 8, 326, 300, 100);
+    Make(this, ButtonRetest, "ButtonRetest", GroupBoxStartHere)->SetCaption("&1. Test Window and Guess Settings Below");
+    ButtonRetest->SetBounds(10, 24, 280, 28);
+    Make(this, ButtonDoManualScroll, "ButtonDoManualScroll", GroupBoxStartHere)
+        ->SetCaption("&2. Let Me Manually Scroll the Window");
+    ButtonDoManualScroll->SetBounds(10, 60, 280, 28);
+
+    Make(this, MemoAppInfo, "MemoAppInfo", page)->SetBounds(316, 332, 568, 180);
+    MemoAppInfo->SetReadOnly(true);
+    MemoAppInfo->SetScrollBars(ssVertical);
+    MemoAppInfo->SetWordWrap(true);
+
+    UpdateRowMultEdits();
 }
 
 int TScrollingCaptureForm::EditValue(const TSpinEdit* edit) { return int(std::lround(double(edit->Value()))); }
@@ -305,6 +406,15 @@ void TScrollingCaptureForm::OnChangeNeedsRebuildVisBitmapArray(TObject*) {
 void TScrollingCaptureForm::CheckBoxTweakOverlapsClick(TObject*) {
     if (CheckBoxTweakOverlaps->Checked() && !TweakMode) TweakMode = true;
     RestartReAssembleTimer();
+}
+
+void TScrollingCaptureForm::ComboBox_Vert_ScrollByChange(TObject*) { UpdateRowMultEdits(); }
+
+void TScrollingCaptureForm::ComboBox_Horz_ScrollByChange(TObject*) { UpdateRowMultEdits(); }
+
+void TScrollingCaptureForm::UpdateRowMultEdits() {
+    acNumberEditByRowMult_Vert->SetEnabled(ComboBox_Vert_ScrollBy->ItemIndex() == 1);
+    acNumberEditByRowMult_Horz->SetEnabled(ComboBox_Horz_ScrollBy->ItemIndex() == 1);
 }
 
 void TScrollingCaptureForm::TimerDelayedReAssembleTimer(TObject*) {

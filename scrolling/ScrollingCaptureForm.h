@@ -14,23 +14,39 @@
 // which is rebuilt 100 ms after the last change (TimerDelayedReAssemble), so that a burst of
 // spin-button clicks costs one assembly. Values are read from the edits at each use.
 //
-// Long work (the guesses) runs between BeginInterruptible and EndInterruptible and polls
-// IsAborted, which handles pending messages first: Escape anywhere (through the keyboard
-// hook), or InterruptCapture, ends it between two comparisons.
+// The capture walks a grid of scroll positions over the target (another program's window
+// or a part of it), column by column, top to bottom: the scroll driver moves the target from
+// cell to cell with synthetic input (ScrollActions.h), every cell's grab of the target
+// rectangle becomes a block, and a grab equal to its upper (or left) neighbour shares that
+// block's bitmap. Trailing duplicate rows (columns) end the walk down (right); memory is
+// counted per block, duplicates included. Another program's scroll bars cannot be read here,
+// so the positions are never trusted and the end shows only as repeated grabs. The pointer
+// returns to where it was when a run ends.
 //
-// Files by concern: ScrollingCaptureForm.cpp (form, page, handlers, abort), ScrollingGrid.cpp
-// (visible grid, limits, trims), ScrollingGuess.cpp (margins and overlaps),
+// Long work (the capture, the guesses) runs between BeginInterruptible and EndInterruptible
+// and polls IsAborted, which handles pending messages first: Escape anywhere (through the
+// keyboard hook), or InterruptCapture, ends it between two steps. Its waits go through
+// CaptureSteps().Sleep (capturectl/CaptureSteps.h).
+//
+// Files by concern: ScrollingCaptureForm.cpp (form, pages, handlers, abort), ScrollDriver.cpp
+// (scrolling the target), ScrollingCapture.cpp (the run, the block loop, the grabs),
+// ScrollingGrid.cpp (visible grid, limits, trims), ScrollingGuess.cpp (margins and overlaps),
 // ScrollingAssemble.cpp (stitching, preview, saving each block). Pixel comparisons are in
-// BlockCompare.h.
+// BlockCompare.h, the driver's actions and their input in ScrollActions.h.
 
 #include "platform/desktop/WindowTypes.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/ui/Form.h"
 #include "scrolling/CapBmpBlockArray.h"
+#include "scrolling/ScrollActions.h"
 
 #include <cstdint>
+#include <memory>
 
 class TacCheckGroupBox;
+class TacNumberEdit;
+struct TGrabMatch;
 class TBitmap;
 class TButton;
 class TCheckBox;
@@ -40,6 +56,7 @@ class TGroupBox;
 class TIEBitmap;
 class TImageEnView;
 class TLabel;
+class TMemo;
 class TMenuItem;
 class TPageControl;
 class TPanel;
@@ -50,6 +67,37 @@ class TTabSheet;
 class TTimer;
 struct TKeyStates;
 struct TKeyNames;
+
+// Where a scrolling capture stands and what it was told to do: the cell the target is
+// scrolled to (in grid steps from its top-left position), the walk's limits and the options
+// of the AutoScroll Options page as ReadCaptureOptions took them.
+struct TScrollCaptureState {
+    int CurrentColumn = 0;
+    int CurrentRow = 0;
+    int MaxColumns = 0;
+    int MaxRows = 0;
+    int VertScrollBy = 0;  // 0 by pages, 1 by single rows, 2 do not scroll
+    int HorzScrollBy = 2;
+    // 0 keys (Page Down/Up, Right/Left), 1 scroll messages, 2 wheel, 3 explicit position,
+    // 4 prompt the user, 5 Down/Up keys
+    int VertScrollMethod = 1;
+    int HorzScrollMethod = 1;
+    bool VertEndDetection = true;
+    bool HorzEndDetection = true;
+    int PreTrimRight = 0;  // pixels, 0 = whole blocks
+    int PreTrimBottom = 0;
+    int DupeThreshold = 3;  // at least 1
+    int VertRowMult = 5;    // repeats of a step by single rows
+    int HorzRowMult = 5;
+    int ScrollDelay = 200;  // ms after each scroll
+    // Bytes; 64 bits, so that limits of 4295 MB and more hold and the count never wraps.
+    uint64_t MemoryLimit = 0;
+    uint64_t MemoryUsed = 0;
+    bool RedrawSuspended = false;
+    // Setting the scroll position was seen to work: the scroll bars tell the end.
+    bool VertPositionTrusted = false;
+    bool HorzPositionTrusted = false;
+};
 
 class TScrollingCaptureForm : public TForm {
     PICTAVO_CLASS(TScrollingCaptureForm)
@@ -63,10 +111,35 @@ public:
     TTabSheet* TabSheetAutoScrollOptions = nullptr; // "AutoScroll Options"
 
     // ---- AutoScroll Options page ------------------------------------------------------------
+    TGroupBox* GroupBoxVertical = nullptr;
+    TComboBox* ComboBox_Vert_ScrollBy = nullptr;      // by pages, by single rows, don't scroll
+    TComboBox* ComboBox_Vert_ScrollMethod = nullptr;  // index 4 is method 5; none is the prompt
+    TComboBox* ComboBox_Vert_StopMode = nullptr;      // 0: stop at the end (duplicates)
+    TacNumberEdit* acNumberEdit_Vert_MaxScrolls = nullptr;
+    TacNumberEdit* acNumberEditByRowMult_Vert = nullptr;  // only by single rows
+    TGroupBox* GroupBoxHorizontal = nullptr;
+    TComboBox* ComboBox_Horz_ScrollBy = nullptr;
+    TComboBox* ComboBox_Horz_ScrollMethod = nullptr;
+    TComboBox* ComboBox_Horz_StopMode = nullptr;
+    TacNumberEdit* acNumberEdit_Horz_MaxScrolls = nullptr;
+    TacNumberEdit* acNumberEditByRowMult_Horz = nullptr;
+    TGroupBox* GroupBoxCaptureLimits = nullptr;
+    TacNumberEdit* acNumberEditScrollCapDelay = nullptr;  // ms
+    TSpinEdit* SpinEditDupeThresh = nullptr;
+    TSpinEdit* SpinEditMaxMemory = nullptr;  // units of 1,000,000 bytes
+    TGroupBox* GroupBoxPreTrim = nullptr;
     // Grab only this many rightmost pixels (bottommost rows) after the first column (row);
     // 0 = whole blocks. Pre-trimmed blocks lack the outer margins, so assembly keeps them.
     TSpinEdit* SpinEditPreTrimLeft = nullptr;
     TSpinEdit* SpinEditPreTrimTop = nullptr;
+    TGroupBox* GroupBoxStartHere = nullptr;  // the window test and the manual capture
+    TButton* ButtonRetest = nullptr;
+    TButton* ButtonDoManualScroll = nullptr;
+    TMemo* MemoAppInfo = nullptr;  // what the window test found
+    void ComboBox_Vert_ScrollByChange(TObject* Sender);
+    void ComboBox_Horz_ScrollByChange(TObject* Sender);
+    // Each axis's ByRows Mult edit is enabled only while it scrolls by single rows.
+    void UpdateRowMultEdits();
 
     // ---- Combine Images page ----------------------------------------------------------------
     TGroupBox* GroupBoxWindowMargins = nullptr;
@@ -135,6 +208,8 @@ public:
     // A manual capture waits for the capture hotkeys; ManualCaptureStep takes its next grab.
     bool IsManualCaptureRunning();
     void ManualCaptureStep();
+    // The manual run: the user scrolls and takes each grab; false when cancelled.
+    bool RunManualCapture();
 
     // The object capture's run, in the order the capture control calls it: the picker's
     // colours, caption position (0 top, 1 bottom, 2 auto) and object mode once after
@@ -148,7 +223,6 @@ public:
     void SetPickerCaptionPosition(int position);
     void SetObjectMode(bool objectMode);
     void PrepareCapture(TForm* mainForm);
-    void SetCursorOptions(bool noCursorThreadChange, bool showCursor);
     virtual bool StartWizard();
     // The picked area: left, top, width and height on the screen.
     virtual void GetCaptureRect(int& left, int& top, int& width, int& height);
@@ -216,6 +290,70 @@ public:
     void SetBaseFileName(const AnsiString& name) { baseFileName_ = name; }
     const AnsiString& BaseFileName() const { return baseFileName_; }
 
+    // ---- Target ----------------------------------------------------------------------------
+    // What was picked: a window (or one inside it) and the screen rectangle every grab takes.
+    HWND TargetWindow = 0;
+    TRect TargetRect;
+    AnsiString TargetClassName;
+    AnsiString TargetProcessPath;
+    AnsiString TargetProcessFileName;
+    TBitmap* ObjectImage = nullptr;  // the first grab of the target, owned
+    // The capture component's cursor settings for the object image. The thread-change flag
+    // has no meaning on this desktop and is only kept.
+    void SetCursorOptions(bool noCursorThreadChange, bool showCursor);
+    bool CursorNoThreadChange() const { return cursorNoThreadChange_; }
+    bool CursorShown() const { return showCursor_; }
+
+    // ---- Scroll driver (ScrollDriver.cpp) -----------------------------------------------------
+    TScrollCaptureState CaptureState;
+    // Steps along an axis (positive down or right) by the axis's method; the current cell
+    // moves by the steps taken. False when the method cannot go that way; waitNeeded is
+    // cleared when the user scrolled (the prompt).
+    bool ScrollVertical(int steps, bool& waitNeeded);
+    bool ScrollHorizontal(int steps, bool& waitNeeded);
+    // Another program's scroll bars can be neither read nor set here: always false.
+    bool SetScrollPosition(int horizontal, int vertical, bool byPages);
+    // Back to the top-left position: the current cell becomes (0, 0).
+    void ResetScrollPosition(bool suspendRedraw);
+    // The target cannot be kept from redrawing here: brings it to the front and marks it.
+    void SuspendRedraw();
+    void ResumeRedraw();
+    bool IsVertAtEnd();  // false: the scroll bars cannot be read
+    bool IsHorzAtEnd();
+    void GetScrollPositions(int& vertical, int& horizontal);  // -1, -1
+    // A virtual key pressed and released, to the focused window.
+    void PressKey(uint8_t virtualKey);
+    // Notches (positive away from the user, or to the right) with the pointer in the middle
+    // of the target rectangle; the pointer is parked outside the desktop afterwards.
+    void SendWheel(int notches, bool horizontal = false);
+    // The input the action stands for (ScrollActions.h).
+    void SendScrollAction(TScrollAction action);
+    // Activates the target when its client is not the foreground window, then waits 100 ms.
+    void BringTargetToFront();
+
+    // ---- Capture (ScrollingCapture.cpp) -------------------------------------------------------
+    // One capture into the captured grid, automatic or manual; true when it ended without
+    // abort.
+    bool RunScrollCapture(bool manual);
+    void ReadCaptureOptions();
+    bool AutoScrollLoop();
+    // Scrolls the target to the cell; false when aborted or a step failed (which aborts).
+    // waitNeeded: the target moved and the inter-scroll delay is due.
+    bool ScrollToCell(int column, int row, bool& waitNeeded);
+    bool CaptureBlock();
+    // Puts the grab into the current cell, or shares a neighbour's equal bitmap (and frees
+    // the grab); the upper neighbour wins.
+    void StoreBlock(TBitmap* grab);
+    // The captured grid's bitmap at the cell; null outside the grid or for none.
+    TBitmap* CapturedBlock(int column, int row);
+    void DetectScrollEnd();
+    // The target into the object image with the cursor, shown in the preview.
+    bool GrabObjectImage();
+    // The target rectangle (with pre-trim: only its right or bottom strip after the first
+    // column or row) into a new 24-bit bitmap in slot; false on failure.
+    bool GrabRegion(TBitmap*& slot, bool preTrim, bool withCursor);
+    static bool BitmapsEqual(const TBitmap* a, const TBitmap* b);
+
     // ---- State ------------------------------------------------------------------------------
     bool SettingsAdjusted = false;  // margins or overlaps changed by the user or a guess
     bool TweakMode = false;         // per-block overlap tweaks are added in assembly
@@ -229,10 +367,21 @@ private:
     bool PreviewShowing() const;
     void RestartReAssembleTimer();
 
+    bool ScrollAxis(bool vertical, int steps, bool& waitNeeded);
+    // GrabRegion that also compares the grab with the match's references.
+    bool GrabBlock(TBitmap*& slot, bool preTrim, bool withCursor, TGrabMatch& match);
+    // StoreBlock with the comparisons already made.
+    void StoreBlock(TBitmap* grab, bool sameAsLeft, bool sameAsUpper);
+    // Asks the user to scroll (the prompt method).
+    void PromptScroll(bool vertical, int steps, bool& waitNeeded);
+
     AnsiString baseFileName_;
     AnsiString interruptionReason_;
     bool aborted_ = false;
     bool keyHookRunning_ = false;
+    bool cursorNoThreadChange_ = true;
+    bool showCursor_ = false;
+    std::unique_ptr<TBitmap> screenGrab_;  // the 32-bit grab, kept for the next one
 };
 
 extern TScrollingCaptureForm* ScrollingCaptureForm;

@@ -18,6 +18,13 @@ bool TScrollingCaptureForm::IsManualCaptureRunning() {
 
 void TScrollingCaptureForm::ManualCaptureStep() { pending::Record("TScrollingCaptureForm::ManualCaptureStep"); }
 
+// No manual window: the run ends as cancelled, with nothing grabbed.
+bool TScrollingCaptureForm::RunManualCapture() {
+    pending::Record("TScrollingCaptureForm::RunManualCapture");
+    aborted_ = true;
+    return false;
+}
+
 void TScrollingCaptureForm::SetPickerFontColor(TColor color) {
     pending::Record("TScrollingCaptureForm::SetPickerFontColor", int(color));
 }
@@ -36,10 +43,6 @@ void TScrollingCaptureForm::SetObjectMode(bool objectMode) {
 
 void TScrollingCaptureForm::PrepareCapture(TForm* mainForm) {
     pending::Record("TScrollingCaptureForm::PrepareCapture", static_cast<const TObject*>(mainForm));
-}
-
-void TScrollingCaptureForm::SetCursorOptions(bool noCursorThreadChange, bool showCursor) {
-    pending::Record("TScrollingCaptureForm::SetCursorOptions", noCursorThreadChange, showCursor);
 }
 
 // The wizard closes at once: nothing picked, nothing requested.

@@ -58,6 +58,8 @@ struct WizardSeen {
     std::string BaseFileName;
     bool MainVisible;
     bool CaptureInProgress;
+    bool CursorNoThreadChange;
+    bool CursorShown;
 };
 
 class ScriptedWizard : public TScrollingCaptureForm {
@@ -65,7 +67,8 @@ public:
     ScriptedWizard(TComponent* owner, std::deque<WizardRun> runs, std::vector<WizardSeen>* seen)
         : TScrollingCaptureForm(owner), runs_(std::move(runs)), seen_(seen) {}
     bool StartWizard() override {
-        seen_->push_back({BaseFileName().str(), MainForm->Visible(), MainForm->CaptureInProgress});
+        seen_->push_back({BaseFileName().str(), MainForm->Visible(), MainForm->CaptureInProgress,
+                          CursorNoThreadChange(), CursorShown()});
         current_ = runs_.front();
         runs_.pop_front();
         if (current_.During) current_.During();
@@ -152,7 +155,7 @@ TEST_F(ObjectCapture, ThePendingWizardIsMadeConfiguredAndFreedWithNothingRequest
     EXPECT_EQ(WizardCalls(), (std::vector<std::string>{
                                  "SetPickerFontColor(16777215)", "SetPickerFrameColor(255)",
                                  "SetPickerCaptionPosition(2)", "SetObjectMode(true)", "PrepareCapture(MainForm)",
-                                 "SetCursorOptions(true, false)", "StartWizard", "GetCaptureRect", "IsSaveRequested"}));
+                                 "StartWizard", "GetCaptureRect", "IsSaveRequested"}));
     EXPECT_EQ(ScrollingCaptureForm, nullptr) << "freed when no other pick follows";
     EXPECT_TRUE(runs_.empty());
     EXPECT_FALSE(MainForm->CaptureInProgress);
@@ -178,9 +181,10 @@ TEST_F(ObjectCapture, AnotherPickThenSaved) {
         EXPECT_TRUE(std::regex_match(s.BaseFileName.substr(folder.size()), stamp)) << s.BaseFileName;
         EXPECT_FALSE(s.MainVisible);
         EXPECT_TRUE(s.CaptureInProgress);
+        EXPECT_FALSE(s.CursorNoThreadChange) << "the capture component's cursor settings";
+        EXPECT_TRUE(s.CursorShown);
     }
-    EXPECT_EQ(WizardCalls(), (std::vector<std::string>{"PrepareCapture(MainForm)", "SetCursorOptions(false, true)",
-                                                       "PrepareCapture(MainForm)", "SetCursorOptions(false, true)"}))
+    EXPECT_EQ(WizardCalls(), (std::vector<std::string>{"PrepareCapture(MainForm)", "PrepareCapture(MainForm)"}))
         << "an existing form is not set up again";
 
     // Both images went through the pipeline; the wizard is freed and the capture ended.

@@ -16,6 +16,7 @@
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "scrolling/tests/ScrollingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,41 +29,9 @@
 
 namespace {
 
-uint32_t Mix(uint64_t v) {
-    v += 0x9E3779B97F4A7C15ull;
-    v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
-    v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
-    return uint32_t(v ^ (v >> 31));
-}
-
 // One tall and wide document seen through a window: a 20-row toolbar and a 17-row status
 // bar stay put, the content between them (and across the whole width) scrolls.
-struct Window {
-    int W = 333, H = 211;
-    static constexpr int kToolbar = 20, kStatus = 17;
-    bool white = false;
-    int Content() const { return H - kToolbar - kStatus; }
-    uint32_t Pixel(int x, int y, int docX, int docY) const {
-        if (white) return 0xFFFFFF;
-        if (y < kToolbar) return Mix(uint64_t(x) * 131 + uint64_t(y) + 1'000'000'000ull);
-        if (y >= H - kStatus) return Mix(uint64_t(x) * 131 + uint64_t(H - y) + 2'000'000'000ull);
-        return DocPixel(x + docX, y - kToolbar + docY);
-    }
-    static uint32_t DocPixel(int x, int y) { return Mix((uint64_t(x) << 32) | uint64_t(y)); }
-    TBitmap* Block(int docX, int docY) const {
-        auto* b = new TBitmap(W, H, pf24bit);
-        for (int y = 0; y < H; ++y) {
-            uint8_t* row = b->ScanLine(y);
-            for (int x = 0; x < W; ++x) {
-                const uint32_t p = Pixel(x, y, docX, docY);
-                row[x * 3] = uint8_t(p);
-                row[x * 3 + 1] = uint8_t(p >> 8);
-                row[x * 3 + 2] = uint8_t(p >> 16);
-            }
-        }
-        return b;
-    }
-};
+using Window = scrolltest::ScrollDocument;
 
 class ScrollingCaptureFormTest : public ::testing::Test {
 protected:
@@ -75,7 +44,8 @@ protected:
         for (int r = 0; r < int(ys.size()); ++r) {
             for (int c = 0; c < int(xs.size()); ++c) {
                 form->CapturedBlocks.EnsureSize(r, c);
-                form->CapturedBlocks.Row(r)[size_t(c)].Set(w.Block(xs[size_t(c)], ys[size_t(r)]), true, false, false);
+                TBitmap* block = scrolltest::DocumentBlock(w, xs[size_t(c)], ys[size_t(r)]);
+                form->CapturedBlocks.Row(r)[size_t(c)].Set(block, true, false, false);
             }
         }
         form->ResetAll(true, true);
@@ -178,7 +148,7 @@ TEST_F(ScrollingCaptureFormTest, OverlapsOverATableOfOffsets) {
 
 TEST_F(ScrollingCaptureFormTest, AllWhiteBlocksGiveNoOverlapAndTheWarning) {
     Window w;
-    w.white = true;
+    w.White = true;
     Capture(w, {0}, {0, 50, 100});
     uitest::ScriptMessageBoxes({mrOk});
     form->ButtonGuessOverlapsClick(nullptr);
@@ -193,7 +163,7 @@ TEST_F(ScrollingCaptureFormTest, AbnormalMarginsWarn) {
     Window w;
     form->CapturedBlocks.Clear();
     for (int r = 0; r < 2; ++r) {
-        TBitmap* b = w.Block(0, 0);
+        TBitmap* b = scrolltest::DocumentBlock(w, 0, 0);
         // Only a narrow stripe changes between the two grabs.
         if (r == 1) {
             for (int y = 30; y <= 60; ++y) std::memset(b->ScanLine(y) + 100 * 3, 0x55, 20 * 3);

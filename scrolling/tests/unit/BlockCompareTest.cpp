@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <vector>
@@ -172,6 +173,66 @@ TEST(BlockCompare, WhiteWithADifferenceAtTheEnd) {
     const TOverlapMatch plain = SearchVerticalOverlapPlain(*b1, *b2, 0, 0, 0, 0);
     EXPECT_EQ(fast.Best, plain.Best);
     EXPECT_EQ(fast.Shift, plain.Shift);
+}
+
+// Equal pictures are equal whatever a row's padding holds; one differing byte, a size or a
+// format apart, or a missing grab make them differ.
+TEST(BlockCompare, BlocksEqualOverPixelsOnly) {
+    for (int w : {1, 7, 9, 33}) {
+        SCOPED_TRACE(w);
+        const Bmp a = Rows(w, {3, 0, 4, 5}), b = Rows(w, {3, 0, 4, 5});
+        for (int y = 0; y < 4; ++y) {
+            std::memset(a->ScanLine(y) + w * 3, 0x11, size_t(a->Stride() - w * 3));
+            std::memset(b->ScanLine(y) + w * 3, 0xEE, size_t(b->Stride() - w * 3));
+        }
+        EXPECT_EQ(a->Stride() > w * 3, w % 4 != 0);
+        EXPECT_TRUE(BlocksEqual(a.get(), b.get()));
+        b->ScanLine(3)[w * 3 - 1] ^= 1;  // the last byte of the last pixel
+        EXPECT_FALSE(BlocksEqual(a.get(), b.get()));
+    }
+    const Bmp a = Rows(7, {3, 4}), taller = Rows(7, {3, 4, 5}), wider = Rows(8, {3, 4});
+    EXPECT_FALSE(BlocksEqual(a.get(), taller.get()));
+    EXPECT_FALSE(BlocksEqual(a.get(), wider.get()));
+    EXPECT_FALSE(BlocksEqual(a.get(), nullptr));
+    EXPECT_FALSE(BlocksEqual(nullptr, nullptr));
+    TBitmap wide32;
+    wide32.Assign(a.get());
+    wide32.SetPixelFormat(pf32bit);
+    EXPECT_FALSE(BlocksEqual(a.get(), &wide32));
+}
+
+// A grab packed into a 24-bit block holds the grab's colours, and its comparisons say what
+// BlocksEqual says of the packed block.
+TEST(BlockCompare, PackGrabComparesAsItPacks) {
+    for (int w : {1, 7, 9, 33}) {
+        SCOPED_TRACE(w);
+        TBitmap grab(w, 5, pf32bit);
+        const Bmp same = std::make_unique<TBitmap>(w, 5, pf24bit);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t pixel[4] = {uint8_t(x + y), 0x20, uint8_t(0x30 + x), 0x99};
+                std::memcpy(grab.ScanLine(y) + x * 4, pixel, 4);
+                std::memcpy(same->ScanLine(y) + x * 3, pixel, 3);
+            }
+        }
+        const Bmp other = std::make_unique<TBitmap>();
+        other->Assign(same.get());
+        other->ScanLine(4)[w * 3 - 1] ^= 1;
+        const Bmp shorter = Rows(w, {1, 2, 3, 4});
+        for (const TBitmap* second : std::initializer_list<const TBitmap*>{other.get(), shorter.get(), nullptr}) {
+            TGrabMatch match;
+            match.Reference[0] = same.get();
+            match.Reference[1] = second;
+            TBitmap block;
+            PackGrab(grab, block, match);
+            EXPECT_EQ(block.PixelFormat(), pf24bit);
+            EXPECT_EQ(block.Width(), w);
+            EXPECT_EQ(block.Height(), 5);
+            EXPECT_TRUE(BlocksEqual(&block, same.get()));
+            EXPECT_TRUE(match.Equal[0]);
+            EXPECT_FALSE(match.Equal[1]);
+        }
+    }
 }
 
 }  // namespace

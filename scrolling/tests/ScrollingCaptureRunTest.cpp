@@ -1,0 +1,472 @@
+// The scroll driver and the automatic block capture on the fake desktop: the input each
+// method sends, the prompt, the reset, the options the run reads, the walk over the grid with
+// its duplicates, end and memory limit, pre-trim, the pointer, and the object image.
+#include "app/OptionsForm.h"
+#include "platform/desktop/VirtualKeys.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/GroupBox.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SpinEdit.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "scrolling/ScrollingCaptureForm.h"
+#include "scrolling/tests/ScrollingTestSupport.h"
+#include "util/Hxutils_mini.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using scrolltest::DocumentBlock;
+using scrolltest::Pixel24;
+using scrolltest::ScrollDocument;
+
+// A window of 120 x 137: 100 content rows, a page of 40.
+ScrollDocument SmallDocument(int docW = 0, int docH = 0) {
+    ScrollDocument doc;
+    doc.W = 120;
+    doc.H = 137;
+    doc.DocW = docW;
+    doc.DocH = docH;
+    return doc;
+}
+
+class ScrollingCaptureRun : public scrolltest::ScrollingCaptureTest {
+protected:
+    std::string Words() const { return scrolltest::InputWords(desk->Input(), TargetCentre()); }
+    // Options as the page gives them: list indices, maxima and the delay.
+    void Options(int vertBy, int vertMethod, int vertMax, int horzBy, int horzMethod, int horzMax) {
+        form->ComboBox_Vert_ScrollBy->SetItemIndex(vertBy);
+        form->ComboBox_Vert_ScrollMethod->SetItemIndex(vertMethod);
+        form->acNumberEdit_Vert_MaxScrolls->SetValue(vertMax);
+        form->ComboBox_Horz_ScrollBy->SetItemIndex(horzBy);
+        form->ComboBox_Horz_ScrollMethod->SetItemIndex(horzMethod);
+        form->acNumberEdit_Horz_MaxScrolls->SetValue(horzMax);
+    }
+    const TCapBmpBlock& Cell(int column, int row) { return form->CapturedBlocks.Row(row)[size_t(column)]; }
+    // The block shows the document's window scrolled to (docX, docY).
+    void ExpectShows(const TCapBmpBlock& block, const ScrollDocument& doc, int docX, int docY) {
+        ASSERT_NE(block.Bitmap, nullptr);
+        std::unique_ptr<TBitmap> expected(DocumentBlock(doc, docX, docY));
+        EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(block.Bitmap, expected.get())) << docX << "," << docY;
+    }
+};
+
+std::string Repeat(const std::string& words, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += (out.empty() ? "" : " ") + words;
+    return out;
+}
+
+// ---- The driver -------------------------------------------------------------------------------
+
+TEST_F(ScrollingCaptureRun, EachMethodSendsItsInputPerStep) {
+    Show(SmallDocument());
+    struct Case {
+        bool vertical;
+        int method, scrollBy, mult, steps;
+        bool ok;
+        std::string words;
+    };
+    const std::string notchDown = "@c w-120 @p", pageNext = "+Next -Next";
+    for (const Case& c : {
+             // By rows the multiplier repeats the line action; by pages one page action.
+             Case{true, 1, 1, 5, 1, true, Repeat(notchDown, 5)},
+             Case{true, 1, 0, 5, 1, true, pageNext},
+             Case{true, 1, 0, 5, -2, true, "+Prior -Prior +Prior -Prior"},
+             Case{true, 0, 0, 5, 2, true, Repeat(pageNext, 2)},
+             Case{true, 5, 1, 2, 1, true, "+Down -Down +Down -Down"},
+             Case{true, 2, 0, 5, 1, true, "@c w-1200 @p"},
+             Case{true, 2, 1, 1, -1, true, "@c w120 @p"},
+             // Keys cannot scroll up; the explicit position never works here.
+             Case{true, 0, 0, 5, -1, false, ""},
+             Case{true, 5, 1, 5, -1, false, ""},
+             Case{true, 3, 0, 5, 1, false, ""},
+             Case{false, 3, 1, 5, -1, false, ""},
+             // Across: Right and Left keys, ten notches a page, one a row.
+             Case{false, 0, 0, 5, 1, true, "+Right -Right"},
+             Case{false, 0, 0, 5, -1, true, "+Left -Left"},
+             Case{false, 1, 0, 5, 1, true, "@c h1200 @p"},
+             Case{false, 1, 1, 3, 1, true, Repeat("@c h120 @p", 3)},
+             Case{false, 2, 0, 5, -1, true, "@c h-1200 @p"},
+         }) {
+        SCOPED_TRACE(c.words);
+        TScrollCaptureState& s = form->CaptureState;
+        s = TScrollCaptureState();
+        (c.vertical ? s.CurrentRow : s.CurrentColumn) = 2;
+        (c.vertical ? s.VertScrollMethod : s.HorzScrollMethod) = c.method;
+        (c.vertical ? s.VertScrollBy : s.HorzScrollBy) = c.scrollBy;
+        (c.vertical ? s.VertRowMult : s.HorzRowMult) = c.mult;
+        desk->ClearInput();
+        bool waitNeeded = true;
+        EXPECT_EQ(c.vertical ? form->ScrollVertical(c.steps, waitNeeded) : form->ScrollHorizontal(c.steps, waitNeeded),
+                  c.ok);
+        EXPECT_EQ(Words(), c.words);
+        EXPECT_TRUE(waitNeeded);
+        EXPECT_EQ(c.vertical ? s.CurrentRow : s.CurrentColumn, c.ok ? 2 + c.steps : 2);
+    }
+    EXPECT_EQ(desk->StrayWheels(), 0);
+}
+
+TEST_F(ScrollingCaptureRun, ThePromptAsksTheUserAndNeedsNoWait) {
+    Show(SmallDocument());
+    form->ComboBox_Vert_ScrollMethod->SetItemIndex(-1);
+    form->ComboBox_Horz_ScrollMethod->SetItemIndex(-1);
+    form->ReadCaptureOptions();
+    ASSERT_EQ(form->CaptureState.VertScrollMethod, 4);
+    ASSERT_EQ(form->CaptureState.HorzScrollMethod, 4);
+    form->CaptureState.RedrawSuspended = true;
+    const int beeps = BeepCount();
+    uitest::ScriptMessageBoxes({mrOk, mrOk});
+    bool waitNeeded = true;
+    EXPECT_TRUE(form->ScrollVertical(3, waitNeeded));
+    EXPECT_FALSE(waitNeeded);
+    waitNeeded = true;
+    EXPECT_TRUE(form->ScrollHorizontal(-1, waitNeeded));
+    EXPECT_FALSE(waitNeeded);
+    EXPECT_EQ(form->CaptureState.CurrentRow, 3);
+    EXPECT_EQ(form->CaptureState.CurrentColumn, -1);
+    EXPECT_TRUE(form->CaptureState.RedrawSuspended);
+    EXPECT_EQ(BeepCount() - beeps, 2);
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 2u);
+    const std::string tail =
+        " page(s)/line(s), then click OK.\r\nTIP: If you can't scroll that much, just hit OK at end.";
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text.str(), "Please scroll the target window DOWN 3" + tail);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[1].Text.str(), "Please scroll the target window LEFT 1" + tail);
+    EXPECT_EQ(Words(), "") << "the user scrolls";
+    EXPECT_EQ(desk->GetForegroundWindow(), desk->Window());
+}
+
+TEST_F(ScrollingCaptureRun, ResetFromACellPagesUpThenStepsBackThenHome) {
+    ScrollDocument doc = SmallDocument();
+    doc.X = 1000;
+    doc.Y = 1400;
+    Show(doc);
+    const std::string round = "@c h-1200 @p @c h-120 @p +Prior -Prior @c w120 @p";
+    const std::string home = "+Home -Home +Ctrl +Home -Home -Ctrl";
+    for (bool noHome : {false, true}) {
+        SCOPED_TRACE(noHome);
+        OptionsForm->CheckBoxNoHomeKeyScrollingCap->SetChecked(noHome);
+        TScrollCaptureState& s = form->CaptureState;
+        s.CurrentColumn = 2;
+        s.CurrentRow = 7;
+        s.VertScrollMethod = s.HorzScrollMethod = 1;
+        s.VertScrollBy = s.HorzScrollBy = 0;
+        desk->ClearInput();
+        steps.sleeps.clear();
+        form->ResetScrollPosition(false);
+        EXPECT_EQ(Words(), Repeat(round, 25) + " " + Repeat("+Prior -Prior", 7) + " " + Repeat("@c h-1200 @p", 2) +
+                               (noHome ? "" : " " + home));
+        std::vector<int> sleeps(25, 10);
+        sleeps.push_back(250);
+        EXPECT_EQ(steps.sleeps, sleeps);
+        EXPECT_EQ(s.CurrentColumn, 0);
+        EXPECT_EQ(s.CurrentRow, 0);
+    }
+    const ScrollDocument scrolled = desk->Scrolled();
+    EXPECT_EQ(scrolled.X, 0);
+    EXPECT_EQ(scrolled.Y, 0);
+}
+
+// ---- Options --------------------------------------------------------------------------------------
+
+TEST_F(ScrollingCaptureRun, ThePageAndWhatTheRunReadsOfIt) {
+    // Defaults.
+    EXPECT_EQ(form->ComboBox_Vert_ScrollBy->ItemIndex(), 0);
+    EXPECT_EQ(form->ComboBox_Horz_ScrollBy->ItemIndex(), 2);
+    EXPECT_EQ(form->ComboBox_Vert_ScrollMethod->ItemIndex(), 1);
+    EXPECT_EQ(form->ComboBox_Horz_ScrollMethod->ItemIndex(), 1);
+    EXPECT_EQ(form->ComboBox_Vert_ScrollMethod->Items()->Count(), 5);
+    EXPECT_EQ(form->ComboBox_Horz_ScrollMethod->Items()->Count(), 4);
+    EXPECT_EQ(form->ComboBox_Vert_StopMode->ItemIndex(), 0);
+    EXPECT_EQ(form->acNumberEdit_Vert_MaxScrolls->Value(), 50);
+    EXPECT_EQ(form->acNumberEdit_Horz_MaxScrolls->Value(), 5);
+    EXPECT_EQ(form->acNumberEditByRowMult_Vert->Value(), 5);
+    EXPECT_EQ(form->acNumberEditScrollCapDelay->Value(), 200);
+    EXPECT_EQ(form->SpinEditDupeThresh->Value(), 3);
+    EXPECT_EQ(form->SpinEditMaxMemory->Value(), 800);
+    EXPECT_EQ(form->ButtonRetest->Caption().str(), "&1. Test Window and Guess Settings Below");
+    EXPECT_EQ(form->ButtonDoManualScroll->Parent(), form->GroupBoxStartHere);
+    EXPECT_FALSE(form->acNumberEditByRowMult_Vert->Enabled());
+    form->ComboBox_Vert_ScrollBy->SetItemIndex(1);
+    form->ComboBox_Vert_ScrollByChange(nullptr);
+    EXPECT_TRUE(form->acNumberEditByRowMult_Vert->Enabled());
+    EXPECT_FALSE(form->acNumberEditByRowMult_Horz->Enabled());
+
+    // List indices to methods: the fifth vertical entry is method 5, no choice the prompt.
+    struct Case {
+        int index, vertical, horizontal;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 1, 1}, Case{2, 2, 2}, Case{3, 3, 3}, Case{4, 5, -1}, Case{-1, 4, 4}}) {
+        form->ComboBox_Vert_ScrollMethod->SetItemIndex(c.index);
+        form->ComboBox_Horz_ScrollMethod->SetItemIndex(c.index);
+        form->ReadCaptureOptions();
+        EXPECT_EQ(form->CaptureState.VertScrollMethod, c.vertical) << c.index;
+        if (c.horizontal >= 0) {
+            EXPECT_EQ(form->CaptureState.HorzScrollMethod, c.horizontal) << c.index;
+        }
+    }
+    Options(1, 0, 12, 2, 0, 7);
+    form->ComboBox_Horz_StopMode->SetItemIndex(1);
+    form->SpinEditDupeThresh->SetValue(0);
+    form->SpinEditPreTrimLeft->SetValue(30);
+    form->acNumberEditByRowMult_Horz->SetValue(9);
+    form->ReadCaptureOptions();
+    const TScrollCaptureState& s = form->CaptureState;
+    EXPECT_EQ(s.VertScrollBy, 1);
+    EXPECT_EQ(s.MaxRows, 12);
+    EXPECT_EQ(s.HorzScrollBy, 2);
+    EXPECT_EQ(s.MaxColumns, 0) << "Don't Scroll";
+    EXPECT_TRUE(s.VertEndDetection);
+    EXPECT_FALSE(s.HorzEndDetection);
+    EXPECT_EQ(s.DupeThreshold, 1);
+    EXPECT_EQ(s.PreTrimRight, 30);
+    EXPECT_EQ(s.HorzRowMult, 9);
+    EXPECT_EQ(s.ScrollDelay, 200);
+
+    // The duplicate threshold and the memory limit change what the preview would show.
+    for (TSpinEdit* edit : {form->SpinEditDupeThresh, form->SpinEditMaxMemory}) {
+        form->TimerDelayedReAssemble->SetEnabled(false);
+        edit->SetValue(edit->Value() + 1);
+        EXPECT_TRUE(form->TimerDelayedReAssemble->Enabled()) << edit->Name().str();
+    }
+}
+
+// ---- The walk --------------------------------------------------------------------------------------
+
+TEST_F(ScrollingCaptureRun, OneRowOfColumnsWhenVerticalDoesNotScroll) {
+    const ScrollDocument doc = SmallDocument();
+    Show(doc);
+    Options(2, 1, 50, 0, 1, 5);
+    form->acNumberEditScrollCapDelay->SetValue(123);
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 1);
+    ASSERT_EQ(form->CapturedBlocks.Cols(), 5);
+    for (int c = 0; c < 5; ++c) ExpectShows(Cell(c, 0), doc, c * 400, 0);
+    // To the front, the settling wait, then the delay after every step that moved.
+    EXPECT_EQ(steps.sleeps, (std::vector<int>{100, 200, 123, 123, 123, 123}));
+    EXPECT_EQ(form->VisibleBlocks.Cols(), 5) << "the visible grid is rebuilt";
+}
+
+TEST_F(ScrollingCaptureRun, BothMaximaZeroGiveOneBlock) {
+    const ScrollDocument doc = SmallDocument();
+    Show(doc);
+    Options(0, 1, 0, 0, 1, 0);
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 1);
+    EXPECT_EQ(form->CapturedBlocks.Cols(), 1);
+    ExpectShows(Cell(0, 0), doc, 0, 0);
+    EXPECT_EQ(Words(), "@0,0") << "nothing scrolled; the pointer is only put back";
+}
+
+// Column by column, top to bottom: every new column starts from the top-left again.
+TEST_F(ScrollingCaptureRun, TheWalkGoesDownEachColumn) {
+    const ScrollDocument doc = SmallDocument();
+    Show(doc);
+    Options(0, 1, 2, 0, 2, 2);
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
+    ASSERT_EQ(form->CapturedBlocks.Cols(), 2);
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 2; ++r) ExpectShows(Cell(c, r), doc, c * 400, r * doc.Page());
+    const std::string words = Words();
+    size_t homes = 0;
+    for (size_t at = words.find("+Home"); at != std::string::npos; at = words.find("+Home", at + 1)) ++homes;
+    EXPECT_EQ(homes, 2u) << "one reset, with Home and Ctrl+Home";
+    EXPECT_EQ(desk->StrayWheels(), 0);
+}
+
+// Pages at 0, 40 and 80, then three grabs that repeat the one above: the walk ends there, the
+// repeats share the bitmap above them, count in the memory, and become the trim.
+TEST_F(ScrollingCaptureRun, TrailingDuplicatesEndTheColumn) {
+    const ScrollDocument doc = SmallDocument(0, 180);
+    Show(doc);
+    Options(0, 0, 50, 2, 1, 5);
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 6);
+    ASSERT_EQ(form->CapturedBlocks.Cols(), 1);
+    for (int r = 0; r < 3; ++r) {
+        ExpectShows(Cell(0, r), doc, 0, r * 40);
+        EXPECT_TRUE(Cell(0, r).OwnsBitmap);
+    }
+    for (int r = 3; r < 6; ++r) {
+        EXPECT_TRUE(Cell(0, r).SameAsUpper) << r;
+        EXPECT_FALSE(Cell(0, r).OwnsBitmap) << r;
+        EXPECT_EQ(Cell(0, r).Bitmap, Cell(0, 2).Bitmap) << r;
+    }
+    const uint64_t used = 6ull * 120 * 137 * 3;
+    EXPECT_EQ(form->CaptureState.MemoryUsed, used);
+    EXPECT_EQ(form->MemUseLabel->Caption().str(), ("Mem Use: " + Hxb_ByteSizeToText(double(used), false)).str());
+    form->ResetAll(true, true);
+    EXPECT_EQ(form->SpinEditTrimVert->Value(), 3);
+
+    // A higher threshold walks on until it is reached; "Capture until max" to the maximum.
+    form->SpinEditDupeThresh->SetValue(5);
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 8);
+    form->ComboBox_Vert_StopMode->SetItemIndex(1);
+    form->acNumberEdit_Vert_MaxScrolls->SetValue(9);
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 9);
+}
+
+// The upper neighbour wins over the left one; each equal one sets its flag.
+TEST_F(ScrollingCaptureRun, AGrabEqualToBothNeighboursTakesTheUpperOne) {
+    const ScrollDocument doc = SmallDocument();
+    TCapBmpBlockArray& grid = form->CapturedBlocks;
+    grid.EnsureSize(1, 1);
+    grid.Row(0)[0].Set(DocumentBlock(doc, 0, 0), true, false, false);
+    TBitmap* upper = DocumentBlock(doc, 5, 5);
+    TBitmap* left = DocumentBlock(doc, 5, 5);
+    grid.Row(0)[1].Set(upper, true, false, false);
+    grid.Row(1)[0].Set(left, true, false, false);
+    form->CaptureState.CurrentColumn = 1;
+    form->CaptureState.CurrentRow = 1;
+    form->StoreBlock(DocumentBlock(doc, 5, 5));
+    const TCapBmpBlock& both = grid.Row(1)[1];
+    EXPECT_EQ(both.Bitmap, upper);
+    EXPECT_TRUE(both.SameAsUpper);
+    EXPECT_TRUE(both.SameAsLeft);
+    EXPECT_FALSE(both.OwnsBitmap);
+
+    // Equal to the left one only; then equal to neither.
+    grid.Row(0)[1].FreeBitmap();
+    grid.Row(0)[1].Set(DocumentBlock(doc, 9, 9), true, false, false);
+    form->StoreBlock(DocumentBlock(doc, 5, 5));
+    EXPECT_EQ(both.Bitmap, left);
+    EXPECT_FALSE(both.SameAsUpper);
+    EXPECT_TRUE(both.SameAsLeft);
+    TBitmap* fresh = DocumentBlock(doc, 7, 7);
+    form->StoreBlock(fresh);
+    EXPECT_EQ(both.Bitmap, fresh);
+    EXPECT_TRUE(both.OwnsBitmap);
+    EXPECT_FALSE(both.SameAsUpper || both.SameAsLeft);
+}
+
+// ---- Limits and failures ------------------------------------------------------------------------
+
+TEST_F(ScrollingCaptureRun, TheMemoryLimitEndsTheRunWithItsReason) {
+    ScrollDocument doc;
+    doc.W = doc.H = 600;
+    Show(doc);
+    form->SpinEditMaxMemory->SetValue(1);
+    EXPECT_FALSE(form->RunScrollCapture(false));
+    EXPECT_EQ(form->InterruptionReason().str(),
+              "Too much memory used -- change max memory use value or reduce maximum scroll values.");
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 1) << "the first block already exceeds 1,000,000 bytes";
+    EXPECT_EQ(form->CaptureState.MemoryUsed, 1'080'000u);
+    EXPECT_EQ(form->MemUseLabel->Caption().str(), "Mem Use: 1.03mb");
+}
+
+TEST_F(ScrollingCaptureRun, ALimitBeyondFourGigabytesHolds) {
+    Show(SmallDocument(0, 180));
+    form->SpinEditMaxMemory->SetValue(5000);
+    Options(0, 1, 3, 2, 1, 0);
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    EXPECT_EQ(form->CaptureState.MemoryLimit, 5'000'000'000ull);
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 3);
+    EXPECT_TRUE(form->InterruptionReason().IsEmpty());
+}
+
+TEST_F(ScrollingCaptureRun, TheExplicitPositionFailsAndAbortsWithoutReason) {
+    const ScrollDocument doc = SmallDocument();
+    Show(doc);
+    Options(0, 3, 50, 2, 1, 5);
+    EXPECT_FALSE(form->RunScrollCapture(false));
+    EXPECT_TRUE(form->InterruptionReason().IsEmpty());
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 1) << "the first cell needs no scroll";
+    ExpectShows(Cell(0, 0), doc, 0, 0);
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
+}
+
+// Pre-trim takes the right (bottom) strip after the first column (row); one larger than the
+// target takes the whole target, never what lies left of or above it.
+TEST_F(ScrollingCaptureRun, PreTrimTakesStripsWithinTheTarget) {
+    const ScrollDocument doc = SmallDocument();
+    Show(doc);
+    Options(2, 1, 0, 0, 1, 3);
+    form->SpinEditPreTrimLeft->SetValue(100);
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    ASSERT_EQ(form->CapturedBlocks.Cols(), 3);
+    EXPECT_EQ(Cell(0, 0).Bitmap->Width(), 120);
+    for (int c = 1; c < 3; ++c) {
+        const TBitmap& b = *Cell(c, 0).Bitmap;
+        ASSERT_EQ(b.Width(), 100);
+        ASSERT_EQ(b.Height(), 137);
+        EXPECT_EQ(Pixel24(b, 0, 50), doc.Pixel(20, 50, c * 400, 0));
+        EXPECT_EQ(Pixel24(b, 99, 136), doc.Pixel(119, 136, c * 400, 0));
+    }
+    EXPECT_EQ(form->CaptureState.MemoryUsed, uint64_t(120 + 2 * 100) * 137 * 3);
+
+    Options(0, 1, 2, 2, 1, 0);
+    form->SpinEditPreTrimLeft->SetValue(0);
+    form->SpinEditPreTrimTop->SetValue(1000);
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
+    ExpectShows(Cell(0, 1), doc, 0, 40);
+    EXPECT_EQ(desk->GrabRects().back(), form->TargetRect);
+}
+
+TEST_F(ScrollingCaptureRun, ThePointerComesBackAfterAnAbortedRun) {
+    Show(SmallDocument());
+    Options(0, 2, 50, 2, 1, 5);
+    form->acNumberEditScrollCapDelay->SetValue(77);
+    desk->SetCursorPos(TPoint(700, 500));
+    steps.onSleep = [this](int ms) {
+        if (ms == 77 && form->CaptureState.CurrentRow == 2) form->InterruptCapture("");  // as Escape does
+    };
+    EXPECT_FALSE(form->RunScrollCapture(false));
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 3) << "the block after the wait is still taken";
+    TPoint p;
+    ASSERT_TRUE(desk->GetCursorPos(p));
+    EXPECT_EQ(p, TPoint(700, 500));
+    const std::string words = Words();
+    const std::string tail = "w-1200 @p @700,500";
+    ASSERT_GE(words.size(), tail.size());
+    EXPECT_EQ(words.substr(words.size() - tail.size()), tail) << words;
+}
+
+// ---- The object image ---------------------------------------------------------------------------
+
+TEST_F(ScrollingCaptureRun, TheObjectImageShowsTheCursorWhenAsked) {
+    const ScrollDocument doc = SmallDocument();
+    Show(doc);
+    EXPECT_TRUE(form->CursorNoThreadChange());
+    EXPECT_FALSE(form->CursorShown());
+    desktop::CursorImage cursor;
+    cursor.Width = cursor.Height = 3;
+    cursor.HotX = cursor.HotY = 1;
+    cursor.Pixels.assign(9, 0xFFFFFFFFu);
+    desk->SetCursorImage(cursor);
+    desk->SetCursorPos(TPoint(form->TargetRect.Left + 10, form->TargetRect.Top + 30));
+    for (bool shown : {false, true}) {
+        form->SetCursorOptions(!shown, shown);
+        EXPECT_EQ(form->CursorShown(), shown);
+        EXPECT_EQ(form->CursorNoThreadChange(), !shown);
+        ASSERT_TRUE(form->GrabObjectImage());
+        const TBitmap& image = *form->ObjectImage;
+        ASSERT_EQ(image.Width(), 120);
+        ASSERT_EQ(image.PixelFormat(), pf24bit);
+        for (int y = 28; y <= 32; ++y) {
+            for (int x = 8; x <= 12; ++x) {
+                const bool covered = shown && x >= 9 && x <= 11 && y >= 29 && y <= 31;
+                EXPECT_EQ(Pixel24(image, x, y), covered ? 0xFFFFFFu : doc.Pixel(x, y)) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(form->ImageEnViewPreview->IEBitmap()->Width(), 120);
+        EXPECT_EQ(form->ImageEnViewPreview->IEBitmap()->Height(), 137);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "scrolling/tests/ScrollingTestSupport.h"
+
+#include "app/MainForm.h"
+#include "platform/desktop/VirtualKeys.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/Application.h"
+#include "scrolling/ScrollingCaptureForm.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace scrolltest {
+
+DocumentDesktop::DocumentDesktop(const ScrollDocument& doc, TPoint where) : doc_(doc), where_(where) {
+    desktop::FakeWindow w;
+    w.Rect = WindowRect();
+    w.ClassName = "ScrollDocument";
+    w.Title = "scroll document";
+    window_ = AddWindow(w);
+}
+
+TRect DocumentDesktop::WindowRect() const { return TRect(where_.x, where_.y, where_.x + doc_.W, where_.y + doc_.H); }
+
+ScrollDocument DocumentDesktop::Scrolled() const {
+    using namespace desktop;
+    ScrollDocument doc = doc_;
+    const TRect r = WindowRect();
+    for (const FakeInput& i : Input()) {
+        if (i.What == FakeInput::Key && i.Down) {
+            static const std::map<int, scrollfixture::Key> keys{
+                {VK_NEXT, scrollfixture::Key::PageDown}, {VK_PRIOR, scrollfixture::Key::PageUp},
+                {VK_DOWN, scrollfixture::Key::Down},     {VK_UP, scrollfixture::Key::Up},
+                {VK_RIGHT, scrollfixture::Key::Right},   {VK_LEFT, scrollfixture::Key::Left},
+                {VK_HOME, scrollfixture::Key::Home}};
+            if (auto k = keys.find(i.Code); k != keys.end()) doc.Press(k->second);
+        } else if (i.What == FakeInput::Wheel && PtInRect(r, i.Where)) {
+            const int button = i.Down ? (i.Code > 0 ? 7 : 6) : (i.Code > 0 ? 4 : 5);
+            for (int n = 0; n < std::abs(i.Code) / 120; ++n) doc.Wheel(button);
+        }
+    }
+    return doc;
+}
+
+int DocumentDesktop::StrayWheels() const {
+    int stray = 0;
+    for (const desktop::FakeInput& i : Input())
+        stray += i.What == desktop::FakeInput::Wheel && !PtInRect(WindowRect(), i.Where);
+    return stray;
+}
+
+bool DocumentDesktop::GrabScreen(const TRect& rect, TBitmap& bitmap) {
+    if (!FakeDesktop::GrabScreen(rect, bitmap)) return false;
+    const ScrollDocument doc = Scrolled();
+    for (int y = std::max(rect.Top, where_.y); y < std::min(rect.Bottom, where_.y + doc.H); ++y) {
+        uint8_t* row = bitmap.ScanLine(y - rect.Top);
+        for (int x = std::max(rect.Left, where_.x); x < std::min(rect.Right, where_.x + doc.W); ++x) {
+            const uint32_t p = doc.Pixel(x - where_.x, y - where_.y);
+            uint8_t* q = row + size_t(x - rect.Left) * 4;
+            q[0] = uint8_t(p), q[1] = uint8_t(p >> 8), q[2] = uint8_t(p >> 16), q[3] = 0;
+        }
+    }
+    return true;
+}
+
+std::string InputWords(const std::vector<desktop::FakeInput>& input, TPoint centre) {
+    using namespace desktop;
+    static const std::map<int, const char*> names{{VK_NEXT, "Next"},   {VK_PRIOR, "Prior"}, {VK_HOME, "Home"},
+                                                  {VK_CONTROL, "Ctrl"}, {VK_DOWN, "Down"},   {VK_UP, "Up"},
+                                                  {VK_RIGHT, "Right"},  {VK_LEFT, "Left"}};
+    std::string words;
+    const auto add = [&words](const std::string& w) { words += (words.empty() ? "" : " ") + w; };
+    for (const FakeInput& i : input) {
+        switch (i.What) {
+            case FakeInput::Key: {
+                const auto name = names.find(i.Code);
+                add((i.Down ? "+" : "-") + (name != names.end() ? std::string(name->second) : std::to_string(i.Code)));
+                break;
+            }
+            case FakeInput::Wheel:
+                add((i.Down ? "h" : "w") + std::to_string(i.Code));
+                break;
+            case FakeInput::Warp:
+                if (i.Where == centre) add("@c");
+                else if (i.Where.x < 0 && i.Where.y < 0) add("@p");
+                else add("@" + std::to_string(i.Where.x) + "," + std::to_string(i.Where.y));
+                break;
+            default:
+                break;
+        }
+    }
+    return words;
+}
+
+TBitmap* DocumentBlock(const ScrollDocument& doc, int docX, int docY) {
+    auto* b = new TBitmap(doc.W, doc.H, pf24bit);
+    for (int y = 0; y < doc.H; ++y) {
+        uint8_t* row = b->ScanLine(y);
+        for (int x = 0; x < doc.W; ++x) {
+            const uint32_t p = doc.Pixel(x, y, docX, docY);
+            row[x * 3] = uint8_t(p);
+            row[x * 3 + 1] = uint8_t(p >> 8);
+            row[x * 3 + 2] = uint8_t(p >> 16);
+        }
+    }
+    return b;
+}
+
+uint32_t Pixel24(const TBitmap& b, int x, int y) {
+    const uint8_t* p = b.ScanLine(y) + size_t(x) * 3;
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+void ScrollingCaptureTest::SetUp() {
+    ProgramFormsTest::SetUp();
+    CreateForms();
+    previousSteps_ = SetCaptureSteps(&steps);
+    form = CreateComponent<TScrollingCaptureForm>(nullptr);
+    ScrollingCaptureForm = form;
+}
+
+void ScrollingCaptureTest::TearDown() {
+    SetCaptureSteps(previousSteps_);
+    form->Free();
+    ScrollingCaptureForm = nullptr;
+    FreeProgramForms();
+    // The program's own fake goes back before the base puts back what came before it.
+    if (programFake_) desktop::Desktop::Replace(std::move(programFake_));
+    desk = nullptr;
+    ProgramFormsTest::TearDown();
+}
+
+DocumentDesktop& ScrollingCaptureTest::Show(const ScrollDocument& doc, TPoint where) {
+    auto shown = std::make_unique<DocumentDesktop>(doc, where);
+    desk = shown.get();
+    auto previous = desktop::Desktop::Replace(std::move(shown));
+    if (!programFake_) programFake_ = std::move(previous);
+    form->TargetWindow = desk->Window();
+    form->TargetRect = desk->WindowRect();
+    return *desk;
+}
+
+TPoint ScrollingCaptureTest::TargetCentre() const {
+    return TPoint((form->TargetRect.Left + form->TargetRect.Right) / 2,
+                  (form->TargetRect.Top + form->TargetRect.Bottom) / 2);
+}
+
+}  // namespace scrolltest

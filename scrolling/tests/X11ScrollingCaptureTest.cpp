@@ -1,0 +1,229 @@
+// The automatic scrolling capture on the real desktop (Xvfb + openbox) against the fixture
+// program: a window of another process scrolled by XTest keys and wheel clicks. Every method
+// reaches the document's end by duplicates, and the guesses and the assembly give back the
+// document exactly; the object image shows the cursor.
+#include "capturectl/CaptureSteps.h"
+#include "capturectl/tests/X11ProgramTest.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/SpinEdit.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "scrolling/ScrollingCaptureForm.h"
+#include "scrolling/tests/fixture/ScrollDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using desktoptest::WaitFor;
+using scrollfixture::ScrollDocument;
+desktop::IDesktop& Desk() { return desktop::Desktop::Current(); }
+
+// The fixture program, started with a window of doc's size; gone again with this object.
+class FixtureProcess {
+public:
+    explicit FixtureProcess(const ScrollDocument& doc) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string args[] = {PICTAVO_SCROLL_FIXTURE, std::to_string(doc.W), std::to_string(doc.H),
+                                    std::to_string(doc.DocW), std::to_string(doc.DocH)};
+        char* argv[] = {const_cast<char*>(args[0].c_str()), const_cast<char*>(args[1].c_str()),
+                        const_cast<char*>(args[2].c_str()), const_cast<char*>(args[3].c_str()),
+                        const_cast<char*>(args[4].c_str()), nullptr};
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (FILE* f = fdopen(out[0], "r")) {
+            unsigned long id = 0;
+            int x = 0, y = 0, w = 0, h = 0;
+            if (std::fscanf(f, "window %lu viewport %d %d %d %d", &id, &x, &y, &w, &h) == 5) window_ = HWND(id);
+            std::fclose(f);
+        } else {
+            close(out[0]);
+        }
+    }
+    ~FixtureProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        WaitFor([this] { return !Desk().IsWindow(window_); });
+    }
+    HWND Window() const { return window_; }
+
+private:
+    pid_t pid_ = 0;
+    HWND window_ = 0;
+};
+
+// Instead of sleeping, waits until the fixture has drawn everything it was sent before: it
+// answers a message with its title once the events before it are handled.
+class FixtureSteps : public ICaptureSteps {
+public:
+    explicit FixtureSteps(HWND fixture) : fixture_(fixture) {}
+    void Sleep(int) override {
+        ++serial_;
+        desktop::WindowMessage m;
+        m.Msg = 1;
+        m.WParam = serial_;
+        Desk().PostWindowMessage(fixture_, m);
+        const std::string title = "scroll fixture " + std::to_string(serial_);
+        answered_ = WaitFor([&] { return Desk().GetWindowText(fixture_).str() == title; }) && answered_;
+    }
+    bool AllAnswered() const { return answered_; }
+
+private:
+    HWND fixture_;
+    uint32_t serial_ = 0;
+    bool answered_ = true;
+};
+
+class X11ScrollingCapture : public X11ProgramTest {
+protected:
+    void SetUp() override {
+        X11ProgramTest::SetUp();
+        form = CreateComponent<TScrollingCaptureForm>(nullptr);
+    }
+    void TearDown() override {
+        if (steps_) SetCaptureSteps(nullptr);
+        if (form) form->Free();
+        fixture_.reset();
+        X11ProgramTest::TearDown();
+    }
+    // Starts the fixture with doc's sizes and makes its window the target.
+    void Start(const ScrollDocument& doc) {
+        fixture_ = std::make_unique<FixtureProcess>(doc);
+        const HWND w = fixture_->Window();
+        ASSERT_NE(w, 0u) << "the fixture did not come up";
+        ASSERT_TRUE(WaitFor([&] { return Desk().IsWindowVisible(w); }));
+        TPoint origin(0, 0);
+        ASSERT_TRUE(Desk().ClientToScreen(w, origin));
+        form->TargetWindow = w;
+        form->TargetRect = TRect(origin.x, origin.y, origin.x + doc.W, origin.y + doc.H);
+        steps_ = std::make_unique<FixtureSteps>(w);
+        SetCaptureSteps(steps_.get());
+    }
+    // The assembled preview against the document's part the capture covered: columns from 0
+    // to width, rows from 0 to height.
+    void ExpectPreviewIsDocument(int width, int height) {
+        TIEBitmap* image = form->ImageEnViewPreview->IEBitmap();
+        ASSERT_EQ(image->Width(), width);
+        ASSERT_EQ(image->Height(), height);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = image->Scanline(y);
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
+                ASSERT_EQ(p, ScrollDocument::DocPixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+
+    TScrollingCaptureForm* form = nullptr;
+    std::unique_ptr<FixtureProcess> fixture_;
+    std::unique_ptr<FixtureSteps> steps_;
+};
+
+// A window of 320 x 477: 440 rows of content, taller than ten notches, over a document of
+// 480 x 1400.
+ScrollDocument FixtureDocument() {
+    ScrollDocument doc;
+    doc.W = 320;
+    doc.H = 477;
+    doc.DocW = 480;
+    doc.DocH = 1400;
+    return doc;
+}
+
+TEST_F(X11ScrollingCapture, EveryMethodReachesTheEndAndAssemblesTheDocument) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    struct Case {
+        const char* name;
+        int scrollBy, methodIndex;
+        int rows;  // distinct positions, then three repeats
+    };
+    for (const Case& c : {Case{"Page Down keys", 0, 0, 4}, Case{"page messages", 0, 1, 4},
+                          Case{"line messages by 5", 1, 1, 6}, Case{"wheel pages", 0, 2, 4},
+                          Case{"Down keys by 5", 1, 4, 11}}) {
+        SCOPED_TRACE(c.name);
+        form->ComboBox_Vert_ScrollBy->SetItemIndex(c.scrollBy);
+        form->ComboBox_Vert_ScrollMethod->SetItemIndex(c.methodIndex);
+        form->acNumberEdit_Vert_MaxScrolls->SetValue(30);
+        form->ComboBox_Horz_ScrollBy->SetItemIndex(2);
+        ASSERT_TRUE(form->RunScrollCapture(false));
+        ASSERT_TRUE(steps_->AllAnswered());
+        EXPECT_EQ(form->CapturedBlocks.Rows(), c.rows + 3);
+        form->ResetAll(true, true);
+        EXPECT_EQ(form->SpinEditTrimVert->Value(), 3);
+        ASSERT_TRUE(form->GuessSettings(true, true));
+        EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "no warning of the guesses";
+        form->RefreshPreview();
+        ExpectPreviewIsDocument(doc.W, doc.DocH);
+    }
+}
+
+TEST_F(X11ScrollingCapture, RightKeysCaptureAcross) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    form->ComboBox_Vert_ScrollBy->SetItemIndex(2);
+    form->ComboBox_Horz_ScrollBy->SetItemIndex(0);
+    form->ComboBox_Horz_ScrollMethod->SetItemIndex(0);
+    form->acNumberEdit_Horz_MaxScrolls->SetValue(20);
+    ASSERT_TRUE(form->RunScrollCapture(false));
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 1);
+    EXPECT_EQ(form->CapturedBlocks.Cols(), 5 + 3) << "40 columns a key over 160";
+    form->ResetAll(true, true);
+    EXPECT_EQ(form->SpinEditTrimHorz->Value(), 3);
+    ASSERT_TRUE(form->GuessSettings(true, true));
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
+    form->RefreshPreview();
+    ExpectPreviewIsDocument(doc.DocW, doc.Content());
+}
+
+TEST_F(X11ScrollingCapture, TheObjectImageShowsTheCursorAtThePointer) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    const TRect& target = form->TargetRect;
+    const TPoint at(target.Left + 100, target.Top + 200);
+    ASSERT_TRUE(Desk().SetCursorPos(at));
+    desktop::CursorImage cursor;
+    ASSERT_TRUE(Desk().GetCursorImage(cursor));
+
+    // Without the cursor: the window as it is.
+    form->SetCursorOptions(true, false);
+    ASSERT_TRUE(form->GrabObjectImage());
+    std::unique_ptr<TBitmap> plain(new TBitmap);
+    plain->Assign(form->ObjectImage);
+
+    // With it: the same grab with the cursor's picture, its hot spot at the pointer.
+    form->SetCursorOptions(true, true);
+    ASSERT_TRUE(form->GrabObjectImage());
+    TBitmap expected;
+    expected.Assign(plain.get());
+    expected.SetPixelFormat(pf32bit);
+    desktop::DrawCursorImage(cursor, expected, at.x - target.Left, at.y - target.Top);
+    expected.SetPixelFormat(pf24bit);
+    EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->ObjectImage, &expected));
+    EXPECT_FALSE(TScrollingCaptureForm::BitmapsEqual(form->ObjectImage, plain.get())) << "the cursor shows";
+    EXPECT_EQ(form->ImageEnViewPreview->IEBitmap()->Width(), doc.W);
+}
+
+}  // namespace
