@@ -50,8 +50,9 @@ void TMainForm::ExportFilesToMultiImage(bool openFileOnly, const AnsiString& pur
     try {
         for (int j = 0; j < files.Count(); ++j) {
             const AnsiString source = files.Strings(j);
-            // The index of the frame written last must not pick a frame of the next source.
-            io->Params.ImageIndex = 0;
+            // What the last source said (its DPI, the frame index written) must not pass for
+            // what this one says.
+            io->Params.SetDefaultParams();
             const bool loaded = io->LoadFromFile(source);
             if (name.IsEmpty()) {
                 if (!PromptSaveAsFilename(name, exporter, purpose, saveas::PagesSuffix(files.Count()), source,
