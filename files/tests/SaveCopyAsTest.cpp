@@ -5,11 +5,14 @@
 #include "editor/tests/EditorFixture.h"
 #include "files/SaveAsRules.h"
 #include "files/tests/FullDisk.h"
+#include "platform/imaging/IOParamsForm.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/SaveImageEnDialog.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamPathEdit.h"
+#include "platform/ui/TrackBar.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/GuiTest.h"
 
@@ -155,6 +158,27 @@ TEST(SaveAsRules, FiltersAndPageSizes) {
     EXPECT_EQ(saveas::PagesSuffix(1), "");
 }
 
+// The dialog's filter, default extension and folder are kept in the main form's settings.
+using SaveDialogSettings = ProgramFormsTest;
+
+TEST_F(SaveDialogSettings, TheDialogsEntriesRoundTrip) {
+    StartProgram(std::string(kShownSettings) +
+                 "[MainForm.rsPropSaver1]\nSaveImageEnDialog.FilterIndex=7\nSaveImageEnDialog.DefaultExt=\"gif\"\n"
+                 "[MainForm.rsPropSaverAfterDisplay]\nSaveImageEnDialog.InitialDir=\"/pics/\"\n");
+    TSaveImageEnDialog* d = MainForm->SaveImageEnDialog;
+    EXPECT_EQ(d->FilterIndex(), 7);
+    EXPECT_EQ(d->DefaultExt(), "gif");
+    EXPECT_EQ(d->InitialDir(), "/pics/");
+    d->SetFilterIndex(5);
+    d->SetDefaultExt(".jpg");
+    d->SetInitialDir("/other/");
+    ASSERT_TRUE(MainForm->SaveSettings());
+    const std::string text = ReadFileText((MainForm->ConfigFolder + "Pictavo.ini").str());
+    for (const char* line : {"SaveImageEnDialog.FilterIndex=5", "SaveImageEnDialog.DefaultExt=\"jpg\"",
+                             "SaveImageEnDialog.InitialDir=\"/other/\""})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
 // ---- the copy ------------------------------------------------------------------------------
 
 class SaveCopy : public SaveCopyAs {
@@ -194,6 +218,29 @@ TEST_F(SaveCopy, IntoAnotherFolderThatFolderOpens) {
     EXPECT_EQ(launcher_.started, std::vector<std::string>{other});
     EXPECT_TRUE(MainForm->Modified) << "the open document is not touched";
     EXPECT_TRUE(MainForm->PendingFileAsGiven.IsEmpty());
+}
+
+TEST_F(SaveCopy, TheQualityChosenOnTheJpegPageIsWhatTheCopyGets) {
+    const std::string copy = Folder("other") + "copy.jpg";
+    uitest::ScriptDialogs({[&](TCommonDialog* d) {
+        auto* dialog = static_cast<TSaveImageEnDialog*>(d);
+        dialog->DialogNameTyped("copy.jpg");
+        uitest::WhenModal([](TCustomForm* f) {
+            auto* page = dynamic_cast<TIOParamsForm*>(f);
+            ASSERT_TRUE(page);
+            EXPECT_TRUE(page->Setting("Horizontal DPI")) << "the full page";
+            static_cast<TTrackBar*>(page->Setting("Quality"))->SetPosition(37);
+            page->OkButton->Click();
+        });
+        dialog->AdvancedButton()->Click();
+        dialog->SetFileName(copy.c_str());
+        return true;
+    }});
+    MainForm->SaveCopyAsItemClick(nullptr);
+    TIEBitmap loaded;
+    TImageEnIO in(&loaded);
+    ASSERT_TRUE(in.LoadFromFile(copy.c_str()));
+    EXPECT_EQ(in.Params.JPEG_Quality, 37);
 }
 
 TEST_F(SaveCopy, CancelWritesNothingAndSaysNothing) {
