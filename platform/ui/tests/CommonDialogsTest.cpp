@@ -2,16 +2,19 @@
 // with the chosen filter's extension or DefaultExt, several files, colours and fonts; a
 // cancel changes nothing. Tests answer through the dialog script, never a real window.
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/SaveDialog.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QtCore/QSortFilterProxyModel>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtGui/QFileSystemModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -221,6 +224,39 @@ TEST(FileDialogs, AddedControlsSitInTheDialogForOneRun) {
     EXPECT_EQ(d->names.back(), "typed");
     EXPECT_FALSE(qobject_cast<QFileDialog*>(d->side->Widget()->window())) << "given back";
     d->Free();
+}
+
+// Enter in a file dialog that sits on a form with a default button answers the dialog.
+TEST(FileDialogs, EnterOverAFormIsTheDialogs) {
+    auto* form = CreateComponent<TForm>(Application);
+    form->SetBounds(0, 0, 200, 100);
+    auto* button = CreateComponent<TButton>(form);
+    button->SetParent(form);
+    button->SetDefault(true);
+    int clicks = 0;
+    button->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+    form->Show();
+    form->Widget()->activateWindow();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Screen->ActiveForm() == form; }));
+    TSaveDialog d(nullptr);
+    d.SetInitialDir(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    bool onTheForm = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) {
+                onTheForm = fd->parentWidget() == form->Widget();
+                auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!edit) return fd->reject();
+                edit->setText("entered.txt");
+                QTest::keyClick(edit, Qt::Key_Return);
+                // A dialog that ignored the key would wait for ever.
+                QTimer::singleShot(2000, fd, [fd] { fd->reject(); });
+            }
+    });
+    EXPECT_TRUE(RunStandardDialog(&d));
+    EXPECT_TRUE(onTheForm);
+    EXPECT_EQ(clicks, 0);
+    form->Free();
 }
 
 TEST(OtherDialogs, ColourFontAndPrinterChoicesComeBack) {
