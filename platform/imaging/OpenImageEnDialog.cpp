@@ -33,6 +33,7 @@ bool TOpenImageEnDialog::Execute() {
     view_ = new TImageEnView(this);
     view_->SetParent(panel_);
     view_->SetScrollBars(ssNone);
+    view_->SetBackground(clBtnFace);
     view_->Proc()->AutoUndo = false;
     view_->SetBounds(kMargin, kMargin, kSideWidth - 2 * kMargin, kPreviewHeight);
     info_ = CreateComponent<TLabel>(this);
@@ -70,7 +71,7 @@ void TOpenImageEnDialog::DialogFileChanged(const AnsiString& path) {
     busy_ = false;
     view_->IEBitmap()->FreeImage();
     view_->ImageChange();
-    info_->SetCaption(file ? "File size: " + IEByteSizeText(st.st_size) : AnsiString());
+    info_->SetCaption(file ? "File size: " + IEByteSizeText(st.st_size) : AnsiString("No file selected"));
     if (!file || !loader) return;
 
     TThumbnailRequest request;

@@ -146,6 +146,7 @@ void TSaveImageEnDialog::CreateAreas() {
         previewView_ = new TImageEnView(this);
         previewView_->SetParent(sidePanel_);
         previewView_->SetScrollBars(ssNone);
+        previewView_->SetBackground(clBtnFace);
         previewView_->Proc()->AutoUndo = false;
         previewView_->SetBounds(kMargin, y, inner, kPreviewHeight);
         y += kPreviewHeight + 4;

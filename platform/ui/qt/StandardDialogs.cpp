@@ -144,6 +144,8 @@ void AddAreas(QFileDialog& d, TOpenDialog* od, const QStringList& filterNames,
         hosts.push_back(std::make_unique<AreaHost>(custom, false));
         grid->addWidget(hosts.back().get(), rows, 0, 1, columns);
     }
+    // Room for the list beside the side area.
+    d.resize(d.sizeHint().expandedTo(QSize(side ? 520 + side->Width() : 600, 440)));
     const auto alive = AliveToken(side ? side : custom);
     auto tell = [od, alive](auto&& f) {
         if (!alive.expired()) CallProgram(od, f);
