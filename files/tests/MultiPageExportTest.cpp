@@ -2,7 +2,7 @@
 // from pixels and DPI, animated GIF frames with the configured delay, unreadable sources left
 // out, an existing document replaced only by a complete new one, and the scanner's road.
 #include "app/OptionsForm.h"
-#include "editor/tests/EditorFixture.h"
+#include "files/tests/ShotsFolderFixture.h"
 #include "files/tests/FullDisk.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/system/Trash.h"
@@ -27,13 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MultiPageExport : public EditorTest {
+class MultiPageExport : public ShotsFolderTest {
 protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        shots_ = dir_.Path() + "/shots/";
-        fs::create_directories(shots_);
-        MainForm->ScreenshotPath = shots_.c_str();
+        ShotsFolderTest::SetUp();
         MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();  // what the browser lists
         OptionsForm->CheckBoxUniquifySaveAs->SetChecked(false);
     }
@@ -100,7 +97,7 @@ protected:
         return size_t(std::distance(fs::directory_iterator(shots_), fs::directory_iterator())) == count;
     }
 
-    std::string shots_, offered_;
+    std::string offered_;
     RecordingLauncher launcher_;
 };
 

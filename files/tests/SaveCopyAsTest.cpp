@@ -2,7 +2,7 @@
 // names), the save dialog's answer remembered per purpose, the copy itself and what follows
 // it (the copy selected, or its folder opened), cancel and a failed write.
 #include "app/OptionsForm.h"
-#include "editor/tests/EditorFixture.h"
+#include "files/tests/ShotsFolderFixture.h"
 #include "files/SaveAsRules.h"
 #include "files/tests/FullDisk.h"
 #include "platform/imaging/IOParamsForm.h"
@@ -24,13 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SaveCopyAs : public EditorTest {
+class SaveCopyAs : public ShotsFolderTest {
 protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        shots_ = dir_.Path() + "/shots/";
-        fs::create_directories(shots_);
-        MainForm->ScreenshotPath = shots_.c_str();
+        ShotsFolderTest::SetUp();
         OptionsForm->CheckBoxUniquifySaveAs->SetChecked(true);
         ShowImage(12, 8, 0x0000FF);
     }
@@ -49,7 +46,6 @@ protected:
         };
     }
 
-    std::string shots_;
     std::vector<std::string> given_;
 };
 

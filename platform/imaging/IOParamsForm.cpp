@@ -2,6 +2,7 @@
 
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/imaging/IEFormParts.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ImageEnView.h"
@@ -174,23 +175,9 @@ TIOParamsForm::TIOParamsForm(TComponent* AOwner) : TForm(AOwner) {
     PreviewView->Proc()->AutoUndo = false;
     SizeLabel = CreateComponent<TLabel>(this);
     SizeLabel->SetParent(this);
-    LockPreviewCheck = CreateComponent<TCheckBox>(this);
-    LockPreviewCheck->SetParent(this);
-    LockPreviewCheck->SetCaption("Lock preview");
-    LockPreviewCheck->OnClick = TNotifyEvent(this, &TIOParamsForm::SettingChanged);
-    auto button = [this](const AnsiString& caption, TModalResult result) {
-        auto* b = CreateComponent<TButton>(this);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetModalResult(result);
-        return b;
-    };
-    PreviewButton = button("Preview", mrNone);
-    PreviewButton->OnClick = TNotifyEvent(this, &TIOParamsForm::PreviewClick);
-    OkButton = button("OK", mrOk);
-    OkButton->SetDefault(true);
-    CancelButton = button("Cancel", mrCancel);
-    CancelButton->SetCancel(true);
+    LockPreviewCheck = IEAddLockPreviewCheck(this, TNotifyEvent(this, &TIOParamsForm::SettingChanged));
+    PreviewButton = IEAddButton(this, "Preview", mrNone, TNotifyEvent(this, &TIOParamsForm::PreviewClick));
+    IEAddOkCancel(this, OkButton, CancelButton);
     OnResize = TNotifyEvent(this, &TIOParamsForm::Layout);
 }
 
