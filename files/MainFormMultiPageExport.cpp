@@ -41,8 +41,8 @@ void TMainForm::ExportFilesToMultiImage(bool openFileOnly, const AnsiString& pur
     // Hundredths of a second, at least one.
     const int delay = std::max(int(OptionsForm->acNumberEditAnimatedGifInterval->Value()) / 10, 1);
     TImageEnView* exporter = ImageEnViewFileExporter;
-    TImageEnIO* io = exporter->IO();
     exporter->Clear();
+    TImageEnIO* io = exporter->IO();
 
     AnsiString name, temporary;
     int written = 0, skipped = 0;
