@@ -21,6 +21,11 @@ AnsiString IEByteSizeText(int64_t bytes) {
     return AnsiString(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + unit);
 }
 
+AnsiString IEEncodeResultText(const TIEEncodeResult& result) {
+    if (result.Bytes > 0) return "File size: " + IEByteSizeText(result.Bytes);
+    return result.Error.IsEmpty() ? AnsiString("No preview") : "Cannot be written: " + result.Error;
+}
+
 struct TIEEncodePreview::TState {
     struct Job {
         TIEBitmap image;

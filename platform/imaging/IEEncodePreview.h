@@ -25,6 +25,9 @@ struct TIEEncodeResult {
 // "812 bytes", "44.2 KB", "3.1 MB" (units of 1024, one decimal).
 AnsiString IEByteSizeText(int64_t bytes);
 
+// "File size: 44.2 KB", or why there is none.
+AnsiString IEEncodeResultText(const TIEEncodeResult& result);
+
 class TIEEncodePreview : public TObject {
 public:
     using TReady = std::function<void(const TIEEncodeResult& result)>;

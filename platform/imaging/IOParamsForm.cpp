@@ -342,13 +342,8 @@ void TIOParamsForm::UpdatePreview() {
 
 void TIOParamsForm::ShowResult(const TIEEncodeResult& result) {
     result_ = result;
-    if (result.Bytes <= 0) {
-        SizeLabel->SetCaption(result.Error.IsEmpty() ? AnsiString("No preview") : "Cannot be written: " + result.Error);
-        PreviewView->IEBitmap()->Assign(image_);
-    } else {
-        SizeLabel->SetCaption("File size: " + IEByteSizeText(result.Bytes));
-        PreviewView->IEBitmap()->Assign(result.Decoded ? result.Decoded.get() : image_);
-    }
+    SizeLabel->SetCaption(IEEncodeResultText(result));
+    PreviewView->IEBitmap()->Assign(result.Decoded ? result.Decoded.get() : image_);
     PreviewView->Fit();
     PreviewView->ImageChange();
 }

@@ -204,7 +204,8 @@ void TSaveImageEnDialog::AdvancedClick(TObject*) {
 
 void TSaveImageEnDialog::UpdatePreview() {
     const TIOFileType type = CurrentFileType();
-    if (formatLabel_) formatLabel_->SetCaption("Format: " + (type == ioUnknown ? AnsiString("-") : IEFileTypeCaption(type)));
+    if (formatLabel_)
+        formatLabel_->SetCaption("Format: " + (type == ioUnknown ? AnsiString("-") : IEFileTypeCaption(type)));
     if (advancedButton_) advancedButton_->SetEnabled(view_ && type != ioUnknown && !view_->IEBitmap()->IsEmpty());
     if (!encoder_) return;
     if (!view_ || view_->IEBitmap()->IsEmpty()) {
@@ -230,8 +231,7 @@ void TSaveImageEnDialog::ShowResult(const TIEEncodeResult& result) {
     const TIEBitmap* shown = result.Decoded ? result.Decoded.get() : view_ ? view_->IEBitmap() : nullptr;
     if (shown) previewView_->IEBitmap()->Assign(shown);
     else previewView_->IEBitmap()->FreeImage();
-    if (result.Bytes > 0) sizeLabel_->SetCaption("File size: " + IEByteSizeText(result.Bytes));
-    else sizeLabel_->SetCaption(result.Error.IsEmpty() ? AnsiString("No preview") : "Cannot be written: " + result.Error);
+    sizeLabel_->SetCaption(IEEncodeResultText(result));
     previewView_->Fit();
     previewView_->ImageChange();
 }
