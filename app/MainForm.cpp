@@ -36,6 +36,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BuildBrowserComponents();
     BuildScreenshotFolderComponents();
     BuildEditorViewComponents();
+    BuildSaveDialogComponents();
     MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
 
     ProcessReader = std::make_unique<CPSAPIT>();

@@ -79,11 +79,13 @@ class TOxygenDirectorySpy;
 struct TDirectoryChangeRecord;
 class TLabel;
 class TOneInstance;
+class TOpenImageEnDialog;
 class TMyBrowseForFolder;
 class TPageControl;
 class TPanel;
 class TQorAppRunner;
 class TRichEdit;
+class TSaveImageEnDialog;
 class TSplitter;
 class TTBCustomItem;
 class TTBSeparatorItem;
@@ -1091,16 +1093,6 @@ public:
     AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
     void RequestRefresh(bool full);
     void AutoSizeThumbnails();
-    // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
-    bool ExecuteOpenImageEnDialog(AnsiString& file);
-
-    // Services of the post-capture dialog's copy: true when accepted (path set).
-    bool PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
-                              const AnsiString& suffix, const AnsiString& suggested, const AnsiString& filter,
-                              const AnsiString& extension, bool skipDialog);
-    void AfterSaveCopyAs(const AnsiString& path);
-    int GetImageWidthInPoints(TImageEnView* view);
-    int GetImageHeightInPoints(TImageEnView* view);
     int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
                                 bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool furtherFlag,
                                 bool alwaysAll, bool includeFolders, bool recycle);
@@ -1110,6 +1102,33 @@ public:
     void FillMoveToMenu();
     void SetScreenshotPanelMode();
     void ApplyThumbnailSize();
+
+    // -- Save Copy As and the multi-page export (files/MainFormSaveCopyAs.cpp,
+    //    files/MainFormMultiPageExport.cpp), with the save and open dialogs.
+    TSaveImageEnDialog* SaveImageEnDialog = nullptr;
+    TOpenImageEnDialog* OpenImageEnDialog = nullptr;
+    TImageEnView* ImageEnViewFileExporter = nullptr;  // hidden: the pages of an export
+    void BuildSaveDialogComponents();
+    // An output name from the purpose tag ("defaultout", "pdfout"): the folder remembered for
+    // it, suggested's name with suffix and extension (empty: the last one chosen), unique when
+    // the option says so; then the save dialog unless skipDialog. True when a name was chosen.
+    bool PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
+                              const AnsiString& suffix, const AnsiString& suggested, const AnsiString& filter,
+                              const AnsiString& extension, bool skipDialog);
+    // JPEG for "jpg", GIF for "gif", PNG for any other; the default extension "." + extension.
+    void SetSaveDialogDefaultType(const AnsiString& extension);
+    void SaveCopyAsItemClick(TObject* Sender);
+    void AfterSaveCopyAs(const AnsiString& path);
+    // pixels / DPI x 72, truncated.
+    int GetImageWidthInPoints(TImageEnView* view);
+    int GetImageHeightInPoints(TImageEnView* view);
+    // The open file, or the browser's selected files, as the pages of one PDF ("pdf") or the
+    // frames of one animated GIF ("gif"), named through PromptSaveAsFilename.
+    void ExportFilesToMultiImage(bool openFileOnly, const AnsiString& purpose, const AnsiString& extension,
+                                 bool skipDialog, bool openAfterwards);
+    // OpenImageEnDialog ("Select Image File to Add to Screenshot"), starting at file: true
+    // with the chosen file.
+    bool ExecuteOpenImageEnDialog(AnsiString& file);
 
     // -- The file comment, compression and save parameters (MainFormFileComment.cpp).
     // The comment: the memo ("\n" as "\r\n"), then the "[PVM]actwin,x1,y1,x2,y2;" key line

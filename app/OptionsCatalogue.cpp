@@ -369,7 +369,7 @@ const TOptionRow kRows[] = {
     // ---- Miscellaneous Tweaks
     CHECK(kMiscTweaks, "", CheckBoxHideTrayIcon, "Hide tray icon completely (not recommended)", "False", Saver1),
     CHECK(kMiscTweaks, "", CheckBoxInvertMouseWheel, "Invert the mouse wheel's zoom direction", "False", Saver2),
-    CHECK(kMiscTweaks, "", CheckBoxOpenAfterSaveAs, "Open the folder of a copy saved elsewhere", "False", Saver2),
+    CHECK(kMiscTweaks, "", CheckBoxOpenAfterSaveAs, "Open the folder of a copy saved elsewhere", "True", Saver2),
     CHECK(kMiscTweaks, "", CheckBoxDontAutoSave, "Do not save new captures automatically", "False", Saver2),
     OPTION(kMiscTweaks, "", BMSpinEditMouseSpeed, TBMSpinEdit, "Mouse wheel zoom step:", "", "", "15", 1, 50, Saver2,
            "Value", false),
@@ -381,8 +381,8 @@ const TOptionRow kRows[] = {
           "A changed file name renames the file (the old one goes to the trash)", "False", Saver2),
     CHECK(kMiscTweaks, "", CheckBoxDontSaveFileMetaInfo,
           "Do not save information about last active window in file comments", "False", Saver2),
-    CHECK(kMiscTweaks, "", CheckBoxUniquifySaveAs, "Save Copy As offers a file name not yet taken", "False", Saver2),
-    CHECK(kMiscTweaks, "", CheckBoxSaveAsBrowse, "Select a copy saved into the screenshot folder", "False", Saver2),
+    CHECK(kMiscTweaks, "", CheckBoxUniquifySaveAs, "Save Copy As offers a file name not yet taken", "True", Saver2),
+    CHECK(kMiscTweaks, "", CheckBoxSaveAsBrowse, "Select a copy saved into the screenshot folder", "True", Saver2),
     CHECK(kMiscTweaks, "", CheckBoxStartAutoCaptureTimerAtStartup, "Start the auto-capture timer at startup", "False",
           Saver2),
     CHECK(kMiscTweaks, "", CheckBoxRepeatRegionRestrict,
@@ -489,8 +489,8 @@ const TOptionRow kRows[] = {
            Saver2, "Value", false),
     CHECK(kEffects, "", CheckBoxMergeTransparencyWhenApplyingEffect,
           "Merge transparency when applying blur, pixelate, interlace for added security.", "False", Saver2),
-    OPTION(kEffects, "", acNumberEditAnimatedGifInterval, TacNumberEdit, "Animated GIF frame time (ms):", "", "", "500",
-           0, 0, Saver2, "Value", false),
+    OPTION(kEffects, "", acNumberEditAnimatedGifInterval, TacNumberEdit, "Animated GIF frame time (ms):", "", "", "2000",
+           0, 99999, Saver2, "Value", false),
 
     // ---- Selection Capture Options
     OPTION(kSelectionCapture, "", RadioGroupRedBox, TRadioGroup, " When to Use Red Box? ", "",

@@ -11,4 +11,5 @@ void RegisterFilesCommands(TCommandRegistry& r) {
     r.Add("SmartRefreshTestItemClick", &TMainForm::SmartRefreshTestItemClick);
     r.Add("FullRefreshItemClick", &TMainForm::FullRefreshItemClick);
     r.Add("TBItemSaveRegionAsFileClick", &TMainForm::TBItemSaveRegionAsFileClick);
+    r.Add("SaveCopyAsItemClick", &TMainForm::SaveCopyAsItemClick);
 }

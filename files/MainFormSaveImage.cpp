@@ -9,6 +9,7 @@
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/imaging/SaveImageEnDialog.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
 #include "util/Hxutils.h"
@@ -79,6 +80,7 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
         if (saveCopyAs) {
             AnsiString chosen;
             if (!PromptSaveAsFilename(chosen, render, "defaultout", "", GetCurrentOrNewFileName(), "", "", false)) {
+                SaveImageEnDialog->SetFileName("");
                 finish();
                 return true;
             }

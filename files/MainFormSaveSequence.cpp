@@ -6,6 +6,7 @@
 #include "app/OptionsForm.h"
 #include "app/SplitCommandLine.h"
 #include "editor/SaveOverwriteForm.h"
+#include "files/HiddenTemporary.h"
 #include "files/SaveCallers.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
@@ -41,8 +42,8 @@ AnsiString LowerExtension(const AnsiString& path) { return ExtractFileExt(path).
 
 AnsiString ObjectFileOf(const AnsiString& image) { return image + ".objects"; }
 
-// A hidden name beside the target that no image mask matches, for a write that must be
-// complete before the file it replaces goes.
+}  // namespace
+
 AnsiString HiddenTemporaryFor(const AnsiString& target) {
     const AnsiString stem = ExtractFilePath(target) + "." + ExtractFileName(target) + "." + IntToStr(int(getpid()));
     for (int i = 0;; ++i) {
@@ -50,8 +51,6 @@ AnsiString HiddenTemporaryFor(const AnsiString& target) {
         if (!HX_FileExists(candidate) && !HX_FileExists(ObjectFileOf(candidate))) return candidate;
     }
 }
-
-}  // namespace
 
 bool TMainForm::ConditionallySaveCurrentFile(const TSaveCallerRow& row, const AnsiString& source,
                                              const AnsiString& targetName) {

@@ -37,8 +37,6 @@
 
 namespace fs = std::filesystem;
 
-extern AnsiString PendingOpenImageFile;
-
 namespace {
 
 class OptionsCommands : public OptionsFormTest {
@@ -113,9 +111,14 @@ TEST_F(OptionsCommands, ProgramChoosersWriteOnlyTheirEditAndNothingOnCancel) {
 
 TEST_F(OptionsCommands, SoundAndWatermarkChoosers) {
     o->EditAutoWatermarkFile->SetText("/pics/old mark.png");
-    uitest::ScriptDialogs({[](TCommonDialog*) { return false; }});
+    AnsiString watermarkStart;
+    uitest::ScriptDialogs({[](TCommonDialog*) { return false; }, [&](TCommonDialog* d) {
+                               watermarkStart = static_cast<TOpenDialog*>(d)->FileName();
+                               return false;
+                           }});
     o->SpeedButtonSetCustomCaptureSoundFile->Click();
-    o->ButtonBrowseAutoWatermarkImage->Click();  // the image dialog is not built yet: cancelled
+    o->ButtonBrowseAutoWatermarkImage->Click();
+    EXPECT_EQ(watermarkStart, "/pics/old mark.png") << "the image dialog starts at the current mark";
     auto expected = ChooserTexts();
     EXPECT_EQ(expected["EditCustomCaptureSoundFile"], "");
     EXPECT_EQ(expected["EditAutoWatermarkFile"], "/pics/old mark.png");
@@ -132,12 +135,13 @@ TEST_F(OptionsCommands, SoundAndWatermarkChoosers) {
     expected["EditCustomCaptureSoundFile"] = "/sounds/click.wav";
     EXPECT_EQ(ChooserTexts(), expected);
 
-    pending::SetAnswer("TMainForm::ExecuteOpenImageEnDialog", true);
-    PendingOpenImageFile = "/pics/new mark.png";
+    uitest::ScriptDialogs({[](TCommonDialog* d) {
+        static_cast<TOpenDialog*>(d)->SetFileName("/pics/new mark.png");
+        return true;
+    }});
     o->ButtonBrowseAutoWatermarkImage->Click();
     expected["EditAutoWatermarkFile"] = "/pics/new mark.png";
     EXPECT_EQ(ChooserTexts(), expected);
-    PendingOpenImageFile = "";
 }
 
 TEST_F(OptionsCommands, FolderChoosers) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/OpenDialog.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RichEdit.h"
@@ -17,13 +18,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/TrackBar.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-extern AnsiString PendingOpenImageFile;
 
 namespace {
 
@@ -183,18 +183,28 @@ TEST_F(SidePanel, FontBoxListIsWideWhileOpen) {
 
 TEST_F(SidePanel, OpenImageSwitchesToItsFolderAndAsksForTheFile) {
     StartProgram();
+    const AnsiString before = MainForm->GetScreenshotPath();
+    AnsiString title, startedIn;
+    uitest::ScriptDialogs({[&](TCommonDialog* d) {
+        title = static_cast<TOpenDialog*>(d)->Title();
+        startedIn = static_cast<TOpenDialog*>(d)->InitialDir();
+        return false;
+    }});
     MainForm->OpenImageFileDialog();
-    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"TMainForm::ExecuteOpenImageEnDialog"}) << "cancelled";
+    EXPECT_EQ(title, "Select Image File to Add to Screenshot");
+    EXPECT_EQ(startedIn, before) << "the screenshot folder";
+    EXPECT_EQ(MainForm->GetScreenshotPath(), before) << "cancelled";
 
-    pending::SetAnswer("TMainForm::ExecuteOpenImageEnDialog", true);
     const AnsiString folder = MainForm->ConfigFolder + "pictures/2026/";
-    PendingOpenImageFile = folder + "shot.png";
+    uitest::ScriptDialogs({[&](TCommonDialog* d) {
+        static_cast<TOpenDialog*>(d)->SetFileName(folder + "shot.png");
+        return true;
+    }});
     MainForm->OpenImageFileDialog();
     EXPECT_EQ(OptionsForm->FolderPathEdit->Text(), folder) << "the user's switch";
     EXPECT_EQ(MainForm->GetScreenshotPath(), folder);
     EXPECT_EQ(MainForm->PendingFileAsGiven, folder + "shot.png");
     EXPECT_TRUE(MainForm->PendingFileForceLoad);
-    PendingOpenImageFile = "";
 }
 
 TEST_F(SidePanel, WithNoFileOpenTheNameIsANewOneWithTheDefaultExtension) {

@@ -5,20 +5,26 @@
 //   cost little); with 20 objects (reported: the objects are drawn in and the object file is
 //   written besides);
 // - LoadAnImageFile of that PNG with its object file against the bare PNG load plus
-//   LoadObjectFile (goal below 1.2).
+//   LoadObjectFile (goal below 1.2);
+// - ExportFilesToMultiImage of 20 such PNGs into one PDF against the same 20 LoadFromFile and
+//   SaveToPDF calls on a bare TImageEnIO with ClosePDFFile (goal within 1.2).
 
 #include "app/MainForm.h"
+#include "app/OptionsForm.h"
 #include "bench/BenchSupport.h"
 #include "bench/ProgramBenchSupport.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/JamShellList.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,5 +92,55 @@ void BM_LoadAnImageFile(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadAnImageFile)->Unit(benchmark::kMillisecond);
+
+void BM_ExportFilesToMultiImage(benchmark::State& state) {
+    bench::Forms forms;
+    const std::string folder = bench::ScratchFolder("bench-files");
+    std::vector<AnsiString> files;
+    TIEBitmap shot;
+    bench::ScreenshotLike(&shot, 1920, 1080);
+    for (int i = 0; i < 20; ++i) {
+        shot.SetPixels(i, 0, TRGB{uint8_t(i), 0, 0});
+        TImageEnIO out(&shot);
+        files.push_back((folder + "/shot" + std::to_string(100 + i) + ".png").c_str());
+        out.SaveToFile(files.back());
+    }
+    MainForm->ScreenshotPath = (folder + "/").c_str();
+    MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();
+    OptionsForm->CheckBoxUniquifySaveAs->SetChecked(false);
+    MainForm->JamShellList->SetPath(folder.c_str());
+    for (const AnsiString& f : files) MainForm->JamShellList->SelectedFiles()->Add(f);
+    const std::string pdf = folder + "/shot100_20pages.pdf", bare = folder + "/bare.pdf";
+    if (MainForm->JamShellList->SelCount() != 20) {
+        state.SkipWithError("the files were not selected");
+        return;
+    }
+
+    TIEBitmap pixels;
+    TImageEnIO io(&pixels);
+    double base = 0, work = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(pdf);
+        base += bench::Seconds([&] {
+            io.CreatePDFFile(bare.c_str());
+            for (const AnsiString& f : files) {
+                io.LoadFromFile(f);
+                io.Params.JPEG_Quality = 99;
+                io.Params.PDF_Compression = ioPDF_JPEG;
+                io.Params.PDF_PaperWidth = 1920 * 72 / 80;
+                io.Params.PDF_PaperHeight = 1080 * 72 / 80;
+                io.SaveToPDF();
+            }
+            io.ClosePDFFile();
+        });
+        work += bench::Seconds([&] { MainForm->ExportFilesToMultiImage(false, "pdfout", "pdf", true, false); });
+        if (!std::filesystem::exists(pdf)) state.SkipWithError("the PDF was not written");
+    }
+    state.counters["ratio"] = base > 0 ? work / base : 0;
+    state.counters["ms_per_export"] = state.iterations() ? work * 1000 / double(state.iterations()) : 0;
+    state.counters["bare_ms"] = state.iterations() ? base * 1000 / double(state.iterations()) : 0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ExportFilesToMultiImage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

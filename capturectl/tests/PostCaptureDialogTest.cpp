@@ -17,6 +17,7 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/imaging/SaveImageEnDialog.h"
 #include "platform/system/WavPlayer.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clipboard.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/TabSheet.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/SsButtonEd.h"
 
@@ -256,15 +258,25 @@ TEST_F(PostCaptureDialog, ACancelledCopyWaitsAgainAndAnAcceptedOneEndsUnsaved) {
     ScratchDir dir;
     const AnsiString path = dir.Path() + "/copy.png";
     OptionsForm->CheckBoxOverideBypassesQuickfield->SetChecked(true);
+    RecordingLauncher launcher;
     TPostCapture2Form* d = PostCapture2Form;
     Flags f;
+    TImageEnView* attached = nullptr;
+    AnsiString suggested;
+    auto accept = [&](TCommonDialog* dialog) {
+        auto* save = static_cast<TSaveImageEnDialog*>(dialog);
+        attached = save->AttachedImageEnView();
+        suggested = save->FileName();
+        save->SetFileName(path);
+        return true;
+    };
     const AnsiString keyword = RunDialog({[d] {
-                                              pending::SetAnswer("TMainForm::PromptSaveAsFilename", false);
+                                              uitest::ScriptDialogs({nullptr});
                                               uitest::Click(d->TBXButtonSaveImageAs);
                                           },
-                                          [d, path] {
+                                          [d, path, accept] {
                                               EXPECT_EQ(d->FormStyle(), fsStayOnTop) << "the style is back";
-                                              pending::SetAnswer("TMainForm::PromptSaveAsFilename", true);
+                                              uitest::ScriptDialogs({accept});
                                               d->EditCustomFilename->SetText(path);
                                               d->ImageEnView->IO()->Params.EXIF_ImageDescription = "old";
                                               uitest::Click(d->TBXButtonSaveImageAs);
@@ -274,18 +286,23 @@ TEST_F(PostCaptureDialog, ACancelledCopyWaitsAgainAndAnAcceptedOneEndsUnsaved) {
     EXPECT_TRUE(std::filesystem::exists(path.str()));
     EXPECT_FALSE(f.saveimage);
     EXPECT_FALSE(f.restoreapp);
-    EXPECT_EQ(pending::LastArguments("TMainForm::AfterSaveCopyAs"), "\"" + path.str() + "\"");
-    EXPECT_EQ(pending::LastArguments("TMainForm::PromptSaveAsFilename"),
-              "ImageEnView, \"defaultout\", \"\", \"" + path.str() + "\", \"\", \"\", false");
+    EXPECT_EQ(attached, d->ImageEnView) << "the dialog previews the dialog's own image";
+    EXPECT_EQ(suggested, "copy.png") << "the typed name";
+    EXPECT_EQ(launcher.started, std::vector<std::string>{dir.Path() + "/"}) << "a copy elsewhere opens its folder";
     EXPECT_TRUE(d->ImageEnView->IO()->Params.EXIF_ImageDescription.IsEmpty());
 }
 
 TEST_F(PostCaptureDialog, ACopyThatCannotBeWrittenSaysSoAndWaitsAgain) {
     OptionsForm->CheckBoxOverideBypassesQuickfield->SetChecked(true);
-    pending::SetAnswer("TMainForm::PromptSaveAsFilename", true);
+    RecordingLauncher launcher;
     TPostCapture2Form* d = PostCapture2Form;
     Flags f;
     const AnsiString keyword = RunDialog({[d] {
+                                              uitest::ScriptDialogs({[](TCommonDialog* dialog) {
+                                                  static_cast<TSaveDialog*>(dialog)->SetFileName(
+                                                      "/no/such/folder/copy.png");
+                                                  return true;
+                                              }});
                                               d->EditCustomFilename->SetText("/no/such/folder/copy.png");
                                               d->ChosenKeyword = "saveas";
                                           },
@@ -295,7 +312,7 @@ TEST_F(PostCaptureDialog, ACopyThatCannotBeWrittenSaysSoAndWaitsAgain) {
     EXPECT_TRUE(f.saveimage);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].Text.Pos("/no/such/folder/copy.png"), 0);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::AfterSaveCopyAs"));
+    EXPECT_TRUE(launcher.started.empty()) << "nothing follows a failed copy";
 }
 
 // ---- Print caption --------------------------------------------------------------------------

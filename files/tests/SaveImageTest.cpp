@@ -7,12 +7,14 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -103,8 +105,9 @@ TEST_F(SaveImage, AThrowingWriteIsReportedAndLeavesTheEditorUsable) {
             FullDisk full;
             EXPECT_FALSE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
         } else {
-            // Raised inside the guard by the Save Copy As prompt.
-            pending::SetFailure("TMainForm::PromptSaveAsFilename", "The codec ran out of memory", false);
+            // Raised inside the guard by the Save Copy As dialog.
+            uitest::ScriptDialogs(
+                {[](TCommonDialog*) -> bool { throw std::runtime_error("The codec ran out of memory"); }});
             EXPECT_FALSE(MainForm->SaveImageToFile(path.c_str(), true, false, false, false, false));
         }
         EXPECT_FALSE(MainForm->SavingImage);
@@ -117,7 +120,6 @@ TEST_F(SaveImage, AThrowingWriteIsReportedAndLeavesTheEditorUsable) {
             EXPECT_EQ(text.rfind("ERROR Saving file: ", 0), 0u) << text;
         else
             EXPECT_EQ(text, "ERROR Saving file: The codec ran out of memory");
-        pending::Reset();
     }
 }
 

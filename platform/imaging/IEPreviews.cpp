@@ -1,6 +1,7 @@
 #include "platform/imaging/IEPreviews.h"
 
 #include "platform/core/SysUtils.h"
+#include "platform/imaging/IEFormParts.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/imaging/ProcArea.h"
 #include "platform/ui/Application.h"
@@ -137,25 +138,10 @@ TIEPreviewsForm::TIEPreviewsForm(TComponent* AOwner) : TForm(AOwner) {
     Pages->SetParent(this);
     Pages->OnChange = TNotifyEvent(this, &TIEPreviewsForm::PageChange);
 
-    LockPreviewCheck = CreateComponent<TCheckBox>(this);
-    LockPreviewCheck->SetParent(this);
-    LockPreviewCheck->SetCaption("Lock preview");
-    LockPreviewCheck->OnClick = TNotifyEvent(this, &TIEPreviewsForm::ControlChanged);
-    auto button = [this](const AnsiString& caption, TModalResult result) {
-        auto* b = CreateComponent<TButton>(this);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetModalResult(result);
-        return b;
-    };
-    PreviewButton = button("Preview", mrNone);
-    PreviewButton->OnClick = TNotifyEvent(this, &TIEPreviewsForm::PreviewClick);
-    ResetButton = button("Reset", mrNone);
-    ResetButton->OnClick = TNotifyEvent(this, &TIEPreviewsForm::ResetClick);
-    OkButton = button("OK", mrOk);
-    OkButton->SetDefault(true);
-    CancelButton = button("Cancel", mrCancel);
-    CancelButton->SetCancel(true);
+    LockPreviewCheck = IEAddLockPreviewCheck(this, TNotifyEvent(this, &TIEPreviewsForm::ControlChanged));
+    PreviewButton = IEAddButton(this, "Preview", mrNone, TNotifyEvent(this, &TIEPreviewsForm::PreviewClick));
+    ResetButton = IEAddButton(this, "Reset", mrNone, TNotifyEvent(this, &TIEPreviewsForm::ResetClick));
+    IEAddOkCancel(this, OkButton, CancelButton);
     OnResize = TNotifyEvent(this, &TIEPreviewsForm::Layout);
 }
 

@@ -66,7 +66,7 @@ public:
     // the last loaded file holds.
     int ImageIndex = 0, ImageCount = 1;
 
-    int JPEG_Quality = 80;
+    int JPEG_Quality = 80;               // a load gives the quality its tables were made with
     TIOJPEGColorSpace JPEG_ColorSpace = ioJPEG_YCbCr;
     int PNG_Compression = 5;             // zlib level 0..9
     TStringList PNG_TextKeys, PNG_TextValues;

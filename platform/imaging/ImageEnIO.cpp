@@ -150,23 +150,30 @@ void TImageEnIO::SaveToStream(TStream* stream, TIOFileType type)
     Params.Height = bitmap_->Height();
 }
 
+bool IEPortableDepthOfName(const AnsiString& fileName, const TIOParams& params, int& samplesPerPixel,
+                           int& bitsPerSample)
+{
+    const AnsiString lower = fileName.LowerCase();
+    const std::string& n = lower.str();
+    auto ends = [&](const char* e) { return n.size() >= 4 && n.compare(n.size() - 4, 4, e) == 0; };
+    if (!(ends(".pbm") || ends(".pgm") || (ends(".ppm") && params.SamplesPerPixel == 1))) return false;
+    samplesPerPixel = ends(".ppm") ? 3 : 1;
+    bitsPerSample = ends(".pbm") ? 1 : 8;
+    return true;
+}
+
 void TImageEnIO::SaveToFileFormat(const AnsiString& fileName, TIOFileType type)
 {
     CheckImage(bitmap_);
     const IECodec* codec = WriterOf(type);
-    // The portable formats share one type: ".pbm" and ".pgm" name the bit depth.
     TIOParams* params = &Params;
     TIOParams byName;
-    if (type == ioPXM) {
-        AnsiString lower = fileName.LowerCase();
-        const std::string& n = lower.str();
-        auto ends = [&](const char* e) { return n.size() >= 4 && n.compare(n.size() - 4, 4, e) == 0; };
-        if (ends(".pbm") || ends(".pgm") || (ends(".ppm") && Params.SamplesPerPixel == 1)) {
-            byName.Assign(Params);
-            byName.SamplesPerPixel = ends(".ppm") ? 3 : 1;
-            byName.BitsPerSample = ends(".pbm") ? 1 : 8;
-            params = &byName;
-        }
+    int samples = 0, bits = 0;
+    if (type == ioPXM && IEPortableDepthOfName(fileName, Params, samples, bits)) {
+        byName.Assign(Params);
+        byName.SamplesPerPixel = samples;
+        byName.BitsPerSample = bits;
+        params = &byName;
     }
     IESafeWriteFile(fileName, [&](TStream& out) { codec->write(out, *bitmap_, *params); });
     Params.FileName = fileName;

@@ -7,12 +7,16 @@
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Sets.h"
 #include "platform/core/Streams.h"
 #include "platform/core/TObject.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IOParams.h"
 
 #include <memory>
+
+enum TIOPreviewsParam { ioppDefaultLockPreview };
+using TIOPreviewsParams = Set<TIOPreviewsParam, ioppDefaultLockPreview, ioppDefaultLockPreview>;
 
 class TImageEnIO : public TObject {
 public:
@@ -66,6 +70,14 @@ public:
     void SaveToPDF();
     void ClosePDFFile();
 
+    // The parameter page of type for Params, with a preview of the bitmap as it would be
+    // written (platform/imaging/IOParamsForm.h); true when the user confirmed, Params then
+    // holds the settings. SimplifiedParamsDialogs shows each format's main settings only;
+    // ioppDefaultLockPreview makes the preview follow every change from the start.
+    bool DoPreviews(TIOFileType type);
+    bool SimplifiedParamsDialogs = true;
+    TIOPreviewsParams PreviewsParams;
+
 private:
     bool Load(TStream* stream, TIOFileType type, const AnsiString& fileName);
     bool LoadFile(const AnsiString& fileName, TIOFileType type, bool detect);
@@ -77,6 +89,11 @@ private:
     struct PdfDocument;
     std::unique_ptr<PdfDocument> pdf_;
 };
+
+// The portable formats share one type: a name ending in ".pbm" or ".pgm" (or ".ppm" with grey
+// parameters) is written with the depth it names. False for every other name.
+bool IEPortableDepthOfName(const AnsiString& fileName, const TIOParams& params, int& samplesPerPixel,
+                           int& bitsPerSample);
 
 // Lossless JPEG transforms (TurboJPEG): the coded blocks are moved, not re-encoded; edge
 // blocks that cannot move are trimmed. Markers (EXIF, IPTC) are kept.

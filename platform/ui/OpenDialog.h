@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class TWinControl;
+
 enum TOpenOption {
     ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, ofAllowMultiSelect,
     ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
@@ -68,6 +70,19 @@ public:
 
     // For the dialog handler: the save form of the dialog asks before replacing a file.
     virtual bool IsSaveDialog() const { return false; }
+
+    // For the dialog handler. A derived dialog that adds controls of its own gets the layer's
+    // file dialog (never the desktop's) with an area right of the file list and one below
+    // it, each holding the control given here for the run (null: no such area). The side
+    // control keeps its width and the lower one its height; the other extent follows the
+    // dialog.
+    virtual TWinControl* SideArea() const { return nullptr; }
+    virtual TWinControl* CustomArea() const { return nullptr; }
+    // While that dialog runs: the file the user points at (empty for none or a folder), the
+    // filter chosen (from 1) and the name typed.
+    virtual void DialogFileChanged(const AnsiString& path) { (void)path; }
+    virtual void DialogFilterChanged(int index) { (void)index; }
+    virtual void DialogNameTyped(const AnsiString& name) { (void)name; }
 
 protected:
     void Accepted() override;

@@ -117,6 +117,29 @@ void ChooseReducedScale(jpeg_decompress_struct& cinfo, int boxWidth, int boxHeig
     cinfo.do_fancy_upsampling = FALSE;
 }
 
+// The luminance table of the JPEG standard (Annex K), which writers scale by the quality.
+constexpr int kStandardLuminance[64] = {
+    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+
+// The quality the file's luminance table was scaled for (libjpeg's scaling: 5000 / q percent
+// below 50, 200 - 2q from 50); 0 when the file has no such table.
+int EstimateQuality(const jpeg_decompress_struct& cinfo)
+{
+    const JQUANT_TBL* table = cinfo.quant_tbl_ptrs[0];
+    if (!table) return 0;
+    long sum = 0, standard = 0;
+    for (int i = 0; i < 64; ++i) {
+        sum += table->quantval[i];
+        standard += kStandardLuminance[i];
+    }
+    const double scale = 100.0 * double(sum) / double(standard);
+    const double quality = scale <= 100 ? (200 - scale) / 2 : 5000 / scale;
+    return std::clamp(int(std::lround(quality)), 1, 100);
+}
+
 bool Decode(jpeg_decompress_struct& cinfo, ErrorMgr& err)
 {
     if (setjmp(err.jump)) return false;
@@ -142,6 +165,7 @@ bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadS
     p.SamplesPerPixel = cinfo.num_components;
     p.JPEG_ColorSpace = cinfo.jpeg_color_space == JCS_GRAYSCALE ? ioJPEG_GRAYLEV
                         : cinfo.jpeg_color_space == JCS_RGB ? ioJPEG_RGB : ioJPEG_YCbCr;
+    if (const int quality = EstimateQuality(cinfo)) p.JPEG_Quality = quality;
     if (cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0) {
         if (cinfo.density_unit == 1) { p.DPIX = cinfo.X_density; p.DPIY = cinfo.Y_density; }
         else if (cinfo.density_unit == 2) {

@@ -88,4 +88,22 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                                     (std::get<2>(info.param) ? "_alpha" : "");
                          });
 
+// A JPEG load tells the quality the file was written with.
+TEST(JpegQuality, ReadBackFromTheTables)
+{
+    TIEBitmap original;
+    imgtest::MakePattern(original, 9, 7, false);
+    const std::string path = imgtest::TempDir() + "/quality.jpg";
+    // Below about 25 the tables reach their limit of 255 and say less.
+    for (int quality : {30, 37, 50, 75, 95}) {
+        TImageEnIO out(&original);
+        out.Params.JPEG_Quality = quality;
+        out.SaveToFile(path.c_str());
+        TIEBitmap loaded;
+        TImageEnIO in(&loaded);
+        ASSERT_TRUE(in.LoadFromFile(path.c_str()));
+        EXPECT_NEAR(in.Params.JPEG_Quality, quality, 1);
+    }
+}
+
 }  // namespace

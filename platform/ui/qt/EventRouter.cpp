@@ -19,6 +19,7 @@
 #include <QtGui/QStyleHints>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 
 #include <cmath>
 #include <QtWidgets/QWidget>
@@ -63,14 +64,25 @@ LastPress g_lastPress;
 
 bool Alive(const std::weak_ptr<bool>& token) { return !token.expired(); }
 
+// The control that takes w's input. The widgets of the layer's own Qt dialogs (file, colour,
+// font, printer) belong to no control, whichever form the dialog sits on: Enter there is the
+// dialog's, not the form's default button.
+TControl* InputControlOf(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (TControl* c = ControlOfWidget(p)) return c;
+        if (p->isWindow() && qobject_cast<const QDialog*>(p)) return nullptr;
+    }
+    return nullptr;
+}
+
 TWinControl* WindowedControlOf(QWidget* w) {
-    for (TControl* c = FindControlOfWidget(w); c; c = c->Parent())
+    for (TControl* c = InputControlOf(w); c; c = c->Parent())
         if (auto* wc = dynamic_cast<TWinControl*>(c)) return wc;
     return nullptr;
 }
 
 bool RouteMouse(QWidget* w, QMouseEvent* me) {
-    TControl* c = FindControlOfWidget(w);
+    TControl* c = InputControlOf(w);
     if (!c || c->IsDestroying()) return false;
     const SeenEvent seen{int(me->type()), me->timestamp(), me->globalPosition()};
     if (seen == g_lastMouse && me->timestamp() != 0) return false;
@@ -124,7 +136,7 @@ bool RouteMouse(QWidget* w, QMouseEvent* me) {
 }
 
 bool RouteWheel(QWidget* w, QWheelEvent* we) {
-    TControl* c = FindControlOfWidget(w);
+    TControl* c = InputControlOf(w);
     if (!c || c->IsDestroying()) return false;
     const SeenEvent seen{int(we->type()), we->timestamp(), we->globalPosition()};
     if (seen == g_lastMouse && we->timestamp() != 0) return false;

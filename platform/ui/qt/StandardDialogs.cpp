@@ -9,9 +9,12 @@
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/SaveDialog.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WinControl.h"
 #include "platform/ui/qt/QtText.h"
+#include "platform/ui/qt/UiPrivate.h"
 #include "platform/ui/qt/UiState.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QSortFilterProxyModel>
 #include <QtGui/QFileSystemModel>
 #include <QtPrintSupport/QPrintDialog>
@@ -19,6 +22,8 @@
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLineEdit>
 
 using namespace ui_detail;
 
@@ -87,8 +92,80 @@ private:
     int current_ = 0;
 };
 
+// Holds a layer control in the file dialog's layout for one run: the control follows the
+// host's size, and its widget goes back to the parking widget before the dialog goes.
+class AreaHost : public QWidget {
+public:
+    AreaHost(TWinControl* control, bool side) : control_(control), alive_(AliveToken(control)) {
+        if (side) {
+            setFixedWidth(control->Width());
+            setMinimumHeight(control->Height());
+        } else {
+            setFixedHeight(control->Height());
+        }
+        QWidget* w = control->Widget();
+        w->setParent(this);
+        w->setGeometry(0, 0, control->Width(), control->Height());
+        if (control->Visible()) w->show();
+    }
+    ~AreaHost() override {
+        if (alive_.expired()) return;
+        QWidget* w = control_->Widget();
+        w->hide();
+        w->setParent(ParkingWidget());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (alive_.expired()) return;
+        control_->Widget()->setGeometry(0, 0, width(), height());
+        CallProgram(control_, [&] { control_->SetBounds(0, 0, width(), height()); });
+    }
+
+private:
+    TWinControl* control_;
+    std::weak_ptr<bool> alive_;
+};
+
+// The derived dialog's areas beside and below the file list, and what the user points at.
+void AddAreas(QFileDialog& d, TOpenDialog* od, const QStringList& filterNames,
+              std::vector<std::unique_ptr<AreaHost>>& hosts) {
+    TWinControl* side = od->SideArea();
+    TWinControl* custom = od->CustomArea();
+    if (!side && !custom) return;
+    auto* grid = qobject_cast<QGridLayout*>(d.layout());
+    if (!grid) return;
+    const int rows = grid->rowCount(), columns = grid->columnCount();
+    if (side) {
+        hosts.push_back(std::make_unique<AreaHost>(side, true));
+        grid->addWidget(hosts.back().get(), 0, columns, rows, 1);
+    }
+    if (custom) {
+        hosts.push_back(std::make_unique<AreaHost>(custom, false));
+        grid->addWidget(hosts.back().get(), rows, 0, 1, columns);
+    }
+    // Room for the list beside the side area.
+    d.resize(d.sizeHint().expandedTo(QSize(side ? 520 + side->Width() : 600, 440)));
+    const auto alive = AliveToken(side ? side : custom);
+    auto tell = [od, alive](auto&& f) {
+        if (!alive.expired()) CallProgram(od, f);
+    };
+    QObject::connect(&d, &QFileDialog::currentChanged, &d, [od, tell](const QString& path) {
+        const bool file = !path.isEmpty() && !QFileInfo(path).isDir();
+        tell([&] { od->DialogFileChanged(file ? Ansi(path) : AnsiString()); });
+    });
+    QObject::connect(&d, &QFileDialog::filterSelected, &d, [od, tell, filterNames](const QString& name) {
+        const int index = int(filterNames.indexOf(name)) + 1;
+        if (index > 0) tell([&] { od->DialogFilterChanged(index); });
+    });
+    if (auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(edit, &QLineEdit::textChanged, &d,
+                         [od, tell](const QString& text) { tell([&] { od->DialogNameTyped(Ansi(text)); }); });
+}
+
 bool RunFileDialog(TOpenDialog* od) {
     QFileDialog d(DialogParent());
+    if (od->SideArea() || od->CustomArea()) d.setOption(QFileDialog::DontUseNativeDialog, true);
     const bool save = od->IsSaveDialog();
     const TOpenOptions o = od->Options();
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -120,6 +197,9 @@ bool RunFileDialog(TOpenDialog* od) {
     if (!od->DefaultExt().IsEmpty()) d.setDefaultSuffix(QStr(od->DefaultExt()));
     if (!od->InitialDir().IsEmpty()) d.setDirectory(QStr(od->InitialDir()));
     if (!od->FileName().IsEmpty()) d.selectFile(QStr(od->FileName()));
+    // Destroyed before the dialog, so the areas' controls get their widgets back.
+    std::vector<std::unique_ptr<AreaHost>> hosts;
+    AddAreas(d, od, names, hosts);
     if (!RunDialog(&d)) return false;
     const QStringList chosen = d.selectedFiles();
     if (chosen.isEmpty()) return false;

@@ -2,24 +2,32 @@
 // with the chosen filter's extension or DefaultExt, several files, colours and fonts; a
 // cancel changes nothing. Tests answer through the dialog script, never a real window.
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/FontDialog.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/SaveDialog.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QtCore/QSortFilterProxyModel>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtGui/QFileSystemModel>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 
 #include <gtest/gtest.h>
 
 #include <gtest/gtest-spi.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -143,6 +151,112 @@ TEST(FileDialogs, SeveralFilesAndCancel) {
     EXPECT_EQ(shows, 2);
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(uitest::ExecutedDialogs(), (std::vector<AnsiString>{"TOpenDialog", "TOpenDialog"}));
+}
+
+// A dialog that adds controls of its own: the layer's file dialog holds them beside and below
+// the list, tells what the user points at, and gives the controls back when it goes.
+class TAreaDialog : public TOpenDialog {
+public:
+    explicit TAreaDialog(TComponent* owner) : TOpenDialog(owner) {
+        side = CreateComponent<TPanel>(this);
+        side->SetBounds(0, 0, 150, 100);
+        custom = CreateComponent<TPanel>(this);
+        custom->SetBounds(0, 0, 300, 30);
+    }
+    TWinControl* SideArea() const override { return side; }
+    TWinControl* CustomArea() const override { return custom; }
+    void DialogFileChanged(const AnsiString& path) override { files.push_back(path.str()); }
+    void DialogFilterChanged(int index) override { filters.push_back(index); }
+    void DialogNameTyped(const AnsiString& name) override { names.push_back(name.str()); }
+
+    TPanel* side = nullptr;
+    TPanel* custom = nullptr;
+    std::vector<std::string> files, names;
+    std::vector<int> filters;
+};
+
+TEST(FileDialogs, AddedControlsSitInTheDialogForOneRun) {
+    const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/areas";
+    mkdir(dir.c_str(), 0755);
+    const std::string file = dir + "/picture.png";
+    std::ofstream(file) << "png";
+    auto* d = CreateComponent<TAreaDialog>(Application);
+    d->SetFilter("PNG|*.png|All|*.*");
+    d->SetInitialDir(dir.c_str());
+    bool looked = false, inside = false, shown = false;
+    int sideWidth = 0, customWidth = 0;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) dialog = fd;
+        if (!dialog) return;
+        looked = true;
+        inside = d->side->Widget()->window() == dialog && d->custom->Widget()->window() == dialog;
+        shown = d->side->Widget()->isVisible() && d->custom->Widget()->isVisible();
+        uitest::ProcessEvents();
+        sideWidth = d->side->Width();
+        customWidth = d->custom->Width();
+        // The user points at the file in the list.
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        uitest::WaitUntil([&] {
+            if (!list || !list->model()) return false;
+            const QModelIndexList found = list->model()->match(list->model()->index(0, 0, list->rootIndex()),
+                                                               Qt::DisplayRole, QStringLiteral("picture.png"));
+            if (!found.isEmpty()) list->setCurrentIndex(found.front());
+            return !d->files.empty();
+        });
+        if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            combo->setCurrentIndex(1);
+            emit combo->textActivated(combo->itemText(1));
+        }
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText("typed");
+        dialog->reject();
+    });
+    EXPECT_FALSE(RunStandardDialog(d));
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(inside) << "the layer's own dialog holds the controls";
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(sideWidth, 150) << "the side keeps its width";
+    EXPECT_GT(customWidth, 300) << "the lower area follows the dialog's width";
+    EXPECT_NE(std::find(d->files.begin(), d->files.end(), file), d->files.end());
+    EXPECT_EQ(d->filters, std::vector<int>{2});
+    ASSERT_FALSE(d->names.empty());
+    EXPECT_EQ(d->names.back(), "typed");
+    EXPECT_FALSE(qobject_cast<QFileDialog*>(d->side->Widget()->window())) << "given back";
+    d->Free();
+}
+
+// Enter in a file dialog that sits on a form with a default button answers the dialog.
+TEST(FileDialogs, EnterOverAFormIsTheDialogs) {
+    auto* form = CreateComponent<TForm>(Application);
+    form->SetBounds(0, 0, 200, 100);
+    auto* button = CreateComponent<TButton>(form);
+    button->SetParent(form);
+    button->SetDefault(true);
+    int clicks = 0;
+    button->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
+    form->Show();
+    form->Widget()->activateWindow();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Screen->ActiveForm() == form; }));
+    TSaveDialog d(nullptr);
+    d.SetInitialDir(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    bool onTheForm = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) {
+                onTheForm = fd->parentWidget() == form->Widget();
+                auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!edit) return fd->reject();
+                edit->setText("entered.txt");
+                QTest::keyClick(edit, Qt::Key_Return);
+                // A dialog that ignored the key would wait for ever.
+                QTimer::singleShot(2000, fd, [fd] { fd->reject(); });
+            }
+    });
+    EXPECT_TRUE(RunStandardDialog(&d));
+    EXPECT_TRUE(onTheForm);
+    EXPECT_EQ(clicks, 0);
+    form->Free();
 }
 
 TEST(OtherDialogs, ColourFontAndPrinterChoicesComeBack) {

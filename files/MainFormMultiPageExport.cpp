@@ -1,0 +1,115 @@
+// The multi-page export: screenshot files as the pages of one PDF document or the frames of
+// one animated GIF. The document is written under a hidden name first; only once it is
+// complete does a file of the chosen name go to the trash and the new one take its name.
+#include "app/MainForm.h"
+
+#include "app/OptionsForm.h"
+#include "files/HiddenTemporary.h"
+#include "files/SaveAsRules.h"
+#include "files/SaveCallers.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/StrUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "util/Hxutils.h"
+#include "util/Hxutils_mini.h"
+
+#include <algorithm>
+#include <exception>
+
+void TMainForm::ExportFilesToMultiImage(bool openFileOnly, const AnsiString& purpose, const AnsiString& extension,
+                                        bool skipDialog, bool openAfterwards) {
+    RefreshDirtyStateBeforeSave(true);
+    if (!ConditionallySaveCurrentFile(savecallers::MultiPageExport)) return;
+    const bool recycle = UseRecycleBinForDelete();
+
+    TStringList files;
+    if (openFileOnly) {
+        if (!CurrentFile.IsEmpty()) files.Add(CurrentFile);
+    } else {
+        GetSelectedBrowserFiles(&files);
+    }
+    if (files.Count() == 0) {
+        Beep();
+        ShowMessageGuarded("Select file(s) first.");
+        return;
+    }
+
+    // Hundredths of a second, at least one.
+    const int delay = std::max(int(OptionsForm->acNumberEditAnimatedGifInterval->Value()) / 10, 1);
+    TImageEnView* exporter = ImageEnViewFileExporter;
+    exporter->Clear();
+    TImageEnIO* io = exporter->IO();
+
+    AnsiString name, temporary;
+    int written = 0, skipped = 0;
+    bool failed = false;
+    try {
+        for (int j = 0; j < files.Count(); ++j) {
+            const AnsiString source = files.Strings(j);
+            // What the last source said (its DPI, the frame index written) must not pass for
+            // what this one says.
+            io->Params.SetDefaultParams();
+            const bool loaded = io->LoadFromFile(source);
+            if (name.IsEmpty()) {
+                if (!PromptSaveAsFilename(name, exporter, purpose, saveas::PagesSuffix(files.Count()), source,
+                                          saveas::ExportFilter(extension), extension, skipDialog)) {
+                    exporter->Clear();
+                    return;
+                }
+                temporary = HiddenTemporaryFor(name);
+            }
+            // An unreadable file would repeat the page before it.
+            if (!loaded) {
+                ++skipped;
+                continue;
+            }
+            io->Params.JPEG_Quality = 99;
+            io->Params.PDF_Compression = ioPDF_JPEG;
+            SetViewDpi(exporter, io->Params.DPIX, io->Params.DPIY);
+            io->Params.PDF_PaperWidth = GetImageWidthInPoints(exporter);
+            io->Params.PDF_PaperHeight = GetImageHeightInPoints(exporter);
+            if (extension == "pdf") {
+                if (written == 0) io->CreatePDFFile(temporary);
+                io->SaveToPDF();
+            } else if (extension == "gif") {
+                io->Params.GIF_DelayTime = delay;
+                if (written == 0) {
+                    io->SaveToFileFormat(temporary, ioGIF);
+                } else {
+                    io->Params.ImageIndex = written;
+                    io->InsertToFileGIF(temporary);
+                }
+            } else {
+                continue;
+            }
+            ++written;
+        }
+        if (extension == "pdf" && written > 0) io->ClosePDFFile();
+    } catch (const std::exception&) {
+        // The document is incomplete: reported below, and the earlier file stays.
+        failed = true;
+        if (extension == "pdf") io->CreatePDFFile("");  // a new document drops the pages kept so far
+    }
+    exporter->Clear();
+    io->Params.ImageIndex = 0;
+
+    const bool complete = !failed && written > 0 && HX_FileExists(temporary.str());
+    if (complete && HX_FileExists(name.str()) && !Hxb_DeleteFileOrRecycle(name, recycle)) {
+        HX_DeleteFile(temporary.str());
+        SetStatusText("ERROR: Failed to save new file '" + name + "' -- file open/in use?", 0);
+        return;
+    }
+    if (!complete || !Hxb_RenameFile(temporary, name)) {
+        HX_DeleteFile(temporary.str());
+        SetStatusText("ERROR: Failed to save '" + name + "'.", 0);
+        return;
+    }
+    AnsiString text = "Saved '" + name + "' (" + FormatFileSizeText(name) + ")";
+    if (skipped > 0) text += "; skipped " + IntToStr(skipped) + " unreadable file(s).";
+    SetStatusText(text, 0);
+    if (openAfterwards) ShellOpenFile(name);
+}

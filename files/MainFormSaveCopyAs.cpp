@@ -1,0 +1,135 @@
+// Save Copy As: the output name from a purpose tag and the save dialog, the copy of the
+// edited image, and what follows it; the open dialog of image files.
+#include "app/MainForm.h"
+
+#include "app/OptionsForm.h"
+#include "app/SplitCommandLine.h"
+#include "files/SaveAsRules.h"
+#include "platform/core/StrUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/ImageEnView.h"
+#include "platform/imaging/OpenImageEnDialog.h"
+#include "platform/imaging/SaveImageEnDialog.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/JamPathEdit.h"
+#include "util/Hxutils_mini.h"
+
+void TMainForm::BuildSaveDialogComponents() {
+    SaveImageEnDialog = CreateComponent<TSaveImageEnDialog>(this);
+    SaveImageEnDialog->SetName("SaveImageEnDialog");
+    SaveImageEnDialog->SetTitle("Save Copy of Image As..");
+    SaveImageEnDialog->SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing});
+    SaveImageEnDialog->SetExOptions(TSaveDialogExOptions{sdShowPreview, sdShowAdvanced});
+
+    OpenImageEnDialog = CreateComponent<TOpenImageEnDialog>(this);
+    OpenImageEnDialog->SetName("OpenImageEnDialog");
+    OpenImageEnDialog->SetTitle("Select Image File to Add to Screenshot");
+    OpenImageEnDialog->SetFilter(saveas::OpenImageFilter());
+    OpenImageEnDialog->SetOptions(TOpenOptions{ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
+
+    ImageEnViewFileExporter = CreateComponent<TImageEnView>(this);
+    ImageEnViewFileExporter->SetName("ImageEnViewFileExporter");
+    ImageEnViewFileExporter->SetVisible(false);
+}
+
+bool TMainForm::PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,
+                                     const AnsiString& suffix, const AnsiString& suggested, const AnsiString& filter,
+                                     const AnsiString& extension, bool skipDialog) {
+    TOptionsForm* o = OptionsForm;
+    path = "";
+    SaveImageEnDialog->SetAttachedImageEnView(view);
+    if (view) {
+        view->IO()->SimplifiedParamsDialogs = false;
+        view->IO()->PreviewsParams = TIOPreviewsParams{ioppDefaultLockPreview};
+    }
+
+    AnsiString ext = extension, folder;
+    const bool pdf = purpose == "pdfout";
+    if (pdf) folder = o->JamPathEditDefaultDirectorySaveAsPdf->Text();
+    if (folder.IsEmpty()) folder = o->JamPathEditDefaultDirectorySaveAsGeneric->Text();
+    if (folder.IsEmpty()) folder = GetScreenshotPath();
+    if (ext.IsEmpty()) ext = o->EditLastSaveAsFileExt->Text();
+    if (ext.IsEmpty()) ext = "png";
+    if (!filter.IsEmpty()) {
+        SaveImageEnDialog->SetFilter(filter);
+        if (!extension.IsEmpty()) ext = extension;
+    } else {
+        SaveImageEnDialog->SetFilter(saveas::ImageFilter());
+    }
+    if (pdf) ext = "pdf";
+    folder = Hxb_TrimSlashes(folder);
+
+    AnsiString suggestedFolder, name, suggestedExt, arguments;
+    SplitCommandLineExecutable(suggested, suggestedFolder, name, suggestedExt, arguments);
+    // An empty suggestion (every number taken) names nothing: no "folder/.png".
+    if (!name.IsEmpty()) {
+        path = (folder.IsEmpty() || folder[folder.Length()] == '/' ? folder : folder + "/") + name + suffix + "." + ext;
+        if (o->CheckBoxUniquifySaveAs->Checked())
+            path = Hxb_UniqueFilenameFromTemplate(path, o->SafeCharacterString->Text());
+    }
+    if (skipDialog) return !path.IsEmpty();
+
+    SaveImageEnDialog->SetInitialDir(folder);
+    SetSaveDialogDefaultType(ext);
+    SaveImageEnDialog->SetFileName(ExtractFileName(path));
+    if (!SaveImageEnDialog->Execute()) return false;
+    path = SaveImageEnDialog->FileName();
+    const AnsiString chosenFolder = ExtractFilePath(path);
+    AnsiString chosenExt = ExtractFileExt(path);
+    if (!chosenExt.IsEmpty()) chosenExt = chosenExt.SubString(2, chosenExt.Length());
+    if (pdf) {
+        o->JamPathEditDefaultDirectorySaveAsPdf->SetText(chosenFolder);
+    } else if (purpose == "defaultout") {
+        o->JamPathEditDefaultDirectorySaveAsGeneric->SetText(chosenFolder);
+        if (extension.IsEmpty()) o->EditLastSaveAsFileExt->SetText(chosenExt);
+    }
+    return true;
+}
+
+void TMainForm::SetSaveDialogDefaultType(const AnsiString& extension) {
+    const AnsiString lower = extension.LowerCase();
+    SaveImageEnDialog->SetDefaultFileType(lower == "jpg" ? ioJPEG : lower == "gif" ? ioGIF : ioPNG);
+    SaveImageEnDialog->SetDefaultExt("." + extension);
+}
+
+void TMainForm::SaveCopyAsItemClick(TObject*) {
+    SaveImageEnDialog->SetFileName("");
+    if (SaveImageToFile("", true, false, false, false, false)) {
+        AfterSaveCopyAs(SaveImageEnDialog->FileName());
+        return;
+    }
+    const AnsiString name = SaveImageEnDialog->FileName();
+    if (!name.IsEmpty())
+        MessageBox(Handle(), ("Error saving file '" + name + "'.").c_str(), "Information", MB_OK | MB_ICONERROR);
+}
+
+void TMainForm::AfterSaveCopyAs(const AnsiString& path) {
+    if (path.IsEmpty()) return;
+    const AnsiString folder = ExtractFilePath(path);
+    if (IsCurrentScreenshotFolder(folder)) {
+        if (!OptionsForm->CheckBoxSaveAsBrowse->Checked()) return;
+        SetDirty(false);
+        RequestFileHighlight_Select(path, true);
+    } else if (OptionsForm->CheckBoxOpenAfterSaveAs->Checked()) {
+        ExploreFolders(folder);
+    }
+}
+
+int TMainForm::GetImageWidthInPoints(TImageEnView* view) {
+    return saveas::PixelsToPoints(view->IEBitmap()->Width(), view->DPIX());
+}
+
+int TMainForm::GetImageHeightInPoints(TImageEnView* view) {
+    return saveas::PixelsToPoints(view->IEBitmap()->Height(), view->DPIY());
+}
+
+bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
+    OpenImageEnDialog->SetFileName(file);
+    OpenImageEnDialog->SetInitialDir(file.IsEmpty() ? GetScreenshotPath() : ExtractFilePath(file));
+    if (!OpenImageEnDialog->Execute()) return false;
+    file = OpenImageEnDialog->FileName();
+    return true;
+}

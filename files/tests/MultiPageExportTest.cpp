@@ -1,0 +1,191 @@
+// The multi-page export on real files: the name of the document, PDF pages sized in points
+// from pixels and DPI, animated GIF frames with the configured delay, unreadable sources left
+// out, an existing document replaced only by a complete new one, and the scanner's road.
+#include "app/OptionsForm.h"
+#include "files/tests/ShotsFolderFixture.h"
+#include "files/tests/FullDisk.h"
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/system/Trash.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/JamPathEdit.h"
+#include "platform/ui/JamShellList.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanel.h"
+#include "platform/ui/StatusPanels.h"
+#include "platform/ui/OpenDialog.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MultiPageExport : public ShotsFolderTest {
+protected:
+    void SetUp() override {
+        ShotsFolderTest::SetUp();
+        MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();  // what the browser lists
+        OptionsForm->CheckBoxUniquifySaveAs->SetChecked(false);
+    }
+    // A PNG of width x height pixels; dpi 0 stores none.
+    std::string Png(const std::string& name, int width, int height, int dpi = 0) {
+        TIEBitmap bitmap(width, height);
+        bitmap.Fill(0x3060C0);
+        TImageEnIO io(&bitmap);
+        io.Params.DPIX = io.Params.DPIY = dpi;
+        const std::string path = shots_ + name;
+        io.SaveToFile(path.c_str());
+        return path;
+    }
+    void Select(const std::vector<std::string>& files) {
+        MainForm->JamShellList->SetPath(shots_.c_str());
+        TStrings* selected = MainForm->JamShellList->SelectedFiles();
+        selected->Clear();
+        for (const std::string& f : files) selected->Add(f.c_str());
+    }
+    // What the export asks: the dialog answers with the name it was offered, in its folder.
+    uitest::DialogAnswer Accept() {
+        return [this](TCommonDialog* d) {
+            auto* dialog = static_cast<TOpenDialog*>(d);
+            offered_ = dialog->FileName().str();
+            dialog->SetFileName(dialog->InitialDir() + "/" + dialog->FileName());
+            return true;
+        };
+    }
+    void Export(const char* ext, bool openAfterwards = false) {
+        uitest::ScriptDialogs({Accept()});
+        MainForm->ExportFilesToMultiImage(false, ext == std::string("pdf") ? "pdfout" : "defaultout", ext, false,
+                                          openAfterwards);
+    }
+    std::string Status() { return MainForm->StatusBar->Panels()->Items(0)->Text().str(); }
+    static std::string Run(const std::string& command) {
+        std::string out;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buf[512];
+            while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+            pclose(p);
+        }
+        return out;
+    }
+    // The page sizes pdfinfo reports, "W x H" in points.
+    static std::vector<std::string> PageSizes(const std::string& pdf) {
+        const std::string info = Run("pdfinfo -f 1 -l 99 '" + pdf + "' 2>&1");
+        std::vector<std::string> sizes;
+        const std::regex size(R"(Page +\d+ size: +([\d.]+ x [\d.]+) pts)");
+        for (auto it = std::sregex_iterator(info.begin(), info.end(), size); it != std::sregex_iterator(); ++it)
+            sizes.push_back((*it)[1]);
+        return sizes;
+    }
+    // The delay of every frame and whether the loop extension is there.
+    static std::pair<std::vector<int>, bool> GifFrames(const std::string& gif) {
+        const std::string bytes = ScratchDir::Read(gif);
+        std::vector<int> delays;
+        for (size_t i = 0; i + 7 < bytes.size(); ++i)
+            if (uint8_t(bytes[i]) == 0x21 && uint8_t(bytes[i + 1]) == 0xF9 && bytes[i + 2] == 4)
+                delays.push_back(uint8_t(bytes[i + 4]) | uint8_t(bytes[i + 5]) << 8);
+        return {delays, bytes.find("NETSCAPE2.0") != std::string::npos};
+    }
+    static bool InTrash(const std::string& name) { return fs::exists(GetTrashFolder().str() + "/files/" + name); }
+    bool OnlyTheseFiles(size_t count) {
+        return size_t(std::distance(fs::directory_iterator(shots_), fs::directory_iterator())) == count;
+    }
+
+    std::string offered_;
+    RecordingLauncher launcher_;
+};
+
+TEST_F(MultiPageExport, FiveFilesMakeFivePagesSizedFromTheirDpi) {
+    Select({Png("p1.png", 160, 80, 160), Png("p2.png", 33, 17), Png("p3.png", 96, 48, 96), Png("p4.png", 7, 9, 72),
+            Png("p5.png", 80, 40)});
+    Export("pdf");
+    EXPECT_EQ(offered_, "p1_5pages.pdf");
+    const std::string pdf = shots_ + "p1_5pages.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    // DPI 80 where the file says none: 33 x 17 pixels are 29.7 x 15.3 points, truncated.
+    EXPECT_EQ(PageSizes(pdf), (std::vector<std::string>{"72 x 36", "29 x 15", "72 x 36", "7 x 9", "72 x 36"}));
+    EXPECT_EQ(Status().rfind("Saved '" + pdf + "' (", 0), 0u) << Status();
+    EXPECT_TRUE(launcher_.started.empty()) << "opened only with the option";
+    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+              "false, false, false, false, \"\", true, true, \"\"")
+        << "the open image is finished first";
+
+    Select({shots_ + "p3.png"});
+    Export("pdf", true);
+    EXPECT_EQ(offered_, "p3.pdf") << "one file: no suffix";
+    EXPECT_EQ(PageSizes(shots_ + "p3.pdf"), std::vector<std::string>{"72 x 36"});
+    EXPECT_EQ(launcher_.started, std::vector<std::string>{shots_ + "p3.pdf"});
+}
+
+TEST_F(MultiPageExport, AnAnimatedGifLoopsWithTheDelayOnEveryFrame) {
+    OptionsForm->acNumberEditAnimatedGifInterval->SetValue(5);
+    Select({Png("a.png", 9, 7), Png("b.png", 9, 7), Png("c.png", 9, 7)});
+    Export("gif");
+    const std::string gif = shots_ + "a_3pages.gif";
+    ASSERT_TRUE(fs::exists(gif)) << Status();
+    const auto [delays, loops] = GifFrames(gif);
+    EXPECT_EQ(delays, (std::vector<int>{1, 1, 1})) << "5 ms is one hundredth, not none";
+    EXPECT_TRUE(loops);
+}
+
+TEST_F(MultiPageExport, UnreadableFilesAreLeftOutAndNamed) {
+    const std::string broken = shots_ + "broken.png";
+    ScratchDir::Write(broken, "not a picture");
+    Select({Png("a.png", 96, 48, 96), broken, Png("c.png", 48, 96, 96)});
+    Export("pdf");
+    const std::string pdf = shots_ + "a_3pages.pdf";
+    EXPECT_EQ(PageSizes(pdf), (std::vector<std::string>{"72 x 36", "36 x 72"})) << "no repeated page";
+    const std::string status = Status();
+    EXPECT_EQ(status.rfind("Saved '" + pdf + "' (", 0), 0u) << status;
+    EXPECT_NE(status.find("); skipped 1 unreadable file(s)."), std::string::npos) << status;
+
+    // Nothing readable: nothing written.
+    fs::remove(pdf);
+    Select({broken});
+    Export("gif");
+    EXPECT_FALSE(fs::exists(shots_ + "broken.gif"));
+    EXPECT_EQ(Status(), "ERROR: Failed to save '" + shots_ + "broken.gif'.");
+    EXPECT_TRUE(OnlyTheseFiles(3)) << "no temporary left behind";
+}
+
+TEST_F(MultiPageExport, AnExistingDocumentGoesOnlyWhenTheNewOneIsComplete) {
+    const std::string pdf = shots_ + "a.pdf";
+    ScratchDir::Write(pdf, "the earlier document");
+    Select({Png("a.png", 96, 48, 96)});
+    {
+        FullDisk full;
+        Export("pdf");
+    }
+    EXPECT_EQ(ScratchDir::Read(pdf), "the earlier document");
+    EXPECT_EQ(Status(), "ERROR: Failed to save '" + pdf + "'.");
+    EXPECT_TRUE(OnlyTheseFiles(2)) << "no temporary left behind";
+
+    Export("pdf");
+    EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{"72 x 36"});
+    EXPECT_TRUE(InTrash("a.pdf"));
+}
+
+TEST_F(MultiPageExport, TheScannersRoadWritesTheOpenFileWithoutAsking) {
+    const std::string pdfFolder = dir_.Path() + "/pdf/";
+    fs::create_directories(pdfFolder);
+    OptionsForm->JamPathEditDefaultDirectorySaveAsPdf->SetText(pdfFolder.c_str());
+    MainForm->CurrentFile = Png("scan.png", 96, 96, 96).c_str();
+    Select({shots_ + "other.png"});
+    MainForm->ExportFilesToMultiImage(true, "pdfout", "pdf", true, false);
+    EXPECT_EQ(PageSizes(pdfFolder + "scan.pdf"), std::vector<std::string>{"72 x 72"});
+    EXPECT_TRUE(uitest::ExecutedDialogs().empty());
+
+    MainForm->CurrentFile = "";
+    uitest::ScriptMessageBoxes({mrOk});
+    MainForm->ExportFilesToMultiImage(true, "pdfout", "pdf", true, false);
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text, "Select file(s) first.");
+}
+
+}  // namespace
