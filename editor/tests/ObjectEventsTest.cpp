@@ -377,12 +377,16 @@ TEST_F(ObjectEvents, TextSmoothingReachesOnlyTextBoxesAndArrowLabels) {
     EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqDefault);
 
     // After a zoom or scroll the decision runs once while the objects stay.
-    pending::ClearCalls();
+    OptionsForm->ComboBoxAntiAliasWhen->SetItemIndex(0);  // "Always"
+    MainForm->ApplyTextAntialiasToEditor(false);
+    Editor()->SetObjAntialias(false);
     MainForm->EnsureTextAntialiasForObjects();
-    MainForm->EnsureTextAntialiasForObjects();
-    const std::vector<std::string> calls = pending::Members();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TMainForm::UpdateObjectAntiAliasSetting"), 1);
+    EXPECT_TRUE(Editor()->ObjAntialias());
+    EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqDefault);
     EXPECT_TRUE(MainForm->ObjectsAntialiased);
+    Editor()->SetObjAntialias(false);
+    MainForm->EnsureTextAntialiasForObjects();
+    EXPECT_FALSE(Editor()->ObjAntialias()) << "decided once";
 }
 
 }  // namespace

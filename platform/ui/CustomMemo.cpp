@@ -245,6 +245,20 @@ void TCustomMemo::SetSelText(const AnsiString& v) { Edit(this)->textCursor().ins
 
 void TCustomMemo::SelectAll() { Edit(this)->selectAll(); }
 
+void TCustomMemo::Undo() {
+    if (!readOnly_) Edit(this)->undo();
+}
+
+void TCustomMemo::CutToClipboard() { Edit(this)->cut(); }
+
+void TCustomMemo::CopyToClipboard() { Edit(this)->copy(); }
+
+void TCustomMemo::PasteFromClipboard() { Edit(this)->paste(); }
+
+void TCustomMemo::ClearSelection() {
+    if (!readOnly_) Edit(this)->textCursor().removeSelectedText();
+}
+
 TPoint TCustomMemo::CaretPos() const {
     const QTextCursor c = Edit(this)->textCursor();
     const QTextBlock block = c.block();
