@@ -187,6 +187,10 @@ void TMainForm::BuildToolOptionsPanel() {
     TBXDockablePanel_Tools->SetName("TBXDockablePanel_Tools");
     TBXDockablePanel_Tools->SetCaption("Tool Options");
     TBXDockablePanel_Tools->SetBounds(0, 0, 180, 420);
+    // A row of its own beside the object toolbar, and all of it: below the toolbar the
+    // pages would be cut off.
+    TBXDockablePanel_Tools->SetDockRow(1);
+    TBXDockablePanel_Tools->SetStretch(true);
     TBXDockablePanel_Tools->SetCurrentDock(TBXDock_ImageRight);
     TBXDockablePanel_Tools->SetVisible(false);  // shown by the tools
     PageControlToolOptions = CreateComponent<TPageControl>(this);
