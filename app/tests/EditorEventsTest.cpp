@@ -52,24 +52,6 @@ protected:
             captions.push_back(Editor()->Proc()->UndoCaptions(i).str());
         return captions;
     }
-    TPoint Screen(int x, int y) { return TPoint(Editor()->XBmp2Scr(x), Editor()->YBmp2Scr(y)); }
-    void Drag(TPoint from, TPoint to, TMouseButton button = mbLeft) {
-        uitest::MouseDown(Editor(), from.x, from.y, button);
-        uitest::MouseMove(Editor(), (from.x + to.x) / 2, (from.y + to.y) / 2);
-        uitest::MouseMove(Editor(), to.x, to.y);
-        uitest::MouseUp(Editor(), to.x, to.y, button);
-    }
-    void ClickTool(const char* name) {
-        auto* item = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent(name));
-        ASSERT_NE(item, nullptr) << name;
-        item->SetChecked(true);
-        item->OnClick(item);
-    }
-    int AddMemo(int x1, int y1, int x2, int y2) {
-        const int h = Editor()->AddNewObject(iekMEMO, TRect(x1, y1, x2, y2), clBlack);
-        Editor()->SetObjText(h, "note");
-        return h;
-    }
     // Ctrl+C copies the whole image when it is not the field's.
     void CopyImageOnCtrlC() { OptionsForm->RadioGroupCtrlC->SetItemIndex(0); }
     bool ImageCopied() { return Clipboard()->HasFormat(CF_BITMAP); }
