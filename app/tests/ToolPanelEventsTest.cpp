@@ -13,6 +13,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/TBCustomItem.h"
@@ -194,17 +195,16 @@ TEST_F(ToolPanelEvents, EveryToolPageClosesObjectModeAndTheClipartPageAdjustsCol
         {8, "TBItem_FrameObject"}};
     for (auto [tool, name] : pages) {
         SCOPED_TRACE(name);
-        auto* item = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent(name));
-        ASSERT_NE(item, nullptr);
-        item->SetChecked(true);
-        item->OnClick(item);
+        ClickTool(name);
         ASSERT_EQ(MainForm->CurrentTool, tool);
-        auto* close = dynamic_cast<TButton*>(MainForm->FindComponent(("ButtonCloseObjectPanelMode" + std::to_string(tool)).c_str()));
+        const std::string button = "ButtonCloseObjectPanelMode" + std::to_string(tool);
+        auto* close = dynamic_cast<TButton*>(MainForm->FindComponent(button.c_str()));
         ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->Parent(), MainForm->PageControlToolOptions->ActivePage()) << "on the page shown";
         EXPECT_EQ(close->Hint(), "Close object mode and return to normal mode.");
         close->Click();
         EXPECT_EQ(MainForm->CurrentTool, 0);
-        EXPECT_FALSE(item->Checked());
+        EXPECT_FALSE(dynamic_cast<TTBCustomItem*>(MainForm->FindComponent(name))->Checked());
     }
 
     // The selected clip-art's colours, through the effects dialog.
@@ -220,6 +220,20 @@ TEST_F(ToolPanelEvents, EveryToolPageClosesObjectModeAndTheClipartPageAdjustsCol
     MainForm->ButtonAdjustBitmapColors->Click();
     IESetPreviewsDialog(previous);
     EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Modifying bitmap colors");
+}
+
+// Beside the object toolbar the panel has the editor's height: at 1500 x 900 the tallest page
+// ends with its close button in sight.
+TEST_F(ToolPanelEvents, TheClipartPageFitsBesideTheObjectToolbar) {
+    MainForm->SetBounds(0, 0, 1500, 900);
+    MainForm->Show();
+    ClickTool("TBItem_ClipartObject");
+    uitest::ProcessEvents();
+    TControl* close = dynamic_cast<TControl*>(MainForm->FindComponent("ButtonCloseObjectPanelMode5"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_LE(close->Top() + close->Height(), MainForm->TabSheetClipart->ClientHeight());
+    EXPECT_GT(MainForm->TabSheetClipart->ClientHeight(), 500);
+    MainForm->Hide();
 }
 
 TEST_F(ToolPanelEvents, PresetEntriesReachThePresetServicesAndThePresetNamesItsToolPage) {
