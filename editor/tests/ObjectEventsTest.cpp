@@ -189,6 +189,41 @@ TEST_F(ObjectEvents, DraggingObjectsStoresOneStepPerSecondAndMarksModified) {
     EXPECT_EQ(Editor()->GetObjTop(b), 50) << "the second object moved along";
 }
 
+// With the program's undo set-up (object steps in the processor's list, stored by the
+// gestures): drawing is one step, a move is one step (the program's captioned one, not a
+// second snapshot of the same objects), and a new object after undos drops what could be
+// redone, so a redo never brings back an abandoned state.
+TEST_F(ObjectEvents, EachGestureIsOneStepAndANewStepEndsTheRedoList) {
+    Editor()->ObjUndoMode = ieumShared;
+    Editor()->ObjAutoUndo = true;
+    ClickTool("TBItem_HighlightObject");
+    Drag(Screen(30, 30), Screen(150, 120));
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    const int box = Editor()->GetObjFromIndex(0);
+    EXPECT_EQ(Undos(), 1);
+    AdvanceTestTicks(2000);
+    Drag(Screen(80, 80), Screen(100, 90));
+    EXPECT_EQ(Editor()->GetObjLeft(box), 50);
+    EXPECT_EQ(Undos(), 2);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Object Moving");
+
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->GetObjLeft(box), 30) << "the first undo takes the move back";
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->ObjectsCount(), 0) << "the second the box";
+
+    ClickTool("TBItem_ArrowObject");
+    Drag(Screen(200, 30), Screen(300, 120));
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    EXPECT_EQ(Editor()->Proc()->RedoCount(), 0) << "the new arrow ends the abandoned steps";
+    MainForm->DoUndo();
+    MainForm->DoUndo();  // the end of the list: a beep
+    MainForm->DoRedo();
+    MainForm->DoRedo();  // nothing more to redo
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    EXPECT_EQ(Editor()->GetObjKind(Editor()->GetObjFromIndex(0)), iekLINELABEL) << "the arrow, not the old box";
+}
+
 // ---- status texts ------------------------------------------------------------------------
 
 TEST_F(ObjectEvents, StatusTellsTheSelectedObjectsPlaceOrThatThereAreSeveral) {
