@@ -5,6 +5,7 @@
 
 #include "app/OptionsForm.h"
 #include "platform/core/Clock.h"
+#include "platform/imaging/IETextControl.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/BMSpinEdit.h"
@@ -222,6 +223,38 @@ TEST_F(ObjectEvents, EachGestureIsOneStepAndANewStepEndsTheRedoList) {
     MainForm->DoRedo();  // nothing more to redo
     ASSERT_EQ(Editor()->ObjectsCount(), 1);
     EXPECT_EQ(Editor()->GetObjKind(Editor()->GetObjFromIndex(0)), iekLINELABEL) << "the arrow, not the old box";
+}
+
+// A text box drawn leftwards, then one put by a click: the second lies right of and below
+// the click (the image holds it), keeps what was typed when a click on the image ends the
+// editing, and keeps it through undo and redo.
+TEST_F(ObjectEvents, AClickedTextBoxLiesAtTheClickAndKeepsItsText) {
+    Editor()->ObjUndoMode = ieumShared;
+    Editor()->ObjAutoUndo = true;
+    ClickTool("TBItem_TextObject");
+    Drag(Screen(300, 40), Screen(100, 110));
+    uitest::TypeText(Editor()->MemoEditor(), "Abc");
+    ClickTool("TBItem_TextObject");
+    const TPoint at = Screen(51, 215);
+    uitest::Click(Editor(), at.x, at.y);
+    ASSERT_EQ(Editor()->ObjectsCount(), 2);
+    const int box = Editor()->GetObjFromIndex(1);
+    EXPECT_EQ(Editor()->GetObjLeft(box), 51);
+    EXPECT_EQ(Editor()->GetObjTop(box), 215);
+    EXPECT_EQ(Editor()->GetObjWidth(box), 201);
+    ASSERT_EQ(Editor()->GetObjTextEditMode(), box);
+    uitest::TypeText(Editor()->MemoEditor(), "Hello");
+
+    const TPoint elsewhere = Screen(300, 250);
+    uitest::Click(Editor(), elsewhere.x, elsewhere.y);
+    EXPECT_FALSE(Editor()->IsEditMode());
+    EXPECT_EQ(Editor()->GetObjText(box), "Hello");
+    EXPECT_EQ(Editor()->GetObjBrushStyle(box), bsSolid);
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->ObjectsCount(), 1);
+    MainForm->DoRedo();
+    ASSERT_EQ(Editor()->ObjectsCount(), 2);
+    EXPECT_EQ(Editor()->GetObjText(Editor()->GetObjFromIndex(1)), "Hello");
 }
 
 // ---- status texts ------------------------------------------------------------------------

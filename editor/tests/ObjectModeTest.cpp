@@ -275,7 +275,9 @@ TEST_F(ObjectMode, HighlightAroundASelectedRegionFollowsTheOption) {
     SelectRect(10, 10, 50, 40);
     ClickTool("TBItem_HighlightObject");
     EXPECT_TRUE(pending::WasCalled("TMainForm::BorderSelectionItemClick"));
-    EXPECT_EQ(MainForm->CurrentTool, 0) << "the highlight command decides the tool";
+    // The command made no box and stayed in region mode: the tool starts after all.
+    EXPECT_EQ(MainForm->CurrentTool, 3);
+    EXPECT_EQ(Editor()->MouseInteractVt(), TIEMouseInteractVt{miPutBox});
 
     pending::ClearCalls();
     ClickTool("TBItem_HighlightObject");  // off again
