@@ -123,6 +123,10 @@ void TMainForm::BuildComponents() {
     ImageEnViewScanner = Make<TImageEnView>(this, "ImageEnViewScanner");
 
     ZIDScreenCapture = Make<TASGScreenCapture>(this, "ZIDScreenCapture");
+    // The capture entry decides what to put away ("Hide Pictavo window", never for a capture
+    // of the program's own window); the component minimising the program would decide it
+    // for every capture.
+    ZIDScreenCapture->SetMinimize(false);
     ZIDScreenCapture->OnCapture = TNotifyEvent(this, &TMainForm::ZIDScreenCaptureCapture);
     ZIDScreenCapture->OnCaptureError = TNotifyEvent(this, &TMainForm::ZIDScreenCaptureCaptureError);
     // The tray's pictures (fuchsia is see-through): the program's icon, and the one that

@@ -124,6 +124,30 @@ TEST_F(X11CaptureEntry, AWorkspaceCaptureReachesTheEditor) {
     }
 }
 
+// "Capture image of Pictavo window" photographs the main window, not what lies behind it,
+// also with "Hide Pictavo window" checked.
+TEST_F(X11CaptureEntry, ACaptureOfTheProgramsWindowShowsIt) {
+    TRect main;
+    ASSERT_TRUE(Desk().GetWindowRect(MainForm->Handle(), main));
+    const HWND behind = Make(main, kColour);
+    ASSERT_TRUE(Activate(behind));
+    ASSERT_TRUE(Activate(MainForm->Handle()));
+    OptionsForm->CheckBoxHideOurselves->SetChecked(true);
+
+    MainForm->ItemCaptureSelfClick(MainForm);
+
+    EXPECT_EQ(MainForm->lastcap, MainForm->Handle());
+    TBitmap shot;
+    MainForm->ImageEnWin->IEBitmap()->CopyToTBitmap(&shot);
+    ASSERT_GE(shot.Width(), main.Width() / 2);
+    ASSERT_GE(shot.Height(), main.Height() / 2);
+    int behindPixels = 0;
+    for (int y = 0; y < shot.Height(); y += 8)
+        for (int x = 0; x < shot.Width(); x += 8) behindPixels += shot.PixelRGB(x, y) == kColour;
+    EXPECT_EQ(behindPixels, 0) << "the window behind the main window shows in the capture";
+    EXPECT_TRUE(Desk().IsWindowVisible(MainForm->Handle()));
+}
+
 TEST_F(X11CaptureEntry, TheProgramsOwnWindowsAndAGoneWindowAreNoTarget) {
     const HWND window = Make(TRect(100, 100, 300, 250), kColour);
     EXPECT_TRUE(MainForm->IsUsableCaptureTarget(window));
