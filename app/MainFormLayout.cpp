@@ -124,9 +124,10 @@ void TMainForm::BuildComponents() {
 
     ZIDScreenCapture = Make<TASGScreenCapture>(this, "ZIDScreenCapture");
     // The capture entry decides what to put away ("Hide Pictavo window", never for a capture
-    // of the program's own window); the component minimising the program would decide it
-    // for every capture.
+    // of the program's own window) and the hand-on what goes to the clipboard ("Copy to
+    // clipboard:"); the component would minimise the program and copy every grab.
     ZIDScreenCapture->SetMinimize(false);
+    ZIDScreenCapture->SetAuto(false);
     ZIDScreenCapture->OnCapture = TNotifyEvent(this, &TMainForm::ZIDScreenCaptureCapture);
     ZIDScreenCapture->OnCaptureError = TNotifyEvent(this, &TMainForm::ZIDScreenCaptureCaptureError);
     // The tray's pictures (fuchsia is see-through): the program's icon, and the one that

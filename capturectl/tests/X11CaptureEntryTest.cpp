@@ -17,6 +17,7 @@
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/WavPlayer.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "vector/TImageEnVideoView.h"
@@ -133,8 +134,10 @@ TEST_F(X11CaptureEntry, ACaptureOfTheProgramsWindowShowsIt) {
     ASSERT_TRUE(Activate(behind));
     ASSERT_TRUE(Activate(MainForm->Handle()));
     OptionsForm->CheckBoxHideOurselves->SetChecked(true);
+    Clipboard()->SetAsText("before");
 
     MainForm->ItemCaptureSelfClick(MainForm);
+    EXPECT_EQ(Clipboard()->AsText(), "before") << "\"Copy to clipboard:\" is \"Nothing\"";
 
     EXPECT_EQ(MainForm->lastcap, MainForm->Handle());
     TBitmap shot;
