@@ -65,6 +65,20 @@ bool TMainForm::SetScreenshotShellFolderPath(AnsiString path, bool alwaysCheckWr
     return true;
 }
 
+namespace {
+
+// The folder a folder setting names: fields expanded, then relative paths, "%CONFIGDIR%" and
+// "%CURDIR%" all meaning the configuration folder (the process's own current folder is never
+// used).
+AnsiString ResolveFolderSetting(TMainForm& f, const AnsiString& path, bool create) {
+    const std::string config = f.ConfigFolder.str();
+    const AnsiString expanded = f.ExpandFolderTemplate(path, true);
+    return AnsiString(
+        HX_ResolveFolderSetting(expanded.str(), "Screenshots", config, config, config, f.ProgramFolder.str(), create));
+}
+
+}  // namespace
+
 AnsiString TMainForm::FixScreenshotPath(const AnsiString& path) {
     const auto exists = [this](const AnsiString& folder) { return FolderExistsOrUnc(folder, false); };
     const auto created = [&](const AnsiString& folder) {
@@ -72,11 +86,7 @@ AnsiString TMainForm::FixScreenshotPath(const AnsiString& path) {
         return exists(folder);
     };
     const std::string config = ConfigFolder.str();
-    const AnsiString expanded = ExpandFolderTemplate(path, true);
-    // Relative paths, "%CONFIGDIR%" and "%CURDIR%" all mean the configuration folder: the
-    // process's own current folder is never used.
-    const AnsiString result(
-        HX_ResolveFolderSetting(expanded.str(), "Screenshots", config, config, config, ProgramFolder.str(), true));
+    const AnsiString result = ResolveFolderSetting(*this, path, true);
     if (exists(result)) return result;
     if (!result.IsEmpty() && !config.empty() && HX_IsRelativePath(result.c_str())) {
         const AnsiString joined(HX_JoinRelativePath(result.str(), config));
@@ -100,7 +110,13 @@ void TMainForm::SetCurrentScreenshotPath(AnsiString path) {
 
 AnsiString TMainForm::GetScreenshotPath() { return ScreenshotPath; }
 
-bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) { return Hxb_SameFolder(folder, ScreenshotPath); }
+// The folder option keeps the folder as the user wrote it ("Screenshots", fields): it names
+// the current folder also when it resolves to it, so that applying the options does not
+// switch (and ask about unsaved changes) every time.
+bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
+    if (Hxb_SameFolder(folder, ScreenshotPath)) return true;
+    return !ScreenshotPath.IsEmpty() && Hxb_SameFolder(ResolveFolderSetting(*this, folder, false), ScreenshotPath);
+}
 
 void TMainForm::SetShellListFolder(const AnsiString& path) {
     JamShellList->SetPath(path);

@@ -139,6 +139,25 @@ TEST_F(ScreenshotFolder, UserSwitchStopsAutoFilingProgramSwitchDoesNot) {
     EXPECT_FALSE(fs::exists(base + "b"));
 }
 
+// The option as the user wrote it ("Screenshots", relative to the configuration folder) names
+// the current folder: applying the options leaves the folder, and unsaved changes, alone.
+TEST_F(ScreenshotFolder, TheFolderOptionAsWrittenNamesTheCurrentFolder) {
+    OptionsForm->FolderPathEdit->SetText("Screenshots");
+    MainForm->SetInitialScreenshotPath("Screenshots");
+    EXPECT_EQ(MainForm->GetScreenshotPath().str(), base + "config/Screenshots/");
+    EXPECT_TRUE(MainForm->IsCurrentScreenshotFolder("Screenshots"));
+    EXPECT_TRUE(MainForm->IsCurrentScreenshotFolder("%CONFIGDIR%Screenshots"));
+    EXPECT_FALSE(MainForm->IsCurrentScreenshotFolder("Other"));
+    EXPECT_FALSE(fs::exists(base + "config/Other")) << "asking creates nothing";
+
+    MainForm->Modified = true;
+    pending::ClearCalls();
+    MainForm->ApplyOptionsToUI();
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile"));
+    EXPECT_EQ(OptionsForm->FolderPathEdit->Text(), "Screenshots");
+    MainForm->Modified = false;
+}
+
 TEST_F(ScreenshotFolder, NavigatingTheListIntoASubFolderSwitches) {
     fs::create_directories(base + "top/sub");
     ASSERT_TRUE(MainForm->SwitchToScreenshotFolder((base + "top").c_str(), false));
