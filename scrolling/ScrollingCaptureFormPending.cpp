@@ -3,6 +3,7 @@
 #include "scrolling/ScrollingCaptureForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/ui/Dialogs.h"
 
 void TScrollingCaptureForm::AcceptPickerSelection() { pending::Record("TScrollingCaptureForm::AcceptPickerSelection"); }
 
@@ -42,9 +43,10 @@ void TScrollingCaptureForm::SetCursorOptions(bool noCursorThreadChange, bool sho
     pending::Record("TScrollingCaptureForm::SetCursorOptions", noCursorThreadChange, showCursor);
 }
 
-// The wizard closes at once: nothing picked, nothing requested.
+// The wizard closes at once with the refusal's beep: nothing picked, nothing requested.
 bool TScrollingCaptureForm::StartWizard() {
     pending::Record("TScrollingCaptureForm::StartWizard");
+    MessageBeep(0);
     return true;
 }
 
