@@ -95,6 +95,7 @@ void TMainForm::DoInitialize() {
     // A settings file that cannot be read leaves the defaults and is reported once start-up
     // is done; without the post-display settings no save replaces that file.
     try {
+        RecoverDamagedSettingsFile();
         LoadSettings();
         LoadPostDisplaySettings();
     } catch (const Exception& e) {
