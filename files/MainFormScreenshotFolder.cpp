@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/core/SysUtils.h"
 #include "platform/system/OxygenDirectorySpy.h"
 #include "platform/ui/AcCheckGroupBox.h"
@@ -104,6 +105,8 @@ void TMainForm::SetCurrentScreenshotPath(AnsiString path) {
     if (!path.IsEmpty() && path.str().back() != '/') path += "/";
     // Assigned before the list moves, so the list's path event finds it current.
     ScreenshotPath = path;
+    // A save killed part-way left its hidden temporary here.
+    RemoveAbandonedReplacements(path.str());
     SetShellListFolder(path);
     ScreenshotPathChanged();
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -149,6 +150,13 @@ TEST_F(ScreenshotFolder, TheFolderOptionAsWrittenNamesTheCurrentFolder) {
     EXPECT_TRUE(MainForm->IsCurrentScreenshotFolder("%CONFIGDIR%Screenshots"));
     EXPECT_FALSE(MainForm->IsCurrentScreenshotFolder("Other"));
     EXPECT_FALSE(fs::exists(base + "config/Other")) << "asking creates nothing";
+
+    // A save killed part-way left its temporary: switching to the folder removes it.
+    std::ofstream(base + "config/Screenshots/.shot.png.a1B2c3.tmp") << "half";
+    std::filesystem::last_write_time(base + "config/Screenshots/.shot.png.a1B2c3.tmp",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    MainForm->SetInitialScreenshotPath("Screenshots");
+    EXPECT_FALSE(fs::exists(base + "config/Screenshots/.shot.png.a1B2c3.tmp"));
 
     MainForm->Modified = true;
     pending::ClearCalls();
