@@ -100,6 +100,19 @@ TEST_F(CommandMap, EveryBuiltItemFollowsItsRow) {
     EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->MainPopupMenu);
 }
 
+// The design's template rows stand for entries the program makes at run time: never shown.
+TEST_F(CommandMap, TemplateRowsAreNeverShown) {
+    CreateForms();
+    int templates = 0;
+    for (const Built& b : WalkSurfaces()) {
+        const std::string caption = b.Item->Caption().str();
+        if (caption != "__INTERNAL" && caption != "DYNAMICALLY SET MENU") continue;
+        ++templates;
+        EXPECT_FALSE(b.Item->Visible()) << b.Surface << ": " << b.Item->Name().str();
+    }
+    EXPECT_EQ(templates, 5);
+}
+
 TEST_F(CommandMap, TheProgramsRegistryHasNoFaultsAndFaultsAreFound) {
     EXPECT_EQ(CommandRegistry().Problems(), std::vector<std::string>{});
     TCommandRegistry r;
