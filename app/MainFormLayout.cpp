@@ -26,6 +26,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/ScFontComboBox.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/StatusBar.h"
@@ -44,6 +45,7 @@
 #include "util/ui/UserDlg.h"
 #include "vector/TImageEnVideoView.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -299,7 +301,13 @@ void TMainForm::BuildComponents() {
 // tools to its right, the quick zoom labels and the scanner tools below it; the status bar
 // at the bottom. Every splitter resizes the panel beside it.
 void TMainForm::LayoutWindow() {
-    SetBounds(Left(), Top(), 1024, 720);
+    // Until a saved placement replaces it, the window opens centred on the primary monitor's
+    // work area, wherever the window manager would put a window of no position.
+    SetPosition(poDesigned);
+    TMonitor* primary = Screen ? Screen->PrimaryMonitor() : nullptr;
+    const TRect area = primary ? primary->WorkareaRect() : Rect(0, 0, 1024, 720);
+    SetBounds(std::max(area.Left, area.Left + (area.Width() - 1024) / 2),
+              std::max(area.Top, area.Top + (area.Height() - 720) / 2), 1024, 720);
     Constraints()->SetMinWidth(600);
     Constraints()->SetMinHeight(400);
 

@@ -2,6 +2,9 @@
 // the main window maps and is found by its class and role; closing it ends the program
 // with code 0.
 #include "app/tests/RunningProgram.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/Hxutils.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -41,6 +45,62 @@ TEST(X11Startup, TheMainWindowMapsAndClosingItEndsTheProgram) {
 
     x.RequestClose(w);
     EXPECT_EQ(program.WaitForExit(20000), 0);
+}
+
+// Without a saved placement the window opens centred on the monitor, whatever free space the
+// window manager would pick; a saved placement brings it back where it was, and the next
+// save keeps it there.
+TEST(X11Startup, TheFirstShowIsCentredAndASavedPlacementComesBack) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    std::string config;
+    bool portable = false;
+    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
+    const std::string settings = config + "Pictavo.ini";
+    const std::string shown =
+        "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+    // A window on the screen's left part: a window manager placing by free space would go
+    // right of it.
+    TForm* other = CreateComponent<TForm>(Application);
+    other->SetPosition(poDesigned);
+    other->SetBounds(0, 0, Screen->Width() / 2, Screen->Height() - 100);
+    other->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x.Viewable(other->Handle()); }));
+
+    // Starts the program, finds its framed main window and answers its frame rectangle.
+    const auto run = [&](TRect& frame) {
+        RunningProgram program;
+        std::vector<uint32_t> found;
+        if (!uitest::WaitUntil(
+                [&] {
+                    found = x.FindWindows("Pictavo", "MainForm");
+                    return found.size() == 1 && x.Viewable(found[0]) && x.FrameExtents(found[0]).size() == 4;
+                },
+                20000))
+            return false;
+        const uint32_t w = found[0];
+        const std::vector<long> e = x.FrameExtents(w);  // left, right, top, bottom
+        int l = 0, t = 0, cw = 0, ch = 0;
+        if (!x.ClientOnScreen(w, l, t, cw, ch)) return false;
+        frame = TRect(l - int(e[0]), t - int(e[2]), l + cw + int(e[1]), t + ch + int(e[3]));
+        x.RequestClose(w);
+        return program.WaitForExit(20000) == 0;
+    };
+    TRect frame;
+    std::ofstream(settings) << shown;
+    ASSERT_TRUE(run(frame));
+    const TRect area = Screen->PrimaryMonitor()->WorkareaRect();
+    EXPECT_NEAR((frame.Left + frame.Right) / 2, (area.Left + area.Right) / 2, 2) << "centred across";
+    EXPECT_NEAR((frame.Top + frame.Bottom) / 2, (area.Top + area.Bottom) / 2, 2) << "centred down";
+
+    std::ofstream(settings) << "[MainForm.rsPropSaver1]\nFormPlacement=\"0,1,-1,-1,-1,-1,150,50,1174,770\"\n" << shown;
+    ASSERT_TRUE(run(frame));
+    EXPECT_EQ(frame, TRect(150, 50, 1174, 770)) << "where it was";
+    std::ifstream in(settings);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("FormPlacement=\"0,1,-1,-1,-1,-1,150,50,1174,770\""), std::string::npos)
+        << "and saved there again";
+    other->Free();
 }
 
 }  // namespace
