@@ -16,16 +16,23 @@
 
 namespace {
 
-TEST(X11Startup, TheMainWindowMapsAndClosingItEndsTheProgram) {
-    X11Probe x;
-    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
-    // The program lies beside this test, so both find the same configuration folder.
+const char* const kShownAtStart =
+    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+
+// The program lies beside this test, so both find the same configuration folder.
+std::string SettingsFile() {
     std::string config;
     bool portable = false;
     HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
-    ASSERT_FALSE(portable);
-    std::ofstream(config + "Pictavo.ini")
-        << "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+    return portable ? std::string() : config + "Pictavo.ini";
+}
+
+TEST(X11Startup, TheMainWindowMapsAndClosingItEndsTheProgram) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    const std::string settings = SettingsFile();
+    ASSERT_FALSE(settings.empty());
+    std::ofstream(settings) << kShownAtStart;
 
     RunningProgram program;
     ASSERT_GT(program.Pid(), 0);
@@ -53,12 +60,9 @@ TEST(X11Startup, TheMainWindowMapsAndClosingItEndsTheProgram) {
 TEST(X11Startup, TheFirstShowIsCentredAndASavedPlacementComesBack) {
     X11Probe x;
     ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
-    std::string config;
-    bool portable = false;
-    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
-    const std::string settings = config + "Pictavo.ini";
-    const std::string shown =
-        "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+    const std::string settings = SettingsFile();
+    ASSERT_FALSE(settings.empty());
+    const std::string shown = kShownAtStart;
     // A window on the screen's left part: a window manager placing by free space would go
     // right of it.
     TForm* other = CreateComponent<TForm>(Application);
