@@ -390,7 +390,7 @@ TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
 // The captures that cannot run yet refuse with a beep; the open image's note stays as it was
 // (the new image's comment is the pipeline's business).
 TEST_F(CaptureEntry, AnUnbuiltCaptureBeepsAndLeavesTheOpenImagesNoteAlone) {
-    for (const int mode : {capmode::object, capmode::directx, capmode::webcam}) {
+    for (const int mode : {capmode::object, capmode::webcam}) {
         SCOPED_TRACE(mode);
         Start();
         MainForm->SetFileMemoText("my note");

@@ -230,8 +230,13 @@ TEST_F(ObjectEvents, AClickedTextBoxLiesAtTheClickAndKeepsItsText) {
     EXPECT_FALSE(Editor()->IsEditMode());
     EXPECT_EQ(Editor()->GetObjText(box), "Hello");
     EXPECT_EQ(Editor()->GetObjBrushStyle(box), bsSolid);
+    // Two steps: the new box, then its text.
+    MainForm->DoUndo();
+    ASSERT_EQ(Editor()->ObjectsCount(), 2);
+    EXPECT_EQ(Editor()->GetObjText(Editor()->GetObjFromIndex(1)), "");
     MainForm->DoUndo();
     EXPECT_EQ(Editor()->ObjectsCount(), 1);
+    MainForm->DoRedo();
     MainForm->DoRedo();
     ASSERT_EQ(Editor()->ObjectsCount(), 2);
     EXPECT_EQ(Editor()->GetObjText(Editor()->GetObjFromIndex(1)), "Hello");
