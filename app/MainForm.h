@@ -687,7 +687,6 @@ public:
     // Commands and services the new-image pipeline calls.
     void ButtonCopyPathClipboardClick(TObject* Sender);
     void MakeThumbnail();
-    void EnhanceScannedImage();
 
     void UpdateObjectAntiAliasSetting(bool forceOff);
     // The delete confirmation; true when the files may go.
@@ -909,12 +908,21 @@ public:
                              int borderAlphaThreshold, int flattenAlphaAbove, TColor flattenColour,
                              bool trimOutside, HWND window, bool growOnePixel, bool flattenInBorder);
 
+    // -- Scanner acquisition (MainFormScanner.cpp). One scan at a time: ScanRunning refuses
+    //    a second while one runs. The still-image registration is tried once a run.
+    bool ScanRunning = false;
+    bool StillImageLaunchRegistered = false;
+    // invertDialog: this scan shows the scanner's options when CheckBoxScannerUseDialog says
+    // not to, and the other way round.
+    void AcquireFromScanner(bool invertDialog);
+    // The scanner's contrast enhancement: automatic white balance, then sharpening.
+    void EnhanceScannedImage();
+    void RegisterStillImageLaunch();
+
     // -- Not built yet (capturectl/MainFormPending.cpp).
     void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
-    void AcquireFromScanner(bool invertDialog);
     TBitmap* CaptureWithDirectXAddon(HWND window);
     void ShowWebcamCapture(bool show);
-    void RegisterStillImageLaunch();
     void BindWebcamView();
     void ToggleWebcamWindow();
     void StopVideoPlayback();
@@ -1082,6 +1090,10 @@ public:
     void AutoSizeThumbnails();
     // OpenImageEnDialog ("Select Image File to Add to Screenshot"): true with the chosen file.
     bool ExecuteOpenImageEnDialog(AnsiString& file);
+    // The selected browser files (or the open file only) as one multi-page file of the
+    // extension's kind; purpose tags the save dialog, which noDialog skips.
+    void ExportFilesToMultiImage(bool openFileOnly, const AnsiString& purpose, const AnsiString& extension,
+                                 bool noDialog, bool openAfterwards);
 
     // Services of the post-capture dialog's copy: true when accepted (path set).
     bool PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,

@@ -30,6 +30,11 @@ bool TMainForm::ExecuteOpenImageEnDialog(AnsiString& file) {
     return true;
 }
 
+// Nothing is exported.
+void TMainForm::ExportFilesToMultiImage(bool openFileOnly, const AnsiString& purpose, const AnsiString& extension,
+                                        bool noDialog, bool openAfterwards) {
+    pending::Record("TMainForm::ExportFilesToMultiImage", openFileOnly, purpose, extension, noDialog, openAfterwards);
+}
 
 // Cancelled. A test may accept instead: the path is then the suggested name as given.
 bool TMainForm::PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const AnsiString& purpose,

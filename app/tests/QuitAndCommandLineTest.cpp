@@ -410,11 +410,11 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         std::vector<std::string> journal;  // the members of interest, in order
         std::string folder;   // the screenshot folder afterwards; empty: not switched
         std::string wanted;  // the file selected in the browser or waiting for it; empty: none
+        int boxes = 0;       // message boxes answered
     };
     // A switch saves the open image first.
     const std::string save = "TMainForm::ConditionallySaveCurrentFile";
-    const std::vector<std::string> members = {save, "TMainForm::AcquireFromScanner",
-                                              "TMainForm::CopyPathToClipboardPopMenuClick",
+    const std::vector<std::string> members = {save, "TMainForm::CopyPathToClipboardPopMenuClick",
                                               "TMainForm::CopyBitmapToClipboardPopMenuClick",
                                               "TMainForm::CopyFileToClipboardPopMenuClick"};
     const Row rows[] = {
@@ -423,11 +423,11 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         {{"-dir", dir + "/missing"}, {}, "", ""},
         {{"-file", file, "-dir", ""}, {}, "", ""},
         {{"-FILE", dir}, {save}, dir + "/", ""},
+        // Each scan settles the open image, then finds no scanner chosen.
         {{"-scandialog", "-ccfile", "-scan", "-ccpath", "-ccbitmap"},
-         {"TMainForm::AcquireFromScanner", "TMainForm::AcquireFromScanner",
-          "TMainForm::CopyPathToClipboardPopMenuClick", "TMainForm::CopyBitmapToClipboardPopMenuClick",
+         {save, save, "TMainForm::CopyPathToClipboardPopMenuClick", "TMainForm::CopyBitmapToClipboardPopMenuClick",
           "TMainForm::CopyFileToClipboardPopMenuClick"},
-         "", ""},
+         "", "", 2},
         {{"/autorun"}, {}, "", ""},
         {{"/nowhere/a.png"}, {}, "", ""},
         {{""}, {}, "", ""},
@@ -439,9 +439,12 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         MainForm->ScreenshotPath = "";
         MainForm->ClearPendingFileForBrowser();
         pending::ClearCalls();
+        uitest::ScriptMessageBoxes(std::vector<int>(r.boxes, mrOk));
+        const size_t shown = uitest::ShownMessageBoxes().size();
         TStringList args;
         for (const std::string& a : r.args) args.Add(a);
         EXPECT_TRUE(MainForm->ProcessCommandlineArgs(&args, false));
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown + r.boxes);
         EXPECT_EQ(Only(members), r.journal);
         EXPECT_EQ(MainForm->ScreenshotPath.str(), r.folder);
         TStrings* selected = MainForm->JamShellList->SelectedFiles();
