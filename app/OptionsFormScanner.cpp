@@ -106,9 +106,10 @@ void TOptionsForm::ScannerComboBoxChange(TObject*) {
 
 void TOptionsForm::ScannerComboBoxDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState State) {
     TCanvas* canvas = ScannerComboBox->Canvas();
-    if (!canvas || Index < 0 || Index >= ScannerComboBox->Items()->Count()) return;
-    const AnsiString source = (*ScannerComboBox->Items())[Index];
+    if (!canvas) return;
     canvas->FillRect(Rect);
+    if (Index < 0 || Index >= ScannerComboBox->Items()->Count()) return;
+    const AnsiString source = (*ScannerComboBox->Items())[Index];
     const int iconTop = Rect.Top + (Rect.Height() - ImageListScanners->Height()) / 2;
     ImageListScanners->Draw(canvas, Rect.Left + 2, iconTop, ScannerSourceIcon(source), !State.Contains(odDisabled));
     const AnsiString label = ScannerSourceLabel(source);

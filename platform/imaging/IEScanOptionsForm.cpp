@@ -94,6 +94,7 @@ void TIEScanOptionsForm::Build() {
     PageControlOptions = CreateComponent<TPageControl>(this);
     PageControlOptions->SetParent(this);
     PageControlOptions->SetBounds(kFormMargin, kFormMargin, ClientWidth() - 2 * kFormMargin, kPagesHeight);
+    PageControlOptions->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
 
     TTabSheet* sheet = nullptr;
     Column column;
@@ -103,7 +104,8 @@ void TIEScanOptionsForm::Build() {
         sheet->SetCaption(caption);
         sheet->SetPageControl(PageControlOptions);
         column = Column{};
-        column.bottom = PageControlOptions->ClientHeight() - 30;
+        // Below the tabs, with room for the window's frame taking its size when it shows.
+        column.bottom = PageControlOptions->ClientHeight() - 30 - 24;
         column.right = &right;
     };
     for (const TSaneOption& o : device_->Options()) {
@@ -166,11 +168,13 @@ void TIEScanOptionsForm::Build() {
     ButtonCancel->SetCancel(true);
     ButtonCancel->SetModalResult(mrCancel);
     ButtonCancel->SetBounds(ClientWidth() - kFormMargin - 90, top, 90, 25);
+    ButtonCancel->SetAnchors(TAnchors{akRight, akBottom});
     ButtonScan = CreateComponent<TButton>(this);
     ButtonScan->SetParent(this);
     ButtonScan->SetCaption("&Scan");
     ButtonScan->SetDefault(true);
     ButtonScan->SetBounds(ClientWidth() - 2 * kFormMargin - 180, top, 90, 25);
+    ButtonScan->SetAnchors(TAnchors{akRight, akBottom});
     ButtonScan->OnClick = TNotifyEvent(this, &TIEScanOptionsForm::ButtonScanClick);
 }
 
