@@ -240,11 +240,6 @@ bool TSaneDevice::FindOption(const AnsiString& name, TSaneOption& option) {
     return true;
 }
 
-bool TSaneDevice::HasOption(const AnsiString& name) {
-    std::lock_guard guard(Lib().lock);
-    return impl_->IndexOf(name) >= 0;
-}
-
 bool TSaneDevice::SetNumber(const AnsiString& name, double value) {
     std::lock_guard guard(Lib().lock);
     const int index = impl_->IndexOf(name);
@@ -280,24 +275,6 @@ bool TSaneDevice::SetText(const AnsiString& name, const AnsiString& value) {
     std::vector<char> text(size_t(std::max<SANE_Int>(d->size, 1)), '\0');
     std::memcpy(text.data(), value.c_str(), std::min(text.size() - 1, size_t(value.Length())));
     const SANE_Status status = impl_->Control(index, SANE_ACTION_SET_VALUE, text.data());
-    if (status != SANE_STATUS_GOOD) lastError_ = StatusText(status);
-    return status == SANE_STATUS_GOOD;
-}
-
-bool TSaneDevice::SetAuto(const AnsiString& name) {
-    std::lock_guard guard(Lib().lock);
-    const int index = impl_->IndexOf(name);
-    const SANE_Status status =
-        index < 0 ? SANE_STATUS_UNSUPPORTED : impl_->Control(index, SANE_ACTION_SET_AUTO, nullptr);
-    if (status != SANE_STATUS_GOOD) lastError_ = StatusText(status);
-    return status == SANE_STATUS_GOOD;
-}
-
-bool TSaneDevice::Press(const AnsiString& name) {
-    std::lock_guard guard(Lib().lock);
-    const int index = impl_->IndexOf(name);
-    const SANE_Status status =
-        index < 0 ? SANE_STATUS_UNSUPPORTED : impl_->Control(index, SANE_ACTION_SET_VALUE, nullptr);
     if (status != SANE_STATUS_GOOD) lastError_ = StatusText(status);
     return status == SANE_STATUS_GOOD;
 }

@@ -76,15 +76,10 @@ public:
     std::vector<TSaneOption> Options();
     // The option by name; false when the device has none.
     bool FindOption(const AnsiString& name, TSaneOption& option);
-    bool HasOption(const AnsiString& name);
     // Set the option's value (of every element of an array). A string must be one the
     // option's list offers. False when the device refused or has no such active option.
     bool SetNumber(const AnsiString& name, double value);
     bool SetText(const AnsiString& name, const AnsiString& value);
-    // Automatic value, for options that offer one.
-    bool SetAuto(const AnsiString& name);
-    // Presses a button option.
-    bool Press(const AnsiString& name);
 
     // One scan: every frame (three for a three-pass scanner), rows until the end of the data
     // when the device does not know their number beforehand (a hand scanner). Grey 1-bit
