@@ -522,7 +522,7 @@ private:
     // sources into the list.
     bool SelectConfiguredScanner();
     void LoadScannerIcons();
-    void ShowScannerSources(const TStrings& sources);
+    void ShowScannerSources(TStrings& sources);
     friend class TScannerListThread;
     TScannerListThread* scannerListThread_ = nullptr;
     // The program chosen in FileOpenDialog goes into edit.

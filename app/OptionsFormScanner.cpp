@@ -84,9 +84,9 @@ void TOptionsForm::RefreshScannerList() {
     scannerListThread_->Start();
 }
 
-void TOptionsForm::ShowScannerSources(const TStrings& sources) {
+void TOptionsForm::ShowScannerSources(TStrings& sources) {
     ButtonRefreshScanners->SetCursor(crDefault);
-    ScannerComboBox->Items()->Assign(const_cast<TStrings*>(&sources));
+    ScannerComboBox->Items()->Assign(&sources);
     const AnsiString saved = ScannerDeviceInternalEdit->Text();
     int index = -1;
     for (int i = 0; i < sources.Count() && index < 0; ++i)
