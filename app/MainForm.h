@@ -697,7 +697,6 @@ public:
     // Commands and services the new-image pipeline calls.
     void ButtonCopyPathClipboardClick(TObject* Sender);
     void MakeThumbnail();
-    void EnhanceScannedImage();
 
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
@@ -973,11 +972,20 @@ public:
                              int borderAlphaThreshold, int flattenAlphaAbove, TColor flattenColour,
                              bool trimOutside, HWND window, bool growOnePixel, bool flattenInBorder);
 
+    // -- Scanner acquisition (MainFormScanner.cpp). One scan at a time: ScanRunning refuses
+    //    a second while one runs. The still-image registration is tried once a run.
+    bool ScanRunning = false;
+    bool StillImageLaunchRegistered = false;
+    // invertDialog: this scan shows the scanner's options when CheckBoxScannerUseDialog says
+    // not to, and the other way round.
+    void AcquireFromScanner(bool invertDialog);
+    // The scanner's contrast enhancement: automatic white balance, then sharpening.
+    void EnhanceScannedImage();
+    void RegisterStillImageLaunch();
+
     // -- Not built yet (capturectl/MainFormPending.cpp).
     void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
-    void AcquireFromScanner(bool invertDialog);
     void ShowWebcamCapture(bool show);
-    void RegisterStillImageLaunch();
     void BindWebcamView();
     void ToggleWebcamWindow();
     void StopVideoPlayback();

@@ -23,8 +23,6 @@ void TMainForm::ButtonCopyPathClipboardClick(TObject* Sender) {
 
 void TMainForm::MakeThumbnail() { pending::Record("TMainForm::MakeThumbnail"); }
 
-void TMainForm::EnhanceScannedImage() { pending::Record("TMainForm::EnhanceScannedImage"); }
-
 // Declined: nothing is deleted.
 bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
     pending::Record("TMainForm::ConfirmAndDeleteFiles", count, recycle);

@@ -708,6 +708,8 @@ const TOptionRow kRows[] = {
           Saver2),
     CHECK(kScanner, "acCheckGroupBoxScannerFeatures", CheckBoxGetScanDPI, "Try to get post-scan DPI", "True", Saver2),
     CHECK(kScanner, "acCheckGroupBoxScannerFeatures", CheckBoxRotateScan90, "Rotate 90 degrees", "False", Saver2),
+    BUTTON(kScanner, ButtonTestScanner, "Test Set Scanner"),
+    BUTTON(kScanner, ButtonRefreshScanners, "Refresh list of scanners"),
 
     // ---- Internal state, never shown
     OPTION(kInternal, "", ComboBoxWinState, TComboBox, "Window state at the last save:", "",

@@ -129,6 +129,7 @@ TOptionsForm::TOptionsForm(TComponent* AOwner) : TForm(AOwner) {
     FileDropperFaves->SetRecurseOneSubFolder(false);
     FileDropperFaves->SetDropSite(MemoFavoriteFolders);
     Make(this, ImageListScanners, "ImageListScanners");
+    LoadScannerIcons();
 
     // Both keep the dialog's placement; the second also writes values equal to their
     // defaults.

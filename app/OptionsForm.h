@@ -4,6 +4,8 @@
 // controls come from the options catalogue (OptionsCatalogue.h), which binds the members
 // below; the dialog is created fourth among the program's forms and lives until exit.
 
+#include "platform/core/Strings.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 class TacCheckBox;
@@ -35,6 +37,7 @@ class TPanel;
 class TRadioButton;
 class TRadioGroup;
 class TrsPropSaver;
+class TScannerListThread;
 class TSaveDialog;
 class TscFontComboBox;
 class TSpinEdit;
@@ -52,9 +55,6 @@ public:
     // The text of MemoFavoriteSizes, one size a line; the seven usual sizes when the memo
     // is empty.
     AnsiString GetFavoriteSizesText() const;
-    // Shows or hides the scanner's toolbar and menu entries on the main window
-    // (OptionsFormPending.cpp until the scanner settings are built).
-    void ApplyScannerFeatureVisibility();
 
     // ---- Opening, closing and the committed state (OptionsFormShow.cpp) -------------------
     // The settings store holds the committed state: opening copies the controls into it,
@@ -74,8 +74,26 @@ public:
     void RefreshShownPage();
     // A close request is swallowed; wParam 98 (the quit protocol) also cancels the save at exit.
     void Dispatch(TMessage& Message) override;
-    // Not built yet (OptionsFormPending.cpp).
+
+    // ---- The scanner page (OptionsFormScanner.cpp) ----------------------------------------
+    // The source last made current on the main form's scanner view; empty at start and after
+    // ForgetSelectedScanner, so that the next ApplyScannerSettings sets it again.
+    AnsiString SelectedScannerSource;
+    void ForgetSelectedScanner();
+    // Makes ScannerDeviceInternalEdit's source current (telling the user why it cannot be)
+    // and copies the scan settings into the scanner view's acquire parameters; false when no
+    // source could be set.
+    bool ApplyScannerSettings();
+    // Shows or hides the scanner's toolbar and menu entries on the main window.
+    void ApplyScannerFeatureVisibility();
+    // Lists the sources again on a worker (finding network devices can take seconds); the
+    // list fills when it is done, the saved source selected when it is there.
     void RefreshScannerList();
+    bool ScannerListRefreshing() const;
+    void ButtonTestScannerClick(TObject* Sender);
+    void ButtonRefreshScannersClick(TObject* Sender);
+    void ScannerComboBoxChange(TObject* Sender);
+    void ScannerComboBoxDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
 
     // ---- The pages' buttons and change handlers (OptionsFormCommands.cpp) ----------------
     // Choosers change only their control, and nothing when the user cancels.
@@ -145,6 +163,8 @@ public:
     TButton* EditToolsMenuButton = nullptr;
     TButton* ButtonVisitZUploaderPage = nullptr;
     TButton* ButtonConfigBuiltInUploader = nullptr;
+    TButton* ButtonTestScanner = nullptr;
+    TButton* ButtonRefreshScanners = nullptr;
 
     // ---- Non-visual parts ----------------------------------------------------------------
     // The savers of the options, in the main form's settings store; their entries come
@@ -493,9 +513,18 @@ public:
     // On the form itself, behind the panel that fills it: the answer of the delete
     TCheckBox* CheckBoxDontConfirmDelete = nullptr;
 
+    ~TOptionsForm() override;
+
 private:
     // Binds the pages' buttons and change handlers (OptionsFormCommands.cpp).
     void BindPageHandlers();
+    // The scanner page: the first step of ApplyScannerSettings; the list's icons; the found
+    // sources into the list.
+    bool SelectConfiguredScanner();
+    void LoadScannerIcons();
+    void ShowScannerSources(TStrings& sources);
+    friend class TScannerListThread;
+    TScannerListThread* scannerListThread_ = nullptr;
     // The program chosen in FileOpenDialog goes into edit.
     void ChooseProgramInto(TEdit* edit);
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CheckListBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/GroupBox.h"
@@ -187,6 +188,8 @@ void TOptionsForm::BindPageHandlers() {
         {EditToolsMenuButton, &TOptionsForm::EditToolsMenuButtonClick},
         {ButtonVisitZUploaderPage, &TOptionsForm::ButtonVisitZUploaderPageClick},
         {ButtonConfigBuiltInUploader, &TOptionsForm::ButtonConfigBuiltInUploaderClick},
+        {ButtonTestScanner, &TOptionsForm::ButtonTestScannerClick},
+        {ButtonRefreshScanners, &TOptionsForm::ButtonRefreshScannersClick},
     };
     for (auto [button, handler] : buttons) button->OnClick = TNotifyEvent(this, handler);
 
@@ -205,6 +208,10 @@ void TOptionsForm::BindPageHandlers() {
     CheckBoxEnableAeroOptionsWin810->OnClick = TNotifyEvent(this, &TOptionsForm::OnChangeOptionsFormOptions);
     RadioGroupEmailMethod->OnClick = TNotifyEvent(this, &TOptionsForm::RadioGroupEmailMethodClick);
     FileDropperFaves->OnDrop = TDropEvent(this, &TOptionsForm::FileDropperFavesDrop);
+    // The sources show as their labels with an icon.
+    ScannerComboBox->SetStyle(csOwnerDrawFixed);
+    ScannerComboBox->OnChange = TNotifyEvent(this, &TOptionsForm::ScannerComboBoxChange);
+    ScannerComboBox->OnDrawItem = TDrawItemEvent(this, &TOptionsForm::ScannerComboBoxDrawItem);
     // The delay's field starts in step with its check box; later changes keep it so.
     UseDelayCheckBoxClick(UseDelayCheckBox);
 }

@@ -7,17 +7,10 @@
 #include "platform/core/StrUtils.h"
 #include "platform/ui/Dialogs.h"
 
-void TMainForm::AcquireFromScanner(bool invertDialog) {
-    pending::Record("TMainForm::AcquireFromScanner", invertDialog);
-    MessageBeep(0);
-}
-
 void TMainForm::ShowWebcamCapture(bool show) {
     pending::Record("TMainForm::ShowWebcamCapture", show);
     MessageBeep(0);
 }
-
-void TMainForm::RegisterStillImageLaunch() { pending::Record("TMainForm::RegisterStillImageLaunch"); }
 
 void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }
 

@@ -9,6 +9,10 @@ class TFormFineRotate : public TForm {
     PICTAVO_CLASS(TFormFineRotate)
 public:
     explicit TFormFineRotate(TComponent* AOwner);
+
+    // Set by a scan before it opens the dialog: the dialog clears it when it opens and
+    // detects the skew at once.
+    bool AutoSkewOnOpen = false;
 };
 
 extern TFormFineRotate* FormFineRotate;

@@ -15,6 +15,7 @@
 #include "platform/ui/JamShellList.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXSpinEditItem.h"
+#include "platform/ui/TBXToolbar.h"
 #include "platform/ui/Timer.h"
 #include "vector/TImageEnVideoView.h"
 
@@ -110,11 +111,23 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     MainForm->ApplyOptionsToUI();
     EXPECT_FALSE(MainForm->ImageEnWin->ObjAntialias()) << "the objects' smoothing follows the option";
     EXPECT_TRUE(MainForm->ImageEnWin->DrawsWithoutAntialias());
+
+    // The scanner entries follow the option, and the still-image registration is tried,
+    // between the tools menu and the quick-capture bar.
+    OptionsForm->acCheckGroupBoxScannerFeatures->SetChecked(true);
+    MainForm->TBXToolbarScanner->SetVisible(false);
+    pending::SetFailure("TQuickCaptureForm::SyncWithOptions", "stop");
+    EXPECT_THROW(MainForm->ApplyOptionsToUI(), Exception);
+    EXPECT_TRUE(MainForm->TBXToolbarScanner->Visible());
+    EXPECT_TRUE(MainForm->StillImageLaunchRegistered);
+    pending::Reset();
+
+    OptionsForm->acCheckGroupBoxScannerFeatures->SetChecked(false);
+    MainForm->ApplyOptionsToUI();
+    EXPECT_FALSE(MainForm->TBXToolbarScanner->Visible());
     const std::vector<std::string> expected = {
         "TMainForm::GetToolbarIconSize",
         "TMainForm::RefreshToolsMenu",
-        "TOptionsForm::ApplyScannerFeatureVisibility",
-        "TMainForm::RegisterStillImageLaunch",
         "TQuickCaptureForm::SyncWithOptions",
         "TMainForm::FillMoveToMenu",
         "TMainForm::FillObjectPresetMenu",

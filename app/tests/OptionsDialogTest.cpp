@@ -14,6 +14,8 @@
 #include "platform/ui/OpenDialog.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TabSheet.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowRequests.h"
 #include "storage/rsIniData.h"
@@ -89,7 +91,8 @@ TEST_F(OptionsDialog, TheHotkeysPageSwitchesTheHotkeysOff) {
     pending::ClearCalls();
     ShowPage("TabSheetScannerOptions");
     EXPECT_EQ(MainForm->PrintScreenHotKeyIndex[0], index) << "the manager holds some";
-    EXPECT_TRUE(pending::WasCalled("TOptionsForm::RefreshScannerList"));
+    EXPECT_TRUE(uitest::WaitUntil([this] { return o->ScannerComboBox->Items()->Count() == 2; }))
+        << "the scanner page lists the sources";
 }
 
 // The backup proposes its file in the configuration folder, overwrites without a question

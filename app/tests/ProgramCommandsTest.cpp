@@ -169,7 +169,8 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     Click("TBItemScannerOptions");
     ASSERT_TRUE(OptionsForm->Visible());
     EXPECT_EQ(OptionsForm->OptionTreePageControl->ActivePage()->Name(), "TabSheetScannerOptions");
-    EXPECT_TRUE(pending::WasCalled("TOptionsForm::RefreshScannerList"));
+    EXPECT_TRUE(uitest::WaitUntil([] { return OptionsForm->ScannerComboBox->Items()->Count() == 2; }))
+        << "the scanner page lists the sources";
     OptionsForm->Hide();
     MainForm->ShowUploadingOptions();
     EXPECT_TRUE(OptionsForm->Visible());

@@ -5,10 +5,15 @@
 #include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IEScanOptionsForm.h"
 #include "platform/system/OneInstance.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Messages.h"
@@ -19,7 +24,9 @@
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/testing/WindowRequests.h"
 #include "storage/rsStorage.h"
+#include "vector/TImageEnVideoView.h"
 
+#include "capturectl/CaptureModes.h"
 #include "capturectl/CaptureSteps.h"
 
 #include <gtest/gtest.h>
@@ -414,11 +421,11 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         std::vector<std::string> journal;  // the members of interest, in order
         std::string folder;   // the screenshot folder afterwards; empty: not switched
         std::string wanted;  // the file selected in the browser or waiting for it; empty: none
+        int boxes = 0;       // message boxes answered
     };
     // A switch saves the open image first.
     const std::string save = "TMainForm::ConditionallySaveCurrentFile";
-    const std::vector<std::string> members = {save, "TMainForm::AcquireFromScanner",
-                                              "TMainForm::CopyPathToClipboardPopMenuClick",
+    const std::vector<std::string> members = {save, "TMainForm::CopyPathToClipboardPopMenuClick",
                                               "TMainForm::CopyBitmapToClipboardPopMenuClick",
                                               "TMainForm::CopyFileToClipboardPopMenuClick"};
     const Row rows[] = {
@@ -427,11 +434,11 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         {{"-dir", dir + "/missing"}, {}, "", ""},
         {{"-file", file, "-dir", ""}, {}, "", ""},
         {{"-FILE", dir}, {save}, dir + "/", ""},
+        // Each scan settles the open image, then finds no scanner chosen.
         {{"-scandialog", "-ccfile", "-scan", "-ccpath", "-ccbitmap"},
-         {"TMainForm::AcquireFromScanner", "TMainForm::AcquireFromScanner",
-          "TMainForm::CopyPathToClipboardPopMenuClick", "TMainForm::CopyBitmapToClipboardPopMenuClick",
+         {save, save, "TMainForm::CopyPathToClipboardPopMenuClick", "TMainForm::CopyBitmapToClipboardPopMenuClick",
           "TMainForm::CopyFileToClipboardPopMenuClick"},
-         "", ""},
+         "", "", 2},
         {{"/autorun"}, {}, "", ""},
         {{"/nowhere/a.png"}, {}, "", ""},
         {{""}, {}, "", ""},
@@ -443,15 +450,44 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         MainForm->ScreenshotPath = "";
         MainForm->ClearPendingFileForBrowser();
         pending::ClearCalls();
+        uitest::ScriptMessageBoxes(std::vector<int>(r.boxes, mrOk));
+        const size_t shown = uitest::ShownMessageBoxes().size();
         TStringList args;
         for (const std::string& a : r.args) args.Add(a);
         EXPECT_TRUE(MainForm->ProcessCommandlineArgs(&args, false));
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown + r.boxes);
         EXPECT_EQ(Only(members), r.journal);
         EXPECT_EQ(MainForm->ScreenshotPath.str(), r.folder);
         TStrings* selected = MainForm->JamShellList->SelectedFiles();
         const std::string wanted = selected->Count() ? selected->Strings(0).str() : MainForm->PendingFileAsGiven.str();
         EXPECT_EQ(wanted, r.wanted);
     }
+}
+
+// "-scandialog" scans with the opposite of the option to show the scanner's options, "-scan"
+// as the option says (here: shown, and cancelled there).
+TEST_F(QuitAndCommandLine, TheScanSwitchesTakeTheDialogOptionOrItsOpposite) {
+    Start();
+    OptionsForm->OnCaptureRadio->SetItemIndex(0);  // no post-capture dialog
+    OptionsForm->ScannerDeviceInternalEdit->SetText("Noname frontend-tester|test:0||SNE||SCN");
+    OptionsForm->ScannerDPICombo->SetText("25");
+    OptionsForm->CheckBoxScannerUseDialog->SetChecked(true);
+    std::unique_ptr<TStringList> scanDialog(List({"-scandialog"}));
+    MainForm->ProcessCommandlineArgs(scanDialog.get(), false);  // an unexpected dialog fails the test
+    EXPECT_EQ(MainForm->LastCaptureMode, capmode::scanner);
+    EXPECT_GT(MainForm->ImageEnWin->IEBitmap()->Width(), 1);
+
+    MainForm->LastCaptureMode = capmode::region;
+    bool offered = false;
+    uitest::WhenModal([&offered](TCustomForm* form) {
+        auto* dialog = dynamic_cast<TIEScanOptionsForm*>(form);
+        offered = dialog;
+        if (dialog) uitest::Click(dialog->ButtonCancel);
+    });
+    std::unique_ptr<TStringList> scan(List({"-scan"}));
+    MainForm->ProcessCommandlineArgs(scan.get(), false);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(MainForm->LastCaptureMode, capmode::region) << "cancelled: nothing scanned";
 }
 
 TEST_F(QuitAndCommandLine, FormatAndPrintNextSwitches) {

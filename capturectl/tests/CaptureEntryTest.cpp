@@ -403,13 +403,19 @@ TEST_F(CaptureEntry, AnUnbuiltCaptureBeepsAndLeavesTheOpenImagesNoteAlone) {
     }
 }
 
+// The scanner's acquisition settles the open image again and, with no scanner chosen, says so.
 TEST_F(CaptureEntry, ScannerAndWebcamStopAfterTheSettle) {
     for (const int mode : {capmode::scanner, capmode::webcam}) {
         Start();
+        const bool scanner = mode == capmode::scanner;
+        uitest::ScriptMessageBoxes(std::vector<int>(scanner ? 1 : 0, mrOk));
         MainForm->ScreenShot(mode);
-        EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
-                                                           mode == capmode::scanner ? "TMainForm::AcquireFromScanner"
-                                                                                    : "TMainForm::ShowWebcamCapture"}));
+        const std::string save = "TMainForm::ConditionallySaveCurrentFile";
+        EXPECT_EQ(TakeJournal(), (std::vector<std::string>{save, scanner ? save : "TMainForm::ShowWebcamCapture"}));
+        if (scanner) {
+            ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
+            EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, "Please choose a scanner to use in options.");
+        }
         EXPECT_EQ(MainForm->LastCaptureMode, mode);
         EXPECT_TRUE(MainForm->Visible());
         EXPECT_FALSE(MainForm->CaptureInProgress);

@@ -230,12 +230,14 @@ TEST_F(CaptureTriggers, PressesCaptureByTheirChoiceOrAction) {
     EXPECT_EQ(MainForm->LastCaptureMode, capmode::object);
     EXPECT_EQ(MainForm->CaptureModeName, "object");
 
-    // The scanner goes straight to the scanner, past the capture entry.
+    // The scanner goes straight to the scanner, past the capture entry: only the scan's own
+    // settle runs (and keeps the open image), the capture mode stays.
     for (const auto& [modifiers, key] : {std::pair<uint32_t, uint8_t>{MOD_ALT, VK_SNAPSHOT}, {MOD_CONTROL | MOD_ALT, 'S'}}) {
         pending::ClearCalls();
         Press(modifiers, key);
-        EXPECT_EQ(pending::LastArguments("TMainForm::AcquireFromScanner"), "false");
-        EXPECT_EQ(Count(kSave), 0);
+        EXPECT_EQ(Count(kSave), 1);
+        EXPECT_EQ(MainForm->LastCaptureMode, capmode::object);
+        EXPECT_FALSE(MainForm->ScanRunning);
     }
 
     ASSERT_TRUE(MainForm->Visible());

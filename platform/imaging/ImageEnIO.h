@@ -4,12 +4,16 @@
 // Loads never raise: a failure sets Aborting (reset at the start of every load) and leaves
 // the bitmap and the parameters as they were. Saves raise an Exception whose Message tells
 // why; a file is written through a temporary and renamed, so a failed save keeps the old one.
+//
+// Acquisition from scanners and cameras (SANE) fills the bitmap from the selected source
+// (ImageEnIOAcquire.cpp, parameters in IEAcquire.h).
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Sets.h"
 #include "platform/core/Streams.h"
 #include "platform/core/TObject.h"
+#include "platform/imaging/IEAcquire.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IOParams.h"
 
@@ -17,6 +21,11 @@
 
 enum TIOPreviewsParam { ioppDefaultLockPreview };
 using TIOPreviewsParams = Set<TIOPreviewsParam, ioppDefaultLockPreview, ioppDefaultLockPreview>;
+class TImageEnView;
+class TStrings;
+namespace media {
+class TSaneDevice;
+}
 
 class TImageEnIO : public TObject {
 public:
@@ -27,11 +36,15 @@ public:
 
     TIEBitmap* IEBitmap() { return bitmap_; }
     void AttachIEBitmap(TIEBitmap* bitmap);
+    // The view whose image this object reads and writes (null for a bare bitmap): an
+    // acquisition gives it the scan's resolution.
+    TImageEnView* AttachedImageEnView() const { return view_; }
+    void SetAttachedImageEnView(TImageEnView* view) { view_ = view; }
     TIOParams Params;
 
     bool Aborting() const { return aborting_; }
     void SetAborting(bool value) { aborting_ = value; }
-    // Why the last load failed (empty after a success).
+    // Why the last load or acquisition failed (empty after a success).
     const AnsiString& LastError() const { return lastError_; }
 
     // By the extension's format; an unknown extension fails.
@@ -77,6 +90,24 @@ public:
     bool DoPreviews(TIOFileType type);
     bool SimplifiedParamsDialogs = true;
     TIOPreviewsParams PreviewsParams;
+    // ---- Acquisition (ImageEnIOAcquire.cpp) -------------------------------------------------
+    // The source texts of every device found, one a line (SANE finds network devices too,
+    // which can take seconds). Touches nothing but the list: any thread may call it. False,
+    // with the list empty, when the devices could not be listed.
+    static bool FillListWithSources(TStrings* list, bool strictTwain = false);
+    // Whether text has the form of a source text (not whether its device exists).
+    static bool IsAcquireSourceStr(const AnsiString& text);
+    // Opens the source's device for the next acquisitions; false (LastError says why) when it
+    // is no device of this system or cannot be opened. The source selected before is closed.
+    bool SetSourceByStr(const AnsiString& text);
+    TIEAcquireParams AcquireParams;
+    // Scans from the selected source into the bitmap, with AcquireParams; with
+    // AcquireParams.VisibleDialog (unless hideDialog) the device's options are offered first.
+    // The read runs on a worker thread while this (GUI) thread goes on handling events; Params
+    // and the attached view take the resolution the device used. True when an image was
+    // read; false (LastError says why) on a device error, a cancelled dialog, or when the
+    // application ends meanwhile. Raises nothing.
+    bool Acquire(bool hideDialog = false);
 
 private:
     bool Load(TStream* stream, TIOFileType type, const AnsiString& fileName);
@@ -88,6 +119,9 @@ private:
     AnsiString lastError_;
     struct PdfDocument;
     std::unique_ptr<PdfDocument> pdf_;
+    TImageEnView* view_ = nullptr;
+    // Shared with a scan still reading when another source is selected meanwhile.
+    std::shared_ptr<media::TSaneDevice> device_;
 };
 
 // The portable formats share one type: a name ending in ".pbm" or ".pgm" (or ".ppm" with grey

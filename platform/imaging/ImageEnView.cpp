@@ -58,6 +58,7 @@ TImageEnView::TImageEnView(TComponent* AOwner) : TCustomControl(AOwner) {
     layers_.push_back(std::make_unique<TIELayer>(this));
     layers_[0]->Bitmap()->SetLocation(ieTBitmap);
     io_ = std::make_unique<TImageEnIO>(layers_[0]->Bitmap());
+    io_->SetAttachedImageEnView(this);
     proc_ = new TImageEnProc(this);
     proc_->SetAttachedImageEnView(this);
     backBuffer_ = std::make_unique<TIEBitmap>();

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/KeyMap.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/qt/UiState.h"
 
 #include <QtWidgets/QApplication>
@@ -64,7 +65,9 @@ public:
         SetCaption(r.Caption);
         SetKeyPreview(true);
         SetScaled(false);
-        if (r.TopMost) SetFormStyle(fsStayOnTop);
+        // Above the form it speaks for, also when that one stays on top.
+        const TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+        if (r.TopMost || (active && active->FormStyle() == fsStayOnTop)) SetFormStyle(fsStayOnTop);
         if (r.X >= 0 && r.Y >= 0) {
             SetPosition(poDesigned);
             SetLeft(r.X);

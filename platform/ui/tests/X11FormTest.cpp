@@ -2,6 +2,7 @@
 // moves are read back in its placement, and stay-on-top switches on the same window.
 // The test watches through a connection of its own.
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -110,6 +111,22 @@ TEST_F(X11FormFixture, StayOnTopSwitchesOnTheSameWindow) {
     EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable(h) && Above(h); }));
     EXPECT_TRUE(x.Exists(h)) << "the same X window, not a new one under the old id";
     EXPECT_EQ(form->Handle(), h);
+}
+
+// The layer's message box, shown while a stay-on-top form is active, comes above it.
+TEST_F(X11FormFixture, AMessageBoxComesAboveTheStayOnTopFormItSpeaksFor) {
+    form->SetFormStyle(fsStayOnTop);
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(form->Handle()) && Screen->ActiveForm() == form; }));
+    const TMessageBoxHandler script = SetMessageBoxHandler(nullptr);
+    bool above = false;
+    uitest::WhenModal([&](TCustomForm* box) {
+        above = uitest::WaitUntil([&] { return Viewable(box->Handle()) && Above(box->Handle()); });
+        uitest::KeyStroke(box, 0x0D);
+    });
+    ShowMessage("Done.");
+    SetMessageBoxHandler(script);
+    EXPECT_TRUE(above);
 }
 
 TEST_F(X11FormFixture, BorderlessStayOnTopOverlay) {

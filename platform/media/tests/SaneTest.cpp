@@ -1,0 +1,206 @@
+// The SANE layer against SANE's test backend: the device list, options brought to what their
+// constraints allow, and scans of every frame kind and depth the layer reads.
+#include "platform/media/Sane.h"
+#include "platform/media/testing/SaneTestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+const bool kSane = mediatest::UseSaneTestDevice();
+
+using media::TSaneDevice;
+using media::TSaneImage;
+using media::TSaneOption;
+
+std::unique_ptr<TSaneDevice> OpenTest0() {
+    AnsiString error;
+    auto device = TSaneDevice::Open("test:0", error);
+    EXPECT_TRUE(device) << error.str();
+    return device;
+}
+
+double Number(TSaneDevice& device, const char* name) {
+    TSaneOption option;
+    EXPECT_TRUE(device.FindOption(name, option)) << name;
+    return option.Number;
+}
+
+// The test backend keeps its options per device for the whole process: each test starts
+// from a plain flatbed scan of a small area (whole millimetres; the device's rows are the
+// whole pixels inside).
+void SmallArea(TSaneDevice& device, double widthMm, double heightMm) {
+    ASSERT_TRUE(device.SetNumber("hand-scanner", 0));
+    ASSERT_TRUE(device.SetText("read-return-value", "Default"));
+    ASSERT_TRUE(device.SetNumber("resolution", 50));
+    ASSERT_TRUE(device.SetNumber("tl-x", 0));
+    ASSERT_TRUE(device.SetNumber("tl-y", 0));
+    ASSERT_TRUE(device.SetNumber("br-x", widthMm));
+    ASSERT_TRUE(device.SetNumber("br-y", heightMm));
+}
+
+TEST(Sane, ListsTheTestDevicesAndOpensOnlyThoseThatExist) {
+    std::vector<media::TSaneDeviceInfo> devices;
+    AnsiString error;
+    ASSERT_TRUE(media::ListSaneDevices(devices, error)) << error.str();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].Name, "test:0");
+    EXPECT_EQ(devices[1].Name, "test:1");
+    EXPECT_EQ(devices[0].Vendor, "Noname");
+    EXPECT_EQ(devices[0].Model, "frontend-tester");
+
+    EXPECT_FALSE(TSaneDevice::Open("test:9", error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_TRUE(OpenTest0());
+}
+
+TEST(Sane, NearestAllowedFollowsTheConstraint) {
+    TSaneOption range;
+    range.Type = media::TSaneType::Fixed;
+    range.Constraint = media::TSaneConstraint::Range;
+    range.Min = 25, range.Max = 1200, range.Quant = 25;
+    TSaneOption words;
+    words.Type = media::TSaneType::Int;
+    words.Constraint = media::TSaneConstraint::WordList;
+    words.Words = {1, 8, 16};
+    TSaneOption plain;
+    plain.Type = media::TSaneType::Int;
+    const struct {
+        const TSaneOption* option;
+        double value, expected;
+    } cases[] = {
+        {&range, 90, 100}, {&range, 0, 25}, {&range, 5000, 1200}, {&range, 1190, 1200}, {&range, 150, 150},
+        {&words, 4, 1},    {&words, 5, 8},  {&words, 100, 16},     {&plain, 2.6, 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(media::NearestAllowed(*c.option, c.value), c.expected) << c.value;
+}
+
+TEST(Sane, SetsOptionsToWhatTheDeviceAllows) {
+    auto device = OpenTest0();
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(device->SetNumber("resolution", 90));
+    EXPECT_EQ(Number(*device, "resolution"), 100) << "25 dpi steps";
+    ASSERT_TRUE(device->SetNumber("br-x", 500));
+    EXPECT_EQ(Number(*device, "br-x"), 200) << "the range's end";
+
+    ASSERT_TRUE(device->SetText("mode", "Color"));
+    TSaneOption mode;
+    ASSERT_TRUE(device->FindOption("mode", mode));
+    EXPECT_EQ(mode.Text, "Color");
+    EXPECT_FALSE(device->SetText("mode", "Lineart")) << "not in the device's list";
+    EXPECT_FALSE(device->LastError().IsEmpty());
+    EXPECT_FALSE(device->SetNumber("no-such-option", 1));
+
+    // Three-pass is offered in colour only: the device reloads its options after the mode.
+    TSaneOption threePass;
+    ASSERT_TRUE(device->FindOption("three-pass", threePass));
+    EXPECT_TRUE(threePass.Active);
+    ASSERT_TRUE(device->SetText("mode", "Gray"));
+    ASSERT_TRUE(device->FindOption("three-pass", threePass));
+    EXPECT_FALSE(threePass.Active);
+}
+
+// Each kind of frame and depth read into plain colour rows: three passes give the picture of
+// one, solid pictures their value at every depth.
+TEST(Sane, ScansEveryFrameKindAndDepth) {
+    auto device = OpenTest0();
+    ASSERT_TRUE(device);
+    SmallArea(*device, 26, 13);
+    ASSERT_TRUE(device->SetText("mode", "Color"));
+    TSaneImage reference;
+    ASSERT_TRUE(device->Scan(reference)) << device->LastError().str();
+    ASSERT_EQ(reference.Width, 51);
+    ASSERT_EQ(reference.Height, 25);
+    ASSERT_EQ(reference.Rgb.size(), 51u * 25 * 3);
+    ASSERT_GT(std::set<uint8_t>(reference.Rgb.begin(), reference.Rgb.end()).size(), 2u) << "a pattern of colours";
+
+    struct Case {
+        const char* name;
+        const char* mode;
+        int depth;
+        bool threePass;
+        const char* picture;
+        int expected;  // every sample; -1: the colour reference
+    };
+    const Case cases[] = {
+        {"colour white, 16 bits", "Color", 16, false, "Solid white", 255},
+        {"colour black, 16 bits", "Color", 16, false, "Solid black", 0},
+        {"three-pass", "Color", 8, true, "Color pattern", -1},
+        {"grey white, 1 bit", "Gray", 1, false, "Solid white", 255},
+        {"grey black, 1 bit", "Gray", 1, false, "Solid black", 0},
+        {"colour white, 1 bit", "Color", 1, false, "Solid white", 255},
+        {"grey white, 16 bits", "Gray", 16, false, "Solid white", 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(device->SetText("mode", c.mode));
+        ASSERT_TRUE(device->SetNumber("depth", c.depth));
+        if (std::string(c.mode) == "Color") {
+            ASSERT_TRUE(device->SetNumber("three-pass", c.threePass));
+        }
+        ASSERT_TRUE(device->SetText("test-picture", c.picture));
+        TSaneImage image;
+        ASSERT_TRUE(device->Scan(image)) << device->LastError().str();
+        EXPECT_EQ(image.Width, 51);
+        EXPECT_EQ(image.Height, 25);
+        if (c.expected < 0) {
+            EXPECT_TRUE(image.Rgb == reference.Rgb);
+            continue;
+        }
+        for (const uint8_t sample : image.Rgb) ASSERT_EQ(sample, c.expected);
+    }
+
+    // Grey is the same on all three channels.
+    ASSERT_TRUE(device->SetText("mode", "Gray"));
+    ASSERT_TRUE(device->SetNumber("depth", 8));
+    ASSERT_TRUE(device->SetText("test-picture", "Grid"));
+    TSaneImage grid;
+    ASSERT_TRUE(device->Scan(grid));
+    bool light = false, dark = false;
+    for (size_t i = 0; i < grid.Rgb.size(); i += 3) {
+        ASSERT_EQ(grid.Rgb[i], grid.Rgb[i + 1]);
+        ASSERT_EQ(grid.Rgb[i], grid.Rgb[i + 2]);
+        light = light || grid.Rgb[i] > 128;
+        dark = dark || grid.Rgb[i] < 128;
+    }
+    EXPECT_TRUE(light && dark) << "a grid of black and white";
+}
+
+// A hand scanner does not tell its rows beforehand: they are read to the end of the data.
+TEST(Sane, ReadsAHandScannerToTheEnd) {
+    auto device = OpenTest0();
+    ASSERT_TRUE(device);
+    SmallArea(*device, 26, 13);
+    ASSERT_TRUE(device->SetNumber("hand-scanner", 1));
+    TSaneImage image;
+    ASSERT_TRUE(device->Scan(image)) << device->LastError().str();
+    EXPECT_GT(image.Width, 0);
+    EXPECT_GT(image.Height, 0);
+    EXPECT_EQ(image.Rgb.size(), size_t(image.Width) * image.Height * 3);
+    ASSERT_TRUE(device->SetNumber("hand-scanner", 0));
+}
+
+TEST(Sane, AFailedOrCancelledScanSaysWhyAndLeavesTheDeviceUsable) {
+    auto device = OpenTest0();
+    ASSERT_TRUE(device);
+    SmallArea(*device, 10, 10);
+    ASSERT_TRUE(device->SetText("read-return-value", "SANE_STATUS_JAMMED"));
+    TSaneImage image;
+    EXPECT_FALSE(device->Scan(image));
+    EXPECT_EQ(device->LastError(), "Document feeder jammed");
+    EXPECT_EQ(image.Width, 0);
+
+    ASSERT_TRUE(device->SetText("read-return-value", "Default"));
+    const std::atomic<bool> cancel{true};
+    EXPECT_FALSE(device->Scan(image, &cancel));
+    EXPECT_FALSE(device->LastError().IsEmpty());
+    EXPECT_NE(device->LastError(), "Document feeder jammed");
+
+    EXPECT_TRUE(device->Scan(image)) << device->LastError().str();
+}
+
+}  // namespace
