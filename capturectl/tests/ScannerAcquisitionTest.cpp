@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -179,13 +180,19 @@ TEST_F(ScannerAcquisition, AKeptScanGoesOnToTheRotationDialogAndThePdfCopy) {
     o->CheckBoxScanAutoDeskew->SetChecked(true);
     o->CheckBoxScanAutoSavePdf->SetChecked(true);
     o->CheckBoxOpenAutoSavedPdf->SetChecked(true);
+    MainForm->SaveGateStandIn = nullptr;  // the PDF copy is made of the saved scan
+    RecordingLauncher launcher;
     MainForm->AcquireFromScanner(false);
     EXPECT_EQ(Editor()->Width(), 24);
     EXPECT_EQ(Editor()->Height(), 50);
     EXPECT_EQ(MainForm->TBXSpinEditItemQuickBackgroundRemove->Value(), 33);
     EXPECT_TRUE(FormFineRotate->AutoSkewOnOpen);
     EXPECT_EQ(Count("TMainForm::ShowFineRotateDialog"), 1);
-    EXPECT_EQ(pending::LastArguments("TMainForm::ExportFilesToMultiImage"), "true, \"pdfout\", \"pdf\", true, true");
+    ASSERT_FALSE(MainForm->CurrentFile.IsEmpty()) << "the scan was saved";
+    ASSERT_EQ(launcher.started.size(), 1u) << "the PDF copy is opened";
+    const std::string pdf = launcher.started[0];
+    EXPECT_EQ(pdf.substr(pdf.size() - 4), ".pdf");
+    EXPECT_TRUE(std::filesystem::exists(pdf)) << pdf;
 }
 
 // Discarded in the post-capture dialog: no rotation dialog, no PDF copy.
