@@ -1,0 +1,24 @@
+#pragma once
+// Building an editing dialog in code: a named control of the form at its place in a parent,
+// and a caption label beside it.
+
+#include "platform/ui/Label.h"
+#include "platform/ui/WinControl.h"
+
+template <class T>
+T* PlaceControl(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
+    T* c = CreateComponent<T>(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    return c;
+}
+
+inline TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, const AnsiString& caption, int left, int top) {
+    auto* label = CreateComponent<TLabel>(owner);
+    label->SetParent(parent);
+    label->SetLeft(left);
+    label->SetTop(top);
+    label->SetCaption(caption);
+    return label;
+}
