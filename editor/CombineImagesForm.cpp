@@ -42,7 +42,9 @@ TCombineImagesForm::TCombineImagesForm(TComponent* AOwner) : TForm(AOwner) {
     SetFormStyle(fsStayOnTop);
     SetPosition(poMainFormCenter);
     SetOwnerWindow(owMainForm);
-    SetClientSize(400, 336);
+    // The frame's size, with room for the window manager's frame around the controls.
+    SetWidth(410);
+    SetHeight(366);
 
     GroupBoxPlacement = PlaceControl<TGroupBox>(this, this, "GroupBoxPlacement", 8, 8, 384, 50);
     GroupBoxPlacement->SetCaption(" Placement of dropped image ");

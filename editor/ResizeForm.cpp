@@ -44,7 +44,9 @@ TResizeForm::TResizeForm(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(bsToolWindow);
     SetPosition(poMainFormCenter);
     SetOwnerWindow(owMainForm);
-    SetClientSize(436, 276);
+    // The frame's size, with room for the window manager's frame around the controls.
+    SetWidth(446);
+    SetHeight(306);
     OnClose = TCloseEvent(this, &TResizeForm::FormClose);
 
     PlaceLabel(this, this, "Presets", 8, 12);
