@@ -48,24 +48,6 @@ TCombineImagesForm::TCombineImagesForm(TComponent* AOwner) : TForm(AOwner) {
 
     GroupBoxPlacement = PlaceControl<TGroupBox>(this, this, "GroupBoxPlacement", 8, 8, 384, 50);
     GroupBoxPlacement->SetCaption(" Placement of dropped image ");
-    const struct {
-        TRadioButton** field;
-        const char* name;
-        const char* caption;
-    } sides[] = {
-        {&RadioButtonPositionAbove, "RadioButtonPositionAbove", "Above"},
-        {&RadioButtonPositionLeft, "RadioButtonPositionLeft", "Left"},
-        {&RadioButtonPositionRight, "RadioButtonPositionRight", "Right"},
-        {&RadioButtonPositionBelow, "RadioButtonPositionBelow", "Below"},
-    };
-    int left = 14;
-    for (const auto& side : sides) {
-        *side.field = PlaceControl<TRadioButton>(this, GroupBoxPlacement, side.name, left, 22, 84, 20);
-        (*side.field)->SetCaption(side.caption);
-        left += 92;
-    }
-    RadioButtonPositionRight->SetChecked(true);
-
     GroupBoxResizing = PlaceControl<TGroupBox>(this, this, "GroupBoxResizing", 8, 64, 384, 136);
     GroupBoxResizing->SetCaption(" Resizing ");
     LabelResizeInfo = PlaceLabel(this, GroupBoxResizing, "", 14, 20);
@@ -73,21 +55,28 @@ TCombineImagesForm::TCombineImagesForm(TComponent* AOwner) : TForm(AOwner) {
     LabelResizeInfo->SetAutoSize(false);
     LabelResizeInfo->SetWordWrap(true);
     LabelResizeInfo->SetBounds(14, 20, 360, 42);
+    // The sides in a row, the resize choices one below the other.
     const struct {
         TRadioButton** field;
+        TGroupBox* group;
         const char* name;
         const char* caption;
-    } resizes[] = {
-        {&RadioButtonResizeCurrent, "RadioButtonResizeCurrent", "Resize current imate"},
-        {&RadioButtonResizeDropped, "RadioButtonResizeDropped", "Resize dropped image"},
-        {&RadioButtonResizeCenter, "RadioButtonResizeCenter", "Don't resize - caption set dynamically"},
+        int left, top, width;
+    } radios[] = {
+        {&RadioButtonPositionAbove, GroupBoxPlacement, "RadioButtonPositionAbove", "Above", 14, 22, 84},
+        {&RadioButtonPositionLeft, GroupBoxPlacement, "RadioButtonPositionLeft", "Left", 106, 22, 84},
+        {&RadioButtonPositionRight, GroupBoxPlacement, "RadioButtonPositionRight", "Right", 198, 22, 84},
+        {&RadioButtonPositionBelow, GroupBoxPlacement, "RadioButtonPositionBelow", "Below", 290, 22, 84},
+        {&RadioButtonResizeCurrent, GroupBoxResizing, "RadioButtonResizeCurrent", "Resize current imate", 14, 64, 360},
+        {&RadioButtonResizeDropped, GroupBoxResizing, "RadioButtonResizeDropped", "Resize dropped image", 14, 86, 360},
+        {&RadioButtonResizeCenter, GroupBoxResizing, "RadioButtonResizeCenter", "Don't resize - caption set dynamically",
+         14, 108, 360},
     };
-    int top = 64;
-    for (const auto& resize : resizes) {
-        *resize.field = PlaceControl<TRadioButton>(this, GroupBoxResizing, resize.name, 14, top, 360, 20);
-        (*resize.field)->SetCaption(resize.caption);
-        top += 22;
+    for (const auto& radio : radios) {
+        *radio.field = PlaceControl<TRadioButton>(this, radio.group, radio.name, radio.left, radio.top, radio.width, 20);
+        (*radio.field)->SetCaption(radio.caption);
     }
+    RadioButtonPositionRight->SetChecked(true);
     RadioButtonResizeCurrent->SetChecked(true);
 
     CheckGroupBoxAddGap = PlaceControl<TacCheckGroupBox>(this, this, "CheckGroupBoxAddGap", 8, 206, 188, 72);
@@ -110,14 +99,8 @@ TCombineImagesForm::TCombineImagesForm(TComponent* AOwner) : TForm(AOwner) {
 
     LabelResizeFinalSizeInfo = PlaceLabel(this, this, "", 10, 286);
     LabelResizeFinalSizeInfo->SetName("LabelResizeFinalSizeInfo");
-    ButtonOk = PlaceControl<TButton>(this, this, "ButtonOk", 236, 302, 75, 25);
-    ButtonOk->SetCaption("OK");
-    ButtonOk->SetDefault(true);
-    ButtonOk->SetModalResult(mrOk);
-    ButtonCancel = PlaceControl<TButton>(this, this, "ButtonCancel", 317, 302, 75, 25);
-    ButtonCancel->SetCaption("Cancel");
-    ButtonCancel->SetCancel(true);
-    ButtonCancel->SetModalResult(mrCancel);
+    ButtonOk = PlaceCloseButton(this, this, "ButtonOk", "OK", mrOk, 236, 302, 75);
+    ButtonCancel = PlaceCloseButton(this, this, "ButtonCancel", "Cancel", mrCancel, 317, 302, 75);
 
     const TNotifyEvent change(this, &TCombineImagesForm::CombineOptionChange);
     for (TRadioButton* button : {RadioButtonPositionAbove, RadioButtonPositionLeft, RadioButtonPositionRight,

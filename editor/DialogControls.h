@@ -1,7 +1,8 @@
 #pragma once
 // Building an editing dialog in code: a named control of the form at its place in a parent,
-// and a caption label beside it.
+// a caption label beside it, and the closing buttons.
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WinControl.h"
 
@@ -21,4 +22,16 @@ inline TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, const AnsiStri
     label->SetTop(top);
     label->SetCaption(caption);
     return label;
+}
+
+// A button that closes the dialog with modalResult: mrOk is the default one (Enter), mrCancel
+// the one Escape clicks.
+inline TButton* PlaceCloseButton(TComponent* owner, TWinControl* parent, const char* name, const AnsiString& caption,
+                                 TModalResult modalResult, int left, int top, int width) {
+    auto* button = PlaceControl<TButton>(owner, parent, name, left, top, width, 25);
+    button->SetCaption(caption);
+    button->SetModalResult(modalResult);
+    button->SetDefault(modalResult == mrOk);
+    button->SetCancel(modalResult == mrCancel);
+    return button;
 }

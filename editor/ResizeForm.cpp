@@ -118,14 +118,8 @@ TResizeForm::TResizeForm(TComponent* AOwner) : TForm(AOwner) {
 
     ButtonApply = PlaceControl<TButton>(this, this, "ButtonApply", 216, 240, 66, 25);
     ButtonApply->SetCaption("&Preview");
-    ButtonOk = PlaceControl<TButton>(this, this, "ButtonOk", 289, 240, 66, 25);
-    ButtonOk->SetCaption("&Ok");
-    ButtonOk->SetDefault(true);
-    ButtonOk->SetModalResult(mrOk);
-    ButtonCancel = PlaceControl<TButton>(this, this, "ButtonCancel", 362, 240, 66, 25);
-    ButtonCancel->SetCaption("&Cancel");
-    ButtonCancel->SetCancel(true);
-    ButtonCancel->SetModalResult(mrCancel);
+    ButtonOk = PlaceCloseButton(this, this, "ButtonOk", "&Ok", mrOk, 289, 240, 66);
+    ButtonCancel = PlaceCloseButton(this, this, "ButtonCancel", "&Cancel", mrCancel, 362, 240, 66);
 
     // Wired once the controls hold their first values.
     acNumberEdit_x->OnChange = TNotifyEvent(this, &TResizeForm::acNumberEdit_xChange);
@@ -180,50 +174,46 @@ void TResizeForm::Execute(int imageWidth, int imageHeight) {
 
 // ---- the linked edits ------------------------------------------------------------------------
 
-void TResizeForm::WidthChanged() {
-    if (!initialised_ || inWidth_) return;
-    FlagScope guard(inWidth_);
-    const int width = acNumberEdit_x->Value();
-    if (!inWidthPercent_ && startWidth_ != 0) acNumberEdit_XPerc->SetValue(TruncatedRatio(width, 100, startWidth_));
+TResizeForm::TSizeAxis TResizeForm::Axis(bool height) {
+    if (height)
+        return {acNumberEdit_y, acNumberEdit_YPerc, acNumberEdit_x, inHeight_, inHeightPercent_, inWidth_,
+                startHeight_, startWidth_};
+    return {acNumberEdit_x, acNumberEdit_XPerc, acNumberEdit_y, inWidth_, inWidthPercent_, inHeight_, startWidth_,
+            startHeight_};
+}
+
+void TResizeForm::SizeChanged(bool height) {
+    const TSizeAxis a = Axis(height);
+    if (!initialised_ || a.inSize) return;
+    FlagScope guard(a.inSize);
+    const int size = a.size->Value();
+    if (!a.inPercent && a.start != 0) a.percent->SetValue(TruncatedRatio(size, 100, a.start));
     // The ratio is width / height, 1 for an image without height.
-    if (CheckBoxPreserveRatio->Checked() && width != 0 && !inHeight_) {
-        if (startHeight_ == 0) acNumberEdit_y->SetValue(width);
-        else if (startWidth_ != 0) acNumberEdit_y->SetValue(TruncatedRatio(width, startHeight_, startWidth_));
+    if (CheckBoxPreserveRatio->Checked() && size != 0 && !a.inOther) {
+        if (startHeight_ == 0) a.other->SetValue(size);
+        else if (a.start != 0) a.other->SetValue(TruncatedRatio(size, a.otherStart, a.start));
     }
+    SizeTyped();
+}
+
+void TResizeForm::PercentChanged(bool height) {
+    const TSizeAxis a = Axis(height);
+    if (!initialised_ || a.inPercent) return;
+    FlagScope guard(a.inPercent);
+    if (!a.inSize) a.size->SetValue(TruncatedRatio(a.percent->Value(), a.start, 100));
+    SizeTyped();
+}
+
+// A size of its own: neither the edge amounts nor a preset any more, unless they set it.
+void TResizeForm::SizeTyped() {
     if (!inEdge_) acCheckGroupBox_Resize->SetChecked(false);
     if (!inPreset_) ComboBoxPresetSizes->SetItemIndex(-1);
 }
 
-void TResizeForm::HeightChanged() {
-    if (!initialised_ || inHeight_) return;
-    FlagScope guard(inHeight_);
-    const int height = acNumberEdit_y->Value();
-    if (!inHeightPercent_ && startHeight_ != 0) acNumberEdit_YPerc->SetValue(TruncatedRatio(height, 100, startHeight_));
-    if (CheckBoxPreserveRatio->Checked() && height != 0 && !inWidth_)
-        acNumberEdit_x->SetValue(startHeight_ == 0 ? height : TruncatedRatio(height, startWidth_, startHeight_));
-    if (!inEdge_) acCheckGroupBox_Resize->SetChecked(false);
-    if (!inPreset_) ComboBoxPresetSizes->SetItemIndex(-1);
-}
-
-void TResizeForm::acNumberEdit_xChange(TObject*) { WidthChanged(); }
-
-void TResizeForm::acNumberEdit_yChange(TObject*) { HeightChanged(); }
-
-void TResizeForm::acNumberEdit_XPercChange(TObject*) {
-    if (!initialised_ || inWidthPercent_) return;
-    FlagScope guard(inWidthPercent_);
-    if (!inWidth_) acNumberEdit_x->SetValue(TruncatedRatio(acNumberEdit_XPerc->Value(), startWidth_, 100));
-    if (!inEdge_) acCheckGroupBox_Resize->SetChecked(false);
-    if (!inPreset_) ComboBoxPresetSizes->SetItemIndex(-1);
-}
-
-void TResizeForm::acNumberEdit_YPercChange(TObject*) {
-    if (!initialised_ || inHeightPercent_) return;
-    FlagScope guard(inHeightPercent_);
-    if (!inHeight_) acNumberEdit_y->SetValue(TruncatedRatio(acNumberEdit_YPerc->Value(), startHeight_, 100));
-    if (!inEdge_) acCheckGroupBox_Resize->SetChecked(false);
-    if (!inPreset_) ComboBoxPresetSizes->SetItemIndex(-1);
-}
+void TResizeForm::acNumberEdit_xChange(TObject*) { SizeChanged(false); }
+void TResizeForm::acNumberEdit_yChange(TObject*) { SizeChanged(true); }
+void TResizeForm::acNumberEdit_XPercChange(TObject*) { PercentChanged(false); }
+void TResizeForm::acNumberEdit_YPercChange(TObject*) { PercentChanged(true); }
 
 void TResizeForm::MarkTyped(bool height) { heightTypedLast_ = height; }
 
@@ -237,8 +227,7 @@ void TResizeForm::acNumberEdit_yKeyDown(TObject*, Word&, TShiftState) { MarkType
 // Checked again: the other dimension follows the one typed last.
 void TResizeForm::CheckBoxPreserveRatioClick(TObject*) {
     if (!CheckBoxPreserveRatio->Checked()) return;
-    if (heightTypedLast_) HeightChanged();
-    else WidthChanged();
+    SizeChanged(heightTypedLast_);
 }
 
 void TResizeForm::ComboBoxPresetSizesChange(TObject*) {

@@ -84,8 +84,20 @@ public:
     TrsPropSaver* rsPropSaver1 = nullptr;
 
 private:
-    void WidthChanged();
-    void HeightChanged();
+    // The edits of one dimension, its guards and starting sizes (the other's second).
+    struct TSizeAxis {
+        TacNumberEdit* size;
+        TacNumberEdit* percent;
+        TacNumberEdit* other;
+        bool& inSize;
+        bool& inPercent;
+        bool& inOther;
+        int start, otherStart;
+    };
+    TSizeAxis Axis(bool height);
+    void SizeChanged(bool height);
+    void PercentChanged(bool height);
+    void SizeTyped();
     void EdgeAmountChanged();
     void MarkTyped(bool height);
     void ExpandCanvas(TImageEnView* view, bool adjustObjects);
