@@ -34,7 +34,6 @@ public:
     bool ApplyResize(TImageEnView* view, bool adjustObjects);
     // Hides the preview (when shown) and shows the editor again.
     void HidePreview();
-    bool PreviewShown() const { return previewShown_; }
 
     void acNumberEdit_xChange(TObject* Sender);
     void acNumberEdit_yChange(TObject* Sender);
