@@ -10,6 +10,7 @@
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -239,6 +240,24 @@ TEST_F(CombineDialog, TheObjectsFollowTheCurrentImageAndUndoPutsThemBack) {
     EXPECT_EQ(Editor()->ImageWidth(), 20);
     EXPECT_EQ(ObjRect(box), TRect(2, 2, 8, 8));
     EXPECT_EQ(Image()->GetPixels(0, 0), Rgb(kCurrentColour));
+}
+
+// Scaled to the height of a 1-pixel strip, a 3-pixel wide image would have no width: refused
+// with a beep before anything changes, the objects where they were.
+TEST_F(CombineDialog, ASizeOfNoPixelsIsRefusedWithABeep) {
+    ShowImage(3, 10, kCurrentColour);
+    const int box = AddBox(1, 1, 2, 2, clRed);
+    const int beeps = BeepCount(), steps = Editor()->Proc()->UndoCount();
+    EXPECT_FALSE(Combine(Dropped(5, 1), [&] {
+        f_->RadioButtonPositionLeft->SetChecked(true);
+        f_->RadioButtonResizeCurrent->SetChecked(true);
+    }));
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(Editor()->ImageWidth(), 3);
+    EXPECT_EQ(Editor()->ImageHeight(), 10);
+    EXPECT_EQ(ObjRect(box), TRect(1, 1, 2, 2));
+    EXPECT_EQ(Editor()->Proc()->UndoCount(), steps);
+    EXPECT_FALSE(MainForm->Modified);
 }
 
 TEST_F(CombineDialog, RemembersItsChoicesInTheSettings) {
