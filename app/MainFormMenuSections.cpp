@@ -3,7 +3,9 @@
 #include "app/MainForm.h"
 #include "app/MenuSections.h"
 #include "app/OptionsForm.h"
+#include "editor/ResizeForm.h"
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/TBSeparatorItem.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXSubmenuItem.h"
@@ -64,8 +66,11 @@ void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* la
 
 void TMainForm::RebuildPresetSizeLists() {
     const AnsiString sizes = OptionsForm->GetFavoriteSizesText();
-    // The resize and thumbnail dialogs' preset lists are filled by those dialogs once they
-    // exist; their pending forms have none.
+    // The thumbnail dialog's preset list is filled once that dialog exists; its pending form
+    // has none.
+    TStrings* presets = ResizeForm->ComboBoxPresetSizes->Items();
+    presets->Clear();
+    for (const std::string& line : MenuSectionLines(sizes)) presets->Add(line.c_str());
     FillMenuSectionFromLines(SetSelectionSize, nullptr, nullptr, sizes, "",
                              CommandClickHandler(this, "SelectPresetSizeRegion"), -1);
     FillMenuSectionFromLines(ResizetoPresetSelectionSize, nullptr, TBSeparatorItemEndResizeMenu, sizes, "",

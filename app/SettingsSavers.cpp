@@ -3,6 +3,8 @@
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "capturectl/PostCapture2Form.h"
+#include "editor/CombineImagesForm.h"
+#include "editor/ResizeForm.h"
 #include "editor/SaveOverwriteForm.h"
 #include "editor/ToolPanelProperties.h"
 #include "storage/rsPropSaver.h"
@@ -20,6 +22,8 @@ TrsPropSaver* OptionsSaver1() { return OptionsForm ? OptionsForm->rsPropSaver1 :
 TrsPropSaver* OptionsSaver2() { return OptionsForm ? OptionsForm->rsPropSaver2 : nullptr; }
 TrsPropSaver* PostCaptureSaver1() { return PostCapture2Form ? PostCapture2Form->rsPropSaver1 : nullptr; }
 TrsPropSaver* SaveOverwriteSaver() { return SaveOverwriteForm ? SaveOverwriteForm->rsPropSaver : nullptr; }
+TrsPropSaver* CombineImagesSaver1() { return CombineImagesForm ? CombineImagesForm->rsPropSaver1 : nullptr; }
+TrsPropSaver* ResizeSaver1() { return ResizeForm ? ResizeForm->rsPropSaver1 : nullptr; }
 
 // clang-format off
 const TSettingsSaverRow kSaverRows[] = {
@@ -34,8 +38,8 @@ const TSettingsSaverRow kSaverRows[] = {
     {9, "SaveOverwriteForm", "rsPropSaver", "SaveOverwriteForm", "", true, false, &SaveOverwriteSaver},
     {10, "AddCaptionForm", "rsPropSaver1", "AddCaptionForm.rsPropSaver1", "position, size, state", true, false, nullptr},
     {11, "ThumbnailerForm", "rsPropSaver1", "ThumbnailerForm.rsPropSaver1", "", true, false, nullptr},
-    {12, "CombineImagesForm", "rsPropSaver1", "CombineImagesForm.rsPropSaver1", "", true, false, nullptr},
-    {13, "ResizeForm", "rsPropSaver1", "ResizeForm.rsPropSaver1", "", false, false, nullptr},
+    {12, "CombineImagesForm", "rsPropSaver1", "CombineImagesForm.rsPropSaver1", "", true, false, &CombineImagesSaver1},
+    {13, "ResizeForm", "rsPropSaver1", "ResizeForm.rsPropSaver1", "", false, false, &ResizeSaver1},
     {14, "PostCapture2Form", "rsPropSaver1", "PostCapture2Form.rsPropSaver1", "position and size", true, false, &PostCaptureSaver1},
     {0, "MainForm", "rsPropSaverAfterDisplay", "MainForm.rsPropSaverAfterDisplay", "", true, true, &MainSaverAfterDisplay},
 };

@@ -6,12 +6,14 @@
 
 #include "app/CommandMap.h"
 #include "app/OptionsForm.h"
+#include "editor/ResizeForm.h"
 #include "platform/core/Exceptions.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEMask.h"
 #include "platform/imaging/IEPreviews.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
@@ -408,9 +410,17 @@ TEST_F(ImageCommands, ForwardingEntriesReachTheirEditorService) {
         {"TBItemEraseSelectionClick", "TMainForm::EraseSelectionRegion", ""},
         {"TBItemRemoveDetailsSelectedRegionClick", "TMainForm::RemoveDetailsInSelection", ""},
         {"TBItemBrowseWatermarkFolderClick", "TMainForm::BrowseWatermarkFolder", ""},
-        {"ItemResizeImageClick", "TResizeForm::Execute", "23, 11"},
     };
     ShowImage(23, 11, kPaper);
+    // The resize dialog comes up with the image's size.
+    uitest::WhenModal([](TCustomForm* form) {
+        EXPECT_EQ(form, ResizeForm);
+        EXPECT_EQ(ResizeForm->acNumberEdit_x->Value(), 23);
+        EXPECT_EQ(ResizeForm->acNumberEdit_y->Value(), 11);
+        ResizeForm->ButtonCancel->Click();
+    });
+    Run("ItemResizeImageClick");
+    EXPECT_EQ(Editor()->ImageWidth(), 23);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handler);
         pending::ClearCalls();

@@ -193,16 +193,20 @@ TEST_F(ObjectCommands, ClipartSizeScalesTheOwnPictureAroundTheCentre) {
     EXPECT_TRUE(MainForm->Modified);
 }
 
-// Nothing outside: no dialog. Otherwise the resize dialog gets the four borders and the save
-// colour and applies them without showing.
+// Nothing outside: nothing changes. Otherwise the resize dialog gets the four borders and the
+// save colour and applies them without showing: the canvas grows, the pixels stay, and the
+// objects move by the left and top borders.
 TEST_F(ObjectCommands, GrowingTheCanvasFillsTheResizeDialog) {
-    AddBox(5, 5, 90, 70, clRed);
+    const int inside = AddBox(5, 5, 90, 70, clRed);
     MainForm->ExpandCanvasToFitObjects();
-    EXPECT_FALSE(pending::WasCalled("TResizeForm::ApplyResize"));
+    EXPECT_EQ(Editor()->ImageWidth(), 100);
+    EXPECT_FALSE(ResizeForm->acCheckGroupBox_Resize->Checked());
 
-    AddBox(-5, -6, 20, 20, clRed);
+    const int outside = AddBox(-5, -6, 20, 20, clRed);
     Editor()->AddNewObject(iekLINE, TRect(110, 100, 90, 60), clRed);
     OptionsForm->ColorBackgroundSave->SetActiveColor(clYellow);
+    OptionsForm->CheckBoxDontWarnResizeWithObjects->SetChecked(true);
+    Image()->SetPixels(0, 0, TRGB{1, 2, 3});
     MainForm->ExpandCanvasToFitObjects();
     EXPECT_TRUE(ResizeForm->acCheckGroupBox_Resize->Checked());
     EXPECT_EQ(ResizeForm->NumberEdit_BorderPlusLeft->Value(), 5);
@@ -210,9 +214,15 @@ TEST_F(ObjectCommands, GrowingTheCanvasFillsTheResizeDialog) {
     EXPECT_EQ(ResizeForm->NumberEdit_BorderPlusRight->Value(), 10);
     EXPECT_EQ(ResizeForm->NumberEdit_BorderPlusBottom->Value(), 20);
     EXPECT_EQ(ResizeForm->ColorPickCombo_ResizeColor->ActiveColor(), clYellow);
-    EXPECT_EQ(pending::LastArguments("TResizeForm::ApplyResize"), "ImageEnWin, true");
-    EXPECT_FALSE(MainForm->Modified) << "the dialog changed nothing";
+    EXPECT_EQ(Editor()->ImageWidth(), 115);
+    EXPECT_EQ(Editor()->ImageHeight(), 106);
+    EXPECT_EQ(Image()->GetPixels(5, 6), (TRGB{1, 2, 3}));
+    EXPECT_EQ(Image()->GetPixels(0, 0), (TRGB{0, 255, 255})) << "the save colour";
+    EXPECT_EQ(ObjRect(inside), TRect(10, 11, 95, 76));
+    EXPECT_EQ(ObjRect(outside), TRect(0, 0, 25, 26));
+    EXPECT_TRUE(MainForm->Modified);
     OptionsForm->ColorBackgroundSave->SetActiveColor(clWhite);
+    OptionsForm->CheckBoxDontWarnResizeWithObjects->SetChecked(false);
 }
 
 TEST_F(ObjectCommands, NudgesMoveObjectsOrTheRegion) {

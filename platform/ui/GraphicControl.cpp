@@ -19,3 +19,8 @@ TGraphicControl::~TGraphicControl() = default;
 TCanvas* TGraphicControl::Canvas() const { return surface_->Canvas(); }
 
 void TGraphicControl::Invalidate() { surface_->InvalidateAll(); }
+
+void TGraphicControl::EnabledChanged() {
+    TControl::EnabledChanged();
+    Invalidate();
+}

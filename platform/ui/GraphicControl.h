@@ -19,6 +19,8 @@ protected:
     TGraphicControl(TComponent* AOwner, QWidget* widget);
     // Called when the control needs painting, with Canvas clipped to the invalid part.
     virtual void Paint() {}
+    // The control paints its enabled state itself (a label greys its text).
+    void EnabledChanged() override;
 
 private:
     friend struct ui_detail::ControlAccess;

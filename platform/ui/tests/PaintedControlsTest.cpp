@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct PaintedFixture : ::testing::Test {
@@ -57,6 +59,32 @@ TEST_F(PaintedFixture, LabelsFitTheirText) {
     label->SetFocusControl(edit);
     edit->Free();
     EXPECT_EQ(label->FocusControl(), nullptr) << "a freed control is forgotten";
+}
+
+// The darkest channel sum of the control as it shows.
+int DarkestPixel(TControl* c) {
+    TBitmap shown;
+    uitest::GrabControl(c, &shown);
+    int darkest = 3 * 255;
+    for (int y = 0; y < shown.Height(); ++y) {
+        const uint8_t* row = static_cast<const TBitmap&>(shown).ScanLine(y);
+        for (int x = 0; x < shown.Width(); ++x) darkest = std::min(darkest, row[4 * x] + row[4 * x + 1] + row[4 * x + 2]);
+    }
+    return darkest;
+}
+
+// A label greys its text while disabled and shows it dark again once enabled (a label in a
+// check group box follows the box).
+TEST_F(PaintedFixture, LabelsRepaintWhenEnabledChanges) {
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    label->SetCaption("Top: Bottom:");
+    form->Show();
+    EXPECT_LT(DarkestPixel(label), 3 * 40);
+    label->SetEnabled(false);
+    EXPECT_GT(DarkestPixel(label), 3 * 80) << "grey text";
+    label->SetEnabled(true);
+    EXPECT_LT(DarkestPixel(label), 3 * 40);
 }
 
 TEST_F(PaintedFixture, PanelsKeepAlignedChildrenInsideTheirBevels) {

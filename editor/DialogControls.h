@@ -1,0 +1,37 @@
+#pragma once
+// Building an editing dialog in code: a named control of the form at its place in a parent,
+// a caption label beside it, and the closing buttons.
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/WinControl.h"
+
+template <class T>
+T* PlaceControl(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
+    T* c = CreateComponent<T>(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    return c;
+}
+
+inline TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, const AnsiString& caption, int left, int top) {
+    auto* label = CreateComponent<TLabel>(owner);
+    label->SetParent(parent);
+    label->SetLeft(left);
+    label->SetTop(top);
+    label->SetCaption(caption);
+    return label;
+}
+
+// A button that closes the dialog with modalResult: mrOk is the default one (Enter), mrCancel
+// the one Escape clicks.
+inline TButton* PlaceCloseButton(TComponent* owner, TWinControl* parent, const char* name, const AnsiString& caption,
+                                 TModalResult modalResult, int left, int top, int width) {
+    auto* button = PlaceControl<TButton>(owner, parent, name, left, top, width, 25);
+    button->SetCaption(caption);
+    button->SetModalResult(modalResult);
+    button->SetDefault(modalResult == mrOk);
+    button->SetCancel(modalResult == mrCancel);
+    return button;
+}
