@@ -1,0 +1,155 @@
+// The selection effects through their menu entries: interlacing by image rows with its frame
+// and one undo step, the band removal of the mask, the glow's grey frame only around a
+// rectangle, which entries merge the transparency first, and the shadow box landing on its
+// own content with one undo step.
+#include "editor/tests/EditorFixture.h"
+
+#include "app/CommandMap.h"
+#include "app/OptionsForm.h"
+#include "platform/imaging/IEMask.h"
+#include "platform/ui/CheckBox.h"
+#include "util/ui/RtColorPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr TRGB kBlack{0, 0, 0}, kFrameGrey{128, 128, 128};
+
+class SelectionEffects : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        StartWithEmptyUndo();
+        Editor()->Proc()->AutoUndo = true;
+        Editor()->SetSelectionBase(iesbBitmap);
+        OptionsForm->CheckBoxMergeTransparencyWhenApplyingEffect->SetChecked(false);
+        OptionsForm->ColorBackgroundSave->SetActiveColor(clWhite);
+    }
+    static void Run(const char* handler) {
+        const TCommandHandler* h = CommandRegistry().FindClick(handler);
+        ASSERT_NE(h, nullptr) << handler << " is not registered";
+        (*h)(MainForm, nullptr);
+    }
+    // The rows of the mask that hold a selected pixel.
+    std::vector<int> SelectedRows() {
+        std::vector<int> rows;
+        const TIEMask* m = Editor()->SelectionMask();
+        for (int y = 0; y < m->Height(); ++y)
+            if (m->GetPixel(2, y)) rows.push_back(y);
+        return rows;
+    }
+};
+
+// HSV value of mid grey (128, 50.2 %) plus or minus 25 points, back to levels.
+TEST_F(SelectionEffects, InterlaceInsideBrightensEvenImageRowsAndDarkensOddOnes) {
+    ShowImage(40, 30, 0x808080);
+    Editor()->Select(5, 5, 25, 20);
+    Run("TBItemInterlaceSelectedRegionClick");
+    const auto near = [](TRGB p, int level) { return std::abs(p.r - level) <= 1 && p.r == p.g && p.g == p.b; };
+    for (int y = 6; y <= 18; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(near(Image()->GetPixels(12, y), y % 2 == 0 ? 192 : 64));
+    }
+    EXPECT_EQ(Image()->GetPixels(2, 6), (TRGB{128, 128, 128})) << "outside the selection";
+    for (const auto& [x, y] : {std::pair{5, 10}, std::pair{24, 10}, std::pair{12, 5}, std::pair{12, 19}})
+        EXPECT_EQ(Image()->GetPixels(x, y), kBlack) << "the frame at " << x << "," << y;
+    EXPECT_EQ(Editor()->Proc()->UndoCount(), 1);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Interlacing");
+    EXPECT_EQ(Editor()->SelX1(), 5) << "the selection is back";
+    EXPECT_EQ(Editor()->SelY2(), 19);
+    MainForm->DoUndo();
+    EXPECT_EQ(Image()->GetPixels(12, 6), (TRGB{128, 128, 128}));
+}
+
+TEST_F(SelectionEffects, MaskOutBandRemovesEveryOtherBandFromTheTop) {
+    struct Case {
+        int height, band;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {1, 0, {1, 3, 5, 7, 9}},
+        {1, 1, {0, 2, 4, 6, 8}},
+        {3, 0, {3, 4, 5, 9}},
+        {3, 1, {0, 1, 2, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.height << " " << c.band);
+        ShowImage(6, 10, 0);
+        Editor()->Select(0, 0, 6, 10);
+        MainForm->MaskOutBand(c.height, c.band);
+        EXPECT_EQ(SelectedRows(), c.rows);
+        // The selection's box is what remains.
+        EXPECT_EQ(Editor()->SelY1(), c.rows.front());
+        EXPECT_EQ(Editor()->SelY2(), c.rows.back());
+    }
+}
+
+TEST_F(SelectionEffects, TheGlowFramesARectangleButNotAnEllipse) {
+    ShowImage(80, 60, 0xFFFFFF);
+    Editor()->Select(20, 15, 60, 45);
+    Run("TBItemAddGlowToSelectionClick");
+    for (const auto& [x, y] : {std::pair{20, 30}, std::pair{59, 30}, std::pair{40, 15}, std::pair{40, 44}})
+        EXPECT_EQ(Image()->GetPixels(x, y), kFrameGrey) << x << "," << y;
+    EXPECT_NE(Image()->GetPixels(17, 30), (TRGB{255, 255, 255})) << "the glow lies around it";
+    EXPECT_EQ(Editor()->Proc()->UndoCount(), 1);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Adding glow");
+
+    ShowImage(80, 60, 0xFFFFFF);
+    Editor()->SelectEllipse(40, 30, 40, 30);
+    const int left = Editor()->SelX1(), mid = (Editor()->SelY1() + Editor()->SelY2()) / 2;
+    Run("TBItemEnhanceGlowPopClick");
+    EXPECT_NE(Image()->GetPixels(left, mid), kFrameGrey);
+    EXPECT_NE(Image()->GetPixels(left + 1, mid), kFrameGrey);
+}
+
+// The Part's table: which entries merge the transparency first when the option asks.
+TEST_F(SelectionEffects, OnlyTheMarkedEntriesMergeTheTransparencyFirst) {
+    struct Case {
+        const char* handler;
+        bool merges;
+    };
+    const Case cases[] = {
+        {"EnhanceSelectionBlurItemClick", true},       {"EnhanceSelectionGreyOutside1Click", false},
+        {"EnhanceSelectionDimOutside1Click", false},   {"EnhanceSelectionShadowboxClick", false},
+        {"EnhanceSelectionBlurGreyDimOutsideClick", true}, {"BlurSelectedRegionHeavily1Click", true},
+        {"TBItemInterlaceOutsideClick", true},         {"TBItemInterlaceSelectedRegionClick", true},
+        {"TBItemMinBlackenSelectedRegionClick", true}, {"TBItemMaxBlackenSelectedRegionClick", true},
+        {"TBItemAddGlowToSelectionClick", false},      {"TBItemEnhanceGlowPopClick", false},
+    };
+    for (const bool option : {true, false}) {
+        OptionsForm->CheckBoxMergeTransparencyWhenApplyingEffect->SetChecked(option);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.handler << " option " << option);
+            ShowImage(40, 30, 0xFFFFFF);
+            Image()->SetAlpha(0, 0, 0);
+            Editor()->Select(15, 12, 30, 22);
+            MainForm->Modified = false;
+            Run(c.handler);
+            EXPECT_EQ(Image()->GetAlpha(0, 0), option && c.merges ? 255 : 0);
+            EXPECT_TRUE(MainForm->Modified);
+        }
+    }
+}
+
+TEST_F(SelectionEffects, TheShadowBoxLandsOnItsOwnContentAndIsOneStep) {
+    ShowImage(60, 50, 0xFFFFFF);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 20; x < 40; ++x) Image()->SetPixels(x, y, TRGB{uint8_t(x * 5), uint8_t(y * 7), 90});
+    TIEBitmap before;
+    before.Assign(Image());
+    Editor()->Select(20, 10, 40, 30);
+    Run("EnhanceSelectionShadowboxClick");
+    for (int y = 10; y < 30; ++y)
+        for (int x = 20; x < 40; ++x) ASSERT_EQ(Image()->GetPixels(x, y), before.GetPixels(x, y)) << x << "," << y;
+    const TRGB shade = Image()->GetPixels(41, 31);
+    EXPECT_LT(shade.r, 255) << "the shadow falls below and to the right";
+    EXPECT_EQ(Editor()->Proc()->UndoCount(), 1);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Adding shadowbox");
+    MainForm->DoUndo();
+    EXPECT_TRUE(BitmapCompareXEx(Image(), &before));
+}
+
+}  // namespace
