@@ -134,6 +134,11 @@ TFormFineRotate::~TFormFineRotate() = default;
 TImageEnView* TFormFineRotate::Scratch() const { return MainForm->ImageEnView_Temp2; }
 
 TModalResult TFormFineRotate::Execute() {
+    OpenPreview();
+    return ShowModal();
+}
+
+void TFormFineRotate::OpenPreview() {
     TMainForm* f = MainForm;
     f->SetStatusText("Setting up rotation preview..", 0);
     f->ApplicationProcessMessages();
@@ -164,7 +169,6 @@ TModalResult TFormFineRotate::Execute() {
             // The dialog opens all the same.
         }
     }
-    return ShowModal();
 }
 
 double TFormFineRotate::GetAngle() { return Hxb_StrToFloatAnySep(acEditAngle->Text()); }

@@ -24,6 +24,9 @@ public:
     ~TFormFineRotate() override;
 
     TModalResult Execute();
+    // What Execute does before the dialog shows: the preview in the editor's place, the angle
+    // 0, the detection when asked for on opening. Errors leave the preview as far as it got.
+    void OpenPreview();
 
     // The edit's angle, a comma read as a decimal point; 0 when it is no number.
     double GetAngle();
