@@ -72,8 +72,9 @@ TFormFineRotate::TFormFineRotate(TComponent* AOwner) : TForm(AOwner) {
     SetOwnerWindow(owMainForm);
     Font()->SetName("Microsoft Sans Serif");
     Font()->SetSize(8);
-    SetClientWidth(656);
-    SetClientHeight(84);
+    // The outer frame, with room for the title bar of a tool window.
+    SetWidth(664);
+    SetHeight(124);
     OnClose = TCloseEvent(this, &TFormFineRotate::FormClose);
 
     LabelRotate = MakeRotateLabel(this, "LabelRotate", "Rotate:", 8, 14);
