@@ -24,9 +24,7 @@ class BordersShadow : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        StartWithEmptyUndo();
-        Editor()->Proc()->AutoUndo = true;
-        Editor()->SetSelectionBase(iesbBitmap);
+        StartForCommands();
         OptionsForm->BorderWidthEdit->SetValue(2);
         OptionsForm->BorderColorPickCombo->SetActiveColor(kBorder);
         OptionsForm->CheckBoxFlattenBackgroundAlways->SetChecked(false);
@@ -155,8 +153,7 @@ TEST_F(BordersShadow, UndoPutsTheObjectsBack) {
 // so are the objects' places on them, also after undo.
 TEST_F(BordersShadow, TheShadowKeepsTheSelectedContentUnderTheSelection) {
     ShowImage(60, 40, 0);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x) Image()->SetPixels(x, y, TRGB{uint8_t(x * 4), uint8_t(y * 6), 200});
+    PaintPattern(0, 0, 59, 39);
     TIEBitmap before;
     before.Assign(Image());
     Editor()->Select(10, 8, 30, 20);

@@ -23,8 +23,7 @@ class FineRotate : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        StartWithEmptyUndo();
-        Editor()->Proc()->AutoUndo = true;
+        StartForCommands();
         form_ = FormFineRotate;
         ASSERT_NE(form_, nullptr);
         // An editor view of a known size: the preview is reduced to 80 % of it.

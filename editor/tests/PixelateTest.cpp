@@ -3,7 +3,6 @@
 // the outside mode that leaves the selected rectangle alone and outlines it.
 #include "editor/tests/EditorFixture.h"
 
-#include "app/CommandMap.h"
 #include "app/OptionsForm.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
@@ -12,14 +11,11 @@
 
 namespace {
 
-TRGB Pattern(int x, int y) { return TRGB{uint8_t(x * 2), uint8_t(y * 5), uint8_t(x + y)}; }
-
 class Pixelate : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        StartWithEmptyUndo();
-        Editor()->SetSelectionBase(iesbBitmap);
+        StartForCommands();
         TOptionsForm* o = OptionsForm;
         o->acNumberEditPixelateMinSize->SetValue(5);
         o->acNumberEditPixelateMaxSize->SetValue(25);
@@ -28,15 +24,9 @@ protected:
         o->CheckBoxPixelateUseAvgColor->SetChecked(true);
         o->CheckBoxMergeTransparencyWhenApplyingEffect->SetChecked(false);
     }
-    static void Run(const char* handler) {
-        const TCommandHandler* h = CommandRegistry().FindClick(handler);
-        ASSERT_NE(h, nullptr) << handler << " is not registered";
-        (*h)(MainForm, nullptr);
-    }
     void ShowPattern(int width, int height) {
         ShowImage(width, height, 0);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) Image()->SetPixels(x, y, Pattern(x, y));
+        PaintPattern(0, 0, width - 1, height - 1);
     }
     // The average of the pattern over the pixels of (x1, y1)-(x2, y2) that pass, by integer division.
     template <class Pass>
@@ -59,7 +49,7 @@ protected:
 TEST_F(Pixelate, ASmallSelectionGetsBlocksOfTheSmallestSizeAndNoGrid) {
     ShowPattern(120, 50);
     Editor()->Select(10, 5, 110, 45);
-    Run("TBItemPixelateClick");
+    RunCommand("TBItemPixelateClick");
     for (int j = 0; j < 8; ++j)
         for (int i = 0; i < 20; ++i) {
             const int x1 = 10 + 5 * i, y1 = 5 + 5 * j;
@@ -80,7 +70,7 @@ TEST_F(Pixelate, ALargeSelectionGetsTheLargestBlocksAndAGrid) {
     ShowPattern(400, 300);
     const TRGB pen = Average(0, 0, 399, 299);
     Editor()->Select(0, 0, 400, 300);
-    Run("TBItemPixelateClick");
+    RunCommand("TBItemPixelateClick");
     for (int x : {0, 25, 200, 375, 399}) EXPECT_EQ(Image()->GetPixels(x, 137), pen) << "vertical line at " << x;
     for (int y : {0, 25, 275, 299}) EXPECT_EQ(Image()->GetPixels(137, y), pen) << "horizontal line at " << y;
     EXPECT_EQ(Image()->GetPixels(37, 37), Average(25, 25, 49, 49)) << "a block";
@@ -93,7 +83,7 @@ TEST_F(Pixelate, OutsideLeavesTheRectangleAndOutlinesIt) {
     const auto outsideHole = [](int x, int y) { return x < 100 || x > 199 || y < 100 || y > 179; };
     const TRGB pen = Average(0, 0, 399, 299, outsideHole);
     Editor()->Select(100, 100, 200, 180);
-    Run("TBItemPixelateOutsideClick");
+    RunCommand("TBItemPixelateOutsideClick");
     for (int y = 101; y <= 178; ++y)
         for (int x = 101; x <= 198; ++x) ASSERT_EQ(Image()->GetPixels(x, y), Pattern(x, y)) << x << "," << y;
     for (const auto& [x, y] : {std::pair{100, 140}, std::pair{199, 140}, std::pair{150, 100}, std::pair{150, 179},
@@ -112,7 +102,7 @@ TEST_F(Pixelate, BlockAveragesAreExactAndOnlyVisiblePixelsTurnOpaque) {
     Image()->SetAlpha(0, 0, 0);
     Image()->SetAlpha(1, 0, 10);
     Editor()->Select(0, 0, 10, 10);
-    Run("TBItemPixelateClick");
+    RunCommand("TBItemPixelateClick");
     EXPECT_EQ(Image()->GetPixels(4, 4), (TRGB{102, 0, 153})) << "15 red and 10 blue pixels";
     EXPECT_EQ(Image()->GetPixels(5, 0), (TRGB{255, 0, 0}));
     EXPECT_EQ(Image()->GetAlpha(0, 0), 0);

@@ -21,9 +21,7 @@ class Rotation : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        StartWithEmptyUndo();
-        Editor()->Proc()->AutoUndo = true;
-        Editor()->SetSelectionBase(iesbBitmap);
+        StartForCommands();
         OptionsForm->CheckBoxSelectForeground->SetChecked(false);
         OptionsForm->CheckBoxMergeTransparencyWhenApplyingEffect->SetChecked(false);
     }
@@ -99,7 +97,6 @@ TEST_F(Rotation, AFailedDeskewLeavesTheNormalCursor) {
 }
 
 TEST_F(Rotation, RemoveDetailsRepeatsTheLeftColumnOrTheTopRow) {
-    const auto pattern = [](int x, int y) { return TRGB{uint8_t(x * 3), uint8_t(y * 3), uint8_t(x + y)}; };
     struct Case {
         int x1, y1, x2, y2;  // inclusive
         bool rows;           // taller than wide: every row repeats the top row
@@ -107,14 +104,13 @@ TEST_F(Rotation, RemoveDetailsRepeatsTheLeftColumnOrTheTopRow) {
     for (const Case& c : {Case{5, 5, 54, 14, false}, Case{5, 5, 14, 54, true}}) {
         SCOPED_TRACE(c.rows);
         ShowImage(70, 70, 0);
-        for (int y = 0; y < 70; ++y)
-            for (int x = 0; x < 70; ++x) Image()->SetPixels(x, y, pattern(x, y));
+        PaintPattern(0, 0, 69, 69);
         Editor()->Select(c.x1, c.y1, c.x2 + 1, c.y2 + 1);
         MainForm->RemoveDetailsInSelection();
         for (int y = c.y1; y <= c.y2; ++y)
             for (int x = c.x1; x <= c.x2; ++x)
-                ASSERT_EQ(Image()->GetPixels(x, y), c.rows ? pattern(x, c.y1) : pattern(c.x1, y)) << x << "," << y;
-        EXPECT_EQ(Image()->GetPixels(c.x2 + 1, c.y2 + 1), pattern(c.x2 + 1, c.y2 + 1)) << "outside";
+                ASSERT_EQ(Image()->GetPixels(x, y), c.rows ? Pattern(x, c.y1) : Pattern(c.x1, y)) << x << "," << y;
+        EXPECT_EQ(Image()->GetPixels(c.x2 + 1, c.y2 + 1), Pattern(c.x2 + 1, c.y2 + 1)) << "outside";
         EXPECT_EQ(Editor()->SelX2(), c.x2) << "the selection stays";
         EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Applying effect: Remove details");
     }

@@ -4,7 +4,6 @@
 // own content with one undo step.
 #include "editor/tests/EditorFixture.h"
 
-#include "app/CommandMap.h"
 #include "app/OptionsForm.h"
 #include "platform/imaging/IEMask.h"
 #include "platform/ui/CheckBox.h"
@@ -22,16 +21,9 @@ class SelectionEffects : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        StartWithEmptyUndo();
-        Editor()->Proc()->AutoUndo = true;
-        Editor()->SetSelectionBase(iesbBitmap);
+        StartForCommands();
         OptionsForm->CheckBoxMergeTransparencyWhenApplyingEffect->SetChecked(false);
         OptionsForm->ColorBackgroundSave->SetActiveColor(clWhite);
-    }
-    static void Run(const char* handler) {
-        const TCommandHandler* h = CommandRegistry().FindClick(handler);
-        ASSERT_NE(h, nullptr) << handler << " is not registered";
-        (*h)(MainForm, nullptr);
     }
     // The rows of the mask that hold a selected pixel.
     std::vector<int> SelectedRows() {
@@ -47,7 +39,7 @@ protected:
 TEST_F(SelectionEffects, InterlaceInsideBrightensEvenImageRowsAndDarkensOddOnes) {
     ShowImage(40, 30, 0x808080);
     Editor()->Select(5, 5, 25, 20);
-    Run("TBItemInterlaceSelectedRegionClick");
+    RunCommand("TBItemInterlaceSelectedRegionClick");
     const auto near = [](TRGB p, int level) { return std::abs(p.r - level) <= 1 && p.r == p.g && p.g == p.b; };
     for (int y = 6; y <= 18; ++y) {
         SCOPED_TRACE(y);
@@ -90,7 +82,7 @@ TEST_F(SelectionEffects, MaskOutBandRemovesEveryOtherBandFromTheTop) {
 TEST_F(SelectionEffects, TheGlowFramesARectangleButNotAnEllipse) {
     ShowImage(80, 60, 0xFFFFFF);
     Editor()->Select(20, 15, 60, 45);
-    Run("TBItemAddGlowToSelectionClick");
+    RunCommand("TBItemAddGlowToSelectionClick");
     for (const auto& [x, y] : {std::pair{20, 30}, std::pair{59, 30}, std::pair{40, 15}, std::pair{40, 44}})
         EXPECT_EQ(Image()->GetPixels(x, y), kFrameGrey) << x << "," << y;
     EXPECT_NE(Image()->GetPixels(17, 30), (TRGB{255, 255, 255})) << "the glow lies around it";
@@ -100,7 +92,7 @@ TEST_F(SelectionEffects, TheGlowFramesARectangleButNotAnEllipse) {
     ShowImage(80, 60, 0xFFFFFF);
     Editor()->SelectEllipse(40, 30, 40, 30);
     const int left = Editor()->SelX1(), mid = (Editor()->SelY1() + Editor()->SelY2()) / 2;
-    Run("TBItemEnhanceGlowPopClick");
+    RunCommand("TBItemEnhanceGlowPopClick");
     EXPECT_NE(Image()->GetPixels(left, mid), kFrameGrey);
     EXPECT_NE(Image()->GetPixels(left + 1, mid), kFrameGrey);
 }
@@ -127,7 +119,7 @@ TEST_F(SelectionEffects, OnlyTheMarkedEntriesMergeTheTransparencyFirst) {
             Image()->SetAlpha(0, 0, 0);
             Editor()->Select(15, 12, 30, 22);
             MainForm->Modified = false;
-            Run(c.handler);
+            RunCommand(c.handler);
             EXPECT_EQ(Image()->GetAlpha(0, 0), option && c.merges ? 255 : 0);
             EXPECT_TRUE(MainForm->Modified);
         }
@@ -136,12 +128,11 @@ TEST_F(SelectionEffects, OnlyTheMarkedEntriesMergeTheTransparencyFirst) {
 
 TEST_F(SelectionEffects, TheShadowBoxLandsOnItsOwnContentAndIsOneStep) {
     ShowImage(60, 50, 0xFFFFFF);
-    for (int y = 10; y < 30; ++y)
-        for (int x = 20; x < 40; ++x) Image()->SetPixels(x, y, TRGB{uint8_t(x * 5), uint8_t(y * 7), 90});
+    PaintPattern(20, 10, 39, 29);
     TIEBitmap before;
     before.Assign(Image());
     Editor()->Select(20, 10, 40, 30);
-    Run("EnhanceSelectionShadowboxClick");
+    RunCommand("EnhanceSelectionShadowboxClick");
     for (int y = 10; y < 30; ++y)
         for (int x = 20; x < 40; ++x) ASSERT_EQ(Image()->GetPixels(x, y), before.GetPixels(x, y)) << x << "," << y;
     const TRGB shade = Image()->GetPixels(41, 31);

@@ -24,8 +24,7 @@ class Watermark : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        StartWithEmptyUndo();
-        Editor()->Proc()->AutoUndo = true;
+        StartForCommands();
         TOptionsForm* o = OptionsForm;
         o->UserClipartDirEdit->SetText("");
         o->acNumberEdit_WatermarkPercentSize->SetValue(25);
