@@ -7,6 +7,7 @@
 #include "app/OptionsForm.h"
 #include "platform/imaging/IEMask.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,29 @@ TEST_F(SelectionEffects, InterlaceInsideBrightensEvenImageRowsAndDarkensOddOnes)
     EXPECT_EQ(Editor()->SelY2(), 19);
     MainForm->DoUndo();
     EXPECT_EQ(Image()->GetPixels(12, 6), (TRGB{128, 128, 128}));
+}
+
+// A selection of one even row leaves nothing of the odd band: that shade must not fall on the
+// whole image.
+TEST_F(SelectionEffects, InterlacingARowOfOneBandLeavesTheOtherRowsAlone) {
+    ShowImage(10, 10, 0x808080);
+    Editor()->Select(0, 4, 10, 5);
+    MainForm->InterlaceSelection(1, 25, -25, 0, false);
+    EXPECT_GT(Image()->GetPixels(3, 4).r, 128);
+    for (int y : {3, 5}) EXPECT_EQ(Image()->GetPixels(3, y), (TRGB{128, 128, 128})) << y;
+}
+
+TEST_F(SelectionEffects, InvertSelectionNeedsASelection) {
+    ShowImage(10, 8, 0);
+    uitest::ScriptMessageBoxes({mrOk});
+    RunCommand("InvertSelectionClick");
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text, "You need to make a selection first.");
+    EXPECT_FALSE(Editor()->Selected());
+    Editor()->Select(0, 0, 4, 8);
+    RunCommand("InvertSelectionClick");
+    EXPECT_EQ(Editor()->SelX1(), 4);
+    EXPECT_EQ(Editor()->SelX2(), 9);
 }
 
 TEST_F(SelectionEffects, MaskOutBandRemovesEveryOtherBandFromTheTop) {
