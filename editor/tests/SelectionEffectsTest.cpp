@@ -6,6 +6,7 @@
 
 #include "app/OptionsForm.h"
 #include "platform/imaging/IEMask.h"
+#include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
@@ -55,6 +56,21 @@ TEST_F(SelectionEffects, InterlaceInsideBrightensEvenImageRowsAndDarkensOddOnes)
     EXPECT_EQ(Editor()->SelY2(), 19);
     MainForm->DoUndo();
     EXPECT_EQ(Image()->GetPixels(12, 6), (TRGB{128, 128, 128}));
+}
+
+// The blur radii start at 3 (at most 25): the blur inside softens the edge of a block there.
+TEST_F(SelectionEffects, TheBlurInsideUsesItsOption) {
+    EXPECT_EQ(OptionsForm->InsideBlurNumberEdit->Value(), 3);
+    EXPECT_EQ(OptionsForm->OutsideBlurNumberEdit->Value(), 3);
+    EXPECT_EQ(OptionsForm->InsideBlurNumberEdit->MaxValue(), 25);
+    ShowImage(40, 30, 0xFFFFFF);
+    Image()->FillRect(20, 0, 39, 29, 0);
+    Editor()->Select(10, 5, 30, 25);
+    RunCommand("BlurSelectedRegionHeavily1Click");
+    const TRGB edge = Image()->GetPixels(19, 15);
+    EXPECT_TRUE(edge.r > 0 && edge.r < 255) << int(edge.r);
+    EXPECT_EQ(Image()->GetPixels(5, 15), (TRGB{255, 255, 255})) << "outside";
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Blur");
 }
 
 // A selection of one even row leaves nothing of the odd band: that shade must not fall on the
