@@ -135,6 +135,15 @@ TEST_F(SelectionEffects, TheGlowFramesARectangleButNotAnEllipse) {
     RunCommand("TBItemEnhanceGlowPopClick");
     EXPECT_NE(Image()->GetPixels(left, mid), kFrameGrey);
     EXPECT_NE(Image()->GetPixels(left + 1, mid), kFrameGrey);
+
+    // At the image's corner the glow and the shadow box reach past its edges.
+    for (const char* handler : {"TBItemAddGlowToSelectionClick", "EnhanceSelectionShadowboxClick"}) {
+        ShowImage(30, 20, 0xFFFFFF);
+        Editor()->Select(0, 0, 12, 12);
+        RunCommand(handler);
+        EXPECT_EQ(Editor()->ImageWidth(), 30) << handler;
+    }
+    EXPECT_EQ(Image()->GetPixels(0, 5), (TRGB{255, 255, 255})) << "the shadow box keeps its content";
 }
 
 // The Part's table: which entries merge the transparency first when the option asks.
