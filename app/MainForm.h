@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CPSAPIT;
 class ConfigEntry;
@@ -1328,22 +1329,65 @@ public:
     bool ShadowAdded = false;  // the shadow command grew the image; cleared after the save decision
 
     // -- Not built yet (editor/MainFormPending.cpp).
+    int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
+    void ShowSpliceEffectsDialog(bool wholeImage);
+
+    // -- The shadow, the borders and the transparency merge (MainFormShadowBorders.cpp). The
+    //    canvas-growing ones move objects, active region and selection with the image; the
+    //    shadow and the watermark set ShadowAdded, the merge clears it.
+    void AddShadowItemClick(TObject* Sender);
+    void MergeAlphaWithBackground();
+    // The editor's background colour of the options.
+    TColor GetViewBackgroundColor();
+    void MergeTransparencyIfAsked();
+    void AddBorderItemInsideClick(TObject* Sender);
+    void AddBorderItemOutsideClick(TObject* Sender);
+    void BorderBoxDeluxeImageItemClick(TObject* Sender);
+    void BorderBoxWhiteDeluxeImageItemClick(TObject* Sender);
+    void TBItemOnePixelTopLeftClick(TObject* Sender);
+    void TBItemOnePixelBottomRightClick(TObject* Sender);
+    void TBItemThinBlackMiddleClick(TObject* Sender);
+    void TBItemThinWhiteMiddleClick(TObject* Sender);
+    // 1 inside, 2 outside, 3 deluxe black, 4 deluxe white, 5 one pixel top-left, 6 thin black
+    // middle, 7 thin white middle; any other kind does nothing.
+    void AddBorderByType(int type);
+    void ItemAddWatermarkClick(TObject* Sender);
+
+    // -- The selection effects (MainFormSelectionEffects.cpp): outside the selection they
+    //    work on its inverse. The menu entries and their flags are a table there.
     void EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
                           bool interlaceOutside, bool interlaceInside, bool blurredInterlaceInside,
                           bool secureInterlaceInside, int glowMode);
-    void AutoDeskew();
-    void AddBorderByType(int type);
-    void AddShadowItemClick(TObject* Sender);
-    void ApplyWatermark(const AnsiString& file);
-    int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
+    // count nested one-pixel frames in colour just inside the selection's rectangle.
+    void FrameSelection(int count, TColor colour);
+    // Rows of bandHeight from the image's top alternate between band 0 (value offset valueA)
+    // and band 1 (valueB); HSV value, or HSL lightness with useHSL.
+    void InterlaceSelection(int bandHeight, int valueA, int valueB, int hue, bool useHSL);
+    // Removes the rows of one band from the selection.
+    void MaskOutBand(int bandHeight, int band);
+    void InvertSelectionClick(TObject* Sender);
+
+    // -- Rotation, sharpening, patching and erasing (MainFormRotation.cpp), pixelation
+    //    (MainFormPixelate.cpp) and watermarks (MainFormWatermark.cpp).
     // Positive angles turn anticlockwise; without crop the canvas grows to hold the result.
     void RotateImage(double angle, bool crop);
+    void AutoDeskew();
     void DoAutoSharpen();
     void DoHighPassFilter();
     void ShowFineRotateDialog();
-    void ShowSpliceEffectsDialog(bool wholeImage);
     void EraseSelectionRegion();
     void RemoveDetailsInSelection();
+    void TBItemPixelateClick(TObject* Sender);
+    void TBItemPixelateOutsideClick(TObject* Sender);
+    void PixelateSelection(bool inside);
+    // (left, top)-(right, bottom) inclusive: inside, that rectangle is pixelated; outside,
+    // the whole bitmap except that rectangle.
+    void PixelateBitmap(TIEBitmap* bitmap, int left, int top, int right, int bottom, int minSize, int maxSize,
+                        int goalCount, bool gridmarks, bool inside);
+    // The watermark files of the menu's entries, by Tag; the collector they came from is
+    // shared with other menus and may hold other files by the time an entry is clicked.
+    std::vector<AnsiString> WatermarkFiles;
+    void FillWatermarkMenu();
     void BrowseWatermarkFolder();
     void ApplyWatermarkMenuItem(int tag);
     // The tool page shown: 0 none, 1 object select, 2 arrows, 3 highlights, 4 text boxes,
@@ -1353,6 +1397,7 @@ public:
     void ExplorePresetFolder();
     // A preset entry: its Tag names the preset.
     void ApplyObjectPresetMenuItem(int tag);
+    void ApplyWatermark(const AnsiString& file);
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
     //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
@@ -1439,10 +1484,6 @@ public:
 
     // -- Not built yet (editor/MainFormPending.cpp).
     void FillObjectPresetMenu();
-    void FillWatermarkMenu();
-    void MergeAlphaWithBackground();
-    // The editor's background colour of the options.
-    TColor GetViewBackgroundColor();
 
     // -- Commands on the selected objects (MainFormObjectCommands.cpp) and the followers of
     //    canvas changes (MainFormObjectFollowers.cpp).

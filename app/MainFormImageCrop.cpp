@@ -4,6 +4,7 @@
 // the objects and the active region back by exactly as much.
 #include "app/MainForm.h"
 
+#include "app/AutoUndoOff.h"
 #include "app/OptionsForm.h"
 #include "platform/imaging/IELayer.h"
 #include "platform/imaging/IEMask.h"
@@ -20,19 +21,6 @@ namespace {
 
 // The spin item's start value; an edit that begins there has nothing to redo.
 constexpr double kQuickBackgroundRemoveStart = 20;
-
-// The processor's own undo step is suspended while it lives: the caller stored one already.
-class AutoUndoOff {
-public:
-    explicit AutoUndoOff(TImageEnProc* proc) : proc_(proc), was_(proc->AutoUndo) { proc_->AutoUndo = false; }
-    ~AutoUndoOff() { proc_->AutoUndo = was_; }
-    AutoUndoOff(const AutoUndoOff&) = delete;
-    AutoUndoOff& operator=(const AutoUndoOff&) = delete;
-
-private:
-    TImageEnProc* proc_;
-    bool was_;
-};
 
 // The selection's shape inside its bounding rectangle, as a mask of the rectangle's size.
 TIEMask ShapeInBoundingBox(TImageEnView* view) {

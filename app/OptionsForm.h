@@ -358,6 +358,8 @@ public:
     TSpinEdit* ShadowRadiusEdit = nullptr;
     TSpinEdit* FeatherRadius = nullptr;
     TTrackBar* DimmingLevelTrackBar = nullptr;
+    TacNumberEdit* InsideBlurNumberEdit = nullptr;
+    TacNumberEdit* OutsideBlurNumberEdit = nullptr;
     TSpinEdit* BorderWidthEdit = nullptr;
     TColorPickCombo* BorderColorPickCombo = nullptr;
     TComboBox* ComboBoxBorderType = nullptr;

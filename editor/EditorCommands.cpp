@@ -1,5 +1,6 @@
 #include "app/CommandMap.h"
 #include "app/MainForm.h"
+#include "editor/SelectionEffects.h"
 
 void RegisterEditorCommands(TCommandRegistry& r) {
     r.Add("TBItemFlattenObjectsClick", &TMainForm::TBItemFlattenObjectsClick);
@@ -41,4 +42,18 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     // The user's own clip-art folder.
     r.Add("TBItemAddToMyClipartClick", [](TMainForm* f, TObject*) { f->SaveImageAsClipart(); });
     r.Add("MenuItemOpenClipartDirectoryClick", [](TMainForm* f, TObject*) { f->ExploreClipartFolder(); });
+    // Selection effects, shadow, borders and pixelation.
+    RegisterSelectionEffectCommands(r);
+    r.Add("InvertSelectionClick", &TMainForm::InvertSelectionClick);
+    r.Add("AddShadowItemClick", &TMainForm::AddShadowItemClick);
+    r.Add("AddBorderItemInsideClick", &TMainForm::AddBorderItemInsideClick);
+    r.Add("AddBorderItemOutsideClick", &TMainForm::AddBorderItemOutsideClick);
+    r.Add("BorderBoxDeluxeImageItemClick", &TMainForm::BorderBoxDeluxeImageItemClick);
+    r.Add("BorderBoxWhiteDeluxeImageItemClick", &TMainForm::BorderBoxWhiteDeluxeImageItemClick);
+    r.Add("TBItemOnePixelTopLeftClick", &TMainForm::TBItemOnePixelTopLeftClick);
+    r.Add("TBItemOnePixelBottomRightClick", &TMainForm::TBItemOnePixelBottomRightClick);
+    r.Add("TBItemThinBlackMiddleClick", &TMainForm::TBItemThinBlackMiddleClick);
+    r.Add("TBItemThinWhiteMiddleClick", &TMainForm::TBItemThinWhiteMiddleClick);
+    r.Add("TBItemPixelateClick", &TMainForm::TBItemPixelateClick);
+    r.Add("TBItemPixelateOutsideClick", &TMainForm::TBItemPixelateOutsideClick);
 }

@@ -3,6 +3,7 @@
 // objects and paint into the image itself; merging transparency onto the save colour.
 #include "app/MainForm.h"
 
+#include "app/AutoUndoOff.h"
 #include "app/OptionsForm.h"
 #include "platform/core/Clock.h"
 #include "platform/imaging/IELayer.h"
@@ -158,6 +159,9 @@ void TMainForm::TBItemFlattenObjectsClick(TObject*) {
 
 void TMainForm::TBItemMergeAlphaClick(TObject*) {
     ImageEnWin->Proc()->SaveUndoCaptioned("Merging alpha transparency", ieuImage);
-    MergeAlphaWithBackground();
+    {
+        AutoUndoOff once(ImageEnWin->Proc());
+        MergeAlphaWithBackground();
+    }
     SetDirty(true);
 }

@@ -132,7 +132,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TMainForm::FillMoveToMenu",
         "TMainForm::FillObjectPresetMenu",
         "TMainForm::BuildSendToMenu",
-        "TMainForm::FillWatermarkMenu",
         "TMainForm::BindWebcamView",
         "TQuickCaptureForm::RelayoutBar",
     };
@@ -140,6 +139,10 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     for (const std::string& m : pending::Members())
         if (std::find(expected.begin(), expected.end(), m) != expected.end()) calls.push_back(m);
     EXPECT_EQ(calls, expected);
+    // The watermark menu was built: its explore entry carries its own caption.
+    auto* explore = dynamic_cast<TMenuItem*>(MainForm->FindComponent("TBItemBrowseWatermarkFolder"));
+    ASSERT_NE(explore, nullptr);
+    EXPECT_EQ(explore->Caption(), "&Explore watermark directories");
 }
 
 TEST_F(ApplyOptions, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {

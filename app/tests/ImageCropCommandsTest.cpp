@@ -286,26 +286,33 @@ TEST_F(ImageCommands, TheSpinItemSelectsTheForegroundExceptAtTheFirstEditAt20) {
 TEST_F(ImageCommands, RotationButtonsReadCtrlAtTheClick) {
     struct Case {
         const char* handler;
-        const char* plain;
-        const char* withCtrl;
+        double plain, withCtrl;
+        bool crop;
     };
     const Case cases[] = {
-        {"TBItemRotateLeft90Click", "90.000000, false", "18.000000, false"},
-        {"TBItemRotateLeftBigClick", "5.000000, true", "1.000000, true"},
-        {"TBItemRotateLeftSmallClick", "0.100000, true", "0.400000, true"},
-        {"TBItemRotateRightSmallClick", "-0.100000, true", "-0.400000, true"},
-        {"TBItemRotateRightBigClick", "-5.000000, true", "-1.000000, true"},
-        {"TBItemRotateRight90Click", "-90.000000, false", "-18.000000, false"},
+        {"TBItemRotateLeft90Click", 90, 18, false},      {"TBItemRotateLeftBigClick", 5, 1, true},
+        {"TBItemRotateLeftSmallClick", 0.1, 0.4, true},   {"TBItemRotateRightSmallClick", -0.1, -0.4, true},
+        {"TBItemRotateRightBigClick", -5, -1, true},     {"TBItemRotateRight90Click", -90, -18, false},
     };
-    ShowImage(9, 7, kPaper);
+    // The entry's result equals the processor's own rotation by the expected angle.
+    const auto turnsBy = [&](const char* handler, double angle, bool crop) {
+        ShowBlock(21, 13, 3, 2, 9, 5);
+        Run(handler);
+        TIEBitmap turned;
+        turned.Assign(Image());
+        ShowBlock(21, 13, 3, 2, 9, 5);
+        if (crop)
+            Proc()->RotateAndCrop(angle, true, ierBilinear);
+        else
+            Proc()->Rotate(angle, true, ierBilinear, -1);
+        return BitmapCompareXEx(&turned, Image());
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handler);
         fake_->HoldKey(desktop::VK_CONTROL, false);
-        Run(c.handler);
-        EXPECT_EQ(pending::LastArguments("TMainForm::RotateImage"), c.plain);
+        EXPECT_TRUE(turnsBy(c.handler, c.plain, c.crop));
         ASSERT_TRUE(fake_->HoldKey(desktop::VK_CONTROL, true));
-        Run(c.handler);
-        EXPECT_EQ(pending::LastArguments("TMainForm::RotateImage"), c.withCtrl);
+        EXPECT_TRUE(turnsBy(c.handler, c.withCtrl, c.crop));
     }
 }
 
@@ -349,9 +356,13 @@ TEST_F(ImageCommands, FineRotationSelectsTheForegroundWhenAskedOrSelected) {
         MainForm->DeselectAll();
         if (c.selected) SelectRect(0, 0, 3, 3);
         OptionsForm->CheckBoxSelectForeground->SetChecked(c.selectForeground);
-        pending::Reset();
+        AnsiString dialog;
+        uitest::WhenModal([&](TCustomForm* form) {
+            dialog = form->Caption();
+            form->Close();
+        });
         Run("TBItemDoFineRotationClick");
-        EXPECT_EQ(pending::Members().front(), "TMainForm::ShowFineRotateDialog");
+        EXPECT_EQ(dialog, "Rotate and Align Preview") << "the dialog came first";
         if (!c.runs) {
             EXPECT_FALSE(Editor()->Selected()) << "nothing selected the foreground";
         }
@@ -402,14 +413,8 @@ TEST_F(ImageCommands, ForwardingEntriesReachTheirEditorService) {
         const char* arguments;
     };
     const Case cases[] = {
-        {"TBItemAutoSkewClick", "TMainForm::AutoDeskew", ""},
-        {"TBItemScanEnhanceSharpenClick", "TMainForm::DoAutoSharpen", ""},
-        {"TBItemScanHighPassFilterClick", "TMainForm::DoHighPassFilter", ""},
         {"CroptoSelectionItemWithEffectsClick", "TMainForm::ShowSpliceEffectsDialog", "false"},
         {"ItemBorder_SpliceStyleClick", "TMainForm::ShowSpliceEffectsDialog", "true"},
-        {"TBItemEraseSelectionClick", "TMainForm::EraseSelectionRegion", ""},
-        {"TBItemRemoveDetailsSelectedRegionClick", "TMainForm::RemoveDetailsInSelection", ""},
-        {"TBItemBrowseWatermarkFolderClick", "TMainForm::BrowseWatermarkFolder", ""},
     };
     ShowImage(23, 11, kPaper);
     // The resize dialog comes up with the image's size.
@@ -432,10 +437,44 @@ TEST_F(ImageCommands, ForwardingEntriesReachTheirEditorService) {
     ASSERT_TRUE(Editor()->Selected());
     EXPECT_EQ(Editor()->SelX2(), 22);
 
+    // The editor's commands, each known by its undo step (a deskew of a straight image turns by
+    // nothing, so only the mark tells).
+    struct Step {
+        const char* handler;
+        const char* caption;
+    };
+    const Step steps[] = {
+        {"TBItemAutoSkewClick", ""},
+        {"TBItemScanEnhanceSharpenClick", "Sharpen"},
+        {"TBItemScanHighPassFilterClick", "Filter"},
+        {"TBItemEraseSelectionClick", "Deleting selection region"},
+        {"TBItemRemoveDetailsSelectedRegionClick", "Applying effect: Remove details"},
+    };
+    OptionsForm->CheckBoxSelectForeground->SetChecked(false);
+    for (const Step& c : steps) {
+        SCOPED_TRACE(c.handler);
+        ShowBlock(23, 11, 4, 3, 9, 6);
+        SelectRect(2, 2, 12, 8);
+        Proc()->ClearAllUndo();
+        MainForm->Modified = false;
+        Run(c.handler);
+        if (*c.caption) {
+            EXPECT_EQ(Proc()->UndoCaptions(0), c.caption);
+        }
+        EXPECT_TRUE(MainForm->Modified);
+    }
+
+    RecordingLauncher launcher;
+    Run("TBItemBrowseWatermarkFolderClick");
+    EXPECT_EQ(launcher.started, std::vector<std::string>{(MainForm->ConfigFolder + "MyClipart/").str()});
+
+    const std::string mark = dir_.File("mark.png");
+    WritePng(mark);
+    MainForm->WatermarkFiles = {"a", "b", "c", mark.c_str()};
     TComponent watermark(nullptr);
     watermark.SetTag(3);
     Run("TBItem_WatermarkItemClick", &watermark);
-    EXPECT_EQ(pending::LastArguments("TMainForm::ApplyWatermarkMenuItem"), "3");
+    EXPECT_EQ(Status0(), AnsiString("Applying watermark to image: " + mark + "."));
 
     Run("UnselectItemClick");
     EXPECT_FALSE(Editor()->Selected());

@@ -366,6 +366,7 @@ TEST_F(ImageSizeCommands, TwentyFourBitsTurnsAGreyBitmapToFullColour) {
 TEST_F(ImageSizeCommands, MergeAndFlattenAsksFirst) {
     OptionsForm->ColorBackgroundSave->SetActiveColor(clWhite);
     ShowImage(20, 20, 0xFFFFFF);
+    Image()->SetAlpha(15, 15, 0);
     AddBox(2, 2, 8, 8, clBlue);
     OptionsForm->CheckBoxDontWarnNoUndoMergeObjects->SetChecked(false);
     AnsiString title, message;
@@ -382,7 +383,7 @@ TEST_F(ImageSizeCommands, MergeAndFlattenAsksFirst) {
                          "continue?")
                   .Trim());
     EXPECT_EQ(Editor()->ObjectsCount(), 1);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::MergeAlphaWithBackground"));
+    EXPECT_EQ(Image()->GetAlpha(15, 15), 0) << "the transparency stays";
 
     OptionsForm->CheckBoxDontWarnNoUndoMergeObjects->SetChecked(true);
     pending::ClearCalls();
@@ -390,7 +391,7 @@ TEST_F(ImageSizeCommands, MergeAndFlattenAsksFirst) {
     MainForm->TBItemMergeAlphaAndFlattenObjectsClick(nullptr);
     EXPECT_EQ(MainForm->CurrentTool, 0) << "the merge leaves object mode";
     EXPECT_EQ(Editor()->ObjectsCount(), 0);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::MergeAlphaWithBackground"));
+    EXPECT_EQ(Image()->GetAlpha(15, 15), 255) << "the transparency was merged";
     EXPECT_TRUE(MainForm->Modified);
 }
 

@@ -6,6 +6,7 @@
 #include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "editor/FormFineRotate.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Application.h"
@@ -178,12 +179,13 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         // the other forms, in their order
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
         "TThumbnailerForm::TThumbnailerForm",
-        "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
-        "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
+        "TFormEmail::TFormEmail", "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
         "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
         "TShotForm::TShotForm"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
+    ASSERT_NE(FormFineRotate, nullptr);
+    EXPECT_EQ(FormFineRotate->Caption(), "Rotate and Align Preview");
     EXPECT_EQ(MainForm->SavedShellListWindowProc, TNotifyEvent()) << "the list had no handler of its own";
     EXPECT_EQ(MainForm->JamShellList->OnLayoutChange, TNotifyEvent(MainForm, &TMainForm::ShellListWindowProc));
     EXPECT_EQ(MainForm->JamShellList->SortColumn(), 0);

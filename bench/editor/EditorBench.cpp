@@ -9,6 +9,10 @@
 // a bare QPainter ("ratio", goal within 3). The clip-art grid filled with 500 files: the time
 // until the first screen of thumbnails has arrived, beside making the same files' thumbnails
 // one after another on the calling thread ("ratio" of the two, reported).
+// Pixelation outside a 400 x 300 selection of a 3840 x 2160 screenshot-like image against one
+// plain read-and-write pass over its pixels ("ratio", goal within 3). One "<" step of the fine
+// rotation preview of a 4000 x 3000 image against one rotation of its reduced copy alone
+// ("ratio", goal within 1.5: the preview never touches the full image).
 
 #include "app/MainForm.h"
 #include "bench/BenchSupport.h"
@@ -18,6 +22,7 @@
 #include "platform/imaging/IELayer.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "editor/ClipartBrowser.h"
+#include "editor/FormFineRotate.h"
 #include "platform/imaging/ImageEnMView.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ThumbnailLoader.h"
@@ -190,5 +195,48 @@ void BM_ClipartGrid(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ClipartGrid)->Unit(benchmark::kMillisecond);
+
+void BM_PixelateOutside(benchmark::State& state) {
+    bench::Forms forms;
+    bench::ShowShot(3840, 2160, 0);
+    TIEBitmap* image = MainForm->ImageEnWin->IEBitmap();
+    TIEBitmap plain;
+    plain.Assign(image);
+    bench::Ratio(
+        state,
+        [&] {
+            for (int y = 0; y < plain.Height(); ++y) {
+                uint8_t* row = plain.Scanline(y);
+                for (int x = 0; x < plain.Width() * 3; ++x) row[x] = uint8_t(255 - row[x]);
+            }
+        },
+        [&] { MainForm->PixelateBitmap(image, 1700, 900, 2099, 1199, 5, 25, 10, true, false); });
+}
+BENCHMARK(BM_PixelateOutside)->Unit(benchmark::kMillisecond);
+
+void BM_FineRotateStep(benchmark::State& state) {
+    bench::Forms forms;
+    bench::ShowShot(4000, 3000, 0);
+    TImageEnVideoView* ed = MainForm->ImageEnWin;
+    ed->SetAlign(alNone);
+    ed->SetBounds(0, 0, 1000, 600);
+    FormFineRotate->OpenPreview();
+    TIEBitmap reduced;
+    reduced.Assign(MainForm->ImageEnView_Temp2->IEBitmap());
+    TIEBitmap turned;
+    TImageEnProc proc(nullptr);
+    proc.SetAttachedIEBitmap(&turned);
+    proc.AutoUndo = false;
+    bench::Ratio(
+        state,
+        [&] {
+            turned.Assign(&reduced);
+            proc.Rotate(FormFineRotate->GetAngle() + 0.05, false, ierFast, -1);
+        },
+        [&] { FormFineRotate->ButtonRotateLeftClick(nullptr); });
+    state.counters["preview_width"] = reduced.Width();
+    FormFineRotate->TearDownPreview();
+}
+BENCHMARK(BM_FineRotateStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -406,44 +406,59 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
     }
     EXPECT_TRUE(MainForm->NewCaptureDiscarded);
     EXPECT_FALSE(MainForm->PrintNextCapture) << "\"-printnext\" is used up";
-    for (const char* m : {"TMainForm::AddBorderByType", "TMainForm::AddShadowItemClick", "TMainForm::AddAutoCaption",
-                          "TMainForm::PrintScreenshot",
+    for (const char* m : {"TMainForm::AddAutoCaption", "TMainForm::PrintScreenshot",
                           "TMainForm::CopyEntireImageToClipboard", "TMainForm::RunPostCaptureCommandLines",
                           "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick"})
         EXPECT_FALSE(pending::WasCalled(m)) << m;
+    for (int i = 0; i < MainForm->ImageEnWin->Proc()->UndoCount(); ++i) {
+        const AnsiString step = MainForm->ImageEnWin->Proc()->UndoCaptions(i);
+        EXPECT_TRUE(step != "Resize canvas" && step != "Shadow") << "neither border nor shadow: " << step.str();
+    }
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
     EXPECT_FALSE(MainForm->Modified);
     EXPECT_TRUE(tray_->Entry(MainForm->CoolTrayIcon)->Balloons.empty());
     EXPECT_FALSE(MainForm->CaptureInProgress);
 }
 
+// Each file is a one-pixel picture of its own colour that covers the whole image (tiled, fully
+// opaque, normal blend), so the image tells which file was applied.
 TEST_F(NewImagePipeline, WatermarkIsLookedUpInTheClipartFolders) {
     ScratchDir dir;
     OptionsForm->CheckBoxAutoWatermark->SetChecked(true);
     OptionsForm->UserClipartDirEdit->SetText(dir.File("clip").c_str());
+    OptionsForm->ComboBox_WatermarkPosition->SetItemIndex(9);
+    OptionsForm->ComboBox_WatermarkBlendmode->SetItemIndex(0);
+    OptionsForm->acNumberEdit_WatermarkTransparency->SetValue(255);
     std::filesystem::create_directories(dir.File("clip"));
     std::filesystem::create_directories((MainForm->ConfigFolder + "MyClipart").str());
-    WriteFileText(dir.File("clip/inclip.png"), "x");
-    WriteFileText((MainForm->ConfigFolder + "MyClipart/inmine.png").str(), "x");
+    const auto writeDot = [](const std::string& path, int32_t colour) {
+        TImageEnIO io;
+        io.IEBitmap()->Allocate(1, 1);
+        io.IEBitmap()->Fill(colour);
+        io.SaveToFile(path.c_str());
+    };
+    constexpr int32_t kInClip = 0x0000FF, kInMine = 0xFF0000;
+    writeDot(dir.File("clip/inclip.png"), kInClip);
+    writeDot((MainForm->ConfigFolder + "MyClipart/inmine.png").str(), kInMine);
     struct Case {
-        std::string setting, applied;
+        std::string setting;
+        int32_t colour;  // -1: no watermark
     };
     const Case cases[] = {
-        {"", ""},
-        {"inclip.png", dir.File("clip/inclip.png")},
-        {"inmine.png", (MainForm->ConfigFolder + "MyClipart/inmine.png").str()},
-        {dir.File("clip/inclip.png"), dir.File("clip/inclip.png")},
-        {"nowhere.png", ""},
+        {"", -1}, {"inclip.png", kInClip}, {"inmine.png", kInMine}, {dir.File("clip/inclip.png"), kInClip},
+        {"nowhere.png", -1},
     };
     for (const Case& c : cases) {
-        pending::ClearCalls();
+        SCOPED_TRACE(c.setting);
         OptionsForm->EditAutoWatermarkFile->SetText(c.setting.c_str());
         auto b = Picture(8, 6, Content);
         Run(b.get(), "Webcam");
-        EXPECT_EQ(pending::WasCalled("TMainForm::ApplyWatermark") ? pending::LastArguments("TMainForm::ApplyWatermark")
-                                                                  : "",
-                  c.applied.empty() ? "" : "\"" + c.applied + "\"")
-            << c.setting;
+        const TRGB corner = MainForm->ImageEnWin->IEBitmap()->GetPixels(7, 5);
+        const uint32_t content = Content(7, 5);
+        if (c.colour < 0)
+            EXPECT_EQ(corner, (TRGB{uint8_t(content), uint8_t(content >> 8), uint8_t(content >> 16)}));
+        else
+            EXPECT_EQ(corner, (TRGB{uint8_t(c.colour >> 16), uint8_t(c.colour >> 8), uint8_t(c.colour)}));
     }
 }
 

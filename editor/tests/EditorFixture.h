@@ -1,7 +1,9 @@
 #pragma once
 // The program's forms with the editor view holding a small image, a scratch folder for the
-// files a test writes, and helpers that build images, objects and a paint layer.
+// files a test writes, and helpers that build images, objects and a paint layer and run
+// commands.
 
+#include "app/CommandMap.h"
 #include "app/MainForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
@@ -36,6 +38,26 @@ protected:
         MainForm->ResetObjectUndoMemory();
     }
     TIEBitmap* Image() { return Editor()->Layers(0)->Bitmap(); }
+    // Commands as the menus run them: with the processor's own undo steps and selections in
+    // image pixels.
+    void StartForCommands() {
+        StartWithEmptyUndo();
+        Editor()->Proc()->AutoUndo = true;
+        Editor()->SetSelectionBase(iesbBitmap);
+    }
+    // Runs the handler a command map entry is bound to.
+    static void RunCommand(const char* handler) {
+        const TCommandHandler* h = CommandRegistry().FindClick(handler);
+        ASSERT_NE(h, nullptr) << handler << " is not registered";
+        (*h)(MainForm, nullptr);
+    }
+    // A colour for every pixel, unlike its neighbours' (channels wrap around).
+    static TRGB Pattern(int x, int y) { return TRGB{uint8_t(x * 2), uint8_t(y * 5), uint8_t(x + y)}; }
+    // The pattern on (x1, y1)-(x2, y2), inclusive.
+    void PaintPattern(int x1, int y1, int x2, int y2) {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) Image()->SetPixels(x, y, Pattern(x, y));
+    }
 
     // A fresh editor: the image filled with colour (0x00BBGGRR), no layers, no objects.
     void ShowImage(int width, int height, int32_t colour) {

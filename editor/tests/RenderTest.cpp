@@ -178,7 +178,8 @@ TEST_F(Render, FlatteningBurnsObjectsAndPaintIntoTheImage) {
     EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), 26) << "the select button shows no objects";
 }
 
-// The menu command asks first (the answer "no" keeps everything) unless told not to ask.
+// The menu command asks first (the answer "no" keeps everything) unless told not to ask; the
+// alpha merge stores one step of its own.
 TEST_F(Render, TheFlattenCommandAsksFirst) {
     ShowCornersFixture();
     OptionsForm->CheckBoxDontWarnNoUndoMergeObjects->SetChecked(false);
@@ -197,10 +198,17 @@ TEST_F(Render, TheFlattenCommandAsksFirst) {
     EXPECT_EQ(Editor()->ObjectsCount(), 0);
     EXPECT_EQ(MainForm->PaintLayerIndex, -1);
 
+    // The merge leaves the command's one step, which brings the transparency back.
     Editor()->Proc()->SetUndoLimit(10);
+    Editor()->Proc()->ClearAllUndo();
+    MainForm->ShadowAdded = true;
     MainForm->TBItemMergeAlphaClick(nullptr);
+    EXPECT_EQ(Editor()->Proc()->UndoCount(), 1);
     EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Merging alpha transparency");
-    EXPECT_TRUE(pending::WasCalled("TMainForm::MergeAlphaWithBackground"));
+    EXPECT_FALSE(Image()->HasAlphaChannel());
+    EXPECT_FALSE(MainForm->ShadowAdded);
+    MainForm->DoUndo();
+    EXPECT_EQ(Image()->GetAlpha(3, 7), 0);
 }
 
 // The tip follows a render of more than 3 seconds on a translucent image only, unless the

@@ -1,0 +1,97 @@
+// Whole-image commands (rotation, automatic deskew, sharpening, the high-pass filter, the
+// fine rotation dialog) and two commands on the selected region: patching it with its own
+// background and making it transparent. A rotation moves no object and records nothing for
+// them: undo brings the image back and leaves the objects where they are.
+#include "app/MainForm.h"
+
+#include "app/OptionsForm.h"
+#include "editor/FormFineRotate.h"
+#include "editor/ScreenCursorScope.h"
+#include "platform/desktop/Keyboard.h"
+#include "platform/desktop/VirtualKeys.h"
+#include "platform/imaging/IEMask.h"
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/ui/CheckBox.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <algorithm>
+
+void TMainForm::RotateImage(double angle, bool crop) {
+    TImageEnProc* proc = ImageEnWin->Proc();
+    if (crop) {
+        proc->RotateAndCrop(angle, true, ierBilinear);
+        SetDirty(true);
+        DeselectAll();
+    } else {
+        proc->Rotate(angle, true, ierBilinear, -1);
+        SetDirty(true);
+    }
+}
+
+// The standard detection searches 90 degrees around 0 on a copy 600 pixels wide; with Ctrl
+// the fine one searches 30 degrees (+-15) on the whole image. The hourglass goes however
+// detection or rotation end.
+void TMainForm::AutoDeskew() {
+    const bool ctrl = GetAsyncKeyState(desktop::VK_CONTROL) < 0;
+    TImageEnProc* proc = ImageEnWin->Proc();
+    {
+        ScreenCursorScope busy(crHourGlass);
+        const double angle = ctrl ? proc->SkewDetectionFine(0.0, 0.1, 30, true) : proc->SkewDetection(600, 90, 0.1, true);
+        proc->Rotate(angle, true, ierBicubic, -1);
+        SetDirty(true);
+    }
+    ImageEnWin->Update();
+    if (OptionsForm->CheckBoxSelectForeground->Checked() || ImageEnWin->Selected()) QuickBackgroundRemove();
+}
+
+void TMainForm::DoAutoSharpen() {
+    ImageEnWin->Proc()->AutoSharp(68, 0.035);
+    SetDirty(true);
+}
+
+void TMainForm::DoHighPassFilter() {
+    ImageEnWin->Proc()->ApplyFilterPreset(5);
+    SetDirty(true);
+}
+
+void TMainForm::ShowFineRotateDialog() { FormFineRotate->Execute(); }
+
+// A region taller than wide repeats its top row downwards; any other repeats each row's left
+// pixel to the right. The whole bounding rectangle is patched, whatever the selection's shape.
+void TMainForm::RemoveDetailsInSelection() {
+    LeaveObjectMode();
+    MergeTransparencyIfAsked();
+    if (WarnIfNoSelection()) return;
+    TImageEnVideoView* v = ImageEnWin;
+    v->SaveSelection();
+    const int left = v->SelX1(), top = v->SelY1(), right = v->SelX2(), bottom = v->SelY2();
+    v->Proc()->SaveUndoCaptioned("Applying effect: Remove details", ieuImage);
+    TIEBitmap* b = v->IEBitmap();
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            b->SetPixels(x, y, right - left < bottom - top ? b->GetPixels(x, top) : b->GetPixels(left, y));
+    v->Update();
+    UpdateSelectionInfo(true);
+    v->RestoreSelection();
+    SetDirty(true);
+}
+
+// The erased pixels are marked as a change, so they are not lost without the save question.
+void TMainForm::EraseSelectionRegion() {
+    if (WarnIfNoSelection()) return;
+    LeaveObjectMode();
+    TImageEnVideoView* v = ImageEnWin;
+    v->Proc()->SaveUndoCaptioned("Deleting selection region", ieuImage);
+    TIEBitmap* alpha = v->IEBitmap()->AlphaChannel();
+    const TIEMask* mask = v->SelectionMask();
+    const int width = std::min(alpha->Width(), mask->Width()), height = std::min(alpha->Height(), mask->Height());
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* m = mask->Scanline(y);
+        uint8_t* a = alpha->Scanline(y);
+        for (int x = 0; x < width; ++x)
+            if (m[x]) a[x] = 0;
+    }
+    alpha->Full = false;
+    v->Update();
+    SetDirty(true);
+}
