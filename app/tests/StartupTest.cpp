@@ -181,7 +181,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TThumbnailerForm::TThumbnailerForm",
         "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
         "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
-        "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
+        "TUploaderForm::TUploaderForm",
         "TCombineImagesForm::TCombineImagesForm", "TShotForm::TShotForm"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_EQ(MainForm->SavedShellListWindowProc, TNotifyEvent()) << "the list had no handler of its own";
