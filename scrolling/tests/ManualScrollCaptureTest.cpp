@@ -34,7 +34,7 @@ using scrolltest::DocumentBlock;
 using scrolltest::ScrollDocument;
 
 // A window of 120 x 137 over a document without end.
-ScrollDocument Document() {
+ScrollDocument ManualDocument() {
     ScrollDocument doc;
     doc.W = 120;
     doc.H = 137;
@@ -126,7 +126,7 @@ TEST_F(ManualScrollCapture, TheWindowAsDesigned) {
 // Both: three captures down column 0, the next column, two more; a capture hotkey before the
 // direction is chosen only beeps, and its grab gives way to the first one of the page.
 TEST_F(ManualScrollCapture, TheBothPageWalksColumnsOfRows) {
-    const ScrollDocument doc = Document();
+    const ScrollDocument doc = ManualDocument();
     Show(doc);
     EXPECT_TRUE(RunManual([&] {
         EXPECT_TRUE(form->IsManualCaptureRunning());
@@ -186,7 +186,7 @@ TEST_F(ManualScrollCapture, TheBothPageWalksColumnsOfRows) {
 
 // Vertical captures go down column 0, horizontal ones along row 0.
 TEST_F(ManualScrollCapture, TheSinglePagesWalkOneWay) {
-    const ScrollDocument doc = Document();
+    const ScrollDocument doc = ManualDocument();
     Show(doc);
     struct Case {
         int direction;
@@ -215,7 +215,7 @@ TEST_F(ManualScrollCapture, TheSinglePagesWalkOneWay) {
 }
 
 TEST_F(ManualScrollCapture, CancelEndsTheRunAsCancelled) {
-    Show(Document());
+    Show(ManualDocument());
     EXPECT_FALSE(RunManual([&] {
         Choose(0);
         form->ManualCaptureStep();
@@ -256,7 +256,7 @@ TEST_F(ManualScrollCapture, AStepPastTheMemoryLimitCancelsWithTheMemoryText) {
 }
 
 TEST_F(ManualScrollCapture, AStepWithoutARunDoesNothing) {
-    Show(Document());
+    Show(ManualDocument());
     form->ManualCaptureStep();
     EXPECT_TRUE(desk->GrabRects().empty());
     EXPECT_EQ(form->CapturedBlocks.Rows(), 0);
@@ -265,7 +265,7 @@ TEST_F(ManualScrollCapture, AStepWithoutARunDoesNothing) {
 
 // A quit during the wait: no event is waited for any more, so the wait ends, cancelled.
 TEST_F(ManualScrollCapture, AnEndingApplicationEndsTheWait) {
-    Show(Document());
+    Show(ManualDocument());
     TThread::ForceQueue(nullptr, [this] {
         Choose(0);
         Application->Terminate();
