@@ -39,9 +39,11 @@ struct Probe {
 using A = TScrollAction;
 const Probe kProbes[] = {
     {wtVertPageMessage, {}, {A::VScrollPageDown}, 0, 1, true, "Window Message vertical page scroll"},
-    {wtHorzPageMessage, {A::VScrollPageUp}, {A::HScrollPageRight}, 1, 0, false, "Window Message horizontal page scroll"},
+    {wtHorzPageMessage, {A::VScrollPageUp}, {A::HScrollPageRight}, 1, 0, false,
+     "Window Message horizontal page scroll"},
     {wtVertLineMessage, {A::HScrollPageLeft}, {A::VScrollLineDown}, 0, 1, false, "Window Message vertical line scroll"},
-    {wtHorzLineMessage, {A::VScrollLineUp}, {A::HScrollLineRight}, 1, 0, false, "Window Message horizontal line scroll"},
+    {wtHorzLineMessage, {A::VScrollLineUp}, {A::HScrollLineRight}, 1, 0, false,
+     "Window Message horizontal line scroll"},
     {wtPageDownKey, {A::HScrollLineLeft}, {A::PageDownKey}, 0, 1, false, "Simulated PageDown key"},
     {wtVertPosition, {A::PageUpKey}, {A::None, 0, 1}, 0, 1, false, "Explicit set vertical scroll position"},
     {wtHorzPosition, {A::None, 0, -1}, {A::None, 1, 0}, 1, 0, false, "Explicit set horizontal scroll position"},
