@@ -31,7 +31,8 @@ TTabSheet* InstructionPage(TManualScrollForm* form, TTabSheet*& page, const char
     page->SetName(name);
     page->SetPageControl(form->PageControlDirections);
     page->SetCaption(caption);
-    Place(form, label, labelName, page, 8, 8, 428, 156);
+    Place(form, label, labelName, page, 8, 8, 508, 160);
+    label->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
     label->SetAutoSize(false);
     label->SetWordWrap(true);
     label->SetCaption(text);
@@ -47,9 +48,12 @@ TManualScrollForm::TManualScrollForm(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(bsSingle);
     SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});
     SetPosition(poScreenCenter);
-    SetClientSize(460, 300);
+    SetClientSize(540, 310);
 
-    Place(this, LabelInstructions, "LabelInstructions", this, 8, 8, 444, 46);
+    // The bottom bar and the pages follow the client area, which the window frame may take
+    // a part of once the window is shown.
+    Place(this, LabelInstructions, "LabelInstructions", this, 8, 8, 524, 46);
+    LabelInstructions->SetAnchors(TAnchors{akLeft, akTop, akRight});
     LabelInstructions->SetAutoSize(false);
     LabelInstructions->SetWordWrap(true);
     LabelInstructions->SetCaption(
@@ -57,14 +61,15 @@ TManualScrollForm::TManualScrollForm(TComponent* AOwner) : TForm(AOwner) {
         "it. Every capture takes what the screen shows there, so keep this window clear of the target "
         "(minimise it if need be).");
 
-    Place(this, PageControlDirections, "PageControlDirections", this, 8, 60, 444, 196);
+    Place(this, PageControlDirections, "PageControlDirections", this, 8, 60, 524, 204);
+    PageControlDirections->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
     PageControlDirections->SetStyle(tsFlatButtons);
 
     TabSheetWhichDirections = CreateComponent<TTabSheet>(this);
     TabSheetWhichDirections->SetName("TabSheetWhichDirections");
     TabSheetWhichDirections->SetPageControl(PageControlDirections);
     TabSheetWhichDirections->SetCaption("Direction?");
-    Place(this, RadioGroupScrollType, "RadioGroupScrollType", TabSheetWhichDirections, 8, 8, 428, 120);
+    Place(this, RadioGroupScrollType, "RadioGroupScrollType", TabSheetWhichDirections, 8, 8, 508, 120);
     RadioGroupScrollType->SetCaption("What kind of scrolling is required?");
     RadioGroupScrollType->Items()->Add("Target window has &VERTICAL content that needs to be scrolled.");
     RadioGroupScrollType->Items()->Add("Target window has &HORIZONTAL content that needs to be scrolled.");
@@ -90,15 +95,17 @@ TManualScrollForm::TManualScrollForm(TComponent* AOwner) : TForm(AOwner) {
                     "3. When the last column is captured, click Done.");
     PageControlDirections->SetActivePage(TabSheetWhichDirections);
 
-    Place(this, LabelStatus, "LabelStatus", this, 8, 270, 150, 17);
+    Place(this, LabelStatus, "LabelStatus", this, 8, 280, 170, 17);
+    LabelStatus->SetAnchors(TAnchors{akLeft, akBottom});
     LabelStatus->SetCaption("");
-    Place(this, ButtonCancel, "ButtonCancel", this, 160, 266, 88, 26)->SetCaption("&Cancel");
+    Place(this, ButtonCancel, "ButtonCancel", this, 200, 276, 96, 26)->SetCaption("&Cancel");
     ButtonCancel->OnClick = TNotifyEvent(this, &TManualScrollForm::ButtonCancelClick);
-    Place(this, ButtonNextColumn, "ButtonNextColumn", this, 254, 266, 118, 26)->SetCaption("&Begin Next Column");
+    Place(this, ButtonNextColumn, "ButtonNextColumn", this, 302, 276, 136, 26)->SetCaption("&Begin Next Column");
     ButtonNextColumn->OnClick = TNotifyEvent(this, &TManualScrollForm::ButtonNextColumnClick);
     ButtonNextColumn->SetVisible(false);
-    Place(this, ButtonOk, "ButtonOk", this, 378, 266, 74, 26)->SetCaption("&Ok");
+    Place(this, ButtonOk, "ButtonOk", this, 444, 276, 88, 26)->SetCaption("&Ok");
     ButtonOk->OnClick = TNotifyEvent(this, &TManualScrollForm::ButtonOkClick);
+    for (TButton* button : {ButtonCancel, ButtonNextColumn, ButtonOk}) button->SetAnchors(TAnchors{akRight, akBottom});
 
     OnCloseQuery = TCloseQueryEvent(this, &TManualScrollForm::FormCloseQuery);
     OnClose = TCloseEvent(this, &TManualScrollForm::FormClose);
