@@ -19,6 +19,7 @@
 #include "util/Hxutils_mini.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -61,7 +62,9 @@ void TScrollingCaptureForm::SetCursorOptions(bool noCursorThreadChange, bool sho
 }
 
 bool TScrollingCaptureForm::RunScrollCapture(bool manual) {
-    PointerBack pointerBack;
+    // In a manual run the pointer is the user's.
+    std::optional<PointerBack> pointerBack;
+    if (!manual) pointerBack.emplace();
     BeginInterruptible();
     BringTargetToFront();
     CaptureSteps().Sleep(200);

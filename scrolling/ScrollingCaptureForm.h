@@ -21,7 +21,10 @@
 // block's bitmap. Trailing duplicate rows (columns) end the walk down (right); memory is
 // counted per block, duplicates included. Another program's scroll bars cannot be read here,
 // so the positions are never trusted and the end shows only as repeated grabs. The pointer
-// returns to where it was when a run ends.
+// returns to where it was when an automatic run ends.
+//
+// A manual run leaves the scrolling to the user: an instruction window (ManualScrollForm.h)
+// names the next cell, and each capture hotkey grabs it (ManualCaptureStep).
 //
 // Long work (the capture, the guesses) runs between BeginInterruptible and EndInterruptible
 // and polls IsAborted, which handles pending messages first: Escape anywhere (through the

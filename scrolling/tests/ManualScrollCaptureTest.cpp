@@ -129,6 +129,7 @@ TEST_F(ManualScrollCapture, TheBothPageWalksColumnsOfRows) {
     const ScrollDocument doc = ManualDocument();
     Show(doc);
     EXPECT_TRUE(RunManual([&] {
+        desk->SetCursorPos(TPoint(5, 6));  // the user's pointer
         EXPECT_TRUE(form->IsManualCaptureRunning());
         EXPECT_TRUE(manual->Visible());
         EXPECT_EQ(manual->PageControlDirections->ActivePage(), manual->TabSheetWhichDirections);
@@ -175,6 +176,9 @@ TEST_F(ManualScrollCapture, TheBothPageWalksColumnsOfRows) {
     EXPECT_FALSE(manual->IsActive());
     EXPECT_FALSE(manual->Visible());
     EXPECT_FALSE(form->IsManualCaptureRunning());
+    TPoint pointer;
+    ASSERT_TRUE(desk->GetCursorPos(pointer));
+    EXPECT_EQ(pointer, TPoint(5, 6)) << "left where the user put it";
     ASSERT_EQ(form->CapturedBlocks.Rows(), 3);
     ASSERT_EQ(form->CapturedBlocks.Cols(), 2);
     for (int row = 0; row < 3; ++row) ExpectShows(0, row, doc, 0, row * ScrollDocument::kLine);
