@@ -1,22 +1,30 @@
 // A scrolling capture run: the options it reads, the walk over the grid of scroll positions,
-// the grab of every cell and the duplicate and end detection.
+// the grab of every cell and the duplicate and end detection; the manual run, whose grabs
+// the capture hotkeys take.
 #include "scrolling/ScrollingCaptureForm.h"
 
+#include "app/MainForm.h"
 #include "capturectl/CaptureSteps.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SpinEdit.h"
 #include "scrolling/BlockCompare.h"
+#include "scrolling/ManualScrollForm.h"
 #include "util/Hxutils_mini.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
+
+constexpr const char* kTooMuchMemory =
+    "Too much memory used -- change max memory use value or reduce maximum scroll values.";
 
 // By pages, by single rows, anything else: do not scroll.
 int ScrollByOf(const TComboBox* list) {
@@ -54,7 +62,9 @@ void TScrollingCaptureForm::SetCursorOptions(bool noCursorThreadChange, bool sho
 }
 
 bool TScrollingCaptureForm::RunScrollCapture(bool manual) {
-    PointerBack pointerBack;
+    // In a manual run the pointer is the user's.
+    std::optional<PointerBack> pointerBack;
+    if (!manual) pointerBack.emplace();
     BeginInterruptible();
     BringTargetToFront();
     CaptureSteps().Sleep(200);
@@ -90,6 +100,48 @@ void TScrollingCaptureForm::ReadCaptureOptions() {
     s.PreTrimBottom = EditValue(SpinEditPreTrimTop);
 }
 
+bool TScrollingCaptureForm::RunManualCapture() {
+    manualCaptureRunning_ = true;
+    bool cancelled = true;
+    if (ManualScrollForm) {
+        ManualScrollForm->Start();
+        while (ManualScrollForm->IsActive()) {
+            // Once the application ends no event is waited for any more: the run is over.
+            if (Application->Terminated()) {
+                ManualScrollForm->CancelCapture();
+                break;
+            }
+            try {
+                Application->HandleMessage();
+            } catch (...) {
+                Application->HandleException(this);
+            }
+        }
+        cancelled = ManualScrollForm->WasCancelled();
+    }
+    manualCaptureRunning_ = false;
+    if (cancelled) aborted_ = true;
+    return !cancelled;
+}
+
+void TScrollingCaptureForm::ManualCaptureStep() {
+    if (!manualCaptureRunning_ || !ManualScrollForm) return;
+    TScrollCaptureState& s = CaptureState;
+    s.CurrentColumn = ManualScrollForm->Column();
+    s.CurrentRow = ManualScrollForm->Row();
+    bool succeeded = CaptureBlock();
+    const bool aborted = IsAborted();
+    if (s.MemoryUsed > s.MemoryLimit) {
+        InterruptCapture(kTooMuchMemory);
+        succeeded = false;
+    }
+    if (succeeded && !aborted) {
+        if (ManualScrollForm->Advance() && MainForm) MainForm->PlayCaptureSound();
+    } else {
+        ManualScrollForm->CancelCapture();
+    }
+}
+
 bool TScrollingCaptureForm::AutoScrollLoop() {
     TScrollCaptureState& s = CaptureState;
     int column = 0;
@@ -100,7 +152,7 @@ bool TScrollingCaptureForm::AutoScrollLoop() {
         if (waitNeeded) CaptureSteps().Sleep(s.ScrollDelay);
         if (!CaptureBlock() || IsAborted()) break;
         if (s.MemoryUsed > s.MemoryLimit) {
-            InterruptCapture("Too much memory used -- change max memory use value or reduce maximum scroll values.");
+            InterruptCapture(kTooMuchMemory);
             break;
         }
         DetectScrollEnd();
@@ -169,7 +221,11 @@ void TScrollingCaptureForm::StoreBlock(TBitmap* grab, bool sameAsLeft, bool same
     const bool owns = bitmap == grab;
     if (!owns) delete grab;
     CapturedBlocks.EnsureSize(row, column);
-    CapturedBlocks.Row(row)[size_t(column)].Set(bitmap, owns, sameAsUpper, sameAsLeft);
+    TCapBmpBlock& cell = CapturedBlocks.Row(row)[size_t(column)];
+    // A manual capture may grab one cell again (a hotkey before the direction was chosen):
+    // the earlier grab goes.
+    if (cell.OwnsBitmap && cell.Bitmap != bitmap) cell.FreeBitmap();
+    cell.Set(bitmap, owns, sameAsUpper, sameAsLeft);
 }
 
 bool TScrollingCaptureForm::BitmapsEqual(const TBitmap* a, const TBitmap* b) { return BlocksEqual(a, b); }

@@ -77,6 +77,7 @@ TScrollingCaptureForm::~TScrollingCaptureForm() {
     // The grids free nothing themselves; the visible one only borrows.
     if (keyHookRunning_) CPKeyHook->Stop_KeyHook();
     delete ObjectImage;
+    delete TestImage;
     CapturedBlocks.Clear();
     VisibleBlocks.Clear();
 }

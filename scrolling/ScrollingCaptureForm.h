@@ -21,7 +21,10 @@
 // block's bitmap. Trailing duplicate rows (columns) end the walk down (right); memory is
 // counted per block, duplicates included. Another program's scroll bars cannot be read here,
 // so the positions are never trusted and the end shows only as repeated grabs. The pointer
-// returns to where it was when a run ends.
+// returns to where it was when an automatic run ends.
+//
+// A manual run leaves the scrolling to the user: an instruction window (ManualScrollForm.h)
+// names the next cell, and each capture hotkey grabs it (ManualCaptureStep).
 //
 // Long work (the capture, the guesses) runs between BeginInterruptible and EndInterruptible
 // and polls IsAborted, which handles pending messages first: Escape anywhere (through the
@@ -29,7 +32,8 @@
 // CaptureSteps().Sleep (capturectl/CaptureSteps.h).
 //
 // Files by concern: ScrollingCaptureForm.cpp (form, pages, handlers, abort), ScrollDriver.cpp
-// (scrolling the target), ScrollingCapture.cpp (the run, the block loop, the grabs),
+// (scrolling the target), ScrollingCapture.cpp (the run, the block loop, the grabs, the manual
+// capture), ScrollingWindowTest.cpp (the window test and the scroll-settings guess),
 // ScrollingGrid.cpp (visible grid, limits, trims), ScrollingGuess.cpp (margins and overlaps),
 // ScrollingAssemble.cpp (stitching, preview, saving each block). Pixel comparisons are in
 // BlockCompare.h, the driver's actions and their input in ScrollActions.h.
@@ -97,6 +101,17 @@ struct TScrollCaptureState {
     // Setting the scroll position was seen to work: the scroll bars tell the end.
     bool VertPositionTrusted = false;
     bool HorzPositionTrusted = false;
+};
+
+// The window test's seven probes, in the order they run.
+enum TWindowTestProbe {
+    wtVertPageMessage, wtHorzPageMessage, wtVertLineMessage, wtHorzLineMessage, wtPageDownKey, wtVertPosition,
+    wtHorzPosition, wtProbeCount
+};
+
+struct TWindowTestResults {
+    bool Works[wtProbeCount] = {};      // the scroll positions moved as expected
+    bool MightWork[wtProbeCount] = {};  // it did not, but the static content changed
 };
 
 class TScrollingCaptureForm : public TForm {
@@ -205,11 +220,6 @@ public:
     void AcceptPickerSelection();
     // A scrolling capture runs (not only the wizard being open).
     bool IsCaptureRunning();
-    // A manual capture waits for the capture hotkeys; ManualCaptureStep takes its next grab.
-    bool IsManualCaptureRunning();
-    void ManualCaptureStep();
-    // The manual run: the user scrolls and takes each grab; false when cancelled.
-    bool RunManualCapture();
 
     // The object capture's run, in the order the capture control calls it: the picker's
     // colours, caption position (0 top, 1 bottom, 2 auto) and object mode once after
@@ -353,6 +363,42 @@ public:
     // column or row) into a new 24-bit bitmap in slot; false on failure.
     bool GrabRegion(TBitmap*& slot, bool preTrim, bool withCursor);
     static bool BitmapsEqual(const TBitmap* a, const TBitmap* b);
+    // The manual run: shows the instruction window (ManualScrollForm.h) and handles messages
+    // until it is no longer active (or the application ends, which cancels it); false, and
+    // aborted, when cancelled.
+    bool RunManualCapture();
+    // While it runs, every capture hotkey comes here: one block at the instruction window's
+    // cell, then the next cell and the capture sound; a failed grab, an abort or the memory
+    // limit cancels the run. Nothing while no manual capture runs.
+    bool IsManualCaptureRunning() const { return manualCaptureRunning_; }
+    void ManualCaptureStep();
+
+    // ---- Window test (ScrollingWindowTest.cpp) ------------------------------------------------
+    // Tries each scroll method on the target, reports in MemoAppInfo which move its content,
+    // and sets the AutoScroll options from that. Here another program's scroll bars read -1,
+    // so no method "works" (and no position is trusted): a method *might* work when the
+    // content stood still between two grabs and a grab after the method differs from the
+    // reference. Escape ends it between two steps, with the options set from the results so
+    // far and the target left where it is.
+    void TestWindow();
+    // The scroll positions moved since the baseline by exactly these signs.
+    bool ScrolledAsExpected(int horizontalSign, int verticalSign);
+    // A new grab of the target (into TestImage) differs from ObjectImage.
+    bool ContentChanged();
+    void GuessScrollSettings(bool vertical);
+    // Line steps per grid step that leave the overlap nearest 100 pixels; -1 when none.
+    int GuessRowMultiplier(bool vertical);
+    // Hides the wizard and waits until its window is off the screen, so that no grab shows it.
+    void HideForGrab();
+    TBitmap* TestImage = nullptr;  // scratch grab of the test and the guess, owned
+    TWindowTestResults TestResults;
+    int BaselineVertPosition = -1;
+    int BaselineHorzPosition = -1;
+    int CurrentVertPosition = -1;
+    int CurrentHorzPosition = -1;
+    bool StaticContent = false;  // two grabs 250 ms apart were equal
+    bool VertContentFound = false;
+    bool HorzContentFound = false;
 
     // ---- State ------------------------------------------------------------------------------
     bool SettingsAdjusted = false;  // margins or overlaps changed by the user or a guess
@@ -379,6 +425,7 @@ private:
     AnsiString interruptionReason_;
     bool aborted_ = false;
     bool keyHookRunning_ = false;
+    bool manualCaptureRunning_ = false;
     bool cursorNoThreadChange_ = true;
     bool showCursor_ = false;
     std::unique_ptr<TBitmap> screenGrab_;  // the 32-bit grab, kept for the next one

@@ -12,20 +12,6 @@ bool TScrollingCaptureForm::IsCaptureRunning() {
     return pending::Answer("TScrollingCaptureForm::IsCaptureRunning", false);
 }
 
-bool TScrollingCaptureForm::IsManualCaptureRunning() {
-    pending::Record("TScrollingCaptureForm::IsManualCaptureRunning");
-    return pending::Answer("TScrollingCaptureForm::IsManualCaptureRunning", false);
-}
-
-void TScrollingCaptureForm::ManualCaptureStep() { pending::Record("TScrollingCaptureForm::ManualCaptureStep"); }
-
-// No manual window: the run ends as cancelled, with nothing grabbed.
-bool TScrollingCaptureForm::RunManualCapture() {
-    pending::Record("TScrollingCaptureForm::RunManualCapture");
-    aborted_ = true;
-    return false;
-}
-
 void TScrollingCaptureForm::SetPickerFontColor(TColor color) {
     pending::Record("TScrollingCaptureForm::SetPickerFontColor", int(color));
 }

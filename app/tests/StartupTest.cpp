@@ -180,8 +180,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
         "TThumbnailerForm::TThumbnailerForm",
         "TFormEmail::TFormEmail", "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
-        "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
-        "TShotForm::TShotForm"};
+        "TUploaderForm::TUploaderForm", "TShotForm::TShotForm"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
     ASSERT_NE(FormFineRotate, nullptr);

@@ -554,8 +554,7 @@ TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
     pending::ClearCalls();
     MainForm->CancelCurrentOperation();
     EXPECT_EQ(BeepCount(), beeps + 1);
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TManualScrollForm::IsActive",
-                                                       "TScrollingCaptureForm::IsCaptureRunning"}))
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TScrollingCaptureForm::IsCaptureRunning"}))
         << "an open wizard without a running capture is not interrupted";
 
     PostCapture2Form->Show();
@@ -572,10 +571,14 @@ TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
     EXPECT_EQ(ScrollingCaptureForm->InterruptionReason(), "Canceled by user.");
     EXPECT_FALSE(PostCapture2Form->Visible()) << "the dialog was not shown again";
 
-    pending::SetAnswer("TManualScrollForm::IsActive", true);
+    // A started manual capture ends as cancelled, before anything else is asked.
+    ManualScrollForm->Start();
     pending::ClearCalls();
     MainForm->CancelCurrentOperation();
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TManualScrollForm::IsActive", "TManualScrollForm::CancelCapture"}));
+    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_FALSE(ManualScrollForm->IsActive());
+    EXPECT_TRUE(ManualScrollForm->WasCancelled());
+    EXPECT_FALSE(ManualScrollForm->Visible());
     EXPECT_EQ(BeepCount(), beeps + 4);
 }
 

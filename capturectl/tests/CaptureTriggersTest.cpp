@@ -10,6 +10,7 @@
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
+#include "platform/core/Threads.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Application.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/Timer.h"
+#include "scrolling/ManualScrollForm.h"
 #include "scrolling/ScrollingCaptureForm.h"
 
 #include <gtest/gtest.h>
@@ -246,16 +248,26 @@ TEST_F(CaptureTriggers, PressesCaptureByTheirChoiceOrAction) {
     Press(MOD_CONTROL | MOD_ALT, 'V');
     EXPECT_TRUE(MainForm->Visible());
 
-    // During a manual scrolling capture any hotkey takes the next step.
+    // During a manual scrolling capture any hotkey takes the next block.
     ScrollingCaptureForm = new TScrollingCaptureForm(nullptr);
-    pending::SetAnswer("TScrollingCaptureForm::IsManualCaptureRunning", true);
+    ScrollingCaptureForm->TargetRect = TRect(10, 10, 30, 20);
+    ScrollingCaptureForm->CaptureState.MemoryLimit = 1'000'000;
     pending::ClearCalls();
-    Press(0, VK_SNAPSHOT);
-    EXPECT_TRUE(pending::WasCalled("TScrollingCaptureForm::ManualCaptureStep"));
+    int blocksInRun = -1;
+    TThread::ForceQueue(nullptr, [&] {
+        ManualScrollForm->RadioGroupScrollType->SetItemIndex(0);
+        ManualScrollForm->ButtonOkClick(nullptr);
+        Press(0, VK_SNAPSHOT);
+        blocksInRun = ScrollingCaptureForm->CapturedBlocks.Rows();
+        ManualScrollForm->Finish();
+    });
+    EXPECT_TRUE(ScrollingCaptureForm->RunManualCapture());
+    EXPECT_EQ(blocksInRun, 1);
+    EXPECT_EQ(ManualScrollForm->Row(), 1);
     EXPECT_EQ(Count(kSave), 0);
+    EXPECT_FALSE(ScrollingCaptureForm->IsManualCaptureRunning());
 
     // A press queued before the keys were cleared is dropped.
-    pending::SetAnswer("TScrollingCaptureForm::IsManualCaptureRunning", false);
     pending::ClearCalls();
     fake_->PressKeys(0, VK_SNAPSHOT);
     fake_->DispatchEvents();

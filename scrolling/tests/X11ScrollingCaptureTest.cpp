@@ -1,25 +1,36 @@
-// The automatic scrolling capture on the real desktop (Xvfb + openbox) against the fixture
-// program: a window of another process scrolled by XTest keys and wheel clicks. Every method
+// The scrolling capture on the real desktop (Xvfb + openbox) against the fixture program: a
+// window of another process scrolled by XTest keys and wheel clicks. Every automatic method
 // reaches the document's end by duplicates, and the guesses and the assembly give back the
-// document exactly; the object image shows the cursor.
+// document exactly; the object image shows the cursor; a manual capture gives the automatic
+// one's blocks; the window test finds what moves the window and probes its line steps, and
+// Escape through the real keyboard hook ends it.
 #include "capturectl/CaptureSteps.h"
+#include "capturectl/HookLibrary.h"
 #include "capturectl/tests/X11ProgramTest.h"
+#include "platform/core/Threads.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "scrolling/ManualScrollForm.h"
 #include "scrolling/ScrollingCaptureForm.h"
+#include "scrolling/tests/ScrollingTestSupport.h"
 #include "scrolling/tests/fixture/ScrollDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 #include <spawn.h>
@@ -79,7 +90,8 @@ private:
 class FixtureSteps : public ICaptureSteps {
 public:
     explicit FixtureSteps(HWND fixture) : fixture_(fixture) {}
-    void Sleep(int) override {
+    void Sleep(int ms) override {
+        if (onSleep) onSleep(ms);
         ++serial_;
         desktop::WindowMessage m;
         m.Msg = 1;
@@ -89,6 +101,7 @@ public:
         answered_ = WaitFor([&] { return Desk().GetWindowText(fixture_).str() == title; }) && answered_;
     }
     bool AllAnswered() const { return answered_; }
+    std::function<void(int ms)> onSleep;
 
 private:
     HWND fixture_;
@@ -103,6 +116,7 @@ protected:
         form = CreateComponent<TScrollingCaptureForm>(nullptr);
     }
     void TearDown() override {
+        THookLibrary::SetFolder("");
         if (steps_) SetCaptureSteps(nullptr);
         if (form) form->Free();
         fixture_.reset();
@@ -224,6 +238,119 @@ TEST_F(X11ScrollingCapture, TheObjectImageShowsTheCursorAtThePointer) {
     EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->ObjectImage, &expected));
     EXPECT_FALSE(TScrollingCaptureForm::BitmapsEqual(form->ObjectImage, plain.get())) << "the cursor shows";
     EXPECT_EQ(form->ImageEnViewPreview->IEBitmap()->Width(), doc.W);
+}
+
+// Three pages by Page Down keys, once by the automatic walk and once by hand: the user's keys
+// (XTest to the fixture) and a capture hotkey's step for each block.
+TEST_F(X11ScrollingCapture, AManualCaptureGivesTheAutomaticBlocks) {
+    Start(FixtureDocument());
+    form->ComboBox_Vert_ScrollBy->SetItemIndex(0);
+    form->ComboBox_Vert_ScrollMethod->SetItemIndex(0);
+    form->ComboBox_Vert_StopMode->SetItemIndex(1);
+    form->acNumberEdit_Vert_MaxScrolls->SetValue(3);
+    form->ComboBox_Horz_ScrollBy->SetItemIndex(2);
+    ASSERT_TRUE(form->RunScrollCapture(false));
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 3);
+    std::vector<std::unique_ptr<TBitmap>> automatic;
+    for (int row = 0; row < 3; ++row) {
+        automatic.push_back(std::make_unique<TBitmap>());
+        automatic.back()->Assign(form->CapturedBlocks.Row(row)[0].Bitmap);
+    }
+
+    const auto press = [this](uint8_t key) {
+        form->BringTargetToFront();  // the user clicks into the target
+        ASSERT_TRUE(Desk().KeyEvent(key, true));
+        ASSERT_TRUE(Desk().KeyEvent(key, false));
+        steps_->Sleep(0);
+    };
+    // The user keeps the instructions clear of the target.
+    ManualScrollForm->SetPosition(poDesigned);
+    ManualScrollForm->SetBounds(1200, 600, ManualScrollForm->Width(), ManualScrollForm->Height());
+    TThread::ForceQueue(nullptr, [&] {
+        ManualScrollForm->RadioGroupScrollType->SetItemIndex(0);
+        ManualScrollForm->ButtonOkClick(nullptr);
+        // The manager gives the new window the focus; only then does the user click away.
+        const HWND instructions = Desk().GetClientWindow(ManualScrollForm->Handle());
+        uitest::WaitUntil([&] { return Desk().GetForegroundWindow() == instructions; });
+        press(desktop::VK_HOME);
+        for (int row = 0; row < 3; ++row) {
+            if (row > 0) press(desktop::VK_NEXT);
+            form->ManualCaptureStep();
+        }
+        ManualScrollForm->ButtonOkClick(nullptr);
+        if (ManualScrollForm->IsActive()) ManualScrollForm->CancelCapture();
+    });
+    ASSERT_TRUE(form->RunScrollCapture(true));
+    ASSERT_TRUE(steps_->AllAnswered());
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 3);
+    ASSERT_EQ(form->CapturedBlocks.Cols(), 1);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->CapturedBlocks.Row(row)[0].Bitmap, automatic[row].get()))
+            << row;
+}
+
+// Another program's scroll bars read -1 here, so only the "might work" results occur: every
+// method that moves the still content, none by position. Line messages (wheel notches of 40
+// pixels) win; with the fixture's bands as margins the probe measures 440 - 40 n rows (nearest
+// 100 at 8 steps, which 9 steps only tie) and 320 - 40 n columns until the document's right
+// edge after 4 steps.
+TEST_F(X11ScrollingCapture, TheWindowTestFindsWhatMightWorkAndProbesTheNotch) {
+    Start(FixtureDocument());
+    form->TargetProcessFileName = "scrolling_fixture";
+    form->TargetClassName = "scroll fixture";
+    form->SpinEdit_WindowMargin_Top->SetValue(ScrollDocument::kToolbar);
+    form->SpinEdit_WindowMargin_Bottom->SetValue(ScrollDocument::kStatus);
+    form->TestWindow();
+    ASSERT_TRUE(steps_->AllAnswered());
+    EXPECT_EQ(form->MemoAppInfo->Text().str(),
+              "Application being captured: scrolling_fixture (scroll fixture)\r\n"
+              "Window Message vertical page scroll *might* work.\r\n"
+              "Window Message horizontal page scroll *might* work.\r\n"
+              "Window Message vertical line scroll *might* work.\r\n"
+              "Window Message horizontal line scroll *might* work.\r\n"
+              "Simulated PageDown key *might* work.\r\n"
+              "Summary: Vertical AND horizontal content found.\r\n");
+    EXPECT_EQ(form->ComboBox_Vert_ScrollBy->ItemIndex(), 1) << "By single rows";
+    EXPECT_EQ(form->ComboBox_Vert_ScrollMethod->ItemIndex(), 1) << "Send Windows Messages";
+    EXPECT_EQ(form->acNumberEditByRowMult_Vert->Value(), 8);
+    EXPECT_EQ(form->ComboBox_Horz_ScrollBy->ItemIndex(), 1);
+    EXPECT_EQ(form->ComboBox_Horz_ScrollMethod->ItemIndex(), 1);
+    EXPECT_EQ(form->acNumberEditByRowMult_Horz->Value(), 4);
+    EXPECT_FALSE(form->CaptureState.VertPositionTrusted || form->CaptureState.HorzPositionTrusted);
+
+    // The window is back at its top-left: a capture with those settings starts there.
+    std::unique_ptr<TBitmap> top(scrolltest::DocumentBlock(FixtureDocument(), 0, 0));
+    TBitmap* now = nullptr;
+    ASSERT_TRUE(form->GrabRegion(now, false, false));
+    EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(now, top.get()));
+    delete now;
+}
+
+// Escape typed on the desktop while the first method is tried: the keyboard hook ends the test
+// there, with nothing more waited for, and the report says so.
+TEST_F(X11ScrollingCapture, EscapeEndsARunningTestPromptly) {
+    THookLibrary::SetFolder(PICTAVO_BIN_DIR);
+    Start(FixtureDocument());
+    int sleepsAfterEscape = -1;
+    steps_->onSleep = [&](int) {
+        if (sleepsAfterEscape >= 0) {
+            ++sleepsAfterEscape;
+            return;
+        }
+        if (!form->StaticContent) return;  // the first method is being tried
+        sleepsAfterEscape = 0;
+        ASSERT_TRUE(Desk().KeyEvent(desktop::VK_ESCAPE, true));
+        ASSERT_TRUE(Desk().KeyEvent(desktop::VK_ESCAPE, false));
+        EXPECT_TRUE(uitest::WaitUntil([&] { return form->IsAborted(); })) << "the hook saw Escape";
+    };
+    form->TestWindow();
+    EXPECT_EQ(sleepsAfterEscape, 0);
+    EXPECT_EQ(form->MemoAppInfo->Text().str(),
+              "Application being captured:  ()\r\n"
+              "Window Message vertical page scroll *might* work.\r\n"
+              "User aborted tests.\r\n");
+    EXPECT_EQ(form->ComboBox_Vert_ScrollBy->ItemIndex(), 0) << "By pages";
+    EXPECT_EQ(form->ComboBox_Horz_ScrollBy->ItemIndex(), 2);
 }
 
 }  // namespace
