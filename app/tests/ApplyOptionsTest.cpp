@@ -4,6 +4,7 @@
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "capturectl/QuickCaptureForm.h"
 #include "platform/system/AppAutoRun.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/AcCheckGroupBox.h"
@@ -54,6 +55,7 @@ TEST_F(ApplyOptions, OptionsReachMenusTimersAndViews) {
     EXPECT_FALSE(MainForm->ItemOpenLastInEditor->Visible());
     EXPECT_FALSE(MainForm->TBItemShowQuickCapture->Checked());
     EXPECT_FALSE(MainForm->MenuItemTrayShowQuickCaptureBar->Checked());
+    EXPECT_FALSE(QuickCaptureForm->Visible());
     EXPECT_TRUE(MainForm->JamShellList->Enabled()) << "enabled again at the end";
 
     o->acNumberEditBalloonTime->SetValue(3000);
@@ -63,7 +65,8 @@ TEST_F(ApplyOptions, OptionsReachMenusTimersAndViews) {
     EXPECT_EQ(MainForm->TimerBalloonKiller->Interval(), 3000u);
     EXPECT_TRUE(MainForm->ItemOpenLastInEditor->Visible());
     EXPECT_TRUE(MainForm->TBItemShowQuickCapture->Checked());
-    EXPECT_EQ(pending::LastArguments("TQuickCaptureForm::SyncWithOptions"), "true");
+    EXPECT_TRUE(QuickCaptureForm->Visible());
+    EXPECT_FALSE(QuickCaptureForm->RelayoutPending) << "laid out for the options";
 }
 
 TEST_F(ApplyOptions, TheThresholdIsSetWithoutItsHandlerRunning) {
@@ -112,7 +115,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TMainForm::RefreshToolsMenu",
         "TOptionsForm::ApplyScannerFeatureVisibility",
         "TMainForm::RegisterStillImageLaunch",
-        "TQuickCaptureForm::SyncWithOptions",
         "TMainForm::UpdateObjectAntiAliasSetting",
         "TMainForm::FillMoveToMenu",
         "TMainForm::FillObjectPresetMenu",
@@ -120,7 +122,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TMainForm::FillWatermarkMenu",
         "TMainForm::BindWebcamView",
         "TMainForm::UpdateObjectAntiAliasSetting",  // the object mode's smoothing refresh
-        "TQuickCaptureForm::RelayoutBar",
     };
     std::vector<std::string> calls;
     for (const std::string& m : pending::Members())

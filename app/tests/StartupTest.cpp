@@ -6,6 +6,7 @@
 #include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "capturectl/QuickCaptureForm.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Application.h"
@@ -180,7 +181,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
         "TThumbnailerForm::TThumbnailerForm",
         "TFormEmail::TFormEmail", "TFormFineRotate::TFormFineRotate",
-        "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
+        "TSpliceForm::TSpliceForm", "TVidCapForm::TVidCapForm",
         "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
         "TCombineImagesForm::TCombineImagesForm", "TShotForm::TShotForm"};
     EXPECT_EQ(TakeJournal(), construction);
@@ -200,17 +201,21 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
         "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback",
         "TMainForm::UpdateObjectAntiAliasSetting",  // region mode's smoothing
-        "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
+        "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
+    EXPECT_TRUE(QuickCaptureForm->Visible()) << "the bar's option is on";
 
     MainForm->DoPreRun();
     // The options are applied between the folder and the browser (what that reaches is
     // ApplyOptionsTest's).
     std::vector<std::string> journal = TakeJournal();
     const auto applied = std::find(journal.begin(), journal.end(), "TMainForm::GetToolbarIconSize");
-    const auto appliedEnd = std::find(applied, journal.end(), "TQuickCaptureForm::RelayoutBar");
+    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BindWebcamView");
     ASSERT_NE(appliedEnd, journal.end());
-    journal.erase(applied, appliedEnd + 1);
+    ++appliedEnd;
+    // The object mode's smoothing refresh, while it stands as a placeholder.
+    if (appliedEnd != journal.end() && *appliedEnd == "TMainForm::UpdateObjectAntiAliasSetting") ++appliedEnd;
+    journal.erase(applied, appliedEnd);
     const std::vector<std::string> preRun = {
         // the screenshot folder's save gate, then (after the list's full refresh) the automatic
         // filing
