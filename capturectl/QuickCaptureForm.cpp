@@ -123,7 +123,7 @@ TQuickCaptureForm::TQuickCaptureForm(TComponent* AOwner) : TForm(AOwner) {
 
     ComboBox_Quick_WhatCapture = MakeBarPart<TComboBox>(this, PanelQuickCapture, "ComboBox_Quick_WhatCapture");
     ComboBox_Quick_WhatCapture->SetStyle(csDropDownList);
-    ComboBox_Quick_WhatCapture->SetBounds(57, 9, 121, 21);
+    ComboBox_Quick_WhatCapture->SetBounds(57, 9, 145, 21);
     for (const char* item : {"Complete Workspace", "Current Screen", "Last Active Window", "Selected Region",
                              "Specific Object", "Fixed Sized Region", "Not Assigned", "Repeat Region", "Scanner",
                              "DirectX"})
@@ -135,12 +135,12 @@ TQuickCaptureForm::TQuickCaptureForm(TComponent* AOwner) : TForm(AOwner) {
     LabelThen = MakeBarPart<TLabel>(this, PanelQuickCapture, "LabelThen");
     LabelThen->SetCaption("  Then:");
     LabelThen->SetHint("Choose what to do after the capture completes");
-    LabelThen->SetBounds(178, 13, 36, 13);
+    LabelThen->SetBounds(202, 13, 36, 13);
     LabelThen->OnMouseDown = TMouseEvent(this, &TQuickCaptureForm::ImageDragHandleMouseDown);
 
     ComboBox_Quick_ThenWhat = MakeBarPart<TComboBox>(this, PanelQuickCapture, "ComboBox_Quick_ThenWhat");
     ComboBox_Quick_ThenWhat->SetStyle(csDropDownList);
-    ComboBox_Quick_ThenWhat->SetBounds(214, 9, 97, 21);
+    ComboBox_Quick_ThenWhat->SetBounds(238, 9, 105, 21);
     for (const char* item : {"Save and show", "Save and hide", "Prompt me"}) ComboBox_Quick_ThenWhat->Items()->Add(item);
     ComboBox_Quick_ThenWhat->SetItemIndex(0);
     ComboBox_Quick_ThenWhat->OnChange = TNotifyEvent(this, &TQuickCaptureForm::ComboBox_Quick_ThenWhatChange);
