@@ -375,6 +375,7 @@ TEST_F(QuickCaptureBar, PlacementTravelsThroughTheSettingsFile) {
     appBar->SetFloatRect(Rect(300, 400, 300 + bar->Width(), 400 + bar->Height()));
     appBar->SetCurrentMonitorId(1);
     appBar->SetPlacement(bpBottom);
+    bar->ComboBox_Quick_WhatCapture->SetItemIndex(4);
     ASSERT_TRUE(MainForm->SaveSettings());
     const std::string saved = ReadFileText(SettingsPath());
     EXPECT_NE(saved.find("[QuickCaptureForm.rsPropSaver]"), std::string::npos);
@@ -388,6 +389,7 @@ TEST_F(QuickCaptureBar, PlacementTravelsThroughTheSettingsFile) {
     EXPECT_EQ(appBar->LastDockingPlace, bpFloat);
     EXPECT_EQ(appBar->CurrentMonitorId(), 1);
     EXPECT_EQ(appBar->GetFloatRect().TopLeft(), TPoint(300, 400));
+    EXPECT_EQ(bar->ComboBox_Quick_WhatCapture->ItemIndex(), 4);
     appBar->SetPlacement(bpFloat);
     EXPECT_EQ(bar->BoundsRect().TopLeft(), TPoint(300, 400)) << "floats where it was saved";
 
