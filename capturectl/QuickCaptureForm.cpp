@@ -28,6 +28,7 @@
 #include "util/ui/Dpifix.h"
 #include "util/ui/Hxutils_mini_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -173,7 +174,6 @@ TQuickCaptureForm::TQuickCaptureForm(TComponent* AOwner) : TForm(AOwner) {
     };
     for (const MiniButton& b : buttons) {
         b.Item = AddBarItem<TTBXItem>(this, mini, b.Name, b.Caption, b.Tag);
-        b.Item->SetImageIndex(b.Tag);
         b.Item->OnClick = TNotifyEvent(this, &TQuickCaptureForm::TBXItem_MiniButton_Click);
     }
     TBXItem_Mini_DirectX->SetVisible(false);
