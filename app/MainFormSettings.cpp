@@ -7,6 +7,7 @@
 #include "app/OptionsForm.h"
 #include "app/SettingsSavers.h"
 #include "capturectl/PostCapture2Form.h"
+#include "capturectl/QuickCaptureForm.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SafeReplace.h"
 #include "platform/core/SysUtils.h"
@@ -151,8 +152,13 @@ void TMainForm::LoadSettingsSteps() {
             continue;
         }
         if (row.LoadOrder == 3) continue;  // with the options dialog's first saver
-        // The quick-capture bar keeps its placement around its saver once it is built.
-        if (TrsPropSaver* saver = row.Get ? row.Get() : nullptr) saver->LoadValues();
+        TrsPropSaver* saver = row.Get ? row.Get() : nullptr;
+        if (!saver) continue;
+        // The quick-capture bar keeps the placement the file does not name.
+        const bool bar = QuickCaptureForm && saver->Owner() == QuickCaptureForm;
+        if (bar) QuickCaptureForm->SaveBarPlacement();
+        saver->LoadValues();
+        if (bar) QuickCaptureForm->RestoreBarPlacement();
     }
     RepairSettings(OptionsForm);
     // The safe save records the list's unchecked entries, so the list starts from the text.

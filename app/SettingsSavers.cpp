@@ -5,6 +5,7 @@
 #include "capturectl/PostCapture2Form.h"
 #include "editor/CombineImagesForm.h"
 #include "editor/ResizeForm.h"
+#include "capturectl/QuickCaptureForm.h"
 #include "editor/SaveOverwriteForm.h"
 #include "editor/ToolPanelProperties.h"
 #include "storage/rsPropSaver.h"
@@ -24,13 +25,14 @@ TrsPropSaver* PostCaptureSaver1() { return PostCapture2Form ? PostCapture2Form->
 TrsPropSaver* SaveOverwriteSaver() { return SaveOverwriteForm ? SaveOverwriteForm->rsPropSaver : nullptr; }
 TrsPropSaver* CombineImagesSaver1() { return CombineImagesForm ? CombineImagesForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* ResizeSaver1() { return ResizeForm ? ResizeForm->rsPropSaver1 : nullptr; }
+TrsPropSaver* QuickCaptureSaver() { return QuickCaptureForm ? QuickCaptureForm->rsPropSaver : nullptr; }
 
 // clang-format off
 const TSettingsSaverRow kSaverRows[] = {
     {1, "MainForm", "rsPropSaver1", "MainForm.rsPropSaver1", "position and size", false, true, &MainSaver1},
     {2, "OptionsForm", "rsPropSaver1", "OptionsForm.rsPropSaver1", "position, size, state", false, false, &OptionsSaver1},
     {3, "OptionsForm", "rsPropSaver2", "OptionsForm.rsPropSaver2", "position, size, state", true, true, &OptionsSaver2},
-    {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, nullptr},
+    {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, &QuickCaptureSaver},
     {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
     {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
     {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, nullptr},
@@ -64,11 +66,11 @@ const TSettingsSaveStage kSaveStages[] = {
     {"Saving stage8", [](TMainForm*) { SaveOf("PostCapture2Form", "rsPropSaver1"); }},
     {"Saving stage9", [](TMainForm*) { SaveOf("SpliceForm", "rsPropSaver"); }},
     {"Saving stage9b", [](TMainForm*) {
-        // The quick-capture bar records its floating place before its saver runs, once
-        // that form is built.
         SaveOf("VidCapForm", "rsPropSaver");
         SaveOf("ShotForm", "rsPropSaver");
         SaveOf("UploaderForm", "rsPropSaver");
+        // The quick-capture bar records its floating place before its saver runs.
+        if (QuickCaptureForm) QuickCaptureForm->SaveFloatRect();
         SaveOf("QuickCaptureForm", "rsPropSaver");
     }},
     {"Saving stage10", [](TMainForm* f) { f->SaveToolsFile(); }},

@@ -4,6 +4,7 @@
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "capturectl/QuickCaptureForm.h"
 #include "platform/system/AppAutoRun.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/AcCheckGroupBox.h"
@@ -55,6 +56,7 @@ TEST_F(ApplyOptions, OptionsReachMenusTimersAndViews) {
     EXPECT_FALSE(MainForm->ItemOpenLastInEditor->Visible());
     EXPECT_FALSE(MainForm->TBItemShowQuickCapture->Checked());
     EXPECT_FALSE(MainForm->MenuItemTrayShowQuickCaptureBar->Checked());
+    EXPECT_FALSE(QuickCaptureForm->Visible());
     EXPECT_TRUE(MainForm->JamShellList->Enabled()) << "enabled again at the end";
 
     o->acNumberEditBalloonTime->SetValue(3000);
@@ -64,7 +66,8 @@ TEST_F(ApplyOptions, OptionsReachMenusTimersAndViews) {
     EXPECT_EQ(MainForm->TimerBalloonKiller->Interval(), 3000u);
     EXPECT_TRUE(MainForm->ItemOpenLastInEditor->Visible());
     EXPECT_TRUE(MainForm->TBItemShowQuickCapture->Checked());
-    EXPECT_EQ(pending::LastArguments("TQuickCaptureForm::SyncWithOptions"), "true");
+    EXPECT_TRUE(QuickCaptureForm->Visible());
+    EXPECT_FALSE(QuickCaptureForm->RelayoutPending) << "laid out for the options";
 }
 
 TEST_F(ApplyOptions, TheThresholdIsSetWithoutItsHandlerRunning) {
@@ -112,12 +115,10 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     EXPECT_FALSE(MainForm->ImageEnWin->ObjAntialias()) << "the objects' smoothing follows the option";
     EXPECT_TRUE(MainForm->ImageEnWin->DrawsWithoutAntialias());
 
-    // The scanner entries follow the option, and the still-image registration is tried,
-    // between the tools menu and the quick-capture bar.
+    // The scanner entries follow the option, and the still-image registration is tried.
     OptionsForm->acCheckGroupBoxScannerFeatures->SetChecked(true);
     MainForm->TBXToolbarScanner->SetVisible(false);
-    pending::SetFailure("TQuickCaptureForm::SyncWithOptions", "stop");
-    EXPECT_THROW(MainForm->ApplyOptionsToUI(), Exception);
+    MainForm->ApplyOptionsToUI();
     EXPECT_TRUE(MainForm->TBXToolbarScanner->Visible());
     EXPECT_TRUE(MainForm->StillImageLaunchRegistered);
     pending::Reset();
@@ -128,12 +129,10 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     const std::vector<std::string> expected = {
         "TMainForm::GetToolbarIconSize",
         "TMainForm::RefreshToolsMenu",
-        "TQuickCaptureForm::SyncWithOptions",
         "TMainForm::FillMoveToMenu",
         "TMainForm::FillObjectPresetMenu",
         "TMainForm::BuildSendToMenu",
         "TMainForm::BindWebcamView",
-        "TQuickCaptureForm::RelayoutBar",
     };
     std::vector<std::string> calls;
     for (const std::string& m : pending::Members())

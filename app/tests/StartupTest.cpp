@@ -7,6 +7,7 @@
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/FormFineRotate.h"
+#include "capturectl/QuickCaptureForm.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Application.h"
@@ -179,7 +180,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         // the other forms, in their order
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
         "TThumbnailerForm::TThumbnailerForm",
-        "TFormEmail::TFormEmail", "TSpliceForm::TSpliceForm", "TQuickCaptureForm::TQuickCaptureForm", "TVidCapForm::TVidCapForm",
+        "TFormEmail::TFormEmail", "TSpliceForm::TSpliceForm", "TVidCapForm::TVidCapForm",
         "TUploaderForm::TUploaderForm", "TShotForm::TShotForm"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
@@ -200,21 +201,25 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
         "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback",
-        "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
+        "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
     // Region mode's smoothing decided the objects' anti-aliasing for the first time.
     EXPECT_FALSE(MainForm->ObjectAntialiasFirstTime);
     EXPECT_TRUE(MainForm->ImageEnWin->ObjAntialias());
     EXPECT_FALSE(MainForm->ImageEnWin->DrawsWithoutAntialias());
+    EXPECT_TRUE(QuickCaptureForm->Visible()) << "the bar's option is on";
 
     MainForm->DoPreRun();
     // The options are applied between the folder and the browser (what that reaches is
     // ApplyOptionsTest's).
     std::vector<std::string> journal = TakeJournal();
     const auto applied = std::find(journal.begin(), journal.end(), "TMainForm::GetToolbarIconSize");
-    const auto appliedEnd = std::find(applied, journal.end(), "TQuickCaptureForm::RelayoutBar");
+    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BindWebcamView");
     ASSERT_NE(appliedEnd, journal.end());
-    journal.erase(applied, appliedEnd + 1);
+    ++appliedEnd;
+    // The object mode's smoothing refresh, while it stands as a placeholder.
+    if (appliedEnd != journal.end() && *appliedEnd == "TMainForm::UpdateObjectAntiAliasSetting") ++appliedEnd;
+    journal.erase(applied, appliedEnd);
     const std::vector<std::string> preRun = {
         // the screenshot folder's save gate, then (after the list's full refresh) the automatic
         // filing

@@ -278,9 +278,8 @@ TEST_F(CaptureTriggers, PressesCaptureByTheirChoiceOrAction) {
 
 TEST_F(CaptureTriggers, MenuCaptionsShowTheKeys) {
     Start();
-    // The bar's buttons, once it has them, take the captions as hints.
-    auto* mini = new TTBXItem(QuickCaptureForm);
-    mini->SetName("TBXItem_Mini_Region");
+    // The bar's buttons take the captions as hints.
+    TTBXItem* mini = QuickCaptureForm->TBXItem_Mini_Region;
     OptionsForm->HotKey_CapWorkspace->SetHotKey(scCtrl | scShift | 'W');
     OptionsForm->HotkeyCombo_CtrlAltPrtScr->SetItemIndex(10);  // Webcam
     OptionsForm->HotkeyCombo_CtrlShiftPrtScr->SetItemIndex(10);
@@ -309,12 +308,14 @@ TEST_F(CaptureTriggers, MenuCaptionsShowTheKeys) {
     EXPECT_EQ(mini->Hint(), "Grab selected Region (Shift+PrtScr)");
     EXPECT_FALSE(Item("GrabscreenshotDirectXM2")->Visible());
     EXPECT_FALSE(Item("GrabscreenshotofentireWorkspace")->Visible()) << "one monitor";
+    EXPECT_FALSE(QuickCaptureForm->TBXItem_Mini_Workspace->Visible());
 
     fake_->SetMonitors({{TRect(0, 0, 800, 600), TRect(0, 0, 800, 600), true, "a"},
                         {TRect(800, 0, 1600, 600), TRect(800, 0, 1600, 600), false, "b"}});
     Screen->RefreshMonitors();
     MainForm->RegisterHotkeys();
     EXPECT_TRUE(Item("GrabscreenshotofentireWorkspace")->Visible()) << "two monitors";
+    EXPECT_TRUE(QuickCaptureForm->TBXItem_Mini_Workspace->Visible());
 }
 
 TEST_F(CaptureTriggers, OptionTogglesAndTheirCheckMarks) {
@@ -323,6 +324,7 @@ TEST_F(CaptureTriggers, OptionTogglesAndTheirCheckMarks) {
     OptionsForm->UseDelayCheckBox->SetChecked(false);
     OptionsForm->OnCaptureRadio->SetItemIndex(2);
     OptionsForm->CheckBoxAutoPrint->SetChecked(true);
+    QuickCaptureForm->TBXItemCaptureCursor2->SetChecked(false);
     MainForm->SyncCaptureOptionMenus(false);
     EXPECT_TRUE(Item("CaptureCursorItemM")->Checked());
     EXPECT_TRUE(Item("CaptureCursorItem")->Checked());
@@ -330,19 +332,24 @@ TEST_F(CaptureTriggers, OptionTogglesAndTheirCheckMarks) {
     EXPECT_FALSE(Item("ItemPostCap_RestoreMainForm")->Checked());
     EXPECT_TRUE(Item("ItemPostCap_ShowPostCapturePopUpOptions")->Checked());
     EXPECT_TRUE(Item("PopMenuPrintItem")->Checked());
-    EXPECT_FALSE(pending::WasCalled("TQuickCaptureForm::SyncWithOptions"));
+    EXPECT_FALSE(QuickCaptureForm->TBXItemCaptureCursor2->Checked()) << "the bar is left alone";
 
     struct Toggle {
         const char* item;
         void (TMainForm::*click)(TObject*);
         TCheckBox* TOptionsForm::*option;
         const char* twin;  // the other menu's entry of the same option
+        TTBXItem* TQuickCaptureForm::*bar;  // the bar's entry
     };
     const Toggle toggles[] = {
-        {"UseTimerItemM", &TMainForm::UseTimerItemMClick, &TOptionsForm::UseDelayCheckBox, "UseTimerItem"},
-        {"UseTimerItem", &TMainForm::UseTimerItemClick, &TOptionsForm::UseDelayCheckBox, "UseTimerItemM"},
-        {"CaptureCursorItemM", &TMainForm::CaptureCursorItemMClick, &TOptionsForm::CursorCapCheckBox, "CaptureCursorItem"},
-        {"CaptureCursorItem", &TMainForm::CaptureCursorItemClick, &TOptionsForm::CursorCapCheckBox, "CaptureCursorItemM"},
+        {"UseTimerItemM", &TMainForm::UseTimerItemMClick, &TOptionsForm::UseDelayCheckBox, "UseTimerItem",
+         &TQuickCaptureForm::TBXItemDelay2},
+        {"UseTimerItem", &TMainForm::UseTimerItemClick, &TOptionsForm::UseDelayCheckBox, "UseTimerItemM",
+         &TQuickCaptureForm::TBXItemDelay2},
+        {"CaptureCursorItemM", &TMainForm::CaptureCursorItemMClick, &TOptionsForm::CursorCapCheckBox,
+         "CaptureCursorItem", &TQuickCaptureForm::TBXItemCaptureCursor2},
+        {"CaptureCursorItem", &TMainForm::CaptureCursorItemClick, &TOptionsForm::CursorCapCheckBox,
+         "CaptureCursorItemM", &TQuickCaptureForm::TBXItemCaptureCursor2},
     };
     for (const Toggle& t : toggles) {
         SCOPED_TRACE(t.item);
@@ -357,7 +364,7 @@ TEST_F(CaptureTriggers, OptionTogglesAndTheirCheckMarks) {
         (MainForm->*t.click)(item);
         EXPECT_EQ((OptionsForm->*t.option)->Checked(), !was);
         EXPECT_EQ(Item(t.twin)->Checked(), !was);
-        EXPECT_EQ(pending::LastArguments("TQuickCaptureForm::SyncWithOptions"), "false");
+        EXPECT_EQ((QuickCaptureForm->*t.bar)->Checked(), !was) << "the bar reads the options";
     }
 }
 

@@ -46,6 +46,13 @@ bool HasWmState(Display* d, uint32_t window, const char* state) {
     return found;
 }
 
+uint32_t KeyboardFocus(Display* d) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus == PointerRoot ? 0 : uint32_t(focus);
+}
+
 std::vector<uint32_t> Cardinals(Display* d, uint32_t window, const char* property) {
     Atom type = None;
     int format = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// What another X client sees of the program: key grabs, for the hotkey tests, and a window's
-// manager state. Xlib stays out of the tests that include the program's headers.
+// What another X client sees of the program: key grabs, for the hotkey tests, a window's
+// manager state, and where the keyboard focus is. Xlib stays out of the tests that include the program's headers.
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +18,9 @@ void UngrabPrint(_XDisplay* d, uint32_t root, unsigned modifiers);
 // Whether the window's _NET_WM_STATE holds the state atom of that name
 // ("_NET_WM_STATE_ABOVE").
 bool HasWmState(_XDisplay* d, uint32_t window, const char* state);
+
+// The window that has the keyboard focus (0 when none).
+uint32_t KeyboardFocus(_XDisplay* d);
 
 // The 32-bit values of a CARDINAL property ("_NET_WM_STRUT_PARTIAL"); empty when unset.
 std::vector<uint32_t> Cardinals(_XDisplay* d, uint32_t window, const char* property);

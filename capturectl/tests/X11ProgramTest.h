@@ -1,7 +1,7 @@
 #pragma once
 // Tests of the program's forms on the real desktop (Xvfb + openbox) with a window client of
-// their own; the tray stays a fake one. The forms are made and initialised, the journal
-// starts empty, and everything goes again at the end.
+// their own; the tray stays a fake one. The forms are made and initialised (without the
+// quick-capture bar), the journal starts empty, and everything goes again at the end.
 #include "app/MainForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
@@ -21,6 +21,8 @@ protected:
         ASSERT_STREQ(Desk().BackendName(), "x11") << "the x11 label runs under Xvfb";
         client_ = std::make_unique<desktoptest::Client>();
         CreateForms();
+        // The quick-capture bar would cover the test's windows; its own tests show it.
+        WriteSettings(kNoQuickCaptureBar);
         MainForm->DoInitialize();
         pending::ClearCalls();
     }
@@ -29,6 +31,8 @@ protected:
         client_.reset();
         ProgramFormsTest::TearDown();
     }
+    static constexpr const char* kNoQuickCaptureBar =
+        "[OptionsForm.rsPropSaver2]\nCheckBoxEnableQuickCaptureBar.Checked=False\n";
     static desktop::IDesktop& Desk() { return desktop::Desktop::Current(); }
     // A managed window of the test's client, shown where asked.
     HWND Make(const TRect& r, uint32_t colour, const char* title) {

@@ -184,7 +184,7 @@ void TCustomForm::SetFocus() {
 }
 
 void TCustomForm::BringToFront() {
-    if (Visible()) RaiseWindow(Widget());
+    if (Visible()) RaiseWindow(Widget(), !noActivate_);
 }
 
 // ---- closing ----------------------------------------------------------------------------

@@ -124,6 +124,12 @@ public:
     void SetSkipTaskbar(bool v);
     bool SkipPager() const { return skipPager_; }
     void SetSkipPager(bool v);
+    // A window that never takes the input focus (WS_EX_NOACTIVATE): clicks reach its
+    // controls while the keyboard stays with the window that had it, showing and raising it
+    // leave the active window alone, and it is kept off the task bar as such a window is.
+    // Switchable on the existing window.
+    bool NoActivate() const { return noActivate_; }
+    void SetNoActivate(bool v);
     // The window's role (WM_WINDOW_ROLE) is the form's Name, so that outside programs find
     // the form; the class of every window (WM_CLASS) is the program's.
     void SetName(const AnsiString& NewName) override;
@@ -228,6 +234,7 @@ private:
     bool overrideRedirect_ = false;
     bool skipTaskbar_ = false;
     bool skipPager_ = false;
+    bool noActivate_ = false;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     TWinControl* activeControl_ = nullptr;

@@ -13,6 +13,7 @@ using namespace ui_detail;
 
 PICTAVO_BEGIN_PROPS(TTBCustomItem, TMenuItem)
     PICTAVO_PROP_DEFAULT(DisplayMode, nbdmDefault)
+    PICTAVO_PROP_DEFAULT(FontSizePercent, 100)
     PICTAVO_PROP(LinkSubitems)
     PICTAVO_EVENT(OnPopup)
 PICTAVO_END_PROPS
@@ -56,6 +57,12 @@ void TTBCustomItem::SetDisplayMode(TTBItemDisplayMode v) {
         return;
     }
     NotifyActionWidgets(a);
+}
+
+void TTBCustomItem::SetFontSizePercent(int v) {
+    if (v == fontSizePercent_ || v <= 0) return;
+    fontSizePercent_ = v;
+    NotifyActionWidgets(Qt()->action);
 }
 
 void TTBCustomItem::SetLinkSubitems(TTBCustomItem* v) {

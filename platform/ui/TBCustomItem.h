@@ -4,6 +4,7 @@
 // picture, children) that also shows on toolbars. What it adds:
 // - DisplayMode: how a toolbar button shows the item (picture only, falling back to the
 //   caption when it has none; caption only; picture and caption).
+// - FontSizePercent: the size of a toolbar button's caption.
 // - OnPopup: runs each time the item's submenu opens, before it shows.
 // - LinkSubitems: the submenu shows the items of another submenu instead, the same item
 //   objects, taken afresh at every opening; the other submenu's OnPopup runs first with
@@ -26,6 +27,10 @@ public:
 
     TTBItemDisplayMode DisplayMode() const { return displayMode_; }
     void SetDisplayMode(TTBItemDisplayMode v);
+    // The size of the button's caption, in percent of the toolbar's font (the pack's
+    // FontSettings.Size).
+    int FontSizePercent() const { return fontSizePercent_; }
+    void SetFontSizePercent(int v);
     TTBCustomItem* LinkSubitems() const { return link_; }
     void SetLinkSubitems(TTBCustomItem* v);
 
@@ -41,5 +46,6 @@ protected:
 private:
     friend class TTBXPopupMenu;
     TTBItemDisplayMode displayMode_ = nbdmDefault;
+    int fontSizePercent_ = 100;
     TTBCustomItem* link_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/qt/UiState.h"
 
 #include <QtGui/QActionEvent>
+#include <QtGui/QFont>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -228,6 +229,15 @@ void ToolbarQt::StyleButton(QAction* a) {
                                       : mode == nbdmTextOnly   ? Qt::ToolButtonTextOnly
                                                                : Qt::ToolButtonIconOnly;
     if (b->toolButtonStyle() != style) b->setToolButtonStyle(style);
+    const int percent = tb ? tb->FontSizePercent() : 100;
+    if (percent != 100) {
+        QFont f = toolBar->font();
+        if (f.pixelSize() > 0) f.setPixelSize(std::max(1, f.pixelSize() * percent / 100));
+        else f.setPointSizeF(f.pointSizeF() * percent / 100);
+        b->setFont(f);
+    } else if (b->testAttribute(Qt::WA_SetFont)) {
+        b->setFont(QFont());  // the toolbar's again
+    }
     if (a->menu() && b->popupMode() != QToolButton::InstantPopup) b->setPopupMode(QToolButton::InstantPopup);
 }
 
@@ -302,10 +312,20 @@ void TTBXToolbar::SetMenuBar(bool v) {
 
 bool TTBXToolbar::IsShortCut(TShortCut ShortCut) { return Visible() && items_ && items_->IsShortCut(ShortCut); }
 
+void TTBXToolbar::SetParent(TWinControl* AParent) {
+    TTBCustomDockableWindow::SetParent(AParent);
+    const bool grip = !Parent() || CurrentDock() || Floating();
+    if (grip == qt_->grip->isHidden()) {
+        qt_->grip->setHidden(!grip);
+        ContentSizeChanged();
+    }
+}
+
 TPoint TTBXToolbar::NaturalSize(bool vertical) const {
     // The bar's own hint is up to date at once; the frame's layout learns of it only later.
     const QSize b = qt_->bar ? qt_->bar->sizeHint() : QSize(0, 0);
-    const QSize s = Vertical() ? QSize(b.width(), b.height() + kGripSize) : QSize(b.width() + kGripSize, b.height());
+    const int grip = qt_->grip->isHidden() ? 0 : kGripSize;
+    const QSize s = Vertical() ? QSize(b.width(), b.height() + grip) : QSize(b.width() + grip, b.height());
     // Laid out the other way round, the bar is about as long as it is wide now.
     return vertical == Vertical() ? Point(s.width(), s.height()) : Point(s.height(), s.width());
 }

@@ -35,6 +35,8 @@ public:
 
     // Clicks the enabled, visible item with this shortcut; false when there is none.
     bool IsShortCut(TShortCut ShortCut);
+    // Only a toolbar in a dock (or floating) has its grip: on a plain control it stays put.
+    void SetParent(TWinControl* AParent) override;
 
 protected:
     TPoint NaturalSize(bool vertical) const override;

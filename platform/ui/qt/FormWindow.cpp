@@ -52,6 +52,7 @@ Qt::WindowFlags FormWindow::Flags() const {
     }
     if (form->formStyle_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
     if (form->overrideRedirect_) f |= Qt::BypassWindowManagerHint;
+    if (form->noActivate_) f |= Qt::WindowDoesNotAcceptFocus;
     return f;
 }
 
@@ -77,7 +78,7 @@ void FormWindow::SetNetWmState(const char* state, bool on) {
 void FormWindow::ApplyNetWmStates(bool mapRequested) {
     if (!handle) return;
     const auto apply = mapRequested ? &ui_x11::RequestNetWmState : &ui_x11::SetNetWmState;
-    if (form->skipTaskbar_) apply(handle, "_NET_WM_STATE_SKIP_TASKBAR", true);
+    if (form->skipTaskbar_ || form->noActivate_) apply(handle, "_NET_WM_STATE_SKIP_TASKBAR", true);
     if (form->skipPager_) apply(handle, "_NET_WM_STATE_SKIP_PAGER", true);
 }
 
@@ -138,10 +139,10 @@ bool FormWindow::ReadMargins() {
 }
 
 // The offscreen platform (tests) cannot raise windows and says so on every call.
-void RaiseWindow(QWidget* w) {
+void RaiseWindow(QWidget* w, bool activate) {
     static const bool canRaise = QGuiApplication::platformName() != "offscreen";
     if (canRaise) w->raise();
-    w->activateWindow();
+    if (activate) w->activateWindow();
 }
 
 // The window manager announces the frame some time after the map, and a client placed
@@ -242,7 +243,17 @@ void TCustomForm::SetOverrideRedirect(bool v) {
 void TCustomForm::SetSkipTaskbar(bool v) {
     if (v == skipTaskbar_) return;
     skipTaskbar_ = v;
-    window_->SetNetWmState("_NET_WM_STATE_SKIP_TASKBAR", v);
+    window_->SetNetWmState("_NET_WM_STATE_SKIP_TASKBAR", v || noActivate_);
+}
+
+void TCustomForm::SetNoActivate(bool v) {
+    if (v == noActivate_) return;
+    noActivate_ = v;
+    // Qt maps such a window without asking for the focus, and tells the window manager it
+    // takes none (WM_HINTS).
+    Widget()->setAttribute(Qt::WA_ShowWithoutActivating, v);
+    window_->ApplyFlags();
+    window_->SetNetWmState("_NET_WM_STATE_SKIP_TASKBAR", v || skipTaskbar_);
 }
 
 void TCustomForm::SetSkipPager(bool v) {
@@ -351,7 +362,7 @@ void TCustomForm::ShowWindow() {
     }
     if (fw.frameFixPending) fw.WatchFrame();
     surface_->InvalidateAll();
-    if (windowState_ != wsMinimized && !overrideRedirect_) RaiseWindow(w);
+    if (windowState_ != wsMinimized && !overrideRedirect_) RaiseWindow(w, !noActivate_);
     RequestAlign();
 }
 

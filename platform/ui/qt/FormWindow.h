@@ -57,8 +57,8 @@ struct LearnedMargins {
     bool asked = false;  // the window manager was asked before a first map (once)
 };
 LearnedMargins& LearnedMarginsFor(TFormBorderStyle style);
-// Raises and activates a top-level window.
-void RaiseWindow(QWidget* w);
+// Raises a top-level window, and activates it when asked.
+void RaiseWindow(QWidget* w, bool activate = true);
 
 // What the application object needs of a form's window.
 struct FormWindowAccess {

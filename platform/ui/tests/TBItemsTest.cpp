@@ -1,6 +1,7 @@
 // Items of the toolbar pack: run-time sections by index with separators counted, check marks
 // flipped before the handler, radio groups per parent, submenus that show another submenu's
-// items, shortcuts of toolbar items, the spin item, and the buttons' display modes.
+// items, shortcuts of toolbar items, the spin item, the buttons' display modes and caption
+// sizes, and the grip of a docked toolbar.
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ImageList.h"
@@ -311,6 +312,25 @@ TEST_F(ItemsFixture, AnItemShowsItsPictureAloneOrWithItsCaption) {
     EXPECT_EQ(toolbar->Width(), iconOnly);
     auto* textButton = qobject_cast<QToolButton*>(Bar()->widgetForAction(plain->Qt()->action));
     EXPECT_TRUE(textButton->icon().isNull()) << "a button without a picture shows its caption";
+
+    // The caption's size in percent of the toolbar's font.
+    const QFont barFont = Bar()->font();
+    plain->SetFontSizePercent(50);
+    const QFont half = textButton->font();
+    if (barFont.pixelSize() > 0) EXPECT_EQ(half.pixelSize(), barFont.pixelSize() / 2);
+    else EXPECT_DOUBLE_EQ(half.pointSizeF(), barFont.pointSizeF() / 2);
+    plain->SetFontSizePercent(100);
+    EXPECT_EQ(textButton->font(), barFont) << "the toolbar's font again";
+}
+
+// A toolbar in a dock is dragged by its grip; on a plain control it stays put and has none.
+TEST_F(ItemsFixture, OnlyADockedToolbarHasAGrip) {
+    Item(toolbar->Items(), "One");
+    const int docked = toolbar->Width();
+    toolbar->SetParent(form);
+    EXPECT_EQ(toolbar->Width(), docked - 8);
+    toolbar->SetCurrentDock(dock);
+    EXPECT_EQ(toolbar->Width(), docked);
 }
 
 // A bar docked at a window's right edge opens its overflow menu below its chevron, ending at

@@ -254,6 +254,28 @@ TEST_F(X11FormFixture, ASkipStateClearedRightAfterTheShowStaysCleared) {
     EXPECT_FALSE(x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
+// A window that takes no focus: shown and raised, it leaves the active window alone and stays
+// off the task bar without asking for it itself.
+TEST_F(X11FormFixture, ANoActivateFormLeavesTheActiveWindowAlone) {
+    form->Show();
+    const uint32_t active = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x.ActiveWindow() == active; }, 5000));
+    TForm* bar = CreateComponent<TForm>(Application);
+    bar->SetPosition(poDesigned);
+    bar->SetBorderStyle(bsNone);
+    bar->SetBounds(150, 150, 200, 30);
+    bar->SetNoActivate(true);
+    bar->Show();
+    const uint32_t w = bar->Handle();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"); }));
+    EXPECT_FALSE(bar->SkipTaskbar()) << "the form's own switch stays";
+    bar->BringToFront();
+    uitest::WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(x.ActiveWindow(), active);
+    bar->Free();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return !x.Exists(w); }));
+}
+
 TEST_F(X11FormFixture, AHiddenFormIsGoneOnceTheRequestsAreFlushed) {
     form->Show();
     const uint32_t w = form->Handle();

@@ -1,0 +1,148 @@
+// The quick-capture bar under Xvfb + openbox: a click on it leaves the keyboard with the
+// window the user works in, dragging its body docks and floats it, a double-click goes back
+// to the placement before, hiding and showing around a capture keep the foreground, and how
+// it looks with its mini buttons and with its large controls.
+#include "capturectl/CaptureModes.h"
+#include "capturectl/QuickCaptureForm.h"
+#include "capturectl/tests/X11GrabProbe.h"
+#include "capturectl/tests/X11ProgramTest.h"
+#include "app/OptionsForm.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TBXToolbar.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <string>
+
+namespace {
+
+constexpr char kQuickBarSave[] = "TMainForm::ConditionallySaveCurrentFile";
+
+class X11QuickCaptureBar : public X11ProgramTest {
+protected:
+    void SetUp() override {
+        X11ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        pending::SetAnswer(kQuickBarSave, false);
+        bar = QuickCaptureForm;
+        OptionsForm->CheckBoxEnableQuickCaptureBar->SetChecked(true);
+        MainForm->UpdateQuickCaptureBarVisibility(true);
+        bar->SetBounds(300, 300, bar->Width(), bar->Height());
+        bar->acAppBar->SetFloatRect(bar->BoundsRect());
+        ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(); }));
+    }
+    void TearDown() override {
+        Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
+        X11ProgramTest::TearDown();
+    }
+    bool Viewable() { return Desk().IsWindowVisible(bar->Handle()); }
+    bool IsDock() { return Desk().IsDockWindow(bar->Handle()); }
+    // The middle of the grip on the screen.
+    TPoint Grip() {
+        return bar->ImageDragHandle->ClientToScreen(
+            TPoint(bar->ImageDragHandle->Width() / 2, bar->ImageDragHandle->Height() / 2));
+    }
+    void Pause(int ms) { uitest::WaitUntil([] { return false; }, ms); }
+    // The real pointer: press on the grip, move in steps, release.
+    void Drag(const TPoint& to) {
+        const TPoint from = Grip();
+        Desk().MouseMove(from);
+        Pause(50);
+        Desk().MouseButtonEvent(desktop::MouseButton::Left, true);
+        ASSERT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Tracking(); }));
+        for (int i = 1; i <= 8; ++i) {
+            Desk().MouseMove(TPoint(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8));
+            Pause(20);
+        }
+        Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
+        ASSERT_TRUE(uitest::WaitUntil([&] { return !bar->acAppBar->Tracking(); }));
+    }
+    void DoubleClickGrip() {
+        Desk().MouseMove(Grip());
+        Pause(50);
+        for (int i = 0; i < 2; ++i) {
+            Desk().MouseButtonEvent(desktop::MouseButton::Left, true);
+            Pause(20);
+            Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
+            Pause(20);
+        }
+    }
+    // A window of the test's client that has the foreground and the keyboard.
+    HWND FocusedWindow() {
+        const HWND w = Make(TRect(100, 500, 500, 700), 0x3366AA, "focus keeper");
+        EXPECT_TRUE(desktoptest::WaitFor(
+            [&] { return Desk().GetForegroundWindow() == w || (Desk().SetForegroundWindow(w), false); }, std::chrono::seconds(10)));
+        EXPECT_TRUE(desktoptest::WaitFor([&] { return grabprobe::KeyboardFocus(client_->get()) == w; }));
+        return w;
+    }
+    void ExpectPicture(const char* name) {
+        ASSERT_TRUE(uitest::WaitUntil([&] { return bar->Showing(); }));
+        Pause(300);  // the first paints settle
+        TBitmap shot;
+        uitest::GrabControl(bar, &shot);
+        EXPECT_TRUE(uitest::MatchesReferencePicture(shot, std::string(CAPTURECTL_REFERENCE_DIR) + "/" + name, 24, 120));
+    }
+
+    TQuickCaptureForm* bar = nullptr;
+};
+
+TEST_F(X11QuickCaptureBar, AClickLeavesTheKeyboardWithTheWindowInUse) {
+    const HWND w = FocusedWindow();
+    TTBXToolbar* mini = bar->TBXToolbarCapMiniButtons;
+    ASSERT_TRUE(mini->Visible());
+    // The first button shown: "Screen" on one monitor.
+    Desk().MouseMove(mini->ClientToScreen(TPoint(12, mini->Height() / 2)));
+    Pause(50);
+    Desk().MouseButtonEvent(desktop::MouseButton::Left, true);
+    Pause(20);
+    Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return MainForm->LastCaptureMode == capmode::screen; }));
+    Pause(200);
+    EXPECT_EQ(Desk().GetForegroundWindow(), w);
+    EXPECT_EQ(grabprobe::KeyboardFocus(client_->get()), uint32_t(w));
+    EXPECT_TRUE(grabprobe::HasWmState(client_->get(), bar->Handle(), "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+TEST_F(X11QuickCaptureBar, HidingAndShowingAroundACaptureKeepTheForeground) {
+    const HWND w = FocusedWindow();
+    MainForm->HideQuickCaptureBar();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !Viewable(); }));
+    MainForm->RestoreVisPostCaptureBar();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(); }));
+    Pause(200);
+    EXPECT_EQ(Desk().GetForegroundWindow(), w);
+    EXPECT_EQ(grabprobe::KeyboardFocus(client_->get()), uint32_t(w));
+}
+
+TEST_F(X11QuickCaptureBar, DraggingDocksAndFloatsAndADoubleClickGoesBack) {
+    Drag(TPoint(700, 3));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Placement() == bpTop && IsDock(); }));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable() && bar->Top() == 0; }));
+    EXPECT_EQ(bar->Height(), bar->ImageListResized->Height() + 22);
+
+    Drag(TPoint(800, 500));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Placement() == bpFloat && !IsDock(); }));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable(); }));
+    EXPECT_GT(bar->Top(), 400) << "floats where it was dropped";
+
+    DoubleClickGrip();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Placement() == bpTop && IsDock(); }))
+        << "back at the top";
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable() && bar->Top() == 0; }));
+    DoubleClickGrip();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Placement() == bpFloat && !IsDock(); }))
+        << "and floating again";
+}
+
+TEST_F(X11QuickCaptureBar, LooksAsBefore) {
+    ExpectPicture("quick-bar-mini.png");
+    OptionsForm->CheckBoxQuickCapShowBigButtons->SetChecked(true);
+    OptionsForm->CheckBoxQuickCapShowSmallButtons->SetChecked(false);
+    OptionsForm->CheckBoxMoveWhatThenToSubmenu->SetChecked(false);
+    MainForm->UpdateQuickCaptureBarVisibility(true);
+    ExpectPicture("quick-bar-big.png");
+}
+
+}  // namespace
