@@ -114,7 +114,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TMainForm::RegisterStillImageLaunch",
         "TQuickCaptureForm::SyncWithOptions",
         "TMainForm::UpdateObjectAntiAliasSetting",
-        "TMainForm::FillMoveToMenu",
         "TMainForm::FillObjectPresetMenu",
         "TMainForm::BuildSendToMenu",
         "TMainForm::FillWatermarkMenu",
