@@ -132,6 +132,8 @@ int TMainForm::MoveScreenshotsToFolder(const AnsiString& targetIn, bool allWhenN
                 ShowMessageGuarded("Error moving files: could not create directory " + folder);
                 break;
             }
+            // A move into the folder that holds the item would only rename it "copy 1 of".
+            if (!copy && ExtractFileDir(path) == folder) continue;
             const AnsiString destination = FreeMoveDestination(target, folder, ExtractFileName(path));
             if (status.IsFolder) ok = TransferFolderItem(path, destination, copy);
             else ok = copy ? CopyImageWithObjectFile(path, destination) : MoveImageWithObjectFile(path, destination);

@@ -230,6 +230,12 @@ TEST_F(MoveScreenshots, CopiesTakeFoldersAndObjectFilesAndReplaceNothing) {
     EXPECT_EQ(Read(target + "/copy 1 of sub/inner.png"), "inner");
     EXPECT_EQ(Read(target + "/copy 2 of a.png"), "a");
     EXPECT_EQ(Read(shots_ + "a.png.objects"), "a's objects") << "a copy leaves the source";
+    // Moved into its own folder an item stays as it is; a copy there is a copy.
+    EXPECT_EQ(MainForm->MoveScreenshotsToFolder(shots_.c_str(), true, false, false, 0, "", false, false, true, true), 0);
+    EXPECT_EQ(Read(shots_ + "a.png"), "a");
+    EXPECT_FALSE(fs::exists(shots_ + "copy 1 of a.png"));
+    EXPECT_EQ(MainForm->MoveScreenshotsToFolder(shots_.c_str(), true, false, false, 0, "", true, false, false, true), 1);
+    EXPECT_EQ(Read(shots_ + "copy 1 of a.png"), "a");
     EXPECT_EQ(MainForm->MoveScreenshotsToFolder((target + "/new").c_str(), true, false, false, 0, "", true, false,
                                                 false, true),
               0)
