@@ -5,11 +5,13 @@
 #include "app/OptionsForm.h"
 #include "files/tests/ShotsFolderFixture.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/OpenImageEnDialog.h"
 #include "platform/system/FileUri.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DropFileSource.h"
 #include "platform/ui/JamShellList.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/Dropper.h"
 #include "util/ui/UserDlg.h"
@@ -219,6 +221,25 @@ TEST_F(DroppedFiles, AFileThatIsGoneIsReportedOnce) {
                                                                   0),
               0u);
     EXPECT_EQ(BeepCount(), beeps + 1);
+}
+
+// "Add image file as object..": the chosen file's corner at the image's shown corner.
+TEST_F(DroppedFiles, TheMenuAddsAChosenFileAtTheShownCorner) {
+    const std::string file = Picture(outside_ + "chosen.png", 8);
+    AnsiString title;
+    uitest::ScriptDialogs({[&](TCommonDialog* d) {
+        auto* dialog = static_cast<TOpenImageEnDialog*>(d);
+        title = dialog->Title();
+        dialog->SetFileName(file.c_str());
+        return true;
+    }});
+    MainForm->TBItemAddImageFileClick(nullptr);
+    EXPECT_EQ(title, "Select Image File to Add to Screenshot");
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    const int hobj = Editor()->GetObjFromIndex(0);
+    EXPECT_EQ(Editor()->GetObjLeft(hobj), 0);
+    EXPECT_EQ(Editor()->GetObjTop(hobj), 0);
+    EXPECT_EQ(Editor()->GetObjName(hobj).str(), file);
 }
 
 }  // namespace
