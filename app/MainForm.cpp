@@ -37,6 +37,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BuildScreenshotFolderComponents();
     BuildEditorViewComponents();
     BuildSaveDialogComponents();
+    BuildDropComponents();
     MainFormSaverEntries(rsPropSaver1, rsPropSaverAfterDisplay);
 
     ProcessReader = std::make_unique<CPSAPIT>();

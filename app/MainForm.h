@@ -1124,6 +1124,45 @@ public:
     void LaunchFileBrowser(const AnsiString& command, const AnsiString& path, const AnsiString& extra);
     void ShellOpenCommandLine(const AnsiString& line);
 
+    // -- Moving, archiving and deleting screenshots with their object files
+    //    (files/MainFormMoveScreenshots.cpp), the Move-to and Go-to menus of the favourite
+    //    folders (files/MainFormMoveToMenu.cpp).
+    // target "_delete_" deletes instead. The items done; 0 when nothing was done or the user
+    // declined; -1 when the target folder could not be created.
+    int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
+                                bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool copy,
+                                bool alwaysAll, bool includeFolders, bool recycle);
+    // Into the screenshot folder's "OLDER", a sub-folder per file date; days 0 takes every file.
+    int DoMoveOldScreenshots(int days);
+    // 0 with the automatic archive off; -1 switches it off.
+    int DoAutoFileScreenshotsIfAppropriate();
+    void FillMoveToMenu();
+    // A favourite entry's caption as the folder it names; a plain name is made below the
+    // screenshot folder when missing.
+    AnsiString ResolveFavoriteFolder(const AnsiString& caption);
+    void TBItem_MoveToCustomClick(TObject* Sender);
+    void TBItem_AMoveToItemClick(TObject* Sender);
+    void TBItem_AGotoToItemClick(TObject* Sender);
+    void TBItem_MoveToFolderConfigClick(TObject* Sender);
+    void TBItem_FolderNewClick(TObject* Sender);
+
+    // -- Files and folders dropped on the editor view (files/MainFormDroppedFiles.cpp).
+    TFileDropper* FileDropperMain = nullptr;  // drop site ImageEnWin
+    // The answer for the first item of a drop, which the drop's other items follow; "-1" asks.
+    AnsiString DroppedFileChoice = "-1";
+    // Where web browsers leave the files they hand to a drop: below a root, or a marker in
+    // the path (tests point them at their own folders).
+    std::vector<AnsiString> DropTemporaryRoots;
+    std::vector<AnsiString> DropTemporaryMarkers;
+    void BuildDropComponents();
+    void FileDropperMainDrop(TObject* Sender, const AnsiString& FileName);
+    // "open", "copy", "move", "switchdir", "addobject", "combine"; empty to cancel.
+    AnsiString AskDroppedFileAction(const AnsiString& file, bool inScreenshotFolder);
+    bool IsOwnDraggedFile(const AnsiString& file);
+    void SelectDroppedFile(const AnsiString& file);
+    void AddDroppedFileAsObject(const AnsiString& file);
+    void TBItemAddImageFileClick(TObject* Sender);
+
     // -- The pending selection (files/MainFormPendingSelection.cpp): one file the browser
     //    selects once it lists it, tried at once, when the list was filled and every second
     //    for five seconds.
@@ -1142,23 +1181,18 @@ public:
     void RestartPendingSelectTimer(bool start);
     void DoSelectCurrentOrPendingFileOrLastOneInDirectory();
 
-    // -- Not built yet (files/MainFormPending.cpp).
+    // -- Browser services the other subsystems call (built by concern in files/).
     void SetBrowserSelectEnabled(bool enabled);
     void ApplyBrowserSortIfChanged();
     void MyRefreshShellList(bool full);
-    void DoAutoFileScreenshotsIfAppropriate();
     void ShellChangeNotifier_Engage(bool on);
     void ClearBrowserSelection();
     AnsiString ExpandFilenameTemplate(const AnsiString& text, bool firstOnly);
     void RequestRefresh(bool full);
     void AutoSizeThumbnails();
-    int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
-                                bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool furtherFlag,
-                                bool alwaysAll, bool includeFolders, bool recycle);
     void RememberFirstSelectedIndex();
     void ReSelectCurrentItem();
     bool SelectAfterDelete();
-    void FillMoveToMenu();
     void SetScreenshotPanelMode();
     void ApplyThumbnailSize();
 
@@ -1247,6 +1281,9 @@ public:
                          bool versionIfSame, bool adoptSavedFile, bool recycle);
     // The image and its object file to a new name; on any failure both stay where they were.
     bool MoveImageWithObjectFile(const AnsiString& from, const AnsiString& to);
+    // The same as a copy that replaces nothing; the image's copy goes again when its object
+    // file cannot follow.
+    bool CopyImageWithObjectFile(const AnsiString& from, const AnsiString& to);
     // Writes beside target first; only a complete write sends the old target to the trash.
     bool ReplaceByNewWrite(const AnsiString& target, bool plainImage, bool recycle);
 

@@ -27,6 +27,7 @@
 #include "platform/ui/TrackBar.h"
 #include "util/Hxutils_shell.h"
 #include "util/ui/BrwsFldr.h"
+#include "util/ui/Dropper.h"
 #include "util/ui/Hxutils_mini_ui.h"
 #include "vector/TImageEnVideoView.h"
 
@@ -219,6 +220,8 @@ void TMainForm::UpdateShotFormPlacement() {
     }
     ReSelectCurrentItem();
     ApplyThumbnailSize();
+    // The editor view's window changed: drops reach it there.
+    if (FileDropperMain) FileDropperMain->Reinitialize();
 }
 
 void TMainForm::CloseShotForm() {

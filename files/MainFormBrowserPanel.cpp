@@ -7,8 +7,7 @@
 #include "app/OptionsForm.h"
 #include "editor/ShotForm.h"
 #include "files/BrowserRules.h"
-#include "platform/desktop/Keyboard.h"
-#include "platform/desktop/VirtualKeys.h"
+#include "files/HeldKeys.h"
 #include "platform/system/FileTime.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
@@ -24,8 +23,6 @@
 #include "util/Hxutils_mini.h"
 
 namespace {
-
-bool BrowserKeyHeld(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 bool IsOwnCompareInstalled(const TJamShellList* list) { return static_cast<bool>(list->OnCompare); }
 
@@ -297,7 +294,7 @@ void TMainForm::JamShellListColumnClick(TObject*, int) {
 }
 
 void TMainForm::JamShellListClick(TObject*) {
-    if (BrowserKeyHeld(desktop::VK_CONTROL) || BrowserKeyHeld(desktop::VK_SHIFT)) return;
+    if (KeyHeld(desktop::VK_CONTROL) || KeyHeld(desktop::VK_SHIFT)) return;
     ChooseSelectedFileIfEnabled(false);
 }
 

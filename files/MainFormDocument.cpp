@@ -4,12 +4,11 @@
 
 #include "app/OptionsForm.h"
 #include "editor/ResizeForm.h"
+#include "files/HeldKeys.h"
 #include "files/OpenDocument.h"
 #include "files/SaveCallers.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateUtils.h"
-#include "platform/desktop/Keyboard.h"
-#include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/CheckBox.h"
@@ -27,8 +26,6 @@
 namespace {
 
 constexpr int kShowNormal = 1;
-
-bool KeyHeld(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 std::vector<AnsiString> ExistingSelectedFiles(TJamShellList* list) {
     std::vector<AnsiString> files;
@@ -215,4 +212,8 @@ void TMainForm::ReleaseDroppedTempCopy(int& fileHandle, bool deleteFile, const A
     if (deleteFile && !path.IsEmpty() && HX_FileExists(path)) HX_DeleteFile(path.str());
 }
 
-void TMainForm::ScreenshotPathChanged() { UpdateWindowCaption(); }
+// Relative favourite folders lie below the screenshot folder: their entries follow it.
+void TMainForm::ScreenshotPathChanged() {
+    UpdateWindowCaption();
+    if (Initialized) FillMoveToMenu();
+}

@@ -42,6 +42,13 @@ AnsiString LowerExtension(const AnsiString& path) { return ExtractFileExt(path).
 
 AnsiString ObjectFileOf(const AnsiString& image) { return image + ".objects"; }
 
+// An object file at the new name whose image is gone would refuse the object file of ours,
+// or dress the image arriving there in someone else's annotations.
+void TrashOrphanObjectFileAt(const AnsiString& image) {
+    const AnsiString objects = ObjectFileOf(image);
+    if (HX_FileExists(objects) && !HX_FileExists(image)) Hxb_DeleteFileOrRecycle(objects, true);
+}
+
 }  // namespace
 
 AnsiString HiddenTemporaryFor(const AnsiString& target) {
@@ -256,15 +263,21 @@ bool TMainForm::WriteSaveTarget(const AnsiString& target, const AnsiString& ext,
 }
 
 bool TMainForm::MoveImageWithObjectFile(const AnsiString& from, const AnsiString& to) {
-    // An object file at the new name whose image is gone would refuse the move of ours, or
-    // dress the renamed image in someone else's annotations.
-    const AnsiString toObjects = ObjectFileOf(to);
-    if (HX_FileExists(toObjects) && !HX_FileExists(to)) Hxb_DeleteFileOrRecycle(toObjects, true);
+    TrashOrphanObjectFileAt(to);
     if (!Hxb_RenameFile(from, to)) return false;
     const AnsiString fromObjects = ObjectFileOf(from);
-    if (!HX_FileExists(fromObjects) || Hxb_RenameFile(fromObjects, toObjects)) return true;
+    if (!HX_FileExists(fromObjects) || Hxb_RenameFile(fromObjects, ObjectFileOf(to))) return true;
     // The image must not travel without its annotations.
     Hxb_RenameFile(to, from);
+    return false;
+}
+
+bool TMainForm::CopyImageWithObjectFile(const AnsiString& from, const AnsiString& to) {
+    TrashOrphanObjectFileAt(to);
+    if (!Hxb_CopyFile(from, to, true)) return false;
+    const AnsiString fromObjects = ObjectFileOf(from);
+    if (!HX_FileExists(fromObjects) || Hxb_CopyFile(fromObjects, ObjectFileOf(to), true)) return true;
+    HX_DeleteFile(to.str());
     return false;
 }
 

@@ -129,7 +129,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     const std::vector<std::string> expected = {
         "TMainForm::GetToolbarIconSize",
         "TMainForm::RefreshToolsMenu",
-        "TMainForm::FillMoveToMenu",
         "TMainForm::FillObjectPresetMenu",
         "TMainForm::BuildSendToMenu",
         "TMainForm::BindWebcamView",

@@ -9,7 +9,10 @@
 #include "editor/FormFineRotate.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "platform/ui/JamShellList.h"
+#include "platform/core/DateUtils.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/system/FileTime.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CheckListBox.h"
@@ -216,14 +219,8 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const auto applied = std::find(journal.begin(), journal.end(), "TMainForm::GetToolbarIconSize");
     auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BindWebcamView");
     ASSERT_NE(appliedEnd, journal.end());
-    ++appliedEnd;
-    // The object mode's smoothing refresh, while it stands as a placeholder.
-    if (appliedEnd != journal.end() && *appliedEnd == "TMainForm::UpdateObjectAntiAliasSetting") ++appliedEnd;
-    journal.erase(applied, appliedEnd);
-    const std::vector<std::string> preRun = {
-        // the screenshot folder's save gate, then (after the list's full refresh) the automatic
-        // filing
-        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::DoAutoFileScreenshotsIfAppropriate"};
+    journal.erase(applied, appliedEnd + 1);
+    const std::vector<std::string> preRun = {"TMainForm::ConditionallySaveCurrentFile"};  // the folder's save gate
     EXPECT_EQ(journal, preRun);
     EXPECT_EQ(MainForm->GetScreenshotPath(), MainForm->DefaultScreenshotFolder + "/");
     EXPECT_EQ(MainForm->PendingFile, "__lastfile__") << "start-up's own request waits for the timer";
@@ -231,6 +228,34 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     // The list's layout passes through the scroll-bar rule.
     EXPECT_EQ(MainForm->JamShellList->HorzScrollBarPolicy(), sbpAlwaysOff);
     EXPECT_EQ(MainForm->JamShellList->VertScrollBarPolicy(), sbpAlwaysOn);
+}
+
+// With the automatic archive on, start-up files the old screenshots once the list shows them;
+// the Go-to menu then holds the screenshot folder, which start-up puts first among the
+// favourites.
+TEST_F(Startup, OldScreenshotsGoIntoTheArchiveAndTheFolderIntoTheMenus) {
+    CreateForms();
+    const TDateTime now = EncodeDate(2026, 3, 15) + EncodeTime(12, 0, 0, 0);
+    SetTestClock(now);
+    const std::string shots = MainForm->DefaultScreenshotFolder.str() + "/";
+    ASSERT_TRUE(HX_ForceDirectories(shots));
+    for (const auto& [name, date] : {std::pair{"old.png", now - 14}, std::pair{"new.png", now - 1}}) {
+        WritePng(shots + name);
+        WriteFileTimes((shots + name).c_str(), FILETIME{}, LocalDateTimeToFileTime(date));
+    }
+    WriteSettings(std::string(kShownSettings) + "[OptionsForm.rsPropSaver2]\nacCheckGroupBoxAutoFile.Checked=True\n");
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    ClearTestClock();
+    EXPECT_TRUE(HX_FileExists(shots + "OLDER/PV_2026_03_01/old.png"));
+    EXPECT_TRUE(HX_FileExists(shots + "new.png"));
+
+    auto* menu = dynamic_cast<TMenuItem*>(MainForm->FindComponent("TBSubmenuItem_Goto"));
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> favourites;
+    for (int i = 0; i < menu->Count(); ++i)
+        if (menu->Items(i)->Tag() == 1) favourites.push_back(menu->Items(i)->Caption().str());
+    EXPECT_EQ(favourites, std::vector<std::string>{MainForm->DefaultScreenshotFolder.str()});
 }
 
 // The options' check list names the object toolbar's buttons: caption and hint, no line

@@ -7,7 +7,10 @@
 // - LoadAnImageFile of that PNG with its object file against the bare PNG load plus
 //   LoadObjectFile (goal below 1.2);
 // - ExportFilesToMultiImage of 20 such PNGs into one PDF against the same 20 LoadFromFile and
-//   SaveToPDF calls on a bare TImageEnIO with ClosePDFFile (goal within 1.2).
+//   SaveToPDF calls on a bare TImageEnIO with ClosePDFFile (goal within 1.2);
+// - DoMoveOldScreenshots with 7 days over a listed folder of 5,000 files none of which is old
+//   enough (the archive runs at every start with the option on) against a bare walk of the
+//   folder with one stat per file (goal within 2).
 
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
@@ -22,7 +25,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -142,5 +149,41 @@ void BM_ExportFilesToMultiImage(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ExportFilesToMultiImage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DoMoveOldScreenshots(benchmark::State& state) {
+    bench::Forms forms;
+    MainForm->Initialized = true;
+    const std::string folder = bench::ScratchFolder("bench-archive");
+    for (int i = 0; i < 5000; ++i) std::ofstream(folder + "/shot" + std::to_string(10000 + i) + ".png") << "x";
+    MainForm->ScreenshotPath = (folder + "/").c_str();
+    MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();
+    MainForm->JamShellList->SetPath(folder.c_str());
+    if (MainForm->JamShellList->ItemCount() < 5000) {  // and ".."
+        state.SkipWithError("the files were not listed");
+        return;
+    }
+    double base = 0, work = 0;
+    for (auto _ : state) {
+        base += bench::Seconds([&] {
+            int files = 0;
+            DIR* dir = opendir(folder.c_str());
+            while (const dirent* e = readdir(dir)) {
+                struct stat st {};
+                if (e->d_name[0] != '.' && stat((folder + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    ++files;
+            }
+            closedir(dir);
+            benchmark::DoNotOptimize(files);
+        });
+        work += bench::Seconds([&] {
+            if (MainForm->DoMoveOldScreenshots(7) != 0) state.SkipWithError("a file was archived");
+        });
+    }
+    state.counters["ratio"] = base > 0 ? work / base : 0;
+    state.counters["ms_per_run"] = state.iterations() ? work * 1000 / double(state.iterations()) : 0;
+    state.counters["bare_ms"] = state.iterations() ? base * 1000 / double(state.iterations()) : 0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_DoMoveOldScreenshots)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/ui/Memo.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,14 @@ protected:
     std::string Blocker() {
         std::ofstream(base + "blocker") << "x";
         return base + "blocker/";
+    }
+    // The captions of the Go-to menu's favourite entries.
+    static std::vector<std::string> GoToFavourites() {
+        std::vector<std::string> captions;
+        auto* menu = dynamic_cast<TMenuItem*>(MainForm->FindComponent("TBSubmenuItem_Goto"));
+        for (int i = 0; menu && i < menu->Count(); ++i)
+            if (menu->Items(i)->Tag() == 1) captions.push_back(menu->Items(i)->Caption().str());
+        return captions;
     }
     std::string base;
 };
@@ -221,10 +230,11 @@ TEST_F(ScreenshotFolder, FavouriteFolders) {
     EXPECT_EQ(lines->Text().str(), "/first\r\nMyJunk\r\n/keep/this\r\n/pics/2026\r\n");
     EXPECT_EQ(MainForm->FindFavoriteFolder("/keep/this/"), 2);
     EXPECT_EQ(MainForm->FindFavoriteFolder("/Keep/This"), -1) << "letter case counts";
-    EXPECT_FALSE(pending::WasCalled("TMainForm::FillMoveToMenu")) << "not before start-up ends";
+    EXPECT_EQ(GoToFavourites(), std::vector<std::string>{}) << "the menus are filled once start-up ends";
     MainForm->Initialized = true;
     MainForm->AddFavoriteFolder("/later", -1);
-    EXPECT_TRUE(pending::WasCalled("TMainForm::FillMoveToMenu"));
+    EXPECT_EQ(GoToFavourites(), (std::vector<std::string>{"/first", "/keep/this", "/pics/2026", "/later"}))
+        << "\"MyJunk\" is not there";
 
     const std::string file = base + "file";
     std::ofstream(file) << "x";

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,23 +67,23 @@ bool fail(AnsiString* error, const std::string& text, int err = 0)
     return false;
 }
 
-// durable: the copy's bytes reach the disk before it counts as made.
-bool Copy(const AnsiString& from, const AnsiString& to, bool failIfExists, bool durable, AnsiString* error)
+// durable: the copy's bytes reach the disk before it counts as made. from names the open
+// file in messages.
+bool CopyFromFd(int in, const std::string& from, const AnsiString& to, bool failIfExists, bool durable,
+                AnsiString* error)
 {
-    if (from.IsEmpty() || to.IsEmpty()) return fail(error, "no file name given");
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat src {};
-    if (in.get() < 0 || fstat(in.get(), &src) != 0) return fail(error, "cannot read '" + from.str() + "'", errno);
-    if (!S_ISREG(src.st_mode)) return fail(error, "'" + from.str() + "' is not a regular file");
+    if (fstat(in, &src) != 0) return fail(error, "cannot read '" + from + "'", errno);
+    if (!S_ISREG(src.st_mode)) return fail(error, "'" + from + "' is not a regular file");
     // Opening the source itself for writing would truncate it.
     struct stat dst {};
     const bool existed = ::stat(to.c_str(), &dst) == 0;
     if (existed && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
-        return fail(error, "'" + from.str() + "' and '" + to.str() + "' are one file");
+        return fail(error, "'" + from + "' and '" + to.str() + "' are one file");
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
     Fd out(::open(to.c_str(), flags, src.st_mode & 07777));
     if (out.get() < 0) return fail(error, "cannot create '" + to.str() + "'", errno);
-    bool ok = copyBytes(in.get(), out.get());
+    bool ok = ::lseek(in, 0, SEEK_SET) == 0 && copyBytes(in, out.get());
     int err = ok ? 0 : errno;
     if (ok) {
         fchmod(out.get(), src.st_mode & 07777);
@@ -98,7 +101,50 @@ bool Copy(const AnsiString& from, const AnsiString& to, bool failIfExists, bool 
     }
     // A half-written new file is worse than none.
     if (!ok && !existed) ::unlink(to.c_str());
-    return ok || fail(error, "cannot copy '" + from.str() + "' to '" + to.str() + "'", err);
+    return ok || fail(error, "cannot copy '" + from + "' to '" + to.str() + "'", err);
+}
+
+bool Copy(const AnsiString& from, const AnsiString& to, bool failIfExists, bool durable, AnsiString* error)
+{
+    if (from.IsEmpty() || to.IsEmpty()) return fail(error, "no file name given");
+    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return fail(error, "cannot read '" + from.str() + "'", errno);
+    return CopyFromFd(in.get(), from.str(), to, failIfExists, durable, error);
+}
+
+// The tree below from into the new folder to; links stay links. created tells whether to
+// itself was made (and may go again after a failure).
+bool CopyTree(const std::string& from, const std::string& to, bool durable, AnsiString* error, bool* created = nullptr)
+{
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) return fail(error, "cannot find '" + from + "'", errno);
+    if (S_ISREG(st.st_mode)) return Copy(AnsiString(from), AnsiString(to), true, durable, error);
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(from.c_str(), target.data(), target.size());
+        if (n < 0 || size_t(n) >= target.size()) return fail(error, "cannot read the link '" + from + "'", errno);
+        target.resize(size_t(n));
+        if (::symlink(target.c_str(), to.c_str()) != 0) return fail(error, "cannot create '" + to + "'", errno);
+        return true;
+    }
+    if (!S_ISDIR(st.st_mode)) return fail(error, "'" + from + "' is no file, link or folder");
+    if (::mkdir(to.c_str(), 0700) != 0) return fail(error, "cannot create '" + to + "'", errno);
+    if (created) *created = true;
+    DIR* dir = ::opendir(from.c_str());
+    if (!dir) return fail(error, "cannot read '" + from + "'", errno);
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names)
+        if (!CopyTree(from + "/" + name, to + "/" + name, durable, error)) return false;
+    // Last, or the entries written into it would change its time again.
+    ::chmod(to.c_str(), st.st_mode & 07777);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, to.c_str(), times, 0);
+    return !durable || SyncFolderOf(to + "/.") || fail(error, "cannot flush '" + to + "'", errno);
 }
 
 }  // namespace
@@ -107,6 +153,13 @@ bool CopyFile(const AnsiString& from, const AnsiString& to, bool failIfExists, A
 {
     if (error) *error = AnsiString();
     return Copy(from, to, failIfExists, false, error);
+}
+
+bool CopyOpenFile(int fd, const AnsiString& to, bool failIfExists, AnsiString* error)
+{
+    if (error) *error = AnsiString();
+    if (to.IsEmpty()) return fail(error, "no file name given");
+    return CopyFromFd(fd, "descriptor " + std::to_string(fd), to, failIfExists, false, error);
 }
 
 bool MoveFile(const AnsiString& from, const AnsiString& to, AnsiString* error)
@@ -138,6 +191,20 @@ bool MoveFile(const AnsiString& from, const AnsiString& to, AnsiString* error)
         if (::rename(from.c_str(), to.c_str()) == 0) return true;
         err = errno;
     }
+    if (err == EXDEV && S_ISDIR(st.st_mode)) {
+        // The same rule for a whole folder: every entry flushed before anything goes.
+        bool created = false;
+        if (!CopyTree(from.str(), to.str(), true, error, &created) || !SyncFolderOf(to.str())) {
+            err = errno;
+            std::error_code ignored;
+            if (created) std::filesystem::remove_all(to.str(), ignored);
+            return (error && !error->IsEmpty()) ? false : fail(error, what, err);
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(from.str(), ec);
+        SyncFolderOf(from.str());
+        return !ec || fail(error, "moved '" + from.str() + "', but could not remove it there: " + ec.message());
+    }
     if (err != EXDEV || !S_ISREG(st.st_mode)) return fail(error, what, err);
     // To another file system: the source goes only once its copy is safely on disk, or a
     // crash could leave neither.
@@ -149,4 +216,28 @@ bool MoveFile(const AnsiString& from, const AnsiString& to, AnsiString* error)
     }
     SyncFolderOf(from.str());
     return true;
+}
+
+bool CopyFolderTree(const AnsiString& from, const AnsiString& to, AnsiString* error)
+{
+    if (error) *error = AnsiString();
+    if (from.IsEmpty() || to.IsEmpty()) return fail(error, "no folder name given");
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(error, "'" + from.str() + "' is no folder");
+    // A copy inside its own source would never end.
+    std::error_code ec;
+    const std::string source = std::filesystem::canonical(from.str(), ec).string() + "/";
+    const std::string target = std::filesystem::weakly_canonical(to.str(), ec).string() + "/";
+    if (target.starts_with(source)) return fail(error, "cannot copy '" + from.str() + "' into itself");
+    return CopyTree(from.str(), to.str(), false, error);
+}
+
+bool DeletePermanently(const AnsiString& path, AnsiString* error)
+{
+    if (error) *error = AnsiString();
+    struct stat st {};
+    if (path.IsEmpty() || ::lstat(path.c_str(), &st) != 0) return fail(error, "'" + path.str() + "' does not exist");
+    std::error_code ec;
+    std::filesystem::remove_all(path.str(), ec);
+    return !ec || fail(error, "cannot delete '" + path.str() + "': " + ec.message());
 }

@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <dirent.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -700,13 +699,8 @@ void TJamShellList::Perform(const AnsiString& verb, bool permanentDelete) {
         for (const AnsiString& f : files) {
             AnsiString error;
             bool ok;
-            if (permanentDelete) {
-                std::error_code ec;
-                ok = std::filesystem::remove_all(f.str(), ec) > 0 && !ec;
-                if (ec) error = ec.message();
-            } else {
-                ok = MoveToTrash(f, &error);
-            }
+            if (permanentDelete) ok = DeletePermanently(f, &error);
+            else ok = MoveToTrash(f, &error);
             if (ok) done.push_back(f);
             else failed.push_back(f + (error.IsEmpty() ? AnsiString() : " (" + error + ")"));
         }
@@ -748,13 +742,8 @@ void TJamShellList::Transfer(const std::vector<AnsiString>& files, const AnsiStr
             ok = MoveFile(f, target);
         } else {
             struct stat st {};
-            if (::stat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-                std::error_code ec;
-                std::filesystem::copy(f.str(), target.str(), std::filesystem::copy_options::recursive, ec);
-                ok = !ec;
-            } else {
-                ok = CopyFile(f, target, true);
-            }
+            if (::stat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ok = CopyFolderTree(f, target);
+            else ok = CopyFile(f, target, true);
         }
         (ok ? done : failed).push_back(f);
     }

@@ -135,4 +135,30 @@ TEST(FileOps, AMoveToAnotherFileSystemKeepsTimesAndPermissionsAndLeavesTheSource
     }
 }
 
+TEST(FileOps, AFolderMovesToAnotherFileSystemOnlyWhole)
+{
+    ScratchDir dir;
+    OtherFileSystem other(dir.File(""));
+    if (other.Path().empty()) GTEST_SKIP() << "no second file system beside TMPDIR";
+    const std::string from = other.Path() + "/shots", to = dir.File("shots");
+    std::filesystem::create_directories(from + "/sub");
+    ScratchDir::Write(from + "/a.png", "A");
+    ScratchDir::Write(from + "/sub/b.png", "B");
+    ASSERT_TRUE(MoveFile(from, to));
+    EXPECT_EQ(ScratchDir::Read(to + "/sub/b.png"), "B");
+    struct stat st {};
+    EXPECT_NE(lstat(from.c_str(), &st), 0);
+
+    // An entry that cannot be copied: nothing arrives, nothing goes.
+    std::filesystem::create_directories(from + "/sub");
+    ScratchDir::Write(from + "/a.png", "A");
+    mkfifo((from + "/sub/pipe").c_str(), 0600);
+    AnsiString why;
+    EXPECT_FALSE(MoveFile(from, dir.File("again"), &why));
+    EXPECT_FALSE(why.IsEmpty());
+    EXPECT_NE(lstat(dir.File("again").c_str(), &st), 0);
+    EXPECT_EQ(ScratchDir::Read(from + "/a.png"), "A");
+    EXPECT_EQ(lstat((from + "/sub/pipe").c_str(), &st), 0);
+}
+
 }  // namespace
