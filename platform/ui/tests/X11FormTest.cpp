@@ -3,11 +3,14 @@
 // The test watches through a connection of its own.
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/SizeConstraints.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,6 +216,37 @@ TEST_F(X11FormFixture, AHiddenFormIsGoneOnceTheRequestsAreFlushed) {
     form->Hide();
     FlushWindowSystem();
     EXPECT_FALSE(Viewable(w)) << "unmapped without waiting";
+}
+
+// The window manager learns the form's smallest size and which buttons it has before the
+// window is first mapped: the client's minimum is the form's less its frame (the form itself
+// is the outer frame, so its client is smaller than the minimum), and a form without a
+// minimise button asks for no minimise. (openbox keeps minimise for every window whatever the
+// hints say.)
+TEST_F(X11FormFixture, MinimumSizeAndBorderIconsReachTheWindowManagerBeforeTheMap) {
+    constexpr long kMinimize = 1L << 3, kMaximize = 1L << 4, kClose = 1L << 5;
+    form->SetBorderIcons(TBorderIcons{biSystemMenu, biMaximize});
+    form->Constraints()->SetMinWidth(346);
+    form->Constraints()->SetMinHeight(444);
+    form->SetClientWidth(338);
+    form->SetClientHeight(455);
+    const uint32_t w = form->Handle();  // created, not mapped
+    ASSERT_FALSE(Viewable(w));
+    const std::pair<int, int> early = x.MinSize(w);
+    EXPECT_TRUE(early.first > 0 && early.first <= 346 && early.second > 0 && early.second <= 444)
+        << early.first << "x" << early.second;
+    const long functions = x.MotifFunctions(w);
+    EXPECT_EQ(functions & (kMinimize | kMaximize | kClose), kMaximize | kClose) << std::hex << functions;
+
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && FrameExtents(w).size() == 4; }));
+    const std::vector<long> e = FrameExtents(w);
+    const std::pair<int, int> client(346 - int(e[0] + e[1]), 444 - int(e[2] + e[3]));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return x.MinSize(w) == client; }))
+        << x.MinSize(w).first << "x" << x.MinSize(w).second;
+    EXPECT_GE(form->Width(), 346);
+    EXPECT_GE(form->Height(), 444);
+    EXPECT_EQ(x.MotifFunctions(w), functions);
 }
 
 }  // namespace
