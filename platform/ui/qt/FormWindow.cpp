@@ -3,6 +3,8 @@
 // rectangle, showing and hiding, window states, activation.
 #include "platform/ui/qt/FormWindow.h"
 
+#include "platform/graphics/Region.h"
+#include "platform/graphics/qt/GraphicsQt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
@@ -109,6 +111,19 @@ void FormWindow::ApplySizeLimits(int cw, int ch) {
                       k->MaxHeight() ? std::max(1, k->MaxHeight() - mt - mb) : QWIDGETSIZE_MAX);
 }
 
+void FormWindow::ApplyWindowRgn() {
+    QWidget* w = form->Widget();
+    if (!form->windowRgn_) {
+        w->clearMask();
+        return;
+    }
+    // A top-level widget's mask becomes its window's bounding shape, which also bounds where
+    // the window takes the pointer. An unchanged mask is not sent again.
+    TRegion client(*form->windowRgn_);
+    OffsetRgn(&client, -ml, -mt);
+    w->setMask(ToQRegion(client));
+}
+
 void FormWindow::ApplyOpacity() {
     if (!handle) return;
     form->Widget()->setWindowOpacity(form->alphaBlend_ ? form->alphaBlendValue_ / 255.0 : 1.0);
@@ -203,6 +218,7 @@ void TCustomForm::UpdateWidgetGeometry() {
     fw.settingGeometry = true;
     const int cw = ClientWidth(), ch = ClientHeight() + menuHeight_;  // the window holds the menu bar too
     fw.ApplySizeLimits(cw, ch);
+    if (windowRgn_) fw.ApplyWindowRgn();
     // The client is placed by our own margins: Qt's frame-inclusive move would use margins
     // it has not measured yet right after the window is mapped.
     if (!fw.DefaultPlacement()) w->setGeometry(left_ + fw.ml, top_ + fw.mt, cw, ch);
@@ -445,6 +461,7 @@ void ControlAccess::FormGeometryChanged(TCustomForm* f) {
         LearnedMargins& lm = LearnedMarginsFor(f->borderStyle_);
         lm = LearnedMargins{true, fw.ml, fw.mt, fw.mr, fw.mb};
         fw.frameFixPending = false;
+        if (f->windowRgn_) fw.ApplyWindowRgn();
     }
     if (wasPending) {
         // The first frame was a guess: put the requested frame right now.

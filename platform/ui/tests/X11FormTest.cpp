@@ -1,6 +1,8 @@
 // Forms on a real X server with a window manager: the form's rectangle is the outer frame,
 // moves are read back in its placement, and stay-on-top switches on the same window.
 // The test watches through a connection of its own.
+#include "platform/desktop/Desktop.h"
+#include "platform/graphics/Region.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SizeConstraints.h"
@@ -247,6 +249,35 @@ TEST_F(X11FormFixture, MinimumSizeAndBorderIconsReachTheWindowManagerBeforeTheMa
     EXPECT_GE(form->Width(), 346);
     EXPECT_GE(form->Height(), 444);
     EXPECT_EQ(x.MotifFunctions(w), functions);
+}
+
+// A window region shapes a framed form as it does a borderless one: other programs read the
+// same region back, relative to the form's rectangle; the frame stays the window manager's.
+TEST_F(X11FormFixture, AWindowRegionShapesAFramedForm) {
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    const uint32_t w = form->Handle();
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && FrameExtents(w).size() == 4; }));
+    const std::vector<long> e = FrameExtents(w);
+    const int left = int(e[0]), top = int(e[2]);
+    TRegion expected;
+    HRGN disc = CreateEllipticRgn(left + 10, top + 10, left + 110, top + 90);
+    HRGN bar = CreateRectRgn(left + 120, top + 20, left + 200, top + 40);
+    CombineRgn(&expected, disc, bar, RGN_OR);
+    DeleteObject(disc);
+    DeleteObject(bar);
+    form->SetWindowRgn(&expected);
+    TRegion shape;
+    EXPECT_TRUE(uitest::WaitUntil([&] { return desk.GetWindowRgn(w, &shape) == COMPLEXREGION; }));
+    EXPECT_TRUE(EqualRgn(&shape, &expected));
+
+    // Kept when hidden and shown again, gone when taken away.
+    form->Hide();
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return desk.GetWindowRgn(w, &shape) == COMPLEXREGION && EqualRgn(&shape, &expected); }));
+    form->SetWindowRgn(nullptr);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return desk.GetWindowRgn(w, &shape) == ERROR; }));
 }
 
 }  // namespace
