@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/qt/UiState.h"
+#include "platform/ui/x11/XcbEvents.h"
 #include "platform/ui/x11/XcbWindow.h"
 
 #include <QtCore/QTimer>
@@ -122,6 +123,7 @@ void FormWindow::ApplyWindowRgn() {
     TRegion client(*form->windowRgn_);
     OffsetRgn(&client, -ml, -mt);
     w->setMask(ToQRegion(client));
+    ui_x11::Flush();
 }
 
 void FormWindow::ApplyOpacity() {
@@ -129,8 +131,11 @@ void FormWindow::ApplyOpacity() {
     form->Widget()->setWindowOpacity(form->alphaBlend_ ? form->alphaBlendValue_ / 255.0 : 1.0);
 }
 
-// The window manager's word on the frame when it gives one; else what Qt measured.
+// The window manager's word on the frame when it gives one; else what Qt measured. Only a
+// mapped window tells: the manager leaves the extents of a withdrawn window at zero (openbox
+// does) until it takes the window again, and Qt measures an unmanaged window as unframed.
 bool FormWindow::ReadMargins() {
+    if (ui_x11::Available() && !ui_x11::IsMapped(handle)) return false;
     int l = 0, r = 0, t = 0, b = 0;
     if (ui_x11::FrameExtents(handle, l, r, t, b)) {
         frameFixPending = false;
@@ -141,8 +146,10 @@ bool FormWindow::ReadMargins() {
         t = g.top() - fg.top();
         r = fg.right() - g.right();
         b = fg.bottom() - g.bottom();
-        // Not framed yet (or no frame at all): nothing learned.
-        if (!l && !t && !r && !b) return false;
+        // Not framed yet (or no frame at all): nothing learned. Before the manager has
+        // reparented the window Qt measures its "frame" against the window's own, possibly
+        // not yet resized, geometry, which gives margins below zero.
+        if ((!l && !t && !r && !b) || l < 0 || t < 0 || r < 0 || b < 0) return false;
     }
     if (l == ml && t == mt && r == mr && b == mb) return false;
     ml = l;
