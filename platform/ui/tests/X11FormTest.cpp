@@ -201,14 +201,25 @@ TEST_F(X11FormFixture, SkipTaskbarAndPagerFollowTheForm) {
 // Start-up keeps the main window off the task bar while it builds it and puts it back right
 // after showing it, before the window manager has mapped it.
 TEST_F(X11FormFixture, ASkipStateClearedRightAfterTheShowStaysCleared) {
+    const auto skips = [&](uint32_t w) {
+        return std::pair(x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"),
+                         x.HasNetWmState(w, "_NET_WM_STATE_SKIP_PAGER"));
+    };
     form->SetSkipTaskbar(true);
     form->Show();
     form->SetSkipTaskbar(false);
-    // The manager handles the requests in order: once the last one shows, so did the others.
     form->SetSkipPager(true);
     const uint32_t w = form->Handle();
-    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && x.HasNetWmState(w, "_NET_WM_STATE_SKIP_PAGER"); }));
-    EXPECT_FALSE(x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
+    // The manager handles requests in order: once this one shows, it has handled the
+    // earlier ones, and the property is its word.
+    form->SetFormStyle(fsStayOnTop);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Above(w); }));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return skips(w) == std::pair(false, true); }))
+        << skips(w).first << skips(w).second;
+    form->SetFormStyle(fsNormal);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !Above(w); }));
+    EXPECT_EQ(skips(w), std::pair(false, true)) << "and it stays so";
 }
 
 TEST_F(X11FormFixture, AHiddenFormIsGoneOnceTheRequestsAreFlushed) {
