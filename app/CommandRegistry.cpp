@@ -92,6 +92,7 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("ItemAdjustToViewClick", &TMainForm::ItemAdjustToViewClick);
     r.Add("TBItemCopyPixelColorToClipboardClick", &TMainForm::TBItemCopyPixelColorToClipboardClick);
     r.Add("ContentsItemClick", &TMainForm::ContentsItemClick);
+    r.Add("TBItem_ColorAdjustGoClick", &TMainForm::TBItem_ColorAdjustGoClick);
     // Preset sizes, canvas, colour depth, merge and flatten.
     r.Add("SelectPresetSizeRegion", &TMainForm::SelectPresetSizeRegion);
     r.Add("ResizePresetSizeRegion", &TMainForm::ResizePresetSizeRegion);

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 
+#include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/AppAutoRun.h"
@@ -22,6 +23,7 @@
 #include "vector/TImageEnVideoView.h"
 
 #include <algorithm>
+#include <iterator>
 
 void TMainForm::ApplyOptionsToUI() {
     TOptionsForm* o = OptionsForm;
@@ -57,8 +59,17 @@ void TMainForm::ApplyOptionsToUI() {
     TBXSpinEditItemQuickBackgroundRemove->OnValueChange = onChange;
 
     ImageEnWin->SetBackground(o->ColorBackgroundView->Selected());
+    ImageEnWin->SetGradientEndColor(o->ColorBackgroundViewSecondary->Selected());
+    // The style list's entries, in order.
+    static constexpr TIEBackgroundStyle styles[] = {iebsSolid, iebsCrossHatch, iebsDiagCrossHatch, iebsGradient};
     const int style = o->ComboBoxBackgroundStyle->ItemIndex();
-    ImageEnWin->SetBackgroundStyle(style == 1 ? iebsCrossHatch : style == 2 ? iebsDiagCrossHatch : iebsSolid);
+    ImageEnWin->SetBackgroundStyle(style > 0 && style < int(std::size(styles)) ? styles[style] : iebsSolid);
+    if (PostCapture2Form) {
+        TImageEnView* preview = PostCapture2Form->ImageEnView;
+        preview->SetBackground(ImageEnWin->Background());
+        preview->SetGradientEndColor(ImageEnWin->GradientEndColor());
+        preview->SetBackgroundStyle(ImageEnWin->BackgroundStyle());
+    }
 
     Hxb_CheckListFromText(o->CheckListBoxToolbarButtons, o->EditDisabledToolbarButtonsChecklist->Text());
     ApplyToolbarButtonChecklist();
@@ -84,10 +95,12 @@ void TMainForm::ApplyOptionsToUI() {
     UpdateQuickCaptureBarVisibility(true);
 
     // Fast moving draws the low-resolution picture first and filters once the zoom rests.
+    ImageEnWin->SetDoubleBuffered(!o->CheckBoxFastLoResMove->Checked());
     ImageEnWin->SetDelayZoomFilter(o->CheckBoxFastLoResMove->Checked());
 
     if (o->acNumberEditBalloonTime->Value() > 0) TimerBalloonKiller->SetInterval(unsigned(o->acNumberEditBalloonTime->Value()));
 
+    ImageEnWin->MouseWheelParams.InvertDirection = o->CheckBoxInvertMouseWheel->Checked();
     ImageEnWin->MouseWheelZoomPercent = int(o->BMSpinEditMouseSpeed->Value());
 
     UpdateObjectAntiAliasSetting(false);

@@ -23,15 +23,19 @@ int AlignedOffset(int oldSize, int newSize, int alignment) {
 
 }  // namespace
 
-// A third of each side is added around the image, half on either side.
+// A third of each side is added around the image, half on either side. The command is one
+// undo step: with a paint layer or objects the step holds them too, so one undo puts image,
+// paint layer and objects back together.
 void TMainForm::TBItemQuickExpandCanvasClick(TObject*) {
     if (ImageEnWin->IsEmpty()) return;
     TImageEnProc* proc = ImageEnWin->Proc();
     ImageEnWin->SetLayersCurrent(0);
-    proc->SaveUndoCaptioned("Expanding canvas", ieuImage);
+    const bool paintLayer = PaintLayerIndex >= 0 && PaintLayerIndex < ImageEnWin->LayersCount();
+    proc->SaveUndoCaptioned("Expanding canvas",
+                            paintLayer || ImageEnWin->ObjectsCount() > 0 ? ieuObjectsAndLayers : ieuImage);
     const int width = ImageEnWin->ImageWidth(), height = ImageEnWin->ImageHeight();
     const int a = width / 3, b = height / 3;
-    // The step above is the command's one step.
+    // The step above is the command's one step, for the paint layer too.
     const bool autoUndo = proc->AutoUndo;
     proc->AutoUndo = false;
     ResizeCanvasOfView(ImageEnWin, width + 2 * a, height + 2 * b, iehCenter, ievCenter,
@@ -79,7 +83,8 @@ void TMainForm::ResizeCanvasOfView(TImageEnView* view, int width, int height, TI
 void TMainForm::ResizePaintLayer(int width, int height, TIEHAlign hAlign, TIEVAlign vAlign, bool fit) {
     if (PaintLayerIndex < 0 || PaintLayerIndex >= ImageEnWin->LayersCount()) return;
     ImageEnWin->SetLayersCurrent(PaintLayerIndex);
-    ImageEnWin->Proc()->SaveUndoCaptioned("Resizing Paint Layer", ieuLayer);
+    // Within a command that stored its own step (automatic undo suspended) that step holds it.
+    if (ImageEnWin->Proc()->AutoUndo) ImageEnWin->Proc()->SaveUndoCaptioned("Resizing Paint Layer", ieuLayer);
     RelayPaintLayerBitmap(width, height, hAlign, vAlign);
     const TIEBitmap* paint = ImageEnWin->Layers(PaintLayerIndex)->Bitmap();
     if (fit && (paint->Width() != ImageEnWin->ImageWidth() || paint->Height() != ImageEnWin->ImageHeight()))

@@ -8,6 +8,7 @@
 #include "platform/core/SafeReplace.h"
 #include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Application.h"
@@ -26,6 +27,8 @@
 #include "util/Hxutils.h"
 #include "vector/TImageEnVideoView.h"
 
+#include <initializer_list>
+
 void TMainForm::InitFormState() {
     // The browser list's layout handler becomes the main form's scroll-bar rule, which
     // chains to the handler it replaces.
@@ -33,6 +36,8 @@ void TMainForm::InitFormState() {
     JamShellList->OnLayoutChange = TNotifyEvent(this, &TMainForm::ShellListWindowProc);
 
     ImageEnWin->SetObjGraphicRender(true);
+    for (TImageEnView* view : std::initializer_list<TImageEnView*>{ImageEnWin, ImageEnView_Temp2, ivec})
+        view->IO()->Params.EnableAdjustOrientation = true;
 
     SetupConfigFolders();
     DefaultScreenshotFolder = ConfigFolder + "Screenshots";
@@ -68,6 +73,7 @@ void TMainForm::InitFormState() {
     ImageEnWin->SetZoom(100);
     ZoomTrackBar->SetPosition(100);
     UpdateZoomLabel();
+    ImageEnWin->LayersSync = false;
     DetachObjectsFromLayers(ImageEnWin);
     ImageEnView_Temp2->Proc()->AutoUndo = false;
     ImageEnViewScanner->Proc()->AutoUndo = false;
@@ -111,6 +117,9 @@ void TMainForm::DoInitialize() {
     SyncZoomControls(true);
 
     ImageEnWin->SetDisplayGrid(true);
+    // The effect-preview dialogs open with the preview locked.
+    ImageEnWin->Proc()->PreviewsParams << prppDefaultLockPreview;
+    ivec->Proc()->PreviewsParams << prppDefaultLockPreview;
     ImageEnWin->ObjUndoMode = ieumShared;
     ImageEnWin->ObjAutoUndo = true;
     ImageEnWin->Proc()->SetUndoLimit(100);

@@ -352,7 +352,7 @@ const TOptionRow kRows[] = {
     OPTION(kInterface2, "", ColorBackgroundViewSecondary, TColorBox, "Editor background gradient color:", "", "",
            kNone, 0, 0, Saver2, "Selected", false),
     OPTION(kInterface2, "", ComboBoxBackgroundStyle, TComboBox, "Editor background style:", "",
-           "Solid (default)\nCross Hatch\nDiagonal Cross Hatch", "0", 0, 0, Saver2, "ItemIndex", false),
+           "Solid (default)\nCross Hatch\nDiagonal Cross Hatch\nGradient", "0", 0, 0, Saver2, "ItemIndex", false),
     OPTION(kInterface2, "", ColorThumbText, TColorBox, "Screenshot browser text color:", "", "", kWindowText, 0, 0,
            Saver2, "Selected", false),
     CHECK(kInterface2, "", CheckBoxSelectAfterDelete, "After deletions, select and load next image", "True", Saver2),

@@ -66,7 +66,7 @@ void TMainForm::CancelCurrentOperation() {
     MessageBeep(0);
     if (ManualScrollForm && ManualScrollForm->IsActive()) {
         ManualScrollForm->CancelCapture();
-    } else if (WinPickerForm && WinPickerForm->Active()) {
+    } else if (WinPickerForm && WinPickerForm->IsActive()) {
         WinPickerForm->RequestCancel();
         WinPickerForm->Close();
     } else if (ScrollingCaptureForm && ScrollingCaptureForm->IsCaptureRunning()) {

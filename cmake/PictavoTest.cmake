@@ -11,11 +11,7 @@ endif()
 # the reason ("<folder>/<Suite>"). Keep it short: a suite that fails grouped but passes alone
 # leaks state from one test into the next, which its fixture should clean up.
 set(PICTAVO_TEST_PER_CASE_SUITES)
-# x11 programs run one process per test: after an earlier test's form was freed in the same
-# process, a new form now and then shows a stale frame size or a skip-taskbar state already
-# cleared (X11FormFixture, X11DialogPictures; about 1 run in 10 under load), never in a process
-# of its own. The X11 form layer is suspected to keep state per window.
-set(PICTAVO_TEST_PER_CASE_LABELS x11)
+set(PICTAVO_TEST_PER_CASE_LABELS)
 
 # pictavo_add_test(<target> FOLDER <folder> LABEL <unit|gui|x11|net|media>
 #                  SOURCES ... [LIBS ...] [TIMEOUT s])

@@ -11,6 +11,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/imaging/ImageEnView.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ColorBox.h"
 #include "platform/ui/Dialogs.h"
@@ -62,6 +63,9 @@ void TMainForm::ClearLayersAndObjectsForNewFile() {
     UpdateObjectMode(true, true, false);
     DeselectAll();
     ClearPixelUnderCursor();
+    // The magnifier may still hold a picture the editor has replaced.
+    ImageEnViewCloseup->Clear();
+    ImageEnViewCloseup->DeSelect();
     ImageEnWin->Proc()->ClearAllUndo();
     SetDirty(false);
 }

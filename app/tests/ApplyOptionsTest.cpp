@@ -5,12 +5,14 @@
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "capturectl/PostCapture2Form.h"
 #include "platform/system/AppAutoRun.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/BMSpinEdit.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/ColorBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamShellList.h"
@@ -18,11 +20,13 @@
 #include "platform/ui/TBXSpinEditItem.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -68,6 +72,38 @@ TEST_F(ApplyOptions, OptionsReachMenusTimersAndViews) {
     EXPECT_TRUE(MainForm->TBItemShowQuickCapture->Checked());
     EXPECT_TRUE(QuickCaptureForm->Visible());
     EXPECT_FALSE(QuickCaptureForm->RelayoutPending) << "laid out for the options";
+}
+
+// The editor's background reaches the post-capture dialog's view too; the wheel, turned
+// through the UI layer, zooms the other way when inverted.
+TEST_F(ApplyOptions, TheEditorsBackgroundAndWheelFollowTheOptions) {
+    TOptionsForm* o = OptionsForm;
+    o->ColorBackgroundView->SetSelected(clRed);
+    o->ColorBackgroundViewSecondary->SetSelected(clBlue);
+    o->ComboBoxBackgroundStyle->SetItemIndex(3);
+    o->CheckBoxInvertMouseWheel->SetChecked(true);
+    o->CheckBoxFastLoResMove->SetChecked(true);
+    MainForm->ApplyOptionsToUI();
+    for (TImageEnView* view : std::initializer_list<TImageEnView*>{MainForm->ImageEnWin, PostCapture2Form->ImageEnView}) {
+        SCOPED_TRACE(view->Name().c_str());
+        EXPECT_EQ(view->Background(), clRed);
+        EXPECT_EQ(view->GradientEndColor(), clBlue);
+        EXPECT_EQ(view->BackgroundStyle(), iebsGradient);
+    }
+    EXPECT_FALSE(MainForm->ImageEnWin->DoubleBuffered());
+    EXPECT_TRUE(MainForm->ImageEnWin->DelayZoomFilter());
+
+    TImageEnVideoView* editor = MainForm->ImageEnWin;
+    editor->IEBitmap()->Allocate(200, 100);
+    editor->Update();
+    for (bool invert : {true, false}) {
+        SCOPED_TRACE(invert ? "inverted" : "plain");
+        o->CheckBoxInvertMouseWheel->SetChecked(invert);
+        MainForm->ApplyOptionsToUI();
+        editor->SetZoom(100);
+        uitest::Wheel(editor, 120);
+        EXPECT_EQ(editor->Zoom() < 100, invert) << editor->Zoom();
+    }
 }
 
 TEST_F(ApplyOptions, TheThresholdIsSetWithoutItsHandlerRunning) {

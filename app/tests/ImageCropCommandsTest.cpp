@@ -15,6 +15,7 @@
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/TBXSpinEditItem.h"
@@ -148,6 +149,7 @@ TEST_F(ImageCommands, ThePaintLayerIsCutLikeTheImageAndUndoneWithIt) {
     paint->Bitmap()->SetPixels(7, 6, TRGB{0, 255, 0});
     paint->Bitmap()->SetAlpha(7, 6, 255);
     SelectRect(5, 4, 15, 12);
+    const bool sync = Editor()->LayersSync;
     Run("CroptoSelectionItemClick");
     ASSERT_EQ(Editor()->LayersCount(), 2);
     TIELayer* cut = Editor()->Layers(MainForm->PaintLayerIndex);
@@ -158,7 +160,7 @@ TEST_F(ImageCommands, ThePaintLayerIsCutLikeTheImageAndUndoneWithIt) {
     EXPECT_EQ(cut->Bitmap()->GetAlpha(2, 2), 255);
     EXPECT_EQ(cut->Bitmap()->GetAlpha(0, 0), 0);
     EXPECT_EQ(Editor()->LayersCurrent(), 0);
-    EXPECT_TRUE(Editor()->LayersSync) << "synchronisation is back on";
+    EXPECT_EQ(Editor()->LayersSync, sync) << "synchronisation is as it was";
 
     Run("UndoItemClick");
     EXPECT_EQ(Editor()->ImageWidth(), 30);
@@ -401,6 +403,15 @@ TEST_F(ImageCommands, TheImageCorrectionToolWorksOnTheEditorOverItsView) {
     dialog.answer = true;
     Run("TBItemImageCorrectionToolClick");
     EXPECT_TRUE(MainForm->Modified);
+
+    // The side panel's entry opens the same tool.
+    auto* adjust = dynamic_cast<TMenuItem*>(MainForm->FindComponent("TBItem_ColorAdjustGo"));
+    ASSERT_NE(adjust, nullptr);
+    EXPECT_EQ(adjust->Caption(), "Adjust colors and more..");
+    EXPECT_TRUE(adjust->Enabled());
+    dialog.proc = nullptr;
+    adjust->Click();
+    EXPECT_EQ(dialog.proc, Proc());
     IESetPreviewsDialog(previous);
 }
 

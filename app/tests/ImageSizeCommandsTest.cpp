@@ -191,6 +191,48 @@ TEST_F(ImageSizeCommands, QuickExpandStoresItsStepBeforeTheObjectsFollow) {
     EXPECT_EQ(r, TRect(12, 13, 22, 23));
 }
 
+// With a paint layer and objects the command is still one step, and its undo puts the image,
+// the paint layer and the objects back together.
+TEST_F(ImageSizeCommands, QuickExpandIsOneStepThatUndoesEverything) {
+    for (bool withPaint : {false, true}) {
+        SCOPED_TRACE(withPaint ? "with a paint layer" : "without a paint layer");
+        ShowImage(30, 15, 0xFF0000);
+        Image()->SetPixels(0, 0, kGreen);
+        const int box = AddBox(2, 2, 10, 8, clBlue);
+        if (withPaint) {
+            TIEBitmap* paint = AddPaintLayer()->Bitmap();
+            paint->SetPixels(1, 1, kRed);
+            paint->SetAlpha(1, 1, 200);
+        }
+        Editor()->Proc()->ClearAllUndo();
+        MainForm->TBItemQuickExpandCanvasClick(nullptr);
+        ASSERT_EQ(Editor()->Proc()->UndoCount(), 1) << "one step for the command";
+        EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Expanding canvas");
+        if (withPaint) {
+            EXPECT_EQ(Editor()->Layers(MainForm->PaintLayerIndex)->Bitmap()->Width(), 50);
+        }
+        // Where the objects' follower moves the box.
+        Editor()->SetObjRect(box, TRect(12, 7, 20, 13));
+
+        MainForm->DoUndo();
+        EXPECT_EQ(Editor()->ImageWidth(), 30);
+        EXPECT_EQ(Editor()->ImageHeight(), 15);
+        EXPECT_EQ(Image()->GetPixels(0, 0), kGreen);
+        TRect r;
+        Editor()->GetObjRect(box, r);
+        EXPECT_EQ(r, TRect(2, 2, 10, 8)) << "the objects are back with the image";
+        if (withPaint) {
+            ASSERT_LT(MainForm->PaintLayerIndex, Editor()->LayersCount());
+            const TIEBitmap* paint = Editor()->Layers(MainForm->PaintLayerIndex)->Bitmap();
+            EXPECT_EQ(paint->Width(), 30);
+            EXPECT_EQ(paint->Height(), 15);
+            EXPECT_EQ(paint->GetPixels(1, 1), kRed);
+            EXPECT_EQ(paint->GetAlpha(1, 1), 200);
+        }
+        EXPECT_EQ(Editor()->Proc()->UndoCount(), 0) << "nothing else left to undo";
+    }
+}
+
 // Every alignment places the image and the paint layer alike; the paint layer stays
 // transparent outside its old content and is cut where the canvas shrinks.
 TEST_F(ImageSizeCommands, CanvasAndPaintLayerFollowTheAlignment) {

@@ -10,6 +10,7 @@
 #include "capturectl/QuickCaptureForm.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/core/DateUtils.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/system/FileTime.h"
 #include "platform/ui/MenuItem.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <sys/stat.h>
 
@@ -53,6 +55,10 @@ TEST_F(Startup, EachPhaseSetsItsFlags) {
     EXPECT_FALSE(MainForm->IsReady());
     EXPECT_TRUE(MainForm->CoolTrayIcon->Visible() == false && MainForm->SkipTaskbar()) << "no task-bar button yet";
     EXPECT_TRUE(HX_FolderExists(MainForm->ConfigFolder.str()));
+    EXPECT_FALSE(MainForm->ImageEnWin->LayersSync) << "layers not synchronised";
+    for (TImageEnView* view : std::initializer_list<TImageEnView*>{MainForm->ImageEnWin, MainForm->ImageEnView_Temp2,
+                                                                   MainForm->ivec})
+        EXPECT_TRUE(view->IO()->Params.EnableAdjustOrientation) << view->Name().c_str() << " turns images upright";
     WriteSettings(kShownSettings);
 
     MainForm->DoInitialize();
@@ -67,6 +73,8 @@ TEST_F(Startup, EachPhaseSetsItsFlags) {
     EXPECT_EQ(MainForm->ImageEnWin->MouseWheelZoomPercent, 15);
     EXPECT_EQ(MainForm->ImageEnViewNav->MouseWheelParams.Action, iemwNone);
     EXPECT_EQ(MainForm->ImageEnWin->Proc()->UndoLimit(), 100);
+    EXPECT_TRUE(MainForm->ImageEnWin->Proc()->PreviewsParams.Contains(prppDefaultLockPreview)) << "previews open locked";
+    EXPECT_TRUE(MainForm->ivec->Proc()->PreviewsParams.Contains(prppDefaultLockPreview));
 
     MainForm->DoPreRun();
     EXPECT_TRUE(MainForm->Initialized);

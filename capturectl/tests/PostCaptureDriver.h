@@ -16,11 +16,14 @@
 #include <utility>
 
 struct PostCaptureStep {
-    PostCaptureStep(std::function<void()> f, int delayMs = 0) : Action(std::move(f)), DelayMs(delayMs) {}
+    PostCaptureStep(std::function<void()> f, int delayMs = 0, std::function<bool()> ready = nullptr)
+        : Action(std::move(f)), DelayMs(delayMs), Ready(std::move(ready)) {}
     template <class F, class = std::enable_if_t<std::is_invocable_v<F&>>>
     PostCaptureStep(F f) : Action(std::move(f)) {}
     std::function<void()> Action;
     int DelayMs = 0;
+    // The step also waits until this holds (checked once per tick, between the dialog's passes).
+    std::function<bool()> Ready;
 };
 
 class PostCaptureDriver {
@@ -53,6 +56,13 @@ private:
         const auto now = std::chrono::steady_clock::now();
         if (!steps_.empty()) {
             if (now - idleSince_ < std::chrono::milliseconds(steps_.front().DelayMs)) return;
+            if (steps_.front().Ready && !steps_.front().Ready()) {
+                if (now - idleSince_ < std::chrono::seconds(10)) return;
+                ADD_FAILURE() << "a step of the post-capture dialog never became ready";
+                steps_.clear();
+                f->CloseAndReturn("close");
+                return;
+            }
             auto step = std::move(steps_.front().Action);
             steps_.pop_front();
             step();

@@ -3,6 +3,7 @@
 // pointer rests on a corner; a press and release of Right Ctrl captures the window once;
 // the window's shape is the frame and label, so the middle of the frame is not the overlay's.
 #include "capturectl/HookLibrary.h"
+#include "capturectl/WinPickerForm.h"
 #include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
 #include "capturectl/tests/X11ProgramTest.h"
@@ -126,6 +127,27 @@ TEST_F(X11Picker, TheMenuAndEscape) {
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(p->Visible());
     EXPECT_FALSE(p->CPMouseHook->BlockLeftButton());
+    p->Free();
+}
+
+// The overlay never has the focus, least of all while the user is in the tray menu: the
+// tray's cancel reaches the wizard's pick because the pick runs.
+TEST_F(X11Picker, TheTrayCancelEndsTheWizardsRunningPick) {
+    const HWND other = Make(TRect(150, 150, 350, 300), 0x4040A0);
+    Desk().MouseMove(TPoint(250, 220));
+    WinPickerForm = CreateComponent<TWinPickerForm>(MainForm);
+    TWinPickerForm* p = WinPickerForm;
+    ASSERT_TRUE(p->StartPick(false));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return p->IsActive(); }, 5000));
+    // The focus is elsewhere, as when the user opens the tray's menu.
+    Desk().SetForegroundWindow(other);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !p->Active(); }, 5000));
+
+    MainForm->MenuItemTrayCancelOperationClick(nullptr);
+    EXPECT_TRUE(p->IsCancelRequested());
+    EXPECT_FALSE(p->Visible());
+    EXPECT_FALSE(p->IsActive());
+    WinPickerForm = nullptr;
     p->Free();
 }
 

@@ -94,8 +94,11 @@ TEST_F(X11PostCaptureDialog, TakesTheForegroundOnceAndKeepsItsWindowThroughStyle
                                       d->SetFormStyle(fsStayOnTop);
                                       aboveAgain = Above(dialog);
                                       sameWindow = d->Handle() == dialog;
-                                      MakeForeground(other);
                                   },
+                                  // Once a pass of the dialog has seen itself in front (the
+                                  // window manager may grant it later than it was asked).
+                                  PostCaptureStep([&] { MakeForeground(other); }, 0,
+                                                  [&] { return !d->ForceForeground; }),
                                   // Several passes later the other program still has it.
                                   PostCaptureStep(
                                       [&] {

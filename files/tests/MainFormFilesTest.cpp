@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -225,6 +226,21 @@ TEST_F(MainFormFiles, BlankImageOnASmallView) {
 
     MainForm->ClearToNewBlankImage(false);
     EXPECT_EQ(MainForm->ImageEnWin->IEBitmap()->Width(), 0);
+}
+
+TEST_F(MainFormFiles, ANewDocumentClearsTheMagnifier) {
+    TImageEnView* closeup = MainForm->ImageEnViewCloseup;
+    // A picture the editor has since replaced, with the selection it mirrored.
+    auto shown = std::make_shared<TIEBitmap>();
+    shown->Allocate(20, 10);
+    closeup->SetExternalBitmap(shown);
+    closeup->SetSelectionBase(iesbBitmap);
+    closeup->Select(2, 2, 8, 8, iespReplace);
+    ASSERT_TRUE(closeup->Selected());
+    MainForm->ClearToNewBlankImage(true);
+    EXPECT_TRUE(shown->IsEmpty()) << "the picture is let go";
+    EXPECT_FALSE(closeup->Selected());
+    EXPECT_EQ(closeup->LayersCount(), 1);
 }
 
 TEST_F(MainFormFiles, AVanishedFileIsFollowedOrBlanked) {

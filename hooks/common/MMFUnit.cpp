@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -79,7 +80,17 @@ HMMF Holding(int fd, uint32_t size, bool created, const std::string& name) {
 
 }  // namespace
 
-std::string MMFSystemName(const char* name) { return "/" + std::string(name) + "." + std::to_string(getuid()); }
+std::string MMFSystemName(const char* name, const char* display) {
+    if (!display) display = std::getenv("DISPLAY");
+    std::string key = display ? display : "";
+    // "host:display.screen": the screen is not part of the display.
+    if (const size_t colon = key.rfind(':'); colon != std::string::npos)
+        if (const size_t dot = key.find('.', colon); dot != std::string::npos) key.erase(dot);
+    // A shared-memory name holds no further slash (a display may name a socket path).
+    for (char& c : key)
+        if (c == '/') c = '_';
+    return "/" + std::string(name) + "." + std::to_string(getuid()) + "." + key;
+}
 
 HMMF CreateMMF(const char* recordName, uint32_t size) {
     if (!recordName || size == 0) return nullptr;

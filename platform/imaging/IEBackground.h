@@ -7,5 +7,7 @@
 #include "platform/imaging/ImageEnView.h"
 
 // Fills r (right and bottom outside, inside the 24-bit bitmap) in style with colour; the
-// hatch follows the bitmap's coordinates, so adjacent fills join up.
-void IEFillBackground(TIEBitmap* bitmap, const TRect& r, TColorRef colour, TIEBackgroundStyle style);
+// hatch and the gradient (toward endColour at the bitmap's last row) follow the bitmap's
+// coordinates, so adjacent fills join up.
+void IEFillBackground(TIEBitmap* bitmap, const TRect& r, TColorRef colour, TIEBackgroundStyle style,
+                      TColorRef endColour = 0);

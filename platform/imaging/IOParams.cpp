@@ -27,6 +27,7 @@ void TIOParams::ResetInfo()
     PDF_Subject = "";
     EXIF_HasEXIFData = false;
     EXIF_ImageDescription = "";
+    EXIF_Orientation = 0;
     IPTC_Info.Clear();
 }
 
@@ -52,6 +53,7 @@ void TIOParams::SetDefaultParams()
     PDF_PaperWidth = PDF_PaperHeight = 0;
     PDF_Compression = ioPDF_ZIP;
     PS_Compression = ioPS_JPEG;
+    EnableAdjustOrientation = false;
 }
 
 void TIOParams::Assign(const TIOParams& s)
@@ -71,7 +73,9 @@ void TIOParams::Assign(const TIOParams& s)
     BMP_Version = s.BMP_Version; PDF_PaperWidth = s.PDF_PaperWidth; PDF_PaperHeight = s.PDF_PaperHeight;
     PDF_Compression = s.PDF_Compression; PDF_Subject = s.PDF_Subject; PS_Compression = s.PS_Compression;
     EXIF_HasEXIFData = s.EXIF_HasEXIFData; EXIF_ImageDescription = s.EXIF_ImageDescription;
+    EXIF_Orientation = s.EXIF_Orientation;
     IPTC_Info.Assign(s.IPTC_Info);
+    EnableAdjustOrientation = s.EnableAdjustOrientation;
 }
 
 namespace {

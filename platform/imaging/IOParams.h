@@ -86,7 +86,12 @@ public:
     TIOPSCompression PS_Compression = ioPS_JPEG;
     bool EXIF_HasEXIFData = false;
     AnsiString EXIF_ImageDescription;
+    // The EXIF orientation of the last load: 1 to 8 as the tag says (1 upright), 0 without.
+    // Writers store none: a saved image is upright as it is.
+    int EXIF_Orientation = 0;
     TIEIPTCInfoList IPTC_Info;
+    // Loads turn the image upright by its orientation (the informational reset keeps it).
+    bool EnableAdjustOrientation = false;
 };
 
 // The format of a file name's extension (".jpe", ".tiff", ".jpc", ... included); ioUnknown

@@ -3,7 +3,50 @@
 #include "platform/imaging/SafeFile.h"
 #include "platform/imaging/codecs/Codec.h"
 
+#include <cstring>
 #include <new>
+
+namespace {
+
+// Turns a bitmap (and its alpha) upright from an EXIF orientation 2 to 8: each pixel of the
+// upright image comes from the stored one as the tag's transform says.
+void TurnUpright(TIEBitmap& image, int orientation)
+{
+    const int w = image.Width(), h = image.Height();
+    const bool swapped = orientation >= 5;
+    const int nw = swapped ? h : w, nh = swapped ? w : h;
+    auto source = [&](int x, int y, int& sx, int& sy) {
+        switch (orientation) {
+            case 2: sx = w - 1 - x, sy = y; break;
+            case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+            case 4: sx = x, sy = h - 1 - y; break;
+            case 5: sx = y, sy = x; break;
+            case 6: sx = y, sy = h - 1 - x; break;
+            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+            default: sx = w - 1 - y, sy = x; break;  // 8
+        }
+    };
+    auto turn = [&](const TIEBitmap& from, TIEBitmap& to, int bpp) {
+        for (int y = 0; y < nh; ++y) {
+            uint8_t* d = to.Scanline(y);
+            for (int x = 0; x < nw; ++x) {
+                int sx = 0, sy = 0;
+                source(x, y, sx, sy);
+                std::memcpy(d + x * bpp, from.Scanline(sy) + sx * bpp, size_t(bpp));
+            }
+        }
+    };
+    TIEBitmap out;
+    if (!out.Allocate(nw, nh, image.PixelFormat())) throw std::bad_alloc();
+    turn(image, out, image.PixelFormat() == ie8g ? 1 : 3);
+    if (const TIEBitmap* alpha = image.AlphaChannelOrNull()) {
+        turn(*alpha, *out.AlphaChannel(), 1);
+        out.AlphaChannel()->SyncFull();
+    }
+    image.Assign(&out);
+}
+
+}  // namespace
 
 struct TImageEnIO::PdfDocument {
     AnsiString fileName;
@@ -54,6 +97,7 @@ bool TImageEnIO::Load(TStream* stream, TIOFileType type, const AnsiString& fileN
         params.ImageIndex = Params.ImageIndex;
         codec->read(*stream, image, params);
         if (image.IsEmpty()) throw EIEException("no image in the file");
+        if (params.EnableAdjustOrientation && params.EXIF_Orientation > 1) TurnUpright(image, params.EXIF_Orientation);
         params.FileType = codec->type;
         params.FileName = fileName;
         params.Width = image.Width();

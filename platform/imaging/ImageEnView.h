@@ -61,8 +61,10 @@ PICTAVO_ENUM_INFO(TIEMagicWandMode, "iewInclusive", "iewExclusive", "iewGlobal")
 
 // How the area around the image is filled: the Background colour alone, or crossed by a
 // darker hatch of it (8 pixels apart, fixed to the client area).
-enum TIEBackgroundStyle { iebsSolid, iebsCrossHatch, iebsDiagCrossHatch };
-PICTAVO_ENUM_INFO(TIEBackgroundStyle, "iebsSolid", "iebsCrossHatch", "iebsDiagCrossHatch")
+// iebsGradient runs from the background colour at the top of the view to GradientEndColor
+// at its bottom (solid while that is clNone).
+enum TIEBackgroundStyle { iebsSolid, iebsCrossHatch, iebsDiagCrossHatch, iebsGradient };
+PICTAVO_ENUM_INFO(TIEBackgroundStyle, "iebsSolid", "iebsCrossHatch", "iebsDiagCrossHatch", "iebsGradient")
 
 // What moved in a ViewChange / ViewChanging.
 enum TIEViewChange { ievcScroll = 0, ievcZoom = 1, ievcSize = 2, ievcLayers = 3 };
@@ -79,6 +81,7 @@ enum TIEMouseWheelAction { iemwNone, iemwVScroll, iemwZoom };
 PICTAVO_ENUM_INFO(TIEMouseWheelAction, "iemwNone", "iemwVScroll", "iemwZoom")
 struct TIEMouseWheelParams {
     TIEMouseWheelAction Action = iemwVScroll;
+    bool InvertDirection = false;  // the wheel zooms and scrolls the other way
 };
 
 // MarkOuter: the navigator shows its image darker outside the visible part.
@@ -138,6 +141,11 @@ public:
     void SetBackground(TColor v);
     TIEBackgroundStyle BackgroundStyle() const { return backgroundStyle_; }
     void SetBackgroundStyle(TIEBackgroundStyle v);
+    TColor GradientEndColor() const { return gradientEndColor_; }
+    void SetGradientEndColor(TColor v);
+    // The view always draws through its back buffer; the switch is only kept.
+    bool DoubleBuffered() const { return doubleBuffered_; }
+    void SetDoubleBuffered(bool v) { doubleBuffered_ = v; }
     // The current layer's alpha channel: on creates a fully opaque one, off drops it.
     bool EnableAlphaChannel();
     void SetEnableAlphaChannel(bool v);
@@ -442,6 +450,8 @@ private:
     std::unique_ptr<TIEBitmap> backBuffer_;
     TColor background_ = clBtnFace;
     TIEBackgroundStyle backgroundStyle_ = iebsSolid;
+    TColor gradientEndColor_ = clNone;
+    bool doubleBuffered_ = true;
     int dpiX_ = 96, dpiY_ = 96;
     double zoomX_ = 100, zoomY_ = 100;
     TResampleFilter zoomFilter_ = rfNone;

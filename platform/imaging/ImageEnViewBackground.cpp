@@ -2,12 +2,19 @@
 // into the back buffer directly; no brush of the drawing library outlives a paint.
 #include "platform/imaging/IEBackground.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 void TImageEnView::SetBackgroundStyle(TIEBackgroundStyle v) {
     if (backgroundStyle_ == v) return;
     backgroundStyle_ = v;
+    Invalidate();
+}
+
+void TImageEnView::SetGradientEndColor(TColor v) {
+    if (gradientEndColor_ == v) return;
+    gradientEndColor_ = v;
     Invalidate();
 }
 
@@ -22,8 +29,19 @@ bool OnHatch(TIEBackgroundStyle style, int x, int y) {
 }
 }  // namespace
 
-void IEFillBackground(TIEBitmap* b, const TRect& r, TColorRef colour, TIEBackgroundStyle style) {
+void IEFillBackground(TIEBitmap* b, const TRect& r, TColorRef colour, TIEBackgroundStyle style, TColorRef endColour) {
     if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    if (style == iebsGradient) {
+        const int last = std::max(1, b->Height() - 1);
+        auto mix = [&](int from, int to, int y) { return uint8_t(from + (to - from) * y / last); };
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const TColorRef c = RGB(mix(GetRValue(colour), GetRValue(endColour), y),
+                                    mix(GetGValue(colour), GetGValue(endColour), y),
+                                    mix(GetBValue(colour), GetBValue(endColour), y));
+            IEFillBackground(b, Rect(r.Left, y, r.Right, y + 1), c, iebsSolid);
+        }
+        return;
+    }
     const uint8_t plain[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
     const uint8_t line[3] = {uint8_t(plain[0] * 3 / 4), uint8_t(plain[1] * 3 / 4), uint8_t(plain[2] * 3 / 4)};
     const size_t n = size_t(r.Width()) * 3;

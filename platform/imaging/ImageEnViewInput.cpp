@@ -210,6 +210,7 @@ void TImageEnView::KeyDown(Word& Key, TShiftState Shift) {
 bool TImageEnView::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
     if (MouseWheelParams.Action == iemwNone) return false;
+    if (MouseWheelParams.InvertDirection) WheelDelta = -WheelDelta;
     const TPoint p = ScreenToClient(MousePos);
     if (MouseWheelParams.Action == iemwZoom || MouseWheelZoomPercent > 0) {
         const int percent = MouseWheelZoomPercent > 0 ? MouseWheelZoomPercent : kDefaultWheelZoomPercent;

@@ -199,8 +199,11 @@ void TImageEnView::PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* upd
         TRect hole;
         if (!opaque || !IntersectRect(hole, base->ClientAreaBox(), r)) hole = TRect();
         const TColorRef bg = ColorToRGB(background_);
+        const bool gradient = backgroundStyle_ == iebsGradient && gradientEndColor_ != clNone;
+        const TIEBackgroundStyle style = backgroundStyle_ == iebsGradient && !gradient ? iebsSolid : backgroundStyle_;
+        const TColorRef end = gradient ? ColorToRGB(gradientEndColor_) : bg;
         auto fill = [&](int x1, int y1, int x2, int y2) {
-            IEFillBackground(bitmap, Rect(x1, y1, x2, y2), bg, backgroundStyle_);
+            IEFillBackground(bitmap, Rect(x1, y1, x2, y2), bg, style, end);
         };
         if (IsRectEmpty(hole)) {
             fill(r.Left, r.Top, r.Right, r.Bottom);

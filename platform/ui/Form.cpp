@@ -123,15 +123,8 @@ TCanvas* TCustomForm::Canvas() const { return surface_->Canvas(); }
 void TCustomForm::Invalidate() { surface_->InvalidateAll(); }
 
 void TCustomForm::SetWindowRgn(const TRegion* region) {
-    if (!region) {
-        windowRgn_.reset();
-        Widget()->clearMask();
-        return;
-    }
-    windowRgn_ = std::make_unique<TRegion>(*region);
-    // A top-level widget's mask becomes its window's bounding shape, which also bounds
-    // where the window takes the pointer.
-    Widget()->setMask(ToQRegion(*windowRgn_));
+    windowRgn_ = region ? std::make_unique<TRegion>(*region) : nullptr;
+    window_->ApplyWindowRgn();
 }
 
 void TCustomForm::TextChanged() { Widget()->setWindowTitle(QString::fromUtf8(Caption().c_str())); }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace vthooks;
 
@@ -67,8 +68,27 @@ protected:
     std::string record_, name_;
 };
 
+// Sets DISPLAY for its lifetime.
+class DisplayIs {
+public:
+    explicit DisplayIs(const char* display) {
+        if (const char* d = getenv("DISPLAY")) saved_ = d;
+        setenv("DISPLAY", display, 1);
+    }
+    ~DisplayIs() {
+        if (saved_.empty()) unsetenv("DISPLAY");
+        else setenv("DISPLAY", saved_.c_str(), 1);
+    }
+
+private:
+    std::string saved_;
+};
+
 TEST_F(MMFUnitTest, IsCreatedZeroFilledPrivateAndPerUser) {
-    EXPECT_EQ(MMFSystemName("MMF_PVMHOOK"), "/MMF_PVMHOOK." + std::to_string(getuid()));
+    {
+        const DisplayIs display(":0");
+        EXPECT_EQ(MMFSystemName("MMF_PVMHOOK"), "/MMF_PVMHOOK." + std::to_string(getuid()) + ".:0");
+    }
 
     const Mapping record = Take(44);
     ASSERT_NE(record.View, nullptr);
@@ -101,6 +121,45 @@ TEST_F(MMFUnitTest, CreationIsExclusiveWhileTheHolderLives) {
     EXPECT_EQ(InChild([&] { return CreateMMF(Record(), 36) ? 1 : 0; }), 0) << "another process";
     for (int i = 0; i < 36; ++i) ASSERT_EQ(holder.View[i], 0x5A) << "the holder's record changed at " << i;
     EXPECT_TRUE(Release(holder));
+}
+
+// A program on another display of the same user hooks its own; one display keeps one record,
+// whichever screen its DISPLAY names.
+TEST_F(MMFUnitTest, RecordsAreKeyedByDisplay) {
+    const std::string user = std::to_string(getuid());
+    EXPECT_EQ(MMFSystemName("R", "host:7.1"), "/R." + user + ".host:7");
+    EXPECT_EQ(MMFSystemName("R", ":7.0"), MMFSystemName("R", ":7"));
+    EXPECT_EQ(MMFSystemName("R", "/tmp/launch-x/org.x:0"), "/R." + user + "._tmp_launch-x_org.x:0");
+    EXPECT_EQ(MMFSystemName("R", ""), "/R." + user + ".");
+
+    std::vector<std::string> names;
+    for (const char* d : {":71", ":72"}) names.push_back(MMFSystemName(Record(), d));
+    for (const auto& n : names) shm_unlink(n.c_str());
+    Mapping first, second;
+    {
+        const DisplayIs display(":71");
+        first = Take(36);
+        ASSERT_NE(first.View, nullptr);
+        first.View[0] = 0x71;
+    }
+    {
+        const DisplayIs display(":72");
+        second = Take(36);
+        ASSERT_NE(second.View, nullptr) << "another display's record is another record";
+        EXPECT_EQ(second.View[0], 0);
+        EXPECT_EQ(InChild([&] { return CreateMMF(Record(), 36) ? 1 : 0; }), 0) << "same display, another process";
+    }
+    {
+        const DisplayIs display(":71.0");
+        EXPECT_EQ(CreateMMF(Record(), 36), nullptr) << "the same display on another screen";
+        const Mapping reader = Take(0);
+        ASSERT_NE(reader.View, nullptr);
+        EXPECT_EQ(reader.View[0], 0x71);
+        EXPECT_TRUE(Release(reader));
+    }
+    EXPECT_TRUE(Release(first));
+    EXPECT_TRUE(Release(second));
+    for (const auto& n : names) EXPECT_FALSE(NameExists(n));
 }
 
 TEST_F(MMFUnitTest, ReleaseRemovesTheNameAndANewRecordStartsZeroed) {

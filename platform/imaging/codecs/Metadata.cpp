@@ -79,6 +79,11 @@ void IEParseExifApp1(const uint8_t* data, size_t size, TIOParams& p)
             while (!s.empty() && s.back() == '\0') s.pop_back();
             p.EXIF_ImageDescription = s;
         }
+        it = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+        if (it != exif.end() && it->count() > 0) {
+            const long orientation = it->toLong();
+            if (orientation >= 1 && orientation <= 8) p.EXIF_Orientation = int(orientation);
+        }
     } catch (const std::exception&) {
     }
 }

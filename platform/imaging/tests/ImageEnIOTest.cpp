@@ -12,6 +12,9 @@
 #include <functional>
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using imgtest::ReadFile;
@@ -441,6 +444,69 @@ TEST(LosslessJpeg, RotationMovesBlocks)
     EXPECT_LT(back.GetPixels(12, 3).r, 40) << "the block is now top-right";
     EXPECT_GT(back.GetPixels(3, 3).r, 200);
     EXPECT_THROW(JpegLosslessTransform((TempDir() + "/missing.jpg").c_str(), dst.c_str(), jtRotate90), Exception);
+}
+
+// A JPEG of 32 x 16 in four coloured quarters whose EXIF block carries only the orientation.
+std::vector<uint8_t> QuartersWithOrientation(int orientation)
+{
+    TIEBitmap b(32, 16);
+    b.FillRect(0, 0, 15, 7, 0x0000FF);    // red top left
+    b.FillRect(16, 0, 31, 7, 0x00FF00);   // green top right
+    b.FillRect(0, 8, 15, 15, 0xFF0000);   // blue bottom left
+    b.FillRect(16, 8, 31, 15, 0xFFFFFF);  // white bottom right
+    TImageEnIO io(&b);
+    io.Params.JPEG_Quality = 95;
+    TMemoryStream jpeg;
+    io.SaveToStream(&jpeg, ioJPEG);
+    const auto* data = static_cast<const uint8_t*>(jpeg.Memory());
+    std::vector<uint8_t> bytes(data, data + jpeg.Size());
+    // APP1: "Exif", a little-endian TIFF header and one IFD entry, Orientation (SHORT).
+    const std::vector<uint8_t> app1 = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                                       1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, uint8_t(orientation), 0, 0, 0, 0, 0, 0, 0};
+    bytes.insert(bytes.begin() + 2, app1.begin(), app1.end());
+    return bytes;
+}
+
+// What each orientation turns upright: the colours in the corners of the loaded image.
+TEST(Orientation, LoadsTurnTheImageUprightWhenAsked)
+{
+    const char R = 'R', G = 'G', B = 'B', W = 'W';
+    struct Case {
+        int orientation;
+        char tl, tr, bl, br;
+    };
+    const Case cases[] = {
+        {1, R, G, B, W}, {2, G, R, W, B}, {3, W, B, G, R}, {4, B, W, R, G},
+        {5, R, B, G, W}, {6, B, R, W, G}, {7, W, G, B, R}, {8, G, W, R, B},
+    };
+    auto colour = [](const TIEBitmap& b, int x, int y) {
+        const TRGB p = b.GetPixels(x, y);
+        if (p.r > 200 && p.g > 200 && p.b > 200) return 'W';
+        return p.r > 200 ? 'R' : p.g > 200 ? 'G' : p.b > 200 ? 'B' : '?';
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const std::vector<uint8_t> bytes = QuartersWithOrientation(c.orientation);
+        for (bool adjust : {false, true}) {
+            TMemoryStream in;
+            in.Write(bytes.data(), int32_t(bytes.size()));
+            in.SetPosition(0);
+            TIEBitmap back;
+            TImageEnIO io(&back);
+            io.Params.EnableAdjustOrientation = adjust;
+            ASSERT_TRUE(io.LoadFromStream(&in)) << io.LastError().c_str();
+            EXPECT_EQ(io.Params.EXIF_Orientation, c.orientation);
+            EXPECT_TRUE(io.Params.EnableAdjustOrientation == adjust) << "kept by the load";
+            const bool turned = adjust && c.orientation >= 5;
+            ASSERT_EQ(back.Width(), turned ? 16 : 32);
+            ASSERT_EQ(back.Height(), turned ? 32 : 16);
+            EXPECT_EQ(io.Params.Width, back.Width());
+            const int r = back.Width() - 4, b = back.Height() - 4;
+            const std::string corners{colour(back, 3, 3), colour(back, r, 3), colour(back, 3, b), colour(back, r, b)};
+            const std::string upright{c.tl, c.tr, c.bl, c.br};
+            EXPECT_EQ(corners, adjust ? upright : "RGBW");
+        }
+    }
 }
 
 // --- streams, detection, damage, safe saves ------------------------------------------------

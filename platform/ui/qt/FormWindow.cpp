@@ -3,10 +3,13 @@
 // rectangle, showing and hiding, window states, activation.
 #include "platform/ui/qt/FormWindow.h"
 
+#include "platform/graphics/Region.h"
+#include "platform/graphics/qt/GraphicsQt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/qt/UiState.h"
+#include "platform/ui/x11/XcbEvents.h"
 #include "platform/ui/x11/XcbWindow.h"
 
 #include <QtCore/QTimer>
@@ -110,13 +113,30 @@ void FormWindow::ApplySizeLimits(int cw, int ch) {
                       k->MaxHeight() ? std::max(1, k->MaxHeight() - mt - mb) : QWIDGETSIZE_MAX);
 }
 
+void FormWindow::ApplyWindowRgn() {
+    QWidget* w = form->Widget();
+    if (!form->windowRgn_) {
+        w->clearMask();
+        return;
+    }
+    // A top-level widget's mask becomes its window's bounding shape, which also bounds where
+    // the window takes the pointer. An unchanged mask is not sent again.
+    TRegion client(*form->windowRgn_);
+    OffsetRgn(&client, -ml, -mt);
+    w->setMask(ToQRegion(client));
+    ui_x11::Flush();
+}
+
 void FormWindow::ApplyOpacity() {
     if (!handle) return;
     form->Widget()->setWindowOpacity(form->alphaBlend_ ? form->alphaBlendValue_ / 255.0 : 1.0);
 }
 
-// The window manager's word on the frame when it gives one; else what Qt measured.
+// The window manager's word on the frame when it gives one; else what Qt measured. Only a
+// mapped window tells: the manager leaves the extents of a withdrawn window at zero (openbox
+// does) until it takes the window again, and Qt measures an unmanaged window as unframed.
 bool FormWindow::ReadMargins() {
+    if (ui_x11::Available() && !ui_x11::IsMapped(handle)) return false;
     int l = 0, r = 0, t = 0, b = 0;
     if (ui_x11::FrameExtents(handle, l, r, t, b)) {
         frameFixPending = false;
@@ -127,8 +147,10 @@ bool FormWindow::ReadMargins() {
         t = g.top() - fg.top();
         r = fg.right() - g.right();
         b = fg.bottom() - g.bottom();
-        // Not framed yet (or no frame at all): nothing learned.
-        if (!l && !t && !r && !b) return false;
+        // Not framed yet (or no frame at all): nothing learned. Before the manager has
+        // reparented the window Qt measures its "frame" against the window's own, possibly
+        // not yet resized, geometry, which gives margins below zero.
+        if ((!l && !t && !r && !b) || l < 0 || t < 0 || r < 0 || b < 0) return false;
     }
     if (l == ml && t == mt && r == mr && b == mb) return false;
     ml = l;
@@ -204,6 +226,7 @@ void TCustomForm::UpdateWidgetGeometry() {
     fw.settingGeometry = true;
     const int cw = ClientWidth(), ch = ClientHeight() + menuHeight_;  // the window holds the menu bar too
     fw.ApplySizeLimits(cw, ch);
+    if (windowRgn_) fw.ApplyWindowRgn();
     // The client is placed by our own margins: Qt's frame-inclusive move would use margins
     // it has not measured yet right after the window is mapped.
     if (!fw.DefaultPlacement()) w->setGeometry(left_ + fw.ml, top_ + fw.mt, cw, ch);
@@ -474,6 +497,7 @@ void ControlAccess::FormGeometryChanged(TCustomForm* f) {
         LearnedMargins& lm = LearnedMarginsFor(f->borderStyle_);
         lm = LearnedMargins{true, fw.ml, fw.mt, fw.mr, fw.mb};
         fw.frameFixPending = false;
+        if (f->windowRgn_) fw.ApplyWindowRgn();
     }
     if (wasPending) {
         // The first frame was a guess: put the requested frame right now.

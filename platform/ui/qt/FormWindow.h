@@ -28,6 +28,9 @@ struct FormWindow {
     // seen, also as a request (the manager may hold the map request still, and requests of
     // earlier shows after it).
     void SetNetWmState(const char* state, bool on);
+    // The form's window region as the client window's shape: the region lies in the form's
+    // rectangle, the client sits inside the frame's margins.
+    void ApplyWindowRgn();
     bool Sizeable() const;
     bool Framed() const;
     // Reads the frame margins of a shown window; true when they changed.

@@ -28,6 +28,8 @@ void TestTray::Stop() {
     process_->terminate();
     if (!process_->waitForFinished(5000)) process_->kill();
     process_->waitForFinished(5000);
+    // Until the program has seen the tray go, the next test of the process would find it.
+    WaitUntil([] { return !TTrayIcon::IsTrayAvailable(); }, 5000);
 }
 
 }  // namespace uitest

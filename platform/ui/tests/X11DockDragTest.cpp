@@ -70,9 +70,12 @@ TEST_F(X11DockDragFixture, AToolbarDraggedByItsGripReportsItsNewDockAndRow) {
     form->Show();
     const uint32_t w = form->Handle();
     ASSERT_TRUE(uitest::WaitUntil([&] { return x.Viewable(w) && x.FrameExtents(w).size() == 4; }));
+    // Its size too: a form first mapped before its frame was known is laid out again.
     ASSERT_TRUE(uitest::WaitUntil([&] {
         int l = 0, t = 0, width = 0, height = 0;
-        return x.ClientOnScreen(w, l, t, width, height) && form->ClientOrigin() == Point(l, t);
+        return x.ClientOnScreen(w, l, t, width, height) && form->ClientOrigin() == Point(l, t) &&
+               form->ClientWidth() == width && form->ClientHeight() == height &&
+               bottom->Top() + bottom->Height() == height;
     })) << "the form knows where its client area is";
     const int rowHeight = top->Height();
     ASSERT_GT(rowHeight, 0);

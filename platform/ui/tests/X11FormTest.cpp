@@ -1,16 +1,21 @@
 // Forms on a real X server with a window manager: the form's rectangle is the outer frame,
 // moves are read back in its placement, and stay-on-top switches on the same window.
 // The test watches through a connection of its own.
+#include "platform/desktop/Desktop.h"
+#include "platform/graphics/Region.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SizeConstraints.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -244,14 +249,25 @@ TEST_F(X11FormFixture, SkipTaskbarAndPagerFollowTheForm) {
 // Start-up keeps the main window off the task bar while it builds it and puts it back right
 // after showing it, before the window manager has mapped it.
 TEST_F(X11FormFixture, ASkipStateClearedRightAfterTheShowStaysCleared) {
+    const auto skips = [&](uint32_t w) {
+        return std::pair(x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"),
+                         x.HasNetWmState(w, "_NET_WM_STATE_SKIP_PAGER"));
+    };
     form->SetSkipTaskbar(true);
     form->Show();
     form->SetSkipTaskbar(false);
-    // The manager handles the requests in order: once the last one shows, so did the others.
     form->SetSkipPager(true);
     const uint32_t w = form->Handle();
-    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && x.HasNetWmState(w, "_NET_WM_STATE_SKIP_PAGER"); }));
-    EXPECT_FALSE(x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
+    // The manager handles requests in order: once this one shows, it has handled the
+    // earlier ones, and the property is its word.
+    form->SetFormStyle(fsStayOnTop);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Above(w); }));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return skips(w) == std::pair(false, true); }))
+        << skips(w).first << skips(w).second;
+    form->SetFormStyle(fsNormal);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !Above(w); }));
+    EXPECT_EQ(skips(w), std::pair(false, true)) << "and it stays so";
 }
 
 // A window that takes no focus: shown and raised, it leaves the active window alone and stays
@@ -283,6 +299,66 @@ TEST_F(X11FormFixture, AHiddenFormIsGoneOnceTheRequestsAreFlushed) {
     form->Hide();
     FlushWindowSystem();
     EXPECT_FALSE(Viewable(w)) << "unmapped without waiting";
+}
+
+// The window manager learns the form's smallest size and which buttons it has before the
+// window is first mapped: the client's minimum is the form's less its frame (the form itself
+// is the outer frame, so its client is smaller than the minimum), and a form without a
+// minimise button asks for no minimise. (openbox keeps minimise for every window whatever the
+// hints say.)
+TEST_F(X11FormFixture, MinimumSizeAndBorderIconsReachTheWindowManagerBeforeTheMap) {
+    constexpr long kMinimize = 1L << 3, kMaximize = 1L << 4, kClose = 1L << 5;
+    form->SetBorderIcons(TBorderIcons{biSystemMenu, biMaximize});
+    form->Constraints()->SetMinWidth(346);
+    form->Constraints()->SetMinHeight(444);
+    form->SetClientWidth(338);
+    form->SetClientHeight(455);
+    const uint32_t w = form->Handle();  // created, not mapped
+    ASSERT_FALSE(Viewable(w));
+    const std::pair<int, int> early = x.MinSize(w);
+    EXPECT_TRUE(early.first > 0 && early.first <= 346 && early.second > 0 && early.second <= 444)
+        << early.first << "x" << early.second;
+    const long functions = x.MotifFunctions(w);
+    EXPECT_EQ(functions & (kMinimize | kMaximize | kClose), kMaximize | kClose) << std::hex << functions;
+
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && FrameExtents(w).size() == 4; }));
+    const std::vector<long> e = FrameExtents(w);
+    const std::pair<int, int> client(346 - int(e[0] + e[1]), 444 - int(e[2] + e[3]));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return x.MinSize(w) == client; }))
+        << x.MinSize(w).first << "x" << x.MinSize(w).second;
+    EXPECT_GE(form->Width(), 346);
+    EXPECT_GE(form->Height(), 444);
+    EXPECT_EQ(x.MotifFunctions(w), functions);
+}
+
+// A window region shapes a framed form as it does a borderless one: other programs read the
+// same region back, relative to the form's rectangle; the frame stays the window manager's.
+TEST_F(X11FormFixture, AWindowRegionShapesAFramedForm) {
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    const uint32_t w = form->Handle();
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && FrameExtents(w).size() == 4; }));
+    const std::vector<long> e = FrameExtents(w);
+    const int left = int(e[0]), top = int(e[2]);
+    TRegion expected;
+    HRGN disc = CreateEllipticRgn(left + 10, top + 10, left + 110, top + 90);
+    HRGN bar = CreateRectRgn(left + 120, top + 20, left + 200, top + 40);
+    CombineRgn(&expected, disc, bar, RGN_OR);
+    DeleteObject(disc);
+    DeleteObject(bar);
+    form->SetWindowRgn(&expected);
+    TRegion shape;
+    EXPECT_TRUE(uitest::WaitUntil([&] { return desk.GetWindowRgn(w, &shape) == COMPLEXREGION; }));
+    EXPECT_TRUE(EqualRgn(&shape, &expected));
+
+    // Kept when hidden and shown again, gone when taken away.
+    form->Hide();
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w); }));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return desk.GetWindowRgn(w, &shape) == COMPLEXREGION && EqualRgn(&shape, &expected); }));
+    form->SetWindowRgn(nullptr);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return desk.GetWindowRgn(w, &shape) == ERROR; }));
 }
 
 }  // namespace

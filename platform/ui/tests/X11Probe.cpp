@@ -240,3 +240,29 @@ std::pair<int, int> X11Probe::Size(uint32_t w) {
     if (!XGetWindowAttributes(display_, w, &a)) return {0, 0};
     return {a.width, a.height};
 }
+
+std::pair<int, int> X11Probe::MinSize(uint32_t w) {
+    XSync(display_, False);
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, w, &hints, &supplied) || !(hints.flags & PMinSize)) return {-1, -1};
+    return {hints.min_width, hints.min_height};
+}
+
+long X11Probe::MotifFunctions(uint32_t w) {
+    XSync(display_, False);
+    const Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    Atom type;
+    int format = 0;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    long functions = -1;
+    if (XGetWindowProperty(display_, w, motif, 0, 5, False, AnyPropertyType, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && format == 32 && n >= 2) {
+        const auto* v = reinterpret_cast<const long*>(data);
+        if (v[0] & 1) functions = v[1];  // MWM_HINTS_FUNCTIONS
+    }
+    if (data) XFree(data);
+    return functions;
+}

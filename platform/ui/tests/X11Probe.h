@@ -49,6 +49,11 @@ public:
     std::vector<uint32_t> WindowsOfProcess(long pid);
     // Width and height of a window, 0 x 0 when it cannot be read.
     std::pair<int, int> Size(uint32_t w);
+    // The minimum size of WM_NORMAL_HINTS; -1 x -1 when it names none.
+    std::pair<int, int> MinSize(uint32_t w);
+    // The functions word of _MOTIF_WM_HINTS; -1 when the hints leave the functions open.
+    long MotifFunctions(uint32_t w);
+
 
 private:
     struct _XDisplay* display_ = nullptr;

@@ -50,6 +50,10 @@ void Sync() {
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
+void Flush() {
+    if (xcb_connection_t* c = QtConnection()) xcb_flush(c);
+}
+
 void InstallMessageFilter(TMessageDelivery deliver) {
     RemoveMessageFilter();
     xcb_connection_t* c = QtConnection();

@@ -13,6 +13,9 @@ namespace ui_x11 {
 
 // Every request sent on Qt's connection so far has reached the server.
 void Sync();
+// Sends what waits in the output buffer of Qt's connection, without waiting: Qt writes some
+// requests (a window's shape) only into the buffer, and flushes it only when events come in.
+void Flush();
 
 // Claims the layer's messages on Qt's connection and hands each to deliver instead of Qt.
 using TMessageDelivery = std::function<void(uint32_t window, const desktop::WindowMessage& message)>;

@@ -103,6 +103,11 @@ bool IsMapped(xcb_connection_t* c, xcb_window_t window) {
 
 bool Available() { return QtConnection() != nullptr; }
 
+bool IsMapped(uint32_t window) {
+    xcb_connection_t* c = QtConnection();
+    return c && window && IsMapped(c, window);
+}
+
 bool SetStaysOnTop(uint32_t window, bool on) {
     xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;

@@ -28,6 +28,8 @@ bool SetNetWmState(uint32_t window, const char* state, bool on);
 bool RequestNetWmState(uint32_t window, const char* state, bool on);
 // The window's WM_WINDOW_ROLE; an empty role removes it.
 bool SetWindowRole(uint32_t window, const char* role);
+// Whether the window is mapped (a client: the window manager has taken it).
+bool IsMapped(uint32_t window);
 // The frame the window manager put around a client (_NET_FRAME_EXTENTS); false while it
 // has announced none.
 bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom);

@@ -192,4 +192,31 @@ TEST(Layers, BackgroundStyleFillsAroundTheImage) {
     }
 }
 
+// The gradient runs down the whole view, behind the image too where it shows; without an end
+// colour it is the plain background.
+TEST(Layers, AGradientBackgroundRunsDownTheView) {
+    for (const TColor end : {TColor(RGB(0, 0, 200)), clNone}) {
+        SCOPED_TRACE(int(end));
+        ViewHost<> host(41, 33);
+        TImageEnView* v = host.view;
+        v->IEBitmap()->Allocate(9, 7);
+        v->IEBitmap()->Fill(clBlack);
+        v->SetBackground(TColor(RGB(200, 100, 0)));
+        v->SetGradientEndColor(end);
+        v->SetBackgroundStyle(iebsGradient);
+        TIEBitmap shown;
+        PaintedPicture(v, shown);
+        const TRGB top = shown.GetPixels(0, 0), middle = shown.GetPixels(0, 16), bottom = shown.GetPixels(40, 32);
+        EXPECT_EQ(top, (TRGB{0, 100, 200}));
+        if (end == clNone) {
+            EXPECT_EQ(middle, top);
+            EXPECT_EQ(bottom, top);
+        } else {
+            EXPECT_EQ(middle, (TRGB{100, 50, 100}));
+            EXPECT_EQ(bottom, (TRGB{200, 0, 0}));
+            EXPECT_EQ(shown.GetPixels(40, 16), middle) << "one colour per row";
+        }
+    }
+}
+
 }  // namespace
