@@ -16,6 +16,9 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/ScFontComboBox.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanel.h"
+#include "platform/ui/StatusPanels.h"
 #include "platform/ui/TBCustomItem.h"
 #include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -180,12 +183,14 @@ TEST_F(ToolPanelEvents, PreviewAndWatermarkActOnTheSelectedFile) {
         EXPECT_EQ(launcher.started, std::vector<std::string>{file.str()});
     }
 
+    auto status = [] { return MainForm->StatusBar->Panels()->Items(0)->Text(); };
+    MainForm->SetStatusText("", 0);
     FillGrid(MainForm->ImageEnMViewClipart, "none.png", false);
     ClickEntry("PopItemApplyBitmapAsWatermark");
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ApplyWatermark"));
+    EXPECT_EQ(status(), "");
     const AnsiString file = FillGrid(MainForm->ImageEnMViewClipart, "mark.png", true);
     ClickEntry("PopItemApplyBitmapAsWatermark");
-    EXPECT_EQ(pending::LastArguments("TMainForm::ApplyWatermark"), pending::ArgumentText(file));
+    EXPECT_EQ(status(), "Applying watermark to image: " + file + ".");
 }
 
 TEST_F(ToolPanelEvents, EveryToolPageClosesObjectModeAndTheClipartPageAdjustsColours) {

@@ -182,12 +182,17 @@ TEST_F(ScannerAcquisition, AKeptScanGoesOnToTheRotationDialogAndThePdfCopy) {
     o->CheckBoxOpenAutoSavedPdf->SetChecked(true);
     MainForm->SaveGateStandIn = nullptr;  // the PDF copy is made of the saved scan
     RecordingLauncher launcher;
+    bool rotationShown = false;
+    uitest::WhenModal([&](TCustomForm* form) {
+        rotationShown = dynamic_cast<TFormFineRotate*>(form) != nullptr;
+        form->SetModalResult(mrCancel);
+    });
     MainForm->AcquireFromScanner(false);
     EXPECT_EQ(Editor()->Width(), 24);
     EXPECT_EQ(Editor()->Height(), 50);
     EXPECT_EQ(MainForm->TBXSpinEditItemQuickBackgroundRemove->Value(), 33);
-    EXPECT_TRUE(FormFineRotate->AutoSkewOnOpen);
-    EXPECT_EQ(Count("TMainForm::ShowFineRotateDialog"), 1);
+    EXPECT_TRUE(rotationShown);
+    EXPECT_FALSE(FormFineRotate->AutoSkewOnOpen) << "the dialog took the skew detection on opening";
     ASSERT_FALSE(MainForm->CurrentFile.IsEmpty()) << "the scan was saved";
     ASSERT_EQ(launcher.started.size(), 1u) << "the PDF copy is opened";
     const std::string pdf = launcher.started[0];
@@ -310,7 +315,7 @@ TEST_F(ScannerAcquisition, TheProgramRunsDuringTheScanAndRefusesASecond) {
 TEST_F(ScannerAcquisition, TheContrastEnhancementBalancesThenSharpens) {
     OptionsForm->CheckBoxScanAutoContrast->SetChecked(true);
     MainForm->AcquireFromScanner(false);
-    EXPECT_EQ(Count("TMainForm::DoAutoSharpen"), 1);
+    EXPECT_EQ(MainForm->ImageEnWin->Proc()->UndoCaptions(0), "Sharpen");
 }
 
 }  // namespace

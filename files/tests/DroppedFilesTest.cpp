@@ -195,14 +195,14 @@ TEST_F(DroppedFiles, AddingAsAnObjectPutsThePointerBackFirst) {
     const std::string file = Picture(outside_ + "obj.png", 10);
     const TPoint client(MainForm->ImageEnWin->OffsetX() + 60, MainForm->ImageEnWin->OffsetY() + 40);
     const TPoint dropAt = MainForm->ImageEnWin->ClientToScreen(client);
+    int x = 0, y = 0;
+    EXPECT_TRUE(MainForm->ScreenToBitmapClamped(client.x, client.y, x, y));
     fake_->SetCursorPos(dropAt);
     Answer(3, [&] { fake_->SetCursorPos(TPoint(5, 5)); });
     Drop({file});
     TPoint now;
     fake_->GetCursorPos(now);
     EXPECT_EQ(now, dropAt);
-    int x = 0, y = 0;
-    EXPECT_TRUE(MainForm->ScreenToBitmapClamped(client.x, client.y, x, y));
     ASSERT_EQ(Editor()->ObjectsCount(), 1);
     const int hobj = Editor()->GetObjFromIndex(0);
     EXPECT_EQ(Editor()->GetObjLeft(hobj), x - 5);
