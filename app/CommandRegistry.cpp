@@ -172,4 +172,18 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("TBItemBrowseWatermarkFolderClick", &TMainForm::TBItemBrowseWatermarkFolderClick);
     r.Add("TBItem_WatermarkItemClick", &TMainForm::TBItem_WatermarkItemClick);
     r.Add("ItemResizeImageClick", &TMainForm::ItemResizeImageClick);
+    // The comment box's menu, the grids' menus and the object presets' entries.
+    r.Add("FilePanelPopup_UndoClick", &TMainForm::FilePanelPopup_UndoClick);
+    r.Add("FilePanelPopup_CutClick", &TMainForm::FilePanelPopup_CutClick);
+    r.Add("FilePanelPopup_CopyClick", &TMainForm::FilePanelPopup_CopyClick);
+    r.Add("FilePanelPopup_PasteClick", &TMainForm::FilePanelPopup_PasteClick);
+    r.Add("FilePanelPopup_DeleteClick", &TMainForm::FilePanelPopup_DeleteClick);
+    r.Add("FilePanelPopup_ClearAllClick", &TMainForm::FilePanelPopup_ClearAllClick);
+    r.Add("FilePanelPopup_SelectAllClick", &TMainForm::FilePanelPopup_SelectAllClick);
+    r.Add("ItemPreviewClipartClick", &TMainForm::ItemPreviewClipartClick);
+    r.Add("MenuItemPreviewFrameClick", &TMainForm::MenuItemPreviewFrameClick);
+    r.Add("PopItemApplyBitmapAsWatermarkClick", &TMainForm::PopItemApplyBitmapAsWatermarkClick);
+    r.Add("TBXItemToolPresetSaveClick", &TMainForm::TBXItemToolPresetSaveClick);
+    r.Add("TBXItemToolPresetManageClick", &TMainForm::TBXItemToolPresetManageClick);
+    r.Add("TBXItemPresetObjectToolClick", &TMainForm::TBXItemPresetObjectToolClick);
 }

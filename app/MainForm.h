@@ -688,18 +688,63 @@ public:
     void CopyPathToClipboardPopMenuClick(TObject* Sender);
     void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
     void CopyFileToClipboardPopMenuClick(TObject* Sender);
-    void DetachObjectsFromLayers(TImageEnView* view);
 
     // Commands and services the new-image pipeline calls.
     void ButtonCopyPathClipboardClick(TObject* Sender);
     void MakeThumbnail();
     void EnhanceScannedImage();
 
-    void UpdateObjectAntiAliasSetting(bool forceOff);
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
     // The clipboard image as a new object (the editor's Ctrl+V).
     void TBItemPasteClipboardImageClick(TObject* Sender);
+
+    // -- The editor view's events, the keys of the in-place editors and the text fields
+    //    (MainFormEditorEvents.cpp), the comment box's menu (MainFormCommentMenu.cpp), the
+    //    tool panel's grids, buttons, font and presets (MainFormToolPanelEvents.cpp) and the
+    //    objects' anti-aliasing (MainFormObjectAntialias.cpp).
+    bool FontSyncing = false;  // the font dialog's choice goes into the font box
+    int SavedToolKind = -1;    // the tool page an object tool preset named, -1 none
+    // The first decision of the objects' anti-aliasing applies whatever the view holds; while
+    // suspended, every decision applies.
+    bool ObjectAntialiasFirstTime = true;
+    bool ObjectAntialiasSuspended = false;
+    void ImageEnWinBeforeVectorialChanged(TObject* Sender);
+    void ImageEnWinVectorialChanged(TObject* Sender);
+    void ImageEnWinNewObjectPre(TObject* Sender, int hobj);
+    void ImageEnWinTextEdit(TObject* Sender, int hobj, TObject* VisualObject);
+    // A drag in object-select mode that caught no object (image pixels): the region instead.
+    void ImageEnWinObjectRegionSelectFail(int x1, int y1, int x2, int y2);
+    void ImageEnWinTextKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void ImageEnMViewFramesKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void NameEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void Edit_Label_LineKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void FilePanelPopup_UndoClick(TObject* Sender);
+    void FilePanelPopup_CutClick(TObject* Sender);
+    void FilePanelPopup_CopyClick(TObject* Sender);
+    void FilePanelPopup_PasteClick(TObject* Sender);
+    void FilePanelPopup_DeleteClick(TObject* Sender);
+    void FilePanelPopup_ClearAllClick(TObject* Sender);
+    void FilePanelPopup_SelectAllClick(TObject* Sender);
+    void ImageEnMViewClipartMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImageEnMViewFramesMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Opens the grid's selected file with the desktop; nothing without a selection.
+    void PreviewGridImageInViewer(TImageEnMView* grid);
+    void ItemPreviewClipartClick(TObject* Sender);
+    void MenuItemPreviewFrameClick(TObject* Sender);
+    void PopItemApplyBitmapAsWatermarkClick(TObject* Sender);
+    void ButtonAdjustBitmapColorsClick(TObject* Sender);
+    void ButtonCloseObjectPanelModeClick(TObject* Sender);
+    void TBXItemToolPresetSaveClick(TObject* Sender);
+    void TBXItemToolPresetManageClick(TObject* Sender);
+    void TBXItemPresetObjectToolClick(TObject* Sender);
+    void ButtonFontDialogClick(TObject* Sender);
+    void scFontComboBox_TextChange(TObject* Sender);
+    void rsPropSaverToolPresetGetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
+    void rsPropSaverToolPresetSetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
+    void UpdateObjectAntiAliasSetting(bool forceOff);
+    void ApplyObjectAntialiasOption(TImageEnVect* view);
+    void DetachObjectsFromLayers(TImageEnView* view);
 
     // -- The browser list's events, the search bar's buttons and keys, the sort entries and
     //    the browser's timers (MainFormBrowserEvents.cpp). The list reports its file
@@ -1288,6 +1333,13 @@ public:
     void RemoveDetailsInSelection();
     void BrowseWatermarkFolder();
     void ApplyWatermarkMenuItem(int tag);
+    // The tool page shown: 0 none, 1 object select, 2 arrows, 3 highlights, 4 text boxes,
+    // 5 clip-art, 7 brush, 8 frames and masks.
+    int GetActiveToolPanelKind();
+    void SaveObjectToolPreset();
+    void ExplorePresetFolder();
+    // A preset entry: its Tag names the preset.
+    void ApplyObjectPresetMenuItem(int tag);
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
     //    editor/ObjectFile.h). Paths are the caller's: the image path + ".objects".
@@ -1375,7 +1427,6 @@ public:
     // -- Not built yet (editor/MainFormPending.cpp).
     void FillObjectPresetMenu();
     void FillWatermarkMenu();
-    void ApplyObjectAntialiasOption(TImageEnVect* view);
     void MergeAlphaWithBackground();
     // The editor's background colour of the options.
     TColor GetViewBackgroundColor();
@@ -1656,6 +1707,7 @@ public:
     TSpeedButton* Button_Bold = nullptr;  // the styles: at most one down
     TSpeedButton* Button_Italic = nullptr;
     TSpeedButton* Button_Underline = nullptr;
+    TButton* ButtonFontDialog = nullptr;  // beside the font list
     TColorPickCombo* ColorPickCombo_Text = nullptr;
     TacNumberEdit* NumberEdit_FontSize_Text = nullptr;
     TCheckBox* CheckBox_TextBorder = nullptr;

@@ -283,6 +283,7 @@ void TMainForm::BuildComponents() {
     ButtonSearchClear->SetCaption("Clear search");
     NameEdit->OnChange = TNotifyEvent(this, &TMainForm::NameEditChange);
     NameEdit->OnKeyPress = TKeyPressEvent(this, &TMainForm::NameEditKeyPress);
+    NameEdit->OnKeyDown = TKeyEvent(this, &TMainForm::NameEditKeyDown);
     RichEdit->OnChange = TNotifyEvent(this, &TMainForm::RichEditChange);
     RichEdit->OnKeyDown = TKeyEvent(this, &TMainForm::RichEditKeyDown);
     ImageEnWin->OnKeyDown = TKeyEvent(this, &TMainForm::ImageEnWinKeyDown);

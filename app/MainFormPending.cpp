@@ -3,13 +3,6 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
-#include "platform/imaging/ImageEnView.h"
-
-void TMainForm::DetachObjectsFromLayers(TImageEnView* view) { pending::Record("TMainForm::DetachObjectsFromLayers", view); }
-
-void TMainForm::UpdateObjectAntiAliasSetting(bool forceOff) {
-    pending::Record("TMainForm::UpdateObjectAntiAliasSetting", forceOff);
-}
 
 // Nothing is saved yet: the exit goes on.
 void TMainForm::CopyPathToClipboardPopMenuClick(TObject* Sender) {

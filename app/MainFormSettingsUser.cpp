@@ -62,3 +62,13 @@ void TMainForm::rsPropSaver2SetUserProperty(TObject*, const AnsiString& PropName
         this->*(e->member) = converted;
     }
 }
+
+// An object tool preset names the tool page it was saved on; a value that is no integer
+// raises before anything is stored, as above.
+void TMainForm::rsPropSaverToolPresetGetUserProperty(TObject*, const AnsiString& PropName, Variant& Value) {
+    if (PropName == "SavedObjectMode") Value = GetActiveToolPanelKind();
+}
+
+void TMainForm::rsPropSaverToolPresetSetUserProperty(TObject*, const AnsiString& PropName, Variant& Value) {
+    if (PropName == "SavedObjectMode") SavedToolKind = Value.AsInteger();
+}

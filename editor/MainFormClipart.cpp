@@ -60,8 +60,11 @@ void TMainForm::BuildClipartBrowsers() {
     ImageEnMViewClipart->OnMouseDown = TMouseEvent(this, &TMainForm::ImageEnMViewClipartMouseDown);
     ImageEnMViewClipart->OnDblClick = TNotifyEvent(this, &TMainForm::ImageEnMViewClipartDblClick);
     ImageEnMViewClipart->OnKeyDown = TKeyEvent(this, &TMainForm::ImageEnMViewClipartKeyDown);
+    ImageEnMViewClipart->OnMouseUp = TMouseEvent(this, &TMainForm::ImageEnMViewClipartMouseUp);
     ImageEnMViewFrames->OnMouseDown = TMouseEvent(this, &TMainForm::ImageEnMViewFramesMouseDown);
     ImageEnMViewFrames->OnDblClick = TNotifyEvent(this, &TMainForm::ImageEnMViewFramesDblClick);
+    ImageEnMViewFrames->OnKeyDown = TKeyEvent(this, &TMainForm::ImageEnMViewFramesKeyDown);
+    ImageEnMViewFrames->OnMouseUp = TMouseEvent(this, &TMainForm::ImageEnMViewFramesMouseUp);
     FileDropperToClipart = CreateComponent<TFileDropper>(this);
     FileDropperToClipart->SetName("FileDropperToClipart");
     FileDropperToClipart->SetDropSite(ImageEnMViewClipart);

@@ -23,6 +23,13 @@ void TMainForm::BindObjectEvents() {
     ImageEnWin->OnObjectMoveResize = TIEVObjectMoveResizeEvent(this, &TMainForm::ImageEnWinObjectMoveResize);
     ImageEnWin->OnActivateTextEdit = TNotifyEvent(this, &TMainForm::ImageEnWinActivateTextEdit);
     ImageEnWin->OnDeactivateTextEdit = TNotifyEvent(this, &TMainForm::ImageEnWinDeactivateTextEdit);
+    ImageEnWin->OnBeforeVectorialChanged = TNotifyEvent(this, &TMainForm::ImageEnWinBeforeVectorialChanged);
+    ImageEnWin->OnVectorialChanged = TNotifyEvent(this, &TMainForm::ImageEnWinVectorialChanged);
+    ImageEnWin->OnNewObjectPre = TIEVNewObject(this, &TMainForm::ImageEnWinNewObjectPre);
+    ImageEnWin->OnTextEdit = TIEVTextEditEvent(this, &TMainForm::ImageEnWinTextEdit);
+    ImageEnWin->OnTextKeyDown = TKeyEvent(this, &TMainForm::ImageEnWinTextKeyDown);
+    ImageEnWin->OnObjectRegionSelectFail =
+        TIEVObjectRegionSelectFail(this, &TMainForm::ImageEnWinObjectRegionSelectFail);
 }
 
 int TMainForm::FirstSelectedObject() {

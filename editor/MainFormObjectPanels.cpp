@@ -43,6 +43,7 @@ const PanelHandler kPanelHandlers[] = {
     {&TMainForm::TrackBar_Clipart_BitmapChange,
      {"BMSpinEdit_Clipart_Transparency", "CheckBox_Clipart_Shadow", "ComboBoxBitmapBlend"}},
     {&TMainForm::FrameChange, {"BMSpinEdit_Frame_Transparency"}},
+    {&TMainForm::scFontComboBox_TextChange, {"scFontComboBox_Text"}},
     {&TMainForm::PropBrushChange,
      {"SpeedButtonPaintModePaint", "SpeedButtonPaintModeErase", "SpeedButtonPaintModeFill", "ColorPickCombo_Brush",
       "BMSpinEdit_Brush_Transparency", "NumberEdit_Width_Brush", "ComboBox_PaintMode"}},
@@ -60,6 +61,12 @@ const PanelHandler kButtonHandlers[] = {
     {&TMainForm::ButtonClearMaskClick, {"ButtonClearMask"}},
     {&TMainForm::ButtonRescanClipartDirsClick, {"ButtonRescanClipartDirs"}},
     {&TMainForm::ButtonRescanFrameDirClick, {"ButtonRescanFrameDir"}},
+    {&TMainForm::ButtonAdjustBitmapColorsClick, {"ButtonAdjustBitmapColors"}},
+    {&TMainForm::ButtonFontDialogClick, {"ButtonFontDialog"}},
+    {&TMainForm::ButtonCloseObjectPanelModeClick,
+     {"ButtonCloseObjectPanelMode1", "ButtonCloseObjectPanelMode2", "ButtonCloseObjectPanelMode3",
+      "ButtonCloseObjectPanelMode4", "ButtonCloseObjectPanelMode5", "ButtonCloseObjectPanelMode7",
+      "ButtonCloseObjectPanelMode8"}},
 };
 
 // The event a control reports its changes with: buttons and check boxes click.

@@ -35,10 +35,6 @@ int TMainForm::AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiSt
     return -1;
 }
 
-void TMainForm::ApplyObjectAntialiasOption(TImageEnVect* view) {
-    pending::Record("TMainForm::ApplyObjectAntialiasOption", static_cast<TObject*>(view));
-}
-
 void TMainForm::MergeAlphaWithBackground() { pending::Record("TMainForm::MergeAlphaWithBackground"); }
 
 // Until it is built the options' colour answers, so the editor keeps its background.
@@ -66,3 +62,15 @@ void TMainForm::RemoveDetailsInSelection() { pending::Record("TMainForm::RemoveD
 void TMainForm::BrowseWatermarkFolder() { pending::Record("TMainForm::BrowseWatermarkFolder"); }
 
 void TMainForm::ApplyWatermarkMenuItem(int tag) { pending::Record("TMainForm::ApplyWatermarkMenuItem", tag); }
+
+// No tool page: a preset saved now names none.
+int TMainForm::GetActiveToolPanelKind() {
+    pending::Record("TMainForm::GetActiveToolPanelKind");
+    return pending::Answer("TMainForm::GetActiveToolPanelKind", 0);
+}
+
+void TMainForm::SaveObjectToolPreset() { pending::Record("TMainForm::SaveObjectToolPreset"); }
+
+void TMainForm::ExplorePresetFolder() { pending::Record("TMainForm::ExplorePresetFolder"); }
+
+void TMainForm::ApplyObjectPresetMenuItem(int tag) { pending::Record("TMainForm::ApplyObjectPresetMenuItem", tag); }

@@ -27,6 +27,7 @@
 #include "vector/TImageEnVideoView.h"
 
 #include <initializer_list>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -106,6 +107,24 @@ public:
         return field;
     }
 
+    // A button at the end of the row of control, which gives it the room.
+    void Beside(TControl* control, TButton*& field, const char* name, const char* caption, int width) {
+        field = CreateComponent<TButton>(form_);
+        field->SetName(name);
+        field->SetCaption(caption);
+        field->SetParent(page_);
+        control->SetWidth(control->Width() - width - 2);
+        field->SetBounds(control->Left() + control->Width() + 2, control->Top(), width, control->Height());
+    }
+
+    // Every page ends with the way back to region mode.
+    void CloseButton(int tool) {
+        TButton* button = nullptr;
+        Button(button, ("ButtonCloseObjectPanelMode" + std::to_string(tool)).c_str(), "Close object mode");
+        button->SetHint("Close object mode and return to normal mode.");
+        button->SetShowHint(true);
+    }
+
     // A row of grouped speed buttons; the first named one starts down unless down is -1.
     void Group(std::initializer_list<std::tuple<TSpeedButton**, const char*, const char*>> buttons, int groupIndex,
                bool allowAllUp, int down) {
@@ -168,6 +187,10 @@ void TMainForm::BuildToolOptionsPanel() {
     TBXDockablePanel_Tools->SetName("TBXDockablePanel_Tools");
     TBXDockablePanel_Tools->SetCaption("Tool Options");
     TBXDockablePanel_Tools->SetBounds(0, 0, 180, 420);
+    // A row of its own beside the object toolbar, and all of it: below the toolbar the
+    // pages would be cut off.
+    TBXDockablePanel_Tools->SetDockRow(1);
+    TBXDockablePanel_Tools->SetStretch(true);
     TBXDockablePanel_Tools->SetCurrentDock(TBXDock_ImageRight);
     TBXDockablePanel_Tools->SetVisible(false);  // shown by the tools
     PageControlToolOptions = CreateComponent<TPageControl>(this);
@@ -188,6 +211,8 @@ void TMainForm::BuildToolOptionsPanel() {
         (*field)->SetTabVisible(false);  // the tools choose the page
     }
 
+    PageFiller(this, TabSheetSelector).CloseButton(1);
+
     PageFiller arrows(this, TabSheetArrows);
     arrows.Colour(ColorPickCombo_Line, "ColorPickCombo_Line", clBlack);
     arrows.Colour(ColorPickCombo_Arrow, "ColorPickCombo_Arrow", clRed);
@@ -195,13 +220,14 @@ void TMainForm::BuildToolOptionsPanel() {
     arrows.Number(NumberEditSize_Arrow, "NumberEditSize_Arrow", 5, 150, 20);
     arrows.List(ComboBoxArrowStartShape, "ComboBoxArrowStartShape", {"Arrow", "Circle", "None"}, 0);
     arrows.List(ComboBoxArrowEndShape, "ComboBoxArrowEndShape", {"Arrow", "Circle", "None"}, 2);
-    arrows.Add(Edit_Label_Line, "Edit_Label_Line");
+    arrows.Add(Edit_Label_Line, "Edit_Label_Line")->OnKeyDown = TKeyEvent(this, &TMainForm::Edit_Label_LineKeyDown);
     arrows.Number(NumberEdit_LineText, "NumberEdit_LineText", 6, 500, 30);
     arrows.Colour(ColorPickComboArrowTextBackground, "ColorPickComboArrowTextBackground", clWhite);
     arrows.List(ComboBoxArrowTextPos, "ComboBoxArrowTextPos", {"Left/Right", "Top/Bottom", "Corner", "Center"}, 3);
     arrows.List(ComboBoxLineTextBorder, "ComboBoxLineTextBorder", {"None", "Box", "RoundBox", "Ellipse"}, 2);
     arrows.Check(CheckBox_Shadow_Line, "CheckBox_Shadow_Line", "Shadow", false);
     arrows.Spin(BMSpinEdit_Transparency_Line, "BMSpinEdit_Transparency_Line", 0, 255, 255);
+    arrows.CloseButton(2);
 
     PageFiller highlight(this, TabSheetHighlight);
     highlight.Group({{&Button_ShapeSquare, "Button_ShapeSquare", "Rectangle"},
@@ -215,6 +241,7 @@ void TMainForm::BuildToolOptionsPanel() {
     highlight.Check(CheckBox_Shadow_Box, "CheckBox_Shadow_Box", "Shadow", false);
     highlight.Spin(BMSpinEdit_Box_Transparency, "BMSpinEdit_Box_Transparency", 0, 255, 255);
     highlight.List(ComboBoxHighlightBox_BlendMode, "ComboBoxHighlightBox_BlendMode", kObjectBlendEntries, 1);
+    highlight.CloseButton(3);
 
     PageFiller text(this, TabSheetTextbox);
     text.Group({{&Button_Left, "Button_Left", "Left"},
@@ -227,6 +254,7 @@ void TMainForm::BuildToolOptionsPanel() {
                 {&Button_Underline, "Button_Underline", "Underline"}},
                3, true, -1);
     text.Place(scFontComboBox_Text);
+    text.Beside(scFontComboBox_Text, ButtonFontDialog, "ButtonFontDialog", "Font..", 46);
     text.Colour(ColorPickCombo_Text, "ColorPickCombo_Text", clNavy);
     text.Number(NumberEdit_FontSize_Text, "NumberEdit_FontSize_Text", 6, 400, 40);
     text.Check(CheckBox_TextBorder, "CheckBox_TextBorder", "Border", true);
@@ -237,6 +265,7 @@ void TMainForm::BuildToolOptionsPanel() {
     text.Check(CheckBox_Shadow_Text, "CheckBox_Shadow_Text", "Shadow", false);
     text.Spin(BMSpinEdit_Text_Transparency, "BMSpinEdit_Text_Transparency", 0, 255, 255);
     text.List(ComboBox_TextBox_BlendMode, "ComboBox_TextBox_BlendMode", kObjectBlendEntries, 1);
+    text.CloseButton(4);
 
     PageFiller clipart(this, TabSheetClipart);
     clipart.Add(ComboBox_ClipartDir, "ComboBox_ClipartDir")->SetStyle(csDropDownList);
@@ -254,6 +283,7 @@ void TMainForm::BuildToolOptionsPanel() {
     clipart.Button(ButtonRotateLeft, "ButtonRotateLeft", "Rotate counterclockwise");
     clipart.Button(ButtonRotateRight, "ButtonRotateRight", "Rotate clockwise");
     clipart.Button(ButtonAdjustBitmapColors, "ButtonAdjustBitmapColors", "Adjust colors and more..");
+    clipart.CloseButton(5);
 
     PageFiller brush(this, TabSheetPaintbrush);
     brush.Group({{&SpeedButtonPaintModePaint, "SpeedButtonPaintModePaint", "Paint"},
@@ -265,6 +295,7 @@ void TMainForm::BuildToolOptionsPanel() {
     brush.Number(NumberEdit_Width_Brush, "NumberEdit_Width_Brush", 1, 100, 4);
     brush.List(ComboBox_PaintMode, "ComboBox_PaintMode", kPaintBlendEntries, 0);
     brush.Button(ButtonClearPaint, "ButtonClearPaint", "Clear All Paint");
+    brush.CloseButton(7);
 
     PageFiller frame(this, TabSheetFrame);
     frame.Add(ComboBox_FrameDir, "ComboBox_FrameDir")->SetStyle(csDropDownList);
@@ -273,6 +304,7 @@ void TMainForm::BuildToolOptionsPanel() {
     frame.Spin(BMSpinEdit_Frame_Transparency, "BMSpinEdit_Frame_Transparency", 0, 255, 255);
     frame.Button(ButtonClearFrame, "ButtonClearFrame", "Clear Frame");
     frame.Button(ButtonClearMask, "ButtonClearMask", "Clear Mask");
+    frame.CloseButton(8);
 
     // The help panel takes the place of the name field and the comment box.
     PanelFileInfo_NonObj = CreateComponent<TPanel>(this);

@@ -106,20 +106,21 @@ TEST_F(ApplyOptions, TheFolderIsSwitchedOnlyWhenItIsNotTheCurrentOne) {
 }
 
 TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
+    OptionsForm->ComboBoxAntiAliasWhen->SetItemIndex(2);  // "Never"
     MainForm->ApplyOptionsToUI();
+    EXPECT_FALSE(MainForm->ImageEnWin->ObjAntialias()) << "the objects' smoothing follows the option";
+    EXPECT_TRUE(MainForm->ImageEnWin->DrawsWithoutAntialias());
     const std::vector<std::string> expected = {
         "TMainForm::GetToolbarIconSize",
         "TMainForm::RefreshToolsMenu",
         "TOptionsForm::ApplyScannerFeatureVisibility",
         "TMainForm::RegisterStillImageLaunch",
         "TQuickCaptureForm::SyncWithOptions",
-        "TMainForm::UpdateObjectAntiAliasSetting",
         "TMainForm::FillMoveToMenu",
         "TMainForm::FillObjectPresetMenu",
         "TMainForm::BuildSendToMenu",
         "TMainForm::FillWatermarkMenu",
         "TMainForm::BindWebcamView",
-        "TMainForm::UpdateObjectAntiAliasSetting",  // the object mode's smoothing refresh
         "TQuickCaptureForm::RelayoutBar",
     };
     std::vector<std::string> calls;

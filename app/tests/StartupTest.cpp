@@ -174,7 +174,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
         "TINIMenuStorage::SetFileName",
-        "TMainForm::DetachObjectsFromLayers", "ScaleComboBoxForDPI",
+        "ScaleComboBoxForDPI",
         // the other forms, in their order
         "TResizeForm::TResizeForm",
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
@@ -184,6 +184,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TUploaderForm::TUploaderForm", "TManualScrollForm::TManualScrollForm",
         "TCombineImagesForm::TCombineImagesForm", "TShotForm::TShotForm"};
     EXPECT_EQ(TakeJournal(), construction);
+    EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
     EXPECT_EQ(MainForm->SavedShellListWindowProc, TNotifyEvent()) << "the list had no handler of its own";
     EXPECT_EQ(MainForm->JamShellList->OnLayoutChange, TNotifyEvent(MainForm, &TMainForm::ShellListWindowProc));
     EXPECT_EQ(MainForm->JamShellList->SortColumn(), 0);
@@ -199,9 +200,12 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
         "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback",
-        "TMainForm::UpdateObjectAntiAliasSetting",  // region mode's smoothing
         "TQuickCaptureForm::ShowBar", "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
+    // Region mode's smoothing decided the objects' anti-aliasing for the first time.
+    EXPECT_FALSE(MainForm->ObjectAntialiasFirstTime);
+    EXPECT_TRUE(MainForm->ImageEnWin->ObjAntialias());
+    EXPECT_FALSE(MainForm->ImageEnWin->DrawsWithoutAntialias());
 
     MainForm->DoPreRun();
     // The options are applied between the folder and the browser (what that reaches is

@@ -9,6 +9,8 @@
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IELayer.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/ui/TBCustomItem.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <string>
@@ -56,6 +58,26 @@ protected:
     }
     int AddBox(int x1, int y1, int x2, int y2, TColor colour) {
         return Editor()->AddNewObject(iekBOX, TRect(x1, y1, x2, y2), colour);
+    }
+    int AddMemo(int x1, int y1, int x2, int y2) {
+        const int h = Editor()->AddNewObject(iekMEMO, TRect(x1, y1, x2, y2), clBlack);
+        Editor()->SetObjText(h, "note");
+        return h;
+    }
+    // Screen point of an image pixel.
+    TPoint Screen(int x, int y) { return TPoint(Editor()->XBmp2Scr(x), Editor()->YBmp2Scr(y)); }
+    void Drag(TPoint from, TPoint to, TMouseButton button = mbLeft) {
+        uitest::MouseDown(Editor(), from.x, from.y, button);
+        uitest::MouseMove(Editor(), (from.x + to.x) / 2, (from.y + to.y) / 2);
+        uitest::MouseMove(Editor(), to.x, to.y);
+        uitest::MouseUp(Editor(), to.x, to.y, button);
+    }
+    // A tool button clicked on the toolbar: checked, then its handler.
+    void ClickTool(const char* name) {
+        auto* item = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->SetChecked(true);
+        item->OnClick(item);
     }
 
     ScratchDir dir_;

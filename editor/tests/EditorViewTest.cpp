@@ -88,12 +88,14 @@ TEST_F(EditorView, SmoothingFollowsTheOptionTheZoomAndFastObjectMoving) {
                           Case{"fast moving off", false, true, true, rfLanczos3}}) {
         SCOPED_TRACE(c.name);
         OptionsForm->CheckBoxFastObjMove->SetChecked(c.fast);
+        OptionsForm->ComboBoxAntiAliasWhen->SetItemIndex(0);  // "Always"
+        Editor()->SetObjAntialias(false);
         Editor()->UnSelAllObjects();
         if (c.selected) Editor()->AddSelObject(box);
         MainForm->PaintLayerIndex = c.paint ? 1 : -1;
         MainForm->DoUpdateSmoothing();
         EXPECT_EQ(Editor()->ZoomFilter(), c.expected);
-        EXPECT_EQ(pending::LastArguments("TMainForm::UpdateObjectAntiAliasSetting"), "false");
+        EXPECT_TRUE(Editor()->ObjAntialias()) << "the objects' smoothing is decided, not forced off";
     }
     MainForm->PaintLayerIndex = -1;
 }

@@ -47,29 +47,9 @@ protected:
     void ClearUndo() {
         while (Undos() > 0) Editor()->Proc()->ClearUndo();
     }
-    int AddMemo(int x1, int y1, int x2, int y2) {
-        const int h = Editor()->AddNewObject(iekMEMO, TRect(x1, y1, x2, y2), clBlack);
-        Editor()->SetObjText(h, "note");
-        return h;
-    }
     void Select(std::vector<int> objects) {
         Editor()->UnSelAllObjects();
         for (int h : objects) Editor()->AddSelObject(h);
-    }
-    // Screen point of an image pixel (the view shows the image at 100 %).
-    TPoint Screen(int x, int y) { return TPoint(Editor()->XBmp2Scr(x), Editor()->YBmp2Scr(y)); }
-    void Drag(TPoint from, TPoint to) {
-        uitest::MouseDown(Editor(), from.x, from.y);
-        uitest::MouseMove(Editor(), (from.x + to.x) / 2, (from.y + to.y) / 2);
-        uitest::MouseMove(Editor(), to.x, to.y);
-        uitest::MouseUp(Editor(), to.x, to.y);
-    }
-    // A tool button clicked on the toolbar: checked, then its handler.
-    void ClickTool(const char* name) {
-        auto* item = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent(name));
-        ASSERT_NE(item, nullptr) << name;
-        item->SetChecked(true);
-        item->OnClick(item);
     }
     void SelectTool() {
         MainForm->CurrentTool = 1;
@@ -377,12 +357,16 @@ TEST_F(ObjectEvents, TextSmoothingReachesOnlyTextBoxesAndArrowLabels) {
     EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqDefault);
 
     // After a zoom or scroll the decision runs once while the objects stay.
-    pending::ClearCalls();
+    OptionsForm->ComboBoxAntiAliasWhen->SetItemIndex(0);  // "Always"
+    MainForm->ApplyTextAntialiasToEditor(false);
+    Editor()->SetObjAntialias(false);
     MainForm->EnsureTextAntialiasForObjects();
-    MainForm->EnsureTextAntialiasForObjects();
-    const std::vector<std::string> calls = pending::Members();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TMainForm::UpdateObjectAntiAliasSetting"), 1);
+    EXPECT_TRUE(Editor()->ObjAntialias());
+    EXPECT_EQ(Editor()->GetObjFontQuality(memo), iefqDefault);
     EXPECT_TRUE(MainForm->ObjectsAntialiased);
+    Editor()->SetObjAntialias(false);
+    MainForm->EnsureTextAntialiasForObjects();
+    EXPECT_FALSE(Editor()->ObjAntialias()) << "decided once";
 }
 
 }  // namespace

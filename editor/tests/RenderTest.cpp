@@ -76,6 +76,10 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
         {"noObjects", true, false, false, kRed, 0, kRed, 0, kRed},
     };
     Editor()->IO()->Params.DPIX = Editor()->IO()->Params.DPIY = 150;
+    MainForm->ImageEnVectVect->LayerAnchored = true;
+    OptionsForm->CheckBoxObjAntialias->SetChecked(true);
+    Editor()->SetObjAntialias(false);
+    Editor()->SetDrawsWithoutAntialias(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowCornersFixture();
@@ -97,8 +101,9 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
         EXPECT_EQ(Image()->GetAlpha(3, 3), 0);
     }
     EXPECT_EQ(MainForm->ImageEnVectVect->DPIY(), 150);  // the editor's save parameters came along
-    EXPECT_TRUE(pending::WasCalled("TMainForm::DetachObjectsFromLayers"));
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ApplyObjectAntialiasOption"));
+    EXPECT_FALSE(MainForm->ImageEnVectVect->LayerAnchored) << "the objects lie on the image";
+    EXPECT_TRUE(MainForm->ImageEnVectVect->ObjAntialias()) << "the saving quality";
+    EXPECT_FALSE(Editor()->ObjAntialias()) << "an editor drawing at full quality is left as it is";
 
     // An editor that draws without anti-aliasing gets the saving quality first and its fast
     // drawing back later; the target never keeps the mark.
@@ -106,7 +111,8 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
     Editor()->SetDrawsWithoutAntialias(true);
     MainForm->TimerUpdateSmoothing->SetEnabled(false);
     RenderWith(false, false, false);
-    EXPECT_EQ(pending::LastArguments("TMainForm::ApplyObjectAntialiasOption"), "ImageEnWin");
+    EXPECT_TRUE(Editor()->ObjAntialias());
+    EXPECT_FALSE(Editor()->DrawsWithoutAntialias());
     EXPECT_TRUE(MainForm->TimerUpdateSmoothing->Enabled()) << "the fast drawing comes back with the smoothing";
     EXPECT_FALSE(MainForm->ImageEnVectVect->DrawsWithoutAntialias());
     // The paint layer current (the paint tool) is set aside and the tool restored after.

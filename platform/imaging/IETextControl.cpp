@@ -434,10 +434,18 @@ void TIETextControl::InsertAlign(TIEAlignment a) {
     Edit(this)->document()->setModified(true);
 }
 
-int TIETextControl::CaretPos() const {
-    const QString plain = Edit(this)->document()->toPlainText().left(Edit(this)->textCursor().position());
+// Bytes of the text before a document position.
+int TIETextControl::BytesBefore(int position) const {
+    const QString plain = Edit(this)->document()->toPlainText().left(position);
     const int breaks = int(plain.count(QChar('\n')));
     return int(plain.toUtf8().size()) + breaks * (impl_->lineBreak.Length() - 1);
+}
+
+int TIETextControl::CaretPos() const { return BytesBefore(Edit(this)->textCursor().position()); }
+
+int TIETextControl::SelLength() const {
+    const QTextCursor c = Edit(this)->textCursor();
+    return BytesBefore(c.selectionEnd()) - BytesBefore(c.selectionStart());
 }
 
 void TIETextControl::SetCaretPos(int pos) {

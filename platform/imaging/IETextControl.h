@@ -69,9 +69,10 @@ public:
     TIEAlignment CurrentAlignment() const;
     void InsertAlign(TIEAlignment a);
 
-    // Caret position in bytes of the text.
+    // Caret position in bytes of the text, and the selection's length in bytes (0: none).
     int CaretPos() const;
     void SetCaretPos(int pos);
+    int SelLength() const;
 
     TNotifyEvent OnCursorMoved;
     TNotifyEvent OnChange;
@@ -81,6 +82,7 @@ protected:
     bool WantsKey(Word Key) const override;
 
 private:
+    int BytesBefore(int position) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<TFont> font_;

@@ -4,6 +4,7 @@
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/UiState.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
 #include <QtGui/QTextBlock>
@@ -47,6 +48,16 @@ protected:
             return;
         }
         QPlainTextEdit::keyPressEvent(e);
+    }
+    // A memo with a popup menu of the program's leaves the right click to it: ignored here,
+    // the click goes on to the memo's control.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        const TControl* c = ControlOfWidget(this);
+        if (c && (c->PopupMenu() || c->OnContextPopup)) {
+            e->ignore();
+            return;
+        }
+        QPlainTextEdit::contextMenuEvent(e);
     }
 };
 
@@ -244,6 +255,20 @@ AnsiString TCustomMemo::SelText() const {
 void TCustomMemo::SetSelText(const AnsiString& v) { Edit(this)->textCursor().insertText(WithoutCrLf(v)); }
 
 void TCustomMemo::SelectAll() { Edit(this)->selectAll(); }
+
+void TCustomMemo::Undo() {
+    if (!readOnly_) Edit(this)->undo();
+}
+
+void TCustomMemo::CutToClipboard() { Edit(this)->cut(); }
+
+void TCustomMemo::CopyToClipboard() { Edit(this)->copy(); }
+
+void TCustomMemo::PasteFromClipboard() { Edit(this)->paste(); }
+
+void TCustomMemo::ClearSelection() {
+    if (!readOnly_) Edit(this)->textCursor().removeSelectedText();
+}
 
 TPoint TCustomMemo::CaretPos() const {
     const QTextCursor c = Edit(this)->textCursor();

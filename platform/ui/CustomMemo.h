@@ -48,6 +48,13 @@ public:
     void SetSelText(const AnsiString& v);
     void SelectAll();
     void Clear() { SetText(""); }
+    // The box's own undo of the user's edits, the system clipboard for the selection, and
+    // removing the selected text; a read-only box changes nothing.
+    void Undo();
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void ClearSelection();
     // The caret: X the byte in the line, Y the line.
     TPoint CaretPos() const;
 

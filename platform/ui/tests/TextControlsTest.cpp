@@ -3,12 +3,18 @@
 // selections in bytes; hotkey boxes record the combination pressed.
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/HotKey.h"
 #include "platform/ui/MainMenu.h"
 #include "platform/ui/Memo.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +103,52 @@ TEST_F(TextFixture, ReturnsStayInTheMemoOnlyWhenItWantsThem) {
     EXPECT_EQ(memo->Text(), "\r\n");
     uitest::KeyStroke(memo, 0x0D, TShiftState{ssCtrl});
     EXPECT_EQ(memo->Text(), "\r\n\r\n") << "Ctrl+Enter still makes a line";
+}
+
+// The edit commands act on the selection through the clipboard; a read-only memo keeps its
+// text.
+TEST_F(TextFixture, EditCommandsUseTheSelectionTheClipboardAndTheMemosOwnUndo) {
+    memo->SetText("one two");
+    memo->SetSelStart(0);
+    memo->SetSelLength(4);
+    memo->CutToClipboard();
+    EXPECT_EQ(memo->Text(), "two");
+    EXPECT_EQ(Clipboard()->AsText(), "one ");
+    memo->Undo();
+    EXPECT_EQ(memo->Text(), "one two");
+    memo->SetSelStart(4);
+    memo->SetSelLength(3);
+    memo->CopyToClipboard();
+    EXPECT_EQ(Clipboard()->AsText(), "two");
+    memo->ClearSelection();
+    EXPECT_EQ(memo->Text(), "one ");
+    memo->PasteFromClipboard();
+    EXPECT_EQ(memo->Text(), "one two");
+
+    memo->SetReadOnly(true);
+    memo->SelectAll();
+    for (auto command : {&TCustomMemo::CutToClipboard, &TCustomMemo::ClearSelection, &TCustomMemo::PasteFromClipboard,
+                         &TCustomMemo::Undo})
+        (memo->*command)();
+    EXPECT_EQ(memo->Text(), "one two");
+    Clipboard()->Clear();
+}
+
+// A right click in the memo (its viewport gets it) shows the program's popup menu when the
+// memo has one.
+TEST_F(TextFixture, TheMemosPopupMenuTakesTheRightClick) {
+    auto* popup = new TPopupMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption("Clear");
+    popup->Items()->Add(item);
+    memo->SetPopupMenu(popup);
+    form->Show();
+    auto* edit = static_cast<QPlainTextEdit*>(memo->Widget());
+    const QPoint at(20, 20);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, edit->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(edit->viewport(), &e);
+    EXPECT_TRUE(popup->Showing());
+    popup->CloseMenu();
 }
 
 TEST_F(TextFixture, MaxLengthRefusesMoreText) {
