@@ -92,7 +92,7 @@ constexpr TCommandRow kRows[] = {
     {"TBXToolbar_MainMenu", 1, ckSubmenu, "&Copy to clipboard..", "TBSubmenuItem6", "", "", "TBSubmenuItem6Popup", "", 0, 0},
     {"TBXToolbar_MainMenu", 2, ckItem, "Copy file p&ath to clipboard", "ButtonCopyPathClipboard", "", "ButtonCopyPathClipboardClick", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 2, ckItem, "Copy &current screenshot to clipboard as bitmap", "TBItemCopyScreenshotToClipboard", "", "TBItemCopyScreenshotToClipboardClick", "", "", 0, 0},
-    {"TBXToolbar_MainMenu", 2, ckItem, "DYNAMICALLY SET MENU", "CopyItemToClipboardItem", "", "CopyItemToClipboardItemClick", "", "", 0, 0},
+    {"TBXToolbar_MainMenu", 2, ckItem, "DYNAMICALLY SET MENU", "CopyItemToClipboardItem", "", "CopyItemToClipboardItemClick", "", "", 0, cfHidden},
     {"TBXToolbar_MainMenu", 2, ckItem, "Copy selected &File(s) to clipboard", "TBItemCopyFileObjectsToClipboard", "", "TBItemCopyFileObjectsToClipboardClick", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 2, ckItem, "Copy image note text to clipboard", "CopyTexttoClipboard1", "", "CopyTexttoClipboard1Click", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 2, ckItem, "Copy pixel color (&Hex) under cursor to clipboard (Ctrl+Alt+B)", "TBItemCopyPixelColorToClipboard", "", "TBItemCopyPixelColorToClipboardClick", "", "", 0, 0},
@@ -131,9 +131,9 @@ constexpr TCommandRow kRows[] = {
     {"TBXToolbar_MainMenu", 1, ckSeparator, "-", "", "", "", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckItem, "&Configure GoTo folder list..", "TBItem_MoveToFolderConfig", "", "TBItem_MoveToFolderConfigClick", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckSeparator, "-", "", "", "", "", "", 0, 0},
-    {"TBXToolbar_MainMenu", 1, ckItem, "__INTERNAL", "TBItem_AGotoToItem", "", "TBItem_AGotoToItemClick", "", "", 0, 0},
+    {"TBXToolbar_MainMenu", 1, ckItem, "__INTERNAL", "TBItem_AGotoToItem", "", "TBItem_AGotoToItemClick", "", "", 0, cfHidden},
     {"TBXToolbar_MainMenu", 0, ckSubmenu, "&MoveTo", "TBSubmenuItem_MoveTo", "", "", "", "", 0, 0},
-    {"TBXToolbar_MainMenu", 1, ckItem, "__INTERNAL", "TBItem_AMoveToItem", "", "TBItem_AMoveToItemClick", "", "", 0, 0},
+    {"TBXToolbar_MainMenu", 1, ckItem, "__INTERNAL", "TBItem_AMoveToItem", "", "TBItem_AMoveToItemClick", "", "", 0, cfHidden},
     {"TBXToolbar_MainMenu", 1, ckSeparator, "-", "", "", "", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckItem, "Move to..", "TBItem_MoveToCustom", "", "TBItem_MoveToCustomClick", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckSeparator, "-", "", "", "", "", "", 0, 0},
@@ -143,7 +143,7 @@ constexpr TCommandRow kRows[] = {
     {"TBXToolbar_MainMenu", 1, ckSeparator, "-", "", "", "", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckItem, "&Configure MoveTo folder list..", "", "", "TBItem_MoveToFolderConfigClick", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 0, ckSubmenu, "Sen&dTo", "TBSubmenuItemSendTo", "", "", "", "", 0, 0},
-    {"TBXToolbar_MainMenu", 1, ckItem, "__INTERNAL", "", "", "", "", "", 0, 0},
+    {"TBXToolbar_MainMenu", 1, ckItem, "__INTERNAL", "", "", "", "", "", 0, cfHidden},
     {"TBXToolbar_MainMenu", 1, ckItem, "&Configure SendTo items..", "", "", "", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 0, ckSubmenu, "&View", "View1", "", "", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckItem, "Show &Quick-capture bar", "TBItemShowQuickCapture", "", "TBItemShowQuickCaptureClick", "", "", 0, cfCheck},
@@ -280,7 +280,7 @@ constexpr TCommandRow kRows[] = {
     {"TBXToolbar_Object", 0, ckSubmenu, "Copy to clipboard", "TBSubmenuItem7", "", "", "TBSubmenuItem7Popup", "", 0, 0},
     {"TBXToolbar_Object", 1, ckItem, "Copy file p&ath to clipboard", "", "", "ButtonCopyPathClipboardClick", "", "", 0, 0},
     {"TBXToolbar_Object", 1, ckItem, "Copy &current screenshot to clipboard as bitmap", "", "", "TBItemCopyScreenshotToClipboardClick", "", "", 0, 0},
-    {"TBXToolbar_Object", 1, ckItem, "DYNAMICALLY SET MENU", "TBItemToolButtonCopyItem", "", "CopyItemToClipboardItemClick", "", "", 0, 0},
+    {"TBXToolbar_Object", 1, ckItem, "DYNAMICALLY SET MENU", "TBItemToolButtonCopyItem", "", "CopyItemToClipboardItemClick", "", "", 0, cfHidden},
     {"TBXToolbar_Object", 1, ckItem, "Copy selected &File(s) to clipboard", "", "", "TBItemCopyFileObjectsToClipboardClick", "", "", 0, 0},
     {"TBXToolbar_Object", 1, ckItem, "Copy image note text to clipboard", "", "", "CopyTexttoClipboard1Click", "", "", 0, 0},
     {"TBXToolbar_Object", 1, ckItem, "Copy pixel color (&Hex) under cursor to clipboard", "", "", "TBItemCopyPixelColorToClipboardClick", "", "", 0, 0},
@@ -473,7 +473,7 @@ TCommandCounts ExpectedCommandCounts() {
     c.Entries = 318;
     c.Bound = 289;
     c.Handlers = 222;
-    c.Hidden = 32;
+    c.Hidden = 37;
     c.ShortCuts = 26;
     return c;
 }

@@ -340,6 +340,11 @@ public:
     // keys that were skipped. Reported once by ReportSettingsProblems.
     AnsiString SettingsLoadError;
     void ReportSettingsProblems();
+    // A damaged settings file (no settings text) is kept aside and the newest good copy the
+    // safe save left takes its place; raises when it cannot be kept aside. The note tells
+    // the user, once with the other problems.
+    void RecoverDamagedSettingsFile();
+    AnsiString SettingsRecoveryNote;
 
     // -- Safe settings save (MainFormSettingsSave.cpp).
     // True also after a failed save; false only when the post-display settings were never

@@ -27,6 +27,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/ScFontComboBox.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/StatusBar.h"
@@ -45,6 +46,7 @@
 #include "util/ui/UserDlg.h"
 #include "vector/TImageEnVideoView.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -125,6 +127,11 @@ void TMainForm::BuildComponents() {
     ImageEnViewScanner = Make<TImageEnView>(this, "ImageEnViewScanner");
 
     ZIDScreenCapture = Make<TASGScreenCapture>(this, "ZIDScreenCapture");
+    // The capture entry decides what to put away ("Hide Pictavo window", never for a capture
+    // of the program's own window) and the hand-on what goes to the clipboard ("Copy to
+    // clipboard:"); the component would minimise the program and copy every grab.
+    ZIDScreenCapture->SetMinimize(false);
+    ZIDScreenCapture->SetAuto(false);
     ZIDScreenCapture->OnCapture = TNotifyEvent(this, &TMainForm::ZIDScreenCaptureCapture);
     ZIDScreenCapture->OnCaptureError = TNotifyEvent(this, &TMainForm::ZIDScreenCaptureCaptureError);
     // The tray's pictures (fuchsia is see-through): the program's icon, and the one that
@@ -297,7 +304,13 @@ void TMainForm::BuildComponents() {
 // tools to its right, the quick zoom labels and the scanner tools below it; the status bar
 // at the bottom. Every splitter resizes the panel beside it.
 void TMainForm::LayoutWindow() {
-    SetBounds(Left(), Top(), 1024, 720);
+    // Until a saved placement replaces it, the window opens centred on the primary monitor's
+    // work area, wherever the window manager would put a window of no position.
+    SetPosition(poDesigned);
+    TMonitor* primary = Screen ? Screen->PrimaryMonitor() : nullptr;
+    const TRect area = primary ? primary->WorkareaRect() : Rect(0, 0, 1024, 720);
+    SetBounds(std::max(area.Left, area.Left + (area.Width() - 1024) / 2),
+              std::max(area.Top, area.Top + (area.Height() - 720) / 2), 1024, 720);
     Constraints()->SetMinWidth(600);
     Constraints()->SetMinHeight(400);
 

@@ -8,6 +8,8 @@
 #include "app/SettingsSavers.h"
 #include "capturectl/PostCapture2Form.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/SafeReplace.h"
+#include "platform/core/SysUtils.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
@@ -15,15 +17,21 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/RadioGroup.h"
+#include "storage/rsIniData.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
 #include "util/FlagScope.h"
+#include "util/Hxutils_mini.h"
 #include "util/Hxutils_win.h"
 #include "util/ui/Hxutils_mini_ui.h"
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
+#include <cctype>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -60,7 +68,68 @@ void RepairSettings(TOptionsForm* options) {
     }
 }
 
+std::string FileBytes(const AnsiString& path) {
+    std::ifstream in(path.str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Settings text has no zero bytes and at least one section header; an empty file is a fresh
+// start, not a damaged one.
+bool LooksDamaged(const std::string& bytes) {
+    if (bytes.empty()) return false;
+    if (bytes.find('\0') != std::string::npos) return true;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos) end = bytes.size();
+        std::string_view line(bytes.data() + pos, end - pos);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') return false;
+        pos = end + 1;
+    }
+    return true;
+}
+
+// The newest copy the safe save left beside the file that holds the main window's settings
+// (its own test of a sound file): the side file of the last write, the backup, or a recovery
+// copy of a backup.
+AnsiString NewestGoodCopy(const AnsiString& settings) {
+    namespace fs = std::filesystem;
+    const fs::path file(settings.str());
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    AnsiString best;
+    fs::file_time_type bestTime{};
+    for (const fs::directory_entry& e : fs::directory_iterator(file.parent_path(), ec)) {
+        const std::string candidate = e.path().filename().string();
+        const bool recovery = candidate.rfind(name + ".bak_", 0) == 0 && candidate.size() > name.size() + 14 &&
+                              candidate.compare(candidate.size() - 9, 9, ".recovery") == 0;
+        if (!recovery && candidate != name + ".bak" && candidate != name + ".new") continue;
+        if (!e.is_regular_file(ec)) continue;
+        const AnsiString path(e.path().string());
+        if (FileBytes(path).find("[MainForm.") == std::string::npos) continue;
+        const fs::file_time_type time = e.last_write_time(ec);
+        if (best.IsEmpty() || time > bestTime) best = path, bestTime = time;
+    }
+    return best;
+}
+
 }  // namespace
+
+void TMainForm::RecoverDamagedSettingsFile() {
+    const AnsiString settings = rsIniData1->FileName();
+    if (!LooksDamaged(FileBytes(settings))) return;
+    const AnsiString aside = settings + "_" + FormatDateTime("yyyymmddhhnnss", Now()) + ".damaged";
+    if (!Hxb_RenameFile(settings, aside))
+        throw Exception("The damaged settings file \"" + settings + "\" could not be kept aside as \"" + aside + "\".");
+    SettingsRecoveryNote = "The settings file \"" + settings + "\" was damaged. It was kept as \"" + aside + "\"";
+    const AnsiString copy = NewestGoodCopy(settings);
+    if (!copy.IsEmpty() && SafeCopyFileOver(copy.str(), settings.str()))
+        SettingsRecoveryNote += ", and the settings were taken from the copy \"" + copy + "\".";
+    else
+        SettingsRecoveryNote += "; no good copy of it was found, so the program starts with its default settings.";
+}
 
 bool TMainForm::LoadSettings() {
     {
@@ -169,9 +238,10 @@ void TMainForm::ReportSettingsProblems() {
             for (int i = 0; i < saver->SkippedKeys()->Count(); ++i)
                 skipped += AnsiString("\n[") + row.RootSection + "] " + saver->SkippedKeys()->Strings(i);
         }
-        if (!skipped.IsEmpty())
-            text = "Some settings could not be read and keep their default values:" + skipped;
+        if (!skipped.IsEmpty()) text = "Some settings could not be read and keep their default values:" + skipped;
     }
     SettingsLoadError = AnsiString();
+    if (!SettingsRecoveryNote.IsEmpty()) text = SettingsRecoveryNote + (text.IsEmpty() ? "" : "\n\n") + text;
+    SettingsRecoveryNote = AnsiString();
     if (!text.IsEmpty()) ShowMessageGuarded(text);
 }

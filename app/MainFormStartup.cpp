@@ -5,6 +5,7 @@
 
 #include "app/OptionsForm.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
 #include "platform/imaging/ImageEnProc.h"
@@ -94,7 +95,10 @@ void TMainForm::DoInitialize() {
 
     // A settings file that cannot be read leaves the defaults and is reported once start-up
     // is done; without the post-display settings no save replaces that file.
+    // A save killed part-way left its hidden temporary beside the settings.
+    RemoveAbandonedReplacements(ConfigFolder.str());
     try {
+        RecoverDamagedSettingsFile();
         LoadSettings();
         LoadPostDisplaySettings();
     } catch (const Exception& e) {

@@ -24,6 +24,7 @@
 #include "platform/ui/TrayIcon.h"
 #include "scrolling/ManualScrollForm.h"
 #include "storage/rsStorage.h"
+#include "util/Hxutils_shell.h"
 #include "util/Hxutils_win.h"
 
 void CreateProgramForms() {
@@ -82,6 +83,10 @@ int WinMain() {
             TInstanceStartedEvent(MainForm, &TMainForm::OneInstanceInstanceStarted);
         MainForm->CoolTrayIcon->SetMinimizeToTray(true);
         EndSessionOnSignals();
+        // What the desktop could not open is told as the shell tells it: with a box.
+        SetShellFailureReporter([](const AnsiString& text) {
+            if (MainForm && !MainForm->IsQuitRequested()) MainForm->ShowMessageGuarded(text);
+        });
         MainForm->DoInitialize();
         MainForm->DeferCommandlineProcessing();
         ApplyWindowStateSwitches();
@@ -94,6 +99,7 @@ int WinMain() {
         Exception e("End of application exception");
         Application->ShowException(&e);
     }
+    SetShellFailureReporter(nullptr);
     DeleteMainForm();
     return 0;
 }

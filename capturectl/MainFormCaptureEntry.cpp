@@ -53,7 +53,9 @@ void TMainForm::ScreenShot(int mode) {
     desktop::IDesktop& desk = desktop::Desktop::Current();
     lastcap = 0;
     SetLastCaptureMode(mode);
-    ApplyDefaultCommentToMemo("");
+    // The memo still belongs to the open image, which the settle below may save with it: the
+    // new image gets its default comment in the pipeline, and a refused capture leaves the
+    // open image's note as it was.
     CurrentFileForceReload = false;
     const HWND startForeground = desk.GetForegroundWindow();
     MainForegroundAtCaptureStart = startForeground != 0 && startForeground == Handle();

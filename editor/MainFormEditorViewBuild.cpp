@@ -47,6 +47,12 @@ void TMainForm::BuildEditorViewComponents() {
     TimerDoImageEnWinUpdate->SetEnabled(false);
     TimerDoImageEnWinUpdate->OnTimer = TNotifyEvent(this, &TMainForm::TimerDoImageEnWinUpdateTimer);
 
+    // The size panel follows every change of the image's size, whichever command or undo
+    // made it.
+    ImageEnWin->OnImageChange = TNotifyEvent::FromFunction([this](TObject*) {
+        if (IntToStr(ImageEnWin->ImageWidth()) + "x" + IntToStr(ImageEnWin->ImageHeight()) != ResolutionText)
+            UpdateImageSizeStatus(true);
+    });
     ImageEnWin->OnSelectionChanging = TNotifyEvent(this, &TMainForm::ImageEnWinSelectionChanging);
     ImageEnWin->OnSelectionChange = TNotifyEvent(this, &TMainForm::ImageEnWinSelectionChange);
     ImageEnWin->OnViewChange = TIEViewChangeEvent(this, &TMainForm::ivecViewChange);

@@ -145,9 +145,10 @@ void ToolButtonClick(TMainForm* f, int tool) {
     case 3:
         view->SetObjText(-1, "");
         if (view->Selected() && OptionsForm->CheckBoxHighlightCurrent->Checked()) {
-            // The highlight command ends in the select tool.
+            // The highlight command ends in the select tool; when it made nothing, the
+            // tool starts as without a region, so that the user is not left in region mode.
             f->BorderSelectionItemClick(f);
-            return;
+            if (f->CurrentTool != 0) return;
         }
         break;
     case 7:

@@ -61,7 +61,7 @@ void TMainForm::DoRedo() {
     const TRect change = proc->RedoCanvasChange(0);
     SetDirty(true);
     SetStatusText("Redoing " + caption + " [" + IntToStr(proc->RedoCount()) + "]", 0);
-    proc->SaveUndoCaptioned(caption, source);
+    proc->SaveUndoCaptioned(caption, source, true);
     proc->SetUndoCanvasChange(0, change);
     proc->Redo();
     proc->ClearRedo();

@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "app/PendingJournal.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Panel.h"
 
 PICTAVO_CLASS_INFO(TShotForm, TForm)
@@ -21,6 +22,11 @@ TShotForm::TShotForm(TComponent* AOwner) : TForm(AOwner) {
         if (MainForm) MainForm->CloseShotForm();
     });
     pending::Record("TShotForm::TShotForm");
+    // Until the window is built its commands stay off: they would take the editor out of the
+    // main window and show nothing in its place.
+    if (MainForm)
+        for (const char* name : {"TBItemToggleShotForm", "TBItemToggleShotFormTray"})
+            if (auto* item = dynamic_cast<TMenuItem*>(MainForm->FindComponent(name))) item->SetEnabled(false);
 }
 
 void TShotForm::ForceClose() { pending::Record("TShotForm::ForceClose"); }

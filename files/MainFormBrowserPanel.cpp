@@ -54,14 +54,17 @@ void TMainForm::SetScreenshotPanelMode() {
 
     const int mode = o->ViewModeComboBox->ItemIndex();
     const auto placeSideBar = [this](TAlign align) {
-        if (acSplitterPanelFileSideBar->Align() == align) return;
-        if (align == alTop) {
-            // Coming from the left, the bar is as high as the window.
-            const int most = ClientHeight() / 3;
-            if (acSplitterPanelFileSideBar->Height() > most && most > 0) acSplitterPanelFileSideBar->SetHeight(most);
+        if (acSplitterPanelFileSideBar->Align() != align) {
+            if (align == alTop) {
+                // Coming from the left, the bar is as high as the window.
+                const int most = ClientHeight() / 3;
+                if (acSplitterPanelFileSideBar->Height() > most && most > 0)
+                    acSplitterPanelFileSideBar->SetHeight(most);
+            }
+            acSplitterPanelFileSideBar->SetAlign(align);
+            SplitterFileSideBar->SetAlign(align);
         }
-        acSplitterPanelFileSideBar->SetAlign(align);
-        SplitterFileSideBar->SetAlign(align);
+        // Also when the bar was hidden: shown again, it may have come after its splitter.
         if (align == alTop)
             SplitterFileSideBar->SetTop(acSplitterPanelFileSideBar->Top() + acSplitterPanelFileSideBar->Height());
         else

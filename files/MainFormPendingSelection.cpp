@@ -97,5 +97,8 @@ void TMainForm::RestartPendingSelectTimer(bool start) {
 void TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory() {
     CheckIfImageShouldBeBlanked(false);
     if (IsFileWaitingForSelection()) return;  // the earlier request wins
-    RequestFileHighlight(CurrentFile.IsEmpty() ? AnsiString(kLastFile) : CurrentFile, true, false, false);
+    // The open file is only selected: opening it again would ask about its unsaved changes
+    // (and drop them) whenever the options are applied.
+    if (CurrentFile.IsEmpty()) RequestFileHighlight(kLastFile, true, false, false);
+    else RequestFileHighlight(CurrentFile, false, false, false);
 }

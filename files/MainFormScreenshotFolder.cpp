@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/core/SysUtils.h"
 #include "platform/system/OxygenDirectorySpy.h"
 #include "platform/ui/AcCheckGroupBox.h"
@@ -65,6 +66,20 @@ bool TMainForm::SetScreenshotShellFolderPath(AnsiString path, bool alwaysCheckWr
     return true;
 }
 
+namespace {
+
+// The folder a folder setting names: fields expanded, then relative paths, "%CONFIGDIR%" and
+// "%CURDIR%" all meaning the configuration folder (the process's own current folder is never
+// used).
+AnsiString ResolveFolderSetting(TMainForm& f, const AnsiString& path, bool create) {
+    const std::string config = f.ConfigFolder.str();
+    const AnsiString expanded = f.ExpandFolderTemplate(path, true);
+    return AnsiString(
+        HX_ResolveFolderSetting(expanded.str(), "Screenshots", config, config, config, f.ProgramFolder.str(), create));
+}
+
+}  // namespace
+
 AnsiString TMainForm::FixScreenshotPath(const AnsiString& path) {
     const auto exists = [this](const AnsiString& folder) { return FolderExistsOrUnc(folder, false); };
     const auto created = [&](const AnsiString& folder) {
@@ -72,11 +87,7 @@ AnsiString TMainForm::FixScreenshotPath(const AnsiString& path) {
         return exists(folder);
     };
     const std::string config = ConfigFolder.str();
-    const AnsiString expanded = ExpandFolderTemplate(path, true);
-    // Relative paths, "%CONFIGDIR%" and "%CURDIR%" all mean the configuration folder: the
-    // process's own current folder is never used.
-    const AnsiString result(
-        HX_ResolveFolderSetting(expanded.str(), "Screenshots", config, config, config, ProgramFolder.str(), true));
+    const AnsiString result = ResolveFolderSetting(*this, path, true);
     if (exists(result)) return result;
     if (!result.IsEmpty() && !config.empty() && HX_IsRelativePath(result.c_str())) {
         const AnsiString joined(HX_JoinRelativePath(result.str(), config));
@@ -94,13 +105,21 @@ void TMainForm::SetCurrentScreenshotPath(AnsiString path) {
     if (!path.IsEmpty() && path.str().back() != '/') path += "/";
     // Assigned before the list moves, so the list's path event finds it current.
     ScreenshotPath = path;
+    // A save killed part-way left its hidden temporary here.
+    RemoveAbandonedReplacements(path.str());
     SetShellListFolder(path);
     ScreenshotPathChanged();
 }
 
 AnsiString TMainForm::GetScreenshotPath() { return ScreenshotPath; }
 
-bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) { return Hxb_SameFolder(folder, ScreenshotPath); }
+// The folder option keeps the folder as the user wrote it ("Screenshots", fields): it names
+// the current folder also when it resolves to it, so that applying the options does not
+// switch (and ask about unsaved changes) every time.
+bool TMainForm::IsCurrentScreenshotFolder(const AnsiString& folder) {
+    if (Hxb_SameFolder(folder, ScreenshotPath)) return true;
+    return !ScreenshotPath.IsEmpty() && Hxb_SameFolder(ResolveFolderSetting(*this, folder, false), ScreenshotPath);
+}
 
 void TMainForm::SetShellListFolder(const AnsiString& path) {
     JamShellList->SetPath(path);

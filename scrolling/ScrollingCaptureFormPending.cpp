@@ -3,6 +3,7 @@
 #include "scrolling/ScrollingCaptureForm.h"
 
 #include "app/PendingJournal.h"
+#include "platform/ui/Dialogs.h"
 
 void TScrollingCaptureForm::AcceptPickerSelection() { pending::Record("TScrollingCaptureForm::AcceptPickerSelection"); }
 
@@ -45,9 +46,10 @@ void TScrollingCaptureForm::PrepareCapture(TForm* mainForm) {
     pending::Record("TScrollingCaptureForm::PrepareCapture", static_cast<const TObject*>(mainForm));
 }
 
-// The wizard closes at once: nothing picked, nothing requested.
+// The wizard closes at once with the refusal's beep: nothing picked, nothing requested.
 bool TScrollingCaptureForm::StartWizard() {
     pending::Record("TScrollingCaptureForm::StartWizard");
+    MessageBeep(0);
     return true;
 }
 

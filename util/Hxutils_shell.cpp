@@ -1,6 +1,7 @@
 #include "util/Hxutils_shell.h"
 
 #include "platform/core/Paths.h"
+#include "platform/core/SysUtils.h"
 #include "platform/system/CommandLine.h"
 #include "platform/system/Process.h"
 #include "util/Hxutils.h"
@@ -14,6 +15,21 @@
 
 namespace {
 
+std::function<void(const AnsiString&)> failureReporter;
+
+void ReportFailure(const AnsiString& text)
+{
+    if (failureReporter) failureReporter(text);
+}
+
+// xdg-open's exit codes: 2 the file does not exist, 3 no tool found, 4 the action failed.
+AnsiString OpenerFailureText(const AnsiString& target, int code)
+{
+    if (code == 2) return "\"" + target + "\" could not be opened: it does not exist.";
+    if (code == 3 || code == 4) return "No program on this desktop could open \"" + target + "\".";
+    return "\"" + target + "\" could not be opened (the desktop's opener ended with code " + IntToStr(code) + ").";
+}
+
 class SystemShellLauncher : public IShellLauncher {
 public:
     int StartProgram(const AnsiString& program, const std::vector<AnsiString>& args, const AnsiString& folder) override
@@ -21,7 +37,17 @@ public:
         int error = 0;
         return StartProcess(program, args, folder, &error) > 0 ? 0 : error;
     }
-    bool OpenDocument(const AnsiString& target) override { return OpenWithDesktop(target); }
+    bool OpenDocument(const AnsiString& target) override
+    {
+        int error = 0;
+        const bool started = OpenWithDesktop(target, &error, [target](int code) {
+            if (code != 0) ReportFailure(OpenerFailureText(target, code));
+        });
+        if (!started)
+            ReportFailure("\"" + target + "\" could not be opened: the desktop's opener (xdg-open) could not be started (" +
+                          SystemErrorText(error) + ").");
+        return started;
+    }
 };
 
 SystemShellLauncher systemLauncher;
@@ -55,19 +81,27 @@ bool LaunchDefault(const AnsiString& file, const AnsiString& folder, const AnsiS
 {
     const std::string& name = file.str();
     const AnsiString path = ResolvePath(file, folder);
+    const auto started = [](const AnsiString& program, int error) {
+        if (error != 0)
+            ReportFailure("The program \"" + program + "\" could not be started: " + SystemErrorText(error) + ".");
+        return error == 0;
+    };
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (HasUrlScheme(name)) return launcher->OpenDocument(file);
         // A bare name that is no file is a program to look up in PATH.
-        if (name.find('/') != std::string::npos) return false;
-        return launcher->StartProgram(file, SplitCommandLineArgs(parameters), folder) == 0;
+        if (name.find('/') != std::string::npos) {
+            ReportFailure("\"" + path + "\" could not be opened: it does not exist.");
+            return false;
+        }
+        return started(file, launcher->StartProgram(file, SplitCommandLineArgs(parameters), folder));
     }
     if (S_ISDIR(st.st_mode)) return launcher->OpenDocument(path);
     if (S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0) {
         const int error = launcher->StartProgram(path, SplitCommandLineArgs(parameters), folder);
         if (error == 0) return true;
         // Executable bits on a document (common on shared drives): open it instead.
-        if (error != ENOEXEC && error != EACCES) return false;
+        if (error != ENOEXEC && error != EACCES) return started(path, error);
     }
     return launcher->OpenDocument(path);
 }
@@ -77,6 +111,11 @@ bool LaunchDefault(const AnsiString& file, const AnsiString& folder, const AnsiS
 IShellLauncher* GetShellLauncher()
 {
     return launcher;
+}
+
+void SetShellFailureReporter(std::function<void(const AnsiString& text)> reporter)
+{
+    failureReporter = std::move(reporter);
 }
 
 IShellLauncher* SetShellLauncher(IShellLauncher* l)

@@ -6,6 +6,7 @@
 
 #include "platform/core/AnsiString.h"
 
+#include <functional>
 #include <vector>
 
 // What the launch functions use to start things; tests install a recording fake.
@@ -22,6 +23,12 @@ public:
 IShellLauncher* GetShellLauncher();
 // Installs a launcher (not owned); null restores the system's. Returns the previous one.
 IShellLauncher* SetShellLauncher(IShellLauncher* launcher);
+
+// The desktop tells of what it could not open or start, as a shell does with a box of its
+// own: a missing file, a program that would not start, and (later, on the GUI thread) a
+// document or address for which the desktop has no program. The launch functions still
+// only answer with their results. Without a reporter nothing is told.
+void SetShellFailureReporter(std::function<void(const AnsiString& text)> reporter);
 
 // Starts file with the verb: "", "open" and "runas" run a program or open a document,
 // folder or address; "explore" opens a folder; other verbs have no counterpart and fail.

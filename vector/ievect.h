@@ -395,6 +395,9 @@ public:
     // The objects in the processor's undo list: an IEV block of all objects.
     void SaveObjectsUndo(TStream* stream) override;
     void LoadObjectsUndo(TStream* stream) override;
+    // A step of the objects that the application stores during a gesture (before the first
+    // change it reports) stands for the gesture, which then stores no second step.
+    void DoSaveUndo(TIEUndoSource source) override;
 
     // ==== selection, grips and hit testing (ievect_select.cpp) ============================
     void AddSelObject(int hobj);

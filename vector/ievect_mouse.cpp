@@ -666,7 +666,10 @@ void TImageEnVect::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
                 TIEVObject& t = template_;
                 const int l = t.Layer;
                 if (notMoved) {
-                    const int w = t.x2 - t.x1, h = t.y2 - t.y1;
+                    // The template keeps the last drag as it went; a box drawn leftwards
+                    // must not put the next stamp left of the click. Lines keep their way.
+                    int w = t.x2 - t.x1, h = t.y2 - t.y1;
+                    if (!IsLineKind(insertingKind_)) w = std::abs(w), h = std::abs(h);
                     t.x1 = VXScr2Bmp(anchor_.x, l) - (StampCentred ? w / 2 : 0);
                     t.y1 = VYScr2Bmp(anchor_.y, l) - (StampCentred ? h / 2 : 0);
                     t.x2 = t.x1 + w, t.y2 = t.y1 + h;

@@ -65,6 +65,11 @@ void TImageEnVect::EndGestureUndo() {
     if (changed_) CommitUndo(std::move(snapshot));
 }
 
+void TImageEnVect::DoSaveUndo(TIEUndoSource source) {
+    if (source == ieuObject && !undoSource_) gestureUndo_.reset();
+    TImageEnView::DoSaveUndo(source);
+}
+
 void TImageEnVect::SaveObjectsUndo(TStream* stream) {
     if (undoSource_) stream->WriteBuffer(undoSource_->Memory(), int32_t(undoSource_->Size()));
     else SaveToStreamIEV(stream, IEV_ALL);

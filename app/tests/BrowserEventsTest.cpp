@@ -285,6 +285,12 @@ TEST_F(BrowserEvents, TheItemMenusDeleteAsksTheProgram) {
     list->SetPath(AnsiString(dir.Path()));
     SelectOnly(a);
     pending::ClearCalls();
+    // Not offered while the program's confirmation is a placeholder.
+    EXPECT_FALSE(list->VerbEnabled("delete"));
+    EXPECT_FALSE(list->InvokeCommand("delete"));
+    uitest::KeyStroke(list, desktop::VK_DELETE);
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ConfirmAndDeleteFiles"));
+    list->SetVerbEnabled("delete", true);
     EXPECT_FALSE(list->InvokeCommand("delete")) << "the list itself deletes nothing";
     uitest::KeyStroke(list, desktop::VK_DELETE, TShiftState{ssShift});
     const std::vector<std::string> asked = pending::Members();

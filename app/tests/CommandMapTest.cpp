@@ -91,13 +91,29 @@ TEST_F(CommandMap, EveryBuiltItemFollowsItsRow) {
         EXPECT_EQ(item->RadioItem(), bool(row.Flags & cfRadio));
         EXPECT_EQ(item->Checked(), bool(row.Flags & cfMarked));
         const bool bound = !*row.OnClick || CommandRegistry().FindClick(row.OnClick);
-        EXPECT_EQ(item->Enabled(), bound && !(row.Flags & cfDisabled));
+        // The standalone screenshot window's entries stay off while that window is a placeholder.
+        const std::string name = row.Name;
+        const bool offUntilBuilt = name == "TBItemToggleShotForm" || name == "TBItemToggleShotFormTray";
+        EXPECT_EQ(item->Enabled(), bound && !(row.Flags & cfDisabled) && !offUntilBuilt);
         EXPECT_EQ(item->LinkSubitems() ? item->LinkSubitems()->Name().str() : "", row.Link);
     }
     // The members other code uses are the table's entries.
     EXPECT_EQ(MainForm->ItemUpdate->Caption(), "Check for &Updates");
     EXPECT_EQ(MainForm->TBSeparatorItemEndResizeMenu->Parent(), MainForm->ResizetoPresetSelectionSize);
     EXPECT_EQ(MainForm->CoolTrayIcon->PopupMenu(), MainForm->MainPopupMenu);
+}
+
+// The design's template rows stand for entries the program makes at run time: never shown.
+TEST_F(CommandMap, TemplateRowsAreNeverShown) {
+    CreateForms();
+    int templates = 0;
+    for (const Built& b : WalkSurfaces()) {
+        const std::string caption = b.Item->Caption().str();
+        if (caption != "__INTERNAL" && caption != "DYNAMICALLY SET MENU") continue;
+        ++templates;
+        EXPECT_FALSE(b.Item->Visible()) << b.Surface << ": " << b.Item->Name().str();
+    }
+    EXPECT_EQ(templates, 5);
 }
 
 TEST_F(CommandMap, TheProgramsRegistryHasNoFaultsAndFaultsAreFound) {

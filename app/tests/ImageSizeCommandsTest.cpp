@@ -16,6 +16,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanels.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
@@ -159,11 +161,13 @@ TEST_F(ImageSizeCommands, QuickExpandAddsAThirdAroundTheImage) {
         EXPECT_EQ(Editor()->Proc()->UndoCanvasChange(0), TRect(-33, -16, 0, 0)) << "the objects followed once";
         EXPECT_EQ(Editor()->Background(), OptionsForm->ColorBackgroundView->Selected());
         EXPECT_TRUE(MainForm->Modified);
+        EXPECT_EQ(MainForm->StatusBar->Panels()->Items(1)->Text().SubString(1, 7), "166x82 ") << "the size panel";
     }
     MainForm->DoUndo();
     EXPECT_EQ(Editor()->ImageWidth(), 100);
     EXPECT_EQ(Editor()->ImageHeight(), 50);
     EXPECT_EQ(Image()->GetPixels(0, 0), kGreen);
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(1)->Text().SubString(1, 7), "100x50 ");
 }
 
 // The objects follow after the step is stored, so that their record lands in that step and

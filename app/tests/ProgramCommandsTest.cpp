@@ -154,12 +154,16 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     EXPECT_EQ(OptionsForm->CheckBoxAutoPrint->Checked(), !print);
     EXPECT_EQ(MainForm->PopMenuPrintItem->Checked(), !print);
 
+    // The standalone window's entries stay off while the window is a placeholder; their
+    // handler still toggles.
+    EXPECT_FALSE(Item("TBItemToggleShotFormTray")->Enabled());
+    EXPECT_FALSE(Item("TBItemToggleShotForm")->Enabled());
     const bool shot = MainForm->TBItemToggleShotForm->Checked();
     pending::ClearCalls();
-    Click("TBItemToggleShotFormTray");
+    MainForm->TBItemToggleShotFormTrayClick(MainForm);
     EXPECT_EQ(MainForm->TBItemToggleShotForm->Checked(), !shot);
     EXPECT_EQ(MainForm->ImageEnWin->Parent() == ShotForm->PanelMain, !shot) << "the editor view follows the toggle";
-    Click("TBItemToggleShotFormTray");
+    MainForm->TBItemToggleShotFormTrayClick(MainForm);
     EXPECT_EQ(MainForm->ImageEnWin->Parent() == ShotForm->PanelMain, shot);
 
     Click("TBItemScannerOptions");

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -202,6 +204,55 @@ TEST_F(Settings, AFileThatCannotBeReadIsReportedOnceAndKept) {
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_TRUE(std::filesystem::is_empty(path));
     EXPECT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+}
+
+// A damaged settings file (bytes, no settings text) is kept aside under a name that says so;
+// the newest sound copy the safe save left takes its place (or the defaults, when there is
+// none), and the user is told once.
+TEST_F(Settings, ADamagedFileIsKeptAsideAndTheNewestGoodCopyTakesItsPlace) {
+    namespace fs = std::filesystem;
+    const std::string path = SettingsPath();
+    std::string junk(3000, '\0');
+    std::mt19937 rng(7);
+    for (char& c : junk) c = char(rng());
+    const auto write = [](const std::string& file, const std::string& text, int ageSeconds) {
+        std::ofstream(file, std::ios::binary) << text;
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    };
+    for (const bool backups : {true, false}) {
+        SCOPED_TRACE(backups ? "with copies" : "without copies");
+        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(path).parent_path()))
+            fs::remove_all(e.path());
+        write(path, junk, 0);
+        if (backups) {
+            write(path + ".bak", "[MainForm.rsPropSaver1]\n" + kShown, 60);
+            write(path + ".bak_20260101000000.recovery",
+                  "[MainForm.rsPropSaver1]\n[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=True\n", 3600);
+            write(path + ".new", "half written", 10);
+        }
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t shown = uitest::ShownMessageBoxes().size();
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+
+        int aside = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(path).parent_path())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("Pictavo.ini_", 0) != 0 || name.size() < 8 || name.substr(name.size() - 8) != ".damaged")
+                continue;
+            ++aside;
+            EXPECT_EQ(ReadFileText(e.path().string()), junk) << "kept as it was";
+        }
+        EXPECT_EQ(aside, 1);
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+        const AnsiString text = uitest::ShownMessageBoxes().back().Text;
+        EXPECT_NE(text.Pos("was damaged"), 0) << text;
+        EXPECT_NE(text.Pos(backups ? "Pictavo.ini.bak\"" : "default settings"), 0) << text;
+        EXPECT_EQ(OptionsForm->StartMinimizedCheckBox->Checked(), !backups) << "the newest good copy, or the default";
+        EXPECT_TRUE(MainForm->SaveSettings()) << "the program saves again";
+        FreeProgramForms();
+        CreateForms();
+    }
 }
 
 TEST_F(Settings, SkippedKeysAreReportedOnceAfterStartUp) {

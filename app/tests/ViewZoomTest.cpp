@@ -182,6 +182,7 @@ TEST_F(ViewZoom, MatchViewResizesTheImageToItsSizeOnScreen) {
     EXPECT_EQ(view()->IEBitmap()->Height(), 75);
     EXPECT_DOUBLE_EQ(view()->Zoom(), 100);
     EXPECT_TRUE(MainForm->Modified);
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(1)->Text().SubString(1, 7), "100x75 ") << "the size panel";
 }
 
 TEST_F(ViewZoom, PixelTimerWaitsOutAQuitAndTheColourGoesToTheClipboard) {

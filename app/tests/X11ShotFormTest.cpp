@@ -7,6 +7,7 @@
 #include "editor/ShotForm.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/Splitter.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "vector/TImageEnVideoView.h"
@@ -32,6 +33,8 @@ protected:
 TEST_F(X11ShotForm, ToggleMovesTheViewOutAndBack) {
     Start();
     TWinControl* browserHome = MainForm->PanelThumbFile->Parent();
+    const int sideBarLeft = MainForm->acSplitterPanelFileSideBar->Left();
+    const int splitterLeft = MainForm->SplitterFileSideBar->Left();
     Toggle(true);
     ASSERT_TRUE(uitest::WaitUntil([] { return ShotForm->Showing(); }));
     EXPECT_EQ(MainForm->ImageEnWin->Parent(), ShotForm->PanelMain);
@@ -45,6 +48,8 @@ TEST_F(X11ShotForm, ToggleMovesTheViewOutAndBack) {
     EXPECT_EQ(MainForm->ImageEnWin->Parent(), MainForm->PanelMainContainer);
     EXPECT_EQ(MainForm->PanelThumbFile->Parent(), browserHome);
     EXPECT_TRUE(MainForm->ImageEnWin->Showing());
+    EXPECT_EQ(MainForm->acSplitterPanelFileSideBar->Left(), sideBarLeft) << "the side bar is back in its place";
+    EXPECT_EQ(MainForm->SplitterFileSideBar->Left(), splitterLeft) << "and its splitter beside it";
 }
 
 TEST_F(X11ShotForm, HidingTheWindowEndsTheStandaloneMode) {

@@ -2,6 +2,9 @@
 // the main window maps and is found by its class and role; closing it ends the program
 // with code 0.
 #include "app/tests/RunningProgram.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/Hxutils.h"
@@ -9,19 +12,27 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
+
+const char* const kShownAtStart =
+    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+
+// The program lies beside this test, so both find the same configuration folder.
+std::string SettingsFile() {
+    std::string config;
+    bool portable = false;
+    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
+    return portable ? std::string() : config + "Pictavo.ini";
+}
 
 TEST(X11Startup, TheMainWindowMapsAndClosingItEndsTheProgram) {
     X11Probe x;
     ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
-    // The program lies beside this test, so both find the same configuration folder.
-    std::string config;
-    bool portable = false;
-    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
-    ASSERT_FALSE(portable);
-    std::ofstream(config + "Pictavo.ini")
-        << "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+    const std::string settings = SettingsFile();
+    ASSERT_FALSE(settings.empty());
+    std::ofstream(settings) << kShownAtStart;
 
     RunningProgram program;
     ASSERT_GT(program.Pid(), 0);
@@ -41,6 +52,59 @@ TEST(X11Startup, TheMainWindowMapsAndClosingItEndsTheProgram) {
 
     x.RequestClose(w);
     EXPECT_EQ(program.WaitForExit(20000), 0);
+}
+
+// Without a saved placement the window opens centred on the monitor, whatever free space the
+// window manager would pick; a saved placement brings it back where it was, and the next
+// save keeps it there.
+TEST(X11Startup, TheFirstShowIsCentredAndASavedPlacementComesBack) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    const std::string settings = SettingsFile();
+    ASSERT_FALSE(settings.empty());
+    const std::string shown = kShownAtStart;
+    // A window on the screen's left part: a window manager placing by free space would go
+    // right of it.
+    TForm* other = CreateComponent<TForm>(Application);
+    other->SetPosition(poDesigned);
+    other->SetBounds(0, 0, Screen->Width() / 2, Screen->Height() - 100);
+    other->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x.Viewable(other->Handle()); }));
+
+    // Starts the program, finds its framed main window and answers its frame rectangle.
+    const auto run = [&](TRect& frame) {
+        RunningProgram program;
+        std::vector<uint32_t> found;
+        if (!uitest::WaitUntil(
+                [&] {
+                    found = x.FindWindows("Pictavo", "MainForm");
+                    return found.size() == 1 && x.Viewable(found[0]) && x.FrameExtents(found[0]).size() == 4;
+                },
+                20000))
+            return false;
+        const uint32_t w = found[0];
+        const std::vector<long> e = x.FrameExtents(w);  // left, right, top, bottom
+        int l = 0, t = 0, cw = 0, ch = 0;
+        if (!x.ClientOnScreen(w, l, t, cw, ch)) return false;
+        frame = TRect(l - int(e[0]), t - int(e[2]), l + cw + int(e[1]), t + ch + int(e[3]));
+        x.RequestClose(w);
+        return program.WaitForExit(20000) == 0;
+    };
+    TRect frame;
+    std::ofstream(settings) << shown;
+    ASSERT_TRUE(run(frame));
+    const TRect area = Screen->PrimaryMonitor()->WorkareaRect();
+    EXPECT_NEAR((frame.Left + frame.Right) / 2, (area.Left + area.Right) / 2, 2) << "centred across";
+    EXPECT_NEAR((frame.Top + frame.Bottom) / 2, (area.Top + area.Bottom) / 2, 2) << "centred down";
+
+    std::ofstream(settings) << "[MainForm.rsPropSaver1]\nFormPlacement=\"0,1,-1,-1,-1,-1,150,50,1174,770\"\n" << shown;
+    ASSERT_TRUE(run(frame));
+    EXPECT_EQ(frame, TRect(150, 50, 1174, 770)) << "where it was";
+    std::ifstream in(settings);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("FormPlacement=\"0,1,-1,-1,-1,-1,150,50,1174,770\""), std::string::npos)
+        << "and saved there again";
+    other->Free();
 }
 
 }  // namespace

@@ -387,6 +387,22 @@ TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
     EXPECT_EQ(TrayPicture(), 0);
 }
 
+// The captures that cannot run yet refuse with a beep; the open image's note stays as it was
+// (the new image's comment is the pipeline's business).
+TEST_F(CaptureEntry, AnUnbuiltCaptureBeepsAndLeavesTheOpenImagesNoteAlone) {
+    for (const int mode : {capmode::object, capmode::directx, capmode::webcam}) {
+        SCOPED_TRACE(mode);
+        Start();
+        MainForm->SetFileMemoText("my note");
+        const int beeps = BeepCount();
+        MainForm->ScreenShot(mode);
+        EXPECT_EQ(BeepCount(), beeps + 1);
+        EXPECT_EQ(MainForm->GetFileMemoText(), "my note");
+        EXPECT_FALSE(MainForm->CaptureInProgress);
+        Finish();
+    }
+}
+
 TEST_F(CaptureEntry, ScannerAndWebcamStopAfterTheSettle) {
     for (const int mode : {capmode::scanner, capmode::webcam}) {
         Start();

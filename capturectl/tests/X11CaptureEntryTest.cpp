@@ -17,6 +17,7 @@
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/WavPlayer.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "vector/TImageEnVideoView.h"
@@ -122,6 +123,32 @@ TEST_F(X11CaptureEntry, AWorkspaceCaptureReachesTheEditor) {
         EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 5000));
         ASSERT_TRUE(Activate(window));
     }
+}
+
+// "Capture image of Pictavo window" photographs the main window, not what lies behind it,
+// also with "Hide Pictavo window" checked.
+TEST_F(X11CaptureEntry, ACaptureOfTheProgramsWindowShowsIt) {
+    TRect main;
+    ASSERT_TRUE(Desk().GetWindowRect(MainForm->Handle(), main));
+    const HWND behind = Make(main, kColour);
+    ASSERT_TRUE(Activate(behind));
+    ASSERT_TRUE(Activate(MainForm->Handle()));
+    OptionsForm->CheckBoxHideOurselves->SetChecked(true);
+    Clipboard()->SetAsText("before");
+
+    MainForm->ItemCaptureSelfClick(MainForm);
+    EXPECT_EQ(Clipboard()->AsText(), "before") << "\"Copy to clipboard:\" is \"Nothing\"";
+
+    EXPECT_EQ(MainForm->lastcap, MainForm->Handle());
+    TBitmap shot;
+    MainForm->ImageEnWin->IEBitmap()->CopyToTBitmap(&shot);
+    ASSERT_GE(shot.Width(), main.Width() / 2);
+    ASSERT_GE(shot.Height(), main.Height() / 2);
+    int behindPixels = 0;
+    for (int y = 0; y < shot.Height(); y += 8)
+        for (int x = 0; x < shot.Width(); x += 8) behindPixels += shot.PixelRGB(x, y) == kColour;
+    EXPECT_EQ(behindPixels, 0) << "the window behind the main window shows in the capture";
+    EXPECT_TRUE(Desk().IsWindowVisible(MainForm->Handle()));
 }
 
 TEST_F(X11CaptureEntry, TheProgramsOwnWindowsAndAGoneWindowAreNoTarget) {

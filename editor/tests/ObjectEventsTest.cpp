@@ -5,6 +5,7 @@
 
 #include "app/OptionsForm.h"
 #include "platform/core/Clock.h"
+#include "platform/imaging/IETextControl.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/BMSpinEdit.h"
@@ -167,6 +168,73 @@ TEST_F(ObjectEvents, DraggingObjectsStoresOneStepPerSecondAndMarksModified) {
     Drag(Screen(50, 60), Screen(50, 90));
     EXPECT_EQ(Undos(), 3);
     EXPECT_EQ(Editor()->GetObjTop(b), 50) << "the second object moved along";
+}
+
+// With the program's undo set-up (object steps in the processor's list, stored by the
+// gestures): drawing is one step, a move is one step (the program's captioned one, not a
+// second snapshot of the same objects), and a new object after undos drops what could be
+// redone, so a redo never brings back an abandoned state.
+TEST_F(ObjectEvents, EachGestureIsOneStepAndANewStepEndsTheRedoList) {
+    Editor()->ObjUndoMode = ieumShared;
+    Editor()->ObjAutoUndo = true;
+    ClickTool("TBItem_HighlightObject");
+    Drag(Screen(30, 30), Screen(150, 120));
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    const int box = Editor()->GetObjFromIndex(0);
+    EXPECT_EQ(Undos(), 1);
+    AdvanceTestTicks(2000);
+    Drag(Screen(80, 80), Screen(100, 90));
+    EXPECT_EQ(Editor()->GetObjLeft(box), 50);
+    EXPECT_EQ(Undos(), 2);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Object Moving");
+
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->GetObjLeft(box), 30) << "the first undo takes the move back";
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->ObjectsCount(), 0) << "the second the box";
+
+    ClickTool("TBItem_ArrowObject");
+    Drag(Screen(200, 30), Screen(300, 120));
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    EXPECT_EQ(Editor()->Proc()->RedoCount(), 0) << "the new arrow ends the abandoned steps";
+    MainForm->DoUndo();
+    MainForm->DoUndo();  // the end of the list: a beep
+    MainForm->DoRedo();
+    MainForm->DoRedo();  // nothing more to redo
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    EXPECT_EQ(Editor()->GetObjKind(Editor()->GetObjFromIndex(0)), iekLINELABEL) << "the arrow, not the old box";
+}
+
+// A text box drawn leftwards, then one put by a click: the second lies right of and below
+// the click (the image holds it), keeps what was typed when a click on the image ends the
+// editing, and keeps it through undo and redo.
+TEST_F(ObjectEvents, AClickedTextBoxLiesAtTheClickAndKeepsItsText) {
+    Editor()->ObjUndoMode = ieumShared;
+    Editor()->ObjAutoUndo = true;
+    ClickTool("TBItem_TextObject");
+    Drag(Screen(300, 40), Screen(100, 110));
+    uitest::TypeText(Editor()->MemoEditor(), "Abc");
+    ClickTool("TBItem_TextObject");
+    const TPoint at = Screen(51, 215);
+    uitest::Click(Editor(), at.x, at.y);
+    ASSERT_EQ(Editor()->ObjectsCount(), 2);
+    const int box = Editor()->GetObjFromIndex(1);
+    EXPECT_EQ(Editor()->GetObjLeft(box), 51);
+    EXPECT_EQ(Editor()->GetObjTop(box), 215);
+    EXPECT_EQ(Editor()->GetObjWidth(box), 201);
+    ASSERT_EQ(Editor()->GetObjTextEditMode(), box);
+    uitest::TypeText(Editor()->MemoEditor(), "Hello");
+
+    const TPoint elsewhere = Screen(300, 250);
+    uitest::Click(Editor(), elsewhere.x, elsewhere.y);
+    EXPECT_FALSE(Editor()->IsEditMode());
+    EXPECT_EQ(Editor()->GetObjText(box), "Hello");
+    EXPECT_EQ(Editor()->GetObjBrushStyle(box), bsSolid);
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->ObjectsCount(), 1);
+    MainForm->DoRedo();
+    ASSERT_EQ(Editor()->ObjectsCount(), 2);
+    EXPECT_EQ(Editor()->GetObjText(Editor()->GetObjFromIndex(1)), "Hello");
 }
 
 // ---- status texts ------------------------------------------------------------------------

@@ -201,6 +201,19 @@ TEST_F(PendingSelection, StartUpSelectsTheOpenOrTheLastFile) {
     MainForm->DoSelectCurrentOrPendingFileOrLastOneInDirectory();
     EXPECT_EQ(Selected(), open);
 
+    // The open file is only selected again, not opened again: applying the options (as the
+    // options dialog's Cancel does) asks nothing about unsaved changes.
+    MainForm->Initialized = true;
+    MainForm->Modified = true;
+    MainForm->JamShellList->SelectedFiles()->Clear();
+    pending::ClearCalls();
+    MainForm->DoSelectCurrentOrPendingFileOrLastOneInDirectory();
+    EXPECT_EQ(Selected(), open);
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile"));
+    EXPECT_EQ(MainForm->LastChosenFile.str(), "") << "not opened";
+    EXPECT_TRUE(MainForm->Modified);
+    MainForm->Modified = false;
+
     // An earlier request wins.
     MainForm->RequestFileHighlight((dir + "/coming.png").c_str(), false, false, false);
     MainForm->DoSelectCurrentOrPendingFileOrLastOneInDirectory();

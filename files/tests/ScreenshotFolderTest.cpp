@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -137,6 +138,32 @@ TEST_F(ScreenshotFolder, UserSwitchStopsAutoFilingProgramSwitchDoesNot) {
     EXPECT_FALSE(MainForm->SwitchToScreenshotFolder((base + "b/").c_str(), true));
     EXPECT_EQ(MainForm->GetScreenshotPath().str(), base + "exists/");
     EXPECT_FALSE(fs::exists(base + "b"));
+}
+
+// The option as the user wrote it ("Screenshots", relative to the configuration folder) names
+// the current folder: applying the options leaves the folder, and unsaved changes, alone.
+TEST_F(ScreenshotFolder, TheFolderOptionAsWrittenNamesTheCurrentFolder) {
+    OptionsForm->FolderPathEdit->SetText("Screenshots");
+    MainForm->SetInitialScreenshotPath("Screenshots");
+    EXPECT_EQ(MainForm->GetScreenshotPath().str(), base + "config/Screenshots/");
+    EXPECT_TRUE(MainForm->IsCurrentScreenshotFolder("Screenshots"));
+    EXPECT_TRUE(MainForm->IsCurrentScreenshotFolder("%CONFIGDIR%Screenshots"));
+    EXPECT_FALSE(MainForm->IsCurrentScreenshotFolder("Other"));
+    EXPECT_FALSE(fs::exists(base + "config/Other")) << "asking creates nothing";
+
+    // A save killed part-way left its temporary: switching to the folder removes it.
+    std::ofstream(base + "config/Screenshots/.shot.png.a1B2c3.tmp") << "half";
+    std::filesystem::last_write_time(base + "config/Screenshots/.shot.png.a1B2c3.tmp",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    MainForm->SetInitialScreenshotPath("Screenshots");
+    EXPECT_FALSE(fs::exists(base + "config/Screenshots/.shot.png.a1B2c3.tmp"));
+
+    MainForm->Modified = true;
+    pending::ClearCalls();
+    MainForm->ApplyOptionsToUI();
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile"));
+    EXPECT_EQ(OptionsForm->FolderPathEdit->Text(), "Screenshots");
+    MainForm->Modified = false;
 }
 
 TEST_F(ScreenshotFolder, NavigatingTheListIntoASubFolderSwitches) {

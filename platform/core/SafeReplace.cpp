@@ -1,9 +1,13 @@
 #include "platform/core/SafeReplace.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +53,8 @@ bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>&
     std::string temp = dir + "." + base + ".XXXXXX.tmp";
     const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
     if (fd < 0) return false;
+    // Tells the clean-up of abandoned temporaries that this one is being written.
+    ::flock(fd, LOCK_EX);
     mode_t mode;
     if (exists) {
         mode = st.st_mode & 07777;
@@ -86,6 +92,41 @@ bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>&
     ::unlink(temp.c_str());
     errno = err;
     return false;
+}
+
+namespace {
+
+// ".name.XXXXXX.tmp", the X being the letters and digits mkostemps chose.
+bool IsReplacementTemporary(const std::string& name) {
+    constexpr size_t kTail = 11;  // ".XXXXXX.tmp"
+    if (name.size() < kTail + 2 || name[0] != '.' || name.compare(name.size() - 4, 4, ".tmp") != 0) return false;
+    if (name[name.size() - kTail] != '.') return false;
+    for (size_t i = name.size() - kTail + 1; i < name.size() - 4; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+int RemoveAbandonedReplacements(const std::string& folder, int minimumAgeSeconds) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (!IsReplacementTemporary(name)) continue;
+        const std::string path = prefix + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        struct stat st{};
+        const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                         std::time(nullptr) - st.st_mtime >= minimumAgeSeconds;
+        if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool SafeReplaceFileWith(const std::string& path, const std::string& data) {

@@ -14,3 +14,7 @@ bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>&
 bool SafeReplaceFileWith(const std::string& path, const std::string& data);
 // The source's bytes replace the target the same way (the source stays).
 bool SafeCopyFileOver(const std::string& source, const std::string& target);
+// Removes the temporaries of replacements that never finished (a killed writer) from a
+// folder: a writer holds a lock on its temporary, so only one no process writes is removed,
+// and only once it is older than minimumAgeSeconds. Answers how many went.
+int RemoveAbandonedReplacements(const std::string& folder, int minimumAgeSeconds = 5);

@@ -102,8 +102,9 @@ void TImageEnProc::Push(std::vector<std::unique_ptr<Entry>>& list, std::unique_p
     if (int(list.size()) > undoLimit_) list.resize(size_t(undoLimit_));
 }
 
-void TImageEnProc::SaveUndoCaptioned(const AnsiString& caption, TIEUndoSource source) {
+void TImageEnProc::SaveUndoCaptioned(const AnsiString& caption, TIEUndoSource source, bool keepRedo) {
     Push(undo_, Snapshot(caption, source));
+    if (!keepRedo) redo_.clear();
     if (view_ && !bitmap_) view_->DoSaveUndo(source);
 }
 

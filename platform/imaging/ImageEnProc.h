@@ -114,7 +114,9 @@ public:
     // Processing operations save an undo entry first.
     bool AutoUndo = true;
     void SaveUndo(TIEUndoSource source = ieuImage) { SaveUndoCaptioned("", source); }
-    void SaveUndoCaptioned(const AnsiString& caption, TIEUndoSource source = ieuImage);
+    // A new step drops what could be redone; only a redo, which saves the step it takes
+    // back, keeps the rest of the redo list.
+    void SaveUndoCaptioned(const AnsiString& caption, TIEUndoSource source = ieuImage, bool keepRedo = false);
     void SaveRedo(TIEUndoSource source = ieuImage) { SaveRedoCaptioned("", source); }
     void SaveRedoCaptioned(const AnsiString& caption, TIEUndoSource source = ieuImage);
     // Restores entry 0 (it stays in the list); answers its caption, empty without one.

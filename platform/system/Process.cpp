@@ -1,5 +1,8 @@
 #include "platform/system/Process.h"
 
+#include "platform/core/Threads.h"
+#include "platform/system/DescriptorWatch.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -80,6 +83,31 @@ int Spawn(pid_t& pid, const AnsiString& program, bool search, const SpawnAttr& s
                   : posix_spawn(&pid, program.c_str(), &sp.actions, &sp.attr, argv, envp);
 }
 
+// Collects the child as soon as it ends: its pidfd turns readable on the GUI thread.
+void WatchChild(pid_t pid, std::function<void(int)> onExit)
+{
+    IDescriptorWatcher* watcher = DescriptorWatcher();
+    if (!watcher || !IsMainThread()) return;
+    const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return;
+    watcher->Watch(fd, [pid, fd, onExit = std::move(onExit)] {
+        int code = Running;
+        {
+            std::lock_guard lock(childrenMutex);
+            const auto it = children.find(pid);
+            if (it == children.end()) return;  // WaitForProcess has it
+            int status = 0;
+            if (it->second == Running && waitpid(pid, &status, WNOHANG) == pid) it->second = DecodeStatus(status);
+            code = it->second;
+            if (code == Running) return;  // not yet after all
+            if (onExit) children.erase(it);  // the code is handed on, nobody waits for it
+        }
+        if (IDescriptorWatcher* w = DescriptorWatcher()) w->Unwatch(fd);
+        ::close(fd);
+        if (onExit) onExit(code);
+    });
+}
+
 std::string ReadSmallFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -89,7 +117,7 @@ std::string ReadSmallFile(const std::string& path)
 }  // namespace
 
 int StartProcess(const AnsiString& program, const std::vector<AnsiString>& args,
-                 const AnsiString& workingDir, int* error)
+                 const AnsiString& workingDir, int* error, std::function<void(int)> onExit)
 {
     int dummy = 0;
     int& err = error ? *error : dummy;
@@ -104,15 +132,18 @@ int StartProcess(const AnsiString& program, const std::vector<AnsiString>& args,
     argv.push_back(nullptr);
 
     SpawnAttr sp(workingDir);
-    std::lock_guard lock(childrenMutex);
-    CollectFinishedLocked();
     pid_t pid = -1;
-    const int rc = Spawn(pid, program, program.Pos("/") == 0, sp, argv.data(), environ);
-    if (rc != 0) {
-        err = rc;
-        return -1;
+    {
+        std::lock_guard lock(childrenMutex);
+        CollectFinishedLocked();
+        const int rc = Spawn(pid, program, program.Pos("/") == 0, sp, argv.data(), environ);
+        if (rc != 0) {
+            err = rc;
+            return -1;
+        }
+        children[pid] = Running;
     }
-    children[pid] = Running;
+    WatchChild(pid, std::move(onExit));
     return pid;
 }
 
@@ -137,11 +168,11 @@ int WaitForProcess(int pid)
     return r == pid ? DecodeStatus(status) : -1;
 }
 
-bool OpenWithDesktop(const AnsiString& target, int* error)
+bool OpenWithDesktop(const AnsiString& target, int* error, std::function<void(int)> onExit)
 {
     // xdg-open would read a leading "-" as an option.
     const AnsiString arg = target.str().starts_with("-") ? "./" + target : target;
-    return StartProcess("xdg-open", {arg}, AnsiString(), error) > 0;
+    return StartProcess("xdg-open", {arg}, AnsiString(), error, std::move(onExit)) > 0;
 }
 
 TProcessImage ReadProcessImage(int pid, const AnsiString& procRoot)

@@ -6,6 +6,7 @@
 
 #include "platform/core/AnsiString.h"
 
+#include <functional>
 #include <vector>
 
 // Starts program with args (the program's own name is added as argv[0]). A program without
@@ -13,17 +14,21 @@
 // signal dispositions and its own session, so it outlives a terminal that closes on us.
 // Returns the process id, or -1 with the errno value in *error (ENOENT: no such program,
 // EACCES: not executable, ENOEXEC: not a program).
-// Children that nobody waits for are collected by the next start or wait.
+// A child started on the GUI thread while a descriptor watcher is installed is collected as
+// soon as it ends, and onExit then gets its exit code there (unless WaitForProcess took it);
+// other children are collected by the next start or wait.
 int StartProcess(const AnsiString& program, const std::vector<AnsiString>& args,
-                 const AnsiString& workingDir = AnsiString(), int* error = nullptr);
+                 const AnsiString& workingDir = AnsiString(), int* error = nullptr,
+                 std::function<void(int exitCode)> onExit = {});
 
 // Waits for a process that StartProcess started: its exit code, 128 + the signal number
 // when a signal ended it, or -1 when it is not a child of ours.
 int WaitForProcess(int pid);
 
 // Opens a document, folder or address with the user's preferred program (xdg-open).
-// True when xdg-open started; what it does afterwards is not known here.
-bool OpenWithDesktop(const AnsiString& target, int* error = nullptr);
+// True when xdg-open started; onExit (see StartProcess) gets its exit code: 0 when it handed
+// the target on, 2 when the file was not found, 3 or 4 when no program could open it.
+bool OpenWithDesktop(const AnsiString& target, int* error = nullptr, std::function<void(int exitCode)> onExit = {});
 
 // The executable behind a process id. Path is the full path from <proc>/PID/exe; when that
 // link cannot be read (another user's process), the base name of argv[0] from

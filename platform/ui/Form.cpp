@@ -8,6 +8,7 @@
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/qt/UiState.h"
+#include "platform/ui/x11/XcbWindow.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -230,6 +231,11 @@ TModalResult TCustomForm::ShowModal() {
     RequireApplication();
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const auto alive = ControlAccess::Alive(this);
+    // A modal child of a stay-on-top form would open beneath it: transient for that form, it
+    // stacks above it.
+    TCustomForm* opener = Screen ? Screen->ActiveForm() : nullptr;
+    const HWND onTopOwner =
+        opener && opener != this && opener->Visible() && opener->FormStyle() == fsStayOnTop ? opener->Handle() : 0;
     modal_ = true;
     modalResult_ = mrNone;
     Application->EnterModal();
@@ -239,6 +245,7 @@ TModalResult TCustomForm::ShowModal() {
     TModalResult result = mrCancel;
     auto cleanup = [&] {
         if (!alive.expired()) {
+            if (onTopOwner) ui_x11::SetTransientFor(uint32_t(Handle()), 0);
             modal_ = false;
             try {
                 Hide();
@@ -252,6 +259,7 @@ TModalResult TCustomForm::ShowModal() {
     };
     try {
         Show();
+        if (onTopOwner) ui_x11::SetTransientFor(uint32_t(Handle()), uint32_t(onTopOwner));
         modalResult_ = mrNone;
         RunModalLoopHook(this);
         for (;;) {

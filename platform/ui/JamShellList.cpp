@@ -641,7 +641,17 @@ void TJamShellList::ResetThumbnails() {
 
 // ---- verbs and operations ---------------------------------------------------------------
 
+void TJamShellList::SetVerbEnabled(const AnsiString& Verb, bool Enabled) {
+    std::erase(disabledVerbs_, Verb);
+    if (!Enabled) disabledVerbs_.push_back(Verb);
+}
+
+bool TJamShellList::VerbEnabled(const AnsiString& Verb) const {
+    return std::find(disabledVerbs_.begin(), disabledVerbs_.end(), Verb) == disabledVerbs_.end();
+}
+
 bool TJamShellList::InvokeCommand(const AnsiString& Verb) {
+    if (!VerbEnabled(Verb)) return false;
     bool execute = true;
     FireEvent(this, OnContextMenuSelect, this, Verb, execute);
     if (!execute || IsDestroying()) return false;
@@ -860,7 +870,7 @@ void TJamShellList::KeyDown(Word& Key, TShiftState Shift) {
             return;
         default: return;
     }
-    if (verb.IsEmpty()) return;
+    if (verb.IsEmpty() || !VerbEnabled(verb)) return;
     Key = 0;
     impl_->menuItem = nullptr;
     bool execute = true;
@@ -902,6 +912,7 @@ bool TJamShellList::DoContextPopup(TPoint MousePos) {
             if (verb == "paste") m->SetEnabled(files);
             else if (verb == "rename") m->SetEnabled(sel.size() == 1 && !onlyParent);
             else if (!verb.IsEmpty() && verb != "open") m->SetEnabled(!onlyParent);
+            if (!VerbEnabled(verb)) m->SetEnabled(false);
         }
         if (itemMenu_) ShowPopupMenu(this, itemMenu_, MousePos);
         return true;

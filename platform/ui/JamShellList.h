@@ -174,6 +174,10 @@ public:
     // first, then the verb unless it cleared Execute. False when nothing ran.
     bool InvokeCommand(const AnsiString& Verb);
     TPopupMenu* ItemMenu() const { return itemMenu_; }
+    // A verb the program does not offer: its menu entry is disabled, its key is left to the
+    // list's parent and InvokeCommand refuses it. All verbs are offered at first.
+    void SetVerbEnabled(const AnsiString& Verb, bool Enabled);
+    bool VerbEnabled(const AnsiString& Verb) const;
 
     TJamAddItemEvent OnAddItem;
     TJamCompareEvent OnCompare;
@@ -253,6 +257,7 @@ private:
     bool reverseSortOrder_ = false;
     int sortData_ = 0;
     TPopupMenu* itemMenu_ = nullptr;
+    std::vector<AnsiString> disabledVerbs_;
     TDropFileSource* ownDragSource_ = nullptr;
     TDropFileSource* dragSource_ = nullptr;
     bool creatingColumns_ = false;

@@ -12,12 +12,16 @@
 #include <QtGui/QActionEvent>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
+
+#include <algorithm>
 
 using namespace ui_detail;
 
@@ -99,6 +103,8 @@ public:
         setFloatable(false);
         setIconSize(QSize(16, 16));
         setToolButtonStyle(Qt::ToolButtonIconOnly);
+        extension_ = findChild<QToolButton*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
+        if (extension_) extension_->installEventFilter(this);
     }
 
 protected:
@@ -116,6 +122,19 @@ protected:
         return QToolBar::event(e);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == extension_) {
+            // The overflow menu exists once the bar has laid out its items.
+            QMenu* menu = extension_->menu();
+            if (menu && menu != extensionMenu_) {
+                extensionMenu_ = menu;
+                menu->installEventFilter(this);
+            }
+            return false;
+        }
+        if (o == extensionMenu_) {
+            if (e->type() == QEvent::Show) PlaceExtensionMenu();
+            return false;
+        }
         if (e->type() == QEvent::ToolTip)
             if (auto* b = qobject_cast<QToolButton*>(o))
                 return qt_->ShowToolTip(static_cast<QHelpEvent*>(e), b->defaultAction(), b);
@@ -123,7 +142,25 @@ protected:
     }
 
 private:
+    // A vertical bar's overflow menu would open right of its chevron, which on a bar at a
+    // window's right edge is outside the window: it opens below the chevron, ending at its
+    // right edge (above it when the screen has no room below).
+    void PlaceExtensionMenu() {
+        if (orientation() != Qt::Vertical || !extension_ || !extensionMenu_) return;
+        const QRect button(extension_->mapToGlobal(QPoint(0, 0)), extension_->size());
+        const QSize size = extensionMenu_->sizeHint();
+        QScreen* screen = extension_->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(button.topLeft(), size);
+        int x = button.right() + 1 - size.width(), y = button.bottom() + 1;
+        if (y + size.height() > area.bottom() + 1) y = button.top() - size.height();
+        x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+        y = std::max(y, area.top());
+        extensionMenu_->move(x, y);
+    }
+
     ToolbarQt* qt_;
+    QToolButton* extension_ = nullptr;
+    QPointer<QMenu> extensionMenu_;
 };
 
 class MenuBarWidget : public QMenuBar {

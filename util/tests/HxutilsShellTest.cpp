@@ -81,13 +81,23 @@ TEST_F(ShellExec, ProgramsStartWithArgumentsAndDocumentsOpen)
         {"", d + "/notes", "", "", "", true, {"start " + d + "/notes in []", "open " + d + "/notes"}},
         {"", "no-such-program", "", "", "", false, {"start no-such-program in []"}},
     };
+    std::vector<std::string> reports;
+    SetShellFailureReporter([&](const AnsiString& text) { reports.push_back(text.str()); });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.verb) + " " + c.file);
         RecordingLauncher rec;
         rec.startErrors = {{d + "/notes", ENOEXEC}, {"no-such-program", ENOENT}};
+        reports.clear();
         EXPECT_EQ(Hxb_ShellExecEx(c.verb, c.file, c.folder, c.parameters, 1, 0, c.elevation, false), c.result);
         EXPECT_EQ(rec.calls, c.calls);
+        // A missing file and a program that would not start are told, as the shell tells them.
+        std::vector<std::string> told;
+        if (c.file == d + "/missing.png") told = {"\"" + d + "/missing.png\" could not be opened: it does not exist."};
+        if (c.file == "no-such-program")
+            told = {"The program \"no-such-program\" could not be started: No such file or directory."};
+        EXPECT_EQ(reports, told);
     }
+    SetShellFailureReporter(nullptr);
 }
 
 TEST_F(ShellExec, OpenFileOrUrlSplitsTypedCommandLines)

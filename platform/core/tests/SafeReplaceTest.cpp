@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +84,28 @@ TEST(SafeReplace, AKilledWriterLeavesAWholeFile) {
         const std::string now = Read(target);
         EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     }
+}
+
+// The temporaries of killed writers go; one that a writer still holds, one too young and
+// files of other names stay.
+TEST(SafeReplace, AbandonedTemporariesAreRemovedOnlyWhenNoWriterHoldsThem) {
+    ScratchDir dir;
+    Write(dir.File(".a.ini.Ab12Cd.tmp"), "killed");
+    Write(dir.File(".shot.png.x9Y8z7.tmp"), "killed");
+    Write(dir.File(".held.png.QwErTy.tmp"), "writing");
+    Write(dir.File(".hidden.tmp"), "other");
+    Write(dir.File("shot.png"), "image");
+    const int held = open(dir.File(".held.png.QwErTy.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_EQ(RemoveAbandonedReplacements(dir.Path(), 3600), 0) << "all too young";
+    EXPECT_EQ(RemoveAbandonedReplacements(dir.Path(), 0), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.File(".a.ini.Ab12Cd.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File(".shot.png.x9Y8z7.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".held.png.QwErTy.tmp")));
+    EXPECT_EQ(Entries(dir.Path()), 3);
+    close(held);
+    EXPECT_EQ(RemoveAbandonedReplacements(dir.File("missing"), 0), 0);
 }
 
 }  // namespace

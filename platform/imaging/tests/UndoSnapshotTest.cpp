@@ -90,6 +90,21 @@ TEST(UndoSnapshot, FlatPicturesAreKeptFarBelowTheirRawSize) {
     EXPECT_LT(p.UndoBytes(), size_t(640 * 480 * 4) * 10 / 10) << "ten steps in less than one raw picture";
 }
 
+// A new step forks the history: what could be redone goes. A redo's own save keeps the rest.
+TEST(UndoSnapshot, ANewStepDropsTheRedoListButARedoKeepsIt) {
+    TIEBitmap bmp(3, 3);
+    TImageEnProc p(nullptr);
+    p.SetAttachedIEBitmap(&bmp);
+    p.SetUndoLimit(10);
+    p.SaveRedoCaptioned("first");
+    p.SaveRedoCaptioned("second");
+    p.SaveUndoCaptioned("second", ieuImage, true);
+    EXPECT_EQ(p.RedoCount(), 2) << "a redo saves its step and keeps the list";
+    p.SaveUndoCaptioned("Adding Border");
+    EXPECT_EQ(p.RedoCount(), 0);
+    EXPECT_EQ(p.UndoCount(), 2);
+}
+
 TEST(UndoCanvasChange, AddsUpOnEntryZeroAndGoesWithItsEntry) {
     TIEBitmap bmp(3, 3);
     TImageEnProc p(nullptr);

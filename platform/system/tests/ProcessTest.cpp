@@ -1,6 +1,7 @@
 #include "platform/system/Process.h"
 
 #include "platform/core/tests/ScratchDir.h"
+#include "platform/system/DescriptorWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,10 @@
 #include <sstream>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -105,6 +108,68 @@ TEST_F(ProcessTest, OpenWithDesktopHandsTheTargetToXdgOpen)
     // The two launches may finish in either order.
     if (log.rfind("1|./", 0) == 0) log = log.substr(log.find('\n') + 1) + log.substr(0, log.find('\n') + 1);
     EXPECT_EQ(log, expected);
+}
+
+// The GUI's watcher, polled by hand.
+class PollingWatcher : public IDescriptorWatcher {
+public:
+    void Watch(int fd, std::function<void()> onReadable) override { watched[fd] = std::move(onReadable); }
+    void Unwatch(int fd) override { watched.erase(fd); }
+    // Runs the handlers of readable descriptors until pred holds or 20 s passed.
+    bool RunUntil(const std::function<bool()>& pred)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!pred() && std::chrono::steady_clock::now() < deadline) {
+            for (auto& [fd, handler] : std::map<int, std::function<void()>>(watched)) {
+                pollfd p{fd, POLLIN, 0};
+                if (poll(&p, 1, 0) > 0) handler();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return pred();
+    }
+    std::map<int, std::function<void()>> watched;
+};
+
+bool IsZombie(int pid)
+{
+    const std::string stat = ScratchDir::Read("/proc/" + std::to_string(pid) + "/stat");
+    const size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+}
+
+// With the GUI's watcher a child is collected as soon as it ends (no defunct process stays
+// behind), its exit code reaches the caller, and the desktop's opener reports its failure.
+TEST_F(ProcessTest, ChildrenAreCollectedWhenTheyEndAndTellTheirCode)
+{
+    PollingWatcher watcher;
+    SetDescriptorWatcher(&watcher);
+    int code = -1;
+    const int pid = StartProcess("sh", {"-c", "exit 4"}, AnsiString(), nullptr, [&](int c) { code = c; });
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(watcher.RunUntil([&] { return code != -1; }));
+    EXPECT_EQ(code, 4);
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid))) << "collected";
+    EXPECT_TRUE(watcher.watched.empty());
+
+    // Without a handler the code waits for WaitForProcess; the child is collected anyway.
+    const int quiet = StartProcess("sh", {"-c", "exit 5"});
+    EXPECT_TRUE(watcher.RunUntil([&] { return watcher.watched.empty(); }));
+    EXPECT_FALSE(IsZombie(quiet));
+    EXPECT_EQ(WaitForProcess(quiet), 5);
+
+    const fs::path bin = dir_ / "bin";
+    fs::create_directories(bin);
+    WriteFile(bin / "xdg-open", "#!/bin/sh\nexit 3\n", fs::perms(0755));
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    int opener = -1;
+    const bool started = OpenWithDesktop("https://example.org/", nullptr, [&](int c) { opener = c; });
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(watcher.RunUntil([&] { return opener != -1; }));
+    EXPECT_EQ(opener, 3) << "no program for the address";
+    SetDescriptorWatcher(nullptr);
 }
 
 TEST_F(ProcessTest, ReadsTheExecutableBehindAProcess)

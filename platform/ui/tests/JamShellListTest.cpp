@@ -547,6 +547,22 @@ TEST_F(ShellListFixture, ARightClickOnAnItemShowsTheItemMenuAfterOnContextPopup)
     EXPECT_EQ(Selected(), (std::vector<std::string>{a}));
     EXPECT_TRUE(list->ItemMenu()->Showing());
     list->ItemMenu()->CloseMenu();
+
+    // A verb the program does not offer: a disabled entry, a key left to others, no question.
+    list->SetVerbEnabled("delete", false);
+    bool asked = false;
+    list->OnContextMenuSelect =
+        TJamContextMenuSelectEvent::FromFunction([&](TObject*, const AnsiString&, bool&) { asked = true; });
+    QApplication::sendEvent(view->viewport(), &e);
+    EXPECT_FALSE(list->ItemMenu()->Items()->Items(6)->Enabled()) << "\"&Delete\"";
+    EXPECT_TRUE(list->ItemMenu()->Items()->Items(7)->Enabled()) << "\"Rena&me\"";
+    list->ItemMenu()->CloseMenu();
+    EXPECT_FALSE(list->InvokeCommand("delete"));
+    uitest::KeyStroke(list, desktop::VK_DELETE);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(Exists(a));
+    list->SetVerbEnabled("delete", true);
+    EXPECT_TRUE(list->VerbEnabled("delete"));
 }
 
 }  // namespace

@@ -19,9 +19,11 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +311,31 @@ TEST_F(ItemsFixture, AnItemShowsItsPictureAloneOrWithItsCaption) {
     EXPECT_EQ(toolbar->Width(), iconOnly);
     auto* textButton = qobject_cast<QToolButton*>(Bar()->widgetForAction(plain->Qt()->action));
     EXPECT_TRUE(textButton->icon().isNull()) << "a button without a picture shows its caption";
+}
+
+// A bar docked at a window's right edge opens its overflow menu below its chevron, ending at
+// the chevron's right edge: right of it, the menu would lie outside the window.
+TEST_F(ItemsFixture, AVerticalBarsOverflowMenuOpensBelowItsChevron) {
+    dock->SetPosition(dpRight);
+    dock->SetAlign(alRight);
+    for (int i = 0; i < 30; ++i) Item(toolbar->Items(), ("Item " + std::to_string(i)).c_str());
+    form->Show();
+    uitest::ProcessEvents();
+    auto* chevron = Bar()->findChild<QToolButton*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(chevron, nullptr);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return chevron->isVisible(); })) << "the items overflow";
+    QRect menu;
+    QTimer::singleShot(0, [&] {
+        if (QMenu* m = chevron->menu()) {
+            menu = m->geometry();
+            m->close();
+        }
+    });
+    chevron->click();
+    const QRect button(chevron->mapToGlobal(QPoint(0, 0)), chevron->size());
+    ASSERT_FALSE(menu.isEmpty());
+    EXPECT_TRUE(menu.top() > button.bottom() || menu.bottom() < button.top()) << "below (or above) the chevron";
+    EXPECT_EQ(menu.right(), button.right()) << "ending at its right edge";
 }
 
 }  // namespace

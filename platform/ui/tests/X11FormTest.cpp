@@ -3,11 +3,13 @@
 // The test watches through a connection of its own.
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -147,6 +149,35 @@ TEST_F(X11FormFixture, OwnedFormsAreTransientForTheirOwner) {
     EXPECT_EQ(x.TransientFor(w), Application->Handle());
     EXPECT_EQ(x.WindowGroup(w), Application->Handle()) << "the application's window leads the group";
     EXPECT_FALSE(x.Viewable(Application->Handle())) << "and is never shown";
+}
+
+// A dialog opened from a stay-on-top form (a chooser, a message) stacks above it for as long
+// as it is modal, instead of opening beneath it.
+TEST_F(X11FormFixture, AModalChildOfAStayOnTopFormStacksAboveIt) {
+    form->SetFormStyle(fsStayOnTop);
+    form->Show();
+    const uint32_t top = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(top) && Screen->ActiveForm() == form; }));
+    TForm* child = CreateComponent<TForm>(Application);
+    child->SetCaption("pictavo x11 modal child");
+    child->SetPosition(poDesigned);
+    child->SetBounds(150, 150, 200, 120);
+    bool above = false;
+    uint32_t owner = 0;
+    uitest::ShowModalAndDo(child, [&](TCustomForm* f) {
+        const uint32_t w = f->Handle();
+        above = uitest::WaitUntil([&] {
+            const std::vector<uint32_t> order = x.ClientStacking();
+            const auto at = [&](uint32_t win) { return std::find(order.begin(), order.end(), win) - order.begin(); };
+            return Viewable(w) && at(w) < long(order.size()) && at(top) < at(w);
+        });
+        owner = x.TransientFor(w);
+        f->SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(above) << "the modal child opened beneath the stay-on-top form";
+    EXPECT_EQ(owner, top);
+    EXPECT_EQ(x.TransientFor(child->Handle()), 0u) << "only while it is modal";
+    child->Free();
 }
 
 TEST_F(X11FormFixture, OverrideRedirectWindowsBypassTheWindowManager) {

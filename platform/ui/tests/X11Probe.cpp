@@ -159,6 +159,22 @@ uint32_t X11Probe::ActiveWindow() {
     return active;
 }
 
+std::vector<uint32_t> X11Probe::ClientStacking() {
+    XSync(display_, False);
+    Atom type;
+    int format = 0;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    std::vector<uint32_t> windows;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_),
+                           XInternAtom(display_, "_NET_CLIENT_LIST_STACKING", False), 0, 4096, False, XA_WINDOW, &type,
+                           &format, &n, &after, &data) == Success &&
+        data)
+        for (unsigned long i = 0; i < n; ++i) windows.push_back(uint32_t(reinterpret_cast<unsigned long*>(data)[i]));
+    if (data) XFree(data);
+    return windows;
+}
+
 uint32_t X11Probe::TransientFor(uint32_t w) {
     XSync(display_, False);
     Window owner = 0;

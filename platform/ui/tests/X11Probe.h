@@ -40,6 +40,8 @@ public:
     void Move(uint32_t w, int x, int y);
     // WM_TRANSIENT_FOR, 0 when unset.
     uint32_t TransientFor(uint32_t w);
+    // The window manager's _NET_CLIENT_LIST_STACKING, bottom to top.
+    std::vector<uint32_t> ClientStacking();
     // The window group of WM_HINTS, 0 when unset.
     uint32_t WindowGroup(uint32_t w);
     bool OverrideRedirect(uint32_t w);

@@ -232,6 +232,19 @@ TEST(VectMouse, CtrlConstraintsAndStamps) {
     v.Click(100, 100);
     EXPECT_EQ(v.Rect(IEV_LAST), TRect(100, 100, 120, 110)) << "a click puts it at the press point";
 
+    // After a leftward drag a click still puts the box right of and below the click; a line
+    // keeps the way it was drawn.
+    v.SetObjStyle(IEV_TEMPLATE, TIEVStyle{ievsSelectable, ievsMoveable, ievsSizeable, ievsVisible});
+    v.SetMouseInteractVt(TIEMouseInteractVt{miPutMemo});
+    v.EditTextOnCreate = false;
+    v.Drag(TPoint(150, 40), TPoint(50, 110));
+    v.Click(20, 30);
+    EXPECT_EQ(v.Rect(IEV_LAST), TRect(20, 30, 120, 100));
+    v.SetMouseInteractVt(TIEMouseInteractVt{miPutLine});
+    v.Drag(TPoint(120, 40), TPoint(100, 50));
+    v.Click(60, 60);
+    EXPECT_EQ(v.Rect(IEV_LAST), TRect(60, 60, 40, 70));
+
     const int before = v.ObjectsCount();
     v.SetMouseInteractVt(TIEMouseInteractVt{miPutBox, miUnStampMode});
     v.Click(50, 120);
