@@ -41,4 +41,6 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     // The user's own clip-art folder.
     r.Add("TBItemAddToMyClipartClick", [](TMainForm* f, TObject*) { f->SaveImageAsClipart(); });
     r.Add("MenuItemOpenClipartDirectoryClick", [](TMainForm* f, TObject*) { f->ExploreClipartFolder(); });
+    // Text objects made by the Glyphsmith tool.
+    r.Add("UnicodeTextImageItemClick", &TMainForm::UnicodeTextImageItemClick);
 }

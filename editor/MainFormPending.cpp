@@ -10,8 +10,6 @@
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
-void TMainForm::FillObjectPresetMenu() { pending::Record("TMainForm::FillObjectPresetMenu"); }
-
 void TMainForm::FillWatermarkMenu() { pending::Record("TMainForm::FillWatermarkMenu"); }
 
 void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
@@ -62,15 +60,3 @@ void TMainForm::RemoveDetailsInSelection() { pending::Record("TMainForm::RemoveD
 void TMainForm::BrowseWatermarkFolder() { pending::Record("TMainForm::BrowseWatermarkFolder"); }
 
 void TMainForm::ApplyWatermarkMenuItem(int tag) { pending::Record("TMainForm::ApplyWatermarkMenuItem", tag); }
-
-// No tool page: a preset saved now names none.
-int TMainForm::GetActiveToolPanelKind() {
-    pending::Record("TMainForm::GetActiveToolPanelKind");
-    return pending::Answer("TMainForm::GetActiveToolPanelKind", 0);
-}
-
-void TMainForm::SaveObjectToolPreset() { pending::Record("TMainForm::SaveObjectToolPreset"); }
-
-void TMainForm::ExplorePresetFolder() { pending::Record("TMainForm::ExplorePresetFolder"); }
-
-void TMainForm::ApplyObjectPresetMenuItem(int tag) { pending::Record("TMainForm::ApplyObjectPresetMenuItem", tag); }

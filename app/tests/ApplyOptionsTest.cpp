@@ -13,6 +13,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamShellList.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXSpinEditItem.h"
 #include "platform/ui/Timer.h"
@@ -117,7 +118,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
         "TMainForm::RegisterStillImageLaunch",
         "TQuickCaptureForm::SyncWithOptions",
         "TMainForm::FillMoveToMenu",
-        "TMainForm::FillObjectPresetMenu",
         "TMainForm::BuildSendToMenu",
         "TMainForm::FillWatermarkMenu",
         "TMainForm::BindWebcamView",
@@ -127,6 +127,10 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     for (const std::string& m : pending::Members())
         if (std::find(expected.begin(), expected.end(), m) != expected.end()) calls.push_back(m);
     EXPECT_EQ(calls, expected);
+    // The object presets' menu was built: the two commands after a separator.
+    auto* presets = dynamic_cast<TMenuItem*>(MainForm->FindComponent("TBXSubmenuItemObjectPresets"));
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->Count(), 3);
 }
 
 TEST_F(ApplyOptions, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {
