@@ -212,18 +212,6 @@ TControl* MakeHidden(TComponent* owner, const HiddenControl& row) {
     return nullptr;
 }
 
-AnsiString ExceptionText() {
-    try {
-        throw;
-    } catch (const Exception& e) {
-        return e.Message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 void AddEntry(TMainForm* form, TMenuItem* menu, const AnsiString& caption, int tag, int image, const char* handler) {
     auto* item = CreateComponent<TTBXItem>(form);
     item->SetCaption(caption);
@@ -337,10 +325,9 @@ bool TMainForm::SaveObjectPresetFile(const AnsiString& file) {
         rsPropSaverToolPreset->SaveValues();
         rsStorageToolPreset->Save();
         return true;
-    } catch (...) {
+    } catch (const std::exception& e) {
         ShowTrayBalloon("PV error",
-                        "ERROR: Object Preset Tool settings could not be saved to file " + file + ". " +
-                            ExceptionText(),
+                        "ERROR: Object Preset Tool settings could not be saved to file " + file + ". " + e.what(),
                         10, false);
         for (int i = 0; i < 3; ++i) Beep();
         return false;

@@ -4,7 +4,6 @@
 
 #include "app/OptionsForm.h"
 #include "output/TQorAppRunner.h"
-#include "platform/imaging/ImageEnIO.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/MenuItem.h"
@@ -41,17 +40,6 @@ protected:
         EditorTest::TearDown();
     }
 
-    std::string WriteImage(const std::string& name, int width, int height, const char* comment) {
-        const std::string path = dir_.File(name);
-        TIEBitmap bitmap;
-        bitmap.Allocate(width, height);
-        bitmap.Fill(0x3366CC);
-        TImageEnIO io(&bitmap);
-        io.Params.PNG_TextKeys.Add("Description");
-        io.Params.PNG_TextValues.Add(comment);
-        io.SaveToFile(path.c_str());
-        return path;
-    }
     // The stub, configured as the tool; with writes it copies the picture to its second
     // argument.
     void InstallTool(bool writes = true) {
