@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSection = "[MainForm.rsPropSaverAfterDisplay]";
+const std::string kSection = "[MainForm.rsPropSaverAfterDisplay]";
 
 class ToolPresets : public EditorTest {
 protected:
@@ -178,6 +178,21 @@ TEST_F(ToolPresets, WithThePanelHiddenEveryRowIsSavedAndLoadingItLeavesObjectMod
     EXPECT_EQ(MainForm->GetActiveToolPanelKind(), 0);
 }
 
+// Each tool page a preset names is chosen with its tool, the frames page included; a kind
+// that names no page changes nothing.
+TEST_F(ToolPresets, APresetChoosesTheToolOfItsPage) {
+    const std::string file = folder_ + "/page.ini";
+    for (int kind : {1, 2, 3, 4, 5, 7, 8, 6, 42}) {
+        const bool page = kind != 6 && kind != 42;
+        MainForm->LeaveObjectMode();
+        ClickTool("TBItem_TextObject");
+        WriteFileText(file, kSection + ("\r\nSavedObjectMode=" + std::to_string(kind)));
+        MainForm->LoadObjectPresetFile(file.c_str());
+        EXPECT_EQ(MainForm->CurrentTool, page ? kind : 4) << kind;
+        EXPECT_EQ(MainForm->GetActiveToolPanelKind(), page ? kind : 4) << kind;
+    }
+}
+
 TEST_F(ToolPresets, TheFontListIsKeptUnderItsPresetName) {
     ClickTool("TBItem_TextObject");
     MainForm->scFontComboBox_Text->SetFontName("Liberation Sans");
@@ -188,7 +203,7 @@ TEST_F(ToolPresets, TheFontListIsKeptUnderItsPresetName) {
     EXPECT_EQ(keys.at("pvFontComboBox_Text.FontName"), "\"Liberation Sans\"");
     EXPECT_EQ(keys.count("scFontComboBox_Text.FontName"), 0u);
 
-    WriteFileText(text, std::string(kSection) + "\r\npvFontComboBox_Text.FontName=\"Liberation Serif\"\r\n"
+    WriteFileText(text, kSection + "\r\npvFontComboBox_Text.FontName=\"Liberation Serif\"\r\n"
                                                 "SavedObjectMode=4\r\n");
     MainForm->LoadObjectPresetFile(text.c_str());
     EXPECT_EQ(MainForm->scFontComboBox_Text->FontName(), "Liberation Serif");
@@ -206,8 +221,8 @@ TEST_F(ToolPresets, TheMenuListsThePresetsBelowTheFolderWhereTheOptionPutsIt) {
     EXPECT_FALSE(onBar->Visible());
 
     fs::create_directories(folder_ + "/sub");
-    WriteFileText(folder_ + "/sub/name.ini", std::string(kSection) + "\r\nNumberEdit_LineWidth_Line.Value=7\r\n");
-    WriteFileText(folder_ + "/red.ini", std::string(kSection) + "\r\nNumberEdit_LineWidth_Line.Value=3\r\n");
+    WriteFileText(folder_ + "/sub/name.ini", kSection + "\r\nNumberEdit_LineWidth_Line.Value=7\r\n");
+    WriteFileText(folder_ + "/red.ini", kSection + "\r\nNumberEdit_LineWidth_Line.Value=3\r\n");
     WriteFileText(folder_ + "/notes.txt", "");
     OptionsForm->CheckBoxObjectsPresetsAsRootMenu->SetChecked(true);
     MainForm->FillObjectPresetMenu();
