@@ -8,6 +8,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ protected:
         return hobj;
     }
     int BitmapWidth(int hobj) { return Editor()->GetObjBitmap(hobj)->Width(); }
+    std::string StatusText() { return MainForm->StatusBar->Panels()->Items(0)->Text().str(); }
 
     std::string picture_, input_, output_;
 };
@@ -162,12 +164,14 @@ TEST_F(Glyphsmith, AToolThatIsMissingOrCannotStartIsReported) {
     OptionsForm->GlyphsmithEdit->SetText(text.c_str());
     AddClipart(12, "GLY:hi");
     MainForm->RunGlyphsmith(-1);
+    EXPECT_EQ(StatusText().rfind("Unable to create process:", 0), 0u) << StatusText();
     EXPECT_FALSE(MainForm->GlyphsmithRunOwed);
     EXPECT_EQ(Editor()->ObjectsCount(), 1);
     EXPECT_EQ(Editor()->GetObjID(Editor()->GetSelObjects(0)), 0) << "the target's ID is its own again";
     InstallTool();
     Run();
     EXPECT_EQ(Document(), "hi") << "the next run goes";
+    EXPECT_EQ(StatusText(), "Launching glyphsmith: " + dir_.File("glyphsmith") + " with " + input_ + " " + output_);
 }
 
 // One run at a time, and the picture goes to the object the run began with, or to a new one
