@@ -1427,13 +1427,6 @@ public:
     void FillWatermarkMenu();
     void BrowseWatermarkFolder();
     void ApplyWatermarkMenuItem(int tag);
-    // The tool page shown: 0 none, 1 object select, 2 arrows, 3 highlights, 4 text boxes,
-    // 5 clip-art, 7 brush, 8 frames and masks.
-    int GetActiveToolPanelKind();
-    void SaveObjectToolPreset();
-    void ExplorePresetFolder();
-    // A preset entry: its Tag names the preset.
-    void ApplyObjectPresetMenuItem(int tag);
     void ApplyWatermark(const AnsiString& file);
 
     // -- The object file beside each screenshot (MainFormObjectFile.cpp; the layout is in
@@ -1520,7 +1513,6 @@ public:
     void TBItemAutoAdjustToolbarClick(TObject* Sender);
 
     // -- Not built yet (editor/MainFormPending.cpp).
-    void FillObjectPresetMenu();
 
     // -- Commands on the selected objects (MainFormObjectCommands.cpp) and the followers of
     //    canvas changes (MainFormObjectFollowers.cpp).
@@ -1726,6 +1718,46 @@ public:
     void ExploreClipartFolder();
     // The clip-art page's folder list built again, as "Rescan Dirs." does (MainFormClipart.cpp).
     void ButtonRescanClipartDirsClick(TObject* Sender);
+
+    // -- Text objects made by the outside Glyphsmith tool (MainFormGlyphsmith.cpp): a bitmap
+    //    object whose text begins "GLY:" carries the tool's document after the mark.
+    TSpeedButton* SpeedButtonUnicode = nullptr;  // "Edit Unicode", on the clip-art page
+    // The run in progress: its end is owed until QorAppRunnerProcessExits, and its target
+    // object wears a mark as its ID meanwhile (its own ID comes back at the end).
+    bool GlyphsmithRunOwed = false;
+    int GlyphsmithTarget = -1;
+    int GlyphsmithTargetId = 0;
+    // Without an object (-1) the target is the first selected object when it is a bitmap.
+    void RunGlyphsmith(int hobj);
+    void QorAppRunnerProcessExits(TObject* Sender);
+    void UnicodeTextImageItemClick(TObject* Sender);
+    void SpeedButtonUnicodeClick(TObject* Sender);
+    void ImageEnWinObjectDblClick(TObject* Sender, int hobj);
+
+    // -- Object tool presets (MainFormToolPresets.cpp): settings files of one tool page, or of
+    //    all, in the preset folder, written and read through a store and saver of their own.
+    TrsIniData* rsIniDataToolPreset = nullptr;  // its file is set before every load or save
+    TrsStorage* rsStorageToolPreset = nullptr;
+    TrsPropSaver* rsPropSaverToolPreset = nullptr;
+    void BuildToolPresetComponents();
+    AnsiString GetObjectPresetFolder();
+    // The tool page shown: 0 none, 1 object select, 2 arrows, 3 highlights, 4 text boxes,
+    // 5 clip-art, 7 brush, 8 frames and masks.
+    int GetActiveToolPanelKind();
+    // The saver lists the rows of the category (every row for "all"); the store is emptied.
+    void SelectPresetProperties(const AnsiString& category);
+    // Selects the active page's rows; answers the page's default file name, label its name.
+    AnsiString GetPresetNameForToolPanel(AnsiString& label);
+    // True when a tool was chosen or object mode left.
+    bool SwitchToToolPanel(int kind);
+    void RefreshToolPanel();
+    void SaveObjectToolPreset();
+    bool SaveObjectPresetFile(const AnsiString& file);
+    bool LoadObjectPresetFile(const AnsiString& file);
+    void ExplorePresetFolder();
+    // A preset entry: its Tag names the preset.
+    void ApplyObjectPresetMenuItem(int tag);
+    void FillObjectPresetMenu();
 
     // -- The magnifier and the navigator (MainFormMagnifier.cpp, MainFormNavigator.cpp).
     TImageEnView* ImageEnViewCloseup = nullptr;    // on "Zoom": the editor's bitmap at 1000 %

@@ -186,6 +186,7 @@ void TMainForm::BuildComponents() {
     ToolsINIMenuStorage->SetSection("MainTools");
     QorAppRunner = Make<TQorAppRunner>(this, "QorAppRunner");
     QorAppRunner->SetWindowShowState(ShowWindow_Hidden);
+    QorAppRunner->OnProcessExits = TNotifyEvent(this, &TMainForm::QorAppRunnerProcessExits);
     QorAppRunnerPostCapComLine = Make<TQorAppRunner>(this, "QorAppRunnerPostCapComLine");
 
     // The confirmations' dialogs: OK and Cancel, the question icon, Tahoma, equal buttons at

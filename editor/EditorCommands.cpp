@@ -56,4 +56,6 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     r.Add("TBItemThinWhiteMiddleClick", &TMainForm::TBItemThinWhiteMiddleClick);
     r.Add("TBItemPixelateClick", &TMainForm::TBItemPixelateClick);
     r.Add("TBItemPixelateOutsideClick", &TMainForm::TBItemPixelateOutsideClick);
+    // Text objects made by the Glyphsmith tool.
+    r.Add("UnicodeTextImageItemClick", &TMainForm::UnicodeTextImageItemClick);
 }

@@ -63,6 +63,7 @@ const PanelHandler kButtonHandlers[] = {
     {&TMainForm::ButtonRescanFrameDirClick, {"ButtonRescanFrameDir"}},
     {&TMainForm::ButtonAdjustBitmapColorsClick, {"ButtonAdjustBitmapColors"}},
     {&TMainForm::ButtonFontDialogClick, {"ButtonFontDialog"}},
+    {&TMainForm::SpeedButtonUnicodeClick, {"SpeedButtonUnicode"}},
     {&TMainForm::ButtonCloseObjectPanelModeClick,
      {"ButtonCloseObjectPanelMode1", "ButtonCloseObjectPanelMode2", "ButtonCloseObjectPanelMode3",
       "ButtonCloseObjectPanelMode4", "ButtonCloseObjectPanelMode5", "ButtonCloseObjectPanelMode7",

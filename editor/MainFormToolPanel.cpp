@@ -108,8 +108,9 @@ public:
     }
 
     // A button at the end of the row of control, which gives it the room.
-    void Beside(TControl* control, TButton*& field, const char* name, const char* caption, int width) {
-        field = CreateComponent<TButton>(form_);
+    template <class T>
+    void Beside(TControl* control, T*& field, const char* name, const char* caption, int width) {
+        field = CreateComponent<T>(form_);
         field->SetName(name);
         field->SetCaption(caption);
         field->SetParent(page_);
@@ -271,6 +272,9 @@ void TMainForm::BuildToolOptionsPanel() {
     clipart.Add(ComboBox_ClipartDir, "ComboBox_ClipartDir")->SetStyle(csDropDownList);
     clipart.Add(ImageEnMViewClipart, "ImageEnMViewClipart", kGridHeight);
     clipart.Button(ButtonRescanClipartDirs, "ButtonRescanClipartDirs", "Rescan Dirs.");
+    clipart.Beside(ButtonRescanClipartDirs, SpeedButtonUnicode, "SpeedButtonUnicode", "Unicode..", 70);
+    SpeedButtonUnicode->SetHint("Edit Unicode");
+    SpeedButtonUnicode->SetShowHint(true);
     clipart.Spin(BMSpinEdit_Clipart_Transparency, "BMSpinEdit_Clipart_Transparency", 0, 255, 255);
     clipart.Check(CheckBox_Clipart_Shadow, "CheckBox_Clipart_Shadow", "Shadow", false);
     clipart.List(ComboBoxBitmapBlend, "ComboBoxBitmapBlend", kObjectBlendEntries, 0);
@@ -343,4 +347,6 @@ void TMainForm::BuildToolOptionsPanel() {
                                std::pair{&TBItem_FrameObject, "TBItem_FrameObject"}})
         *field = dynamic_cast<TTBCustomItem*>(FindComponent(name));
     ImageEnWin->OnDblClick = TNotifyEvent(this, &TMainForm::ImageEnWinDblClick);
+    ImageEnWin->OnObjectDblClick = TIEVObjectClickEvent(this, &TMainForm::ImageEnWinObjectDblClick);
+    BuildToolPresetComponents();
 }

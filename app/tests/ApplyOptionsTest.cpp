@@ -16,6 +16,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamShellList.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXSpinEditItem.h"
 #include "platform/ui/TBXToolbar.h"
@@ -165,7 +166,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     const std::vector<std::string> expected = {
         "TMainForm::GetToolbarIconSize",
         "TMainForm::RefreshToolsMenu",
-        "TMainForm::FillObjectPresetMenu",
         "TMainForm::BuildSendToMenu",
         "TMainForm::BindWebcamView",
     };
@@ -177,6 +177,10 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     auto* explore = dynamic_cast<TMenuItem*>(MainForm->FindComponent("TBItemBrowseWatermarkFolder"));
     ASSERT_NE(explore, nullptr);
     EXPECT_EQ(explore->Caption(), "&Explore watermark directories");
+    // The object presets' menu was built: the two commands after a separator.
+    auto* presets = dynamic_cast<TMenuItem*>(MainForm->FindComponent("TBXSubmenuItemObjectPresets"));
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->Count(), 3);
 }
 
 TEST_F(ApplyOptions, StartWithTheSessionWritesAndRemovesTheAutostartEntry) {

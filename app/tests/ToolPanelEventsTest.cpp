@@ -9,6 +9,7 @@
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEPreviews.h"
 #include "platform/imaging/ImageEnMView.h"
+#include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FontDialog.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -248,21 +250,26 @@ TEST_F(ToolPanelEvents, PresetEntriesReachThePresetServicesAndThePresetNamesItsT
         ASSERT_NE(h, nullptr) << handler << " is not registered";
         (*h)(MainForm, sender);
     };
-    for (auto [handler, member] : {std::pair{"TBXItemToolPresetSaveClick", "TMainForm::SaveObjectToolPreset"},
-                                   std::pair{"TBXItemToolPresetManageClick", "TMainForm::ExplorePresetFolder"}}) {
-        run(handler, nullptr);
-        EXPECT_TRUE(pending::WasCalled(member)) << handler;
-    }
+    uitest::ScriptDialogs({[](TCommonDialog*) { return false; }});
+    run("TBXItemToolPresetSaveClick", nullptr);
+    EXPECT_EQ(uitest::ExecutedDialogs(), std::vector<AnsiString>{"TSaveDialog"}) << "the save asks for a file";
+    RecordingLauncher launcher;
+    run("TBXItemToolPresetManageClick", nullptr);
+    EXPECT_EQ(launcher.started, std::vector<std::string>{MainForm->ObjectPresetsFolder.str()});
+
+    WriteFileText(MainForm->ObjectPresetsFolder.str() + "/wide.ini",
+                  "[MainForm.rsPropSaverAfterDisplay]\r\nNumberEdit_LineWidth_Line.Value=9\r\n");
+    MainForm->FillObjectPresetMenu();
     TComponent entry(nullptr);
-    entry.SetTag(3);
+    entry.SetTag(0);
     run("TBXItemPresetObjectToolClick", &entry);
-    EXPECT_EQ(pending::LastArguments("TMainForm::ApplyObjectPresetMenuItem"), "3");
+    EXPECT_EQ(MainForm->NumberEdit_LineWidth_Line->Value(), 9);
 
     Variant value;
-    pending::SetAnswer("TMainForm::GetActiveToolPanelKind", 4);
+    ClickTool("TBItem_TextObject");
     MainForm->rsPropSaverToolPresetGetUserProperty(nullptr, "SavedObjectMode", value);
     EXPECT_EQ(value.AsInteger(), 4);
-    EXPECT_EQ(MainForm->SavedToolKind, -1) << "none read yet";
+    MainForm->SavedToolKind = -1;
     value = AnsiString("2");
     MainForm->rsPropSaverToolPresetSetUserProperty(nullptr, "SavedObjectMode", value);
     EXPECT_EQ(MainForm->SavedToolKind, 2);

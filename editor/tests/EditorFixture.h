@@ -10,6 +10,7 @@
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IELayer.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/TBCustomItem.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -85,6 +86,18 @@ protected:
         const int h = Editor()->AddNewObject(iekMEMO, TRect(x1, y1, x2, y2), clBlack);
         Editor()->SetObjText(h, "note");
         return h;
+    }
+    // A PNG of width x height in the scratch folder, with its stored comment.
+    std::string WriteImage(const std::string& name, int width, int height, const char* comment = "") {
+        const std::string path = dir_.File(name);
+        TIEBitmap bitmap;
+        bitmap.Allocate(width, height);
+        bitmap.Fill(0x3366CC);
+        TImageEnIO io(&bitmap);
+        io.Params.PNG_TextKeys.Add("Description");
+        io.Params.PNG_TextValues.Add(comment);
+        io.SaveToFile(path.c_str());
+        return path;
     }
     // Screen point of an image pixel.
     TPoint Screen(int x, int y) { return TPoint(Editor()->XBmp2Scr(x), Editor()->YBmp2Scr(y)); }

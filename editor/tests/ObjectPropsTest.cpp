@@ -51,19 +51,6 @@ protected:
     int AddObject(TIEVObjectKind kind, const TRect& r = TRect(10, 10, 110, 60)) {
         return Editor()->AddNewObject(kind, r, clRed);
     }
-
-    // A PNG of width x height in the scratch folder, with its stored comment.
-    std::string WriteImage(const std::string& name, int width, int height, const char* comment = "") {
-        const std::string path = dir_.File(name);
-        TIEBitmap bitmap;
-        bitmap.Allocate(width, height);
-        bitmap.Fill(0x3366CC);
-        TImageEnIO io(&bitmap);
-        io.Params.PNG_TextKeys.Add("Description");
-        io.Params.PNG_TextValues.Add(comment);
-        io.SaveToFile(path.c_str());
-        return path;
-    }
 };
 
 TEST_F(ObjectProps, ArrowLabelLineBreaksRoundTripThroughTheEdit) {
