@@ -137,6 +137,38 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("ItemUploadlastimagewithZUploaderClick", &TMainForm::ItemUploadlastimagewithZUploaderClick);
     r.Add("ItemPrintlastcaptureClick", &TMainForm::ItemPrintlastcaptureClick);
     r.AddPopup("MainPopupMenuPopup", &TMainForm::MainPopupMenuPopup);
+    // File, clipboard and deletion commands.
+    r.Add("SaveChangesNowItemClick", &TMainForm::SaveChangesNowItemClick);
+    r.Add("TBItem_SaveNewVersionMenuClick", &TMainForm::TBItem_SaveNewVersionMenuClick);
+    r.Add("DiscardAllChangesItemClick", &TMainForm::DiscardAllChangesItemClick);
+    r.Add("TBItemClearFileClick", &TMainForm::TBItemClearFileClick);
+    r.Add("TBItemCreateNewBlankClick", &TMainForm::TBItemCreateNewBlankClick);
+    r.Add("TBItemPasteImageAsNewFileClick", &TMainForm::TBItemPasteImageAsNewFileClick);
+    r.Add("TBItemPasteClipboardImageClick", &TMainForm::TBItemPasteClipboardImageClick);
+    r.Add("ButtonCopyPathClipboardClick", &TMainForm::ButtonCopyPathClipboardClick);
+    r.Add("CopyPathToClipboardPopMenuClick", &TMainForm::CopyPathToClipboardPopMenuClick);
+    r.Add("TBItemCopyScreenshotToClipboardClick", &TMainForm::TBItemCopyScreenshotToClipboardClick);
+    r.Add("CopyItemToClipboardItemClick", &TMainForm::CopyItemToClipboardItemClick);
+    r.Add("TBItemCopyFileObjectsToClipboardClick", &TMainForm::TBItemCopyFileObjectsToClipboardClick);
+    r.Add("CopyTexttoClipboard1Click", &TMainForm::CopyTexttoClipboard1Click);
+    r.AddPopup("TBSubmenuItem6Popup", &TMainForm::TBSubmenuItem6Popup);
+    r.AddPopup("TBSubmenuItem7Popup", &TMainForm::TBSubmenuItem7Popup);
+    r.Add("CopyBitmapToClipboardPopMenuClick", &TMainForm::CopyBitmapToClipboardPopMenuClick);
+    r.Add("CopyFileToClipboardPopMenuClick", &TMainForm::CopyFileToClipboardPopMenuClick);
+    r.Add("TBItemDeleteFileClick", &TMainForm::TBItemDeleteFileClick);
+    r.Add("TBItem_ToolbarDeleteImageClick", &TMainForm::TBItem_ToolbarDeleteImageClick);
+    r.Add("TBItemDeleteSelectedClick", &TMainForm::TBItemDeleteSelectedClick);
+    r.Add("TBItemDeleteAllFilesClick", &TMainForm::TBItemDeleteAllFilesClick);
+    r.AddPopup("TBSubmenuItem_MoveToPopup", &TMainForm::TBSubmenuItem_MoveToPopup);
+    r.Add("TBItemMoveAllToDatedFolderClick", &TMainForm::TBItemMoveAllToDatedFolderClick);
+    r.Add("TBItemMoveOldScreenshotsClick", &TMainForm::TBItemMoveOldScreenshotsClick);
+    r.Add("TBItemMoveAllToOldArchiveClick", &TMainForm::TBItemMoveAllToOldArchiveClick);
+    r.Add("TBItemOpenFileClick", &TMainForm::TBItemOpenFileClick);
+    r.Add("BrowseforScreenshotDirectoryItemClick", &TMainForm::BrowseforScreenshotDirectoryItemClick);
+    r.Add("ExploreatScreenshotDirectoryItemClick", &TMainForm::ExploreatScreenshotDirectoryItemClick);
+    for (const char* pdf : {"TBItemSaveSelectedAsPdfClick", "TBItemSaveScanToPdfClick"})
+        r.Add(pdf, &TMainForm::TBItemSaveSelectedAsPdfClick);
+    r.Add("TBItemSaveSelectedAsAnimatedGifClick", &TMainForm::TBItemSaveSelectedAsAnimatedGifClick);
     r.AddPopup("File1Popup", &TMainForm::MainPopupMenuPopup);
     // The browser: search bar, sort entries and the hidden diagnostic entries.
     r.Add("TBItemToggleSearchBarClick", &TMainForm::TBItemToggleSearchBarClick);

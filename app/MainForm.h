@@ -690,19 +690,58 @@ public:
     void TBItem_WatermarkItemClick(TObject* Sender);
     void ItemResizeImageClick(TObject* Sender);
 
-    // -- Not built yet (MainFormPending.cpp).
-    void CopyPathToClipboardPopMenuClick(TObject* Sender);
-    void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
-    void CopyFileToClipboardPopMenuClick(TObject* Sender);
-
-    // Commands and services the new-image pipeline calls.
-    void ButtonCopyPathClipboardClick(TObject* Sender);
-    void MakeThumbnail();
-
+    // -- File, clipboard and deletion commands (MainFormFileCommands.cpp,
+    //    MainFormClipboardCommands.cpp); the delete confirmation is with the messages.
+    // "OLDER/PV_" and today's date, set each time the MoveTo menu opens.
+    AnsiString DatedMoveSubPath;
+    // "Remove all meta data (image comments)" on the save dialog's panel; null whenever no
+    // dialog runs (it goes with the panel).
+    TCheckBox* CheckBoxRemoveMetaData = nullptr;
     // The delete confirmation; true when the files may go.
     bool ConfirmAndDeleteFiles(int count, bool recycle);
-    // The clipboard image as a new object (the editor's Ctrl+V).
+    void SaveChangesNowItemClick(TObject* Sender);
+    void TBItem_SaveNewVersionMenuClick(TObject* Sender);
+    // The open file again as last saved.
+    void DiscardChanges();
+    void DiscardAllChangesItemClick(TObject* Sender);
+    void TBItemClearFileClick(TObject* Sender);
+    void TBItemCreateNewBlankClick(TObject* Sender);
+    void TBItemPasteImageAsNewFileClick(TObject* Sender);
+    // The clipboard's objects, or its image as a new object, centred at the mouse (the
+    // editor's Ctrl+V).
     void TBItemPasteClipboardImageClick(TObject* Sender);
+    void ButtonCopyPathClipboardClick(TObject* Sender);
+    void CopyPathToClipboardPopMenuClick(TObject* Sender);
+    void TBItemCopyScreenshotToClipboardClick(TObject* Sender);
+    void CopyItemToClipboardItemClick(TObject* Sender);
+    void TBItemCopyFileObjectsToClipboardClick(TObject* Sender);
+    void CopyTexttoClipboard1Click(TObject* Sender);
+    void TBSubmenuItem6Popup(TObject* Sender, bool FromLink);
+    void TBSubmenuItem7Popup(TObject* Sender, bool FromLink);
+    void CopyBitmapToClipboardPopMenuClick(TObject* Sender);
+    void CopyFileToClipboardPopMenuClick(TObject* Sender);
+    void TBItemDeleteFileClick(TObject* Sender);
+    void TBItem_ToolbarDeleteImageClick(TObject* Sender);
+    void TBItemDeleteSelectedClick(TObject* Sender);
+    void TBItemDeleteAllFilesClick(TObject* Sender);
+    void TBSubmenuItem_MoveToPopup(TObject* Sender, bool FromLink);
+    void TBItemMoveAllToDatedFolderClick(TObject* Sender);
+    void TBItemMoveOldScreenshotsClick(TObject* Sender);
+    void TBItemMoveAllToOldArchiveClick(TObject* Sender);
+    void TBItemOpenFileClick(TObject* Sender);
+    void BrowseforScreenshotDirectoryItemClick(TObject* Sender);
+    void ExploreatScreenshotDirectoryItemClick(TObject* Sender);
+    void TBItemSaveSelectedAsPdfClick(TObject* Sender);
+    void TBItemSaveSelectedAsAnimatedGifClick(TObject* Sender);
+    // Runs SaveImageEnDialog; true when a file was chosen.
+    bool ExecuteSaveCopyDialog();
+    void SaveImageEnDialogCreateCustomControls(TObject* Sender);
+    void SaveImageEnDialogDestroyCustomControls(TObject* Sender);
+    void SaveImageEnDialogClose(TObject* Sender);
+
+    // -- Not built yet (MainFormPending.cpp).
+    // A service the new-image pipeline calls.
+    void MakeThumbnail();
 
     // -- The editor view's events, the keys of the in-place editors and the text fields
     //    (MainFormEditorEvents.cpp), the comment box's menu (MainFormCommentMenu.cpp), the
@@ -1132,6 +1171,8 @@ public:
     int MoveScreenshotsToFolder(const AnsiString& target, bool allWhenNoneSelected, bool oneSelectedIsNone,
                                 bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool copy,
                                 bool alwaysAll, bool includeFolders, bool recycle);
+    // The image, then its object file once the image is gone; true when the image is gone.
+    bool DeleteImageWithObjectFile(const AnsiString& file, bool recycle);
     // Into the screenshot folder's "OLDER", a sub-folder per file date; days 0 takes every file.
     int DoMoveOldScreenshots(int days);
     // 0 with the automatic archive off; -1 switches it off.

@@ -39,10 +39,6 @@ void TMainForm::BindBrowserEvents() {
     JamShellList->OnAddItem = TJamAddItemEvent(this, &TMainForm::JamShellListAddItem);
     JamShellList->OnOperation = TJamOperationEvent(this, &TMainForm::JamShellListOperation);
     JamShellList->OnContextMenuSelect = TJamContextMenuSelectEvent(this, &TMainForm::JamShellListContextMenuSelect);
-    // The list's delete runs the program's confirmation and move (DeleteSelectedScreenshots),
-    // which the file commands still have to bring; until they do, the list does not offer
-    // a delete that would ask nothing and keep the files.
-    JamShellList->SetVerbEnabled("delete", false);
     JamShellList->OnContextPopup = TContextPopupEvent(this, &TMainForm::JamShellListContextPopup);
     JamShellList->OnCreateColumns = TNotifyEvent(this, &TMainForm::JamShellListCreateColumns);
     JamShellList->OnBeforeFullRefresh = TNotifyEvent(this, &TMainForm::JamShellListBeforeFullRefresh);

@@ -3,6 +3,8 @@
 // off, tray balloons with a timed hide, and the message pump that keeps out of shutdown.
 #include "app/MainForm.h"
 
+#include "app/OptionsForm.h"
+#include "platform/core/SysUtils.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
@@ -15,6 +17,7 @@
 namespace {
 
 const char* const kDontAskAgain = "Don't ask me to confirm this again.";
+const char* const kDontAskDeletions = "Don't ask me to confirm image deletions in the future.";
 
 // At most count characters, never cutting a UTF-8 character.
 AnsiString FirstCharacters(const AnsiString& text, int count) {
@@ -75,9 +78,9 @@ namespace {
 // Shows the dialog between BeginModalMessage and EndModalMessage with the question's texts
 // and an unticked box; the first button confirms and carries the box into the option.
 bool AskDontAskAgain(TMainForm* form, TUserDlg* dlg, const AnsiString& title, const AnsiString& message,
-                     TCheckBox* option) {
+                     TCheckBox* option, const char* checkCaption = kDontAskAgain) {
     dlg->SetButtonsOnRows(false);
-    dlg->SetCheckboxCaption(kDontAskAgain);
+    dlg->SetCheckboxCaption(checkCaption);
     dlg->SetCheckboxChecked(false);
     dlg->Message()->SetText(message);
     dlg->SetTitle(title);
@@ -95,14 +98,32 @@ bool AskDontAskAgain(TMainForm* form, TUserDlg* dlg, const AnsiString& title, co
     return true;
 }
 
+// UserDlgMisc: "&OK" is the default, "&Cancel" answers Escape.
+bool AskOkCancel(TMainForm* form, const AnsiString& title, const AnsiString& message, TCheckBox* option,
+                 const char* checkCaption = kDontAskAgain) {
+    if (option && option->Checked()) return true;
+    TUserDlg* dlg = form->UserDlgMisc;
+    dlg->Buttons()->SetText("&OK\n&Cancel");
+    dlg->SetDefault(0);
+    dlg->SetCancel(1);
+    return AskDontAskAgain(form, dlg, title, message, option, checkCaption);
+}
+
 }  // namespace
 
 bool TMainForm::ConfirmDontAskAgain(const AnsiString& title, const AnsiString& message, TCheckBox* option) {
-    if (option && option->Checked()) return true;
-    UserDlgMisc->Buttons()->SetText("&OK\n&Cancel");
-    UserDlgMisc->SetDefault(0);
-    UserDlgMisc->SetCancel(1);
-    return AskDontAskAgain(this, UserDlgMisc, title, message, option);
+    return AskOkCancel(this, title, message, option);
+}
+
+bool TMainForm::ConfirmAndDeleteFiles(int count, bool recycle) {
+    const AnsiString phrase = GetRecycleBinPhrase(recycle, count);
+    const bool one = count == 1;
+    const AnsiString message =
+        one ? "This operation will delete the current screenshot file from your\r\n disk" + phrase + "."
+            : "ATTENTION:\r\n\r\nThis operation will delete [ " + IntToStr(count) + " ] files from your\r\n disk" +
+                  phrase + ".";
+    return AskOkCancel(this, one ? "Confirm file delete?" : "Confirm deletion of multiple files?", message,
+                       OptionsForm->CheckBoxDontConfirmDelete, kDontAskDeletions);
 }
 
 bool TMainForm::ConfirmDontAskAgainChoice(const AnsiString& title, const AnsiString& message, TCheckBox* option,

@@ -202,6 +202,7 @@ void TMainForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     if (AComponent == RememberedMainControl) RememberedMainControl = nullptr;
     if (AComponent == RememberedScreenControl) RememberedScreenControl = nullptr;
+    if (AComponent == CheckBoxRemoveMetaData) CheckBoxRemoveMetaData = nullptr;
 }
 
 namespace {

@@ -64,15 +64,15 @@ bool DeleteFolderItem(const AnsiString& folder, bool recycle) {
     return op.Execute();
 }
 
+}  // namespace
+
 // The annotations go only once their image is gone.
-bool DeleteImageItem(const AnsiString& file, bool recycle) {
+bool TMainForm::DeleteImageWithObjectFile(const AnsiString& file, bool recycle) {
     Hxb_DeleteFileOrRecycle(file, recycle);
     if (MoveEntryExists(file)) return false;
     Hxb_DeleteFileOrRecycle(file + ".objects", recycle);
     return true;
 }
-
-}  // namespace
 
 int TMainForm::MoveScreenshotsToFolder(const AnsiString& targetIn, bool allWhenNoneSelected, bool oneSelectedIsNone,
                                        bool createTarget, int minAgeDays, const AnsiString& datedPattern, bool copy,
@@ -123,7 +123,7 @@ int TMainForm::MoveScreenshotsToFolder(const AnsiString& targetIn, bool allWhenN
 
         bool ok;
         if (deleting) {
-            ok = status.IsFolder ? DeleteFolderItem(path, recycle) : DeleteImageItem(path, recycle);
+            ok = status.IsFolder ? DeleteFolderItem(path, recycle) : DeleteImageWithObjectFile(path, recycle);
         } else {
             // The local date's fields, formatted as if they were UTC.
             const AnsiString folder =

@@ -23,6 +23,9 @@ void TMainForm::BuildSaveDialogComponents() {
     SaveImageEnDialog->SetTitle("Save Copy of Image As..");
     SaveImageEnDialog->SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing});
     SaveImageEnDialog->SetExOptions(TSaveDialogExOptions{sdShowPreview, sdShowAdvanced});
+    SaveImageEnDialog->OnCreateCustomControls = TNotifyEvent(this, &TMainForm::SaveImageEnDialogCreateCustomControls);
+    SaveImageEnDialog->OnDestroyCustomControls = TNotifyEvent(this, &TMainForm::SaveImageEnDialogDestroyCustomControls);
+    SaveImageEnDialog->OnClose = TNotifyEvent(this, &TMainForm::SaveImageEnDialogClose);
 
     OpenImageEnDialog = CreateComponent<TOpenImageEnDialog>(this);
     OpenImageEnDialog->SetName("OpenImageEnDialog");
@@ -75,7 +78,7 @@ bool TMainForm::PromptSaveAsFilename(AnsiString& path, TImageEnView* view, const
     SaveImageEnDialog->SetInitialDir(folder);
     SetSaveDialogDefaultType(ext);
     SaveImageEnDialog->SetFileName(ExtractFileName(path));
-    if (!SaveImageEnDialog->Execute()) return false;
+    if (!ExecuteSaveCopyDialog()) return false;
     path = SaveImageEnDialog->FileName();
     const AnsiString chosenFolder = ExtractFilePath(path);
     AnsiString chosenExt = ExtractFileExt(path);

@@ -4,7 +4,6 @@
 // rule per layout, and the browser's timers and hidden entries.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/desktop/VirtualKeys.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "util/ui/UserDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -281,27 +281,39 @@ TEST_F(BrowserEvents, TheListsOperationsCarryTheSideFiles) {
 }
 
 TEST_F(BrowserEvents, TheItemMenusDeleteAsksTheProgram) {
-    const std::string a = Make(dir, "a.png");
+    const std::string a = Make(dir, "a.png"), b = Make(dir, "b.png");
+    ScratchDir::Write(a + ".objects", "objects of a");
     list->SetPath(AnsiString(dir.Path()));
     SelectOnly(a);
-    pending::ClearCalls();
-    // Not offered while the program's confirmation is a placeholder.
-    EXPECT_FALSE(list->VerbEnabled("delete"));
-    EXPECT_FALSE(list->InvokeCommand("delete"));
-    uitest::KeyStroke(list, desktop::VK_DELETE);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ConfirmAndDeleteFiles"));
-    list->SetVerbEnabled("delete", true);
+    std::string asked;
+    const auto answer = [&asked](const char* button) {
+        uitest::WhenModal([&asked, button](TCustomForm* form) {
+            asked = MainForm->UserDlgMisc->Message()->Text().str();
+            static_cast<TButton*>(form->FindComponent(button))->Click();
+        });
+    };
+    EXPECT_TRUE(list->VerbEnabled("delete"));
+    answer("btn1");
     EXPECT_FALSE(list->InvokeCommand("delete")) << "the list itself deletes nothing";
-    uitest::KeyStroke(list, desktop::VK_DELETE, TShiftState{ssShift});
-    const std::vector<std::string> asked = pending::Members();
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), "TMainForm::ConfirmAndDeleteFiles"), 2)
-        << "the menu and the Delete key ask the program's question";
+    EXPECT_NE(asked.find("(and place it in the recycle bin)"), std::string::npos) << asked;
     EXPECT_TRUE(Exists(a)) << "declined";
+
+    // The Delete key with Shift alone held: gone for good after the program's question.
+    answer("btn0");
+    fake_->HoldKey(desktop::VK_SHIFT, true);
+    uitest::KeyStroke(list, desktop::VK_DELETE, TShiftState{ssShift});
+    fake_->HoldKey(desktop::VK_SHIFT, false);
+    EXPECT_NE(asked.find("(BYPASSING the recycle bin)"), std::string::npos) << asked;
+    EXPECT_FALSE(Exists(a));
+    EXPECT_FALSE(Exists(a + ".objects"));
+    EXPECT_FALSE(TrashHolds("objects of a"));
+    EXPECT_TRUE(Exists(b));
     EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "the list asked nothing of its own";
 
     // Other verbs run as the list does them.
+    SelectOnly(b);
     ASSERT_TRUE(list->InvokeCommand("copy"));
-    EXPECT_EQ(Clipboard()->Files(), std::vector<AnsiString>{AnsiString(a)});
+    EXPECT_EQ(Clipboard()->Files(), std::vector<AnsiString>{AnsiString(b)});
 }
 
 TEST_F(BrowserEvents, SortEntriesSetTheOrderOnlyWhenReady) {

@@ -97,6 +97,52 @@ TEST_F(Messages, ConfirmDontAskAgain) {
     EXPECT_TRUE(MainForm->ConfirmDontAskAgain("Confirm?", "Without an option", nullptr));
 }
 
+// The delete confirmation: the message dialog with its own box caption, one text for one
+// file and one for several, each with its recycle phrase; OK stores the box in the option,
+// any other answer leaves it; the option ticked answers at once.
+TEST_F(Messages, TheDeleteConfirmation) {
+    TCheckBox* dontConfirm = OptionsForm->CheckBoxDontConfirmDelete;
+    const std::string one = "This operation will delete the current screenshot file from your\r\n disk";
+    const std::string several = "ATTENTION:\r\n\r\nThis operation will delete [ 3 ] files from your\r\n disk";
+    struct Case {
+        int count;
+        bool recycle;
+        Answer answer;
+        bool tick;
+        std::string title, text;
+        bool result;
+    } cases[] = {
+        {1, true, Answer::First, true, "Confirm file delete?", one + " (and place it in the recycle bin).", true},
+        {1, false, Answer::First, false, "Confirm file delete?", one + " (BYPASSING the recycle bin).", true},
+        {3, true, Answer::Second, true, "Confirm deletion of multiple files?",
+         several + " (and place them in the recycle bin).", false},
+        {3, false, Answer::Close, true, "Confirm deletion of multiple files?", several + " (BYPASSING the recycle bin).",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dontConfirm->SetChecked(false);
+        Seen seen;
+        uitest::WhenModal(Do(MainForm->UserDlgMisc, c.answer, c.tick, seen));
+        EXPECT_EQ(MainForm->ConfirmAndDeleteFiles(c.count, c.recycle), c.result);
+        EXPECT_EQ(seen.title.str(), c.title);
+        EXPECT_EQ(seen.message.str(), c.text + "\r\n") << "one line of the message per line of the text";
+        EXPECT_EQ(seen.checkCaption, "Don't ask me to confirm image deletions in the future.");
+        EXPECT_EQ(seen.buttons, (std::vector<std::string>{"&OK", "&Cancel"}));
+        EXPECT_EQ(seen.defaultIndex, 0);
+        EXPECT_EQ(seen.cancelIndex, 1);
+        EXPECT_TRUE(seen.guarded);
+        EXPECT_EQ(dontConfirm->Checked(), c.result && c.tick);
+    }
+    dontConfirm->SetChecked(true);
+    EXPECT_TRUE(MainForm->ConfirmAndDeleteFiles(2, false)) << "no dialog: an unexpected one fails the test";
+    // The general confirmation keeps its own caption afterwards.
+    Seen seen;
+    uitest::WhenModal(Do(MainForm->UserDlgMisc, Answer::First, false, seen));
+    MainForm->ConfirmDontAskAgain("Confirm?", "Really do it?", option);
+    EXPECT_EQ(seen.checkCaption, "Don't ask me to confirm this again.");
+}
+
 TEST_F(Messages, TheChoiceVariantsTakeTheCallersButtons) {
     struct Case {
         bool orCancel;

@@ -7,10 +7,12 @@
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IEScanOptionsForm.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/system/OneInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/RadioGroup.h"
@@ -425,20 +427,16 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
     };
     // A switch saves the open image first.
     const std::string save = "TMainForm::ConditionallySaveCurrentFile";
-    const std::vector<std::string> members = {save, "TMainForm::CopyPathToClipboardPopMenuClick",
-                                              "TMainForm::CopyBitmapToClipboardPopMenuClick",
-                                              "TMainForm::CopyFileToClipboardPopMenuClick"};
+    const std::vector<std::string> members = {save};
     const Row rows[] = {
         {{"-dir", dir, "-capture", "region"}, {save, save, save}, dir + "/", ""},
         {{"-dir", file}, {save, save}, dir + "/", file},  // the switch, then loading the file
         {{"-dir", dir + "/missing"}, {}, "", ""},
         {{"-file", file, "-dir", ""}, {}, "", ""},
         {{"-FILE", dir}, {save}, dir + "/", ""},
-        // Each scan settles the open image, then finds no scanner chosen.
-        {{"-scandialog", "-ccfile", "-scan", "-ccpath", "-ccbitmap"},
-         {save, save, "TMainForm::CopyPathToClipboardPopMenuClick", "TMainForm::CopyBitmapToClipboardPopMenuClick",
-          "TMainForm::CopyFileToClipboardPopMenuClick"},
-         "", "", 2},
+        // Each scan settles the open image, then finds no scanner chosen; the path's and the
+        // file's copies settle it too (the copies themselves: below).
+        {{"-scandialog", "-ccfile", "-scan", "-ccpath", "-ccbitmap"}, {save, save, save, save}, "", "", 2},
         {{"/autorun"}, {}, "", ""},
         {{"/nowhere/a.png"}, {}, "", ""},
         {{""}, {}, "", ""},
@@ -462,6 +460,39 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
         const std::string wanted = selected->Count() ? selected->Strings(0).str() : MainForm->PendingFileAsGiven.str();
         EXPECT_EQ(wanted, r.wanted);
     }
+}
+
+// "-ccpath", "-ccbitmap" and "-ccfile" copy the last screenshot as the tray's entries do,
+// in that order whatever the order given: the file copy comes last.
+TEST_F(QuitAndCommandLine, TheCopySwitchesFillTheClipboard) {
+    Start();
+    const std::string file = std::filesystem::path(MainForm->ConfigFolder.str()).parent_path().string() + "/last.png";
+    WritePng(file);
+    ASSERT_TRUE(MainForm->LoadAnImageFile(file.c_str(), true));
+    struct Row {
+        const char* arg;
+        std::string text;  // with files, the clipboard's text is their URI list
+        bool image;
+        std::vector<AnsiString> files;
+    } rows[] = {
+        {"-ccpath", file, false, {}},
+        {"-ccbitmap", "", true, {}},
+        {"-ccfile", "", false, {AnsiString(file)}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.arg);
+        Clipboard()->Clear();
+        std::unique_ptr<TStringList> args(List({r.arg}));
+        MainForm->ProcessCommandlineArgs(args.get(), false);
+        if (r.files.empty()) EXPECT_EQ(Clipboard()->AsText().str(), r.text);
+        EXPECT_EQ(TImageEnProc::IsClipboardAvailable(), r.image);
+        EXPECT_EQ(Clipboard()->Files(), r.files);
+    }
+    Clipboard()->Clear();
+    std::unique_ptr<TStringList> all(List({"-ccfile", "-ccbitmap", "-ccpath"}));
+    MainForm->ProcessCommandlineArgs(all.get(), false);
+    EXPECT_EQ(Clipboard()->Files(), std::vector<AnsiString>{AnsiString(file)});
+    Clipboard()->Clear();
 }
 
 // "-scandialog" scans with the opposite of the option to show the scanner's options, "-scan"

@@ -22,6 +22,7 @@
 #include "platform/system/WavPlayer.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
@@ -516,14 +517,18 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     MainForm->ItemAutoTimer->SetChecked(true);
     MainForm->AutoCaptureCount = 3;
     auto b = Picture(8, 6, Content);
+    Clipboard()->SetAsText("stale");
     Run(b.get(), "Webcam");
+    // The path's copy settles the image as copying a file does, then copies the path.
     EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
-                      "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
-                      "TMainForm::RunPostCaptureCommandLines"}),
+                      "TMainForm::SendEmail", "TMainForm::RunPostCaptureCommandLines"}),
               (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
-                                        "TMainForm::SendEmail", "TMainForm::ButtonCopyPathClipboardClick",
+                                        "TMainForm::SendEmail", "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::RunPostCaptureCommandLines"}));
+    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+              "false, false, false, false, \"\", false, true, \"\"");
+    EXPECT_EQ(Clipboard()->AsText(), MainForm->CurrentFile);
     EXPECT_TRUE(MainForm->Modified) << "marked modified for the autosave";
     EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
@@ -542,10 +547,12 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     pending::SetAnswer("TMainForm::RunPostCaptureCommandLines", true);
     pending::ClearCalls();
     MainForm->PendingFileTime = 0;
+    Clipboard()->SetAsText("stale");
     Run(b.get(), "Webcam");
     EXPECT_TRUE(MainForm->NameEdit->Text().IsEmpty());
     EXPECT_FALSE(MainForm->Modified);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ButtonCopyPathClipboardClick"));
+    EXPECT_EQ(Clipboard()->AsText(), "stale") << "no path copied";
+    Clipboard()->Clear();
     EXPECT_NE(MainForm->PendingFileTime, 0) << "the browser was asked for the file";
 }
 

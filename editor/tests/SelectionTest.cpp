@@ -312,7 +312,7 @@ TEST_F(Selection, KeyTable) {
         TShiftState shift;
         TRect first;        // the selected box afterwards, from (20, 20, 30, 30)
         int frontmost;      // 0 the selected box, 1 the other; -1 the selected one is gone
-        bool pasteCalled;
+        bool pasted;        // the clipboard's image became a third object
     } cases[] = {
         {"Ctrl+keypad plus nudges", VK_ADD, {ssCtrl}, TRect(19, 19, 31, 31), 1, false},
         {"Ctrl+main plus nudges", VK_OEM_PLUS, {ssCtrl}, TRect(19, 19, 31, 31), 1, false},
@@ -328,6 +328,10 @@ TEST_F(Selection, KeyTable) {
         {"Shift+1 is no preset", '1', {ssShift}, TRect(20, 20, 30, 30), 1, false},
         {"keypad 1 is no preset", kNumpad1, {}, TRect(20, 20, 30, 30), 1, false},
     };
+    TIEBitmap clip;
+    clip.Allocate(4, 4);
+    clip.Fill(0x00FF00);
+    ASSERT_TRUE(IESetClipboardImage(&clip, false));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ShowImage(64, 48, kPaper);
@@ -339,9 +343,8 @@ TEST_F(Selection, KeyTable) {
         const double zoom = Editor()->Zoom();
         Key(c.vk, c.shift);
         EXPECT_EQ(Editor()->Zoom(), zoom);
-        EXPECT_EQ(pending::WasCalled("TMainForm::TBItemPasteClipboardImageClick"), c.pasteCalled);
+        EXPECT_EQ(Editor()->ObjectsCount(), c.frontmost < 0 ? 1 : c.pasted ? 3 : 2);
         if (c.frontmost < 0) {
-            EXPECT_EQ(Editor()->ObjectsCount(), 1);
             EXPECT_EQ(Editor()->GetObjFromIndex(0), other);
             continue;
         }
@@ -350,6 +353,7 @@ TEST_F(Selection, KeyTable) {
         EXPECT_EQ(r, c.first);
         EXPECT_EQ(Editor()->GetObjFromIndex(1), c.frontmost == 0 ? first : other);
     }
+    Clipboard()->Clear();
     ShowImage(64, 48, kPaper);
     AddBox(20, 20, 30, 30, clRed);
     const int front = AddBox(40, 20, 50, 30, clBlue);
