@@ -354,6 +354,7 @@ TEST_F(Selection, KeyTable) {
         EXPECT_EQ(Editor()->GetObjFromIndex(1), c.frontmost == 0 ? first : other);
     }
     Clipboard()->Clear();
+    MainForm->LeaveObjectMode();  // the paste switched object select on
     ShowImage(64, 48, kPaper);
     AddBox(20, 20, 30, 30, clRed);
     const int front = AddBox(40, 20, 50, 30, clBlue);
