@@ -1,10 +1,12 @@
 #pragma once
 // Building an editing dialog in code: a named control of the form at its place in a parent,
-// a caption label beside it, and the closing buttons.
+// a caption label beside it, list controls with their items, and the closing buttons.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WinControl.h"
+
+#include <initializer_list>
 
 template <class T>
 T* PlaceControl(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
@@ -22,6 +24,16 @@ inline TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, const AnsiStri
     label->SetTop(top);
     label->SetCaption(caption);
     return label;
+}
+
+// A list control (radio group, combo box) of the items, with item index chosen.
+template <class T>
+T* PlaceList(TComponent* owner, TWinControl* parent, const char* name, std::initializer_list<const char*> items,
+             int index, int left, int top, int width, int height) {
+    T* c = PlaceControl<T>(owner, parent, name, left, top, width, height);
+    for (const char* item : items) c->Items()->Add(item);
+    c->SetItemIndex(index);
+    return c;
 }
 
 // A button that closes the dialog with modalResult: mrOk is the default one (Enter), mrCancel
