@@ -22,7 +22,6 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/SpinEdit.h"
-#include "util/Hxutils_mini.h"
 #include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"
 
@@ -41,11 +40,19 @@ AnsiString PrepareCaptionText(TMainForm* form, const AnsiString& text) {
     return prepared.Trim();
 }
 
-std::vector<AnsiString> SplitCaptionLines(AnsiString text) {
+// Every line the text box shows, an empty one between others too (trimming the rest of the
+// text would drop it, and the band would be a line short), each trimmed.
+std::vector<AnsiString> SplitCaptionLines(const AnsiString& text) {
     std::vector<AnsiString> lines;
-    AnsiString line;
-    while (Hxb_PopFirstToken(text, line, "\n", true)) lines.push_back(line);
-    return lines;
+    if (text.IsEmpty()) return lines;
+    const std::string all = text.str();
+    size_t start = 0;
+    while (true) {
+        const size_t end = all.find('\n', start);
+        lines.push_back(AnsiString(all.substr(start, end == std::string::npos ? std::string::npos : end - start)).Trim());
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
 }
 
 }  // namespace
