@@ -119,6 +119,7 @@ TAddCaptionForm::TAddCaptionForm(TComponent* AOwner) : TForm(AOwner) {
 
     FontPaintBox = PlaceControl<TPaintBox>(this, this, "FontPaintBox", 8, 408, 100, 20);
     FontPaintBox->SetVisible(false);
+    FitDesignToClient(this, 452, 441);
 
     rsPropSaver1 = CreateComponent<TrsPropSaver>(this);
     rsPropSaver1->SetName("rsPropSaver1");

@@ -36,6 +36,21 @@ T* PlaceList(TComponent* owner, TWinControl* parent, const char* name, std::init
     return c;
 }
 
+// Controls placed for a client area of designWidth x designHeight, moved and stretched by their
+// anchors to the client area the form has now: its frame's size less the window manager's
+// frame, which is only known once the form shows (the anchors then follow that change).
+inline void FitDesignToClient(TWinControl* form, int designWidth, int designHeight) {
+    const int dx = form->ClientWidth() - designWidth, dy = form->ClientHeight() - designHeight;
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        TControl* c = form->Controls(i);
+        const TAnchors a = c->Anchors();
+        int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
+        if (a.Contains(akRight)) (a.Contains(akLeft) ? width : left) += dx;
+        if (a.Contains(akBottom)) (a.Contains(akTop) ? height : top) += dy;
+        c->SetBounds(left, top, width, height);
+    }
+}
+
 // A button that closes the dialog with modalResult: mrOk is the default one (Enter), mrCancel
 // the one Escape clicks.
 inline TButton* PlaceCloseButton(TComponent* owner, TWinControl* parent, const char* name, const AnsiString& caption,

@@ -29,7 +29,7 @@ TFormEmail::TFormEmail(TComponent* AOwner) : TForm(AOwner) {
     SetOwnerWindow(owMainForm);
     // The frame's size, with room for the window manager's frame around the controls.
     SetWidth(416);
-    SetHeight(362);
+    SetHeight(350);
     OnShow = TNotifyEvent(this, &TFormEmail::FormShow);
 
     const struct {

@@ -30,7 +30,7 @@ TImagePropertiesForm::TImagePropertiesForm(TComponent* AOwner) : TForm(AOwner) {
     SetOwnerWindow(owMainForm);
     // The frame's size, with room for the window manager's frame around the controls.
     SetWidth(372);
-    SetHeight(340);
+    SetHeight(324);
 
     PlaceLabel(this, this, "Actual Colors Used:", 8, 10);
     LabelColorsUsed = PlaceLabel(this, this, "unknown", 120, 10);

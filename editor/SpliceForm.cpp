@@ -44,7 +44,7 @@ TSpliceForm::TSpliceForm(TComponent* AOwner) : TForm(AOwner) {
     SetOwnerWindow(owMainForm);
     // The frame's size, with room for the window manager's frame around the controls.
     SetWidth(448);
-    SetHeight(398);
+    SetHeight(378);
 
     PlaceSpliceNote(this, this,
               "Splicing allows you to remove a vertical or horizontal section of the image (either at an edge or "

@@ -55,7 +55,7 @@ TThumbnailerForm::TThumbnailerForm(TComponent* AOwner) : TForm(AOwner) {
     SetOwnerWindow(owMainForm);
     // The frame's size, with room for the window manager's frame around the controls.
     SetWidth(530);
-    SetHeight(346);
+    SetHeight(328);
 
     // Left column: the size.
     PlaceLabel(this, this, "Presets:", 8, 12);
