@@ -21,11 +21,14 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/TBXItem.h"
 #include "storage/rsPropSaver.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -231,6 +234,22 @@ TEST_F(SmallDialogs, TheSettingsRowsReachTheDialogsSavers) {
         }
     }
     EXPECT_EQ(AddCaptionForm->pvFontComboBoxAutoCaption->FontName(), "Arial");
+}
+
+// The combo box grows with the screen above 96 pixels per inch, and only there.
+TEST_F(SmallDialogs, ComboBoxesScaleForTheScreen) {
+    const int saved = ::Screen->PixelsPerInch();
+    TComboBox* combo = ThumbnailerForm->ComboBoxBorder;
+    for (const auto& [dpi, height, item] : {std::tuple{96, 21, 16}, std::tuple{144, 31, 24}}) {
+        SCOPED_TRACE(dpi);
+        ::Screen->SetPixelsPerInch(dpi);
+        combo->SetHeight(21);
+        combo->SetItemHeight(16);
+        ScaleComboBoxForDPI(combo);
+        EXPECT_EQ(combo->Height(), height);
+        EXPECT_EQ(combo->ItemHeight(), item);
+    }
+    ::Screen->SetPixelsPerInch(saved);
 }
 
 }  // namespace
