@@ -21,18 +21,10 @@ TAddCaptionForm* AddCaptionForm = nullptr;
 namespace {
 
 TColorPickCombo* PlaceCaptionColour(TComponent* owner, TWinControl* parent, const char* name, TColor colour, int left,
-                             int top) {
+                                    int top) {
     auto* combo = PlaceControl<TColorPickCombo>(owner, parent, name, left, top, 90, 22);
     combo->SetActiveColor(colour);
     return combo;
-}
-
-TCheckBox* PlaceCaptionCheck(TComponent* owner, TWinControl* parent, const char* name, const char* caption, bool checked,
-                      int left, int top) {
-    auto* box = PlaceControl<TCheckBox>(owner, parent, name, left, top, 100, 20);
-    box->SetCaption(caption);
-    box->SetChecked(checked);
-    return box;
 }
 
 }  // namespace
@@ -81,11 +73,11 @@ TAddCaptionForm::TAddCaptionForm(TComponent* AOwner) : TForm(AOwner) {
     RadioGroupCaptionAlign =
         PlaceList<TRadioGroup>(this, this, "RadioGroupCaptionAlign", {"Left", "Center"}, 1, 8, 260, 124, 62);
     RadioGroupCaptionAlign->SetCaption(" Caption Align");
-    RadioGroupBorder = PlaceList<TRadioGroup>(
-        this, this, "RadioGroupBorder",
-        {"Add Border Space All Around Image", "Add Border Space at Top And Bottom",
-         "Add Border Space Only For Caption", "Don't Add Any Border"},
-        2, 140, 194, 304, 98);
+    RadioGroupBorder =
+        PlaceList<TRadioGroup>(this, this, "RadioGroupBorder",
+                               {"Add Border Space All Around Image", "Add Border Space at Top And Bottom",
+                                "Add Border Space Only For Caption", "Don't Add Any Border"},
+                               2, 140, 194, 304, 98);
     RadioGroupBorder->SetCaption(" Border Options ");
     PlaceLabel(this, this, "Caption font size:", 140, 302);
     acNumberEditCaptionHeight = PlaceControl<TacNumberEdit>(this, this, "acNumberEditCaptionHeight", 250, 298, 64, 22);
@@ -94,13 +86,15 @@ TAddCaptionForm::TAddCaptionForm(TComponent* AOwner) : TForm(AOwner) {
     acNumberEditCaptionHeight->SetValue(40);
 
     PlaceLabel(this, this, "Caption Font:", 8, 334);
-    pvFontComboBoxAutoCaption = PlaceControl<TscFontComboBox>(this, this, "pvFontComboBoxAutoCaption", 90, 330, 170, 22);
+    pvFontComboBoxAutoCaption =
+        PlaceControl<TscFontComboBox>(this, this, "pvFontComboBoxAutoCaption", 90, 330, 170, 22);
     PlaceLabel(this, this, "Text color:", 276, 334);
     CaptionColorPickCombo_Text =
         PlaceCaptionColour(this, this, "CaptionColorPickCombo_Text", TColor(RGB(48, 48, 48)), 354, 330);
-    CheckBox_UseInner = PlaceCaptionCheck(this, this, "CheckBox_UseInner", "Inner color:", true, 8, 362);
-    CaptionColorPickCombo_Inner_Text = PlaceCaptionColour(this, this, "CaptionColorPickCombo_Inner_Text", clWhite, 110, 360);
-    CheckBox_UseBorder = PlaceCaptionCheck(this, this, "CheckBox_UseBorder", "Border color:", false, 234, 362);
+    CheckBox_UseInner = PlaceCheck<TCheckBox>(this, this, "CheckBox_UseInner", "Inner color:", true, 8, 362, 100);
+    CaptionColorPickCombo_Inner_Text =
+        PlaceCaptionColour(this, this, "CaptionColorPickCombo_Inner_Text", clWhite, 110, 360);
+    CheckBox_UseBorder = PlaceCheck<TCheckBox>(this, this, "CheckBox_UseBorder", "Border color:", false, 234, 362, 100);
     CaptionColorPickCombo_Border = PlaceCaptionColour(this, this, "CaptionColorPickCombo_Border", clBlack, 354, 360);
     for (TControl* c : std::initializer_list<TControl*>{
              RadioGroupCaptionLocation, RadioGroupCaptionAlign, RadioGroupBorder, acNumberEditCaptionHeight,

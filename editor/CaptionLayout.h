@@ -39,11 +39,11 @@ TLineFit FitLines(const std::vector<AnsiString>& lines, int imageWidth, int font
 enum TPlace { cpStart = 0, cpCentre = 1, cpEnd = 2 };
 
 struct TGrowth {
-    bool Grows = false;               // border option 3 leaves the canvas alone
-    int Width = 0, Height = 0;        // the new canvas
+    bool Grows = false;                              // border option 3 leaves the canvas alone
+    int Width = 0, Height = 0;                       // the new canvas
     int Horizontal = cpCentre, Vertical = cpCentre;  // the old picture's place
-    int ShiftX = 0, ShiftY = 0;       // pixels added left of and above the old picture
-    int Top = 0;                      // the caption band's top in the new canvas
+    int ShiftX = 0, ShiftY = 0;                      // pixels added left of and above the old picture
+    int Top = 0;                                     // the caption band's top in the new canvas
 };
 
 // The canvas for a band of strip pixels: border option 0 all around, 1 top and bottom, 2 only

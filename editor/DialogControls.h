@@ -36,6 +36,27 @@ T* PlaceList(TComponent* owner, TWinControl* parent, const char* name, std::init
     return c;
 }
 
+// A check box (of a check-box class) with its caption and state.
+template <class T>
+T* PlaceCheck(TComponent* owner, TWinControl* parent, const char* name, const AnsiString& caption, bool checked,
+              int left, int top, int width) {
+    T* box = PlaceControl<T>(owner, parent, name, left, top, width, 20);
+    box->SetCaption(caption);
+    box->SetChecked(checked);
+    return box;
+}
+
+// A number box (of a spin-edit class) from minimum to maximum, showing value.
+template <class T>
+T* PlaceNumber(TComponent* owner, TWinControl* parent, const char* name, int value, int minimum, int maximum,
+               int left, int top, int width) {
+    T* edit = PlaceControl<T>(owner, parent, name, left, top, width, 22);
+    edit->SetMinValue(minimum);
+    edit->SetMaxValue(maximum);
+    edit->SetValue(value);
+    return edit;
+}
+
 // Controls placed for a client area of designWidth x designHeight, moved and stretched by their
 // anchors to the client area the form has now: its frame's size less the window manager's
 // frame, which is only known once the form shows (the anchors then follow that change).

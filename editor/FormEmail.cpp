@@ -75,8 +75,10 @@ TModalResult TFormEmail::Execute() {
 }
 
 void TFormEmail::FormShow(TObject*) {
-    if (!acEditSendToEmail->Text().IsEmpty()) SetActiveControl(acEditSendToSubject);
-    else SetActiveControl(acEditSendToName);
+    if (!acEditSendToEmail->Text().IsEmpty())
+        SetActiveControl(acEditSendToSubject);
+    else
+        SetActiveControl(acEditSendToName);
     // The post-capture dialog stays above other windows; this one must not open behind it.
     if (PostCapture2Form && PostCapture2Form->Visible()) {
         Hxb_SetFormTopmost(PostCapture2Form, false);

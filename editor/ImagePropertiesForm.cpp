@@ -10,18 +10,6 @@ PICTAVO_CLASS_INFO(TImagePropertiesForm, TForm)
 
 TImagePropertiesForm* ImagePropertiesForm = nullptr;
 
-namespace {
-
-TacNumberEdit* PlacePropertiesNumber(TComponent* owner, TWinControl* parent, const char* name, int value, int left, int top) {
-    auto* edit = PlaceControl<TacNumberEdit>(owner, parent, name, left, top, 72, 22);
-    edit->SetMinValue(1);
-    edit->SetMaxValue(99999);
-    edit->SetValue(value);
-    return edit;
-}
-
-}  // namespace
-
 TImagePropertiesForm::TImagePropertiesForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("ImagePropertiesForm");
     SetCaption("Image Properties");
@@ -36,24 +24,23 @@ TImagePropertiesForm::TImagePropertiesForm(TComponent* AOwner) : TForm(AOwner) {
     LabelColorsUsed = PlaceLabel(this, this, "unknown", 120, 10);
     LabelColorsUsed->SetName("LabelColorsUsed");
 
-    RadioGroupColorDepth = PlaceList<TRadioGroup>(
-        this, this, "RadioGroupColorDepth",
-        {"No Change", "24 bit", "Specifc Color Count", "Grayscale", "Black&White (FloydSteinberg)",
-         "Black&White (Ordered)", "Black&White (Threshold)"},
-        0, 8, 30, 216, 176);
+    RadioGroupColorDepth =
+        PlaceList<TRadioGroup>(this, this, "RadioGroupColorDepth",
+                               {"No Change", "24 bit", "Specifc Color Count", "Grayscale",
+                                "Black&White (FloydSteinberg)", "Black&White (Ordered)", "Black&White (Threshold)"},
+                               0, 8, 30, 216, 176);
     RadioGroupColorDepth->SetCaption(" Actual Colors ");
 
     PlaceLabel(this, this, "Color count:", 236, 34);
-    acNumberEditImageColorCount = PlacePropertiesNumber(this, this, "acNumberEditImageColorCount", 256, 236, 50);
-    acNumberEditImageColorCount->SetMinValue(2);
-    acNumberEditImageColorCount->SetMaxValue(256);
+    acNumberEditImageColorCount =
+        PlaceNumber<TacNumberEdit>(this, this, "acNumberEditImageColorCount", 256, 2, 256, 236, 50, 72);
 
     auto* dpi = PlaceControl<TGroupBox>(this, this, "GroupBoxDPI", 236, 86, 120, 84);
     dpi->SetCaption(" DPI ");
     PlaceLabel(this, dpi, "DPI X:", 8, 26);
-    acNumberEditDPIX = PlacePropertiesNumber(this, dpi, "acNumberEditDPIX", 300, 44, 22);
+    acNumberEditDPIX = PlaceNumber<TacNumberEdit>(this, dpi, "acNumberEditDPIX", 300, 1, 99999, 44, 22, 72);
     PlaceLabel(this, dpi, "DPI Y:", 8, 54);
-    acNumberEditDPIY = PlacePropertiesNumber(this, dpi, "acNumberEditDPIY", 300, 44, 50);
+    acNumberEditDPIY = PlaceNumber<TacNumberEdit>(this, dpi, "acNumberEditDPIY", 300, 1, 99999, 44, 50, 72);
 
     RadioGroupSamplesPer = PlaceList<TRadioGroup>(this, this, "RadioGroupSamplesPer",
                                                   {"Color Mapped (8 bit)", "True Color (32 bit)"}, 1, 8, 212, 348, 46);

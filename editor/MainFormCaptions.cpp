@@ -49,7 +49,8 @@ std::vector<AnsiString> SplitCaptionLines(const AnsiString& text) {
     size_t start = 0;
     while (true) {
         const size_t end = all.find('\n', start);
-        lines.push_back(AnsiString(all.substr(start, end == std::string::npos ? std::string::npos : end - start)).Trim());
+        lines.push_back(
+            AnsiString(all.substr(start, end == std::string::npos ? std::string::npos : end - start)).Trim());
         if (end == std::string::npos) return lines;
         start = end + 1;
     }
@@ -83,13 +84,12 @@ int TMainForm::AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiSt
     const bool innerOn = o->CheckBox_CaptionUseInner->Checked();
     // Printed on paper without the inner colour, the text must show on white.
     const TColor textColor = forPrinting && !innerOn ? TColor(0) : o->CaptionColorPickCombo_Text->ActiveColor();
-    return AddCaptionToView(view, text.IsEmpty() ? o->EditImageCaption->Text() : text, innerOn,
-                            o->acNumberEditCaptionHeight->Value(), o->RadioGroupBorder->ItemIndex(),
-                            o->RadioGroupCaptionLocation->ItemIndex(), o->RadioGroupAutoCaptionAlign->ItemIndex(),
-                            o->scFontComboBoxAutoCaption->FontName(), textColor,
-                            o->CaptionColorPickCombo_Inner_Text->ActiveColor(),
-                            o->CaptionColorPickCombo_Border->ActiveColor(), 255, 1,
-                            o->CheckBox_CaptionUseBorder->Checked(), false, false);
+    return AddCaptionToView(
+        view, text.IsEmpty() ? o->EditImageCaption->Text() : text, innerOn, o->acNumberEditCaptionHeight->Value(),
+        o->RadioGroupBorder->ItemIndex(), o->RadioGroupCaptionLocation->ItemIndex(),
+        o->RadioGroupAutoCaptionAlign->ItemIndex(), o->scFontComboBoxAutoCaption->FontName(), textColor,
+        o->CaptionColorPickCombo_Inner_Text->ActiveColor(), o->CaptionColorPickCombo_Border->ActiveColor(), 255, 1,
+        o->CheckBox_CaptionUseBorder->Checked(), false, false);
 }
 
 int TMainForm::AddCaptionToView(TImageEnView* view, const AnsiString& text, bool innerOn, int fontSize,
@@ -129,8 +129,8 @@ int TMainForm::AddCaptionToView(TImageEnView* view, const AnsiString& text, bool
         const bool paintLayer = editor && PaintLayerIndex >= 0 && PaintLayerIndex < ImageEnWin->LayersCount();
         if (editor) proc->SaveUndoCaptioned("Adding Caption - Expanding Canvas", paintLayer ? ieuLayer : ieuImage);
         AutoUndoOff once(proc);
-        ResizeCanvasOfView(view, growth.Width, growth.Height, TIEHAlign(growth.Horizontal),
-                           TIEVAlign(growth.Vertical), OptionsForm->ColorBackgroundSave->ActiveColor(), !innerOn);
+        ResizeCanvasOfView(view, growth.Width, growth.Height, TIEHAlign(growth.Horizontal), TIEVAlign(growth.Vertical),
+                           OptionsForm->ColorBackgroundSave->ActiveColor(), !innerOn);
     }
     if (editor && (growth.ShiftX != 0 || growth.ShiftY != 0))
         OffsetObjectsForCanvasChange(-growth.ShiftX, -growth.ShiftY, 0, 0, true);
@@ -148,8 +148,10 @@ int TMainForm::AddCaptionToView(TImageEnView* view, const AnsiString& text, bool
     vect->SetObjFontHeight(hobj, size);
     vect->SetObjFontStyles(hobj, TFontStyles{});
     vect->SetObjFontLocked(hobj, true);
-    if (alignment == 0) vect->SetObjTextAlign(hobj, iejLeft);
-    else if (alignment == 1) vect->SetObjTextAlign(hobj, iejCenter);
+    if (alignment == 0)
+        vect->SetObjTextAlign(hobj, iejLeft);
+    else if (alignment == 1)
+        vect->SetObjTextAlign(hobj, iejCenter);
     vect->SetObjPenColor(hobj, textColor);
     vect->SetObjPenWidth(hobj, 1);
     vect->SetObjMemoBorderColor(hobj, borderColor);

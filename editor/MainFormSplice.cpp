@@ -49,8 +49,10 @@ void SelectJoinLines(TImageEnView* view, int direction, int first, int last) {
         view->DeSelect();
         return;
     }
-    if (direction == 0) SelectImagePixels(view, 0, first, view->ImageWidth(), last + 1);
-    else SelectImagePixels(view, first, 0, last + 1, view->ImageHeight());
+    if (direction == 0)
+        SelectImagePixels(view, 0, first, view->ImageWidth(), last + 1);
+    else
+        SelectImagePixels(view, first, 0, last + 1, view->ImageHeight());
 }
 
 // Pixel (along, across) of a join that runs along rows (direction 0) or columns.
@@ -61,15 +63,19 @@ struct TJoinPixels {
     int Across() const { return direction == 0 ? bitmap->Height() : bitmap->Width(); }
     bool Inside(int across) const { return across >= 0 && across < Across(); }
     void SetColour(int along, int across, TRGB colour) const {
-        if (direction == 0) bitmap->SetPixels(along, across, colour);
-        else bitmap->SetPixels(across, along, colour);
+        if (direction == 0)
+            bitmap->SetPixels(along, across, colour);
+        else
+            bitmap->SetPixels(across, along, colour);
     }
     uint8_t Alpha(int along, int across) const {
         return direction == 0 ? bitmap->GetAlpha(along, across) : bitmap->GetAlpha(across, along);
     }
     void SetAlpha(int along, int across, uint8_t alpha) const {
-        if (direction == 0) bitmap->SetAlpha(along, across, alpha);
-        else bitmap->SetAlpha(across, along, alpha);
+        if (direction == 0)
+            bitmap->SetAlpha(along, across, alpha);
+        else
+            bitmap->SetAlpha(across, along, alpha);
     }
 };
 
@@ -226,14 +232,13 @@ void TMainForm::ApplySpliceEffectsTo(int x1, int y1, int x2, int y2) {
     v->Proc()->SaveUndoCaptioned("Splicing out strip", SpliceUndoSource(this));
     v->SetEnableAlphaChannel(true);
     v->DeSelect();
-    OnEveryLayer(this, [&] {
-        SpliceLayerWithGapEffect(x1, y1, x2, y2, width, height, sw, sh, strip.Gap, direction, effect);
-    });
+    OnEveryLayer(
+        this, [&] { SpliceLayerWithGapEffect(x1, y1, x2, y2, width, height, sw, sh, strip.Gap, direction, effect); });
     FinishSplice(this);
 }
 
-void TMainForm::SpliceLayerWithGapEffect(int x1, int y1, int x2, int y2, int width, int height, int sw, int sh,
-                                         int gap, int direction, int effect) {
+void TMainForm::SpliceLayerWithGapEffect(int x1, int y1, int x2, int y2, int width, int height, int sw, int sh, int gap,
+                                         int direction, int effect) {
     TIEBitmap* copy = CopyWithoutStrip(this, x1, y1, x2, y2, width, height, sw, sh, direction);
     if (effect <= 0 || gap <= 0) {
         PutBackIntoLayer(this);
@@ -276,7 +281,8 @@ void TMainForm::SpliceLayerWithGapEffect(int x1, int y1, int x2, int y2, int wid
             if (ivec->Selected()) ivec->Proc()->Blur(1);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     PutBackIntoLayer(this);
 }
@@ -321,11 +327,15 @@ void TMainForm::ShowSpliceEffectsDialog(bool wholeImage) {
         } else if (!checked && !empty) {
             // The rest of the image: the strip is the complement of it along the direction.
             if (direction == 0) {
-                if (sy1 == 0) SelectImagePixels(v, 0, sy2, oldWidth, oldHeight);
-                else SelectImagePixels(v, 0, 0, oldWidth, sy1);
+                if (sy1 == 0)
+                    SelectImagePixels(v, 0, sy2, oldWidth, oldHeight);
+                else
+                    SelectImagePixels(v, 0, 0, oldWidth, sy1);
             } else {
-                if (sx1 == 0) SelectImagePixels(v, sx2, 0, oldWidth, oldHeight);
-                else SelectImagePixels(v, 0, 0, sx1, oldHeight);
+                if (sx1 == 0)
+                    SelectImagePixels(v, sx2, 0, oldWidth, oldHeight);
+                else
+                    SelectImagePixels(v, 0, 0, sx1, oldHeight);
             }
             v->Proc()->SaveUndoCaptioned(IEProcCaption::Crop, SpliceUndoSource(this));
             {

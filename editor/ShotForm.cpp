@@ -62,6 +62,4 @@ void TShotForm::FormHide(TObject*) {
 }
 
 // Maximised, the image fills the screen without a frame; otherwise the window is sizeable.
-void TShotForm::FormResize(TObject*) {
-    SetBorderStyle(WindowState() == wsMaximized ? bsNone : bsSizeable);
-}
+void TShotForm::FormResize(TObject*) { SetBorderStyle(WindowState() == wsMaximized ? bsNone : bsSizeable); }

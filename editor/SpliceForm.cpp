@@ -25,14 +25,6 @@ TLabel* PlaceSpliceNote(TComponent* owner, TWinControl* parent, const char* text
     return label;
 }
 
-TSpinEdit* PlaceSpliceSpin(TComponent* owner, TWinControl* parent, const char* name, int value, int left, int top) {
-    auto* spin = PlaceControl<TSpinEdit>(owner, parent, name, left, top, 64, 22);
-    spin->SetMinValue(0);
-    spin->SetMaxValue(500);
-    spin->SetValue(value);
-    return spin;
-}
-
 }  // namespace
 
 TSpliceForm::TSpliceForm(TComponent* AOwner) : TForm(AOwner) {
@@ -47,10 +39,11 @@ TSpliceForm::TSpliceForm(TComponent* AOwner) : TForm(AOwner) {
     SetHeight(378);
 
     PlaceSpliceNote(this, this,
-              "Splicing allows you to remove a vertical or horizontal section of the image (either at an edge or "
-              "from the middle).",
-              8, 30);
-    PlaceSpliceNote(this, this, "You can also apply a range of effects to the edge adjacent to the removed splice.", 40, 16);
+                    "Splicing allows you to remove a vertical or horizontal section of the image (either at an edge or "
+                    "from the middle).",
+                    8, 30);
+    PlaceSpliceNote(this, this, "You can also apply a range of effects to the edge adjacent to the removed splice.", 40,
+                    16);
 
     RadioGroupSpliceDirection = PlaceList<TRadioGroup>(this, this, "RadioGroupSpliceDirection",
                                                        {"Horizontal Splice", "Vertical Splice"}, 0, 8, 62, 424, 46);
@@ -86,29 +79,29 @@ TSpliceForm::TSpliceForm(TComponent* AOwner) : TForm(AOwner) {
     ComboBoxGapEffect->SetItemIndex(1);
 
     PlaceLabel(this, this, "Gap size:", 8, 152);
-    SpinEditGapSize = PlaceSpliceSpin(this, this, "SpinEditGapSize", 15, 100, 148);
+    SpinEditGapSize = PlaceNumber<TSpinEdit>(this, this, "SpinEditGapSize", 15, 0, 500, 100, 148, 64);
     PlaceLabel(this, this, "Effect Color:", 196, 152);
     ColorPickComboGap = PlaceControl<TColorPickCombo>(this, this, "ColorPickComboGap", 288, 148, 100, 22);
     ColorPickComboGap->SetActiveColor(clBlack);
     TLabel* strength = PlaceLabel(this, this, "Effect Strength:", 8, 182);
     strength->SetVisible(false);
-    SpinEditEffectStrength = PlaceSpliceSpin(this, this, "SpinEditEffectStrength", 10, 100, 178);
+    SpinEditEffectStrength = PlaceNumber<TSpinEdit>(this, this, "SpinEditEffectStrength", 10, 0, 500, 100, 178, 64);
     SpinEditEffectStrength->SetVisible(false);
 
-    ComboBoxGapIntrusionMode = PlaceList<TRadioGroup>(
-        this, this, "ComboBoxGapIntrusionMode",
-        {"Grow selection - effect will expand outward from selection",
-         "Shrink selection - effect will intrude inside selection lines"},
-        0, 8, 180, 424, 64);
+    ComboBoxGapIntrusionMode = PlaceList<TRadioGroup>(this, this, "ComboBoxGapIntrusionMode",
+                                                      {"Grow selection - effect will expand outward from selection",
+                                                       "Shrink selection - effect will intrude inside selection lines"},
+                                                      0, 8, 180, 424, 64);
     ComboBoxGapIntrusionMode->SetCaption(" Edge Intrusion ");
 
     CheckBoxAutoApplyShadow = PlaceControl<TCheckBox>(this, this, "CheckBoxAutoApplyShadow", 8, 252, 424, 20);
     CheckBoxAutoApplyShadow->SetCaption("Automatically apply shadow effect to image afterwards");
 
-    PlaceSpliceNote(this, this,
-              "TIP: After performing this operation, enhance the look by hitting the Shadow button on the toolbar to "
-              "create a nice shadow effect.",
-              280, 30);
+    PlaceSpliceNote(
+        this, this,
+        "TIP: After performing this operation, enhance the look by hitting the Shadow button on the toolbar to "
+        "create a nice shadow effect.",
+        280, 30);
 
     ButtonOk = PlaceCloseButton(this, this, "ButtonOk", "&OK", mrOk, 276, 320, 75);
     ButtonCancel = PlaceCloseButton(this, this, "ButtonCancel", "&Cancel", mrCancel, 357, 320, 75);

@@ -70,8 +70,10 @@ std::vector<int> FadeLevels(int gap) {
     const double step = 255.0 / half;
     double a = 255;
     for (int line = -gap; line <= gap; ++line) {
-        if (line < 0) a -= step;
-        else if (line > 0) a += step;
+        if (line < 0)
+            a -= step;
+        else if (line > 0)
+            a += step;
         a = std::clamp(a, 0.0, 255.0);
         levels.push_back(int(a));
     }

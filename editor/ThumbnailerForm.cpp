@@ -18,26 +18,9 @@ TThumbnailerForm* ThumbnailerForm = nullptr;
 
 namespace {
 
-TacNumberEdit* PlaceThumbNumber(TComponent* owner, TWinControl* parent, const char* name, int value, int maximum, int left,
-                           int top) {
-    auto* edit = PlaceControl<TacNumberEdit>(owner, parent, name, left, top, 72, 22);
-    edit->SetMinValue(0);
-    edit->SetMaxValue(maximum);
-    edit->SetValue(value);
-    return edit;
-}
-
-TacCheckBox* PlaceThumbCheck(TComponent* owner, TWinControl* parent, const char* name, const char* caption, bool checked,
-                        int left, int top) {
-    auto* box = PlaceControl<TacCheckBox>(owner, parent, name, left, top, 236, 20);
-    box->SetCaption(caption);
-    box->SetChecked(checked);
-    return box;
-}
-
 template <class T>
 T* PlaceThumbList(TComponent* owner, TWinControl* parent, const char* name, std::initializer_list<const char*> items,
-                     int index, int left, int top, int width) {
+                  int index, int left, int top, int width) {
     T* box = PlaceList<T>(owner, parent, name, items, index, left, top, width, 21);
     box->SetStyle(csDropDownList);
     box->SetItemIndex(index);
@@ -60,34 +43,37 @@ TThumbnailerForm::TThumbnailerForm(TComponent* AOwner) : TForm(AOwner) {
     // Left column: the size.
     PlaceLabel(this, this, "Presets:", 8, 12);
     ComboBoxPresets = PlaceThumbList<TComboBox>(this, this, "ComboBoxPresets",
-                                                   {"80x60", "160x120", "320x240", "640x480"}, 1, 118, 8, 120);
+                                                {"80x60", "160x120", "320x240", "640x480"}, 1, 118, 8, 120);
     PlaceLabel(this, this, "Maximum Width:", 8, 42);
-    acNumberEditMaxWidth = PlaceThumbNumber(this, this, "acNumberEditMaxWidth", 160, 9999, 118, 38);
+    acNumberEditMaxWidth = PlaceNumber<TacNumberEdit>(this, this, "acNumberEditMaxWidth", 160, 0, 9999, 118, 38, 72);
     PlaceLabel(this, this, "Maximum Height:", 8, 70);
-    acNumberEditMaxHeight = PlaceThumbNumber(this, this, "acNumberEditMaxHeight", 120, 9999, 118, 66);
+    acNumberEditMaxHeight = PlaceNumber<TacNumberEdit>(this, this, "acNumberEditMaxHeight", 120, 0, 9999, 118, 66, 72);
     PlaceLabel(this, this, "(set to 0 to ignore)", 118, 92);
     acCheckBoxPreserveAspect =
-        PlaceThumbCheck(this, this, "acCheckBoxPreserveAspect", "Preserve Aspect Ratio", true, 8, 114);
+        PlaceCheck<TacCheckBox>(this, this, "acCheckBoxPreserveAspect", "Preserve Aspect Ratio", true, 8, 114, 236);
     acCheckBoxEnlargeSmaller =
-        PlaceThumbCheck(this, this, "acCheckBoxEnlargeSmaller", "Enlarge If Smaller", false, 8, 138);
+        PlaceCheck<TacCheckBox>(this, this, "acCheckBoxEnlargeSmaller", "Enlarge If Smaller", false, 8, 138, 236);
     PlaceLabel(this, this, "But Stretch up to:", 24, 166);
-    acNumberEditStretchUpTo = PlaceThumbNumber(this, this, "acNumberEditStretchUpTo", 10, 999, 134, 162);
-    acCheckBoxKeepBounds = PlaceThumbCheck(this, this, "acCheckBoxKeepBounds", "Keep within Size Bounds:", true, 8, 194);
+    acNumberEditStretchUpTo =
+        PlaceNumber<TacNumberEdit>(this, this, "acNumberEditStretchUpTo", 10, 0, 999, 134, 162, 72);
+    acCheckBoxKeepBounds =
+        PlaceCheck<TacCheckBox>(this, this, "acCheckBoxKeepBounds", "Keep within Size Bounds:", true, 8, 194, 236);
 
     // Right column: decoration and what follows.
     PlaceLabel(this, this, "Border:", 262, 12);
-    ComboBoxBorder = PlaceThumbList<TComboBox>(
-        this, this, "ComboBoxBorder",
-        {"None", "Simple Inside", "Simple Outside", "Deluxe Black", "Deluxe White", "One Pixel TopLeft",
-         "Thin Black Middle", "Thin White Middle"},
-        2, 370, 8, 140);
+    ComboBoxBorder =
+        PlaceThumbList<TComboBox>(this, this, "ComboBoxBorder",
+                                  {"None", "Simple Inside", "Simple Outside", "Deluxe Black", "Deluxe White",
+                                   "One Pixel TopLeft", "Thin Black Middle", "Thin White Middle"},
+                                  2, 370, 8, 140);
     PlaceLabel(this, this, "Border Width:", 262, 42);
-    acNumberEditBorderWidth = PlaceThumbNumber(this, this, "acNumberEditBorderWidth", 2, 50, 370, 38);
+    acNumberEditBorderWidth = PlaceNumber<TacNumberEdit>(this, this, "acNumberEditBorderWidth", 2, 0, 50, 370, 38, 72);
     PlaceLabel(this, this, "Shadow Size:", 262, 70);
-    acNumberEditShadowSize = PlaceThumbNumber(this, this, "acNumberEditShadowSize", 3, 50, 370, 66);
+    acNumberEditShadowSize = PlaceNumber<TacNumberEdit>(this, this, "acNumberEditShadowSize", 3, 0, 50, 370, 66, 72);
     PlaceLabel(this, this, "Shadow Position:", 262, 98);
-    ComboBoxShadowPos = PlaceThumbList<TComboBox>(
-        this, this, "ComboBoxShadowPos", {"None", "Inside Border", "Outside Border", "Inside+Outside"}, 2, 370, 94, 140);
+    ComboBoxShadowPos =
+        PlaceThumbList<TComboBox>(this, this, "ComboBoxShadowPos",
+                                  {"None", "Inside Border", "Outside Border", "Inside+Outside"}, 2, 370, 94, 140);
     acLabeledComboBoxFilter = PlaceThumbList<TacLabeledComboBox>(
         this, this, "acLabeledComboBoxFilter",
         {"None", "Triangle", "Hermite", "Bell", "BSpline", "Lanczos3", "Mitchell", "Nearest", "Linear", "FastLinear",
@@ -98,15 +84,15 @@ TThumbnailerForm::TThumbnailerForm(TComponent* AOwner) : TForm(AOwner) {
     PlaceLabel(this, this, "File Suffix:", 262, 156);
     acEditFileSuffix = PlaceControl<TacEdit>(this, this, "acEditFileSuffix", 370, 152, 140, 21);
     acEditFileSuffix->SetText("_thumb");
-    acCheckBoxViewThumb =
-        PlaceThumbCheck(this, this, "acCheckBoxViewThumb", "Switch to Thumbnail after Creation", true, 262, 182);
+    acCheckBoxViewThumb = PlaceCheck<TacCheckBox>(this, this, "acCheckBoxViewThumb",
+                                                  "Switch to Thumbnail after Creation", true, 262, 182, 236);
     PlaceLabel(this, this, "After:", 262, 212);
     ComboBoxPostThumbCopy = PlaceThumbList<TComboBox>(
         this, this, "ComboBoxPostThumbCopy", {"Do Nothing", "Copy path to clipboard", "Thumb. image to clipboard"}, 1,
         370, 208, 140);
 
-    TLabel* tip = PlaceLabel(this, this, "TIP: Use the thumbnail toolbar button to apply these settings without dialog.",
-                             8, 244);
+    TLabel* tip =
+        PlaceLabel(this, this, "TIP: Use the thumbnail toolbar button to apply these settings without dialog.", 8, 244);
     tip->SetAutoSize(false);
     tip->SetWordWrap(true);
     tip->SetBounds(8, 244, 502, 16);

@@ -60,10 +60,10 @@ TEST_F(Captions, TheTextsLinesAndTheBandsHeight) {
         int strip;  // 20 pixels a line and 10
     };
     const Case cases[] = {
-        {"a\r\n\r\nb", "a\nb", 50},   // CR LF to LF, then the doubled LF halved
-        {"a\\nb", "a\nb", 50},        // the two characters backslash and n
-        {"a\n\n\nb", "a\n\nb", 70},   // one pass: three line feeds become two; the empty line counts
-        {"  x \n", "x", 30},           // trimmed
+        {"a\r\n\r\nb", "a\nb", 50},  // CR LF to LF, then the doubled LF halved
+        {"a\\nb", "a\nb", 50},       // the two characters backslash and n
+        {"a\n\n\nb", "a\n\nb", 70},  // one pass: three line feeds become two; the empty line counts
+        {"  x \n", "x", 30},         // trimmed
         {"", "", 10},
     };
     for (const Case& c : cases) {
@@ -114,13 +114,12 @@ TEST_F(Captions, TheCanvasGrowsByBorderOptionAndLocation) {
     struct Case {
         int border, location;
         int width, height;  // a 40 x 30 picture and a band of 30
-        int dx, dy;          // where the picture's top-left corner went
-        int top;             // the band's top
+        int dx, dy;         // where the picture's top-left corner went
+        int top;            // the band's top
     };
     const Case cases[] = {
-        {0, 1, 100, 90, 30, 30, 60}, {0, 0, 100, 90, 30, 30, 0}, {1, 1, 40, 90, 0, 30, 60},
-        {2, 0, 40, 60, 0, 30, 0},    {2, 1, 40, 60, 0, 0, 30},   {3, 1, 40, 30, 0, 0, 0},
-        {3, 0, 40, 30, 0, 0, 0},
+        {0, 1, 100, 90, 30, 30, 60}, {0, 0, 100, 90, 30, 30, 0}, {1, 1, 40, 90, 0, 30, 60}, {2, 0, 40, 60, 0, 30, 0},
+        {2, 1, 40, 60, 0, 0, 30},    {3, 1, 40, 30, 0, 0, 0},    {3, 0, 40, 30, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "border " << c.border << ", location " << c.location);

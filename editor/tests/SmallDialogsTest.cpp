@@ -87,8 +87,10 @@ TEST_F(SmallDialogs, TheEmailDialogStartsAtTheSubjectWhenTheAddressIsKnown) {
             FormEmail->ButtonCancel->Click();
         });
         FormEmail->Execute();
-        if (*address) EXPECT_EQ(active, FormEmail->acEditSendToSubject);
-        else EXPECT_EQ(active, FormEmail->acEditSendToName);
+        if (*address)
+            EXPECT_EQ(active, FormEmail->acEditSendToSubject);
+        else
+            EXPECT_EQ(active, FormEmail->acEditSendToName);
     }
     EXPECT_EQ(FormEmail->MemoSendToMessage->Lines()->Text(), "--\r\n%comments%\r\n");
 }
@@ -175,8 +177,9 @@ TEST_F(SmallDialogs, TheThumbnailSettingsSurviveASaveAndALoad) {
         for (TacCheckBox* b : {t->acCheckBoxPreserveAspect, t->acCheckBoxEnlargeSmaller, t->acCheckBoxKeepBounds,
                                t->acCheckBoxViewThumb})
             b->SetChecked(check);
-        for (TComboBox* c : {t->ComboBoxBorder, t->ComboBoxShadowPos, static_cast<TComboBox*>(t->acLabeledComboBoxFilter),
-                             t->ComboBoxPostThumbCopy, t->ComboBoxPresets})
+        for (TComboBox* c :
+             {t->ComboBoxBorder, t->ComboBoxShadowPos, static_cast<TComboBox*>(t->acLabeledComboBoxFilter),
+              t->ComboBoxPostThumbCopy, t->ComboBoxPresets})
             c->SetItemIndex(index);
         t->acEditFileSuffix->SetText(suffix);
     };

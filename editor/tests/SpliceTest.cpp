@@ -106,8 +106,10 @@ TEST_F(Splice, TheBlurredSpliceBlursOnlyTheTwoRowsBeforeTheJoin) {
     ASSERT_EQ(Editor()->ImageHeight(), 490);
     for (int y = 0; y < 490; ++y) {
         const TRGB p = Image()->GetPixels(5, y);
-        if (y == 98 || y == 99) EXPECT_FALSE(p == kSpliceBlack || p == kSpliceWhite) << y;
-        else EXPECT_EQ(p, y < 98 ? kSpliceBlack : kSpliceWhite) << y;
+        if (y == 98 || y == 99)
+            EXPECT_FALSE(p == kSpliceBlack || p == kSpliceWhite) << y;
+        else
+            EXPECT_EQ(p, y < 98 ? kSpliceBlack : kSpliceWhite) << y;
     }
 }
 

@@ -47,9 +47,9 @@ TEST(CaptionLayout, ModesAndNarrowImages) {
         int width, mode, lines, size;
     };
     const Case cases[] = {
-        {1000, caption::cwNothing, 2, 30},  // long lines are left alone
-        {1000, caption::cwExpand, 8, 30},   // 3500 estimated: 1 + 3 lines each
-        {110, caption::cwShrink, 2, 30},    // never fitted: only line feeds count
+        {1000, caption::cwNothing, 2, 30},        // long lines are left alone
+        {1000, caption::cwExpand, 8, 30},         // 3500 estimated: 1 + 3 lines each
+        {110, caption::cwShrink, 2, 30},          // never fitted: only line feeds count
         {111, caption::cwShrink, 2 + 2 * 68, 8},  // 3500 less 51 a line until 81 are left
     };
     for (const Case& c : cases) {

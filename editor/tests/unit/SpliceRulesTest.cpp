@@ -15,13 +15,13 @@ TEST(SpliceRules, TheShapeChoosesTheDirectionOrAsks) {
         bool uncertain;
     };
     const Case cases[] = {
-        {500, 10, 500, 500, 0, 0, false},    // a full-width strip: rows go
-        {10, 500, 500, 500, 1, 1, false},    // a full-height one: columns go
-        {100, 100, 500, 500, -1, 1, true},   // a square in a square: asked, or the larger guessed
-        {300, 100, 400, 500, 0, 0, false},   // 0.2 of the height against 0.75 of the width
+        {500, 10, 500, 500, 0, 0, false},   // a full-width strip: rows go
+        {10, 500, 500, 500, 1, 1, false},   // a full-height one: columns go
+        {100, 100, 500, 500, -1, 1, true},  // a square in a square: asked, or the larger guessed
+        {300, 100, 400, 500, 0, 0, false},  // 0.2 of the height against 0.75 of the width
         {100, 300, 500, 400, 1, 1, false},
-        {120, 100, 600, 200, -1, 1, true},   // wider, yet relatively taller: guessed vertical
-        {499, 400, 500, 400, 0, 1, true},    // one short of the full width counts as full
+        {120, 100, 600, 200, -1, 1, true},  // wider, yet relatively taller: guessed vertical
+        {499, 400, 500, 400, 0, 1, true},   // one short of the full width counts as full
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " of " << c.width << "x" << c.height);
@@ -42,10 +42,10 @@ TEST(SpliceRules, TheGapIsLimitedByTheStripAndTheEdges) {
         {100, 140, 500, 15, false, true, {115, 125, 15, false}},  // grow narrows the strip
         {100, 110, 500, 15, false, true, {105, 105, 5, false}},   // by half the strip at most
         {100, 140, 500, 15, true, true, {100, 140, 15, true}},
-        {0, 90, 100, 15, false, true, {0, 90, 10, true}},         // at the top edge: shrink, edge distance
-        {3, 499, 500, 15, false, true, {3, 499, 3, true}},        // at the bottom edge: the top's distance
-        {0, 99, 100, 15, false, true, {0, 99, 15, true}},         // distances of 1 and 0 limit nothing
-        {100, 140, 500, 15, false, false, {100, 140, 15, false}}, // no effect: the strip as selected
+        {0, 90, 100, 15, false, true, {0, 90, 10, true}},          // at the top edge: shrink, edge distance
+        {3, 499, 500, 15, false, true, {3, 499, 3, true}},         // at the bottom edge: the top's distance
+        {0, 99, 100, 15, false, true, {0, 99, 15, true}},          // distances of 1 and 0 limit nothing
+        {100, 140, 500, 15, false, false, {100, 140, 15, false}},  // no effect: the strip as selected
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
