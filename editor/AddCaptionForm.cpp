@@ -1,7 +1,7 @@
 #include "editor/AddCaptionForm.h"
 
-#include "app/MainForm.h"
 #include "editor/DialogControls.h"
+#include "editor/DialogSaver.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Memo.h"
@@ -9,7 +9,6 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/SizeConstraints.h"
-#include "storage/rsPropSaver.h"
 #include "util/ui/Dpifix.h"
 #include "util/ui/Hxutils_mini_ui.h"
 #include "util/ui/RtColorPicker.h"
@@ -115,18 +114,13 @@ TAddCaptionForm::TAddCaptionForm(TComponent* AOwner) : TForm(AOwner) {
     FontPaintBox->SetVisible(false);
     FitDesignToClient(this, 452, 441);
 
-    rsPropSaver1 = CreateComponent<TrsPropSaver>(this);
-    rsPropSaver1->SetName("rsPropSaver1");
-    if (MainForm) rsPropSaver1->SetStorage(MainForm->rsStorage1);
-    rsPropSaver1->SetRootSection("AddCaptionForm.rsPropSaver1");
-    rsPropSaver1->SetFormPlacementOptions(TrsPropSaverFormPlacements{pfpPlacement, pfpSize, pfpState});
-    rsPropSaver1->SetOptions(rsPropSaver1->Options() << poStoreDefValues);
-    for (const char* name :
-         {"MemoCaption.Lines", "RadioGroupCaptionLocation.ItemIndex", "RadioGroupBorder.ItemIndex",
-          "acNumberEditCaptionHeight.Value", "RadioGroupCaptionAlign.ItemIndex", "pvFontComboBoxAutoCaption.FontName",
-          "CaptionColorPickCombo_Inner_Text.ActiveColor", "CaptionColorPickCombo_Text.ActiveColor",
-          "CaptionColorPickCombo_Border.ActiveColor", "CheckBox_UseBorder.Checked", "CheckBox_UseInner.Checked"})
-        rsPropSaver1->Properties()->Add(name);
+    rsPropSaver1 = MakeDialogSaver(
+        this, "rsPropSaver1", "AddCaptionForm.rsPropSaver1",
+        TrsPropSaverFormPlacements{pfpPlacement, pfpSize, pfpState}, true,
+        {"MemoCaption.Lines", "RadioGroupCaptionLocation.ItemIndex", "RadioGroupBorder.ItemIndex",
+         "acNumberEditCaptionHeight.Value", "RadioGroupCaptionAlign.ItemIndex", "pvFontComboBoxAutoCaption.FontName",
+         "CaptionColorPickCombo_Inner_Text.ActiveColor", "CaptionColorPickCombo_Text.ActiveColor",
+         "CaptionColorPickCombo_Border.ActiveColor", "CheckBox_UseBorder.Checked", "CheckBox_UseInner.Checked"});
 
     pvFontComboBoxAutoCaption->SetFontName("Arial");
     ScaleComboBoxForDPI(pvFontComboBoxAutoCaption);

@@ -1,9 +1,9 @@
 #include "editor/ShotForm.h"
 
 #include "app/MainForm.h"
+#include "editor/DialogSaver.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/ui/Panel.h"
-#include "storage/rsPropSaver.h"
 #include "util/FlagScope.h"
 #include "util/ui/Dpifix.h"
 
@@ -30,12 +30,8 @@ TShotForm::TShotForm(TComponent* AOwner) : TForm(AOwner) {
     PanelMain->SetBevelOuter(bvNone);
     PanelMain->SetAlign(alClient);
 
-    rsPropSaver = CreateComponent<TrsPropSaver>(this);
-    rsPropSaver->SetName("rsPropSaver");
-    if (MainForm) rsPropSaver->SetStorage(MainForm->rsStorage1);
-    rsPropSaver->SetRootSection("ShotForm.rsPropSaver");
-    rsPropSaver->SetFormPlacementOptions(TrsPropSaverFormPlacements{pfpPlacement, pfpSize, pfpState});
-    rsPropSaver->SetOptions(rsPropSaver->Options() >> poStoreDefValues);
+    rsPropSaver = MakeDialogSaver(this, "rsPropSaver", "ShotForm.rsPropSaver",
+                                  TrsPropSaverFormPlacements{pfpPlacement, pfpSize, pfpState}, false, {});
 
     ResizeControlsforHighDPI(this);
 }

@@ -1,13 +1,12 @@
 #include "editor/SpliceForm.h"
 
-#include "app/MainForm.h"
 #include "editor/DialogControls.h"
+#include "editor/DialogSaver.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/SpinEdit.h"
-#include "storage/rsPropSaver.h"
 #include "util/ui/Dpifix.h"
 #include "util/ui/RtColorPicker.h"
 
@@ -106,18 +105,12 @@ TSpliceForm::TSpliceForm(TComponent* AOwner) : TForm(AOwner) {
     ButtonOk = PlaceCloseButton(this, this, "ButtonOk", "&OK", mrOk, 276, 320, 75);
     ButtonCancel = PlaceCloseButton(this, this, "ButtonCancel", "&Cancel", mrCancel, 357, 320, 75);
 
-    rsPropSaver = CreateComponent<TrsPropSaver>(this);
-    rsPropSaver->SetName("rsPropSaver");
-    if (MainForm) rsPropSaver->SetStorage(MainForm->rsStorage1);
-    rsPropSaver->SetRootSection("SpliceForm.rsPropSaver");
-    rsPropSaver->SetFormPlacementOptions(TrsPropSaverFormPlacements{});
-    rsPropSaver->SetOptions(rsPropSaver->Options() >> poStoreDefValues);
-    for (const char* name :
-         {"RadioGroupSpliceDirection.ItemIndex", "ComboBoxGapEffect.ItemIndex", "SpinEditGapSize.Value",
-          "ColorPickComboGap.ActiveColor", "SpinEditEffectStrength.Value", "ComboBoxGapIntrusionMode.ItemIndex",
-          "CheckBoxAutoApplyShadow.Checked", "CheckBoxEffectTopSide.Checked", "CheckBoxEffectBottomSide.Checked",
-          "CheckBoxEffectRightSide.Checked", "CheckBoxEffectLeftSide.Checked"})
-        rsPropSaver->Properties()->Add(name);
+    rsPropSaver = MakeDialogSaver(
+        this, "rsPropSaver", "SpliceForm.rsPropSaver", TrsPropSaverFormPlacements{}, false,
+        {"RadioGroupSpliceDirection.ItemIndex", "ComboBoxGapEffect.ItemIndex", "SpinEditGapSize.Value",
+         "ColorPickComboGap.ActiveColor", "SpinEditEffectStrength.Value", "ComboBoxGapIntrusionMode.ItemIndex",
+         "CheckBoxAutoApplyShadow.Checked", "CheckBoxEffectTopSide.Checked", "CheckBoxEffectBottomSide.Checked",
+         "CheckBoxEffectRightSide.Checked", "CheckBoxEffectLeftSide.Checked"});
 
     ResizeControlsforHighDPI(this);
 }

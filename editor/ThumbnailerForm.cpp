@@ -1,13 +1,12 @@
 #include "editor/ThumbnailerForm.h"
 
-#include "app/MainForm.h"
 #include "editor/DialogControls.h"
+#include "editor/DialogSaver.h"
 #include "platform/ui/AcCheckBox.h"
 #include "platform/ui/AcEdit.h"
 #include "platform/ui/AcLabeledComboBox.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/ComboBox.h"
-#include "storage/rsPropSaver.h"
 #include "util/FlagScope.h"
 #include "util/Hxutils_mini.h"
 #include "util/ui/Dpifix.h"
@@ -106,20 +105,14 @@ TThumbnailerForm::TThumbnailerForm(TComponent* AOwner) : TForm(AOwner) {
                                 acNumberEditShadowSize, acNumberEditBorderWidth})
         edit->OnChange = TNotifyEvent(this, &TThumbnailerForm::SizeEditChange);
 
-    rsPropSaver1 = CreateComponent<TrsPropSaver>(this);
-    rsPropSaver1->SetName("rsPropSaver1");
-    if (MainForm) rsPropSaver1->SetStorage(MainForm->rsStorage1);
-    rsPropSaver1->SetRootSection("ThumbnailerForm.rsPropSaver1");
-    rsPropSaver1->SetFormPlacementOptions(TrsPropSaverFormPlacements{});
-    rsPropSaver1->SetOptions(rsPropSaver1->Options() << poStoreDefValues);
     // The preset last: the sizes loaded before it would clear it again.
-    for (const char* name :
-         {"acNumberEditMaxWidth.Value", "acNumberEditMaxHeight.Value", "acCheckBoxPreserveAspect.Checked",
-          "acCheckBoxEnlargeSmaller.Checked", "acNumberEditStretchUpTo.Value", "acCheckBoxKeepBounds.Checked",
-          "ComboBoxBorder.ItemIndex", "acNumberEditBorderWidth.Value", "acNumberEditShadowSize.Value",
-          "ComboBoxShadowPos.ItemIndex", "acLabeledComboBoxFilter.ItemIndex", "acEditFileSuffix.Text",
-          "acCheckBoxViewThumb.Checked", "ComboBoxPostThumbCopy.ItemIndex", "ComboBoxPresets.ItemIndex"})
-        rsPropSaver1->Properties()->Add(name);
+    rsPropSaver1 = MakeDialogSaver(
+        this, "rsPropSaver1", "ThumbnailerForm.rsPropSaver1", TrsPropSaverFormPlacements{}, true,
+        {"acNumberEditMaxWidth.Value", "acNumberEditMaxHeight.Value", "acCheckBoxPreserveAspect.Checked",
+         "acCheckBoxEnlargeSmaller.Checked", "acNumberEditStretchUpTo.Value", "acCheckBoxKeepBounds.Checked",
+         "ComboBoxBorder.ItemIndex", "acNumberEditBorderWidth.Value", "acNumberEditShadowSize.Value",
+         "ComboBoxShadowPos.ItemIndex", "acLabeledComboBoxFilter.ItemIndex", "acEditFileSuffix.Text",
+         "acCheckBoxViewThumb.Checked", "ComboBoxPostThumbCopy.ItemIndex", "ComboBoxPresets.ItemIndex"});
 
     ResizeControlsforHighDPI(this);
 }
