@@ -1406,9 +1406,37 @@ public:
 
     bool ShadowAdded = false;  // the shadow command grew the image; cleared after the save decision
 
-    // -- Not built yet (editor/MainFormPending.cpp).
+    // -- Captions (MainFormCaptions.cpp): a band added to the canvas with a text box named
+    //    "caption" over it; each answers the new object's handle, -1 when nothing was added.
+    int AddCaptionFromDialog();
+    // With the options' settings, on the editor or another view (a printout's copy); an empty
+    // text means the options' caption text.
     int AddAutoCaption(TImageEnView* view, bool forPrinting, const AnsiString& text);
+    // The worker; only on the editor it stores undo steps and moves the other objects. The
+    // border line width is not used: the pen is always 1 pixel.
+    int AddCaptionToView(TImageEnView* view, const AnsiString& text, bool innerOn, int fontSize, int borderOption,
+                         int location, int alignment, const AnsiString& fontName, TColor textColor,
+                         TColor innerColor, TColor borderColor, int transparency, int borderLineWidth, bool borderOn,
+                         bool textShadow, bool replaceExisting);
+    void TBItemAddImageCaptionClick(TObject* Sender);
+
+    // -- Splicing a strip out of the image and the edge effects (MainFormSplice.cpp), on the
+    //    image layer and the paint layer together; the strip is the region selection.
+    void SpliceOutStrip(int margin);
+    // The strip (x1, y1)-(x2, y2), right and bottom outside, out of the current layer; the seam
+    // blurred by blurRadius over margin lines.
+    void SpliceLayer(int x1, int y1, int x2, int y2, int width, int height, int sw, int sh, int margin,
+                     int blurRadius, int direction);
+    void ShowSpliceForSelection();
+    void ApplySpliceEffects();
+    // The same on coordinates of the caller: the edge effects pass strips that reach past the image.
+    void ApplySpliceEffectsTo(int x1, int y1, int x2, int y2);
+    void SpliceLayerWithGapEffect(int x1, int y1, int x2, int y2, int width, int height, int sw, int sh, int gap,
+                                  int direction, int effect);
     void ShowSpliceEffectsDialog(bool wholeImage);
+    void MenuItemSpliceOutClick(TObject* Sender);
+    void MenuItemSpliceOutBlurClick(TObject* Sender);
+    void MenuItemSpliceOutDeluxeClick(TObject* Sender);
 
     // -- The shadow, the borders and the transparency merge (MainFormShadowBorders.cpp). The
     //    canvas-growing ones move objects, active region and selection with the image; the

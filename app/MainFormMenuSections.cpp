@@ -4,6 +4,7 @@
 #include "app/MenuSections.h"
 #include "app/OptionsForm.h"
 #include "editor/ResizeForm.h"
+#include "editor/ThumbnailerForm.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/TBSeparatorItem.h"
@@ -66,11 +67,14 @@ void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* la
 
 void TMainForm::RebuildPresetSizeLists() {
     const AnsiString sizes = OptionsForm->GetFavoriteSizesText();
-    // The thumbnail dialog's preset list is filled once that dialog exists; its pending form
-    // has none.
-    TStrings* presets = ResizeForm->ComboBoxPresetSizes->Items();
-    presets->Clear();
-    for (const std::string& line : MenuSectionLines(sizes)) presets->Add(line.c_str());
+    for (TComboBox* box : {ResizeForm->ComboBoxPresetSizes, ThumbnailerForm->ComboBoxPresets}) {
+        // A chosen preset stays chosen while the list still reaches it (the saved one).
+        const int chosen = box->ItemIndex();
+        TStrings* presets = box->Items();
+        presets->Clear();
+        for (const std::string& line : MenuSectionLines(sizes)) presets->Add(line.c_str());
+        box->SetItemIndex(chosen < presets->Count() ? chosen : -1);
+    }
     FillMenuSectionFromLines(SetSelectionSize, nullptr, nullptr, sizes, "",
                              CommandClickHandler(this, "SelectPresetSizeRegion"), -1);
     FillMenuSectionFromLines(ResizetoPresetSelectionSize, nullptr, TBSeparatorItemEndResizeMenu, sizes, "",

@@ -211,7 +211,7 @@ void TMainForm::UpdateShotFormPlacement() {
             JamShellList->SetVisible(true);
         }
     } else {
-        if (ShotForm->Visible()) ShotForm->Hide();
+        if (ShotForm->Visible()) ShotForm->ForceClose();
         ImageEnWin->SetParent(PanelMainContainer);
         if (PanelThumbFile->Parent() != NormalBrowserParent) {
             PanelThumbFile->SetParent(NormalBrowserParent);

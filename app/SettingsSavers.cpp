@@ -3,10 +3,14 @@
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "capturectl/PostCapture2Form.h"
+#include "editor/AddCaptionForm.h"
 #include "editor/CombineImagesForm.h"
 #include "editor/ResizeForm.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "editor/SaveOverwriteForm.h"
+#include "editor/ShotForm.h"
+#include "editor/SpliceForm.h"
+#include "editor/ThumbnailerForm.h"
 #include "editor/ToolPanelProperties.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
@@ -26,6 +30,10 @@ TrsPropSaver* SaveOverwriteSaver() { return SaveOverwriteForm ? SaveOverwriteFor
 TrsPropSaver* CombineImagesSaver1() { return CombineImagesForm ? CombineImagesForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* ResizeSaver1() { return ResizeForm ? ResizeForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* QuickCaptureSaver() { return QuickCaptureForm ? QuickCaptureForm->rsPropSaver : nullptr; }
+TrsPropSaver* ShotSaver() { return ShotForm ? ShotForm->rsPropSaver : nullptr; }
+TrsPropSaver* SpliceSaver() { return SpliceForm ? SpliceForm->rsPropSaver : nullptr; }
+TrsPropSaver* AddCaptionSaver1() { return AddCaptionForm ? AddCaptionForm->rsPropSaver1 : nullptr; }
+TrsPropSaver* ThumbnailerSaver1() { return ThumbnailerForm ? ThumbnailerForm->rsPropSaver1 : nullptr; }
 
 // clang-format off
 const TSettingsSaverRow kSaverRows[] = {
@@ -35,11 +43,11 @@ const TSettingsSaverRow kSaverRows[] = {
     {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, &QuickCaptureSaver},
     {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
     {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
-    {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, nullptr},
-    {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, nullptr},
+    {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, &ShotSaver},
+    {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, &SpliceSaver},
     {9, "SaveOverwriteForm", "rsPropSaver", "SaveOverwriteForm", "", true, false, &SaveOverwriteSaver},
-    {10, "AddCaptionForm", "rsPropSaver1", "AddCaptionForm.rsPropSaver1", "position, size, state", true, false, nullptr},
-    {11, "ThumbnailerForm", "rsPropSaver1", "ThumbnailerForm.rsPropSaver1", "", true, false, nullptr},
+    {10, "AddCaptionForm", "rsPropSaver1", "AddCaptionForm.rsPropSaver1", "position, size, state", true, false, &AddCaptionSaver1},
+    {11, "ThumbnailerForm", "rsPropSaver1", "ThumbnailerForm.rsPropSaver1", "", true, false, &ThumbnailerSaver1},
     {12, "CombineImagesForm", "rsPropSaver1", "CombineImagesForm.rsPropSaver1", "", true, false, &CombineImagesSaver1},
     {13, "ResizeForm", "rsPropSaver1", "ResizeForm.rsPropSaver1", "", false, false, &ResizeSaver1},
     {14, "PostCapture2Form", "rsPropSaver1", "PostCapture2Form.rsPropSaver1", "position and size", true, false, &PostCaptureSaver1},

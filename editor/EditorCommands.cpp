@@ -58,4 +58,9 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     r.Add("TBItemPixelateOutsideClick", &TMainForm::TBItemPixelateOutsideClick);
     // Text objects made by the Glyphsmith tool.
     r.Add("UnicodeTextImageItemClick", &TMainForm::UnicodeTextImageItemClick);
+    // Splices and captions.
+    r.Add("MenuItemSpliceOutClick", &TMainForm::MenuItemSpliceOutClick);
+    r.Add("MenuItemSpliceOutBlurClick", &TMainForm::MenuItemSpliceOutBlurClick);
+    r.Add("MenuItemSpliceOutDeluxeClick", &TMainForm::MenuItemSpliceOutDeluxeClick);
+    r.Add("TBItemAddImageCaptionClick", &TMainForm::TBItemAddImageCaptionClick);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// TImagePropertiesForm: the image properties dialog (colour depth, resolution). Created with
-// the program's forms at start-up (global ImagePropertiesForm); until it is built it stands as
-// an empty form (ImagePropertiesFormPending.cpp) with the controls the colour-depth command
-// presets and reads.
+// TImagePropertiesForm: the image properties dialog (global ImagePropertiesForm, created once
+// at start-up). The colour-depth command presets the controls from the image, shows it with
+// Execute and, on OK, reads the colour-depth choice, the colour count, the two resolutions
+// and the samples per pixel (0 one sample, 1 three). GUI thread only.
 
 #include "platform/ui/Form.h"
 
+class TButton;
 class TLabel;
 class TRadioGroup;
 class TacNumberEdit;
@@ -27,6 +28,8 @@ public:
     TacNumberEdit* acNumberEditDPIY = nullptr;
     // "Color Mapped (8 bit)", "True Color (32 bit)".
     TRadioGroup* RadioGroupSamplesPer = nullptr;
+    TButton* ButtonOk = nullptr;
+    TButton* ButtonCancel = nullptr;
 };
 
 extern TImagePropertiesForm* ImagePropertiesForm;

@@ -3,7 +3,8 @@
 
 #include "vector/TImageEnVideoView.h"
 
-// During a capture the focus belongs to the capture's own windows.
+// During a capture the focus belongs to the capture's own windows; a view whose window is
+// hidden cannot take it.
 void TMainForm::FocusEditorView() {
-    if (ImageEnWin->Visible() && !CaptureInProgress) ImageEnWin->SetFocus();
+    if (ImageEnWin->Visible() && !CaptureInProgress && ImageEnWin->CanFocus()) ImageEnWin->SetFocus();
 }

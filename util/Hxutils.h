@@ -189,6 +189,8 @@ bool HX_EnsureConfigSubfolder(const std::string& name, const std::string& config
 // low + trunc((high - low) * r / 32768 + 0.5) with r from a 15-bit generator seeded once
 // per process from the time.
 int HX_RandomInRange(int low, int high);
+// Seeds that generator, so that a run of it can be repeated.
+void HX_SeedRandom(uint32_t seed);
 // True (and last = now) when more than interval milliseconds passed since last, on the
 // monotonic millisecond clock.
 bool HX_ClockIntervalElapsed(int64_t& last, int64_t interval);

@@ -193,6 +193,12 @@ int HX_RandomInRange(int low, int high)
     return low + int(std::trunc(double(high - low) * (r / 32768.0) + 0.5));
 }
 
+void HX_SeedRandom(uint32_t seed)
+{
+    randomState = seed;
+    randomSeeded = true;
+}
+
 bool HX_ClockIntervalElapsed(int64_t& last, int64_t interval)
 {
     const int64_t now = int64_t(GetTickCount64());

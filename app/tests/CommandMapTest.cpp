@@ -91,10 +91,7 @@ TEST_F(CommandMap, EveryBuiltItemFollowsItsRow) {
         EXPECT_EQ(item->RadioItem(), bool(row.Flags & cfRadio));
         EXPECT_EQ(item->Checked(), bool(row.Flags & cfMarked));
         const bool bound = !*row.OnClick || CommandRegistry().FindClick(row.OnClick);
-        // The standalone screenshot window's entries stay off while that window is a placeholder.
-        const std::string name = row.Name;
-        const bool offUntilBuilt = name == "TBItemToggleShotForm" || name == "TBItemToggleShotFormTray";
-        EXPECT_EQ(item->Enabled(), bound && !(row.Flags & cfDisabled) && !offUntilBuilt);
+        EXPECT_EQ(item->Enabled(), bound && !(row.Flags & cfDisabled));
         EXPECT_EQ(item->LinkSubitems() ? item->LinkSubitems()->Name().str() : "", row.Link);
     }
     // The members other code uses are the table's entries.

@@ -7,6 +7,8 @@
 #include "app/CommandMap.h"
 #include "app/OptionsForm.h"
 #include "editor/ResizeForm.h"
+#include "editor/SpliceForm.h"
+#include "platform/ui/GroupBox.h"
 #include "platform/core/Exceptions.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEMask.h"
@@ -420,12 +422,11 @@ TEST_F(ImageCommands, TheImageCorrectionToolWorksOnTheEditorOverItsView) {
 TEST_F(ImageCommands, ForwardingEntriesReachTheirEditorService) {
     struct Case {
         const char* handler;
-        const char* member;
-        const char* arguments;
+        bool allSides;  // the sides the edge-effect dialog offers checked
     };
     const Case cases[] = {
-        {"CroptoSelectionItemWithEffectsClick", "TMainForm::ShowSpliceEffectsDialog", "false"},
-        {"ItemBorder_SpliceStyleClick", "TMainForm::ShowSpliceEffectsDialog", "true"},
+        {"CroptoSelectionItemWithEffectsClick", false},
+        {"ItemBorder_SpliceStyleClick", true},
     };
     ShowImage(23, 11, kPaper);
     // The resize dialog comes up with the image's size.
@@ -439,10 +440,18 @@ TEST_F(ImageCommands, ForwardingEntriesReachTheirEditorService) {
     EXPECT_EQ(Editor()->ImageWidth(), 23);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handler);
-        pending::ClearCalls();
+        Editor()->DeSelect();
+        bool shown = false;
+        uitest::WhenModal([&](TCustomForm* form) {
+            shown = form == SpliceForm && SpliceForm->GroupBoxWhichSides->Visible();
+            for (TCheckBox* side : {SpliceForm->CheckBoxEffectTopSide, SpliceForm->CheckBoxEffectBottomSide,
+                                    SpliceForm->CheckBoxEffectLeftSide, SpliceForm->CheckBoxEffectRightSide})
+                EXPECT_EQ(side->Checked(), c.allSides) << side->Name().str();
+            SpliceForm->ButtonCancel->Click();
+        });
         Run(c.handler);
-        EXPECT_EQ(pending::LastArguments(c.member), c.arguments);
-        EXPECT_EQ(CallsOf(c.member), 1);
+        EXPECT_TRUE(shown) << "the edge-effect dialog";
+        EXPECT_EQ(Editor()->ImageWidth(), 23);
     }
     // The splice border works on the whole image.
     ASSERT_TRUE(Editor()->Selected());

@@ -11,6 +11,7 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ColorBox.h"
 #include "platform/ui/Dialogs.h"
@@ -30,8 +31,6 @@
 #include <set>
 #include <stdexcept>
 
-extern std::function<void(TImagePropertiesForm*)> PendingImagePropertiesChoice;
-
 namespace {
 
 constexpr TRGB kRed{0, 0, 255}, kGreen{0, 255, 0}, kBlue{255, 0, 0}, kWhite{255, 255, 255};
@@ -45,9 +44,13 @@ protected:
         ResizeForm->ColorPickCombo_ResizeColor->SetActiveColor(clRed);
         ResizeForm->CheckBoxUseTransparentBackground->SetChecked(false);
     }
-    void TearDown() override {
-        PendingImagePropertiesChoice = nullptr;
-        EditorTest::TearDown();
+    // The image-properties dialog, once shown: choose runs in it, then its button closes it.
+    static void AnswerProperties(bool ok, std::function<void(TImagePropertiesForm*)> choose = {}) {
+        uitest::WhenModal([ok, choose](TCustomForm* form) {
+            EXPECT_EQ(form, ImagePropertiesForm);
+            if (choose) choose(ImagePropertiesForm);
+            (ok ? ImagePropertiesForm->ButtonOk : ImagePropertiesForm->ButtonCancel)->Click();
+        });
     }
     // A menu entry with that caption, as the favourite sizes' sections make them.
     TTBXItem* Entry(const char* caption) {
@@ -319,6 +322,7 @@ TEST_F(ImageSizeCommands, ColourDepthCancelledChangesNothing) {
     TIEBitmap before;
     before.Assign(Image());
     Editor()->Proc()->ClearAllUndo();
+    AnswerProperties(false);
     MainForm->TBItemColorDepthClick(nullptr);
     const TImagePropertiesForm* dialog = ImagePropertiesForm;
     EXPECT_EQ(dialog->RadioGroupColorDepth->ItemIndex(), 0);
@@ -350,7 +354,6 @@ TEST_F(ImageSizeCommands, ColourDepthChoicesConvertInOneStep) {
         {5, "Black&White (Ordered)", bw},
         {6, "Black&White (Threshold)", bw},
     };
-    pending::SetAnswer("TImagePropertiesForm::Execute", int(mrOk));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowImage(16, 16, 0);
@@ -360,7 +363,7 @@ TEST_F(ImageSizeCommands, ColourDepthChoicesConvertInOneStep) {
         TIEBitmap before;
         before.Assign(Image());
         Editor()->Proc()->ClearAllUndo();
-        PendingImagePropertiesChoice = [&](TImagePropertiesForm* dialog) {
+        AnswerProperties(true, [&](TImagePropertiesForm* dialog) {
             EXPECT_EQ(dialog->RadioGroupSamplesPer->ItemIndex(), 1);
             EXPECT_EQ(dialog->RadioGroupColorDepth->Items()->Strings(c.choice), c.name);
             dialog->RadioGroupColorDepth->SetItemIndex(c.choice);
@@ -368,7 +371,7 @@ TEST_F(ImageSizeCommands, ColourDepthChoicesConvertInOneStep) {
             dialog->acNumberEditDPIX->SetValue(150);
             dialog->acNumberEditDPIY->SetValue(120);
             dialog->RadioGroupSamplesPer->SetItemIndex(0);
-        };
+        });
         MainForm->TBItemColorDepthClick(nullptr);
         std::set<int> levels;
         std::set<int32_t> colours;
@@ -397,8 +400,7 @@ TEST_F(ImageSizeCommands, ColourDepthChoicesConvertInOneStep) {
 TEST_F(ImageSizeCommands, TwentyFourBitsTurnsAGreyBitmapToFullColour) {
     ShowImage(4, 4, 0);
     Image()->Allocate(4, 4, ie8g);
-    pending::SetAnswer("TImagePropertiesForm::Execute", int(mrOk));
-    PendingImagePropertiesChoice = [](TImagePropertiesForm* dialog) { dialog->RadioGroupColorDepth->SetItemIndex(1); };
+    AnswerProperties(true, [](TImagePropertiesForm* dialog) { dialog->RadioGroupColorDepth->SetItemIndex(1); });
     MainForm->TBItemColorDepthClick(nullptr);
     EXPECT_EQ(Image()->PixelFormat(), ie24RGB);
 }

@@ -5,6 +5,7 @@
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "editor/ThumbnailerForm.h"
 #include "output/UploaderForm.h"
 #include "platform/core/IniFiles.h"
 #include "platform/desktop/VirtualKeys.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CheckListBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/Label.h"
@@ -207,8 +209,18 @@ TEST_F(OptionsCommands, StrftimeHelpOnBothButtons) {
 
 TEST_F(OptionsCommands, ButtonsHandOverToTheirParts) {
     MainForm->ImageEnWin->IEBitmap()->Allocate(40, 30);
+    // The thumbnail maker opens for the editor's image: a percentage preset is of its size.
+    uitest::WhenModal([](TCustomForm* form) {
+        EXPECT_EQ(form, ThumbnailerForm);
+        TComboBox* presets = ThumbnailerForm->ComboBoxPresets;
+        presets->SetItemIndex(presets->Items()->IndexOf("50%"));
+        EXPECT_GE(presets->ItemIndex(), 0) << "the favourite sizes are the presets";
+        ThumbnailerForm->ComboBoxPresetsChange(presets);
+        EXPECT_EQ(ThumbnailerForm->acNumberEditMaxWidth->Value(), 20);
+        EXPECT_EQ(ThumbnailerForm->acNumberEditMaxHeight->Value(), 15);
+        ThumbnailerForm->ButtonCancel->Click();
+    });
     o->ButtonEditThumbnailOptions->Click();
-    EXPECT_EQ(pending::LastArguments("TThumbnailerForm::Execute"), "40, 30");
 
     pending::ClearCalls();
     const std::string orphan = MainForm->GetScreenshotPath().str() + "gone.png.objects";

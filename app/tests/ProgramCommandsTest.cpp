@@ -154,10 +154,8 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     EXPECT_EQ(OptionsForm->CheckBoxAutoPrint->Checked(), !print);
     EXPECT_EQ(MainForm->PopMenuPrintItem->Checked(), !print);
 
-    // The standalone window's entries stay off while the window is a placeholder; their
-    // handler still toggles.
-    EXPECT_FALSE(Item("TBItemToggleShotFormTray")->Enabled());
-    EXPECT_FALSE(Item("TBItemToggleShotForm")->Enabled());
+    EXPECT_TRUE(Item("TBItemToggleShotFormTray")->Enabled());
+    EXPECT_TRUE(Item("TBItemToggleShotForm")->Enabled());
     const bool shot = MainForm->TBItemToggleShotForm->Checked();
     pending::ClearCalls();
     MainForm->TBItemToggleShotFormTrayClick(MainForm);

@@ -187,12 +187,8 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
         "TINIMenuStorage::SetFileName",
-        "ScaleComboBoxForDPI",
         // the other forms, in their order
-        "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
-        "TThumbnailerForm::TThumbnailerForm",
-        "TFormEmail::TFormEmail", "TSpliceForm::TSpliceForm", "TVidCapForm::TVidCapForm",
-        "TUploaderForm::TUploaderForm", "TShotForm::TShotForm"};
+        "TVidCapForm::TVidCapForm", "TUploaderForm::TUploaderForm"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
     ASSERT_NE(FormFineRotate, nullptr);

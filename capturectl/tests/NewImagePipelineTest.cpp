@@ -370,7 +370,9 @@ TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
     EXPECT_EQ(PostCapture2Form->ImageEnView->DPIY(), 130);
     EXPECT_EQ(previewWidth, 8) << "the preview shows the new image";
     // The typed backslash-n is a line break; the template expands to nothing without a file.
-    EXPECT_EQ(pending::LastArguments("TMainForm::AddAutoCaption"), "ImageEnWin, false, \"one\ntwo\"");
+    const int caption = MainForm->FindCaptionObject();
+    ASSERT_GE(caption, 0) << "a caption band at the bottom";
+    EXPECT_EQ(MainForm->ImageEnWin->GetObjText(caption), "one\ntwo");
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, true, false, false, \"Webcam\", true, true, \"\"");
     EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), "Captured new image (not yet saved).");
@@ -407,7 +409,8 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
     }
     EXPECT_TRUE(MainForm->NewCaptureDiscarded);
     EXPECT_FALSE(MainForm->PrintNextCapture) << "\"-printnext\" is used up";
-    for (const char* m : {"TMainForm::AddAutoCaption", "TMainForm::PrintScreenshot",
+    EXPECT_LT(MainForm->FindCaptionObject(), 0) << "no caption";
+    for (const char* m : {"TMainForm::PrintScreenshot",
                           "TMainForm::CopyEntireImageToClipboard", "TMainForm::RunPostCaptureCommandLines",
                           "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick"})
         EXPECT_FALSE(pending::WasCalled(m)) << m;

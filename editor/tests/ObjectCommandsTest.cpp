@@ -11,6 +11,7 @@
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/BMSpinEdit.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/TBXItem.h"
 #include "util/ui/RtColorPicker.h"
 

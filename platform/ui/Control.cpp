@@ -367,7 +367,19 @@ void TControl::FontOnChange(TObject*) {
 void TControl::FontChanged() { ApplyFontToWidget(); }
 
 void TControl::ApplyFontToWidget() {
-    if (widget_) widget_->setFont(ToQFont(*font_));
+    if (!widget_) return;
+    widget_->setFont(ToQFont(*font_));
+    // The font's colour is the text's. The theme's text colours stay until a control asks for
+    // another one; child widgets take it along, as child controls take their parent's font.
+    QPalette pal = widget_->palette();
+    const TColor colour = font_->Color();
+    if (colour == clWindowText && !pal.isBrushSet(QPalette::Active, QPalette::WindowText)) return;
+    const QColor text = ToQColor(colour);
+    // Disabled text keeps the theme's grey.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(group, role, text);
+    widget_->setPalette(pal);
 }
 
 bool TControl::ColorStored() const { return !parentColor_; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct PopCase {
@@ -144,6 +146,22 @@ TEST(HxChance, RandomStaysInRangeAndReachesBothEnds)
     }
     EXPECT_TRUE(low);
     EXPECT_TRUE(high);
+}
+
+TEST(HxChance, ASeedRepeatsTheSequence)
+{
+    const auto run = [] {
+        HX_SeedRandom(1234);
+        std::vector<int> values;
+        for (int i = 0; i < 20; ++i) values.push_back(HX_RandomInRange(0, 99));
+        return values;
+    };
+    const std::vector<int> first = run();
+    EXPECT_EQ(run(), first);
+    HX_SeedRandom(1235);
+    std::vector<int> other;
+    for (int i = 0; i < 20; ++i) other.push_back(HX_RandomInRange(0, 99));
+    EXPECT_NE(other, first);
 }
 
 TEST(HxChance, IntervalUsesTheMonotonicClock)

@@ -237,7 +237,10 @@ void TCustomForm::UpdateWidgetGeometry() {
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
     if (v == borderStyle_) return;
     borderStyle_ = v;
-    window_->ApplyFlags();
+    // Without a frame there are no margins; a new frame's are read once the manager has put it on.
+    FormWindow& fw = *window_;
+    if (!fw.Framed()) fw.ml = fw.mt = fw.mr = fw.mb = 0;
+    fw.ApplyFlags();
     window_->ApplySizeLimits(ClientWidth(), ClientHeight() + menuHeight_);
 }
 
@@ -531,9 +534,14 @@ void ControlAccess::FormStateChanged(TCustomForm* f) {
     if (now == wsMinimized) {
         f->window_->stateBeforeMinimize = before;
         f->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (before == wsMinimized && Application && Application->IsMinimized() && Application->MainForm() == f) {
-        Application->Restore();
+        return;
     }
+    const auto alive = Alive(f);
+    if (before == wsMinimized && Application && Application->IsMinimized() && Application->MainForm() == f)
+        Application->Restore();
+    // The system tells a maximise or a restore with a size message, so OnResize sees the new
+    // state even when the size stays (or its resize came first).
+    if (!alive.expired()) f->Resize();
 }
 
 }  // namespace ui_detail

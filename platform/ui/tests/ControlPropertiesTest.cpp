@@ -428,4 +428,34 @@ TEST(ControlDefaults, AsTheClassLibraryHasThem) {
     form->Free();
 }
 
+// The font's colour is the colour of a widget's text: a group's caption and its items.
+TEST(ControlFonts, AWidgetsTextTakesTheFontColour) {
+    TForm* form = CreateComponent<TForm>(Application);
+    form->SetPosition(poDesigned);
+    form->SetBounds(50, 50, 260, 120);
+    auto* group = new TRadioGroup(form);
+    group->SetParent(form);
+    group->SetBounds(8, 8, 220, 70);
+    group->SetCaption(" Splice Direction ");
+    group->Items()->Add("Horizontal Splice");
+    form->Show();
+    const auto redPixels = [group] {
+        TBitmap shot;
+        uitest::GrabControl(group, &shot);
+        int red = 0;
+        for (int y = 0; y < shot.Height(); ++y)
+            for (int x = 0; x < shot.Width(); ++x) {
+                const TColorRef c = ColorToRGB(shot.GetPixel(x, y));
+                red += GetRValue(c) > 160 && GetGValue(c) < 90 && GetBValue(c) < 90;
+            }
+        return red;
+    };
+    EXPECT_EQ(redPixels(), 0);
+    group->Font()->SetColor(clRed);
+    EXPECT_GT(redPixels(), 40) << "the caption and the item are red";
+    group->Font()->SetColor(clWindowText);
+    EXPECT_EQ(redPixels(), 0) << "and take the theme's colour again";
+    form->Free();
+}
+
 }  // namespace
