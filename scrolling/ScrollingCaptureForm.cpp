@@ -1,5 +1,6 @@
 #include "scrolling/ScrollingCaptureForm.h"
 
+#include "app/MainForm.h"
 #include "capturectl/CPKeyHook.h"
 #include "platform/graphics/Color.h"
 #include "platform/imaging/ImageEnView.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/Timer.h"
+#include "storage/rsPropSaver.h"
 #include "util/ui/Dpifix.h"
 
 #include <cmath>
@@ -49,11 +51,19 @@ T* Make(TComponent* owner, T*& member, const char* name, TWinControl* parent) {
 TScrollingCaptureForm::TScrollingCaptureForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("ScrollingCaptureForm");
     SetCaption("Object and Scrolling Capture Tool");
-    SetClientSize(900, 560);
+    SetClientSize(900, 604);
     SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    OnKeyPress = TKeyPressEvent(this, &TScrollingCaptureForm::FormKeyPress);
+    OnKeyDown = TKeyEvent(this, &TScrollingCaptureForm::FormKeyDown);
+    OnShow = TNotifyEvent(this, &TScrollingCaptureForm::FormShow);
+    OnClose = TCloseEvent(this, &TScrollingCaptureForm::FormClose);
 
+    BuildButtonBar();
     Make(this, OptionTreePageControl, "OptionTreePageControl", this);
     OptionTreePageControl->SetAlign(alClient);
+    OptionTreePageControl->OnChange = TNotifyEvent(this, &TScrollingCaptureForm::OptionTreePageControlChange);
+    BuildWhatNowPage();
     BuildAutoScrollOptionsPage();
     BuildAssemblePage();
     OptionTreePageControl->SetActivePage(TabSheetAssemble);
@@ -70,7 +80,9 @@ TScrollingCaptureForm::TScrollingCaptureForm(TComponent* AOwner) : TForm(AOwner)
     CPKeyHook->SetKeyboardLayout("00000409");
     CPKeyHook->OnKey = TKeyHookedEvent(this, &TScrollingCaptureForm::CPKeyHookKey);
 
+    BuildPropSaver();
     ResizeControlsforHighDPI(this);
+    assemblePreviewBounds_ = PanelImageView->BoundsRect();
 }
 
 TScrollingCaptureForm::~TScrollingCaptureForm() {
@@ -335,6 +347,8 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
     Make(this, ButtonDoManualScroll, "ButtonDoManualScroll", GroupBoxStartHere)
         ->SetCaption("&2. Let Me Manually Scroll the Window");
     ButtonDoManualScroll->SetBounds(10, 60, 280, 28);
+    ButtonRetest->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::ButtonRetestClick);
+    ButtonDoManualScroll->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::ButtonDoManualScrollClick);
 
     Make(this, MemoAppInfo, "MemoAppInfo", page)->SetBounds(316, 332, 568, 180);
     MemoAppInfo->SetReadOnly(true);
@@ -342,6 +356,84 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
     MemoAppInfo->SetWordWrap(true);
 
     UpdateRowMultEdits();
+}
+
+void TScrollingCaptureForm::BuildWhatNowPage() {
+    Make(this, TabSheetWhatNow, "TabSheetWhatNow", nullptr);
+    TabSheetWhatNow->SetPageControl(OptionTreePageControl);
+    TabSheetWhatNow->SetCaption("What Do You Want To Do?");
+    struct Choice {
+        TButton*& member;
+        const char* name;
+        const char* caption;
+        void (TScrollingCaptureForm::*handler)(TObject*);
+    };
+    int y = 8;
+    for (const Choice& c :
+         {Choice{Button_CaptureObject, "Button_CaptureObject", "&1  -  Save the Selected Object/Region Image",
+                 &TScrollingCaptureForm::Button_CaptureObjectClick},
+          Choice{Button_CaptureObjectAndRepeat, "Button_CaptureObjectAndRepeat",
+                 "&2  -  Save the Selected Object/Region Image and Choose Another",
+                 &TScrollingCaptureForm::Button_CaptureObjectAndRepeatClick},
+          Choice{Button_PerformScrollingCapture, "Button_PerformScrollingCapture",
+                 "&3  -  Begin a Scrolling Window Capture on this Object",
+                 &TScrollingCaptureForm::Button_PerformScrollingCaptureClick},
+          Choice{Button_PerformAllChildCapture, "Button_PerformAllChildCapture",
+                 "&4  -  Capture Multiple Images,  One for each Child Control",
+                 &TScrollingCaptureForm::Button_PerformAllChildCaptureClick}}) {
+        Make(this, c.member, c.name, TabSheetWhatNow)->SetCaption(c.caption);
+        c.member->SetBounds(8, y, 520, 30);
+        c.member->OnClick = TNotifyEvent(this, c.handler);
+        y += 36;
+    }
+    // The pages no stage shows.
+    for (auto [member, name] : {std::pair{&TabSheetIntroduction, "TabSheetIntroduction"},
+                                std::pair{&TabSheetTrouble, "TabSheetTrouble"},
+                                std::pair{&TabSheetInternal, "TabSheetInternal"}}) {
+        Make(this, *member, name, nullptr)->SetPageControl(OptionTreePageControl);
+        (*member)->SetTabVisible(false);
+    }
+    TabSheetWhatNow->SetTabVisible(false);
+}
+
+void TScrollingCaptureForm::BuildButtonBar() {
+    Make(this, PanelButtons, "PanelButtons", this)->SetAlign(alBottom);
+    PanelButtons->SetHeight(44);
+    PanelButtons->SetBevelOuter(bvNone);
+    PanelButtons->SetCaption("");
+    struct Bar {
+        TButton*& member;
+        const char* name;
+        const char* caption;
+        void (TScrollingCaptureForm::*handler)(TObject*);
+        int left, width;
+    };
+    for (const Bar& b : {Bar{ButtonHelp, "ButtonHelp", "&Help", &TScrollingCaptureForm::ButtonHelpClick, 8, 90},
+                         Bar{ButtonCancel, "ButtonCancel", "&Cancel", &TScrollingCaptureForm::ButtonCancelClick, 316, 90},
+                         Bar{ButtonBack, "ButtonBack", "&Back to Previous Step",
+                             &TScrollingCaptureForm::ButtonBackClick, 414, 200},
+                         Bar{ButtonOk, "ButtonOk", "&Ok", &TScrollingCaptureForm::ButtonOkClick, 622, 270}}) {
+        Make(this, b.member, b.name, PanelButtons)->SetCaption(b.caption);
+        b.member->SetBounds(b.left, 8, b.width, 28);
+        b.member->OnClick = TNotifyEvent(this, b.handler);
+    }
+}
+
+void TScrollingCaptureForm::BuildPropSaver() {
+    rsPropSaver = CreateComponent<TrsPropSaver>(this);
+    rsPropSaver->SetName("rsPropSaver");
+    if (MainForm) rsPropSaver->SetStorage(MainForm->rsStorage1);
+    rsPropSaver->SetRootSection("ScrollingCaptureForm.rsPropSaver");
+    rsPropSaver->SetOptions(TrsPropSaverOptions{poStoreFormPlacement, poStoreDefValues});
+    rsPropSaver->SetFormPlacementOptions(TrsPropSaverFormPlacements{pfpPlacement, pfpSize, pfpState});
+    for (const char* entry :
+         {"acNumberEditScrollCapDelay.Value", "acNumberEditByRowMult_Vert.Value", "acNumberEditByRowMult_Horz.Value",
+          "acNumberEdit_Vert_MaxScrolls.Value", "acNumberEdit_Horz_MaxScrolls.Value", "SpinEditMaxMemory.Value",
+          "SpinEditDupeThresh.Value", "ComboBox_Horz_ScrollBy.ItemIndex", "ComboBox_Vert_StopMode.ItemIndex",
+          "ComboBox_Vert_ScrollMethod.ItemIndex", "ComboBox_Vert_ScrollBy.ItemIndex",
+          "ComboBox_Horz_StopMode.ItemIndex", "ComboBox_Horz_ScrollMethod.ItemIndex",
+          "ComboBoxLimitedShow.ItemIndex", "CheckBoxTweakOverlaps.Checked", "CheckGroupBoxUseEndOverlaps.Checked"})
+        rsPropSaver->Properties()->Add(entry);
 }
 
 int TScrollingCaptureForm::EditValue(const TSpinEdit* edit) { return int(std::lround(double(edit->Value()))); }
