@@ -391,8 +391,10 @@ public:
     bool IsVertAtEnd();  // false: the scroll bars cannot be read
     bool IsHorzAtEnd();
     void GetScrollPositions(int& vertical, int& horizontal);  // -1, -1
-    // A virtual key pressed and released, to the focused window.
+    // A virtual key pressed and released, to the focused window with the pointer in the middle
+    // of the target rectangle; the pointer is parked outside the desktop afterwards.
     void PressKey(uint8_t virtualKey);
+    TPoint TargetCentre() const;
     // Notches (positive away from the user, or to the right) with the pointer in the middle
     // of the target rectangle; the pointer is parked outside the desktop afterwards.
     void SendWheel(int notches, bool horizontal = false);
