@@ -46,6 +46,23 @@ T* Make(TComponent* owner, T*& member, const char* name, TWinControl* parent) {
     return member;
 }
 
+// A button of the form, its click handler the form's.
+struct ButtonSpec {
+    TButton*& member;
+    const char* name;
+    const char* caption;
+    void (TScrollingCaptureForm::*handler)(TObject*);
+    int left, top, width, height;
+};
+
+void MakeButtons(TScrollingCaptureForm* form, TWinControl* parent, std::initializer_list<ButtonSpec> specs) {
+    for (const ButtonSpec& b : specs) {
+        Make(form, b.member, b.name, parent)->SetCaption(b.caption);
+        b.member->SetBounds(b.left, b.top, b.width, b.height);
+        b.member->OnClick = TNotifyEvent(form, b.handler);
+    }
+}
+
 }  // namespace
 
 TScrollingCaptureForm::TScrollingCaptureForm(TComponent* AOwner) : TForm(AOwner) {
@@ -201,25 +218,12 @@ void TScrollingCaptureForm::BuildAssemblePage() {
     ImageEnViewPreview->SetAutoShrink(false);
     ImageEnViewPreview->SetAutoStretch(false);
 
-    struct ButtonDef {
-        TButton*& member;
-        const char* name;
-        const char* caption;
-        void (TScrollingCaptureForm::*handler)(TObject*);
-        int width;
-    };
-    int x = 270;
-    for (const ButtonDef& b :
-         {ButtonDef{ButtonPreview, "ButtonPreview", "Preview Now", &TScrollingCaptureForm::ButtonPreviewClick, 100},
-          ButtonDef{ButtonZoomToFit, "ButtonZoomToFit", "Fit", &TScrollingCaptureForm::ButtonZoomToFitClick, 60},
-          ButtonDef{ButtonZoom100, "ButtonZoom100", "100%", &TScrollingCaptureForm::ButtonZoom100Click, 60},
-          ButtonDef{ButtonMoreActions, "ButtonMoreActions", "...", &TScrollingCaptureForm::ButtonMoreActionsClick,
-                    40}}) {
-        Make(this, b.member, b.name, page)->SetCaption(b.caption);
-        b.member->SetBounds(x, 486, b.width, 26);
-        b.member->OnClick = TNotifyEvent(this, b.handler);
-        x += b.width + 8;
-    }
+    using F = TScrollingCaptureForm;
+    MakeButtons(this, page,
+                {{ButtonPreview, "ButtonPreview", "Preview Now", &F::ButtonPreviewClick, 270, 486, 100, 26},
+                 {ButtonZoomToFit, "ButtonZoomToFit", "Fit", &F::ButtonZoomToFitClick, 378, 486, 60, 26},
+                 {ButtonZoom100, "ButtonZoom100", "100%", &F::ButtonZoom100Click, 446, 486, 60, 26},
+                 {ButtonMoreActions, "ButtonMoreActions", "...", &F::ButtonMoreActionsClick, 514, 486, 40, 26}});
 
     Make(this, PopupMenuCombine, "PopupMenuCombine", nullptr);
     Make(this, ItemSaveEachImage, "ItemSaveEachImage", nullptr)->SetCaption("&Save each capture as a separate image");
@@ -362,30 +366,19 @@ void TScrollingCaptureForm::BuildWhatNowPage() {
     Make(this, TabSheetWhatNow, "TabSheetWhatNow", nullptr);
     TabSheetWhatNow->SetPageControl(OptionTreePageControl);
     TabSheetWhatNow->SetCaption("What Do You Want To Do?");
-    struct Choice {
-        TButton*& member;
-        const char* name;
-        const char* caption;
-        void (TScrollingCaptureForm::*handler)(TObject*);
-    };
-    int y = 8;
-    for (const Choice& c :
-         {Choice{Button_CaptureObject, "Button_CaptureObject", "&1  -  Save the Selected Object/Region Image",
-                 &TScrollingCaptureForm::Button_CaptureObjectClick},
-          Choice{Button_CaptureObjectAndRepeat, "Button_CaptureObjectAndRepeat",
-                 "&2  -  Save the Selected Object/Region Image and Choose Another",
-                 &TScrollingCaptureForm::Button_CaptureObjectAndRepeatClick},
-          Choice{Button_PerformScrollingCapture, "Button_PerformScrollingCapture",
-                 "&3  -  Begin a Scrolling Window Capture on this Object",
-                 &TScrollingCaptureForm::Button_PerformScrollingCaptureClick},
-          Choice{Button_PerformAllChildCapture, "Button_PerformAllChildCapture",
-                 "&4  -  Capture Multiple Images,  One for each Child Control",
-                 &TScrollingCaptureForm::Button_PerformAllChildCaptureClick}}) {
-        Make(this, c.member, c.name, TabSheetWhatNow)->SetCaption(c.caption);
-        c.member->SetBounds(8, y, 520, 30);
-        c.member->OnClick = TNotifyEvent(this, c.handler);
-        y += 36;
-    }
+    using F = TScrollingCaptureForm;
+    MakeButtons(this, TabSheetWhatNow,
+                {{Button_CaptureObject, "Button_CaptureObject", "&1  -  Save the Selected Object/Region Image",
+                  &F::Button_CaptureObjectClick, 8, 8, 520, 30},
+                 {Button_CaptureObjectAndRepeat, "Button_CaptureObjectAndRepeat",
+                  "&2  -  Save the Selected Object/Region Image and Choose Another",
+                  &F::Button_CaptureObjectAndRepeatClick, 8, 44, 520, 30},
+                 {Button_PerformScrollingCapture, "Button_PerformScrollingCapture",
+                  "&3  -  Begin a Scrolling Window Capture on this Object", &F::Button_PerformScrollingCaptureClick, 8,
+                  80, 520, 30},
+                 {Button_PerformAllChildCapture, "Button_PerformAllChildCapture",
+                  "&4  -  Capture Multiple Images,  One for each Child Control", &F::Button_PerformAllChildCaptureClick,
+                  8, 116, 520, 30}});
     // The pages no stage shows.
     for (auto [member, name] : {std::pair{&TabSheetIntroduction, "TabSheetIntroduction"},
                                 std::pair{&TabSheetTrouble, "TabSheetTrouble"},
@@ -401,22 +394,12 @@ void TScrollingCaptureForm::BuildButtonBar() {
     PanelButtons->SetHeight(44);
     PanelButtons->SetBevelOuter(bvNone);
     PanelButtons->SetCaption("");
-    struct Bar {
-        TButton*& member;
-        const char* name;
-        const char* caption;
-        void (TScrollingCaptureForm::*handler)(TObject*);
-        int left, width;
-    };
-    for (const Bar& b : {Bar{ButtonHelp, "ButtonHelp", "&Help", &TScrollingCaptureForm::ButtonHelpClick, 8, 90},
-                         Bar{ButtonCancel, "ButtonCancel", "&Cancel", &TScrollingCaptureForm::ButtonCancelClick, 316, 90},
-                         Bar{ButtonBack, "ButtonBack", "&Back to Previous Step",
-                             &TScrollingCaptureForm::ButtonBackClick, 414, 200},
-                         Bar{ButtonOk, "ButtonOk", "&Ok", &TScrollingCaptureForm::ButtonOkClick, 622, 270}}) {
-        Make(this, b.member, b.name, PanelButtons)->SetCaption(b.caption);
-        b.member->SetBounds(b.left, 8, b.width, 28);
-        b.member->OnClick = TNotifyEvent(this, b.handler);
-    }
+    using F = TScrollingCaptureForm;
+    MakeButtons(this, PanelButtons,
+                {{ButtonHelp, "ButtonHelp", "&Help", &F::ButtonHelpClick, 8, 8, 90, 28},
+                 {ButtonCancel, "ButtonCancel", "&Cancel", &F::ButtonCancelClick, 316, 8, 90, 28},
+                 {ButtonBack, "ButtonBack", "&Back to Previous Step", &F::ButtonBackClick, 414, 8, 200, 28},
+                 {ButtonOk, "ButtonOk", "&Ok", &F::ButtonOkClick, 622, 8, 270, 28}});
 }
 
 void TScrollingCaptureForm::BuildPropSaver() {
