@@ -476,7 +476,8 @@ private:
     void BuildPropSaver();
     // Shown and in front.
     void ShowInFront();
-    void SetButtons(bool okVisible, const AnsiString& okCaption);
+    // Every button of the bar shown but Ok as asked; a caption for Ok replaces its own.
+    void SetButtons(bool okVisible, const char* okCaption = nullptr);
     // The focus is in none of the AutoScroll page's edits and lists.
     bool OptionsKeysFree() const;
     void BuildAutoScrollOptionsPage();

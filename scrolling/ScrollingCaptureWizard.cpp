@@ -9,6 +9,7 @@
 #include "capturectl/WinPickerForm.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -24,7 +25,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/TabSheet.h"
-#include "storage/rsPropSaver.h"
+#include "platform/ui/Timer.h"
 #include "util/FlagScope.h"
 
 namespace {
@@ -141,7 +142,7 @@ void TScrollingCaptureForm::SetStage(const AnsiString& name) {
         saveRequested_ = repeatRequested_ = false;
         childCaptureWindow_ = 0;
         ShowPage(TabSheetWhatNow);
-        SetButtons(false, ButtonOk->Caption());
+        SetButtons(false);
         ShowWizard();
     } else if (name == "beforescrollcap") {
         ShowPage(TabSheetAutoScrollOptions);
@@ -177,7 +178,7 @@ void TScrollingCaptureForm::SetStage(const AnsiString& name) {
         VisibleGridSize(rows, columns);
         if (rows <= 1 && columns <= 1) ShowMessage(kSinglePage);
     } else if (name == "savedone") {
-        SetButtons(true, ButtonOk->Caption());
+        SetButtons(true);
         // A result too large to build would hand nothing over and lose the blocks: the page
         // stays, where trims and the show filter make it smaller.
         if (!BuildResultImage(true)) {
@@ -194,8 +195,8 @@ void TScrollingCaptureForm::SetStage(const AnsiString& name) {
     }
 }
 
-void TScrollingCaptureForm::SetButtons(bool okVisible, const AnsiString& okCaption) {
-    ButtonOk->SetCaption(okCaption);
+void TScrollingCaptureForm::SetButtons(bool okVisible, const char* okCaption) {
+    if (okCaption) ButtonOk->SetCaption(okCaption);
     ButtonOk->SetVisible(okVisible);
     for (TButton* b : {ButtonHelp, ButtonCancel, ButtonBack}) b->SetVisible(true);
 }
