@@ -264,6 +264,9 @@ public:
     // the wheel by delta (120 a notch, positive away from the user or to the right), then
     // parks the pointer outside the desktop, so that no hover effect shows in a grab.
     static void WheelAt(const TPoint& where, int delta, bool horizontal);
+    // A key pressed and released with the pointer at where, then parked as by WheelAt: keys go
+    // to the focused window, and X toolkit programs pass them only to the part under the pointer.
+    static void KeyAt(const TPoint& where, uint8_t vk);
     // The scroll-bar extent of the UI style: a horizontal bar's height, a vertical bar's width.
     static int HX_GetSystemMetrics_YHScroll();
     static int HX_GetSystemMetrics_XVScroll();

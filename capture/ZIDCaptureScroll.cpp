@@ -184,6 +184,13 @@ void TASGScreenCapture::WheelAt(const TPoint& where, int delta, bool horizontal)
     Desk().SetCursorPos(ParkingPlace());
 }
 
+void TASGScreenCapture::KeyAt(const TPoint& where, uint8_t vk) {
+    Desk().SetCursorPos(where);
+    SimulateKeyDown(vk);
+    SimulateKeyUp(vk);
+    Desk().SetCursorPos(ParkingPlace());
+}
+
 void TASGScreenCapture::ScrollStep(HWND wnd, int method, bool repaint, bool vertical, bool forward) {
     using namespace desktop;
     bool sent = true;

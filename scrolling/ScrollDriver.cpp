@@ -1,6 +1,7 @@
 // The scroll driver: moves the target by whole grid steps with synthetic input. Keys go to
 // the focused window (the target is brought to the front before it is scrolled), wheel
-// notches to the window under the pointer. Every wait goes through CaptureSteps().Sleep.
+// notches to the window under the pointer; both with the pointer in the middle of the target
+// and parked again after. Every wait goes through CaptureSteps().Sleep.
 #include "scrolling/ScrollingCaptureForm.h"
 
 #include "app/OptionsForm.h"
@@ -20,14 +21,14 @@ void TScrollingCaptureForm::BringTargetToFront() {
     CaptureSteps().Sleep(100);
 }
 
-void TScrollingCaptureForm::PressKey(uint8_t virtualKey) {
-    TASGScreenCapture::SimulateKeyDown(virtualKey);
-    TASGScreenCapture::SimulateKeyUp(virtualKey);
+TPoint TScrollingCaptureForm::TargetCentre() const {
+    return TPoint((TargetRect.Left + TargetRect.Right) / 2, (TargetRect.Top + TargetRect.Bottom) / 2);
 }
 
+void TScrollingCaptureForm::PressKey(uint8_t virtualKey) { TASGScreenCapture::KeyAt(TargetCentre(), virtualKey); }
+
 void TScrollingCaptureForm::SendWheel(int notches, bool horizontal) {
-    const TPoint centre((TargetRect.Left + TargetRect.Right) / 2, (TargetRect.Top + TargetRect.Bottom) / 2);
-    TASGScreenCapture::WheelAt(centre, notches * 120, horizontal);
+    TASGScreenCapture::WheelAt(TargetCentre(), notches * 120, horizontal);
 }
 
 void TScrollingCaptureForm::SendScrollAction(TScrollAction action) {

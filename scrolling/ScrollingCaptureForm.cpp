@@ -1,5 +1,6 @@
 #include "scrolling/ScrollingCaptureForm.h"
 
+#include "app/MainForm.h"
 #include "capturectl/CPKeyHook.h"
 #include "platform/graphics/Color.h"
 #include "platform/imaging/ImageEnView.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/Timer.h"
+#include "storage/rsPropSaver.h"
 #include "util/ui/Dpifix.h"
 
 #include <cmath>
@@ -44,16 +46,41 @@ T* Make(TComponent* owner, T*& member, const char* name, TWinControl* parent) {
     return member;
 }
 
+// A button of the form, its click handler the form's.
+struct ButtonSpec {
+    TButton*& member;
+    const char* name;
+    const char* caption;
+    void (TScrollingCaptureForm::*handler)(TObject*);
+    int left, top, width, height;
+};
+
+void MakeButtons(TScrollingCaptureForm* form, TWinControl* parent, std::initializer_list<ButtonSpec> specs) {
+    for (const ButtonSpec& b : specs) {
+        Make(form, b.member, b.name, parent)->SetCaption(b.caption);
+        b.member->SetBounds(b.left, b.top, b.width, b.height);
+        b.member->OnClick = TNotifyEvent(form, b.handler);
+    }
+}
+
 }  // namespace
 
 TScrollingCaptureForm::TScrollingCaptureForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("ScrollingCaptureForm");
     SetCaption("Object and Scrolling Capture Tool");
-    SetClientSize(900, 560);
+    SetClientSize(900, 604);
     SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    OnKeyPress = TKeyPressEvent(this, &TScrollingCaptureForm::FormKeyPress);
+    OnKeyDown = TKeyEvent(this, &TScrollingCaptureForm::FormKeyDown);
+    OnShow = TNotifyEvent(this, &TScrollingCaptureForm::FormShow);
+    OnClose = TCloseEvent(this, &TScrollingCaptureForm::FormClose);
 
+    BuildButtonBar();
     Make(this, OptionTreePageControl, "OptionTreePageControl", this);
     OptionTreePageControl->SetAlign(alClient);
+    OptionTreePageControl->OnChange = TNotifyEvent(this, &TScrollingCaptureForm::OptionTreePageControlChange);
+    BuildWhatNowPage();
     BuildAutoScrollOptionsPage();
     BuildAssemblePage();
     OptionTreePageControl->SetActivePage(TabSheetAssemble);
@@ -70,7 +97,9 @@ TScrollingCaptureForm::TScrollingCaptureForm(TComponent* AOwner) : TForm(AOwner)
     CPKeyHook->SetKeyboardLayout("00000409");
     CPKeyHook->OnKey = TKeyHookedEvent(this, &TScrollingCaptureForm::CPKeyHookKey);
 
+    BuildPropSaver();
     ResizeControlsforHighDPI(this);
+    assemblePreviewBounds_ = PanelImageView->BoundsRect();
 }
 
 TScrollingCaptureForm::~TScrollingCaptureForm() {
@@ -189,25 +218,12 @@ void TScrollingCaptureForm::BuildAssemblePage() {
     ImageEnViewPreview->SetAutoShrink(false);
     ImageEnViewPreview->SetAutoStretch(false);
 
-    struct ButtonDef {
-        TButton*& member;
-        const char* name;
-        const char* caption;
-        void (TScrollingCaptureForm::*handler)(TObject*);
-        int width;
-    };
-    int x = 270;
-    for (const ButtonDef& b :
-         {ButtonDef{ButtonPreview, "ButtonPreview", "Preview Now", &TScrollingCaptureForm::ButtonPreviewClick, 100},
-          ButtonDef{ButtonZoomToFit, "ButtonZoomToFit", "Fit", &TScrollingCaptureForm::ButtonZoomToFitClick, 60},
-          ButtonDef{ButtonZoom100, "ButtonZoom100", "100%", &TScrollingCaptureForm::ButtonZoom100Click, 60},
-          ButtonDef{ButtonMoreActions, "ButtonMoreActions", "...", &TScrollingCaptureForm::ButtonMoreActionsClick,
-                    40}}) {
-        Make(this, b.member, b.name, page)->SetCaption(b.caption);
-        b.member->SetBounds(x, 486, b.width, 26);
-        b.member->OnClick = TNotifyEvent(this, b.handler);
-        x += b.width + 8;
-    }
+    using F = TScrollingCaptureForm;
+    MakeButtons(this, page,
+                {{ButtonPreview, "ButtonPreview", "Preview Now", &F::ButtonPreviewClick, 270, 486, 100, 26},
+                 {ButtonZoomToFit, "ButtonZoomToFit", "Fit", &F::ButtonZoomToFitClick, 378, 486, 60, 26},
+                 {ButtonZoom100, "ButtonZoom100", "100%", &F::ButtonZoom100Click, 446, 486, 60, 26},
+                 {ButtonMoreActions, "ButtonMoreActions", "...", &F::ButtonMoreActionsClick, 514, 486, 40, 26}});
 
     Make(this, PopupMenuCombine, "PopupMenuCombine", nullptr);
     Make(this, ItemSaveEachImage, "ItemSaveEachImage", nullptr)->SetCaption("&Save each capture as a separate image");
@@ -335,6 +351,8 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
     Make(this, ButtonDoManualScroll, "ButtonDoManualScroll", GroupBoxStartHere)
         ->SetCaption("&2. Let Me Manually Scroll the Window");
     ButtonDoManualScroll->SetBounds(10, 60, 280, 28);
+    ButtonRetest->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::ButtonRetestClick);
+    ButtonDoManualScroll->OnClick = TNotifyEvent(this, &TScrollingCaptureForm::ButtonDoManualScrollClick);
 
     Make(this, MemoAppInfo, "MemoAppInfo", page)->SetBounds(316, 332, 568, 180);
     MemoAppInfo->SetReadOnly(true);
@@ -342,6 +360,63 @@ void TScrollingCaptureForm::BuildAutoScrollOptionsPage() {
     MemoAppInfo->SetWordWrap(true);
 
     UpdateRowMultEdits();
+}
+
+void TScrollingCaptureForm::BuildWhatNowPage() {
+    Make(this, TabSheetWhatNow, "TabSheetWhatNow", nullptr);
+    TabSheetWhatNow->SetPageControl(OptionTreePageControl);
+    TabSheetWhatNow->SetCaption("What Do You Want To Do?");
+    using F = TScrollingCaptureForm;
+    MakeButtons(this, TabSheetWhatNow,
+                {{Button_CaptureObject, "Button_CaptureObject", "&1  -  Save the Selected Object/Region Image",
+                  &F::Button_CaptureObjectClick, 8, 8, 520, 30},
+                 {Button_CaptureObjectAndRepeat, "Button_CaptureObjectAndRepeat",
+                  "&2  -  Save the Selected Object/Region Image and Choose Another",
+                  &F::Button_CaptureObjectAndRepeatClick, 8, 44, 520, 30},
+                 {Button_PerformScrollingCapture, "Button_PerformScrollingCapture",
+                  "&3  -  Begin a Scrolling Window Capture on this Object", &F::Button_PerformScrollingCaptureClick, 8,
+                  80, 520, 30},
+                 {Button_PerformAllChildCapture, "Button_PerformAllChildCapture",
+                  "&4  -  Capture Multiple Images,  One for each Child Control", &F::Button_PerformAllChildCaptureClick,
+                  8, 116, 520, 30}});
+    // The pages no stage shows.
+    for (auto [member, name] : {std::pair{&TabSheetIntroduction, "TabSheetIntroduction"},
+                                std::pair{&TabSheetTrouble, "TabSheetTrouble"},
+                                std::pair{&TabSheetInternal, "TabSheetInternal"}}) {
+        Make(this, *member, name, nullptr)->SetPageControl(OptionTreePageControl);
+        (*member)->SetTabVisible(false);
+    }
+    TabSheetWhatNow->SetTabVisible(false);
+}
+
+void TScrollingCaptureForm::BuildButtonBar() {
+    Make(this, PanelButtons, "PanelButtons", this)->SetAlign(alBottom);
+    PanelButtons->SetHeight(44);
+    PanelButtons->SetBevelOuter(bvNone);
+    PanelButtons->SetCaption("");
+    using F = TScrollingCaptureForm;
+    MakeButtons(this, PanelButtons,
+                {{ButtonHelp, "ButtonHelp", "&Help", &F::ButtonHelpClick, 8, 8, 90, 28},
+                 {ButtonCancel, "ButtonCancel", "&Cancel", &F::ButtonCancelClick, 316, 8, 90, 28},
+                 {ButtonBack, "ButtonBack", "&Back to Previous Step", &F::ButtonBackClick, 414, 8, 200, 28},
+                 {ButtonOk, "ButtonOk", "&Ok", &F::ButtonOkClick, 622, 8, 270, 28}});
+}
+
+void TScrollingCaptureForm::BuildPropSaver() {
+    rsPropSaver = CreateComponent<TrsPropSaver>(this);
+    rsPropSaver->SetName("rsPropSaver");
+    if (MainForm) rsPropSaver->SetStorage(MainForm->rsStorage1);
+    rsPropSaver->SetRootSection("ScrollingCaptureForm.rsPropSaver");
+    rsPropSaver->SetOptions(TrsPropSaverOptions{poStoreFormPlacement, poStoreDefValues});
+    rsPropSaver->SetFormPlacementOptions(TrsPropSaverFormPlacements{pfpPlacement, pfpSize, pfpState});
+    for (const char* entry :
+         {"acNumberEditScrollCapDelay.Value", "acNumberEditByRowMult_Vert.Value", "acNumberEditByRowMult_Horz.Value",
+          "acNumberEdit_Vert_MaxScrolls.Value", "acNumberEdit_Horz_MaxScrolls.Value", "SpinEditMaxMemory.Value",
+          "SpinEditDupeThresh.Value", "ComboBox_Horz_ScrollBy.ItemIndex", "ComboBox_Vert_StopMode.ItemIndex",
+          "ComboBox_Vert_ScrollMethod.ItemIndex", "ComboBox_Vert_ScrollBy.ItemIndex",
+          "ComboBox_Horz_StopMode.ItemIndex", "ComboBox_Horz_ScrollMethod.ItemIndex",
+          "ComboBoxLimitedShow.ItemIndex", "CheckBoxTweakOverlaps.Checked", "CheckGroupBoxUseEndOverlaps.Checked"})
+        rsPropSaver->Properties()->Add(entry);
 }
 
 int TScrollingCaptureForm::EditValue(const TSpinEdit* edit) { return int(std::lround(double(edit->Value()))); }

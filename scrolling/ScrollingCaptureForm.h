@@ -31,7 +31,8 @@
 // keyboard hook), or InterruptCapture, ends it between two steps. Its waits go through
 // CaptureSteps().Sleep (capturectl/CaptureSteps.h).
 //
-// Files by concern: ScrollingCaptureForm.cpp (form, pages, handlers, abort), ScrollDriver.cpp
+// Files by concern: ScrollingCaptureForm.cpp (form, pages, handlers, abort),
+// ScrollingCaptureWizard.cpp (the stages, the picker, the What-now page, the keys), ScrollDriver.cpp
 // (scrolling the target), ScrollingCapture.cpp (the run, the block loop, the grabs, the manual
 // capture), ScrollingWindowTest.cpp (the window test and the scroll-settings guess),
 // ScrollingGrid.cpp (visible grid, limits, trims), ScrollingGuess.cpp (margins and overlaps),
@@ -69,6 +70,7 @@ class TrsPropSaver;
 class TSpinEdit;
 class TTabSheet;
 class TTimer;
+class TWinPickerForm;
 struct TKeyStates;
 struct TKeyNames;
 
@@ -215,37 +217,95 @@ public:
     void InterruptCapture(const AnsiString& reason);
     const AnsiString& InterruptionReason() const { return interruptionReason_; }
 
-    // ---- Not built yet (ScrollingCaptureFormPending.cpp) ------------------------------------
-    // Accepts the current pick of an open picker overlay.
-    void AcceptPickerSelection();
-    // A scrolling capture runs (not only the wizard being open).
-    bool IsCaptureRunning();
-
+    // ---- The wizard (ScrollingCaptureWizard.cpp) -----------------------------------------------
     // The object capture's run, in the order the capture control calls it: the picker's
     // colours, caption position (0 top, 1 bottom, 2 auto) and object mode once after
     // creation; then for each run PrepareCapture, SetBaseFileName, SetCursorOptions and
     // StartWizard, which returns when the wizard has closed (always true: the outcome is in
-    // the answers after it). Until the wizard is built a run closes at once with nothing
-    // requested. The run and its answers are virtual so that tests can stand a scripted
-    // wizard in.
-    void SetPickerFontColor(TColor color);
-    void SetPickerFrameColor(TColor color);
-    void SetPickerCaptionPosition(int position);
-    void SetObjectMode(bool objectMode);
-    void PrepareCapture(TForm* mainForm);
+    // the answers after it). The run and its answers are virtual so that tests can stand a
+    // scripted wizard in.
+    //
+    // A run is a chain of named stages (SetStage): "pickobject" runs the picker (the global
+    // WinPickerForm, made by the first run and owned by the wizard) modally with the wizard
+    // hidden; "whatnow" shows the four choices and starts the wizard's own modal loop, inside
+    // which every later stage runs from a button or key; "beforescrollcap" the AutoScroll
+    // options; "doscrollcap" and "doscrollcapmanual" the capture with the wizard hidden;
+    // "assembleconfig" the Combine Images page; "savedone" and "saverepeat" end it with an
+    // image to hand over. Hiding the wizard does not end its modal loop; only a close does.
+    void SetPickerFontColor(TColor color) { pickerFontColor_ = color; }
+    void SetPickerFrameColor(TColor color) { pickerFrameColor_ = color; }
+    void SetPickerCaptionPosition(int position) { pickerCaptionPosition_ = position; }
+    void SetObjectMode(bool objectMode) { objectMode_ = objectMode; }
+    bool ObjectMode() const { return objectMode_; }
+    void PrepareCapture(TForm*) {}
     virtual bool StartWizard();
     // The picked area: left, top, width and height on the screen.
     virtual void GetCaptureRect(int& left, int& top, int& width, int& height);
     // The wizard ended with an image to hand over.
-    virtual bool IsSaveRequested();
+    virtual bool IsSaveRequested() { return saveRequested_; }
     // Save it and pick another.
-    virtual bool IsRepeatRequested();
+    virtual bool IsRepeatRequested() { return repeatRequested_; }
     // The window whose child controls are each to be captured; 0 for none.
-    virtual HWND ChildCaptureWindow();
-    // The image to hand over, the wizard's own; null when there is none.
+    virtual HWND ChildCaptureWindow() { return childCaptureWindow_; }
+    // The preview's bitmap, the wizard's own; null when the preview holds no image.
     virtual TBitmap* ResultBitmap();
-    // Keeps the wizard's options between runs; null until those options are built.
+    // From StartWizard until the form closes.
+    bool IsOpen() const { return open_; }
+    // A scrolling capture runs (the capture stages), not only the wizard being open.
+    bool IsCaptureRunning() const { return captureRunning_; }
+    // Accepts the current pick of a picker that is picking (the object capture asked for
+    // again); nothing otherwise.
+    void AcceptPickerSelection();
+    // The wizard's options between runs: storage MainForm->rsStorage1 when there is a main
+    // form; loaded and saved by the capture control only.
     TrsPropSaver* rsPropSaver = nullptr;
+
+    TTabSheet* TabSheetWhatNow = nullptr;  // "What Do You Want To Do?"
+    TTabSheet* TabSheetIntroduction = nullptr;  // no stage shows these three
+    TTabSheet* TabSheetTrouble = nullptr;
+    TTabSheet* TabSheetInternal = nullptr;
+    TButton* Button_CaptureObject = nullptr;
+    TButton* Button_CaptureObjectAndRepeat = nullptr;
+    TButton* Button_PerformScrollingCapture = nullptr;
+    TButton* Button_PerformAllChildCapture = nullptr;
+    TPanel* PanelButtons = nullptr;  // the bottom bar
+    TButton* ButtonHelp = nullptr;
+    TButton* ButtonCancel = nullptr;
+    TButton* ButtonBack = nullptr;
+    TButton* ButtonOk = nullptr;  // its caption is the stage's
+
+    const AnsiString& Stage() const { return stage_; }
+    // Stores the name and enters the stage; an unknown name is only stored.
+    void SetStage(const AnsiString& name);
+    void RestartPick();
+    // The picker run modally; false when nothing was picked, else the target is the pick.
+    bool PickObject();
+    void OnPickerDone(bool Cancelled);
+    void ShowPage(TTabSheet* page);
+    // The preview on the What-now page (fitted to it) or the Combine Images page.
+    void PlacePreview();
+    // Shows the wizard, in its own modal loop unless that runs already.
+    void ShowWizard();
+    // Hidden: off the screen before this returns, so that no grab shows it.
+    void SetWizardVisible(bool visible);
+    // "CAPTURE INTERRUPTED: " and the reason, when there is one; the reason is cleared.
+    void ShowInterruption();
+
+    void ButtonOkClick(TObject* Sender);
+    void ButtonBackClick(TObject* Sender);
+    void ButtonCancelClick(TObject* Sender);
+    void ButtonHelpClick(TObject* Sender);
+    void Button_CaptureObjectClick(TObject* Sender);
+    void Button_CaptureObjectAndRepeatClick(TObject* Sender);
+    void Button_PerformScrollingCaptureClick(TObject* Sender);
+    void Button_PerformAllChildCaptureClick(TObject* Sender);
+    void ButtonRetestClick(TObject* Sender);
+    void ButtonDoManualScrollClick(TObject* Sender);
+    void OptionTreePageControlChange(TObject* Sender);
+    void FormKeyPress(TObject* Sender, char& Key);
+    void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void FormShow(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
 
     // ---- Grids ------------------------------------------------------------------------------
     TCapBmpBlockArray CapturedBlocks;  // owns the grabs
@@ -331,8 +391,10 @@ public:
     bool IsVertAtEnd();  // false: the scroll bars cannot be read
     bool IsHorzAtEnd();
     void GetScrollPositions(int& vertical, int& horizontal);  // -1, -1
-    // A virtual key pressed and released, to the focused window.
+    // A virtual key pressed and released, to the focused window with the pointer in the middle
+    // of the target rectangle; the pointer is parked outside the desktop afterwards.
     void PressKey(uint8_t virtualKey);
+    TPoint TargetCentre() const;
     // Notches (positive away from the user, or to the right) with the pointer in the middle
     // of the target rectangle; the pointer is parked outside the desktop afterwards.
     void SendWheel(int notches, bool horizontal = false);
@@ -404,8 +466,20 @@ public:
     bool SettingsAdjusted = false;  // margins or overlaps changed by the user or a guess
     bool TweakMode = false;         // per-block overlap tweaks are added in assembly
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     void BuildAssemblePage();
+    void BuildWhatNowPage();
+    void BuildButtonBar();
+    void BuildPropSaver();
+    // Shown and in front.
+    void ShowInFront();
+    // Every button of the bar shown but Ok as asked; a caption for Ok replaces its own.
+    void SetButtons(bool okVisible, const char* okCaption = nullptr);
+    // The focus is in none of the AutoScroll page's edits and lists.
+    bool OptionsKeysFree() const;
     void BuildAutoScrollOptionsPage();
     // Whole pixels from an edit.
     static int EditValue(const TSpinEdit* edit);
@@ -423,6 +497,20 @@ private:
 
     AnsiString baseFileName_;
     AnsiString interruptionReason_;
+    AnsiString stage_;
+    TRect assemblePreviewBounds_;  // the preview's place on the Combine Images page
+    TWinPickerForm* picker_ = nullptr;
+    TColor pickerFontColor_ = clWhite;
+    TColor pickerFrameColor_ = clRed;
+    int pickerCaptionPosition_ = 0;
+    bool objectMode_ = true;
+    bool pickerDone_ = false;  // the picker's completion callback came
+    bool open_ = false;
+    bool shownModally_ = false;
+    bool captureRunning_ = false;
+    bool saveRequested_ = false;
+    bool repeatRequested_ = false;
+    HWND childCaptureWindow_ = 0;
     bool aborted_ = false;
     bool keyHookRunning_ = false;
     bool manualCaptureRunning_ = false;

@@ -177,6 +177,7 @@ private:
 // ---- The entry ------------------------------------------------------------------------------
 
 constexpr const char* kAddonNotFound = "the add-on's not-found message";
+constexpr const char* kWizardPick = "the wizard's pick";
 
 // Each mode's capture step, delay, hiding and the mode handed on, with default options
 // (no delay option, the main window hides, the component's overlay for regions).
@@ -196,7 +197,7 @@ TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
         {capmode::region, "CaptureSelection", {0, 0, 0, 0}, 500, true, 3},
         {capmode::fixedregion, "CaptureSelection", {0, 0, 320, 240}, 500, true, 5},
         {capmode::repeatregion, "SpeedCaptureDesktop", {}, 500, true, 1},  // no region yet
-        {capmode::object, "TScrollingCaptureForm::StartWizard", {}, 500, true, 4},
+        {capmode::object, kWizardPick, {}, 500, true, 4},
         // No add-on in the program folder: the run names the missing program.
         {capmode::directx, kAddonNotFound, {}, 500, true, 10},
         {capmode::external, kAddonNotFound, {}, 500, true, 12},
@@ -207,6 +208,14 @@ TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
         const bool addon = std::string(c.step) == kAddonNotFound;
         if (addon) uitest::ScriptMessageBoxes({mrOk});
         const size_t boxes = uitest::ShownMessageBoxes().size();
+        const bool wizard = std::string(c.step) == kWizardPick;
+        bool picking = false;
+        if (wizard) {
+            uitest::WhenModal([&](TCustomForm* f) {
+                picking = f == WinPickerForm;
+                WinPickerForm->AbortItemClick(nullptr);
+            });
+        }
         MainForm->ScreenShot(c.mode);
         EXPECT_EQ(MainForm->LastCaptureMode, c.mode);
         EXPECT_EQ(MainForm->ComponentCaptureMode, c.componentMode);
@@ -218,9 +227,10 @@ TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
             EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.Pos("The DirectX Capture Addon was not found (" +
                                                                   MainForm->ProgramFolder + "PvDxAddon/PvDxCap)."),
                       1);
-        } else if (std::string(c.step).find("::") != std::string::npos) {
+        } else if (wizard) {
             EXPECT_TRUE(steps_.grabs.empty());
-            EXPECT_TRUE(pending::WasCalled(c.step));
+            EXPECT_TRUE(picking);
+            EXPECT_EQ(ScrollingCaptureForm, nullptr) << "nothing picked: the wizard is done";
         } else {
             ASSERT_EQ(steps_.grabs.size(), 1u);
             const Grab& g = steps_.grabs[0];
@@ -390,7 +400,7 @@ TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
 // The captures that cannot run yet refuse with a beep; the open image's note stays as it was
 // (the new image's comment is the pipeline's business).
 TEST_F(CaptureEntry, AnUnbuiltCaptureBeepsAndLeavesTheOpenImagesNoteAlone) {
-    for (const int mode : {capmode::object, capmode::webcam}) {
+    for (const int mode : {capmode::webcam}) {
         SCOPED_TRACE(mode);
         Start();
         MainForm->SetFileMemoText("my note");
@@ -423,8 +433,8 @@ TEST_F(CaptureEntry, ScannerAndWebcamStopAfterTheSettle) {
     }
 }
 
-// A trigger during a capture step leaves the running capture's state alone; only a second
-// object trigger does something: it accepts the wizard's pick.
+// A trigger during a capture step leaves the running capture's state alone; a second object
+// trigger only accepts a pick that runs, and none does here.
 TEST_F(CaptureEntry, ATriggerDuringTheCaptureStepIsDropped) {
     for (const int second : {capmode::object, capmode::screen, capmode::region}) {
         SCOPED_TRACE(second);
@@ -442,10 +452,7 @@ TEST_F(CaptureEntry, ATriggerDuringTheCaptureStepIsDropped) {
             pending::ClearCalls();
             MainForm->ScreenShot(second);
             after = {MainForm->lastcap, MainForm->QuickBarWasVisible, MainForm->LastCaptureMode};
-            EXPECT_EQ(TakeJournal(), second == capmode::object
-                                         ? std::vector<std::string>{"TScrollingCaptureForm::AcceptPickerSelection"}
-                                         : std::vector<std::string>{})
-                << "no memo, no settle";
+            EXPECT_TRUE(TakeJournal().empty()) << "no memo, no settle";
             EXPECT_EQ(MainForm->PendingEmailTarget, "someone@example.org");
         };
         MainForm->ScreenShot(capmode::workspace);
@@ -460,6 +467,36 @@ TEST_F(CaptureEntry, ATriggerDuringTheCaptureStepIsDropped) {
         ScrollingCaptureForm = nullptr;
         Finish();
     }
+}
+
+// The object trigger again while the wizard's picker picks takes the area in the frame as by
+// its hotkey: saved at once, and the picker opens again for the next object.
+TEST_F(CaptureEntry, ASecondObjectTriggerAcceptsTheWizardsPick) {
+    Start();
+    int picks = 0;
+    uitest::WhenModal([&](TCustomForm* f) {
+        ++picks;
+        ASSERT_EQ(f, WinPickerForm);
+        WinPickerForm->SetObjectMode(false);
+        WinPickerForm->SetFrameRect(99, 99, 301, 201);
+        MainForm->ScreenShot(capmode::object);
+    });
+    uitest::WhenModal([&](TCustomForm*) {
+        ++picks;
+        EXPECT_TRUE(MainForm->CaptureInProgress) << "the next pick is a capture of its own";
+        WinPickerForm->AbortItemClick(nullptr);
+    });
+    MainForm->ScreenShot(capmode::object);
+    EXPECT_EQ(picks, 2);
+    int pickerImages = 0;
+    for (const pending::Call& c : pending::Calls())
+        pickerImages += c.Member == "TMainForm::ConditionallySaveCurrentFile" &&
+                        c.Arguments == "true, false, false, false, \"ObjectPicker\", false, true, \"\"";
+    EXPECT_EQ(pickerImages, 1) << "the accepted pick went into the pipeline";
+    EXPECT_EQ(MainForm->CapturedRegion.Width, 200);
+    EXPECT_EQ(MainForm->CapturedRegion.Height, 100);
+    EXPECT_EQ(ScrollingCaptureForm, nullptr);
+    EXPECT_FALSE(MainForm->CaptureInProgress);
 }
 
 // A guarded message that opens while the entry prepares refuses the minimise: the capture
@@ -551,11 +588,12 @@ TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
     ScrollingCaptureForm = new TScrollingCaptureForm(nullptr);
     WinPickerForm = new TWinPickerForm(nullptr);
     int beeps = BeepCount();
-    pending::ClearCalls();
+    ScrollingCaptureForm->Show();
     MainForm->CancelCurrentOperation();
     EXPECT_EQ(BeepCount(), beeps + 1);
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TScrollingCaptureForm::IsCaptureRunning"}))
-        << "an open wizard without a running capture is not interrupted";
+    EXPECT_TRUE(ScrollingCaptureForm->Visible()) << "an open wizard without a running capture is left alone";
+    EXPECT_EQ(ScrollingCaptureForm->InterruptionReason(), "");
+    ScrollingCaptureForm->Hide();
 
     PostCapture2Form->Show();
     PostCapture2Form->ChosenKeyword = "";
@@ -563,23 +601,37 @@ TEST_F(CaptureEntry, CancelActsOnTheFirstOperationThatRuns) {
     EXPECT_FALSE(PostCapture2Form->Visible());
     EXPECT_EQ(PostCapture2Form->ChosenKeyword, "close");
 
-    pending::SetAnswer("TScrollingCaptureForm::IsCaptureRunning", true);
-    ScrollingCaptureForm->Show();
-    pending::ClearCalls();
-    MainForm->CancelCurrentOperation();
-    EXPECT_FALSE(ScrollingCaptureForm->Visible());
-    EXPECT_EQ(ScrollingCaptureForm->InterruptionReason(), "Canceled by user.");
+    // A running capture stage (the wizard in view as well) is closed and interrupted.
+    TScrollingCaptureForm* wizard = ScrollingCaptureForm;
+    wizard->TargetWindow = target_;
+    wizard->TargetRect = TRect(100, 100, 400, 300);
+    bool wasRunning = false, stillVisible = true;
+    steps_.onSleep = [&] {
+        if (wasRunning) return;
+        wasRunning = wizard->IsCaptureRunning();
+        wizard->Show();
+        MainForm->CancelCurrentOperation();
+        stillVisible = wizard->Visible();
+    };
+    uitest::ScriptMessageBoxes({mrOk});
+    wizard->SetStage("doscrollcap");
+    steps_.onSleep = nullptr;
+    EXPECT_TRUE(wasRunning);
+    EXPECT_FALSE(stillVisible);
+    ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
+    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, "CAPTURE INTERRUPTED: Canceled by user.");
+    EXPECT_EQ(wizard->Stage(), "beforescrollcap");
     EXPECT_FALSE(PostCapture2Form->Visible()) << "the dialog was not shown again";
+    wizard->Hide();
 
     // A started manual capture ends as cancelled, before anything else is asked.
     ManualScrollForm->Start();
-    pending::ClearCalls();
+    beeps = BeepCount();
     MainForm->CancelCurrentOperation();
-    EXPECT_TRUE(TakeJournal().empty());
     EXPECT_FALSE(ManualScrollForm->IsActive());
     EXPECT_TRUE(ManualScrollForm->WasCancelled());
     EXPECT_FALSE(ManualScrollForm->Visible());
-    EXPECT_EQ(BeepCount(), beeps + 4);
+    EXPECT_EQ(BeepCount(), beeps + 1);
 }
 
 TEST_F(CaptureEntry, OpenCaptureExternallySavesThenOpensTheFile) {

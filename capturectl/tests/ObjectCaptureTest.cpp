@@ -1,6 +1,6 @@
 // The object capture on the program's forms with the fake desktop: the wizard's runs (the
-// pending wizard, and a scripted one that picks again, saves, or sees a quit), and the
-// series of one image per window of a window tree, each through the pipeline.
+// real wizard whose pick is aborted, and a scripted one that picks again, saves, or sees a
+// quit), and the series of one image per window of a window tree, each through the pipeline.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
@@ -9,9 +9,11 @@
 #include "capturectl/CaptureModes.h"
 #include "capturectl/CaptureSteps.h"
 #include "capturectl/ObjectCapture.h"
+#include "capturectl/WinPickerForm.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/ColorBox.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "scrolling/ScrollingCaptureForm.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,7 @@ struct WizardSeen {
     bool CaptureInProgress;
     bool CursorNoThreadChange;
     bool CursorShown;
+    bool ObjectMode;
 };
 
 class ScriptedWizard : public TScrollingCaptureForm {
@@ -68,7 +71,7 @@ public:
         : TScrollingCaptureForm(owner), runs_(std::move(runs)), seen_(seen) {}
     bool StartWizard() override {
         seen_->push_back({BaseFileName().str(), MainForm->Visible(), MainForm->CaptureInProgress,
-                          CursorNoThreadChange(), CursorShown()});
+                          CursorNoThreadChange(), CursorShown(), ObjectMode()});
         current_ = runs_.front();
         runs_.pop_front();
         if (current_.During) current_.During();
@@ -118,14 +121,6 @@ protected:
         ScrollingCaptureForm = w;
         return w;
     }
-    // The wizard's members that were called, in order.
-    static std::vector<std::string> WizardCalls() {
-        std::vector<std::string> out;
-        for (const pending::Call& c : pending::Calls())
-            if (c.Member.rfind("TScrollingCaptureForm::", 0) == 0)
-                out.push_back(c.Member.substr(23) + (c.Arguments.empty() ? "" : "(" + c.Arguments + ")"));
-        return out;
-    }
     HWND AddWindow(HWND parent, const TRect& r, bool visible = true) {
         desktop::FakeWindow w;
         w.Parent = parent;
@@ -144,19 +139,29 @@ private:
 
 // ---- The wizard's runs ------------------------------------------------------------------------
 
-// Until the wizard is built, the object capture makes the form, hands it the picker's options
-// and closes with nothing requested: the capture ends and the main window comes back.
-TEST_F(ObjectCapture, ThePendingWizardIsMadeConfiguredAndFreedWithNothingRequested) {
+// The object capture makes the wizard and hands it the picker's options; a pick that is
+// aborted closes it with nothing requested: the capture ends and the main window comes back.
+TEST_F(ObjectCapture, TheWizardIsMadeConfiguredAndFreedWhenNothingIsPicked) {
     OptionsForm->RadioGroupCaptionPos->SetItemIndex(2);
+    OptionsForm->ColorBoxBorder->SetSelected(clBlue);
     MainForm->ZIDScreenCapture->SetNoCursorThreadChange(true);
     MainForm->ZIDScreenCapture->SetShowCursor(false);
     MainForm->CaptureInProgress = true;
+    bool picking = false;
+    uitest::WhenModal([&](TCustomForm* f) {
+        picking = f == WinPickerForm && ScrollingCaptureForm && f->Owner() == ScrollingCaptureForm;
+        EXPECT_EQ(WinPickerForm->GetFontColor(), clWhite);
+        EXPECT_EQ(WinPickerForm->GetBorderColor(), clBlue);
+        EXPECT_EQ(WinPickerForm->GetCaptionPosition(), 2);
+        EXPECT_TRUE(WinPickerForm->IsObjectMode());
+        EXPECT_TRUE(ScrollingCaptureForm->CursorNoThreadChange());
+        EXPECT_FALSE(ScrollingCaptureForm->CursorShown());
+        WinPickerForm->AbortItemClick(nullptr);
+    });
     EXPECT_TRUE(MainForm->StartObjectCaptureWizard()) << "the wizard's own result";
-    EXPECT_EQ(WizardCalls(), (std::vector<std::string>{
-                                 "SetPickerFontColor(16777215)", "SetPickerFrameColor(255)",
-                                 "SetPickerCaptionPosition(2)", "SetObjectMode(true)", "PrepareCapture(MainForm)",
-                                 "StartWizard", "GetCaptureRect", "IsSaveRequested"}));
+    EXPECT_TRUE(picking) << "the wizard's picker picked";
     EXPECT_EQ(ScrollingCaptureForm, nullptr) << "freed when no other pick follows";
+    EXPECT_EQ(WinPickerForm, nullptr) << "the picker went with it";
     EXPECT_TRUE(runs_.empty());
     EXPECT_FALSE(MainForm->CaptureInProgress);
     EXPECT_TRUE(MainForm->Visible());
@@ -164,7 +169,8 @@ TEST_F(ObjectCapture, ThePendingWizardIsMadeConfiguredAndFreedWithNothingRequest
 }
 
 TEST_F(ObjectCapture, AnotherPickThenSaved) {
-    Script({{true, true, 0, TRect(10, 20, 110, 70), nullptr}, {true, false, 0, TRect(30, 40, 330, 240), nullptr}});
+    Script({{true, true, 0, TRect(10, 20, 110, 70), [] { ScrollingCaptureForm->SetObjectMode(false); }},
+            {true, false, 0, TRect(30, 40, 330, 240), nullptr}});
     MainForm->ZIDScreenCapture->SetNoCursorThreadChange(false);
     MainForm->ZIDScreenCapture->SetShowCursor(true);
     MainForm->CaptureInProgress = true;
@@ -184,8 +190,8 @@ TEST_F(ObjectCapture, AnotherPickThenSaved) {
         EXPECT_FALSE(s.CursorNoThreadChange) << "the capture component's cursor settings";
         EXPECT_TRUE(s.CursorShown);
     }
-    EXPECT_EQ(WizardCalls(), (std::vector<std::string>{"PrepareCapture(MainForm)", "PrepareCapture(MainForm)"}))
-        << "an existing form is not set up again";
+    EXPECT_TRUE(seen_[0].ObjectMode);
+    EXPECT_FALSE(seen_[1].ObjectMode) << "an existing form is not set up again";
 
     // Both images went through the pipeline; the wizard is freed and the capture ended.
     ASSERT_EQ(runs_.size(), 2u);

@@ -233,8 +233,10 @@ TModalResult TCustomForm::ShowModal() {
     modalResult_ = mrNone;
     Application->EnterModal();
     // Qt's application modality keeps input away from the other windows (the class library
-    // disables them); the loop itself is ours, so hiding the form does not end it.
-    Widget()->setWindowModality(Qt::ApplicationModal);
+    // disables them); the loop itself is ours, so hiding the form does not end it. A screen
+    // overlay takes none: it covers the desktop anyway, and the tray's window (the tray cancel)
+    // must stay reachable while it picks.
+    if (!OverrideRedirect()) Widget()->setWindowModality(Qt::ApplicationModal);
     TModalResult result = mrCancel;
     auto cleanup = [&] {
         if (!alive.expired()) {

@@ -79,14 +79,14 @@ TEST_F(ScrollingCaptureRun, EachMethodSendsItsInputPerStep) {
         bool ok;
         std::string words;
     };
-    const std::string notchDown = "@c w-120 @p", pageNext = "+Next -Next";
+    const std::string notchDown = "@c w-120 @p", pageNext = "@c +Next -Next @p";
     for (const Case& c : {
              // By rows the multiplier repeats the line action; by pages one page action.
              Case{true, 1, 1, 5, 1, true, Repeat(notchDown, 5)},
              Case{true, 1, 0, 5, 1, true, pageNext},
-             Case{true, 1, 0, 5, -2, true, "+Prior -Prior +Prior -Prior"},
+             Case{true, 1, 0, 5, -2, true, "@c +Prior -Prior @p @c +Prior -Prior @p"},
              Case{true, 0, 0, 5, 2, true, Repeat(pageNext, 2)},
-             Case{true, 5, 1, 2, 1, true, "+Down -Down +Down -Down"},
+             Case{true, 5, 1, 2, 1, true, "@c +Down -Down @p @c +Down -Down @p"},
              Case{true, 2, 0, 5, 1, true, "@c w-1200 @p"},
              Case{true, 2, 1, 1, -1, true, "@c w120 @p"},
              // Keys cannot scroll up; the explicit position never works here.
@@ -95,8 +95,8 @@ TEST_F(ScrollingCaptureRun, EachMethodSendsItsInputPerStep) {
              Case{true, 3, 0, 5, 1, false, ""},
              Case{false, 3, 1, 5, -1, false, ""},
              // Across: Right and Left keys, ten notches a page, one a row.
-             Case{false, 0, 0, 5, 1, true, "+Right -Right"},
-             Case{false, 0, 0, 5, -1, true, "+Left -Left"},
+             Case{false, 0, 0, 5, 1, true, "@c +Right -Right @p"},
+             Case{false, 0, 0, 5, -1, true, "@c +Left -Left @p"},
              Case{false, 1, 0, 5, 1, true, "@c h1200 @p"},
              Case{false, 1, 1, 3, 1, true, Repeat("@c h120 @p", 3)},
              Case{false, 2, 0, 5, -1, true, "@c h-1200 @p"},
@@ -153,8 +153,8 @@ TEST_F(ScrollingCaptureRun, ResetFromACellPagesUpThenStepsBackThenHome) {
     doc.X = 1000;
     doc.Y = 1400;
     Show(doc);
-    const std::string round = "@c h-1200 @p @c h-120 @p +Prior -Prior @c w120 @p";
-    const std::string home = "+Home -Home +Ctrl +Home -Home -Ctrl";
+    const std::string round = "@c h-1200 @p @c h-120 @p @c +Prior -Prior @p @c w120 @p";
+    const std::string home = "@c +Home -Home @p +Ctrl @c +Home -Home @p -Ctrl";
     for (bool noHome : {false, true}) {
         SCOPED_TRACE(noHome);
         OptionsForm->CheckBoxNoHomeKeyScrollingCap->SetChecked(noHome);
@@ -166,7 +166,7 @@ TEST_F(ScrollingCaptureRun, ResetFromACellPagesUpThenStepsBackThenHome) {
         desk->ClearInput();
         steps.sleeps.clear();
         form->ResetScrollPosition(false);
-        EXPECT_EQ(Words(), Repeat(round, 25) + " " + Repeat("+Prior -Prior", 7) + " " + Repeat("@c h-1200 @p", 2) +
+        EXPECT_EQ(Words(), Repeat(round, 25) + " " + Repeat("@c +Prior -Prior @p", 7) + " " + Repeat("@c h-1200 @p", 2) +
                                (noHome ? "" : " " + home));
         std::vector<int> sleeps(25, 10);
         sleeps.push_back(250);

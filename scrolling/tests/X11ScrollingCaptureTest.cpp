@@ -3,9 +3,14 @@
 // reaches the document's end by duplicates, and the guesses and the assembly give back the
 // document exactly; the object image shows the cursor; a manual capture gives the automatic
 // one's blocks; the window test finds what moves the window and probes its line steps, and
-// Escape through the real keyboard hook ends it.
+// Escape through the real keyboard hook ends it; the object capture runs from the pick to the
+// pipeline, with a picture of each page of the wizard (tests/reference, looked at by a person;
+// rewrite them with PICTAVO_UPDATE_REFERENCE_PICTURES=1 and look again).
+#include "app/OptionsForm.h"
+#include "capturectl/CaptureModes.h"
 #include "capturectl/CaptureSteps.h"
 #include "capturectl/HookLibrary.h"
+#include "capturectl/WinPickerForm.h"
 #include "capturectl/tests/X11ProgramTest.h"
 #include "platform/core/Threads.h"
 #include "platform/desktop/Desktop.h"
@@ -14,6 +19,8 @@
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
@@ -122,18 +129,24 @@ protected:
         fixture_.reset();
         X11ProgramTest::TearDown();
     }
-    // Starts the fixture with doc's sizes and makes its window the target.
-    void Start(const ScrollDocument& doc) {
+    // Starts the fixture with doc's sizes; client is its window's area on the screen.
+    void StartFixture(const ScrollDocument& doc, TRect& client) {
         fixture_ = std::make_unique<FixtureProcess>(doc);
         const HWND w = fixture_->Window();
         ASSERT_NE(w, 0u) << "the fixture did not come up";
         ASSERT_TRUE(WaitFor([&] { return Desk().IsWindowVisible(w); }));
         TPoint origin(0, 0);
         ASSERT_TRUE(Desk().ClientToScreen(w, origin));
-        form->TargetWindow = w;
-        form->TargetRect = TRect(origin.x, origin.y, origin.x + doc.W, origin.y + doc.H);
+        client = TRect(origin.x, origin.y, origin.x + doc.W, origin.y + doc.H);
         steps_ = std::make_unique<FixtureSteps>(w);
         SetCaptureSteps(steps_.get());
+    }
+    // The fixture's window as the target.
+    void Start(const ScrollDocument& doc) {
+        TRect client;
+        ASSERT_NO_FATAL_FAILURE(StartFixture(doc, client));
+        form->TargetWindow = fixture_->Window();
+        form->TargetRect = client;
     }
     // The assembled preview against the document's part the capture covered: columns from 0
     // to width, rows from 0 to height.
@@ -148,6 +161,14 @@ protected:
                 ASSERT_EQ(p, ScrollDocument::DocPixel(x, y)) << x << "," << y;
             }
         }
+    }
+    // The wizard as the server shows it, against its reference picture.
+    static void ExpectLooksLike(TControl* wizard, const char* name) {
+        uitest::WaitUntil([] { return false; }, 300);  // the first paints settle
+        TBitmap shot;
+        uitest::GrabControl(wizard, &shot);
+        EXPECT_TRUE(uitest::MatchesReferencePicture(shot, std::string(SCROLLING_REFERENCE_DIR) + "/" + name, 24, 300))
+            << name;
     }
 
     TScrollingCaptureForm* form = nullptr;
@@ -351,6 +372,84 @@ TEST_F(X11ScrollingCapture, EscapeEndsARunningTestPromptly) {
               "User aborted tests.\r\n");
     EXPECT_EQ(form->ComboBox_Vert_ScrollBy->ItemIndex(), 0) << "By pages";
     EXPECT_EQ(form->ComboBox_Horz_ScrollBy->ItemIndex(), 2);
+}
+
+// What the new-image pipeline was handed with the source "ObjectPicker"; the capture itself
+// goes on, the picked image's run ends at the gate.
+std::unique_ptr<TBitmap> gHanded;
+bool KeepObjectPickerImage(bool, bool, bool, bool, const AnsiString& source, bool, bool, const AnsiString&) {
+    if (source != "ObjectPicker") return true;
+    if (ScrollingCaptureForm && ScrollingCaptureForm->ResultBitmap()) {
+        gHanded = std::make_unique<TBitmap>();
+        gHanded->Assign(ScrollingCaptureForm->ResultBitmap());
+    }
+    return false;
+}
+
+// Capture mode 4 from the start: the fixture's window picked, "3", the options page, a capture
+// that Escape ends (back to the options without a message), the capture, both guesses, Ok;
+// what reaches the pipeline is the document. Each page the wizard shows looks as it should.
+TEST_F(X11ScrollingCapture, TheObjectCaptureRoadHandsTheDocumentOver) {
+    THookLibrary::SetFolder(PICTAVO_BIN_DIR);
+    form->Free();
+    form = nullptr;  // the capture control makes its own wizard
+    const ScrollDocument doc = FixtureDocument();
+    TRect client;
+    ASSERT_NO_FATAL_FAILURE(StartFixture(doc, client));
+    MainForm->SaveGateStandIn = &KeepObjectPickerImage;
+    gHanded.reset();
+    OptionsForm->CheckBoxRedBoxAssumesObj->SetChecked(false);
+
+    uitest::WhenModal([&](TCustomForm* f) {
+        ASSERT_EQ(f, WinPickerForm);
+        TWinPickerForm* p = WinPickerForm;
+        p->SetObjectMode(false);
+        p->SetFrameRect(client.Left - 1 - p->Left(), client.Top - 1 - p->Top(), client.Right + 1 - p->Left(),
+                        client.Bottom + 1 - p->Top());
+        p->ItemCaptureNowClick(nullptr);
+    });
+    uitest::WhenModal([&](TCustomForm* f) {
+        TScrollingCaptureForm* w = ScrollingCaptureForm;
+        ASSERT_EQ(f, w);
+        ExpectLooksLike(w, "wizard-what-now.png");
+        w->Button_PerformScrollingCapture->Click();
+        ExpectLooksLike(w, "wizard-autoscroll-options.png");
+
+        bool escaped = false;
+        steps_->onSleep = [&](int) {
+            if (escaped) return;
+            escaped = true;
+            ASSERT_TRUE(Desk().KeyEvent(desktop::VK_ESCAPE, true));
+            ASSERT_TRUE(Desk().KeyEvent(desktop::VK_ESCAPE, false));
+            EXPECT_TRUE(uitest::WaitUntil([&] { return w->IsAborted(); })) << "the hook saw Escape";
+        };
+        w->ButtonOk->Click();
+        steps_->onSleep = nullptr;
+        EXPECT_TRUE(escaped);
+        EXPECT_EQ(w->Stage(), "beforescrollcap");
+        EXPECT_TRUE(w->Visible());
+        EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "no reason, no message";
+
+        w->ButtonOk->Click();
+        ASSERT_EQ(w->Stage(), "assembleconfig");
+        EXPECT_EQ(w->CapturedBlocks.Rows(), 4 + 3);
+        w->ButtonGuessMargins->Click();
+        w->ButtonGuessOverlaps->Click();
+        w->ButtonPreview->Click();
+        ExpectLooksLike(w, "wizard-combine-images.png");
+        w->ButtonOk->Click();
+    }, 30000);
+    MainForm->ScreenShot(capmode::object);
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
+    EXPECT_EQ(ScrollingCaptureForm, nullptr) << "done with";
+    ASSERT_NE(gHanded, nullptr) << "the pipeline had the built image";
+    ASSERT_EQ(gHanded->Width(), doc.W);
+    ASSERT_EQ(gHanded->Height(), doc.DocH);
+    gHanded->SetPixelFormat(pf24bit);
+    for (int y = 0; y < doc.DocH; ++y)
+        for (int x = 0; x < doc.W; ++x)
+            ASSERT_EQ(scrolltest::Pixel24(*gHanded, x, y), ScrollDocument::DocPixel(x, y)) << x << "," << y;
+    gHanded.reset();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +82,23 @@ TEST_F(ModalFixture, TerminateEndsTheLoopWithCancelWithoutAskingTheForm) {
     const TModalResult r = uitest::ShowModalAndDo(form, [](TCustomForm*) { Application->Terminate(); });
     EXPECT_EQ(r, mrCancel);
     EXPECT_EQ(queries, 0);
+}
+
+// A dialog keeps input from the program's other windows; a screen overlay (a picker) keeps
+// nothing from them, so that the tray's cancel stays reachable while it picks.
+TEST_F(ModalFixture, OnlyADialogBlocksTheOtherWindows) {
+    auto* overlay = CreateComponent<TForm>(Application);
+    overlay->SetOverrideRedirect(true);
+    overlay->SetBounds(0, 0, 100, 100);
+    for (TForm* f : {form, overlay}) {
+        QWindow* blocking = reinterpret_cast<QWindow*>(1);
+        uitest::ShowModalAndDo(f, [&](TCustomForm* shown) {
+            blocking = QGuiApplication::modalWindow();
+            shown->SetModalResult(mrOk);
+        });
+        EXPECT_EQ(blocking != nullptr, f == form) << f->OverrideRedirect();
+    }
+    overlay->Free();
 }
 
 TEST_F(ModalFixture, AVisibleFormCannotBecomeModal) {
