@@ -6,6 +6,7 @@
 #include "editor/CombineImagesForm.h"
 #include "editor/ResizeForm.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "capturectl/VidCapForm.h"
 #include "editor/SaveOverwriteForm.h"
 #include "editor/ToolPanelProperties.h"
 #include "storage/rsPropSaver.h"
@@ -26,6 +27,7 @@ TrsPropSaver* SaveOverwriteSaver() { return SaveOverwriteForm ? SaveOverwriteFor
 TrsPropSaver* CombineImagesSaver1() { return CombineImagesForm ? CombineImagesForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* ResizeSaver1() { return ResizeForm ? ResizeForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* QuickCaptureSaver() { return QuickCaptureForm ? QuickCaptureForm->rsPropSaver : nullptr; }
+TrsPropSaver* VidCapSaver() { return VidCapForm ? VidCapForm->rsPropSaver : nullptr; }
 
 // clang-format off
 const TSettingsSaverRow kSaverRows[] = {
@@ -34,7 +36,7 @@ const TSettingsSaverRow kSaverRows[] = {
     {3, "OptionsForm", "rsPropSaver2", "OptionsForm.rsPropSaver2", "position, size, state", true, true, &OptionsSaver2},
     {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, &QuickCaptureSaver},
     {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
-    {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
+    {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, &VidCapSaver},
     {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, nullptr},
     {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, nullptr},
     {9, "SaveOverwriteForm", "rsPropSaver", "SaveOverwriteForm", "", true, false, &SaveOverwriteSaver},

@@ -191,7 +191,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         // the other forms, in their order
         "TImagePropertiesForm::TImagePropertiesForm", "TAddCaptionForm::TAddCaptionForm",
         "TThumbnailerForm::TThumbnailerForm",
-        "TFormEmail::TFormEmail", "TSpliceForm::TSpliceForm", "TVidCapForm::TVidCapForm",
+        "TFormEmail::TFormEmail", "TSpliceForm::TSpliceForm",
         "TUploaderForm::TUploaderForm", "TShotForm::TShotForm"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
@@ -225,7 +225,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     // ApplyOptionsTest's).
     std::vector<std::string> journal = TakeJournal();
     const auto applied = std::find(journal.begin(), journal.end(), "TMainForm::GetToolbarIconSize");
-    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BindWebcamView");
+    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BuildSendToMenu");
     ASSERT_NE(appliedEnd, journal.end());
     journal.erase(applied, appliedEnd + 1);
     const std::vector<std::string> preRun = {"TMainForm::ConditionallySaveCurrentFile"};  // the folder's save gate
