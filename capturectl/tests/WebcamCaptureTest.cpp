@@ -345,6 +345,24 @@ TEST_F(WebcamCapture, ThePlacementSurvivesASettingsSave) {
     EXPECT_NE(settings.find("[SpliceForm.rsPropSaver]"), std::string::npos);
 }
 
+// A source with picture controls offers their page, and only that one.
+TEST_F(WebcamCapture, ThePropertiesMenuOffersThePagesTheDeviceHas) {
+    mediatest::UseVideoTestDevices({{"Balanced", "video/x-raw,format=I420,width=160,height=120", 0xC81E1E, true}});
+    Show();
+    ASSERT_EQ(VidCapForm->ItemProperties->Count(), 1);
+    TMenuItem* item = VidCapForm->ItemProperties->Items(0);
+    EXPECT_EQ(item->Caption(), "Input source properties..");
+    EXPECT_EQ(item->Tag(), 1);
+    bool shown = false;
+    uitest::WhenModal([&](TCustomForm* form) {
+        shown = form->Caption() == "Input source properties";
+        form->SetModalResult(mrOk);
+    });
+    item->Click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(MainForm->IsWebcamRunning());
+}
+
 // ---- no usable device --------------------------------------------------------------------
 
 class WebcamWithoutDevices : public WebcamCapture {
