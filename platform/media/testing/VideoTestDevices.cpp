@@ -136,18 +136,18 @@ GType ProviderType() {
 
 constexpr char kProviderName[] = "pictavotestcameras";
 
+gboolean RegisterProvider(GstPlugin* plugin) {
+    return gst_device_provider_register(plugin, kProviderName, GST_RANK_PRIMARY, ProviderType());
+}
+
 void Register() {
     GError* error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error)) {
         std::fprintf(stderr, "GStreamer did not start: %s\n", error ? error->message : "");
         std::abort();
     }
-    gst_plugin_register_static(
-        GST_VERSION_MAJOR, GST_VERSION_MINOR, "pictavotest", "Test cameras",
-        [](GstPlugin* plugin) -> gboolean {
-            return gst_device_provider_register(plugin, kProviderName, GST_RANK_PRIMARY, ProviderType());
-        },
-        "1.0", "LGPL", "pictavo", "pictavo", "https://localhost/");
+    gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "pictavotest", "Test cameras", &RegisterProvider,
+                               "1.0", "LGPL", "pictavo", "pictavo", "https://localhost/");
     GList* factories = gst_registry_get_feature_list(gst_registry_get(), GST_TYPE_DEVICE_PROVIDER_FACTORY);
     for (GList* l = factories; l; l = l->next) {
         GstPluginFeature* feature = GST_PLUGIN_FEATURE(l->data);
@@ -177,3 +177,18 @@ void UseVideoTestDevices(const std::vector<TVideoTestDevice>& devices) {
 }
 
 }  // namespace mediatest
+
+#ifdef PICTAVO_TEST_CAMERA_PLUGIN
+#define PACKAGE "pictavo"
+// The standard test cameras as a plugin that any GStreamer program loads from GST_PLUGIN_PATH
+// (the program tried by hand on a machine without cameras); the machine's cameras stay.
+static gboolean InitTestCameraPlugin(GstPlugin* plugin) {
+    {
+        std::lock_guard guard(mediatest::g_lock);
+        mediatest::g_devices = mediatest::StandardVideoTestDevices();
+    }
+    return mediatest::RegisterProvider(plugin);
+}
+GST_PLUGIN_DEFINE(GST_VERSION_MAJOR, GST_VERSION_MINOR, pictavotestcameras, "Test cameras", InitTestCameraPlugin,
+                  "1.0", "LGPL", "pictavo", "https://localhost/")
+#endif
