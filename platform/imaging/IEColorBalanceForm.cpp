@@ -14,6 +14,7 @@ constexpr int kMargin = 8;
 constexpr int kLabelWidth = 90;
 constexpr int kSliderWidth = 240;
 constexpr int kRowHeight = 32;
+constexpr int kSpareHeight = 24;
 
 // "BRIGHTNESS" and "brightness" both read "Brightness".
 AnsiString ChannelCaption(const AnsiString& label) {
@@ -29,6 +30,8 @@ TIEColorBalanceForm::TIEColorBalanceForm(TComponent* AOwner, const std::vector<m
     SetCaption("Input source properties");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
+    // Above the video window it belongs to, which may itself stay above the others.
+    SetFormStyle(fsStayOnTop);
     int y = kMargin;
     for (const media::TColorBalanceChannel& c : channels) {
         auto* label = CreateComponent<TLabel>(this);
@@ -53,11 +56,15 @@ TIEColorBalanceForm::TIEColorBalanceForm(TComponent* AOwner, const std::vector<m
     ButtonClose = CreateComponent<TButton>(this);
     ButtonClose->SetParent(this);
     ButtonClose->SetCaption("Close");
-    ButtonClose->SetBounds(width - kMargin - 80, y + kMargin, 80, 25);
+    // The first window of a kind of frame may lose the frame's height from its client until the
+    // window manager tells its margins: the button keeps to the bottom, with room to spare.
+    y += kMargin + kSpareHeight;
+    ButtonClose->SetBounds(width - kMargin - 80, y, 80, 25);
     ButtonClose->SetModalResult(mrOk);
     ButtonClose->SetDefault(true);
     ButtonClose->SetCancel(true);
-    SetClientSize(width, y + 2 * kMargin + 25);
+    SetClientSize(width, y + 25 + kMargin);
+    ButtonClose->SetAnchors(TAnchors{akRight, akBottom});
 }
 
 void TIEColorBalanceForm::SliderChange(TObject* Sender) {

@@ -180,12 +180,15 @@ void UseVideoTestDevices(const std::vector<TVideoTestDevice>& devices) {
 
 #ifdef PICTAVO_TEST_CAMERA_PLUGIN
 #define PACKAGE "pictavo"
-// The standard test cameras as a plugin that any GStreamer program loads from GST_PLUGIN_PATH
-// (the program tried by hand on a machine without cameras); the machine's cameras stay.
+// The standard test cameras, and a green one with picture controls, as a plugin that any
+// GStreamer program loads from GST_PLUGIN_PATH (the program tried by hand on a machine without
+// cameras); the machine's cameras stay.
 static gboolean InitTestCameraPlugin(GstPlugin* plugin) {
     {
         std::lock_guard guard(mediatest::g_lock);
         mediatest::g_devices = mediatest::StandardVideoTestDevices();
+        mediatest::g_devices.push_back(
+            {"Test Cam C", "video/x-raw,format=I420,width=320,height=240", 0x1EA03C, true});
     }
     return mediatest::RegisterProvider(plugin);
 }
