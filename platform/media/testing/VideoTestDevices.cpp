@@ -15,7 +15,7 @@ std::vector<TVideoTestDevice> g_devices;  // under g_lock
 
 struct TestCamera {
     GstDevice parent;
-    TVideoTestDevice* spec;
+    TVideoTestDevice* setup;
 };
 struct TestCameraClass {
     GstDeviceClass parent_class;
@@ -42,9 +42,9 @@ GstElement* Make(GstElement* bin, const char* factory) {
 // videotestsrc [! videobalance] ! capsfilter [! jpegenc]: the device's caps with JPEG
 // structures drawn as raw pictures of their sizes, encoded only when the device sends JPEG alone.
 GstElement* CreateCameraElement(GstDevice* device, const gchar* name) noexcept {
-    const TVideoTestDevice& spec = *reinterpret_cast<TestCamera*>(device)->spec;
-    if (spec.Broken) return nullptr;
-    GstCaps* offered = gst_caps_from_string(spec.Caps.c_str());
+    const TVideoTestDevice& camera = *reinterpret_cast<TestCamera*>(device)->setup;
+    if (camera.Broken) return nullptr;
+    GstCaps* offered = gst_caps_from_string(camera.Caps.c_str());
     GstCaps* raw = gst_caps_new_empty();
     bool anyRaw = false;
     for (guint i = 0; i < gst_caps_get_size(offered); ++i) {
@@ -59,11 +59,11 @@ GstElement* CreateCameraElement(GstDevice* device, const gchar* name) noexcept {
 
     GstElement* bin = gst_bin_new(name);
     GstElement* source = Make(bin, "videotestsrc");
-    g_object_set(source, "is-live", TRUE, "foreground-color", guint(0xFF000000u | spec.Colour), nullptr);
-    if (spec.Frames > 0) g_object_set(source, "num-buffers", spec.Frames, nullptr);
+    g_object_set(source, "is-live", TRUE, "foreground-color", guint(0xFF000000u | camera.Colour), nullptr);
+    if (camera.Frames > 0) g_object_set(source, "num-buffers", camera.Frames, nullptr);
     gst_util_set_object_arg(G_OBJECT(source), "pattern", "solid-color");
     GstElement* last = source;
-    if (spec.ColorBalance) {
+    if (camera.ColorBalance) {
         GstElement* balance = Make(bin, "videobalance");
         gst_element_link(last, balance);
         last = balance;
@@ -85,7 +85,7 @@ GstElement* CreateCameraElement(GstDevice* device, const gchar* name) noexcept {
 }
 
 void FinalizeCamera(GObject* object) noexcept {
-    delete reinterpret_cast<TestCamera*>(object)->spec;
+    delete reinterpret_cast<TestCamera*>(object)->setup;
     g_cameraParent->finalize(object);
 }
 
@@ -107,12 +107,12 @@ GType CameraType() {
 GList* ProbeCameras(GstDeviceProvider*) noexcept {
     std::lock_guard guard(g_lock);
     GList* list = nullptr;
-    for (const TVideoTestDevice& spec : g_devices) {
-        GstCaps* caps = gst_caps_from_string(spec.Caps.c_str());
-        GObject* device = G_OBJECT(g_object_new(CameraType(), "display-name", spec.Name.c_str(), "caps", caps,
+    for (const TVideoTestDevice& camera : g_devices) {
+        GstCaps* caps = gst_caps_from_string(camera.Caps.c_str());
+        GObject* device = G_OBJECT(g_object_new(CameraType(), "display-name", camera.Name.c_str(), "caps", caps,
                                                 "device-class", "Video/Source", nullptr));
         gst_caps_unref(caps);
-        reinterpret_cast<TestCamera*>(device)->spec = new TVideoTestDevice(spec);
+        reinterpret_cast<TestCamera*>(device)->setup = new TVideoTestDevice(camera);
         list = g_list_append(list, device);
     }
     return list;
