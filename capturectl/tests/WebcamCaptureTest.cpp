@@ -304,6 +304,22 @@ TEST_F(WebcamCapture, SnapPlusWithEveryNameTakenSavesNothing) {
     EXPECT_TRUE(MainForm->Modified) << "the picture stays with its unsaved mark";
 }
 
+// The user keeps the open image's unsaved changes: no picture is taken, nothing changes.
+TEST_F(WebcamCapture, KeptUnsavedChangesTakeNoPicture) {
+    Show();
+    ASSERT_TRUE(FrameShown(640, 480, kCamA));
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    MainForm->LastCaptureMode = capmode::screen;
+    for (TButton* b : {VidCapForm->Button_SaveFrame, VidCapForm->Button_SaveFrameLikeShot}) {
+        uitest::Click(b);
+        EXPECT_TRUE(VidCapForm->Visible());
+        EXPECT_TRUE(MainForm->IsWebcamRunning());
+        EXPECT_EQ(MainForm->LastCaptureMode, capmode::screen);
+        EXPECT_NE(MainForm->DocumentKind, 3);
+        EXPECT_NE(MainForm->ActiveWindowTitle, "Captured from webcam");
+    }
+}
+
 TEST_F(WebcamCapture, KeysTakeThePictures) {
     const struct {
         char key;

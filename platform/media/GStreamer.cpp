@@ -181,13 +181,12 @@ TVideoDevice::~TVideoDevice() = default;
 bool ListVideoDevices(std::vector<std::shared_ptr<TVideoDevice>>& devices, AnsiString& error) {
     devices.clear();
     if (!StartGStreamer(error)) return false;
-    // Never started: every list probes the providers again, with no bus to drain.
-    static GstDeviceMonitor* monitor = [] {
-        GstDeviceMonitor* m = gst_device_monitor_new();
-        gst_device_monitor_add_filter(m, "Video/Source", nullptr);
-        return m;
-    }();
+    // A monitor of its own for each list, never started: the providers probe what is attached
+    // now (those registered since the last list included), and no bus waits to be drained.
+    GstDeviceMonitor* monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, "Video/Source", nullptr);
     GList* found = gst_device_monitor_get_devices(monitor);
+    gst_object_unref(monitor);
     for (GList* l = found; l; l = l->next) {
         auto device = std::shared_ptr<TVideoDevice>(new TVideoDevice);
         device->impl_ = std::make_unique<TVideoDevice::Impl>();

@@ -3,8 +3,8 @@
 // first device list or capture) and never at program start; every GStreamer call of this
 // library is made in GStreamer.cpp.
 //
-// Devices are what a device monitor with the class "Video/Source" finds, in its order, each
-// probed anew at every list. A device's formats come from its capabilities: a raw structure
+// Devices are what a device monitor with the class "Video/Source" finds, in its order, probed
+// anew at every list. A device's formats come from its capabilities: a raw structure
 // gives its format name ("YUY2", "NV12", ...), a JPEG one "MJPG"; one entry per discrete
 // width x height (lists expanded; a range gives the usual sizes 160x120, 320x240, 640x480,
 // 800x600, 1280x720 and 1920x1080 that fall inside it), in the device's order, without
