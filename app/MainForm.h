@@ -1023,11 +1023,34 @@ public:
     void EnhanceScannedImage();
     void RegisterStillImageLaunch();
 
+    // -- Webcam capture (MainFormWebcam.cpp): the device, menus and pictures of the webcam
+    //    window (capturectl/VidCapForm.h), whose view's IO()->DShowParams() runs the capture.
+    TImageEnVideoView* WebcamView = nullptr;  // the webcam window's view, once the options are applied
+    bool WebcamFrozen = false;                // new frames leave the view's picture as it is
+    bool WebcamMenuSelecting = false;         // the program checks a source or format item itself
+    std::int32_t WebcamFormatWidth = 0;       // of the chosen format; both 0 when none is chosen
+    std::int32_t WebcamFormatHeight = 0;
+    void BindWebcamView();
+    void ShowWebcamCapture(bool show);
+    void ToggleWebcamWindow();
+    // True when a capture graph exists afterwards.
+    bool StartWebcam(bool forceRestart);
+    bool VideoCap_Disconnect();
+    bool IsWebcamRunning();
+    bool ConfigureWebcamInput();
+    bool CheckWebcamReady(bool report);
+    // likeAShot: "Snapshot" (through the pipeline), else "Snap +" (saved at once).
+    bool TakeWebcamSnapshot(bool likeAShot);
+    void WebcamNewFrame(TObject* Sender);
+    void FillWebcamSourceMenu();
+    void WebcamSourceChanged();
+    void UpdateWebcamInfo();
+    void WebcamSourceItemClick(TObject* Sender);
+    void WebcamFormatItemClick(TObject* Sender);
+    void WebcamPropertiesItemClick(TObject* Sender);
+
     // -- Not built yet (capturectl/MainFormPending.cpp).
     void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
-    void ShowWebcamCapture(bool show);
-    void BindWebcamView();
-    void ToggleWebcamWindow();
     void StopVideoPlayback();
     void UpdateVideoControlsVisibility();
     bool IsVideoFileName(const AnsiString& name);

@@ -7,6 +7,7 @@
 #include "editor/CombineImagesForm.h"
 #include "editor/ResizeForm.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "capturectl/VidCapForm.h"
 #include "editor/SaveOverwriteForm.h"
 #include "editor/ShotForm.h"
 #include "editor/SpliceForm.h"
@@ -34,6 +35,7 @@ TrsPropSaver* ShotSaver() { return ShotForm ? ShotForm->rsPropSaver : nullptr; }
 TrsPropSaver* SpliceSaver() { return SpliceForm ? SpliceForm->rsPropSaver : nullptr; }
 TrsPropSaver* AddCaptionSaver1() { return AddCaptionForm ? AddCaptionForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* ThumbnailerSaver1() { return ThumbnailerForm ? ThumbnailerForm->rsPropSaver1 : nullptr; }
+TrsPropSaver* VidCapSaver() { return VidCapForm ? VidCapForm->rsPropSaver : nullptr; }
 
 // clang-format off
 const TSettingsSaverRow kSaverRows[] = {
@@ -42,7 +44,7 @@ const TSettingsSaverRow kSaverRows[] = {
     {3, "OptionsForm", "rsPropSaver2", "OptionsForm.rsPropSaver2", "position, size, state", true, true, &OptionsSaver2},
     {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, &QuickCaptureSaver},
     {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
-    {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
+    {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, &VidCapSaver},
     {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, &ShotSaver},
     {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, &SpliceSaver},
     {9, "SaveOverwriteForm", "rsPropSaver", "SaveOverwriteForm", "", true, false, &SaveOverwriteSaver},

@@ -1,23 +1,9 @@
 // Members of capture control, not built yet: each records its call and takes its "nothing
-// happened" path (app/PendingJournal.h). A capture step that cannot run yet ends the capture
-// state and beeps, so no capture leaves the tray in its capture picture.
+// happened" path (app/PendingJournal.h).
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
 #include "platform/core/StrUtils.h"
-#include "platform/ui/Dialogs.h"
-
-void TMainForm::ShowWebcamCapture(bool show) {
-    pending::Record("TMainForm::ShowWebcamCapture", show);
-    MessageBeep(0);
-}
-
-void TMainForm::BindWebcamView() { pending::Record("TMainForm::BindWebcamView"); }
-
-void TMainForm::ToggleWebcamWindow() {
-    pending::Record("TMainForm::ToggleWebcamWindow");
-    MessageBeep(0);
-}
 
 void TMainForm::StopVideoPlayback() { pending::Record("TMainForm::StopVideoPlayback"); }
 

@@ -32,6 +32,11 @@ function(pictavo_add_test target)
   endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
   set(props LABELS ${A_LABEL} ${PICTAVO_TEST_ENVIRONMENT})
+  if(A_LABEL STREQUAL "media" OR A_LABEL STREQUAL "gui")
+    # GStreamer keeps its plugin registry in the per-process cache folder: one file for the run
+    # scans the plugins once, not once per suite.
+    list(APPEND props ENVIRONMENT_MODIFICATION "GST_REGISTRY=set:${CMAKE_BINARY_DIR}/gstreamer-registry.bin")
+  endif()
   if(A_LABEL STREQUAL "x11")
     list(APPEND props RESOURCE_LOCK x11display)
   endif()

@@ -1,6 +1,7 @@
 #pragma once
-// The editor's view: an annotation view that can also show live video (added with the
-// capture sources); until then it is the annotation view itself.
+// The editor's view and the webcam window's: an annotation view that also shows live video,
+// through the video-capture object every image view has (IO()->DShowParams(), raising
+// OnDShowNewFrame); it needs no video code of its own.
 
 #include "vector/ievect.h"
 

@@ -6,6 +6,7 @@
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/PostCapture2Form.h"
+#include "capturectl/VidCapForm.h"
 #include "platform/system/AppAutoRun.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/AcCheckGroupBox.h"
@@ -161,13 +162,14 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     pending::Reset();
 
     OptionsForm->acCheckGroupBoxScannerFeatures->SetChecked(false);
+    MainForm->WebcamView = nullptr;
     MainForm->ApplyOptionsToUI();
     EXPECT_FALSE(MainForm->TBXToolbarScanner->Visible());
+    EXPECT_EQ(MainForm->WebcamView, VidCapForm->ImageEnVideoViewVidCap);
     const std::vector<std::string> expected = {
         "TMainForm::GetToolbarIconSize",
         "TMainForm::RefreshToolsMenu",
         "TMainForm::BuildSendToMenu",
-        "TMainForm::BindWebcamView",
     };
     std::vector<std::string> calls;
     for (const std::string& m : pending::Members())

@@ -188,7 +188,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TINIMenuStorage::SetFileName",  // as designed
         "TINIMenuStorage::SetFileName",
         // the other forms, in their order
-        "TVidCapForm::TVidCapForm", "TUploaderForm::TUploaderForm"};
+        "TUploaderForm::TUploaderForm"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
     ASSERT_NE(FormFineRotate, nullptr);
@@ -221,7 +221,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     // ApplyOptionsTest's).
     std::vector<std::string> journal = TakeJournal();
     const auto applied = std::find(journal.begin(), journal.end(), "TMainForm::GetToolbarIconSize");
-    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BindWebcamView");
+    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BuildSendToMenu");
     ASSERT_NE(appliedEnd, journal.end());
     journal.erase(applied, appliedEnd + 1);
     const std::vector<std::string> preRun = {"TMainForm::ConditionallySaveCurrentFile"};  // the folder's save gate

@@ -13,12 +13,14 @@
 #include "capturectl/CaptureSteps.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "capturectl/VidCapForm.h"
 #include "capturectl/WinPickerForm.h"
 #include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/media/testing/VideoTestDevices.h"
 #include "vector/TImageEnVideoView.h"
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
@@ -397,34 +399,35 @@ TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
     EXPECT_EQ(TrayPicture(), 0);
 }
 
-// The captures that cannot run yet refuse with a beep; the open image's note stays as it was
-// (the new image's comment is the pipeline's business).
-TEST_F(CaptureEntry, AnUnbuiltCaptureBeepsAndLeavesTheOpenImagesNoteAlone) {
-    for (const int mode : {capmode::webcam}) {
-        SCOPED_TRACE(mode);
-        Start();
-        MainForm->SetFileMemoText("my note");
-        const int beeps = BeepCount();
-        MainForm->ScreenShot(mode);
-        EXPECT_EQ(BeepCount(), beeps + 1);
-        EXPECT_EQ(MainForm->GetFileMemoText(), "my note");
-        EXPECT_FALSE(MainForm->CaptureInProgress);
-        Finish();
-    }
+// A capture refused after the settle leaves the open image's note as it was (the new image's
+// comment is the pipeline's business).
+TEST_F(CaptureEntry, ARefusedCaptureLeavesTheOpenImagesNoteAlone) {
+    Start();
+    MainForm->SetFileMemoText("my note");
+    uitest::ScriptMessageBoxes({mrOk});  // no scanner chosen
+    MainForm->ScreenShot(capmode::scanner);
+    EXPECT_EQ(MainForm->GetFileMemoText(), "my note");
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+    Finish();
 }
 
-// The scanner's acquisition settles the open image again and, with no scanner chosen, says so.
+// The scanner's acquisition settles the open image again and, with no scanner chosen, says so;
+// the webcam's window shows with the device running.
 TEST_F(CaptureEntry, ScannerAndWebcamStopAfterTheSettle) {
+    mediatest::UseVideoTestDevices(mediatest::StandardVideoTestDevices());
     for (const int mode : {capmode::scanner, capmode::webcam}) {
         Start();
         const bool scanner = mode == capmode::scanner;
         uitest::ScriptMessageBoxes(std::vector<int>(scanner ? 1 : 0, mrOk));
         MainForm->ScreenShot(mode);
         const std::string save = "TMainForm::ConditionallySaveCurrentFile";
-        EXPECT_EQ(TakeJournal(), (std::vector<std::string>{save, scanner ? save : "TMainForm::ShowWebcamCapture"}));
+        EXPECT_EQ(TakeJournal(), (scanner ? std::vector<std::string>{save, save} : std::vector<std::string>{save}));
         if (scanner) {
             ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
             EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, "Please choose a scanner to use in options.");
+        } else {
+            EXPECT_TRUE(VidCapForm->Visible());
+            EXPECT_TRUE(MainForm->IsWebcamRunning());
         }
         EXPECT_EQ(MainForm->LastCaptureMode, mode);
         EXPECT_TRUE(MainForm->Visible());

@@ -1,5 +1,6 @@
 #include "platform/imaging/ImageEnIO.h"
 
+#include "platform/imaging/IEDirectShow.h"
 #include "platform/imaging/SafeFile.h"
 #include "platform/imaging/codecs/Codec.h"
 

@@ -6,7 +6,8 @@
 // why; a file is written through a temporary and renamed, so a failed save keeps the old one.
 //
 // Acquisition from scanners and cameras (SANE) fills the bitmap from the selected source
-// (ImageEnIOAcquire.cpp, parameters in IEAcquire.h).
+// (ImageEnIOAcquire.cpp, parameters in IEAcquire.h). Live video comes through DShowParams
+// (platform/imaging/IEDirectShow.h).
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
@@ -21,6 +22,7 @@
 
 enum TIOPreviewsParam { ioppDefaultLockPreview };
 using TIOPreviewsParams = Set<TIOPreviewsParam, ioppDefaultLockPreview, ioppDefaultLockPreview>;
+class TIEDirectShow;
 class TImageEnView;
 class TStrings;
 namespace media {
@@ -109,6 +111,9 @@ public:
     // application ends meanwhile. Raises nothing.
     bool Acquire(bool hideDialog = false);
 
+    // The video-capture object, made on first use; its frames go to the attached view.
+    TIEDirectShow* DShowParams();
+
 private:
     bool Load(TStream* stream, TIOFileType type, const AnsiString& fileName);
     bool LoadFile(const AnsiString& fileName, TIOFileType type, bool detect);
@@ -122,6 +127,7 @@ private:
     TImageEnView* view_ = nullptr;
     // Shared with a scan still reading when another source is selected meanwhile.
     std::shared_ptr<media::TSaneDevice> device_;
+    std::unique_ptr<TIEDirectShow> dshow_;
 };
 
 // The portable formats share one type: a name ending in ".pbm" or ".pgm" (or ".ppm" with grey

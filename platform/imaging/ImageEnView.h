@@ -383,6 +383,8 @@ public:
     TNotifyEvent OnDrawBackBuffer;
     TIEDrawCanvasEvent OnDrawCanvas;
     TIEDrawBackgroundEvent OnDrawBackground;
+    // A new frame of the video capture (IO()->DShowParams()) is there, on the GUI thread.
+    TNotifyEvent OnDShowNewFrame;
 
 protected:
     void Paint() override;

@@ -1,0 +1,466 @@
+// Every GStreamer call of the media library. Callbacks from GStreamer's streaming threads only
+// copy what they got and queue it for the GUI thread; they raise nothing.
+#include "platform/media/GStreamer.h"
+
+#include "platform/core/Threads.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/colorbalance.h>
+#include <gst/video/video.h>
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace media {
+
+namespace {
+
+bool StartGStreamer(AnsiString& error) {
+    static std::once_flag once;
+    static bool started = false;
+    static AnsiString* why = nullptr;  // never freed: read by late callers at exit
+    std::call_once(once, [] {
+        GError* e = nullptr;
+        started = gst_init_check(nullptr, nullptr, &e);
+        if (!started) why = new AnsiString(e ? e->message : "GStreamer could not start.");
+        if (e) g_error_free(e);
+    });
+    if (!started) error = *why;
+    return started;
+}
+
+// ---- formats -----------------------------------------------------------------------------
+
+constexpr std::pair<int, int> kUsualSizes[] = {{160, 120}, {320, 240}, {640, 480}, {800, 600}, {1280, 720}, {1920, 1080}};
+
+// Whether the field's value (an integer, a range or a list of them) allows v.
+bool Accepts(const GValue* value, int v) {
+    if (G_VALUE_HOLDS_INT(value)) return g_value_get_int(value) == v;
+    if (GST_VALUE_HOLDS_INT_RANGE(value)) {
+        const int lo = gst_value_get_int_range_min(value), hi = gst_value_get_int_range_max(value);
+        const int step = std::max(1, gst_value_get_int_range_step(value));
+        return v >= lo && v <= hi && (v - lo) % step == 0;
+    }
+    if (GST_VALUE_HOLDS_LIST(value))
+        for (guint i = 0; i < gst_value_list_get_size(value); ++i)
+            if (Accepts(gst_value_list_get_value(value, i), v)) return true;
+    return false;
+}
+
+// The integers of a plain value or a list of them; false when it holds a range.
+bool DiscreteInts(const GValue* value, std::vector<int>& ints) {
+    if (G_VALUE_HOLDS_INT(value)) {
+        ints.push_back(g_value_get_int(value));
+        return true;
+    }
+    if (!GST_VALUE_HOLDS_LIST(value)) return false;
+    for (guint i = 0; i < gst_value_list_get_size(value); ++i)
+        if (!DiscreteInts(gst_value_list_get_value(value, i), ints)) return false;
+    return true;
+}
+
+std::vector<std::pair<int, int>> SizesOf(const GstStructure* s) {
+    std::vector<std::pair<int, int>> sizes;
+    const GValue* w = gst_structure_get_value(s, "width");
+    const GValue* h = gst_structure_get_value(s, "height");
+    if (!w || !h) return sizes;
+    std::vector<int> widths, heights;
+    if (DiscreteInts(w, widths) && DiscreteInts(h, heights)) {
+        for (const int width : widths)
+            for (const int height : heights) sizes.emplace_back(width, height);
+    } else {
+        for (const auto& [width, height] : kUsualSizes)
+            if (Accepts(w, width) && Accepts(h, height)) sizes.emplace_back(width, height);
+    }
+    return sizes;
+}
+
+std::vector<AnsiString> FormatNamesOf(const GstStructure* s) {
+    std::vector<AnsiString> names;
+    if (gst_structure_has_name(s, "image/jpeg")) {
+        names.emplace_back("MJPG");
+    } else if (gst_structure_has_name(s, "video/x-raw")) {
+        const GValue* format = gst_structure_get_value(s, "format");
+        if (format && G_VALUE_HOLDS_STRING(format)) {
+            names.emplace_back(g_value_get_string(format));
+        } else if (format && GST_VALUE_HOLDS_LIST(format)) {
+            for (guint i = 0; i < gst_value_list_get_size(format); ++i) {
+                const GValue* one = gst_value_list_get_value(format, i);
+                if (G_VALUE_HOLDS_STRING(one)) names.emplace_back(g_value_get_string(one));
+            }
+        }
+    }
+    return names;
+}
+
+std::vector<TVideoFormat> FormatsOf(const GstCaps* caps) {
+    std::vector<TVideoFormat> formats;
+    if (!caps || gst_caps_is_any(caps)) return formats;
+    for (guint i = 0; i < gst_caps_get_size(caps); ++i) {
+        const GstStructure* s = gst_caps_get_structure(caps, i);
+        const auto sizes = SizesOf(s);
+        for (const AnsiString& name : FormatNamesOf(s))
+            for (const auto& [width, height] : sizes) {
+                const TVideoFormat format{name, width, height};
+                if (std::find(formats.begin(), formats.end(), format) == formats.end()) formats.push_back(format);
+            }
+    }
+    return formats;
+}
+
+// The pictures a capture asks for: the format when one is named, else raw ones first and then
+// each other kind the device offers; the size on each when one is given.
+GstCaps* PictureFilter(GstDevice* device, int width, int height, const AnsiString& format) {
+    GstCaps* filter = gst_caps_new_empty();
+    const auto add = [&](const char* name) {
+        for (guint i = 0; i < gst_caps_get_size(filter); ++i)
+            if (gst_structure_has_name(gst_caps_get_structure(filter, i), name)) return;
+        GstStructure* s = gst_structure_new_empty(name);
+        if (width > 0 && height > 0) gst_structure_set(s, "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr);
+        gst_caps_append_structure(filter, s);
+    };
+    if (format == "MJPG") {
+        add("image/jpeg");
+    } else if (!format.IsEmpty()) {
+        add("video/x-raw");
+        gst_caps_set_simple(filter, "format", G_TYPE_STRING, format.c_str(), nullptr);
+    } else {
+        add("video/x-raw");
+        if (GstCaps* offered = gst_device_get_caps(device)) {
+            for (guint i = 0; i < gst_caps_get_size(offered); ++i)
+                add(gst_structure_get_name(gst_caps_get_structure(offered, i)));
+            gst_caps_unref(offered);
+        }
+    }
+    return filter;
+}
+
+AnsiString ErrorText(GstMessage* message) {
+    GError* e = nullptr;
+    gchar* debug = nullptr;
+    gst_message_parse_error(message, &e, &debug);
+    AnsiString text(e && e->message ? e->message : "The video pipeline failed.");
+    if (e) g_error_free(e);
+    g_free(debug);
+    return text;
+}
+
+GstColorBalance* BalanceOf(GstElement* source) {
+    if (!source) return nullptr;
+    if (GST_IS_COLOR_BALANCE(source)) return GST_COLOR_BALANCE(gst_object_ref(source));
+    if (GST_IS_BIN(source))
+        if (GstElement* e = gst_bin_get_by_interface(GST_BIN(source), GST_TYPE_COLOR_BALANCE))
+            return GST_COLOR_BALANCE(e);
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<TVideoFormat> VideoFormatsOfCaps(const AnsiString& caps) {
+    AnsiString error;
+    if (!StartGStreamer(error)) return {};
+    GstCaps* parsed = gst_caps_from_string(caps.c_str());
+    std::vector<TVideoFormat> formats = FormatsOf(parsed);
+    if (parsed) gst_caps_unref(parsed);
+    return formats;
+}
+
+// ---- devices -----------------------------------------------------------------------------
+
+struct TVideoDevice::Impl {
+    GstDevice* device = nullptr;
+    ~Impl() {
+        if (device) gst_object_unref(device);
+    }
+};
+
+TVideoDevice::~TVideoDevice() = default;
+
+bool ListVideoDevices(std::vector<std::shared_ptr<TVideoDevice>>& devices, AnsiString& error) {
+    devices.clear();
+    if (!StartGStreamer(error)) return false;
+    // A monitor of its own for each list, never started: the providers probe what is attached
+    // now (those registered since the last list included), and no bus waits to be drained.
+    GstDeviceMonitor* monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, "Video/Source", nullptr);
+    GList* found = gst_device_monitor_get_devices(monitor);
+    gst_object_unref(monitor);
+    for (GList* l = found; l; l = l->next) {
+        auto device = std::shared_ptr<TVideoDevice>(new TVideoDevice);
+        device->impl_ = std::make_unique<TVideoDevice::Impl>();
+        device->impl_->device = GST_DEVICE(l->data);  // takes the list's reference
+        gchar* name = gst_device_get_display_name(device->impl_->device);
+        device->displayName_ = name ? name : "";
+        g_free(name);
+        if (GstCaps* caps = gst_device_get_caps(device->impl_->device)) {
+            device->formats_ = FormatsOf(caps);
+            gst_caps_unref(caps);
+        }
+        devices.push_back(std::move(device));
+    }
+    g_list_free(found);
+    return true;
+}
+
+// ---- capture -----------------------------------------------------------------------------
+
+struct TVideoCapture::Impl {
+    explicit Impl(TVideoCapture* capture) : owner(capture) {}
+    ~Impl() {
+        if (pipeline) gst_object_unref(pipeline);
+        if (newest) gst_sample_unref(newest);
+    }
+
+    TVideoCapture* owner;
+    GstElement* pipeline = nullptr;
+    GstElement* source = nullptr;  // inside the pipeline
+    mutable std::mutex lock;
+    GstSample* newest = nullptr;  // under lock
+    AnsiString failure;           // the first error or end, under lock
+    std::atomic<bool> accepting{false};  // notices go to the GUI thread
+    std::atomic<bool> framePending{false};
+    std::atomic<bool> stopPending{false};
+
+    void Store(GstSample* sample) noexcept {
+        if (!sample) return;
+        GstSample* old = nullptr;
+        {
+            std::lock_guard guard(lock);
+            old = newest;
+            newest = sample;
+        }
+        if (old) gst_sample_unref(old);
+        if (!accepting || framePending.exchange(true)) return;
+        TVideoCapture* capture = owner;
+        try {
+            TThread::ForceQueue(nullptr, [capture] {
+                capture->impl_->framePending = false;
+                if (capture->OnNewFrame) capture->OnNewFrame();
+            }, capture);
+        } catch (...) {
+            framePending = false;
+        }
+    }
+
+    void Failed(const AnsiString& text) noexcept {
+        try {
+            {
+                std::lock_guard guard(lock);
+                if (failure.IsEmpty()) failure = text;
+            }
+            if (!accepting || stopPending.exchange(true)) return;
+            TVideoCapture* capture = owner;
+            TThread::ForceQueue(nullptr, [capture, text] { capture->StreamStopped(text); }, capture);
+        } catch (...) {
+        }
+    }
+
+    AnsiString Failure() const {
+        std::lock_guard guard(lock);
+        return failure;
+    }
+
+    static GstFlowReturn NewSample(GstAppSink* sink, gpointer data) noexcept {
+        static_cast<Impl*>(data)->Store(gst_app_sink_pull_sample(sink));
+        return GST_FLOW_OK;
+    }
+    static GstFlowReturn NewPreroll(GstAppSink* sink, gpointer data) noexcept {
+        static_cast<Impl*>(data)->Store(gst_app_sink_pull_preroll(sink));
+        return GST_FLOW_OK;
+    }
+    static GstBusSyncReply BusMessage(GstBus*, GstMessage* message, gpointer data) noexcept {
+        auto* impl = static_cast<Impl*>(data);
+        try {
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) impl->Failed(ErrorText(message));
+            else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) impl->Failed("The video source ended.");
+        } catch (...) {
+        }
+        return GST_BUS_DROP;
+    }
+    // The decoder's output appears once it knows what the source sends.
+    static void PadAdded(GstElement*, GstPad* pad, gpointer convert) noexcept {
+        GstPad* sink = gst_element_get_static_pad(GST_ELEMENT(convert), "sink");
+        if (sink && !gst_pad_is_linked(sink)) gst_pad_link(pad, sink);
+        if (sink) gst_object_unref(sink);
+    }
+};
+
+TVideoCapture::TVideoCapture() = default;
+
+TVideoCapture::~TVideoCapture() { Close(); }
+
+bool TVideoCapture::IsOpen() const { return impl_ != nullptr; }
+
+bool TVideoCapture::Open(const TVideoDevice& device, int width, int height, const AnsiString& format,
+                         AnsiString& error) {
+    Close();
+    if (!StartGStreamer(error)) return false;
+    auto impl = std::make_shared<Impl>(this);
+    impl->pipeline = gst_pipeline_new(nullptr);
+    gst_object_ref_sink(impl->pipeline);
+    GstElement* source = gst_device_create_element(device.impl_->device, nullptr);
+    if (!source) {
+        error = "The video device \"" + device.DisplayName() + "\" gave no source to capture from.";
+        return false;
+    }
+    impl->source = source;
+    const bool sized = width > 0 && height > 0;
+    const bool filtered = sized || !format.IsEmpty();
+    GstElement* filter = filtered ? gst_element_factory_make("capsfilter", nullptr) : nullptr;
+    GstElement* decode = gst_element_factory_make("decodebin", nullptr);
+    GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    gst_bin_add(GST_BIN(impl->pipeline), source);
+    for (GstElement* e : {filter, decode, convert, sink})
+        if (e) gst_bin_add(GST_BIN(impl->pipeline), e);
+    if ((filtered && !filter) || !decode || !convert || !sink) {
+        error = "GStreamer lacks an element of the video pipeline (decodebin, videoconvert, appsink).";
+        return false;
+    }
+    if (filter) {
+        GstCaps* caps = PictureFilter(device.impl_->device, width, height, format);
+        g_object_set(filter, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+    }
+    const bool linked = (filter ? gst_element_link_many(source, filter, decode, nullptr)
+                                : gst_element_link(source, decode)) &&
+                        gst_element_link(convert, sink);
+    if (!linked) {
+        AnsiString what = format.IsEmpty() ? AnsiString("picture") : format + " picture";
+        if (sized) what += " of " + AnsiString(width) + "x" + AnsiString(height);
+        error = "The video device \"" + device.DisplayName() + "\" offers no " + what + ".";
+        return false;
+    }
+    g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::PadAdded), convert);
+
+    GstCaps* bgrx = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    g_object_set(sink, "caps", bgrx, "max-buffers", 1u, "drop", TRUE, "sync", FALSE, nullptr);
+    gst_caps_unref(bgrx);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_preroll = &Impl::NewPreroll;
+    callbacks.new_sample = &Impl::NewSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, impl.get(), nullptr);
+    GstBus* bus = gst_element_get_bus(impl->pipeline);
+    gst_bus_set_sync_handler(bus, &Impl::BusMessage, impl.get(), nullptr);
+    gst_object_unref(bus);
+
+    GstStateChangeReturn result = gst_element_set_state(impl->pipeline, GST_STATE_PAUSED);
+    if (result == GST_STATE_CHANGE_ASYNC)
+        result = gst_element_get_state(impl->pipeline, nullptr, nullptr, GstClockTime(kPrerollTimeoutMs) * GST_MSECOND);
+    AnsiString failure = impl->Failure();
+    if (failure.IsEmpty() && result == GST_STATE_CHANGE_ASYNC)
+        failure = "No picture came from \"" + device.DisplayName() + "\" in time.";
+    if (failure.IsEmpty() && result == GST_STATE_CHANGE_FAILURE)
+        failure = "The video device \"" + device.DisplayName() + "\" could not be started.";
+    if (!failure.IsEmpty()) {
+        gst_element_set_state(impl->pipeline, GST_STATE_NULL);
+        error = failure;
+        return false;
+    }
+    impl->accepting = true;
+    impl_ = std::move(impl);
+    state_ = TVideoState::Paused;
+    return true;
+}
+
+bool TVideoCapture::Play(AnsiString& error) {
+    if (!impl_) {
+        error = "No video pipeline is open.";
+        return false;
+    }
+    {
+        std::lock_guard guard(impl_->lock);
+        impl_->failure = "";
+    }
+    impl_->stopPending = false;
+    if (gst_element_set_state(impl_->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        const AnsiString failure = impl_->Failure();
+        error = failure.IsEmpty() ? AnsiString("The video pipeline could not start playing.") : failure;
+        gst_element_set_state(impl_->pipeline, GST_STATE_NULL);
+        state_ = TVideoState::Stopped;
+        return false;
+    }
+    state_ = TVideoState::Playing;
+    return true;
+}
+
+void TVideoCapture::Close() {
+    if (impl_) {
+        impl_->accepting = false;
+        // Waits for the streaming threads, so no callback runs after it.
+        gst_element_set_state(impl_->pipeline, GST_STATE_NULL);
+        impl_.reset();
+    }
+    RemoveQueuedEvents(this);
+    state_ = TVideoState::Stopped;
+}
+
+void TVideoCapture::StreamStopped(const AnsiString& reason) {
+    if (!impl_) return;
+    gst_element_set_state(impl_->pipeline, GST_STATE_NULL);
+    state_ = TVideoState::Stopped;
+    if (OnStopped) OnStopped(reason);
+}
+
+bool TVideoCapture::ReadNewestFrame(const std::function<void(const TVideoFrameView&)>& use) const {
+    if (!impl_) return false;
+    GstSample* sample = nullptr;
+    {
+        std::lock_guard guard(impl_->lock);
+        if (impl_->newest) sample = gst_sample_ref(impl_->newest);
+    }
+    if (!sample) return false;
+    GstVideoInfo info;
+    GstVideoFrame frame;
+    bool mapped = false;
+    if (GstCaps* caps = gst_sample_get_caps(sample); caps && gst_video_info_from_caps(&info, caps))
+        mapped = gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ);
+    if (!mapped) {
+        gst_sample_unref(sample);
+        return false;
+    }
+    const TVideoFrameView view{static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                               GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
+                               GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)};
+    struct Release {
+        GstVideoFrame* frame;
+        GstSample* sample;
+        ~Release() {
+            gst_video_frame_unmap(frame);
+            gst_sample_unref(sample);
+        }
+    } release{&frame, sample};
+    use(view);
+    return true;
+}
+
+std::vector<TColorBalanceChannel> TVideoCapture::ColorBalanceChannels() const {
+    std::vector<TColorBalanceChannel> channels;
+    GstColorBalance* balance = impl_ ? BalanceOf(impl_->source) : nullptr;
+    if (!balance) return channels;
+    for (const GList* l = gst_color_balance_list_channels(balance); l; l = l->next) {
+        auto* c = GST_COLOR_BALANCE_CHANNEL(l->data);
+        channels.push_back({c->label ? c->label : "", c->min_value, c->max_value, gst_color_balance_get_value(balance, c)});
+    }
+    gst_object_unref(balance);
+    return channels;
+}
+
+bool TVideoCapture::SetColorBalance(const AnsiString& label, int value) {
+    GstColorBalance* balance = impl_ ? BalanceOf(impl_->source) : nullptr;
+    if (!balance) return false;
+    bool found = false;
+    for (const GList* l = gst_color_balance_list_channels(balance); l && !found; l = l->next) {
+        auto* c = GST_COLOR_BALANCE_CHANNEL(l->data);
+        if (label == (c->label ? c->label : "")) {
+            gst_color_balance_set_value(balance, c, std::clamp(value, c->min_value, c->max_value));
+            found = true;
+        }
+    }
+    gst_object_unref(balance);
+    return found;
+}
+
+}  // namespace media
