@@ -404,8 +404,8 @@ TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
 TEST_F(CaptureEntry, ARefusedCaptureLeavesTheOpenImagesNoteAlone) {
     Start();
     MainForm->SetFileMemoText("my note");
-    uitest::ScriptMessageBoxes({mrOk});  // no scanner chosen
-    MainForm->ScreenShot(capmode::scanner);
+    uitest::ScriptMessageBoxes({mrOk});  // the add-on program is missing
+    MainForm->ScreenShot(capmode::directx);
     EXPECT_EQ(MainForm->GetFileMemoText(), "my note");
     EXPECT_FALSE(MainForm->CaptureInProgress);
     Finish();
