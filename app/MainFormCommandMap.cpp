@@ -16,6 +16,7 @@
 #include "platform/ui/TBXSubmenuItem.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/TrayIcon.h"
+#include "util/ui/Hxutils_mini_ui.h"
 
 #include <set>
 
@@ -54,6 +55,9 @@ void TMainForm::BuildCommandSurfaces() {
     ImageList_MenusResized = CreateComponent<TImageList>(this);
     ImageList_MenusResized->SetName("ImageList_MenusResized");
     FillCommandPictures(16);
+    // At their own size until the options give the icon size.
+    Hxb_RescaleImageList(TBImageList_Toolbar, TBImageList_ToolbarResized, 16);
+    Hxb_RescaleImageList(ImageList_Menus, ImageList_MenusResized, 16);
 
     TTBXPopupMenu** popups[] = {&MainPopupMenu,          &PopupMenuMainTrayCancel, &PopupMenuFileInfoPanel,
                                 &PopupMenuClipartContext, &PopupMenuFrameContext,   &PopupMenuShellContextBackground};
