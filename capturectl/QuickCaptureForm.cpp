@@ -300,6 +300,7 @@ TQuickCaptureForm::TQuickCaptureForm(TComponent* AOwner) : TForm(AOwner) {
         TBXSubmenuItem_ActionChecks->SetImageIndex(AddThemePicture(ImageList16x16, row->Picture));
     // Until the options size them, the bar shows them at their own size.
     Hxb_RescaleImageList(ImageList16x16, ImageListResized, ImageList16x16->Width());
+    for (TTBXToolbar* bar : {TBXToolbarCapMiniButtons, TBXToolbarExtraButtons}) bar->SetImages(ImageListResized);
 
     LabelEnd = MakeBarPart<TLabel>(this, PanelQuickCapture, "LabelEnd");
     LabelEnd->SetAutoSize(false);
