@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CPSAPIT;
@@ -197,6 +198,13 @@ public:
     TImageList* TBImageList_ToolbarResized = nullptr;
     TImageList* ImageList_Menus = nullptr;
     TImageList* ImageList_MenusResized = nullptr;
+    // Draws the command pictures (app/CommandPictures.h) into TBImageList_Toolbar and
+    // ImageList_Menus at size x size, unless they already hold them at that size
+    // (MainFormCommandPictures.cpp).
+    void FillCommandPictures(int size);
+    // The index of the picture of a command in both lists; -1 when it has none.
+    int CommandImageIndex(const std::string& key) const;
+    std::map<std::string, int> CommandImageIndexes;  // by picture key, once filled
     TTBXItem* TBItemShowQuickCapture = nullptr;
     TTBXItem* MenuItemTrayShowQuickCaptureBar = nullptr;
     TTBXItem* PopMenuPrintItem = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/ui/TBXItem.h"
+#include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/TBXSpinEditItem.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/Timer.h"
@@ -33,11 +34,16 @@ void TMainForm::ApplyOptionsToUI() {
     iegUseGDIPlus = o->CheckBoxUseGdiPlus->Checked();
 
     const int iconSize = GetToolbarIconSize();
+    // Drawn afresh at the icon size, so that the rescale only copies: sharp at every size.
+    FillCommandPictures(iconSize);
     Hxb_RescaleImageList(TBImageList_Toolbar, TBImageList_ToolbarResized, iconSize);
     Hxb_RescaleImageList(ImageList_Menus, ImageList_MenusResized, iconSize);
     TBXToolbar_MainMenu->SetImages(ImageList_MenusResized);
     TBXToolbar_Object->SetImages(TBImageList_ToolbarResized);
     TBXToolbarScanner->SetImages(TBImageList_ToolbarResized);
+    for (TTBXPopupMenu* popup : {MainPopupMenu, PopupMenuMainTrayCancel, PopupMenuFileInfoPanel, PopupMenuClipartContext,
+                                 PopupMenuFrameContext, PopupMenuShellContextBackground})
+        popup->SetImages(ImageList_MenusResized);
 
     RefreshToolsMenu();
 

@@ -2,6 +2,7 @@
 // submenu, bound to the registered handlers, linked submenus resolved once every item
 // exists, and the entries other code uses published in their members.
 #include "app/CommandMap.h"
+#include "app/CommandPictures.h"
 #include "app/MainForm.h"
 
 #include "platform/core/SysUtils.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/TBXSubmenuItem.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/TrayIcon.h"
+#include "util/ui/Hxutils_mini_ui.h"
 
 #include <set>
 
@@ -52,6 +54,10 @@ void TMainForm::BuildCommandSurfaces() {
     ImageList_Menus->SetName("ImageList_Menus");
     ImageList_MenusResized = CreateComponent<TImageList>(this);
     ImageList_MenusResized->SetName("ImageList_MenusResized");
+    FillCommandPictures(16);
+    // At their own size until the options give the icon size.
+    Hxb_RescaleImageList(TBImageList_Toolbar, TBImageList_ToolbarResized, 16);
+    Hxb_RescaleImageList(ImageList_Menus, ImageList_MenusResized, 16);
 
     TTBXPopupMenu** popups[] = {&MainPopupMenu,          &PopupMenuMainTrayCancel, &PopupMenuFileInfoPanel,
                                 &PopupMenuClipartContext, &PopupMenuFrameContext,   &PopupMenuShellContextBackground};
@@ -92,6 +98,7 @@ void TMainForm::BuildCommandSurfaces() {
         }
         item->SetChecked(row.Flags & cfMarked);
         item->SetEnabled(!(row.Flags & cfDisabled));
+        item->SetImageIndex(CommandImageIndex(CommandPictureKey(row)));
         if (*row.OnClick) {
             item->OnClick = CommandClickHandler(this, row.OnClick);
             if (!Assigned(item->OnClick)) item->SetEnabled(false);  // its command is not built yet
@@ -181,6 +188,7 @@ void TMainForm::BuildCommandSurfaces() {
     TBXToolbar_MainMenu->SetImages(ImageList_MenusResized);
     TBXToolbar_Object->SetImages(TBImageList_ToolbarResized);
     TBXToolbarScanner->SetImages(TBImageList_ToolbarResized);
+    for (TTBXPopupMenu** popup : popups) (*popup)->SetImages(ImageList_MenusResized);
     TBXToolbarScanner->SetCaption("Scanner Toolbar");
     CoolTrayIcon->SetPopupMenu(MainPopupMenu);
     RichEdit->SetPopupMenu(PopupMenuFileInfoPanel);

@@ -129,7 +129,7 @@ const TOptionRow kRows[] = {
     // ---- Startup Options
     CHECK(kGeneral, "", StartMinimizedCheckBox, "Start minimized (in the tray)", "True", Saver1),
     CHECK(kGeneral, "", MinimizeTrayCheckBox, "Close to Tray", "True", Saver1),
-    CHECK(kGeneral, "", StartWindowsCheckBox, "Start with Windows", "False", Saver1),
+    CHECK(kGeneral, "", StartWindowsCheckBox, "Start at login", "False", Saver1),
     OPTION(kGeneral, "", acLabeledComboBoxInactiveMemUse, TacLabeledComboBox, "Inactive Memory Use: ", "",
            "Normal (recommended)\n"
            "Minimal Memory Use (can be slower to wake up but uses little memory in tray)\n"

@@ -91,16 +91,24 @@ public:
             const int innerWidth = std::min(width, kColumnWidth) - (group ? 2 * kMargin : 0);
             if (rows_.count(dynamic_cast<TWinControl*>(row.control)))
                 Arrange(static_cast<TWinControl*>(row.control), innerWidth);
-            const int controlWidth = rows_.count(dynamic_cast<TWinControl*>(row.control)) ? row.control->Width()
-                                                                                          : innerWidth;
-            const int height = row.labelSpace + row.control->Height();
+            const bool inner = rows_.count(dynamic_cast<TWinControl*>(row.control));
+            const int controlWidth = inner ? row.control->Width() : innerWidth;
+            // Captions wrap at the column's width: their heights follow from it.
+            if (row.label) {
+                row.label->SetWidth(controlWidth);
+                row.label->AdjustBounds();
+            }
+            if (!inner) row.control->SetWidth(controlWidth);
+            const bool wrapped = row.label && row.label->Height() >= kLabelHeight * 3 / 2;
+            const int labelSpace = wrapped ? row.label->Height() + 2 : row.labelSpace;
+            const int height = labelSpace + row.control->Height();
             if (y > top && y + height > bottom) {
                 x += columnWidth + kGap;
                 y = top;
                 columnWidth = 0;
             }
-            if (row.label) row.label->SetBounds(x, y, controlWidth, kLabelHeight);
-            row.control->SetBounds(x, y + row.labelSpace, controlWidth, row.control->Height());
+            if (row.label) row.label->SetBounds(x, y, controlWidth, wrapped ? row.label->Height() : kLabelHeight);
+            row.control->SetBounds(x, y + labelSpace, controlWidth, row.control->Height());
             y += height + kGap;
             columnWidth = std::max(columnWidth, controlWidth);
             right = std::max(right, x + controlWidth);
@@ -186,6 +194,7 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
 
         const bool captioned = ShowsCaption(control);
         if (captioned) SetIfPublished(control, "Caption", Variant(AnsiString(row.Caption)));
+        if (auto* check = dynamic_cast<TCheckBox*>(control)) check->SetWordWrap(true);
         if (*row.Hint) {
             SetIfPublished(control, "Hint", Variant(AnsiString(row.Hint)));
             SetIfPublished(control, "ShowHint", Variant(true));
@@ -212,6 +221,7 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
         } else if (!captioned && *row.Caption) {
             placed.label = CreateComponent<TLabel>(form);
             placed.label->SetParent(container);
+            placed.label->SetWordWrap(true);
             placed.label->SetCaption(row.Caption);
             placed.label->SetFocusControl(dynamic_cast<TWinControl*>(control));
             placed.labelSpace = kLabelHeight;

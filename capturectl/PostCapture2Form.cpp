@@ -1,5 +1,6 @@
 #include "capturectl/PostCapture2Form.h"
 
+#include "app/CommandPictures.h"
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "editor/FormEmail.h"
@@ -40,8 +41,10 @@ bool PostCaptureChoiceRunning = false;
 namespace {
 
 constexpr int kPassMs = 100;       // the waiting loop looks at the choice at least this often
-constexpr int kClipboardImage = 66;  // in the main window's menu images
-constexpr int kSendToImage = 40;     // in the main window's toolbar images
+// The buttons' pictures: those of the main window's commands that do the same.
+constexpr const char* kClipboardPicture = "TBItemCopyScreenshotToClipboardClick";
+
+int MainPicture(const char* command) { return MainForm ? MainForm->CommandImageIndex(command) : -1; }
 
 template <class T>
 T* Make(TComponent* owner, TWinControl* parent, const char* name) {
@@ -185,11 +188,11 @@ TPostCapture2Form::TPostCapture2Form(TComponent* AOwner) : TForm(AOwner) {
     TBXItem_ClipCopy_FilePath = MakeItem(this, TBXPopupMenuClipboard, "TBXItem_ClipCopy_FilePath", "", 1);
     TBXItem_ClipCopy_FileShellObject = MakeItem(this, TBXPopupMenuClipboard, "TBXItem_ClipCopy_FileShellObject", "", 2);
     for (TTBXItem* item : {TBXItem_ClipCopy_Image, TBXItem_ClipCopy_FilePath, TBXItem_ClipCopy_FileShellObject}) {
-        item->SetImageIndex(kClipboardImage);
+        item->SetImageIndex(MainPicture(kClipboardPicture));
         item->OnClick = TNotifyEvent(this, &TPostCapture2Form::TBXItem_ClipCopy_ChooseDropdown);
     }
     TBXButtonClipboardMenuButton->SetDropDownMenu(TBXPopupMenuClipboard);
-    TBXButtonClipboardMenuButton->SetImageIndex(kClipboardImage);
+    TBXButtonClipboardMenuButton->SetImageIndex(MainPicture(kClipboardPicture));
     TBXButtonClipboardMenuButton->OnDropDown =
         TTBXButtonDropDownEvent(this, &TPostCapture2Form::TBXButtonClipboardMenuButtonDropDown);
 
@@ -203,11 +206,11 @@ TPostCapture2Form::TPostCapture2Form(TComponent* AOwner) : TForm(AOwner) {
     TBXButtonHelp->SetDropDownMenu(TBXPopupMenuHelp);
     ImageListPostCap = Make<TImageList>(this, nullptr, "ImageListPostCap");
     TBXButtonHelp->SetImages(ImageListPostCap);
-    TBXButtonHelp->SetImageIndex(0);
+    if (const TCommandPicture* help = FindCommandPicture("ContentsItemClick"))
+        TBXButtonHelp->SetImageIndex(AddThemePicture(ImageListPostCap, help->Picture));
 
     TBXPopupMenuSendTo = Make<TTBXPopupMenu>(this, nullptr, "TBXPopupMenuSendTo");
     TBXButtonPopSend->SetDropDownMenu(TBXPopupMenuSendTo);
-    TBXButtonPopSend->SetImageIndex(kSendToImage);
     BindMainFormResources();
 
     rsPropSaver1 = Make<TrsPropSaver>(this, nullptr, "rsPropSaver1");
@@ -233,6 +236,11 @@ void TPostCapture2Form::BindMainFormResources() {
         b->SetImages(MainForm->ImageList_Menus);
     TBXPopupMenuClipboard->SetImages(MainForm->ImageList_Menus);
     TBXButtonPopSend->SetImages(MainForm->TBImageList_Toolbar);
+    const std::pair<TTBXButton*, const char*> pictures[] = {
+        {TBXButtonDiscardImage, "TBItem_ToolbarDeleteImageClick"}, {TBXButtonKeepAndShow, "SaveChangesNowItemClick"},
+        {TBXButtonSaveImageAs, "SaveCopyAsItemClick"},           {TBXButtonKeepButHide, "Item_HideMainWindowClick"},
+        {TBXButtonPrintImage, "PrintScreenshotQuickItemClick"},    {TBXButtonPopSend, "TBSubmenuItemSendTo"}};
+    for (auto [button, command] : pictures) button->SetImageIndex(MainPicture(command));
     TBXPopupMenuSendTo->SetLinkSubitems(MainForm->TBSubmenuItemSendTo);
 }
 
@@ -344,7 +352,7 @@ void TPostCapture2Form::UpdateClipboardButtonMode() {
     TBXItem_ClipCopy_FileShellObject->SetCaption("To Clipboard: &File");
     TBXButtonClipboardMenuButton->SetDropDownCombo(false);
     TBXButtonClipboardMenuButton->SetCaption("To &clipboard: ");
-    TBXButtonClipboardMenuButton->SetImageIndex(kClipboardImage);
+    TBXButtonClipboardMenuButton->SetImageIndex(MainPicture(kClipboardPicture));
     TBXButtonClipboardMenuButton->SetTag(0);
 }
 

@@ -2,6 +2,7 @@
 // others), showing and hiding, and the layout that follows the options.
 #include "capturectl/QuickCaptureForm.h"
 
+#include "app/CommandPictures.h"
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "platform/desktop/Desktop.h"
@@ -272,6 +273,34 @@ TQuickCaptureForm::TQuickCaptureForm(TComponent* AOwner) : TForm(AOwner) {
         b.Item->OnClick = TNotifyEvent(this, b.Click);
     }
     TTbxItem_Quick_Capture->SetDisplayMode(nbdmImageAndText);
+    // The buttons show the pictures of the main window's commands that do the same.
+    const std::pair<TTBXItem*, const char*> pictures[] = {
+        {TBXItem_Mini_Workspace, "GrabscreenshotofentireWorkspaceMClick"},
+        {TBXItem_Mini_Screen, "GrabscreenshotofcurrentScreenMClick"},
+        {TBXItem_Mini_Active, "GrabscreenshotofActiveWindowMClick"},
+        {TBXItem_Mini_Region, "GrabscreenshotofselectedRegionMClick"},
+        {TBXItem_Mini_FixedSize, "GrabscreenshotofFixedSizeRegionMClick"},
+        {TBXItem_Mini_Repeat, "GrabscreenshotRepeatMClick"},
+        {TBXItem_Mini_Object, "GrabscreenshotofselectedObjectClick"},
+        {TBXItem_Mini_Scanner, "ScanImageMenuItemClick"},
+        {TBXItem_Mini_Webcam, "GrabscreenshotWebcamMClick"},
+        {TBXItem_Mini_DirectX, "GrabscreenshotDirectXMClick"},
+        {TBXItemMiniSaveShow, "ItemPostCap_RestoreMainFormClick"},
+        {TBXItemMiniSaveHide, "ItemPostCap_HideMainFormClick"},
+        {TBXItemMiniPrompt, "ItemPostCap_ShowPostCapturePopUpOptionsClick"},
+        {TBXItem_Quick_Options, "PreferencesItemClick"},
+        {TBXItem_Toggle_MainForm, "TBXItem_Toggle_MainForm"},
+        {TBXItem_Quick_Hide, "TBXItem_Quick_Hide"},
+        {TTbxItem_Quick_Capture, "TTbxItem_Quick_Capture"},
+    };
+    for (auto [item, command] : pictures)
+        if (const TCommandPicture* row = FindCommandPicture(command))
+            item->SetImageIndex(AddThemePicture(ImageList16x16, row->Picture));
+    if (const TCommandPicture* row = FindCommandPicture("Capture options.."))
+        TBXSubmenuItem_ActionChecks->SetImageIndex(AddThemePicture(ImageList16x16, row->Picture));
+    // Until the options size them, the bar shows them at their own size.
+    Hxb_RescaleImageList(ImageList16x16, ImageListResized, ImageList16x16->Width());
+    for (TTBXToolbar* bar : {TBXToolbarCapMiniButtons, TBXToolbarExtraButtons}) bar->SetImages(ImageListResized);
 
     LabelEnd = MakeBarPart<TLabel>(this, PanelQuickCapture, "LabelEnd");
     LabelEnd->SetAutoSize(false);

@@ -1,6 +1,7 @@
 // The object tools: the seven tool buttons, the switch between region mode (no tool) and
 // object mode, the help panel that explains the active tool, double-clicks on the editor
 // that enter or leave object mode, and the region around the selected objects.
+#include "app/CommandPictures.h"
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
@@ -300,7 +301,8 @@ void TMainForm::UpdateObjectModeHelpPanel() {
 // Reached by name: a toolbar rebuilt by the user may no longer hold the button.
 void TMainForm::UpdateObjectSelectButton() {
     if (auto* button = dynamic_cast<TTBCustomItem*>(FindComponent("TBItem_CursorObject")))
-        button->SetImageIndex(HasObjectsOrPaint() ? 35 : 26);
+        button->SetImageIndex(
+            CommandImageIndex(HasObjectsOrPaint() ? kPictureSelectWithObjects : "TBItem_CursorObjectClick"));
 }
 
 bool TMainForm::SelectAroundObjects(bool evenWithoutSelection) {

@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "editor/ToolPanelProperties.h"
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 #include "platform/imaging/ImageEnMView.h"
 #include "platform/ui/AcNumberEdit.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/IconTheme.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -126,16 +128,21 @@ public:
         button->SetShowHint(true);
     }
 
-    // A row of grouped speed buttons; the first named one starts down unless down is -1.
-    void Group(std::initializer_list<std::tuple<TSpeedButton**, const char*, const char*>> buttons, int groupIndex,
-               bool allowAllUp, int down) {
+    // A row of grouped speed buttons, each showing its icon; the first named one starts down
+    // unless down is -1.
+    void Group(std::initializer_list<std::tuple<TSpeedButton**, const char*, const char*, const char*>> buttons,
+               int groupIndex, bool allowAllUp, int down) {
         int left = 4, i = 0;
-        for (auto [field, name, hint] : buttons) {
+        TBitmap glyph;
+        for (auto [field, name, hint, icon] : buttons) {
             auto* b = CreateComponent<TSpeedButton>(form_);
             *field = b;
             b->SetName(name);
             b->SetParent(page_);
             b->SetBounds(left, top_, 24, 24);
+            // The hint names the button where the theme has no picture.
+            if (LoadThemePicture(TThemePicture{icon}, 16, &glyph)) b->SetGlyph(&glyph);
+            else b->SetCaption(hint);
             b->SetHint(hint);
             b->SetShowHint(true);
             b->SetGroupIndex(groupIndex);
@@ -231,8 +238,8 @@ void TMainForm::BuildToolOptionsPanel() {
     arrows.CloseButton(2);
 
     PageFiller highlight(this, TabSheetHighlight);
-    highlight.Group({{&Button_ShapeSquare, "Button_ShapeSquare", "Rectangle"},
-                     {&Button_ShapeCircle, "Button_ShapeCircle", "Ellipse"}},
+    highlight.Group({{&Button_ShapeSquare, "Button_ShapeSquare", "Rectangle", "draw-rectangle"},
+                     {&Button_ShapeCircle, "Button_ShapeCircle", "Ellipse", "draw-ellipse"}},
                     1, false, 0);
     highlight.Check(CheckBox_Border_Box, "CheckBox_Border_Box", "Border", true);
     highlight.Colour(ColorPickCombo_Border_Box, "ColorPickCombo_Border_Box", clRed);
@@ -245,14 +252,14 @@ void TMainForm::BuildToolOptionsPanel() {
     highlight.CloseButton(3);
 
     PageFiller text(this, TabSheetTextbox);
-    text.Group({{&Button_Left, "Button_Left", "Left"},
-                {&Button_Center, "Button_Center", "Center"},
-                {&Button_Right, "Button_Right", "Right"},
-                {&Button_Justify, "Button_Justify", "Justify"}},
+    text.Group({{&Button_Left, "Button_Left", "Left", "format-justify-left"},
+                {&Button_Center, "Button_Center", "Center", "format-justify-center"},
+                {&Button_Right, "Button_Right", "Right", "format-justify-right"},
+                {&Button_Justify, "Button_Justify", "Justify", "format-justify-fill"}},
                2, false, 0);
-    text.Group({{&Button_Bold, "Button_Bold", "Bold"},
-                {&Button_Italic, "Button_Italic", "Italic"},
-                {&Button_Underline, "Button_Underline", "Underline"}},
+    text.Group({{&Button_Bold, "Button_Bold", "Bold", "format-text-bold"},
+                {&Button_Italic, "Button_Italic", "Italic", "format-text-italic"},
+                {&Button_Underline, "Button_Underline", "Underline", "format-text-underline"}},
                3, true, -1);
     text.Place(scFontComboBox_Text);
     text.Beside(scFontComboBox_Text, ButtonFontDialog, "ButtonFontDialog", "Font..", 46);
@@ -290,9 +297,9 @@ void TMainForm::BuildToolOptionsPanel() {
     clipart.CloseButton(5);
 
     PageFiller brush(this, TabSheetPaintbrush);
-    brush.Group({{&SpeedButtonPaintModePaint, "SpeedButtonPaintModePaint", "Paint"},
-                 {&SpeedButtonPaintModeErase, "SpeedButtonPaintModeErase", "Erase"},
-                 {&SpeedButtonPaintModeFill, "SpeedButtonPaintModeFill", "Flood (within paint strokes)"}},
+    brush.Group({{&SpeedButtonPaintModePaint, "SpeedButtonPaintModePaint", "Paint", "draw-brush"},
+                 {&SpeedButtonPaintModeErase, "SpeedButtonPaintModeErase", "Erase", "draw-eraser"},
+                 {&SpeedButtonPaintModeFill, "SpeedButtonPaintModeFill", "Flood (within paint strokes)", "color-fill"}},
                 4, false, 0);
     brush.Colour(ColorPickCombo_Brush, "ColorPickCombo_Brush", clRed);
     brush.Spin(BMSpinEdit_Brush_Transparency, "BMSpinEdit_Brush_Transparency", 0, 255, 255);

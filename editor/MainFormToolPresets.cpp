@@ -212,11 +212,12 @@ TControl* MakeHidden(TComponent* owner, const HiddenControl& row) {
     return nullptr;
 }
 
-void AddEntry(TMainForm* form, TMenuItem* menu, const AnsiString& caption, int tag, int image, const char* handler) {
+// The entry shows the picture of its command.
+void AddEntry(TMainForm* form, TMenuItem* menu, const AnsiString& caption, int tag, const char* handler) {
     auto* item = CreateComponent<TTBXItem>(form);
     item->SetCaption(caption);
     item->SetTag(tag);
-    item->SetImageIndex(image);
+    item->SetImageIndex(form->CommandImageIndex(handler));
     item->OnClick = CommandClickHandler(form, handler);
     menu->Add(item);
 }
@@ -379,9 +380,9 @@ void TMainForm::FillObjectPresetMenu() {
     for (int i = 0; i < presets.GetEntryCount(); ++i) {
         std::string label = presets.GetEntry(i)->GetLabel();
         if (label.size() > 1 && label[0] == '/') label.erase(0, 1);
-        AddEntry(this, menu, label.c_str(), i, 118, "TBXItemPresetObjectToolClick");
+        AddEntry(this, menu, label.c_str(), i, "TBXItemPresetObjectToolClick");
     }
     menu->Add(CreateComponent<TTBSeparatorItem>(this));
-    AddEntry(this, menu, "&Save Current Object Panel Settings As..", -1, 16, "TBXItemToolPresetSaveClick");
-    AddEntry(this, menu, "&Explore Saved Object Panel Settings directory", -1, 25, "TBXItemToolPresetManageClick");
+    AddEntry(this, menu, "&Save Current Object Panel Settings As..", -1, "TBXItemToolPresetSaveClick");
+    AddEntry(this, menu, "&Explore Saved Object Panel Settings directory", -1, "TBXItemToolPresetManageClick");
 }

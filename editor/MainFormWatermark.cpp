@@ -18,7 +18,6 @@
 namespace {
 
 constexpr const char* kWatermarkFilter = "*.bmp|*.png|*.jpg2000|*.tif|*.tiff|*.gif|*.jpg";
-constexpr int kWatermarkImage = 132, kExploreWatermarksImage = 134;
 
 }  // namespace
 
@@ -52,7 +51,7 @@ void TMainForm::FillWatermarkMenu() {
         if (!label.IsEmpty() && label[1] == '/') label = label.SubString(2, label.Length() - 1);
         TTBXItem* item = CreateComponent<TTBXItem>(this);
         item->SetCaption(label);
-        item->SetImageIndex(kWatermarkImage);
+        item->SetImageIndex(CommandImageIndex("TBItem_WatermarkItemClick"));
         item->SetTag(i);
         item->OnClick = click;
         menu->Insert(i, item);
@@ -60,7 +59,7 @@ void TMainForm::FillWatermarkMenu() {
     }
     if (explore) {
         explore->SetCaption("&Explore watermark directories");
-        explore->SetImageIndex(kExploreWatermarksImage);
+        explore->SetImageIndex(CommandImageIndex("TBItemBrowseWatermarkFolderClick"));
         explore->SetTag(-1);
     }
 }

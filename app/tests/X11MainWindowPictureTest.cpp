@@ -12,8 +12,7 @@ namespace {
 using X11MainWindowPicture = ProgramFormsTest;
 
 TEST_F(X11MainWindowPicture, MenusAndToolbarsLookAsBefore) {
-    CreateForms();
-    MainForm->Show();
+    StartShown();  // with the options applied, as the program starts
     ASSERT_TRUE(uitest::WaitUntil([] { return MainForm->Showing(); }));
     uitest::WaitUntil([] { return false; }, 300);  // the first paints settle
     TBitmap shot;

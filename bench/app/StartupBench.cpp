@@ -3,7 +3,9 @@
 // and watched the same way in the same run, on an Xvfb screen of its own (no window
 // manager: the map is the program's own request).
 //   vs_minimal: Pictavo's time over the minimal program's (goal: at most 1.6);
-//   cpu_vs_minimal: the same for the processor time the two used.
+//   cpu_vs_minimal: the same for the processor time the two used;
+//   icons_vs_none: Pictavo's time over its own start with the icon look-up off
+//   (PICTAVO_ICON_THEME=none, the image lists left empty; goal: at most 1.1).
 
 #include "bench/desktop/BenchScreens.h"
 
@@ -103,7 +105,7 @@ void BM_StartUntilMapped(benchmark::State& state) {
     }
     g_ran = true;
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0;
+    double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0, noIcons = 0;
     int failed = 0;
     // One start of each first, so that both run from a warm file cache.
     SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
@@ -113,7 +115,11 @@ void BM_StartUntilMapped(benchmark::State& state) {
         minimalCpu += cpu;
         const double p = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
         pictavoCpu += cpu;
-        if (m < 0 || p < 0) ++failed;
+        setenv("PICTAVO_ICON_THEME", "none", 1);
+        const double bare = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+        unsetenv("PICTAVO_ICON_THEME");
+        noIcons += bare;
+        if (m < 0 || p < 0 || bare < 0) ++failed;
         minimal += m;
         pictavo += p;
     }
@@ -121,6 +127,7 @@ void BM_StartUntilMapped(benchmark::State& state) {
     if (failed) state.SkipWithError("a program did not map its window");
     const double n = double(state.iterations());
     state.counters["vs_minimal"] = minimal > 0 ? pictavo / minimal : 0;
+    state.counters["icons_vs_none"] = noIcons > 0 ? pictavo / noIcons : 0;
     state.counters["pictavo_ms"] = 1000 * pictavo / n;
     state.counters["minimal_ms"] = 1000 * minimal / n;
     // Processor time (until the program is ended, just after the map): less sensitive to a

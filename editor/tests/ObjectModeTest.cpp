@@ -4,6 +4,7 @@
 // around objects.
 #include "editor/tests/EditorFixture.h"
 
+#include "app/CommandPictures.h"
 #include "app/OptionsForm.h"
 #include "platform/core/TypInfo.h"
 #include "platform/desktop/VirtualKeys.h"
@@ -389,15 +390,20 @@ TEST_F(ObjectMode, DoubleClicksEnterAndLeaveObjectMode) {
 
 TEST_F(ObjectMode, TheSelectButtonShowsWhetherObjectsOrPaintExist) {
     ShowImage(50, 40, 0xFFFFFF);
+    const int without = MainForm->CommandImageIndex("TBItem_CursorObjectClick");
+    const int with = MainForm->CommandImageIndex(kPictureSelectWithObjects);
+    ASSERT_GE(without, 0);
+    ASSERT_GE(with, 0);
+    ASSERT_NE(with, without);
     MainForm->UpdateObjectSelectButton();
-    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), 26);
+    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), without);
     AddBox(1, 1, 9, 9, clRed);
     MainForm->UpdateObjectSelectButton();
-    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), 35);
+    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), with);
     ShowImage(50, 40, 0xFFFFFF);
     AddPaintLayer();
     MainForm->UpdateObjectSelectButton();
-    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), 35);
+    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), with);
 }
 
 TEST_F(ObjectMode, TheRegionAroundObjects) {

@@ -175,7 +175,7 @@ TEST_F(Render, FlatteningBurnsObjectsAndPaintIntoTheImage) {
     EXPECT_EQ(Image()->GetAlpha(3, 3), 255);
     EXPECT_EQ(Image()->GetAlpha(3, 7), 0) << "transparency stays";
     EXPECT_TRUE(MainForm->Modified);
-    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), 26) << "the select button shows no objects";
+    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), MainForm->CommandImageIndex("TBItem_CursorObjectClick")) << "the select button shows no objects";
 }
 
 // The menu command asks first (the answer "no" keeps everything) unless told not to ask; the

@@ -237,7 +237,11 @@ TEST_F(ToolPresets, TheMenuListsThePresetsBelowTheFolderWhereTheOptionPutsIt) {
         if (entry->IsLine()) continue;
         EXPECT_TRUE(Assigned(entry->OnClick)) << entry->Caption().str();
         EXPECT_EQ(entry->Tag(), i < 2 ? i : -1);
-        EXPECT_EQ(entry->ImageIndex(), i < 2 ? 118 : i == 3 ? 16 : 25);
+        const char* command = i < 2 ? "TBXItemPresetObjectToolClick"
+                              : i == 3 ? "TBXItemToolPresetSaveClick"
+                                       : "TBXItemToolPresetManageClick";
+        EXPECT_EQ(entry->ImageIndex(), MainForm->CommandImageIndex(command)) << "the picture of its command";
+        EXPECT_GE(entry->ImageIndex(), 0);
     }
     onBar->Items(1)->Click();
     EXPECT_EQ(MainForm->NumberEdit_LineWidth_Line->Value(), 7);

@@ -92,7 +92,7 @@ TEST_F(UndoClipboard, UndoAndRedoReportStepsAndBeepAtTheEnds) {
     MainForm->DoUndo();
     EXPECT_EQ(StatusText(), "Undoing Adding Border [0].");
     EXPECT_EQ(EditorSize(), (TSize{20, 10}));
-    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), 26) << "the select button follows the objects";
+    EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), MainForm->CommandImageIndex("TBItem_CursorObjectClick")) << "the select button follows the objects";
 
     int beeps = BeepCount();
     pending::ClearCalls();

@@ -60,11 +60,12 @@ TEST_F(Watermark, TheMenuListsTheWatermarkPicturesBeforeItsTail) {
         EXPECT_EQ(menu->Items(1)->Caption(), "Watermarks/b");
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(menu->Items(i)->Tag(), i);
-            EXPECT_EQ(menu->Items(i)->ImageIndex(), 132);
+            EXPECT_EQ(menu->Items(i)->ImageIndex(), MainForm->CommandImageIndex("TBItem_WatermarkItemClick"));
         }
         EXPECT_NE(dynamic_cast<TTBSeparatorItem*>(menu->Items(2)), nullptr);
         EXPECT_EQ(menu->Items(3)->Caption(), "&Explore watermark directories");
-        EXPECT_EQ(menu->Items(3)->ImageIndex(), 134);
+        EXPECT_EQ(menu->Items(3)->ImageIndex(), MainForm->CommandImageIndex("TBItemBrowseWatermarkFolderClick"));
+        EXPECT_GE(menu->Items(3)->ImageIndex(), 0);
     }
 
     // The collector serves other menus too: the entry still names its own file.

@@ -418,6 +418,7 @@ void TBitmap::Assign(TPersistent* Source) {
         format_ = b->format_;
         transparentColor_ = b->transparentColor_;
         transparentMode_ = b->transparentMode_;
+        alphaFormat_ = b->alphaFormat_;
         SetTransparent(b->Transparent());
         Changed();
         return;

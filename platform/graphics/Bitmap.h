@@ -26,6 +26,10 @@ PICTAVO_ENUM_INFO(TBitmapHandleType, "bmDIB", "bmDDB")
 // tmAuto: the transparent colour is the bottom-left pixel; tmFixed: TransparentColor.
 enum TTransparentMode { tmAuto, tmFixed };
 PICTAVO_ENUM_INFO(TTransparentMode, "tmAuto", "tmFixed")
+// afDefined: the fourth byte of a pf32bit bitmap is its alpha (not premultiplied). Only
+// the pictures that know it (button glyphs, image lists) read it; drawing stays opaque.
+enum TAlphaFormat { afIgnored, afDefined };
+PICTAVO_ENUM_INFO(TAlphaFormat, "afIgnored", "afDefined")
 
 class TBitmap : public TGraphic {
     PICTAVO_CLASS(TBitmap)
@@ -34,7 +38,7 @@ public:
     TBitmap(int width, int height, TPixelFormat format = pf32bit);
     ~TBitmap() override;
 
-    // Copy of another bitmap (pixels, format, transparency); nullptr empties it.
+    // Copy of another bitmap (pixels, format, transparency, alpha format); nullptr empties it.
     void Assign(TPersistent* Source) override;
 
     bool Empty() const override { return width_ == 0 || height_ == 0; }
@@ -81,6 +85,8 @@ public:
     void SetTransparentColor(TColor v);  // clDefault returns to tmAuto
     TTransparentMode TransparentMode() const { return transparentMode_; }
     void SetTransparentMode(TTransparentMode v);
+    TAlphaFormat AlphaFormat() const { return alphaFormat_; }
+    void SetAlphaFormat(TAlphaFormat v) { alphaFormat_ = v; }
 
     TBitmapHandleType HandleType() const { return bmDIB; }
     void SetHandleType(TBitmapHandleType) {}
@@ -124,4 +130,5 @@ private:
     TCanvas* canvas_ = nullptr;
     TColor transparentColor_ = clDefault;
     TTransparentMode transparentMode_ = tmAuto;
+    TAlphaFormat alphaFormat_ = afIgnored;
 };

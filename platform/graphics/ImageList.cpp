@@ -5,6 +5,7 @@
 #include "platform/graphics/qt/GraphicsQt.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -85,6 +86,41 @@ int TImageList::AddMasked(TBitmap* image, TColor maskColor) {
     return first;
 }
 
+int TImageList::AddAlpha(TBitmap* image) {
+    if (!image || image->Empty()) return -1;
+    TBitmap argb;
+    argb.Assign(image);
+    argb.SetPixelFormat(pf32bit);
+    const int first = Count();
+    const int count = std::max(1, argb.Width() / width_);
+    for (int i = 0; i < count; ++i) {
+        QImage cell(width_, height_, QImage::Format_ARGB32);
+        cell.fill(Qt::transparent);
+        for (int y = 0; y < std::min(height_, argb.Height()); ++y) {
+            const auto* src = reinterpret_cast<const uint32_t*>(argb.ScanLine(y));
+            auto* row = reinterpret_cast<uint32_t*>(cell.scanLine(y));
+            for (int x = 0; x < width_ && i * width_ + x < argb.Width(); ++x) row[x] = src[i * width_ + x];
+        }
+        images_.push_back(std::make_unique<Entry>(Entry{std::move(cell)}));
+    }
+    Changed();
+    return first;
+}
+
+int TImageList::AddFrom(TImageList* source, int index, const TRect& rect) {
+    if (!source || index < 0 || index >= source->Count()) return -1;
+    const QImage from = source->images_[index]->image;  // a copy: the source may be this list
+    QImage cell(width_, height_, QImage::Format_ARGB32);
+    cell.fill(Qt::transparent);
+    {
+        QPainter p(&cell);
+        p.drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), from);
+    }
+    images_.push_back(std::make_unique<Entry>(Entry{cell.convertToFormat(QImage::Format_ARGB32)}));
+    Changed();
+    return Count() - 1;
+}
+
 void TImageList::Replace(int index, TBitmap* image, TBitmap* mask) {
     if (index < 0 || index >= Count()) throw EInvalidOperation("Invalid ImageList Index");
     const int added = Add(image, mask);
@@ -124,7 +160,7 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, TDrawingStyle st
             for (int xx = 0; xx < img.width(); ++xx) {
                 if (!(row[xx] >> 24)) continue;
                 const uint32_t g = (uint32_t(qGray(row[xx])) + 2 * 255) / 3;
-                row[xx] = 0xFF000000u | (g << 16) | (g << 8) | g;
+                row[xx] = (row[xx] & 0xFF000000u) | (g << 16) | (g << 8) | g;
             }
         }
     }

@@ -1,9 +1,11 @@
 #pragma once
 // A list of equally sized images, each a colour bitmap with a mask (mask pixels that are
-// white are transparent).
+// white are transparent) or with an alpha channel of its own (AddAlpha: icons with soft
+// edges keep them).
 
 #include "platform/core/Component.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
 
 #include <memory>
 #include <vector>
@@ -35,6 +37,12 @@ public:
     int Add(TBitmap* image, TBitmap* mask);
     // Pixels of maskColor become transparent.
     int AddMasked(TBitmap* image, TColor maskColor);
+    // The image's fourth byte is its alpha (0 transparent, 255 opaque, not premultiplied).
+    int AddAlpha(TBitmap* image);
+    // Adds one image of the list's size: the source's image index scaled into rect (pixel
+    // for pixel, as a stretch draws), its transparency kept; -1 when there is no such image.
+    // The source may be the list itself.
+    int AddFrom(TImageList* source, int index, const TRect& rect);
     void Delete(int index);
     void Clear();
     void Replace(int index, TBitmap* image, TBitmap* mask);

@@ -3,7 +3,9 @@
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/UiState.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QStyle>
 
 using namespace ui_detail;
 
@@ -13,6 +15,7 @@ PICTAVO_BEGIN_PROPS(TCheckBox, TWinControl)
     PICTAVO_PROP_DEFAULT(Checked, false)
     PICTAVO_PROP_DEFAULT(State, cbUnchecked)
     PICTAVO_PROP_DEFAULT(TabStop, true)
+    PICTAVO_PROP_DEFAULT(WordWrap, false)
 PICTAVO_END_PROPS
 
 namespace {
@@ -74,4 +77,41 @@ void TCheckBox::SetAlignment(TAlignment v) {
     Widget()->setLayoutDirection(v == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
-void TCheckBox::TextChanged() { Box(this)->setText(QStr(Caption())); }
+void TCheckBox::TextChanged() {
+    QCheckBox* b = Box(this);
+    const QString text = QStr(Caption());
+    if (!wordWrap_) {
+        b->setText(text);
+        return;
+    }
+    // The room beside the box, in which the words are laid line by line.
+    const QStyle* style = b->style();
+    const int room = Width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) -
+                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b) - 4;
+    const QFontMetrics fm(b->font());
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = lines.isEmpty() ? word : lines.back() + QLatin1Char(' ') + word;
+        if (!lines.isEmpty() && fm.horizontalAdvance(QString(longer).remove(QLatin1Char('&'))) <= room)
+            lines.back() = longer;
+        else
+            lines << word;
+    }
+    b->setText(lines.join(QLatin1Char('\n')));
+    // Taller for more lines, and back to the height it had when they fit in one again.
+    if (!grown_) unwrappedHeight_ = Height();
+    const int wanted = std::max(unwrappedHeight_, lines.size() > 1 ? int(lines.size()) * fm.lineSpacing() + 4 : 0);
+    grown_ = wanted != unwrappedHeight_;
+    if (wanted != Height()) SetHeight(wanted);
+}
+
+void TCheckBox::SetWordWrap(bool v) {
+    if (v == wordWrap_) return;
+    wordWrap_ = v;
+    TextChanged();
+}
+
+void TCheckBox::Resize() {
+    TWinControl::Resize();
+    if (wordWrap_) TextChanged();
+}

@@ -22,13 +22,21 @@ public:
     // taRightJustify: the box on the left, the caption right of it.
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment v);
+    // The caption breaks into lines at the control's width; the box grows taller while the
+    // lines need it.
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v);
 
 protected:
     void TextChanged() override;
+    void Resize() override;
 
 private:
     void ApplyState();
     TCheckBoxState state_ = cbUnchecked;
     bool allowGrayed_ = false;
     TAlignment alignment_ = taRightJustify;
+    bool wordWrap_ = false;
+    bool grown_ = false;       // taller than set, for wrapped lines
+    int unwrappedHeight_ = 0;  // the height set, while grown_
 };

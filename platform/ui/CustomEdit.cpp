@@ -43,6 +43,9 @@ void TCustomEdit::TextChanged() {
     if (e->text() == t) return;
     settingText_ = true;
     e->setText(t);
+    // A text the program sets shows from its start, the caret before it (Qt puts it at the
+    // end and scrolls a long name to its tail).
+    e->setCursorPosition(0);
     settingText_ = false;
     Change();
 }

@@ -6,6 +6,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/qt/UiState.h"
 
+#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -14,6 +17,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -95,6 +99,7 @@ public:
         auto* text = new QLabel(QString::fromUtf8(r.Text.c_str()), w);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        SizeToText(text);
         top->addWidget(text, 1);
         outer->addLayout(top);
         auto* row = new QHBoxLayout;
@@ -170,6 +175,20 @@ protected:
     }
 
 private:
+    // The box is as wide as its longest line, up to most of the screen, where longer lines
+    // wrap; a word the label cannot break (a path) then still shows whole. Without this the
+    // label takes Qt's guess of a width and cuts such lines.
+    static void SizeToText(QLabel* text) {
+        const QFontMetrics fm(text->font());
+        int natural = 0;
+        for (const QString& line : text->text().split(QLatin1Char('\n')))
+            natural = std::max(natural, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int most = screen ? screen->availableGeometry().width() * 4 / 5 : 1024;
+        const int width = std::clamp(natural + 2 * text->margin() + 2, 120, std::max(120, most));
+        text->setMinimumSize(width, text->heightForWidth(width));
+    }
+
     TMessageBoxRequest request_;
     QSize clientSize_;
     std::vector<QPushButton*> buttons_;

@@ -26,6 +26,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // The widget that shows the root item's children (a menu bar or a popup).
     virtual QWidget* RootWidget() const = 0;
+    // Whether the item shows its picture from Images (a menu bar shows captions only).
+    virtual bool ShowsPicture(const TMenuItem*) const { return true; }
 
 private:
     friend struct ui_detail::MenuItemQt;

@@ -94,7 +94,8 @@ QActionGroup* MenuItemQt::GroupFor(int groupIndex) {
 
 void MenuItemQt::RefreshIcon() {
     TMenu* menu = item->GetParentMenu();
-    const QImage image = menu ? ImageListImage(menu->Images(), item->ImageIndex()) : QImage();
+    const QImage image =
+        menu && menu->ShowsPicture(item) ? ImageListImage(menu->Images(), item->ImageIndex()) : QImage();
     action->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 

@@ -60,6 +60,11 @@ public:
 
 protected:
     QWidget* RootWidget() const override;
+    // A menu bar shows its menus' captions; their pictures show where the same items are
+    // entries of another menu or buttons of a toolbar.
+    bool ShowsPicture(const TMenuItem* item) const override {
+        return !toolbar_->MenuBar() || item->Parent() != Items();
+    }
 
 private:
     TTBXToolbar* toolbar_;
@@ -307,6 +312,7 @@ void TTBXToolbar::SetMenuBar(bool v) {
     for (int i = 0; root && i < root->Count(); ++i) root->Items(i)->Qt()->Unplace();
     qt_->MakeBar(v);
     for (int i = 0; root && i < root->Count(); ++i) root->Items(i)->Qt()->Place();
+    items_->SetImages(items_->Images());  // the pictures of the top items come or go
     ContentSizeChanged();
 }
 

@@ -3,6 +3,8 @@
 #include "platform/ui/qt/UiState.h"
 
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QStyleOptionSlider>
+#include <QtWidgets/QStylePainter>
 
 using namespace ui_detail;
 
@@ -21,10 +23,53 @@ PICTAVO_BEGIN_PROPS(TTrackBar, TWinControl)
 PICTAVO_END_PROPS
 
 namespace {
+
+// Draws the tick marks itself, as short lines beside the channel at every Frequency, longer
+// at both ends: the style's own marks stand apart from the channel in a light colour and
+// read as dashes of text.
+class TickedSlider : public QSlider {
+public:
+    TickedSlider() : QSlider(Qt::Horizontal) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        p.drawComplexControl(QStyle::CC_Slider, opt);
+        if (tickPosition() == NoTicks || tickInterval() <= 0 || maximum() <= minimum()) return;
+        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+        const bool vertical = orientation() == Qt::Vertical;
+        const int handleLength = vertical ? handle.height() : handle.width();
+        const int span = (vertical ? groove.height() : groove.width()) - handleLength;
+        const int start = (vertical ? groove.top() : groove.left()) + handleLength / 2;
+        // Beside the handle, not the thinner channel: the marks clear the thumb.
+        const int before = (vertical ? handle.left() : handle.top()) - 2;
+        const int after = (vertical ? handle.right() : handle.bottom()) + 2;
+        QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+        p.setPen(ink);
+        for (long v = minimum(); v <= maximum(); v += tickInterval()) {
+            const bool end = v == minimum() || v + tickInterval() > maximum();
+            const int length = end ? 5 : 3;
+            const int at =
+                start + QStyle::sliderPositionFromValue(minimum(), maximum(), int(v), span, opt.upsideDown);
+            for (int side : {1, 2}) {
+                if (!(tickPosition() & side)) continue;
+                const int from = side == 1 ? before - length + 1 : after;  // 1: above or left
+                if (vertical) p.drawLine(from, at, from + length - 1, at);
+                else p.drawLine(at, from, at, from + length - 1);
+            }
+        }
+    }
+};
+
 QSlider* Slider(const TTrackBar* t) { return static_cast<QSlider*>(t->Widget()); }
+
 }  // namespace
 
-TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner, new QSlider(Qt::Horizontal)) {
+TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner, new TickedSlider) {
     SetTabStop(true);
     SetBounds(0, 0, 150, 45);
     QSlider* s = Slider(this);

@@ -75,17 +75,6 @@ bool Hxb_GetWindowRectDwm(HWND wnd, TRect& rect, bool useComposition) {
 
 // ---- Image lists -----------------------------------------------------------------------------
 
-namespace {
-
-std::unique_ptr<TBitmap> WhiteBitmap(int width, int height) {
-    auto b = std::make_unique<TBitmap>(width, height, pf32bit);
-    b->Canvas()->Brush()->SetColor(clWhite);
-    b->Canvas()->FillRect(Rect(0, 0, width, height));
-    return b;
-}
-
-}  // namespace
-
 void Hxb_RescaleImageList(TImageList* source, TImageList* target, int size) {
     if (!source || size <= 0) return;
     const bool inPlace = !target || target == source;
@@ -94,34 +83,18 @@ void Hxb_RescaleImageList(TImageList* source, TImageList* target, int size) {
     const int sw = source->Width(), sh = source->Height();
 
     // Copies first: the target may be the source itself.
-    struct Image {
-        std::unique_ptr<TBitmap> Colour, Mask;
-    };
-    std::vector<Image> images;
-    for (int i = 0; i < source->Count(); ++i) {
-        Image img{WhiteBitmap(sw, sh), WhiteBitmap(sw, sh)};
-        source->Draw(img.Colour->Canvas(), 0, 0, i, dsTransparent, itImage);
-        source->Draw(img.Mask->Canvas(), 0, 0, i, dsNormal, itMask);
-        images.push_back(std::move(img));
-    }
+    TImageList copies(nullptr);
+    copies.SetSize(sw, sh);
+    for (int i = 0; i < source->Count(); ++i) copies.AddFrom(source, i, Rect(0, 0, sw, sh));
     target->Clear();
     target->SetSize(size, size);
     const double ratio = sw > 0 ? double(size) / double(sw) : 0;
-    for (Image& img : images) {
-        if (size == sw) {
-            target->Add(img.Colour.get(), img.Mask.get());
-            continue;
-        }
-        auto colour = WhiteBitmap(size, size), mask = WhiteBitmap(size, size);
-        if (ratio <= 1 || ratio > 1.2) {
-            colour->Canvas()->StretchDraw(Rect(0, 0, size, size), img.Colour.get());
-            mask->Canvas()->StretchDraw(Rect(0, 0, size, size), img.Mask.get());
-        } else {
-            // Only slightly larger: padded rather than blurred by stretching.
-            const int dx = (size - sw) / 2, dy = (size - sh) / 2;
-            colour->Canvas()->Draw(dx, dy, img.Colour.get());
-            mask->Canvas()->Draw(dx, dy, img.Mask.get());
-        }
-        target->Add(colour.get(), mask.get());
+    TRect place = Rect(0, 0, size, size);
+    if (size == sw) {
+        place = Rect(0, 0, sw, sh);
+    } else if (ratio > 1 && ratio <= 1.2) {
+        // Only slightly larger: padded rather than blurred by stretching.
+        place = Bounds((size - sw) / 2, (size - sh) / 2, sw, sh);
     }
+    for (int i = 0; i < copies.Count(); ++i) target->AddFrom(&copies, i, place);
 }

@@ -7,6 +7,8 @@
 
 #include <QtGui/QPixmap>
 
+#include <cstring>
+
 namespace ui_detail {
 
 QImage GlyphCell(const TBitmap* glyph, int numGlyphs, int index) {
@@ -15,6 +17,12 @@ QImage GlyphCell(const TBitmap* glyph, int numGlyphs, int index) {
     if (index < 0 || index >= numGlyphs) return QImage();
     const int cell = glyph->Width() / numGlyphs;
     if (cell <= 0) return QImage();
+    if (glyph->AlphaFormat() == afDefined && glyph->PixelFormat() == pf32bit) {
+        QImage all(glyph->Width(), glyph->Height(), QImage::Format_ARGB32);
+        for (int y = 0; y < all.height(); ++y)
+            std::memcpy(all.scanLine(y), glyph->ScanLine(y), size_t(all.width()) * 4);
+        return all.copy(cell * index, 0, cell, all.height());
+    }
     QImage all = BitmapToQImage(*glyph).convertToFormat(QImage::Format_ARGB32);
     const QRgb key = all.pixel(0, all.height() - 1) & 0x00FFFFFFu;
     QImage out = all.copy(cell * index, 0, cell, all.height());

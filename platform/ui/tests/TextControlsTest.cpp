@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/HotKey.h"
 #include "platform/ui/MainMenu.h"
 #include "platform/ui/Memo.h"
@@ -15,6 +16,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,20 @@ TEST_F(TextFixture, MaxLengthRefusesMoreText) {
     memo->SetMaxLength(5);
     memo->SetText("abc\r\ndef");
     EXPECT_EQ(memo->Text(), "abc\r\n");
+}
+
+// A long file name set by the program shows its start, as the system's edit control does.
+TEST_F(TextFixture, ASetTextShowsItsStart) {
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 120, 80, 21);
+    form->Show();
+    edit->SetFocus();
+    edit->SetText("2024-01-31_screenshot_of_a_window_with_a_very_long_name.png");
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    EXPECT_EQ(line->cursorPosition(), 0);
+    QTest::keyClicks(line, "x");
+    EXPECT_EQ(edit->Text().SubString(1, 2), "x2") << "typing goes on from the caret";
 }
 
 TEST_F(TextFixture, HotKeyBoxesRecordTheCombination) {

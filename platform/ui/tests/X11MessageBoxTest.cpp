@@ -37,4 +37,36 @@ TEST(X11MessageBox, AFramedBoxShowsItsWholeText) {
     SetMessageBoxHandler(script);
 }
 
+// A line the label cannot break, among others that wrap: the box grows to the line, and the
+// whole text lies inside the box above its button.
+TEST(X11MessageBox, ABoxGrowsToALineItCannotBreak) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    TMessageBoxHandler script = SetMessageBoxHandler(nullptr);
+    const QString path = "/home/someone/Documents/Vantrell/Pictavo/Screenshots/older/2024-01-31/"
+                         "screenshot_of_a_window_with_a_long_name_0001.png";
+    bool fits = false;
+    uitest::WhenModal([&](TCustomForm* box) {
+        const QLabel* label = box->Widget()->findChild<QLabel*>();
+        const QPushButton* button = box->Widget()->findChild<QPushButton*>();
+        ASSERT_TRUE(label && button);
+        fits = uitest::WaitUntil([&] {
+            const std::vector<long> e = x.FrameExtents(box->Handle());
+            const bool framed = e.size() == 4 && e[2] > 0 && box->Widget()->height() + e[2] + e[3] == box->Height();
+            const QRect client = box->Widget()->rect();
+            return framed && label->width() >= label->fontMetrics().horizontalAdvance(path) &&
+                   client.contains(label->geometry()) && label->height() >= label->heightForWidth(label->width()) &&
+                   label->geometry().bottom() < button->geometry().top();
+        });
+        uitest::KeyStroke(box, 0x0D);
+    });
+    ShowMessage(("Error loading the file\r\n" + path +
+                 "\r\n\r\nThe file may be damaged, or of a kind that cannot be read. A second paragraph long "
+                 "enough to wrap when the box is narrow, with some more words after it.")
+                    .toStdString()
+                    .c_str());
+    EXPECT_TRUE(fits) << "the text does not fit its box";
+    SetMessageBoxHandler(script);
+}
+
 }  // namespace
