@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TBCustomItem.h"
+#include "platform/ui/TBXItem.h"
 #include "vector/TImageEnVideoView.h"
 
 // ---- copying ---------------------------------------------------------------------------
