@@ -2,13 +2,22 @@
 // the end of the application object while the program can still tear down cleanly.
 #include "app/ProgramEntry.h"
 #include "platform/net/HttpClient.h"
+#include "platform/system/SpecialFolders.h"
 #include "platform/ui/Application.h"
 
 #include <csignal>
+#include <cstdlib>
 
 int main() {
     // A peer that closes a pipe or socket must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
+    // What the launcher (bin/Pictavo) tells; not for the programs this one starts.
+    if (const char* launcher = std::getenv("PICTAVO_LAUNCHER")) SetProgramPath(launcher);
+    const bool further = std::getenv("PICTAVO_FURTHER_INSTANCE") != nullptr;
+    unsetenv("PICTAVO_LAUNCHER");
+    unsetenv("PICTAVO_FURTHER_INSTANCE");
+    // A second start started without the launcher ends here, before the network layer is set up.
+    if (!CheckSingleInstance(further)) return 0;
     NetGlobalInit();
     const int result = WinMain();
     DoneApplication();

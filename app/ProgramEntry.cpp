@@ -48,6 +48,29 @@ void CreateProgramForms() {
     Application->CreateForm(ShotForm);
 }
 
+namespace {
+
+// With the settings of the main form's OneInstance, which takes the outcome over.
+TOneInstance& InstanceCheck() {
+    static TOneInstance* check = [] {
+        auto* one = new TOneInstance(nullptr);
+        one->SetManuallyInit(true);
+        one->SetShowOnNewInstance(false);
+        one->SetUseHaltToExit(true);
+        one->SetSemaphoreAppName("Pictavo");
+        return one;
+    }();
+    return *check;
+}
+
+}  // namespace
+
+bool CheckSingleInstance(bool checkedByLauncher) {
+    TOneInstance& check = InstanceCheck();
+    if (checkedByLauncher) check.SetFurtherInstance();
+    return check.Init() && check.IsFirstInstance();
+}
+
 void DeleteMainForm() {
     if (!MainForm) return;
     if (!MainForm->didshutdown) {
@@ -66,6 +89,7 @@ void ApplyWindowStateSwitches() {
 
 int WinMain() {
     try {
+        if (!CheckSingleInstance()) return 0;
         HX_InitCommonControls();
         Application->Initialize();
         Application->SetTitle("Pictavo");
@@ -74,9 +98,10 @@ int WinMain() {
         Application->SetShowMainForm(false);
         CreateProgramForms();
         // The single-instance check, without the handlers the form binds: a second start
-        // hands its arguments over and ends inside Init.
+        // has handed its arguments over and ended above.
         MainForm->OnCloseQuery = nullptr;
         MainForm->OneInstance->OnInstanceStarted = nullptr;
+        MainForm->OneInstance->TakeOver(InstanceCheck());
         if (!MainForm->OneInstance->Init() || !MainForm->OneInstance->IsFirstInstance()) return 0;
         MainForm->OnCloseQuery = TCloseQueryEvent(MainForm, &TMainForm::FormCloseQuery);
         MainForm->OneInstance->OnInstanceStarted =

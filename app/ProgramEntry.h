@@ -8,6 +8,12 @@
 // exception" for one that is not the class library's), and the main form is deleted.
 int WinMain();
 
+// The single-instance check, before anything is built (a second start shows nothing): a
+// second start hands its arguments to the running instance and the process ends here.
+// True for the instance; WinMain's main form takes the outcome over. Checks once until then.
+// checkedByLauncher: the launcher (app/Launcher.cpp) found the running instance silent.
+bool CheckSingleInstance(bool checkedByLauncher = false);
+
 // Creates the program's eighteen forms in their order, each published in its global
 // pointer before its constructor runs: MainForm, SaveOverwriteForm, ResizeForm, OptionsForm,
 // ImagePropertiesForm, AddCaptionForm, MiniCapOptionsForm, ThumbnailerForm,

@@ -5,6 +5,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
+#include "platform/system/SpecialFolders.h"
 
 #include <cerrno>
 #include <climits>
@@ -62,11 +63,7 @@ void ReadWholeFile(const AnsiString& name, TMemoryStream* into) {
 
 }  // namespace
 
-AnsiString rsApplicationExeName() {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? AnsiString(buf, int(n)) : AnsiString();
-}
+AnsiString rsApplicationExeName() { return GetProgramPath(); }
 
 // ---- TrsStorageData ---------------------------------------------------------------------------
 

@@ -1,11 +1,14 @@
 // Start-up: from starting the program until its main window is mapped, with a settings file
 // that starts it shown, against a minimal Qt Widgets program that maps one window, started
-// and watched the same way in the same run, on an Xvfb screen of its own (no window
-// manager: the map is the program's own request).
-//   vs_minimal: Pictavo's time over the minimal program's (goal: at most 1.6);
+// and watched the same way in the same run, on an Xvfb screen of its own.
+// BM_StartUntilMapped, no window manager (the map is the program's own request):
+//   vs_minimal: Pictavo's time over the minimal program's (goal: at most 2.5, no fixed wait);
 //   cpu_vs_minimal: the same for the processor time the two used;
 //   icons_vs_none: Pictavo's time over its own start with the icon look-up off
 //   (PICTAVO_ICON_THEME=none, the image lists left empty; goal: at most 1.1).
+// BM_StartUntilMappedManaged: the same with openbox managing the screen (goal: at most 2).
+// BM_SecondStart: with Pictavo running, a second start "Pictavo /autorun" that hands its
+// argument over and ends, the whole process, against /bin/true (goal: at most 3).
 
 #include "bench/desktop/BenchScreens.h"
 
@@ -16,13 +19,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -92,18 +99,71 @@ double SecondsUntilMapped(Display* d, const char* program, double& cpu) {
     return seconds;
 }
 
-void BM_StartUntilMapped(benchmark::State& state) {
-    // A server that has just announced its display may still refuse a moment.
+// A server that has just announced its display may still refuse a moment.
+Display* OpenDisplay() {
     Display* d = nullptr;
     for (int attempt = 0; attempt < 100 && !d; ++attempt) {
         d = XOpenDisplay(nullptr);
         if (!d) usleep(20000);
     }
+    return d;
+}
+
+bool ManagerRunning(Display* d) {
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+// openbox on the benchmark's screen, until the end of the scope.
+class Openbox {
+public:
+    explicit Openbox(Display* d) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && !ManagerRunning(d); ++i) usleep(20000);
+        running_ = ManagerRunning(d);
+    }
+    ~Openbox() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool Running() const { return running_; }
+
+private:
+    pid_t pid_ = -1;
+    bool running_ = false;
+};
+
+void StartUntilMapped(benchmark::State& state, bool managed) {
+    Display* d = OpenDisplay();
     if (!d) {
         state.SkipWithError("no display");
         return;
     }
     g_ran = true;
+    std::unique_ptr<Openbox> manager;
+    if (managed) {
+        manager = std::make_unique<Openbox>(d);
+        if (!manager->Running()) {
+            state.SkipWithError("openbox did not start");
+            XCloseDisplay(d);
+            return;
+        }
+    }
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0, noIcons = 0;
     int failed = 0;
@@ -135,6 +195,65 @@ void BM_StartUntilMapped(benchmark::State& state) {
     state.counters["cpu_vs_minimal"] = minimalCpu > 0 ? pictavoCpu / minimalCpu : 0;
 }
 
+void BM_StartUntilMapped(benchmark::State& state) { StartUntilMapped(state, false); }
+void BM_StartUntilMappedManaged(benchmark::State& state) { StartUntilMapped(state, true); }
+
+// Seconds a process of argv takes from its start until it was reaped.
+double SecondsToRun(const std::vector<const char*>& argv, int& status) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], const_cast<char* const*>(argv.data()));
+        _exit(127);
+    }
+    waitpid(pid, &status, 0);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_SecondStart(benchmark::State& state) {
+    Display* d = OpenDisplay();
+    if (!d) {
+        state.SkipWithError("no display");
+        return;
+    }
+    g_ran = true;
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+    const pid_t first = fork();
+    if (first == 0) {
+        execl(PICTAVO_EXECUTABLE, PICTAVO_EXECUTABLE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Running once its main window is mapped.
+    bool mapped = false;
+    for (int i = 0; i < 1500 && !mapped; ++i) {
+        while (XPending(d) && !mapped) {
+            XEvent e;
+            XNextEvent(d, &e);
+            mapped = e.type == MapNotify && !e.xmap.override_redirect;
+        }
+        if (!mapped) usleep(20000);
+    }
+    double handOver = 0, plain = 0;
+    int failed = mapped ? 0 : 1;
+    const std::vector<const char*> second{PICTAVO_EXECUTABLE, "/autorun", nullptr}, baseline{"/bin/true", nullptr};
+    for (auto _ : state) {
+        if (failed) break;
+        int status = 0;
+        plain += SecondsToRun(baseline, status);
+        handOver += SecondsToRun(second, status);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    XCloseDisplay(d);
+    if (failed) state.SkipWithError("the second start did not hand over");
+    const double n = double(state.iterations());
+    state.counters["vs_true"] = plain > 0 ? handOver / plain : 0;
+    state.counters["hand_over_ms"] = 1000 * handOver / n;
+    state.counters["true_ms"] = 1000 * plain / n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +264,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_StartUntilMapped/" + size).c_str(), BM_StartUntilMapped)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(10);
+        benchmark::RegisterBenchmark(("BM_StartUntilMappedManaged/" + size).c_str(), BM_StartUntilMappedManaged)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+        benchmark::RegisterBenchmark(("BM_SecondStart/" + size).c_str(), BM_SecondStart)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         return g_ran ? 0 : 1;

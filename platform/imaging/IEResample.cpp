@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -181,6 +183,32 @@ void ResampleColumnsBand(const uint8_t* src, int srcStride, int rows, int srcWid
     }
 }
 
+// Runs work(begin, end) over [0, count) in contiguous parts, on several threads when the
+// job (about taps multiply-adds) is large enough to pay for them.
+template <class Work>
+void InParts(int count, double taps, const Work& work)
+{
+    constexpr double kTapsPerThread = 4e6;
+    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int parts = std::clamp(int(taps / kTapsPerThread), 1, std::min(cores, count));
+    if (parts <= 1) {
+        work(0, count);
+        return;
+    }
+    const auto part = [&](int i) { work(int(int64_t(count) * i / parts), int(int64_t(count) * (i + 1) / parts)); };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(parts - 1));
+    int started = 1;
+    try {
+        for (; started < parts; ++started) threads.emplace_back(part, started);
+    } catch (const std::system_error&) {
+        // No thread to be had: the parts not started run here.
+    }
+    part(0);
+    for (int i = started; i < parts; ++i) part(i);
+    for (std::thread& t : threads) t.join();
+}
+
 void Columns(int n, const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int rows, int dstWidth,
              const Axis& a)
 {
@@ -257,28 +285,44 @@ void IEResampleBlock(const uint8_t* src, int srcStride, int srcWidth, int srcHei
     // A tap of the row pass costs about a quarter of one of the column pass.
     const double rowsFirst = double(dstHeight) * srcWidth * ay.taps + 4.0 * dstHeight * dstWidth * ax.taps;
     const double columnsFirst = 4.0 * srcHeight * dstWidth * ax.taps + double(dstHeight) * dstWidth * ay.taps;
+    // Every output row is computed the same way whichever thread takes it.
+    const double taps = std::min(rowsFirst, columnsFirst);
     if (rowsFirst <= columnsFirst) {
         // In bands of output rows, so that the intermediate stays small and in the cache.
         const int rowBytes = srcWidth * n;
-        std::unique_ptr<uint8_t[]> tmp(new uint8_t[size_t(rowBytes) * kBand]);
-        std::vector<uint8_t> columns;
-        Axis part;
-        part.taps = ay.taps;
-        for (int y0 = 0; y0 < dstHeight; y0 += kBand) {
-            const int rows = std::min(kBand, dstHeight - y0);
-            part.first.assign(ay.first.begin() + y0, ay.first.begin() + y0 + rows);
-            part.w.assign(ay.w.begin() + ptrdiff_t(y0) * ay.taps, ay.w.begin() + ptrdiff_t(y0 + rows) * ay.taps);
-            ResampleRows(src, srcStride, tmp.get(), rowBytes, rowBytes, rows, part);
-            uint8_t* d = dst + size_t(y0) * size_t(dstStride);
-            if (n == 3)
-                ResampleColumnsBand<3>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
-            else if (n == 1)
-                ResampleColumnsBand<1>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
-            else Columns(n, tmp.get(), rowBytes, d, dstStride, rows, dstWidth, ax);
-        }
+        const int bands = (dstHeight + kBand - 1) / kBand;
+        InParts(bands, taps, [&](int firstBand, int endBand) {
+            std::unique_ptr<uint8_t[]> tmp(new uint8_t[size_t(rowBytes) * kBand]);
+            std::vector<uint8_t> columns;
+            Axis part;
+            part.taps = ay.taps;
+            for (int y0 = firstBand * kBand; y0 < std::min(dstHeight, endBand * kBand); y0 += kBand) {
+                const int rows = std::min(kBand, dstHeight - y0);
+                part.first.assign(ay.first.begin() + y0, ay.first.begin() + y0 + rows);
+                part.w.assign(ay.w.begin() + ptrdiff_t(y0) * ay.taps, ay.w.begin() + ptrdiff_t(y0 + rows) * ay.taps);
+                ResampleRows(src, srcStride, tmp.get(), rowBytes, rowBytes, rows, part);
+                uint8_t* d = dst + size_t(y0) * size_t(dstStride);
+                if (n == 3)
+                    ResampleColumnsBand<3>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
+                else if (n == 1)
+                    ResampleColumnsBand<1>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
+                else Columns(n, tmp.get(), rowBytes, d, dstStride, rows, dstWidth, ax);
+            }
+        });
     } else {
-        std::unique_ptr<uint8_t[]> tmp(new uint8_t[size_t(dstWidth) * size_t(n) * size_t(srcHeight)]);
-        Columns(n, src, srcStride, tmp.get(), dstWidth * n, srcHeight, dstWidth, ax);
-        ResampleRows(tmp.get(), dstWidth * n, dst, dstStride, dstWidth * n, dstHeight, ay);
+        const size_t tmpStride = size_t(dstWidth) * size_t(n);
+        std::unique_ptr<uint8_t[]> tmp(new uint8_t[tmpStride * size_t(srcHeight)]);
+        InParts(srcHeight, taps, [&](int y0, int y1) {
+            Columns(n, src + size_t(y0) * size_t(srcStride), srcStride, tmp.get() + size_t(y0) * tmpStride,
+                    int(tmpStride), y1 - y0, dstWidth, ax);
+        });
+        InParts(dstHeight, taps, [&](int y0, int y1) {
+            Axis part;
+            part.taps = ay.taps;
+            part.first.assign(ay.first.begin() + y0, ay.first.begin() + y1);
+            part.w.assign(ay.w.begin() + ptrdiff_t(y0) * ay.taps, ay.w.begin() + ptrdiff_t(y1) * ay.taps);
+            ResampleRows(tmp.get(), int(tmpStride), dst + size_t(y0) * size_t(dstStride), dstStride, int(tmpStride),
+                         y1 - y0, part);
+        });
     }
 }

@@ -16,6 +16,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 PICTAVO_BEGIN_PROPS(TOneInstance, TComponent)
     PICTAVO_PROP_DEFAULT(ManuallyInit, false)
@@ -27,85 +28,11 @@ PICTAVO_END_PROPS
 
 namespace {
 
-constexpr char kMagic[4] = {'P', 'V', 'I', '1'};
-constexpr char kAck = 'A';
-// A same-user peer that stalls must not hold the GUI thread for long.
-constexpr int kReadTimeoutMs = 2000;
-
 using Clock = std::chrono::steady_clock;
 
-void PutNumber(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
-}
 
-uint32_t GetNumber(const std::string& in, size_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(in[at + size_t(i)])) << (8 * i);
-    return v;
-}
-
-enum class Parse { Complete, NeedMore, Bad };
-
-Parse ParseMessage(const std::string& in, std::vector<std::string>& args) {
-    args.clear();
-    if (in.size() < 8) return std::memcmp(in.data(), kMagic, std::min<size_t>(in.size(), 4)) == 0 ? Parse::NeedMore : Parse::Bad;
-    if (std::memcmp(in.data(), kMagic, 4) != 0) return Parse::Bad;
-    const uint32_t count = GetNumber(in, 4);
-    if (count > uint32_t(TOneInstance::kMaxArguments)) return Parse::Bad;
-    size_t at = 8;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (in.size() < at + 4) return Parse::NeedMore;
-        const uint32_t length = GetNumber(in, at);
-        if (length > uint32_t(TOneInstance::kMaxArgumentBytes)) return Parse::Bad;
-        at += 4;
-        if (in.size() < at + length) return Parse::NeedMore;
-        args.push_back(in.substr(at, length));
-        at += length;
-    }
-    return at == in.size() ? Parse::Complete : Parse::Bad;
-}
-
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return false;
-        pollfd p{fd, events, 0};
-        const int r = poll(&p, 1, int(left));
-        if (r > 0) return true;
-        if (r == 0) return false;
-        if (errno != EINTR) return false;
-    }
-}
-
-bool WriteAll(int fd, const std::string& data, Clock::time_point deadline) {
-    size_t at = 0;
-    while (at < data.size()) {
-        const ssize_t n = send(fd, data.data() + at, data.size() - at, MSG_NOSIGNAL);
-        if (n > 0) {
-            at += size_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitFor(fd, POLLOUT, deadline)) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-uid_t PeerUid(int fd, bool& ok) {
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    ok = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred;
-    return cred.uid;
-}
-
-bool IsPrivateFolder(const std::string& folder) {
-    struct stat st{};
-    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & 077) == 0;
-}
+// A same-user peer that stalls must not hold the GUI thread for long.
+constexpr int kReadTimeoutMs = 2000;
 
 std::vector<std::string> OwnArguments() {
     std::vector<std::string> out;
@@ -121,43 +48,9 @@ std::vector<std::string> OwnArguments() {
     return out;
 }
 
-bool FillAddress(const std::string& path, sockaddr_un& addr) {
-    addr = {};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) return false;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
 }  // namespace
 
-namespace one_instance {
-
-std::string CutAtCharacter(const std::string& text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t end = limit;
-    // Back to the start of the character that would be split.
-    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
-
-std::string EncodeArguments(const std::vector<std::string>& args) {
-    std::string out(kMagic, 4);
-    const size_t count = std::min(args.size(), size_t(TOneInstance::kMaxArguments));
-    PutNumber(out, uint32_t(count));
-    for (size_t i = 0; i < count; ++i) {
-        const std::string arg = CutAtCharacter(args[i], size_t(TOneInstance::kMaxArgumentBytes));
-        PutNumber(out, uint32_t(arg.size()));
-        out += arg;
-    }
-    return out;
-}
-
-bool DecodeArguments(const std::string& message, std::vector<std::string>& args) {
-    return ParseMessage(message, args) == Parse::Complete;
-}
-
-}  // namespace one_instance
+using namespace one_instance;
 
 TOneInstance::TOneInstance(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -177,29 +70,12 @@ void TOneInstance::StopListening() {
 
 bool TOneInstance::ResolveFolder() {
     if (!folder_.empty()) return IsPrivateFolder(folder_);
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && IsPrivateFolder(runtime)) {
-        folder_ = runtime;
-        return true;
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = tmp && *tmp ? tmp : "/tmp";
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    const std::string folder = base + "/pictavo-" + std::to_string(geteuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (!IsPrivateFolder(folder)) return false;
-    folder_ = folder;
-    return true;
+    folder_ = MeetingFolder(true);
+    return !folder_.empty();
 }
 
 std::string TOneInstance::BaseName() const {
-    std::string display = display_;
-    if (!displaySet_) {
-        const char* d = std::getenv("DISPLAY");
-        display = d ? d : "";
-    }
-    for (char& c : display)
-        if (c == '/') c = '_';
-    return folder_ + "/" + appName_.str() + "." + display;
+    return one_instance::BaseName(folder_, appName_.str(), displaySet_ ? display_ : DisplayName());
 }
 
 std::string TOneInstance::SocketPath() const { return BaseName() + ".socket"; }
@@ -225,32 +101,26 @@ bool TOneInstance::Listen() {
     return true;
 }
 
-// Connects and hands over, waiting for the acknowledgement until deadline. A server that
-// took the arguments is never sent them twice: once connected, the answer is final.
-TOneInstance::HandOverResult TOneInstance::HandOver(std::chrono::steady_clock::time_point deadline) {
-    sockaddr_un addr;
-    if (!FillAddress(SocketPath(), addr)) return HandOverResult::NoServer;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return HandOverResult::NoServer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        close(fd);
-        return HandOverResult::NoServer;
-    }
-    bool ok = false;
-    const uid_t peer = PeerUid(fd, ok);
-    const int flags = fcntl(fd, F_GETFL);
-    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    char answer = 0;
-    bool done = false;
-    if (ok && peer == geteuid() && WriteAll(fd, one_instance::EncodeArguments(args_), deadline) &&
-        WaitFor(fd, POLLIN, deadline) && recv(fd, &answer, 1, 0) == 1)
-        done = answer == kAck;
-    close(fd);
-    return done ? HandOverResult::Delivered : HandOverResult::Failed;
+void TOneInstance::TakeOver(TOneInstance& checked) {
+    StopListening();
+    if (lockFd_ >= 0) close(lockFd_);
+    IDescriptorWatcher* w = DescriptorWatcher();
+    if (w && checked.listenFd_ >= 0) w->Unwatch(checked.listenFd_);
+    lockFd_ = std::exchange(checked.lockFd_, -1);
+    listenFd_ = std::exchange(checked.listenFd_, -1);
+    first_ = checked.first_;
+    checked_ = std::exchange(checked.checked_, false);
+    folder_ = checked.folder_;
+    appName_ = checked.appName_;
+    display_ = checked.display_;
+    displaySet_ = checked.displaySet_;
+    // A second start that connected meanwhile waits in the queue and is heard now.
+    if (w && listenFd_ >= 0) w->Watch(listenFd_, [this] { HandleConnections(); });
 }
 
 bool TOneInstance::Init() {
-    if (lockFd_ >= 0 || listenFd_ >= 0) return true;
+    if (checked_ || lockFd_ >= 0 || listenFd_ >= 0) return true;
+    checked_ = true;
     if (!argsSet_) args_ = OwnArguments();
     first_ = true;
     // No private folder to meet in (another user took its name): nobody can be found, so
@@ -265,7 +135,7 @@ bool TOneInstance::Init() {
             Listen();
             return true;
         }
-        const HandOverResult handed = HandOver(deadline);
+        const HandOverResult handed = HandOver(SocketPath(), args_, deadline);
         if (handed == HandOverResult::Delivered) {
             first_ = false;
             if (lockFd_ >= 0) close(lockFd_);

@@ -18,6 +18,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Strings.h"
+#include "platform/system/InstanceHandOver.h"
 
 #include <chrono>
 #include <string>
@@ -28,9 +29,9 @@ using TInstanceStartedEvent = TClosure<void(TObject* Sender, TStrings* Params)>;
 class TOneInstance : public TComponent {
     PICTAVO_CLASS(TOneInstance)
 public:
-    static constexpr int kMaxArguments = 10;
-    static constexpr int kMaxArgumentBytes = 8191;
-    static constexpr int kDefaultWaitMs = 10000;
+    static constexpr int kMaxArguments = one_instance::kMaxArguments;
+    static constexpr int kMaxArgumentBytes = one_instance::kMaxArgumentBytes;
+    static constexpr int kDefaultWaitMs = one_instance::kDefaultWaitMs;
 
     explicit TOneInstance(TComponent* AOwner);
     ~TOneInstance() override;
@@ -52,6 +53,15 @@ public:
     // wait, this is a further first instance (IsFirstInstance true, not listening).
     bool Init();
     bool IsFirstInstance() const { return first_; }
+    // Takes the outcome of another component's Init (its lock and socket), so the check
+    // can run before this component exists; Init then answers at once, and checked may
+    // check again.
+    void TakeOver(TOneInstance& checked);
+    // The launcher ran the check and no first instance answered: a further first instance
+    // without a server, and Init does not wait again.
+    void SetFurtherInstance() {
+        checked_ = first_ = true;
+    }
 
     TInstanceStartedEvent OnInstanceStarted;
 
@@ -73,8 +83,6 @@ private:
     bool ResolveFolder();
     std::string BaseName() const;
     bool Listen();
-    enum class HandOverResult { NoServer, Delivered, Failed };
-    HandOverResult HandOver(std::chrono::steady_clock::time_point deadline);
     void StopListening();
 
     bool manuallyInit_ = false;
@@ -82,6 +90,7 @@ private:
     bool useHaltToExit_ = true;
     AnsiString appName_;
     bool first_ = false;
+    bool checked_ = false;  // Init ran (or its outcome was taken over)
     int lockFd_ = -1;
     int listenFd_ = -1;
     int waitMs_ = kDefaultWaitMs;
@@ -91,12 +100,3 @@ private:
     std::string display_;
     bool displaySet_ = false;
 };
-
-namespace one_instance {
-// The argument cut to at most limit bytes without splitting a UTF-8 character.
-std::string CutAtCharacter(const std::string& text, size_t limit);
-// The message a second start sends.
-std::string EncodeArguments(const std::vector<std::string>& args);
-// False for anything malformed or over the limits.
-bool DecodeArguments(const std::string& message, std::vector<std::string>& args);
-}  // namespace one_instance

@@ -138,8 +138,19 @@ AnsiString GetSpecialFolderPath(int csidl)
     }
 }
 
+namespace {
+AnsiString& StartedAs()
+{
+    static AnsiString path;
+    return path;
+}
+}  // namespace
+
+void SetProgramPath(const AnsiString& path) { StartedAs() = path; }
+
 AnsiString GetProgramPath()
 {
+    if (!StartedAs().IsEmpty()) return StartedAs();
     std::string buf(4096, '\0');
     ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
     if (n <= 0 || size_t(n) >= buf.size()) return AnsiString();

@@ -37,9 +37,12 @@ AnsiString GetXdgUserDir(const char* key, const char* fallbackName);
 // when the text does not hold it.
 AnsiString ParseXdgUserDirs(const AnsiString& text, const char* key, const AnsiString& home);
 
-// The running executable (/proc/self/exe) and its folder.
+// The running executable (/proc/self/exe, or the launcher the program was started by, see
+// SetProgramPath) and its folder.
 AnsiString GetProgramPath();
 AnsiString GetProgramFolder();
+// The file the program was started as, in place of the executable; empty: the executable.
+void SetProgramPath(const AnsiString& path);
 
 // The machine's host name; empty when it cannot be read.
 AnsiString GetHostName();

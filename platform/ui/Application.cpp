@@ -3,6 +3,7 @@
 #include "platform/core/AppRegistry.h"
 #include "platform/core/Threads.h"
 #include "platform/system/DescriptorWatch.h"
+#include "platform/system/SpecialFolders.h"
 #include "platform/system/TerminationSignals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -545,9 +546,8 @@ int ParamCount() {
 
 AnsiString ParamStr(int index) {
     if (index == 0) {
-        char path[4096];
-        const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-        return n > 0 ? AnsiString(path, int(n)) : AnsiString(ProcessArguments()[0].c_str());
+        const AnsiString path = GetProgramPath();
+        return !path.IsEmpty() ? path : AnsiString(ProcessArguments()[0].c_str());
     }
     if (index < 0 || index > ParamCount()) return AnsiString();
     if (g_overrideArgs) return (*g_overrideArgs)[size_t(index - 1)];

@@ -206,6 +206,73 @@ TEST_F(OneInstanceTest, NoServerWithinTheWaitMakesAFurtherFirstInstance) {
     close(lock);
 }
 
+// The check runs before the component that keeps it exists: the lock and the socket move
+// over, second starts are heard by the new owner, and its Init neither waits nor checks again.
+TEST_F(OneInstanceTest, TakenOverCheckKeepsTheInstance) {
+    auto early = Make();
+    ASSERT_TRUE(early->Init());
+    const int socket = early->Handle();
+    auto kept = Make();
+    kept->TakeOver(*early);
+    early.reset();  // ends without taking the socket's name along
+    EXPECT_TRUE(kept->Init());
+    EXPECT_TRUE(kept->IsFirstInstance());
+    EXPECT_EQ(kept->Handle(), socket);
+    auto second = Make({"-show"});
+    std::thread t([&] { second->Init(); });
+    Pump(*kept, 1);
+    t.join();
+    EXPECT_FALSE(second->IsFirstInstance());
+    EXPECT_EQ(received_, (std::vector<std::vector<std::string>>{{"-show"}}));
+
+    // Nobody answered the early check: a further first instance, and no second wait.
+    const int lock = open((folder_ + "/Pictavo.:7_x.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    kept.reset();
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    auto late = Make({"x"}, 300);
+    ASSERT_TRUE(late->Init());
+    auto further = Make({}, 5000);
+    further->TakeOver(*late);
+    const auto t0 = Clock::now();
+    EXPECT_TRUE(further->Init());
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(2500)) << "the 5 s wait is not run again";
+    EXPECT_TRUE(further->IsFirstInstance());
+    EXPECT_EQ(further->Handle(), -1);
+    close(lock);
+}
+
+// The launcher's check: it hands over to a listening instance, leaves the start to the
+// program when nobody holds the lock, and gives up on a holder that never listens.
+TEST_F(OneInstanceTest, LauncherCheckBeforeTheProgramStarts) {
+    using one_instance::LaunchCheck;
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const char* oldDisplay = std::getenv("DISPLAY");
+    const std::string savedRuntime = oldRuntime ? oldRuntime : "", savedDisplay = oldDisplay ? oldDisplay : "";
+    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    setenv("DISPLAY", ":7/x", 1);
+    EXPECT_EQ(one_instance::CheckBeforeStart("Pictavo", {"a"}, 300), LaunchCheck::NoInstance) << "no lock file yet";
+    {
+        auto first = Make();
+        ASSERT_TRUE(first->Init());
+        LaunchCheck result = LaunchCheck::NoInstance;
+        std::thread t([&] { result = one_instance::CheckBeforeStart("Pictavo", {"-capture", "workspace"}); });
+        Pump(*first, 1);
+        t.join();
+        EXPECT_EQ(result, LaunchCheck::Delivered);
+        EXPECT_EQ(received_, (std::vector<std::vector<std::string>>{{"-capture", "workspace"}}));
+    }
+    EXPECT_EQ(one_instance::CheckBeforeStart("Pictavo", {"a"}, 300), LaunchCheck::NoInstance) << "the holder ended";
+    const int lock = open((folder_ + "/Pictavo.:7_x.lock").c_str(), O_RDWR);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(one_instance::CheckBeforeStart("Pictavo", {"a"}, 300), LaunchCheck::Further);
+    close(lock);
+    EXPECT_EQ(received_.size(), 1u);
+    if (oldRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    if (oldDisplay) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    else unsetenv("DISPLAY");
+}
+
 TEST_F(OneInstanceTest, FolderOpenToOthersIsNotUsed) {
     chmod(folder_.c_str(), 0755);
     auto one = Make();

@@ -99,6 +99,36 @@ bool IsMapped(xcb_connection_t* c, xcb_window_t window) {
     return mapped;
 }
 
+// The first 32-bit values of a property; empty when it is missing or of another type.
+std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                 uint32_t count) {
+    std::vector<uint32_t> values;
+    const auto cookie = xcb_get_property(c, 0, window, property, type, 0, count);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        if (reply->format == 32 && reply->type == type) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            values.assign(v, v + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    return values;
+}
+
+// A running window manager that says it answers the request (EWMH: the check window names
+// itself, and the request is among _NET_SUPPORTED).
+bool ManagerAnswers(xcb_connection_t* c, xcb_window_t window, const char* request) {
+    const xcb_window_t root = RootOf(c, window);
+    const xcb_atom_t check = InternAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    if (!root || !check) return false;
+    const auto manager = Property32(c, root, check, XCB_ATOM_WINDOW, 1);
+    if (manager.empty() || !manager[0]) return false;
+    const auto self = Property32(c, manager[0], check, XCB_ATOM_WINDOW, 1);
+    if (self.empty() || self[0] != manager[0]) return false;
+    const xcb_atom_t supported = InternAtom(c, "_NET_SUPPORTED"), wanted = InternAtom(c, request);
+    const auto atoms = Property32(c, root, supported, XCB_ATOM_ATOM, 1024);
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
+}
+
 }  // namespace
 
 bool Available() { return QtConnection() != nullptr; }
@@ -163,6 +193,8 @@ bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom)
 bool RequestFrameExtents(uint32_t window, int timeoutMs, int& left, int& right, int& top, int& bottom) {
     xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;
+    // Nobody would answer: no wait.
+    if (!ManagerAnswers(c, window, "_NET_REQUEST_FRAME_EXTENTS")) return false;
     if (!SendToManager(c, window, "_NET_REQUEST_FRAME_EXTENTS", {})) return false;
     // The answer is a property change; each read is a round trip that gives the manager time.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

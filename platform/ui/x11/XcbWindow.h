@@ -34,7 +34,8 @@ bool IsMapped(uint32_t window);
 // has announced none.
 bool FrameExtents(uint32_t window, int& left, int& right, int& top, int& bottom);
 // Asks the window manager which frame it will put around the not yet mapped window
-// (_NET_REQUEST_FRAME_EXTENTS) and waits up to timeoutMs for the answer; false without one.
+// (_NET_REQUEST_FRAME_EXTENTS) and waits up to timeoutMs for the answer; false without one,
+// at once when no window manager runs or it does not support the request.
 bool RequestFrameExtents(uint32_t window, int timeoutMs, int& left, int& right, int& top, int& bottom);
 // Sets (owner 0: removes) the window's WM_TRANSIENT_FOR.
 bool SetTransientFor(uint32_t window, uint32_t owner);

@@ -1,0 +1,37 @@
+// The program's launcher, bin/Pictavo: a second start hands its arguments to the running
+// instance and ends without loading the program and its libraries; otherwise the program
+// (bin/program/Pictavo) replaces this process, told where it was started from.
+#include "platform/system/InstanceHandOver.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    switch (one_instance::CheckBeforeStart("Pictavo", args)) {
+        case one_instance::LaunchCheck::Delivered: return 0;
+        case one_instance::LaunchCheck::Further: setenv("PICTAVO_FURTHER_INSTANCE", "1", 1); break;
+        case one_instance::LaunchCheck::NoInstance: break;
+    }
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        std::perror("Pictavo: /proc/self/exe");
+        return 127;
+    }
+    self[n] = '\0';
+    // The program's folder, its settings beside it and the start-with-the-session entry
+    // name this file, not the program's own.
+    setenv("PICTAVO_LAUNCHER", self, 1);
+    std::string program(self);
+    program.replace(program.rfind('/'), std::string::npos, "/program/Pictavo");
+    execv(program.c_str(), argv);
+    std::fprintf(stderr, "Pictavo: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+    return 127;
+}
