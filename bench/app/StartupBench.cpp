@@ -234,14 +234,18 @@ void BM_SecondStart(benchmark::State& state) {
         }
         if (!mapped) usleep(20000);
     }
-    double handOver = 0, plain = 0;
+    double handOver = 0, plain = 0, handOverCpu = 0, plainCpu = 0;
     int failed = mapped ? 0 : 1;
     const std::vector<const char*> second{PICTAVO_EXECUTABLE, "/autorun", nullptr}, baseline{"/bin/true", nullptr};
     for (auto _ : state) {
         if (failed) break;
         int status = 0;
+        double cpu = ChildrenCpuSeconds();
         plain += SecondsToRun(baseline, status);
+        plainCpu += ChildrenCpuSeconds() - cpu;
+        cpu = ChildrenCpuSeconds();
         handOver += SecondsToRun(second, status);
+        handOverCpu += ChildrenCpuSeconds() - cpu;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
     }
     kill(first, SIGKILL);
@@ -252,6 +256,8 @@ void BM_SecondStart(benchmark::State& state) {
     state.counters["vs_true"] = plain > 0 ? handOver / plain : 0;
     state.counters["hand_over_ms"] = 1000 * handOver / n;
     state.counters["true_ms"] = 1000 * plain / n;
+    // Processor time, less sensitive to a busy machine (rusage counts in microseconds).
+    state.counters["cpu_vs_true"] = plainCpu > 0 ? handOverCpu / plainCpu : 0;
 }
 
 }  // namespace
