@@ -30,7 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
 // A same-user peer that stalls must not hold the GUI thread for long.
 constexpr int kReadTimeoutMs = 2000;
 
