@@ -5,7 +5,9 @@
 #include "app/CommandMap.h"
 #include "app/CommandPictures.h"
 #include "app/MainForm.h"
+#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "capturectl/QuickCaptureForm.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/ui/TBXPopupMenu.h"
@@ -110,6 +112,29 @@ TEST_F(CommandPictures, ANewIconSizeDrawsTheSamePicturesAtThatSize) {
     EXPECT_GT(InkOf(MainForm->ImageList_Menus, save), 2 * ink16) << "drawn at the larger size, not padded";
     MainForm->FillCommandPictures(16);
     EXPECT_EQ(MainForm->ImageList_Menus->Width(), 16);
+}
+
+// The options' toolbar icon size reaches the toolbars, the menus and the quick-capture bar,
+// each picture drawn at that size.
+TEST_F(CommandPictures, TheOptionsIconSizeReachesEveryList) {
+    CreateForms();
+    const int save = MainForm->CommandImageIndex("SaveChangesNowItemClick");
+    ASSERT_GE(save, 0);
+    int previousInk = InkOf(MainForm->TBImageList_ToolbarResized, save);
+    for (const int size : {24, 32}) {
+        pending::SetAnswer("TMainForm::GetToolbarIconSize", size);
+        MainForm->ApplyOptionsToUI();
+        for (TImageList* list : {MainForm->TBImageList_ToolbarResized, MainForm->ImageList_MenusResized})
+            EXPECT_EQ(list->Width(), size);
+        EXPECT_EQ(MainForm->TBImageList_ToolbarResized->Count(), MainForm->TBImageList_Toolbar->Count());
+        EXPECT_EQ(MainForm->TBXToolbar_Object->Images(), MainForm->TBImageList_ToolbarResized);
+        EXPECT_EQ(MainForm->TBXToolbar_MainMenu->Images(), MainForm->ImageList_MenusResized);
+        const int ink = InkOf(MainForm->TBImageList_ToolbarResized, save);
+        EXPECT_GT(ink, previousInk) << size << ": drawn larger, not padded";
+        previousInk = ink;
+        EXPECT_EQ(QuickCaptureForm->ImageListResized->Width(), size);
+        EXPECT_GT(InkOf(QuickCaptureForm->ImageListResized, 0), 4) << size;
+    }
 }
 
 }  // namespace
