@@ -88,8 +88,9 @@ TEST_F(CommandPictures, VisibleToolbarButtonsAndMenuEntriesShowTheirPictures) {
         }
         EXPECT_GE(item->ImageIndex(), 0) << row.Surface << ": " << row.Caption << " shows no picture";
         EXPECT_LT(item->ImageIndex(), images->Count()) << row.Caption;
-        if (item->ImageIndex() >= 0 && item->ImageIndex() < images->Count())
+        if (item->ImageIndex() >= 0 && item->ImageIndex() < images->Count()) {
             EXPECT_GT(InkOf(images, item->ImageIndex()), 4) << row.Caption << ": an empty picture";
+        }
         ++shown;
     }
     EXPECT_GT(shown, 40);
@@ -120,7 +121,7 @@ TEST_F(CommandPictures, TheOptionsIconSizeReachesEveryList) {
     CreateForms();
     const int save = MainForm->CommandImageIndex("SaveChangesNowItemClick");
     ASSERT_GE(save, 0);
-    int previousInk = InkOf(MainForm->TBImageList_ToolbarResized, save);
+    const int ink16 = InkOf(MainForm->TBImageList_ToolbarResized, save);
     for (const int size : {24, 32}) {
         pending::SetAnswer("TMainForm::GetToolbarIconSize", size);
         MainForm->ApplyOptionsToUI();
@@ -129,9 +130,9 @@ TEST_F(CommandPictures, TheOptionsIconSizeReachesEveryList) {
         EXPECT_EQ(MainForm->TBImageList_ToolbarResized->Count(), MainForm->TBImageList_Toolbar->Count());
         EXPECT_EQ(MainForm->TBXToolbar_Object->Images(), MainForm->TBImageList_ToolbarResized);
         EXPECT_EQ(MainForm->TBXToolbar_MainMenu->Images(), MainForm->ImageList_MenusResized);
-        const int ink = InkOf(MainForm->TBImageList_ToolbarResized, save);
-        EXPECT_GT(ink, previousInk) << size << ": drawn larger, not padded";
-        previousInk = ink;
+        // A 16-pixel picture padded to the size would keep its ink; the theme's larger
+        // designs differ from each other, so only the 16-pixel one is the measure.
+        EXPECT_GT(InkOf(MainForm->TBImageList_ToolbarResized, save), ink16 * 3 / 2) << size << ": drawn larger, not padded";
         EXPECT_EQ(QuickCaptureForm->ImageListResized->Width(), size);
         EXPECT_GT(InkOf(QuickCaptureForm->ImageListResized, 0), 4) << size;
     }
