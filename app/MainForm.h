@@ -1973,6 +1973,7 @@ public:
     TPanel* PanelFileInfo_Obj = nullptr;
     TLabel* LabelInfoForObjEdit = nullptr;   // word-wrapped
     TSpeedButton* ButtonCloseObjHelp = nullptr;  // leaves object mode
+    int ObjHelpRestoreHeight = 0;  // acSplitterPanel1's own height while the help grew it; 0: not grown
     void BuildToolOptionsPanel();
 
     // -- The object tools and the switch between region and object mode
@@ -1999,6 +2000,7 @@ public:
     void ImageEnWinDblClick(TObject* Sender);
     void ButtonCloseObjHelpClick(TObject* Sender);
     void UpdateObjectModeHelpPanel();
+    void FitObjectModeHelp();
     // The select button's picture tells whether the image holds objects or paint.
     void UpdateObjectSelectButton();
     // The selected objects' bounding rectangle (all objects' when none is selected and
