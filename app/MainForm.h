@@ -747,9 +747,17 @@ public:
     void SaveImageEnDialogDestroyCustomControls(TObject* Sender);
     void SaveImageEnDialogClose(TObject* Sender);
 
-    // -- Not built yet (MainFormPending.cpp).
-    // A service the new-image pipeline calls.
+    // -- Thumbnail creation (MainFormThumbnail.cpp), with the thumbnail dialog's settings. The
+    //    toolbar's entry takes the dialog's last settings without showing it.
+    void ItemSaveThumbClick(TObject* Sender);
+    void TBItem_SaveThumbnailClick(TObject* Sender);
+    // The open image or its selection, flattened, fitted, decorated and written beside the
+    // source as a new file; then the thumbnail or the unchanged source in the editor.
     void MakeThumbnail();
+    // Resamples the editor's image into the box by the dialog's fitting rule (0: no limit).
+    void FitImageToThumbnailBox(double maxWidth, double maxHeight);
+    // Shadow and border by the dialog's choices.
+    void DecorateThumbnail();
 
     // -- The editor view's events, the keys of the in-place editors and the text fields
     //    (MainFormEditorEvents.cpp), the comment box's menu (MainFormCommentMenu.cpp), the

@@ -3,5 +3,3 @@
 #include "app/MainForm.h"
 
 #include "app/PendingJournal.h"
-
-void TMainForm::MakeThumbnail() { pending::Record("TMainForm::MakeThumbnail"); }
