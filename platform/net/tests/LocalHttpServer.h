@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -25,6 +26,7 @@ struct HttpRequest {
     std::string Method;
     std::string Path;  // as sent, query included
     std::string Headers;
+    std::string Body;  // read up to its Content-Length
 };
 
 struct HttpResponse {
@@ -33,6 +35,7 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> Headers;
     std::string Body;
     bool Hang = false;  // send nothing and keep the connection until the client gives up
+    bool Truncate = false;  // announce the whole body, send half of it and close
 
     static HttpResponse Text(std::string body) {
         HttpResponse r;
@@ -136,6 +139,14 @@ private:
         return !fds[1].revents;
     }
 
+    static size_t ContentLength(const std::string& headers) {
+        std::string lower = headers;
+        for (char& c : lower)
+            c = char(::tolower(static_cast<unsigned char>(c)));
+        const size_t at = lower.find("content-length:");
+        return at == std::string::npos ? 0 : size_t(std::strtoull(lower.c_str() + at + 15, nullptr, 10));
+    }
+
     // Answers one request; true when the server is asked to stop.
     bool Serve(int conn) {
         std::string data;
@@ -155,7 +166,18 @@ private:
         const size_t sp2 = line.find(' ', sp1 + 1);
         req.Method = line.substr(0, sp1);
         req.Path = line.substr(sp1 + 1, sp2 - sp1 - 1);
-        req.Headers = data.substr(lineEnd + 2);
+        const size_t headEnd = data.find("\r\n\r\n");
+        req.Headers = data.substr(lineEnd + 2, headEnd + 2 - (lineEnd + 2));
+        req.Body = data.substr(headEnd + 4);
+        const size_t length = ContentLength(req.Headers);
+        while (req.Body.size() < length) {
+            if (!WaitReadable(conn))
+                return true;
+            const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
+            if (n <= 0)
+                return false;
+            req.Body.append(buf, size_t(n));
+        }
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(req.Path);
@@ -173,7 +195,7 @@ private:
             out += name + ": " + value + "\r\n";
         out += "Content-Length: " + std::to_string(resp.Body.size()) + "\r\nConnection: close\r\n\r\n";
         if (req.Method != "HEAD")
-            out += resp.Body;
+            out += resp.Truncate ? resp.Body.substr(0, resp.Body.size() / 2) : resp.Body;
         size_t sent = 0;
         while (sent < out.size()) {
             const ssize_t n = ::send(conn, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
