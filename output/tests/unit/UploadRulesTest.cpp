@@ -35,8 +35,11 @@ TEST(UploadReplies, ParsedByEachServicesRules) {
          "", "Wrong file type", ""},
         {"imageshack nothing", "imageshack", "garbage", false, "", "rejected by imageshack; see log for error", ""},
         {"public host success", "publichost",
-         "{\"success\":true,\"payload\":{\"uri\":\"http://p/x.png\",\"size\":\"12 KB\"}}", true, "http://p/x.png", "",
-         "12 KB"},
+         "{\"success\":true,\r\n\"uri\":\"http://p/x.png\",\r\n\"size\":\"12 KB\"\r\n}", true, "http://p/x.png",
+         "", "12 KB"},
+        // Greedy again: on one line the address runs to the line's last quote.
+        {"public host one line", "publichost", "{\"success\":true,\"uri\":\"u\",\"size\":\"1\"}", true,
+         "u\",\"size\":\"1", "", "1"},
         {"success with no url", "publichost", "{\"success\":true,\"x\":1}", true, "", "", ""},
         {"public host failure", "publichost", "{\"success\":false,\"payload\":{\"error\":\"too big\"}\"", false, "",
          "\"error\":\"too big\"", ""},
