@@ -3,9 +3,7 @@
 #include "platform/core/Streams.h"
 #include "platform/core/Threads.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/NetWorker.h"
-
-#include <curl/curl.h>
+#include "platform/net/CurlWorker.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,32 +25,6 @@ struct CookieJar {
         if (share) curl_share_cleanup(share);
     }
 };
-
-struct Progress {
-    THttpTransfer* transfer;
-    Clock::time_point start = Clock::now();
-    curl_off_t lastUp = -1, lastDown = -1;
-};
-
-int OnXferInfo(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) noexcept {
-    auto* p = static_cast<Progress*>(user);
-    THttpTransfer* t = p->transfer;
-    if (t->AbortRequested || NetWorkerStopping()) return 1;
-    const uint32_t elapsed =
-        uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - p->start).count());
-    try {
-        if (t->Report && ultotal > 0 && ulnow != p->lastUp) {
-            p->lastUp = ulnow;
-            t->Report(true, ultotal, ulnow, elapsed);
-        }
-        if (t->Report && dlnow > 0 && dlnow != p->lastDown) {
-            p->lastDown = dlnow;
-            t->Report(false, dltotal, dlnow, elapsed);
-        }
-    } catch (...) {
-    }
-    return 0;
-}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
     auto* t = static_cast<THttpTransfer*>(user);
@@ -79,120 +51,120 @@ THttpTransfer::TOutcome Classify(CURLcode code) {
     }
 }
 
-// Runs on the network worker. keep is the worker's reused handle.
-void Perform(THttpTransfer& t, CURL*& keep, CURLSH* jar) {
-    if (t.AbortRequested) {
-        t.Outcome = THttpTransfer::Aborted;
-        return;
+// One transfer on the component's curl worker.
+class CurlHttpTransfer : public TCurlTransfer {
+public:
+    explicit CurlHttpTransfer(std::shared_ptr<THttpTransfer> t) : t_(std::move(t)) {}
+    ~CurlHttpTransfer() override {
+        if (mime_) curl_mime_free(mime_);
+        curl_slist_free_all(headers_);
     }
-    if (!NetGlobalInit()) {
-        t.Error = "the network library could not be initialised";
-        return;
-    }
-    CURL* h = nullptr;
-    if (t.KeepConnection) {
-        if (!keep) keep = curl_easy_init();
-        h = keep;
-        if (h) curl_easy_reset(h);
-    } else {
-        h = curl_easy_init();
-    }
-    if (!h) {
-        t.Error = "the network library could not create a transfer";
-        return;
-    }
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl_mime* mime = nullptr;
-    Progress progress{&t};
-    const bool https = t.Url.rfind("https:", 0) == 0 || t.Url.rfind("HTTPS:", 0) == 0;
 
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_URL, t.Url.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Once protected, a transfer stays protected.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!t.CAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, t.CAFile.c_str());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.WaitTimeoutMs);
-    // No byte for the wait time-out (whole seconds, at least one) ends the transfer.
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, (t.WaitTimeoutMs + 999) / 1000));
-    if (!t.KeepConnection) curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(h, CURLOPT_SHARE, t.Cookies ? jar : nullptr);
-    if (t.Cookies && jar) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
-    if (!t.Agent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, t.Agent.c_str());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnXferInfo);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &progress);
-    // The body follows the headers at once, with no wait for "100 Continue".
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    if (t.Method == rmPOST) {
-        if (!t.Fields.empty()) {
-            mime = curl_mime_init(h);
-            for (const THttpTransfer::Field& f : t.Fields) {
-                curl_mimepart* part = curl_mime_addpart(mime);
-                curl_mime_name(part, f.Name.c_str());
-                curl_mime_data(part, f.Value.data(), f.Value.size());
-                if (!f.FileName.empty()) curl_mime_filename(part, f.FileName.c_str());
+    bool Prepare(CURL* h) override {
+        THttpTransfer& t = *t_;
+        if (t.AbortRequested) return false;
+        const bool https = t.Url.size() >= 6 && (t.Url.compare(0, 6, "https:") == 0 || t.Url.compare(0, 6, "HTTPS:") == 0);
+        curl_easy_setopt(h, CURLOPT_URL, t.Url.c_str());
+        // Once protected, a transfer stays protected.
+        if (https) curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+        if (!t.CAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, t.CAFile.c_str());
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.WaitTimeoutMs);
+        // No byte for the wait time-out (whole seconds, at least one) ends the transfer.
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, (t.WaitTimeoutMs + 999) / 1000));
+        if (!t.KeepConnection) curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+        auto jar = std::static_pointer_cast<CookieJar>(t.CookieStore);
+        curl_easy_setopt(h, CURLOPT_SHARE, t.Cookies && jar ? jar->share : nullptr);
+        if (t.Cookies && jar) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+        if (!t.Agent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, t.Agent.c_str());
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+        // The body follows the headers at once, with no wait for "100 Continue".
+        headers_ = curl_slist_append(nullptr, "Expect:");
+        if (headers_) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers_);
+        if (t.Method == rmPOST) {
+            if (!t.Fields.empty()) {
+                mime_ = curl_mime_init(h);
+                for (const THttpTransfer::Field& f : t.Fields) {
+                    curl_mimepart* part = curl_mime_addpart(mime_);
+                    curl_mime_name(part, f.Name.c_str());
+                    curl_mime_data(part, f.Value.data(), f.Value.size());
+                    if (!f.FileName.empty()) curl_mime_filename(part, f.FileName.c_str());
+                }
+                curl_easy_setopt(h, CURLOPT_MIMEPOST, mime_);
+            } else {
+                curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.PostData.size()));
+                curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, t.PostData.c_str());
             }
-            curl_easy_setopt(h, CURLOPT_MIMEPOST, mime);
-        } else {
-            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.PostData.size()));
-            curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, t.PostData.c_str());
+        }
+        return true;
+    }
+
+    void Progress(curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) override {
+        THttpTransfer& t = *t_;
+        if (t.AbortRequested) {
+            Abort();
+            return;
+        }
+        if (!t.Report) return;
+        const uint32_t elapsed =
+            uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
+        if (ulTotal > 0 && ulNow != lastUp_) {
+            lastUp_ = ulNow;
+            t.Report(true, ulTotal, ulNow, elapsed);
+        }
+        if (dlNow > 0 && dlNow != lastDown_) {
+            lastDown_ = dlNow;
+            t.Report(false, dlTotal, dlNow, elapsed);
         }
     }
 
-    const CURLcode code = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &t.Status);
-    char* type = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) t.ContentType = type;
-    if (code == CURLE_OK)
-        t.Outcome = t.Status >= 400 ? THttpTransfer::HttpError : THttpTransfer::Done;
-    else {
-        t.Outcome = Classify(code);
-        t.Error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    void Finish(CURL* h, CURLcode code, const char* errorText) override {
+        THttpTransfer& t = *t_;
+        if (h) {
+            curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &t.Status);
+            char* type = nullptr;
+            if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) t.ContentType = type;
+            // The kept handle must not hold this transfer's cookie store or headers.
+            curl_easy_setopt(h, CURLOPT_SHARE, nullptr);
+            curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+        }
+        if (code == CURLE_OK)
+            t.Outcome = t.Status >= 400 ? THttpTransfer::HttpError : THttpTransfer::Done;
+        else {
+            t.Outcome = Classify(code);
+            t.Error = errorText ? errorText : "";
+        }
+        if (t.AbortRequested || Aborted()) t.Outcome = THttpTransfer::Aborted;
+        if (t.Finish) t.Finish();
     }
-    if (t.AbortRequested) t.Outcome = THttpTransfer::Aborted;
-    // The handle must not keep pointers into this transfer.
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(h, CURLOPT_SHARE, nullptr);
-    if (h != keep) curl_easy_cleanup(h);
-    if (mime) curl_mime_free(mime);
-    curl_slist_free_all(headers);
-}
 
-// The handle reused between transfers lives on the worker.
-CURL*& KeptHandle() {
-    static CURL* handle = nullptr;
-    return handle;
-}
+private:
+    std::shared_ptr<THttpTransfer> t_;
+    curl_mime* mime_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    Clock::time_point start_ = Clock::now();
+    curl_off_t lastUp_ = -1, lastDown_ = -1;
+};
 
 }  // namespace
 
-THttpTransport DefaultHttpTransport() {
-    return [](std::shared_ptr<THttpTransfer> transfer) {
-        NetWorkerPost([transfer] {
-            auto jar = std::static_pointer_cast<CookieJar>(transfer->CookieStore);
-            Perform(*transfer, KeptHandle(), jar ? jar->share : nullptr);
-            transfer->Finish();
-        });
+TacHTTP::TacHTTP(TComponent* AOwner)
+    : TComponent(AOwner), life_(std::make_shared<Life>()), worker_(std::make_unique<TCurlWorker>()),
+      cookies_(std::make_shared<CookieJar>()) {
+    TCurlWorker* worker = worker_.get();
+    transport_ = [worker](std::shared_ptr<THttpTransfer> t) {
+        worker->SetKeepHandle(t->KeepConnection);
+        worker->Post(std::make_shared<CurlHttpTransfer>(std::move(t)));
     };
 }
-
-TacHTTP::TacHTTP(TComponent* AOwner)
-    : TComponent(AOwner), life_(std::make_shared<Life>()), transport_(DefaultHttpTransport()),
-      cookies_(std::make_shared<CookieJar>()) {}
 
 TacHTTP::~TacHTTP() {
     life_->alive = false;
     Abort();
+    worker_.reset();  // aborts and joins before the component's state goes
     RemoveQueuedEvents(this);
 }
 
@@ -231,6 +203,7 @@ void TacHTTP::Get() { Start(NewTransfer(rmGET)); }
 void TacHTTP::Abort() {
     for (const auto& weak : running_)
         if (auto t = weak.lock()) t->AbortRequested = true;
+    if (worker_) worker_->AbortAll();
 }
 
 void TacHTTP::Start(std::shared_ptr<THttpTransfer> t) {

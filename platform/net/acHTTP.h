@@ -1,5 +1,5 @@
 #pragma once
-// TacHTTP: an HTTP client component whose transfers run on the network worker thread and
+// TacHTTP: an HTTP client component whose transfers run on its curl worker thread and
 // whose events are raised on the GUI thread. An upload posts a multipart form whose fields
 // the owner supplies through OnUploadFieldRequest. Only http and https are spoken, a
 // redirect never leaves https, and certificates and host names are always verified.
@@ -74,9 +74,9 @@ struct THttpTransfer {
     std::function<void()> Finish;
 };
 
-// Runs transfers; the component's default sends them to the network worker.
+// Runs transfers; the component's own sends them to its curl worker thread.
 using THttpTransport = std::function<void(std::shared_ptr<THttpTransfer>)>;
-THttpTransport DefaultHttpTransport();
+class TCurlWorker;
 
 class TacHTTP : public TComponent {
     PICTAVO_CLASS(TacHTTP)
@@ -130,6 +130,7 @@ private:
         bool alive = true;
     };
     std::shared_ptr<Life> life_;
+    std::unique_ptr<TCurlWorker> worker_;
     THttpTransport transport_;
     std::shared_ptr<void> cookies_;
     std::vector<std::weak_ptr<THttpTransfer>> running_;
