@@ -314,7 +314,9 @@ TEST(acHTTP, HttpsChecksTheCertificateAndNeverFallsBackToHttp) {
         http.Upload(1);
         rec.Wait();
         EXPECT_EQ(rec.events, c.events);
-        if (c.events.front() == "Done") EXPECT_EQ(rec.body.rfind("posted ", 0), 0u);
+        if (c.events.front() == "Done") {
+            EXPECT_EQ(rec.body.rfind("posted ", 0), 0u);
+        }
     }
 }
 
