@@ -105,6 +105,8 @@ TUploaderForm::TUploaderForm(TComponent* AOwner) : TForm(AOwner) {
     if (MainForm) rsPropSaver->SetStorage(MainForm->rsStorage1);
     rsPropSaver->SetRootSection("SpliceForm.rsPropSaver");
     rsPropSaver->SetFormPlacementOptions(TrsPropSaverFormPlacements{pfpPlacement, pfpSize});
+    // An empty value (the refused log among them) leaves no key behind.
+    rsPropSaver->SetOptions(TrsPropSaverOptions{poStoreFormPlacement});
     const auto entry = [this](const char* name, TrsPropertyType type, bool encrypt) {
         TrsProperty p;
         p.Name = name;
@@ -371,7 +373,7 @@ void TUploaderForm::UpdateRow(int index) {
     if (sub->Count() == 0)
         sub->Add(queue_[size_t(index)].Status);
     else
-        sub->Put(0, queue_[size_t(index)].Status);
+        sub->SetString(0, queue_[size_t(index)].Status);
 }
 
 void TUploaderForm::CopyUrlOfEntry(int index) {

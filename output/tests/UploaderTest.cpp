@@ -25,6 +25,8 @@
 #include "platform/ui/ValueListEditor.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "storage/rsIniData.h"
+#include "storage/rsPropSaver.h"
+#include "storage/rsStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +120,8 @@ TEST_F(Uploader, QueueSendsOneAfterAnotherAndPausesOnATransportFailure) {
     EXPECT_TRUE(u->Visible()) << "a failure brings the window up";
     u->TimerCheckQueueTimer(nullptr);
     EXPECT_EQ(transfers.size(), 2u) << "paused: the third waits";
-    EXPECT_NE(LogText().find("  b.png: HTTP Error - Host unreachable\n"), std::string::npos) << LogText();
-    EXPECT_NE(LogText().find("  b.png: Transfer Error\n"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("  b.png: HTTP Error - Host unreachable\r\n"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("  b.png: Transfer Error\r\n"), std::string::npos) << LogText();
 
     // A service's rejection fails the entry but the queue goes on.
     u->ButtonResume->Click();
@@ -207,9 +209,9 @@ TEST_F(Uploader, RequestFieldsSecretsAndTheRedactedLog) {
 
     const std::string log = LogText();
     for (const char* secret : {"pw-secret", "cookie-secret", "DEFAULTKEY"}) EXPECT_EQ(log.find(secret), std::string::npos);
-    EXPECT_NE(log.find("  a.png: Posting field #1 a_password = - '***REDACTED_BY_PV_UPLOADER***'\n"), std::string::npos)
+    EXPECT_NE(log.find("  a.png: Posting field #1 a_password = - '***REDACTED_BY_PV_UPLOADER***'\r\n"), std::string::npos)
         << log;
-    EXPECT_NE(log.find("  a.png: Posting field #4 public = - 'no'\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  a.png: Posting field #4 public = - 'no'\r\n"), std::string::npos) << log;
     // Every line: the time, two blanks, the text.
     const std::string first = u->MemoHistory->Lines()->Strings(0).str();
     EXPECT_EQ(first.find("  a.png: "), first.find("  ")) << first;
@@ -308,7 +310,7 @@ TEST_F(Uploader, SettingsKeepTheParametersSealedAndTheLogOnlyWhenAsked) {
     EXPECT_NE(text.find("[SpliceForm.rsPropSaver]"), std::string::npos);
     EXPECT_EQ(text.find("pw-secret"), std::string::npos) << text;
     EXPECT_EQ(text.find("DEFAULTKEY"), std::string::npos) << text;
-    EXPECT_EQ(text.find("MemoHistory.Lines"), std::string::npos) << "not preserved";
+    EXPECT_EQ(text.find("MemoHistory.Lines"), std::string::npos) << "not preserved\n" << text;
 
     u->CheckBoxPreserveUploadLog->SetChecked(true);
     u->rsPropSaver->SaveValues();
@@ -328,10 +330,18 @@ TEST_F(Uploader, SettingsKeepTheParametersSealedAndTheLogOnlyWhenAsked) {
 TEST_F(Uploader, AClearListOfAnOlderFileIsRead) {
     FreeProgramForms();
     StartProgram(std::string(kShownSettings) +
-                 "[SpliceForm.rsPropSaver]\nValueListEditor.Strings=ImageShack_Username=me\\nImageShack_Password=old\n");
+                 "[SpliceForm.rsPropSaver]\nValueListEditor.Strings=text:\"ImageShack_Username=me$0D$0A"
+                 "ImageShack_Password=old-secret$0D$0A\"\n");
     u = UploaderForm;
     EXPECT_EQ(u->ValueListEditor->Values("ImageShack_Username"), "me");
+    EXPECT_EQ(u->ValueListEditor->Values("ImageShack_Password"), "old-secret");
     EXPECT_EQ(u->ValueListEditor->Values("ImageShack_IsPublic"), "no") << "missing parameters added";
+    // Sealed at the next save.
+    u->rsPropSaver->SaveValues();
+    MainForm->rsStorage1->Save();
+    const std::string text = ReadFileText(MainForm->rsIniData1->GetFileName().str());
+    EXPECT_NE(text.find("ValueListEditor.Strings="), std::string::npos);
+    EXPECT_EQ(text.find("old-secret"), std::string::npos) << text;
 }
 
 class UploadCommand : public Uploader {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -213,6 +214,46 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
+};
+
+// The HTTPS server of tls_server.py (in scriptDir) on 127.0.0.1, with a certificate made
+// for the run in folder: Port is empty when openssl or python3 is missing.
+class TlsTestServer {
+public:
+    TlsTestServer(const std::string& folder, const std::string& scriptDir) {
+        Cert = folder + "/cert.pem";
+        const std::string key = folder + "/key.pem", portFile = folder + "/port";
+        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                                 " -addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + Cert +
+                                 "' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0)
+            return;
+        const std::string run = "python3 '" + scriptDir + "/tls_server.py' '" + Cert + "' '" + key + "' '" +
+                                portFile + "'";
+        stdin_ = ::popen(run.c_str(), "w");
+        for (int i = 0; stdin_ && i < 1000 && ::access(portFile.c_str(), R_OK) != 0; ++i)
+            ::usleep(20000);
+        if (FILE* f = std::fopen(portFile.c_str(), "r")) {
+            char buf[16] = {};
+            if (std::fgets(buf, sizeof buf, f))
+                Port = buf;
+            std::fclose(f);
+        }
+    }
+    ~TlsTestServer() {
+        if (stdin_)
+            ::pclose(stdin_);
+    }
+    TlsTestServer(const TlsTestServer&) = delete;
+    TlsTestServer& operator=(const TlsTestServer&) = delete;
+
+    std::string Url(const std::string& path) const { return "https://127.0.0.1:" + Port + path; }
+
+    std::string Cert;
+    std::string Port;
+
+private:
+    FILE* stdin_ = nullptr;
 };
 
 }  // namespace nettest

@@ -8,14 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace fs = std::filesystem;
 using nettest::HttpRequest;
 using nettest::HttpResponse;
 using nettest::LocalHttpServer;
@@ -261,39 +258,10 @@ TEST(acHTTP, EveryFailureEndsWithOneTerminalEventLast) {
     }
 }
 
-// The https server of the tests, with a certificate made for the run.
-class TlsServer {
-public:
-    explicit TlsServer(const ScratchDir& dir) {
-        cert = dir.File("cert.pem");
-        const std::string key = dir.File("key.pem"), portFile = dir.File("port");
-        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-                                 " -addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
-                                 "' >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0) return;
-        const std::string run = "python3 '" PICTAVO_NET_TEST_DIR "/tls_server.py' '" + cert + "' '" + key + "' '" +
-                                portFile + "'";
-        stdin_ = ::popen(run.c_str(), "w");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (stdin_ && !fs::exists(portFile) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        port = ScratchDir::Read(portFile);
-    }
-    ~TlsServer() {
-        if (stdin_) ::pclose(stdin_);
-    }
-    std::string Url(const std::string& path) const { return "https://127.0.0.1:" + port + path; }
-
-    std::string cert, port;
-
-private:
-    FILE* stdin_ = nullptr;
-};
-
 TEST(acHTTP, HttpsChecksTheCertificateAndNeverFallsBackToHttp) {
     ScratchDir dir;
-    TlsServer tls(dir);
-    if (tls.port.empty()) GTEST_SKIP() << "openssl or python3 is missing";
+    nettest::TlsTestServer tls(dir.File(""), PICTAVO_NET_TEST_DIR);
+    if (tls.Port.empty()) GTEST_SKIP() << "openssl or python3 is missing";
     const struct Case {
         std::string path;
         bool trust;
@@ -310,7 +278,7 @@ TEST(acHTTP, HttpsChecksTheCertificateAndNeverFallsBackToHttp) {
         rec.fields = {{"image", "a.png", "PNGDATA"}};
         http.URL = tls.Url(c.path).c_str();
         http.RequestMethod = rmPOST;
-        if (c.trust) http.CAFile = tls.cert.c_str();
+        if (c.trust) http.CAFile = tls.Cert.c_str();
         http.Upload(1);
         rec.Wait();
         EXPECT_EQ(rec.events, c.events);
