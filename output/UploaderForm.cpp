@@ -1,6 +1,7 @@
 #include "output/UploaderForm.h"
 
 #include "app/MainForm.h"
+#include "editor/DialogControls.h"
 #include "output/UploadRules.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
@@ -41,15 +42,6 @@ TUploaderForm* UploaderForm = nullptr;
 namespace {
 
 constexpr const char* kRedacted = "***REDACTED_BY_PV_UPLOADER***";
-
-template <class C>
-C* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
-    C* c = CreateComponent<C>(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 TTabSheet* AddTab(TUploaderForm* form, TPageControl* pages, const char* name, const char* caption) {
     TTabSheet* tab = CreateComponent<TTabSheet>(form);
@@ -134,14 +126,14 @@ TUploaderForm::TUploaderForm(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TUploaderForm::BuildControls() {
-    PageControl = Place<TPageControl>(this, this, "PageControl", 4, 4, 464, 300);
+    PageControl = PlaceControl<TPageControl>(this, this, "PageControl", 4, 4, 464, 300);
     TabSheetQueue = AddTab(this, PageControl, "TabSheetQueue", "File upload queue");
     TabSheetOptions2 = AddTab(this, PageControl, "TabSheetOptions2", "General options");
     TabSheetOptions1 = AddTab(this, PageControl, "TabSheetOptions1", "Service options");
     TabSheetHistory = AddTab(this, PageControl, "TabSheetHistory", "Log");
     PageControl->SetActivePage(TabSheetQueue);
 
-    ListViewFiles = Place<TListView>(this, TabSheetQueue, "ListViewFiles", 4, 4, 448, 240);
+    ListViewFiles = PlaceControl<TListView>(this, TabSheetQueue, "ListViewFiles", 4, 4, 448, 240);
     ListViewFiles->SetViewStyle(vsReport);
     ListViewFiles->SetRowSelect(true);
     ListViewFiles->SetReadOnly(true);
@@ -152,7 +144,7 @@ void TUploaderForm::BuildControls() {
     status->SetCaption("Status");
     status->SetWidth(300);
     ListViewFiles->OnSelectItem = TLVSelectItemEvent(this, &TUploaderForm::ListViewFilesSelectItem);
-    TLabel* hint = Place<TLabel>(this, TabSheetQueue, "LabelQueueHint", 4, 250, 448, 16);
+    TLabel* hint = PlaceControl<TLabel>(this, TabSheetQueue, "LabelQueueHint", 4, 250, 448, 16);
     hint->SetCaption("Click entry to copy url to clipboard; drop files into window to upload.");
 
     const struct {
@@ -174,37 +166,37 @@ void TUploaderForm::BuildControls() {
     };
     int top = 8;
     for (const auto& c : checks) {
-        *c.field = Place<TCheckBox>(this, TabSheetOptions2, c.name, 8, top, 440, 20);
+        *c.field = PlaceControl<TCheckBox>(this, TabSheetOptions2, c.name, 8, top, 440, 20);
         (*c.field)->SetCaption(c.caption);
         (*c.field)->SetChecked(c.checked);
         top += 28;
     }
 
-    TLabel* serviceLabel = Place<TLabel>(this, TabSheetOptions1, "LabelService", 8, 10, 60, 16);
+    TLabel* serviceLabel = PlaceControl<TLabel>(this, TabSheetOptions1, "LabelService", 8, 10, 60, 16);
     serviceLabel->SetCaption("Service:");
-    ComboBoxUploaderService = Place<TComboBox>(this, TabSheetOptions1, "ComboBoxUploaderService", 72, 6, 376, 21);
+    ComboBoxUploaderService = PlaceControl<TComboBox>(this, TabSheetOptions1, "ComboBoxUploaderService", 72, 6, 376, 21);
     ComboBoxUploaderService->SetStyle(csDropDownList);
     ComboBoxUploaderService->Items()->Add("imageshack - Anonymous and non-anonymous accounts");
     ComboBoxUploaderService->SetItemIndex(0);
     ComboBoxUploaderService->OnChange = TNotifyEvent(this, &TUploaderForm::ComboBoxUploaderServiceChange);
-    MemoServiceTips = Place<TMemo>(this, TabSheetOptions1, "MemoServiceTips", 8, 34, 440, 90);
+    MemoServiceTips = PlaceControl<TMemo>(this, TabSheetOptions1, "MemoServiceTips", 8, 34, 440, 90);
     MemoServiceTips->SetReadOnly(true);
     MemoServiceTips->SetScrollBars(ssVertical);
-    ValueListEditor = Place<TValueListEditor>(this, TabSheetOptions1, "ValueListEditor", 8, 130, 440, 134);
+    ValueListEditor = PlaceControl<TValueListEditor>(this, TabSheetOptions1, "ValueListEditor", 8, 130, 440, 134);
     ValueListEditor->SetKeyOptions(TKeyOptions{keyEdit, keyAdd, keyDelete, keyUnique});
 
-    MemoHistory = Place<TMemo>(this, TabSheetHistory, "MemoHistory", 4, 4, 448, 262);
+    MemoHistory = PlaceControl<TMemo>(this, TabSheetHistory, "MemoHistory", 4, 4, 448, 262);
     MemoHistory->SetReadOnly(true);
     MemoHistory->SetScrollBars(ssBoth);
     MemoHistory->SetWordWrap(false);
 
-    ButtonClose = Place<TButton>(this, this, "ButtonClose", 388, 312, 80, 25);
+    ButtonClose = PlaceControl<TButton>(this, this, "ButtonClose", 388, 312, 80, 25);
     ButtonClose->SetCaption("&Hide");
     ButtonClose->OnClick = TNotifyEvent(this, &TUploaderForm::ButtonCloseClick);
-    ButtonAbort = Place<TButton>(this, this, "ButtonAbort", 4, 312, 80, 25);
+    ButtonAbort = PlaceControl<TButton>(this, this, "ButtonAbort", 4, 312, 80, 25);
     ButtonAbort->SetCaption("Abort");
     ButtonAbort->OnClick = TNotifyEvent(this, &TUploaderForm::ButtonAbortClick);
-    ButtonResume = Place<TButton>(this, this, "ButtonResume", 4, 312, 80, 25);
+    ButtonResume = PlaceControl<TButton>(this, this, "ButtonResume", 4, 312, 80, 25);
     ButtonResume->SetCaption("Resume");
     ButtonResume->OnClick = TNotifyEvent(this, &TUploaderForm::ButtonResumeClick);
 

@@ -178,6 +178,7 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     MainForm->CurrentFile = "/tmp/a.png";
     OptionsForm->CheckBoxDontWarnOnUpload->SetChecked(true);
     UploaderForm->SetRunning(false);
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
     EXPECT_TRUE(MainForm->AutoUploadNewScreenshot());
     ASSERT_EQ(UploaderForm->Queue().size(), 1u);
     EXPECT_EQ(UploaderForm->Queue()[0].Path, "/tmp/a.png");
@@ -194,7 +195,9 @@ TEST_F(ProgramCommands, OutputEntriesHandOver) {
     Click("TBItemShowInternalUploader");
     EXPECT_TRUE(UploaderForm->Visible()) << "hidden: it comes";
     UploaderForm->Hide();
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
     Click("ItemUploadlastimagewithZUploader");
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
     Click("ItemPrintlastcapture");
     Click("ItemOpenLastInViewer");
     ASSERT_EQ(UploaderForm->Queue().size(), 1u);
