@@ -45,7 +45,7 @@ const TSettingsSaverRow kSaverRows[] = {
     {2, "OptionsForm", "rsPropSaver1", "OptionsForm.rsPropSaver1", "position, size, state", false, false, &OptionsSaver1},
     {3, "OptionsForm", "rsPropSaver2", "OptionsForm.rsPropSaver2", "position, size, state", true, true, &OptionsSaver2},
     {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, &QuickCaptureSaver},
-    {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, &UploaderSaver},
+    {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, true, &UploaderSaver},
     {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, &VidCapSaver},
     {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, &ShotSaver},
     {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, &SpliceSaver},

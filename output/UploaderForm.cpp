@@ -96,9 +96,11 @@ TUploaderForm::TUploaderForm(TComponent* AOwner) : TForm(AOwner) {
     rsPropSaver->SetName("rsPropSaver");
     if (MainForm) rsPropSaver->SetStorage(MainForm->rsStorage1);
     rsPropSaver->SetRootSection("SpliceForm.rsPropSaver");
-    rsPropSaver->SetFormPlacementOptions(TrsPropSaverFormPlacements{pfpPlacement, pfpSize});
-    // An empty value (the refused log among them) leaves no key behind.
-    rsPropSaver->SetOptions(TrsPropSaverOptions{poStoreFormPlacement});
+    // The section is shared with the webcam window, whose placement key this saver would
+    // overwrite: the uploader keeps no placement and opens centred. An empty value (the
+    // refused log among them) leaves no key behind.
+    rsPropSaver->SetFormPlacementOptions(TrsPropSaverFormPlacements{});
+    rsPropSaver->SetOptions(TrsPropSaverOptions{});
     const auto entry = [this](const char* name, TrsPropertyType type, bool encrypt) {
         TrsProperty p;
         p.Name = name;
