@@ -2084,8 +2084,14 @@ public:
     void SendEmail(const AnsiString& target);
     // True when at least one line ran.
     bool RunPostCaptureCommandLines();
-    // True when the upload was handed on.
+    // True when the upload was handed on (also after a declined privacy question).
     bool UploadFile(const AnsiString& file, const AnsiString& caption);
+    // The outside uploaders (output/MainFormUpload.cpp): a program path, or empty, with the
+    // arguments it wants after the file.
+    AnsiString FindShareXUploader(AnsiString& arguments);
+    AnsiString GetCustomUploaderTool(AnsiString& arguments);
+    AnsiString GetUploaderTool(AnsiString& arguments);
+    bool ConfirmUploadPrivacy();
     void PrintScreenshot(bool preview);
     // The print entries' captions name the printer.
     void UpdateQuickPrintCaption();

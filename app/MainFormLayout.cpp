@@ -162,6 +162,9 @@ void TMainForm::BuildComponents() {
     // keys only when it saves: listed here, the very first load already opens them.
     rsUserEncryptor1 = Make<TrsUserEncryptor>(this, "rsUserEncryptor1");
     rsUserEncryptor1->AddEncryptKey("\\OptionsForm.rsPropSaver2\\acEditSmtpPassword.Text");
+    // The uploader's parameters hold its services' credentials.
+    rsUserEncryptor1->AddEncryptKey("\\SpliceForm.rsPropSaver\\ValueListEditor.Strings");
+    rsUserEncryptor1->AddEncryptKey("\\SpliceForm.rsPropSaver\\DefaultApiKey");
     rsStorage1->SetEncryptor(rsUserEncryptor1);
     Loading();
     rsStorage1->SetActive(true);

@@ -8,6 +8,7 @@
 #include "app/SettingsSavers.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "output/UploaderForm.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SafeReplace.h"
 #include "platform/core/SysUtils.h"
@@ -137,7 +138,7 @@ bool TMainForm::LoadSettings() {
         FlagScope loading(LoadingSettings);
         LoadSettingsSteps();
     }
-    // The uploader catches up here once it is built.
+    if (UploaderForm) UploaderForm->RefreshServiceOptions();
     if (PostCapture2Form) PostCapture2Form->UpdateClipboardButtonMode();
     FlipShutdownBugTest();
     return true;

@@ -37,11 +37,6 @@ bool TMainForm::RunPostCaptureCommandLines() {
     return pending::Answer("TMainForm::RunPostCaptureCommandLines", false);
 }
 
-bool TMainForm::UploadFile(const AnsiString& file, const AnsiString& caption) {
-    pending::Record("TMainForm::UploadFile", file, caption);
-    return pending::Answer("TMainForm::UploadFile", false);
-}
-
 void TMainForm::PrintScreenshot(bool preview) { pending::Record("TMainForm::PrintScreenshot", preview); }
 
 void TMainForm::UpdateQuickPrintCaption() { pending::Record("TMainForm::UpdateQuickPrintCaption"); }

@@ -142,7 +142,8 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
     const std::string second = Save();
     // A sealed value takes a fresh nonce at every save.
     const auto withoutSentinel = [](std::string text) {
-        for (const char* key : {"ComboBoxShutdownBugTest.ItemIndex=", "acEditSmtpPassword.Text="}) {
+        for (const char* key :
+             {"ComboBoxShutdownBugTest.ItemIndex=", "acEditSmtpPassword.Text=", "ValueListEditor.Strings="}) {
             const size_t at = text.find(key);
             if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
         }

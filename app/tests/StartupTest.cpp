@@ -186,9 +186,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
-        "TINIMenuStorage::SetFileName",
-        // the other forms, in their order
-        "TUploaderForm::TUploaderForm"};
+        "TINIMenuStorage::SetFileName"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
     ASSERT_NE(FormFineRotate, nullptr);
