@@ -204,7 +204,7 @@ TEST(FileDialogs, AddedControlsSitInTheDialogForOneRun) {
                                                                Qt::DisplayRole, QStringLiteral("picture.png"));
             if (!found.isEmpty()) list->setCurrentIndex(found.front());
             return !d->files.empty();
-        });
+        }, 30000);  // the dialog lists the folder on a thread of its own, slow on a busy machine
         if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
             combo->setCurrentIndex(1);
             emit combo->textActivated(combo->itemText(1));
