@@ -1,19 +1,18 @@
 #pragma once
-// The printer set-up dialog: the printer and its page settings, kept by the dialog between
-// calls. The settings a set-up leaves are read through the accessors below.
+// The printer set-up dialog: the printer, orientation and copies of Printer(). Execute starts
+// from the printer object's settings and, when confirmed, writes the choice back, so the
+// next print uses it.
 
 #include "platform/ui/CommonDialog.h"
-
-#include <memory>
-
-enum TPrinterOrientation { poPortrait, poLandscape };
-PICTAVO_ENUM_INFO(TPrinterOrientation, "poPortrait", "poLandscape")
+#include "platform/ui/Printer.h"
 
 class TPrinterSetupDialog : public TCommonDialog {
     PICTAVO_CLASS(TPrinterSetupDialog)
 public:
     explicit TPrinterSetupDialog(TComponent* AOwner);
     ~TPrinterSetupDialog() override;
+
+    bool Execute() override;
 
     // The chosen printer's name (empty: the system's default printer).
     AnsiString PrinterName() const { return printerName_; }
@@ -23,8 +22,14 @@ public:
     int Copies() const { return copies_; }
     void SetCopies(int v) { copies_ = v < 1 ? 1 : v; }
 
+    // Set from OnShow: the dialog stays above other windows without taking the focus from
+    // them or moving anything.
+    bool StayOnTop() const { return stayOnTop_; }
+    void SetStayOnTop(bool v) { stayOnTop_ = v; }
+
 private:
     AnsiString printerName_;
     TPrinterOrientation orientation_ = poPortrait;
     int copies_ = 1;
+    bool stayOnTop_ = false;
 };

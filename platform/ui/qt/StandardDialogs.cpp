@@ -268,6 +268,7 @@ bool RunPrinterDialog(TPrinterSetupDialog* pd) {
     printer.setCopyCount(pd->Copies());
     QPrintDialog d(&printer, DialogParent());
     d.setWindowTitle("Print Setup");
+    if (pd->StayOnTop()) d.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!RunDialog(&d)) return false;
     pd->SetPrinterName(Ansi(printer.printerName()));
     pd->SetOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait);

@@ -1,0 +1,145 @@
+#include "platform/ui/Printer.h"
+
+#include "platform/core/Strings.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasTarget.h"
+#include "platform/ui/qt/QtText.h"
+
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+
+#include <optional>
+
+using namespace ui_detail;
+
+namespace {
+
+struct PdfSeam {
+    AnsiString fileName;
+    AnsiString printerName;
+};
+
+std::optional<PdfSeam>& Seam() {
+    static std::optional<PdfSeam> seam;
+    return seam;
+}
+
+}  // namespace
+
+struct TPrinter::Impl : TCanvasTarget {
+    QImage* BeginDraw() override { return nullptr; }
+    void EndDraw(const TRect&) override {}
+    QPainter* Painter() override { return painter.isActive() ? &painter : nullptr; }
+
+    TStringList names;
+    AnsiString chosen;  // empty: the default printer
+    std::unique_ptr<QPrinter> printer;
+    QPainter painter;
+    TCanvas canvas{this};
+
+    // The names of the printers the system offers now, the default one's index.
+    int Refresh() {
+        names.Clear();
+        if (Seam()) {
+            names.Add(Seam()->printerName);
+            return 0;
+        }
+        const QString fallback = QPrinterInfo::defaultPrinterName();
+        int byDefault = -1;
+        for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+            if (name == fallback) byDefault = names.Count();
+            names.Add(Ansi(name));
+        }
+        return byDefault >= 0 || names.Count() == 0 ? byDefault : 0;
+    }
+    int Current() {
+        const int byDefault = Refresh();
+        if (chosen.IsEmpty()) return byDefault;
+        const int i = names.IndexOf(chosen);
+        return i >= 0 ? i : byDefault;
+    }
+};
+
+TPrinter::TPrinter() : impl_(std::make_unique<Impl>()) {}
+
+TPrinter::~TPrinter() {
+    if (impl_->painter.isActive()) impl_->painter.end();
+}
+
+TStrings* TPrinter::Printers() {
+    impl_->Refresh();
+    return &impl_->names;
+}
+
+int TPrinter::PrinterIndex() { return impl_->Current(); }
+
+void TPrinter::SetPrinterIndex(int index) {
+    impl_->Refresh();
+    if (index == -1) {
+        impl_->chosen = AnsiString();
+        return;
+    }
+    if (index < 0 || index >= impl_->names.Count()) throw EPrinter("Printer selected is not valid");
+    impl_->chosen = impl_->names[index];
+}
+
+AnsiString TPrinter::PrinterName() {
+    const int i = impl_->Current();
+    if (i < 0) throw EPrinter("There is no default printer currently selected");
+    return impl_->names[i];
+}
+
+void TPrinter::BeginDoc() {
+    if (Printing()) throw EPrinter("Printing in progress");
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (Seam()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QStr(Seam()->fileName));
+        // A PDF page is printable to its edges.
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    } else {
+        printer->setPrinterName(QStr(PrinterName()));
+        if (!printer->isValid()) throw EPrinter("The printer \"" + PrinterName() + "\" is not available");
+    }
+    printer->setDocName(QStr(title_));
+    printer->setCreator("Pictavo");
+    printer->setPageOrientation(orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setCopyCount(copies_);
+    if (!impl_->painter.begin(printer.get()))
+        throw EPrinter(Seam() ? "Cannot write the file \"" + Seam()->fileName + "\""
+                              : "The printer \"" + PrinterName() + "\" cannot start a document");
+    impl_->printer = std::move(printer);
+}
+
+void TPrinter::EndDoc() {
+    if (!Printing()) throw EPrinter("Printer is not currently printing");
+    impl_->painter.end();
+    impl_->printer.reset();
+}
+
+void TPrinter::Abort() {
+    if (!Printing()) return;
+    impl_->printer->abort();
+    impl_->painter.end();
+    impl_->printer.reset();
+}
+
+bool TPrinter::Printing() const { return impl_->painter.isActive(); }
+
+int TPrinter::PageWidth() const { return Printing() ? impl_->printer->width() : 0; }
+int TPrinter::PageHeight() const { return Printing() ? impl_->printer->height() : 0; }
+int TPrinter::DpiX() const { return Printing() ? impl_->printer->logicalDpiX() : 0; }
+int TPrinter::DpiY() const { return Printing() ? impl_->printer->logicalDpiY() : 0; }
+
+TCanvas* TPrinter::Canvas() { return &impl_->canvas; }
+
+TPrinter* Printer() {
+    static TPrinter printer;
+    return &printer;
+}
+
+void SetPrinterOutputFile(const AnsiString& fileName, const AnsiString& printerName) {
+    if (fileName.IsEmpty()) Seam().reset();
+    else Seam() = PdfSeam{fileName, printerName};
+}
