@@ -184,11 +184,16 @@ TEST_F(ProgramCommands, OutputEntriesHandOver) {
     pending::SetAnswer("TUploaderForm::IsWindowShown", true);
     Click("TBItemShowInternalUploader");
     Click("ItemUploadlastimagewithZUploader");
+    AnsiString preview;
+    uitest::WhenModal([&preview](TCustomForm* form) {
+        preview = form->ClassName();
+        static_cast<TForm*>(form)->SetModalResult(mrCancel);
+    });
     Click("ItemPrintlastcapture");
     Click("ItemOpenLastInViewer");
     EXPECT_EQ(pending::LastArguments("TUploaderForm::SetWindowShown"), "false") << "shown: it goes";
     EXPECT_EQ(pending::LastArguments("TMainForm::UploadFile"), "\"/tmp/b.png\", \"Upload screenshot\"");
-    EXPECT_EQ(pending::LastArguments("TMainForm::PrintScreenshot"), "true") << "with preview";
+    EXPECT_EQ(preview, "TIEPrintPreviewForm") << "with preview";
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, true, false, false, \"\", false, true, \"\"")
         << "the viewer entry saves first";

@@ -10,7 +10,7 @@ TPrinterSetupDialog::~TPrinterSetupDialog() = default;
 bool TPrinterSetupDialog::Execute() {
     TPrinter* printer = Printer();
     const int index = printer->PrinterIndex();
-    printerName_ = index >= 0 ? printer->Printers()->Get(index) : AnsiString();
+    printerName_ = index >= 0 ? (*printer->Printers())[index] : AnsiString();
     orientation_ = printer->Orientation();
     copies_ = printer->Copies();
     if (!TCommonDialog::Execute()) return false;
