@@ -16,6 +16,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TBXItem.h"
 #include "util/ui/Hxutils_mini_ui.h"
+#include "util/ui/RtColorPicker.h"
+#include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
 #include <exception>
@@ -25,7 +27,8 @@ namespace {
 constexpr int kCaptionMinWidth = 500;
 constexpr int kCaptionEnlargedWidth = 1000;
 
-// Paper is white: transparent parts print as white, whatever the save background is.
+// Another view's transparency prints as paper; FlattenOntoBackground would take the save
+// background colour, which belongs to the editor's image.
 void FlattenOntoWhite(TImageEnView* view) {
     view->SetBackground(clWhite);
     view->Layers(0)->Bitmap()->RemoveAlphaChannel(true, clWhite);
@@ -39,7 +42,8 @@ void TMainForm::PrintScreenshot(bool preview) { DoPrintFull(ImageEnWin, preview,
 void TMainForm::DoPrintFull(TImageEnView* view, bool preview, const AnsiString& caption, const AnsiString& job) {
     TImageEnVect* copy = nullptr;
     if (view == ImageEnWin) {
-        copy = RenderFlattenedView(OptionsForm->ColorBackgroundSave->ActiveColor(), false, false, false);
+        // Transparency prints as the save background, as a saved flat copy shows it.
+        copy = RenderFlattenedView(OptionsForm->ColorBackgroundSave->ActiveColor(), false, true, false);
     } else {
         copy = ImageEnVectVect;
         copy->RemoveAllObjects();

@@ -4,11 +4,13 @@
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "capturectl/PostCapture2Form.h"
 #include "platform/imaging/IEPrintPreviewForm.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/FloatSpinEdit.h"
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/RadioGroup.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/testing/PdfPages.h"
+#include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +110,39 @@ TEST_F(Print, InvertsTheCopyOnly) {
     EXPECT_EQ(MainForm->ImageEnWin->IEBitmap()->GetPixels(45, 5), (TRGB{255, 255, 255}));
 }
 
+TEST_F(Print, TransparencyPrintsOnTheSaveColourFromTheEditorAndWhiteFromOtherViews) {
+    OptionsForm->ColorBackgroundSave->SetActiveColor(clRed);
+    Params().Size = iesSPECIFIEDSIZE;
+    Params().Position = 0;
+    // 3 x 2 inches from 0.5 inch; the left half transparent, the right half opaque black.
+    const auto makeImage = [](TIEBitmap* b) {
+        b->Allocate(90, 60);
+        b->Fill(0);
+        b->AlphaChannel()->FillRect(0, 0, 44, 59, 0);
+        b->AlphaChannel()->Full = false;
+    };
+    const int y = kDpi / 2 + kDpi, clear = kDpi / 2 + kDpi * 3 / 4, opaque = kDpi / 2 + kDpi * 9 / 4;
+
+    makeImage(MainForm->ImageEnWin->IEBitmap());
+    MainForm->SetViewDpi(MainForm->ImageEnWin, 30, 30);
+    MainForm->ImageEnWin->ImageChange();
+    MainForm->PrintScreenshotQuickItemClick(nullptr);
+    QImage page = Page();
+    EXPECT_NEAR(qRed(page.pixel(clear, y)), 255, 8) << "the editor's transparency takes the save colour";
+    EXPECT_NEAR(qGreen(page.pixel(clear, y)), 0, 8);
+    EXPECT_LT(qGray(page.pixel(opaque, y)), 64);
+    EXPECT_TRUE(MainForm->ImageEnWin->IEBitmap()->HasAlphaChannel()) << "the editor's image stays";
+
+    TImageEnView* other = PostCapture2Form->ImageEnView;
+    makeImage(other->IEBitmap());
+    MainForm->SetViewDpi(other, 30, 30);
+    std::filesystem::remove(printedPdf_);
+    MainForm->DoPrintFull(other, false, "", "");
+    page = Page();
+    EXPECT_GT(qGray(page.pixel(clear, y)), 247) << "another view's transparency prints white";
+    EXPECT_LT(qGray(page.pixel(opaque, y)), 64);
+}
+
 TEST_F(Print, TheCaptionEnlargesNarrowImages) {
     OptionsForm->CheckBoxAddCaptionToEveryPrint->SetChecked(true);
     Params().Size = iesNORMAL;
@@ -126,18 +162,27 @@ TEST_F(Print, APrinterThatCannotBeginSaysSoAndKeepsTheParameters) {
     SetImage(40, 30, 96);
     const std::string blocker = (std::filesystem::temp_directory_path() / "print-blocker").string();
     WriteFileText(blocker, "x");
-    SetPrinterOutputFile((blocker + "/out.pdf").c_str(), "Test PDF");
-    Params().MarginLeft = 1.5;
-    const TIOPrintPreviewParams before = Params();
-    uitest::ScriptMessageBoxes({mrOk});
-    MainForm->PrintScreenshotQuickItemClick(nullptr);
-    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text,
-              "There was an error printing: Cannot write the file \"" + blocker +
-                  "/out.pdf\".\r\n You may need to configure the printer to use before you can print.\r\n   See "
-                  "the File->Setup Printer menu item.");
-    EXPECT_EQ(Params(), before) << "not copied back";
-    EXPECT_FALSE(Printer()->Printing());
+    const struct {
+        std::string file, printer, error;
+    } cases[] = {{blocker + "/out.pdf", "Test PDF", "Cannot write the file \"" + blocker + "/out.pdf\""},
+                 {printedPdf_, "", "There is no default printer currently selected"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        SetPrinterOutputFile(c.file.c_str(), c.printer.c_str());
+        Params().MarginLeft = 1.5;
+        const TIOPrintPreviewParams before = Params();
+        const size_t shown = uitest::ShownMessageBoxes().size();
+        uitest::ScriptMessageBoxes({mrOk});
+        MainForm->PrintScreenshotQuickItemClick(nullptr);
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text,
+                  "There was an error printing: " + c.error +
+                      ".\r\n You may need to configure the printer to use before you can print.\r\n   See "
+                      "the File->Setup Printer menu item.");
+        EXPECT_EQ(Params(), before) << "not copied back";
+        EXPECT_FALSE(Printer()->Printing());
+        EXPECT_FALSE(std::filesystem::exists(printedPdf_));
+    }
 }
 
 TEST_F(Print, ThePreviewsEditsStayForTheNextPrintAndRun) {
@@ -172,12 +217,10 @@ TEST_F(Print, ThePreviewsEditsStayForTheNextPrintAndRun) {
 TEST_F(Print, TheQuickPrintCaptionNamesThePrinter) {
     MainForm->UpdateQuickPrintCaption();
     EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick Print (Test PDF)");
-    SetPrinterOutputFile("");
-    if (Printer()->Printers()->Count() == 0) {
-        MainForm->UpdateQuickPrintCaption();
-        EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick Print") << "the printer query fails";
-        EXPECT_EQ(MainForm->GetPrinterName(), "");
-    }
+    SetPrinterOutputFile(printedPdf_.c_str(), "");  // no printer at all
+    MainForm->UpdateQuickPrintCaption();
+    EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick Print") << "the printer query fails";
+    EXPECT_EQ(MainForm->GetPrinterName(), "");
 }
 
 TEST_F(Print, TheSetupDialogChangesTheNextPrint) {

@@ -7,6 +7,7 @@
 // mode (int32), 41 width, 49 height, 57 gamma (float64); 65 bytes.
 
 #include "platform/graphics/Geometry.h"
+#include "platform/imaging/IEUnits.h"
 
 #include <cstdint>
 
@@ -15,7 +16,6 @@ class TStream;
 enum TIESize : int32_t { iesNORMAL, iesFITTOPAGE, iesFITTOPAGESTRETCH, iesSPECIFIEDSIZE };
 enum TIEVerticalPos : int32_t { ievpTOP, ievpCENTER, ievpBOTTOM };
 enum TIEHorizontalPos : int32_t { iehpLEFT, iehpCENTER, iehpRIGHT };
-enum TIEUnits : int32_t { ieuINCHES, ieuCENTIMETERS };
 
 class TIOPrintPreviewParams {
 public:
