@@ -9,6 +9,8 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 using namespace ui_detail;
@@ -23,6 +25,16 @@ struct PdfSeam {
 std::optional<PdfSeam>& Seam() {
     static std::optional<PdfSeam> seam;
     return seam;
+}
+
+// PICTAVO_PRINTERS=none: no printers, without asking the system (Qt's CUPS plug-in is not
+// loaded); lets the start-up benchmark measure what the query costs.
+bool SystemPrintersOff() {
+    static const bool off = [] {
+        const char* v = std::getenv("PICTAVO_PRINTERS");
+        return v && std::strcmp(v, "none") == 0;
+    }();
+    return off;
 }
 
 }  // namespace
@@ -42,9 +54,11 @@ struct TPrinter::Impl : TCanvasTarget {
     int Refresh() {
         names.Clear();
         if (Seam()) {
+            if (Seam()->printerName.IsEmpty()) return -1;
             names.Add(Seam()->printerName);
             return 0;
         }
+        if (SystemPrintersOff()) return -1;
         const QString fallback = QPrinterInfo::defaultPrinterName();
         int byDefault = -1;
         for (const QString& name : QPrinterInfo::availablePrinterNames()) {
@@ -92,6 +106,7 @@ AnsiString TPrinter::PrinterName() {
 
 void TPrinter::BeginDoc() {
     if (Printing()) throw EPrinter("Printing in progress");
+    const AnsiString name = PrinterName();
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (Seam()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -99,8 +114,8 @@ void TPrinter::BeginDoc() {
         // A PDF page is printable to its edges.
         printer->setPageMargins(QMarginsF(0, 0, 0, 0));
     } else {
-        printer->setPrinterName(QStr(PrinterName()));
-        if (!printer->isValid()) throw EPrinter("The printer \"" + PrinterName() + "\" is not available");
+        printer->setPrinterName(QStr(name));
+        if (!printer->isValid()) throw EPrinter("The printer \"" + name + "\" is not available");
     }
     printer->setDocName(QStr(title_));
     printer->setCreator("Pictavo");
@@ -108,7 +123,7 @@ void TPrinter::BeginDoc() {
     printer->setCopyCount(copies_);
     if (!impl_->painter.begin(printer.get()))
         throw EPrinter(Seam() ? "Cannot write the file \"" + Seam()->fileName + "\""
-                              : "The printer \"" + PrinterName() + "\" cannot start a document");
+                              : "The printer \"" + name + "\" cannot start a document");
     impl_->printer = std::move(printer);
 }
 

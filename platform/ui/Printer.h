@@ -1,7 +1,8 @@
 #pragma once
 // The printer: the system's printers (CUPS destinations), the one to print on, and one
 // document at a time drawn on Canvas between BeginDoc and EndDoc. Printer() is the
-// program's one printer object, made on first use.
+// program's one printer object, made on first use. With the environment variable
+// PICTAVO_PRINTERS=none the system is not asked and there is no printer.
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
@@ -65,5 +66,6 @@ private:
 TPrinter* Printer();
 
 // Test seam: with a file name, the printer list is the one printer named printerName and
-// every document goes to that PDF file; an empty file name goes back to the system's printers.
+// every document goes to that PDF file (an empty printerName: there is no printer); an empty
+// file name goes back to the system's printers.
 void SetPrinterOutputFile(const AnsiString& fileName, const AnsiString& printerName = "PDF");
