@@ -5,7 +5,10 @@
 //   vs_minimal: Pictavo's time over the minimal program's (goal: at most 1.6);
 //   cpu_vs_minimal: the same for the processor time the two used;
 //   icons_vs_none: Pictavo's time over its own start with the icon look-up off
-//   (PICTAVO_ICON_THEME=none, the image lists left empty; goal: at most 1.1).
+//   (PICTAVO_ICON_THEME=none, the image lists left empty; goal: at most 1.1);
+//   printers_vs_none: Pictavo's time over its own start without asking for the printers
+//   (PICTAVO_PRINTERS=none; goal: at most 1.03), and printers_cpu_vs_none the same for the
+//   processor time.
 
 #include "bench/desktop/BenchScreens.h"
 
@@ -105,7 +108,8 @@ void BM_StartUntilMapped(benchmark::State& state) {
     }
     g_ran = true;
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0, noIcons = 0;
+    double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0, noIcons = 0, noPrinters = 0,
+           noPrintersCpu = 0;
     int failed = 0;
     // One start of each first, so that both run from a warm file cache.
     SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
@@ -119,7 +123,12 @@ void BM_StartUntilMapped(benchmark::State& state) {
         const double bare = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
         unsetenv("PICTAVO_ICON_THEME");
         noIcons += bare;
-        if (m < 0 || p < 0 || bare < 0) ++failed;
+        setenv("PICTAVO_PRINTERS", "none", 1);
+        const double unasked = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+        unsetenv("PICTAVO_PRINTERS");
+        noPrinters += unasked;
+        noPrintersCpu += cpu;
+        if (m < 0 || p < 0 || bare < 0 || unasked < 0) ++failed;
         minimal += m;
         pictavo += p;
     }
@@ -128,6 +137,8 @@ void BM_StartUntilMapped(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["vs_minimal"] = minimal > 0 ? pictavo / minimal : 0;
     state.counters["icons_vs_none"] = noIcons > 0 ? pictavo / noIcons : 0;
+    state.counters["printers_vs_none"] = noPrinters > 0 ? pictavo / noPrinters : 0;
+    state.counters["printers_cpu_vs_none"] = noPrintersCpu > 0 ? pictavoCpu / noPrintersCpu : 0;
     state.counters["pictavo_ms"] = 1000 * pictavo / n;
     state.counters["minimal_ms"] = 1000 * minimal / n;
     // Processor time (until the program is ended, just after the map): less sensitive to a
