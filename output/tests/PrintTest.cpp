@@ -193,7 +193,8 @@ TEST_F(Print, ThePreviewsEditsStayForTheNextPrintAndRun) {
         EXPECT_EQ(preview->UnitsCombo->ItemIndex(), 1);
         EXPECT_NEAR(preview->MarginLeftEdit->Value(), 1.27, 0.001) << "half an inch in centimetres";
         preview->MarginLeftEdit->SetValue(5.08);
-        preview->PositionGroup->SetItemIndex(2);
+        EXPECT_EQ(preview->PositionGroup->Items()->Strings(preview->PositionGroup->ItemIndex()), "Center");
+        preview->PositionGroup->SetItemIndex(6);  // "Top right": cell 2
         preview->CloseButton->Click();
     });
     MainForm->PrintScreenshotItemClick(nullptr);

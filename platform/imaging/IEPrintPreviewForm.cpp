@@ -34,6 +34,10 @@ struct PainterTarget : TCanvasTarget {
     QPainter* painter;
 };
 
+// The position cell (row n / 3, column n % 3) and the grid's item for it; the map is its own
+// inverse.
+int CellItem(int n) { return n % 3 * 3 + n / 3; }
+
 }  // namespace
 
 struct TIEPrintPreviewForm::Page {
@@ -86,7 +90,8 @@ TIEPrintPreviewForm::TIEPrintPreviewForm(TComponent* AOwner) : TForm(AOwner), pa
     PositionGroup->SetParent(this);
     PositionGroup->SetCaption("Position");
     PositionGroup->SetColumns(3);
-    for (const char* cell : {"Top left", "Top", "Top right", "Left", "Centre", "Right", "Bottom left", "Bottom",
+    // A radio group fills its columns top to bottom: item i is column i / 3, row i % 3.
+    for (const char* cell : {"Top left", "Left", "Bottom left", "Top", "Center", "Bottom", "Top right", "Right",
                              "Bottom right"})
         PositionGroup->Items()->Add(cell);
     PositionGroup->OnClick = changed;
@@ -171,7 +176,7 @@ void TIEPrintPreviewForm::ShowValues() {
     MarginTopEdit->SetValue(p.MarginTop * f);
     MarginRightEdit->SetValue(p.MarginRight * f);
     MarginBottomEdit->SetValue(p.MarginBottom * f);
-    PositionGroup->SetItemIndex(p.Position);
+    PositionGroup->SetItemIndex(CellItem(p.Position));
     SizeCombo->SetItemIndex(int(p.Size));
     WidthEdit->SetValue(p.Width * f);
     HeightEdit->SetValue(p.Height * f);
@@ -187,7 +192,7 @@ void TIEPrintPreviewForm::SettingChanged(TObject*) {
     p.MarginTop = MarginTopEdit->Value() / f;
     p.MarginRight = MarginRightEdit->Value() / f;
     p.MarginBottom = MarginBottomEdit->Value() / f;
-    if (PositionGroup->ItemIndex() >= 0) p.Position = PositionGroup->ItemIndex();
+    if (PositionGroup->ItemIndex() >= 0) p.Position = CellItem(PositionGroup->ItemIndex());
     if (SizeCombo->ItemIndex() >= 0) p.Size = TIESize(SizeCombo->ItemIndex());
     p.Width = WidthEdit->Value() / f;
     p.Height = HeightEdit->Value() / f;
