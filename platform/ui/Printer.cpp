@@ -5,6 +5,7 @@
 #include "platform/graphics/CanvasTarget.h"
 #include "platform/ui/qt/QtText.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
@@ -58,14 +59,18 @@ struct TPrinter::Impl : TCanvasTarget {
             names.Add(Seam()->printerName);
             return 0;
         }
-        if (SystemPrintersOff()) return -1;
-        const QString fallback = QPrinterInfo::defaultPrinterName();
         int byDefault = -1;
-        for (const QString& name : QPrinterInfo::availablePrinterNames()) {
-            if (name == fallback) byDefault = names.Count();
-            names.Add(Ansi(name));
+        if (!SystemPrintersOff()) {
+            const QString fallback = QPrinterInfo::defaultPrinterName();
+            for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+                if (name == fallback) byDefault = names.Count();
+                names.Add(Ansi(name));
+            }
+            if (byDefault < 0 && names.Count() > 0) byDefault = 0;
         }
-        return byDefault >= 0 || names.Count() == 0 ? byDefault : 0;
+        // Never the default: a print goes to a file only when asked to.
+        names.Add(FilePrinterName);
+        return byDefault;
     }
     int Current() {
         const int byDefault = Refresh();
@@ -113,6 +118,9 @@ void TPrinter::BeginDoc() {
         printer->setOutputFileName(QStr(Seam()->fileName));
         // A PDF page is printable to its edges.
         printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    } else if (name == FilePrinterName) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QStr(PdfFileName()));
     } else {
         printer->setPrinterName(QStr(name));
         if (!printer->isValid()) throw EPrinter("The printer \"" + name + "\" is not available");
@@ -122,8 +130,9 @@ void TPrinter::BeginDoc() {
     printer->setPageOrientation(orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer->setCopyCount(copies_);
     if (!impl_->painter.begin(printer.get()))
-        throw EPrinter(Seam() ? "Cannot write the file \"" + Seam()->fileName + "\""
-                              : "The printer \"" + name + "\" cannot start a document");
+        throw EPrinter(Seam() || name == FilePrinterName
+                           ? "Cannot write the file \"" + (Seam() ? Seam()->fileName : PdfFileName()) + "\""
+                           : "The printer \"" + name + "\" cannot start a document");
     impl_->printer = std::move(printer);
 }
 
@@ -141,6 +150,11 @@ void TPrinter::Abort() {
 }
 
 bool TPrinter::Printing() const { return impl_->painter.isActive(); }
+
+AnsiString TPrinter::PdfFileName() const {
+    if (!outputFileName_.IsEmpty()) return outputFileName_;
+    return Ansi(QDir::home().filePath("print.pdf"));
+}
 
 int TPrinter::PageWidth() const { return Printing() ? impl_->printer->width() : 0; }
 int TPrinter::PageHeight() const { return Printing() ? impl_->printer->height() : 0; }

@@ -24,8 +24,8 @@ public:
     TPrinter();
     ~TPrinter() override;
 
-    // The printers' names, read anew on each call; the default printer is selected until
-    // PrinterIndex is set.
+    // The printers' names, read anew on each call, and last FilePrinterName, which writes a
+    // PDF file (OutputFileName); the default printer is selected until PrinterIndex is set.
     TStrings* Printers();
     // -1 when there is no printer.
     int PrinterIndex();
@@ -36,6 +36,9 @@ public:
 
     AnsiString Title() const { return title_; }
     void SetTitle(const AnsiString& v) { title_ = v; }
+    // The file FilePrinterName writes; empty: "print.pdf" in the home folder.
+    AnsiString OutputFileName() const { return outputFileName_; }
+    void SetOutputFileName(const AnsiString& v) { outputFileName_ = v; }
     TPrinterOrientation Orientation() const { return orientation_; }
     void SetOrientation(TPrinterOrientation v) { orientation_ = v; }
     int Copies() const { return copies_; }
@@ -57,11 +60,17 @@ public:
     struct Impl;
 
 private:
+    AnsiString PdfFileName() const;
+
     std::unique_ptr<Impl> impl_;
     AnsiString title_;
+    AnsiString outputFileName_;
     TPrinterOrientation orientation_ = poPortrait;
     int copies_ = 1;
 };
+
+// The destination that prints into a PDF file rather than on a printer.
+inline constexpr const char* FilePrinterName = "Print to File (PDF)";
 
 TPrinter* Printer();
 

@@ -11,11 +11,13 @@ bool TPrinterSetupDialog::Execute() {
     TPrinter* printer = Printer();
     const int index = printer->PrinterIndex();
     printerName_ = index >= 0 ? (*printer->Printers())[index] : AnsiString();
+    outputFileName_ = printer->OutputFileName();
     orientation_ = printer->Orientation();
     copies_ = printer->Copies();
     if (!TCommonDialog::Execute()) return false;
     const int chosen = printerName_.IsEmpty() ? -1 : printer->Printers()->IndexOf(printerName_);
     if (chosen >= 0 || printerName_.IsEmpty()) printer->SetPrinterIndex(chosen);
+    printer->SetOutputFileName(outputFileName_);
     printer->SetOrientation(orientation_);
     printer->SetCopies(copies_);
     return true;

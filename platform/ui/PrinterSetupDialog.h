@@ -1,5 +1,5 @@
 #pragma once
-// The printer set-up dialog: the printer, orientation and copies of Printer(). Execute starts
+// The printer set-up dialog: the printer (or PDF file), orientation and copies of Printer(). Execute starts
 // from the printer object's settings and, when confirmed, writes the choice back, so the
 // next print uses it.
 
@@ -17,6 +17,9 @@ public:
     // The chosen printer's name (empty: the system's default printer).
     AnsiString PrinterName() const { return printerName_; }
     void SetPrinterName(const AnsiString& v) { printerName_ = v; }
+    // The file FilePrinterName writes.
+    AnsiString OutputFileName() const { return outputFileName_; }
+    void SetOutputFileName(const AnsiString& v) { outputFileName_ = v; }
     TPrinterOrientation Orientation() const { return orientation_; }
     void SetOrientation(TPrinterOrientation v) { orientation_ = v; }
     int Copies() const { return copies_; }
@@ -29,6 +32,7 @@ public:
 
 private:
     AnsiString printerName_;
+    AnsiString outputFileName_;
     TPrinterOrientation orientation_ = poPortrait;
     int copies_ = 1;
     bool stayOnTop_ = false;

@@ -1,6 +1,6 @@
 // The printer object through its PDF test output: a document's page, title and orientation,
 // drawing through the canvas's lent painter, a printer that cannot begin, and the set-up
-// dialog starting from the printer and writing its choice back.
+// dialog starting from the printer and writing its choice back, the PDF file destination.
 #include "platform/core/Strings.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
@@ -27,6 +27,7 @@ protected:
         Printer()->SetOrientation(poPortrait);
         Printer()->SetCopies(1);
         Printer()->SetPrinterIndex(-1);
+        Printer()->SetOutputFileName("");
         SetPrinterOutputFile("");
     }
     std::string pdf_;
@@ -101,6 +102,32 @@ TEST_F(PrinterFixture, TheSetupDialogStartsFromThePrinterAndWritesBack) {
     }});
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(Printer()->Orientation(), poPortrait) << "a cancel changes nothing";
+}
+
+TEST_F(PrinterFixture, TheFileDestinationWritesTheChosenPdfWhenChosenOnly) {
+    SetPrinterOutputFile("");  // the system's printers, and the file destination last
+    TPrinter* printer = Printer();
+    const int file = printer->Printers()->Count() - 1;
+    ASSERT_GE(file, 0);
+    EXPECT_EQ((*printer->Printers())[file], FilePrinterName);
+    EXPECT_NE(printer->PrinterIndex(), file) << "never the default";
+
+    // Chosen in the set-up dialog, with its file, for the next print.
+    TPrinterSetupDialog dialog(nullptr);
+    uitest::ScriptDialogs({[this](TCommonDialog* d) {
+        auto* pd = static_cast<TPrinterSetupDialog*>(d);
+        pd->SetPrinterName(FilePrinterName);
+        pd->SetOutputFileName(pdf_.c_str());
+        return true;
+    }});
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(printer->PrinterName(), FilePrinterName);
+    printer->SetTitle("to a file");
+    printer->BeginDoc();
+    printer->Canvas()->Brush()->SetColor(clBlack);
+    printer->Canvas()->FillRect(TRect(0, 0, 100, 100));
+    printer->EndDoc();
+    EXPECT_NE(uitest::PdfInfo(pdf_).find("to a file"), std::string::npos);
 }
 
 }  // namespace
