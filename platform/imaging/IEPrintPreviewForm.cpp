@@ -22,7 +22,7 @@ PICTAVO_CLASS_INFO(TIEPrintPreviewForm, TForm)
 namespace {
 
 constexpr int kMargin = 8;
-constexpr int kColumn = 250;
+constexpr int kColumn = 280;
 constexpr double kCentimetresPerInch = 2.54;
 
 // The preview's page, drawn through the same canvas calls as a printed one.
