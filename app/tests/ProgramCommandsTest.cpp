@@ -184,6 +184,8 @@ TEST_F(ProgramCommands, OutputEntriesHandOver) {
     pending::SetAnswer("TUploaderForm::IsWindowShown", true);
     Click("TBItemShowInternalUploader");
     Click("ItemUploadlastimagewithZUploader");
+    MainForm->ImageEnWin->IEBitmap()->Allocate(40, 30);
+    MainForm->ImageEnWin->ImageChange();
     AnsiString preview;
     uitest::WhenModal([&preview](TCustomForm* form) {
         preview = form->ClassName();

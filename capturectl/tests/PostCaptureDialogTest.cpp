@@ -54,6 +54,7 @@ protected:
         ProgramFormsTest::SetUp();
         StartShown();
         OptionsForm->OnCaptureRadio->SetItemIndex(2);
+        OptionsForm->CheckBoxPrintPreviewFromPostCap->SetChecked(false);  // "print" goes to the test's PDF
         PostCapture2Form->ImageEnView->IEBitmap()->Allocate(6, 4);
         pending::Reset();
     }
