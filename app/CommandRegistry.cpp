@@ -60,6 +60,7 @@ const TCommandRegistry& CommandRegistry() {
         RegisterCaptureCommands(r);
         RegisterEditorCommands(r);
         RegisterFilesCommands(r);
+        RegisterOutputCommands(r);
         return r;
     }();
     return replacement ? *replacement : registry;

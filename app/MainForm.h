@@ -65,6 +65,7 @@ class TEdit;
 class THotKeyManager;
 class TMenuItem;
 class TFontDialog;
+class TPrinterSetupDialog;
 class TDropFileSource;
 class TFileDropper;
 class TIEBitmap;
@@ -208,6 +209,7 @@ public:
     TTBXItem* TBItemShowQuickCapture = nullptr;
     TTBXItem* MenuItemTrayShowQuickCaptureBar = nullptr;
     TTBXItem* PopMenuPrintItem = nullptr;
+    TTBXItem* PrintScreenshotQuickItem = nullptr;
     TTBXItem* TBItemToggleShotForm = nullptr;
     TTBXItem* UseTimerItem = nullptr;
     TTBXItem* ItemOpenLastInEditor = nullptr;
@@ -340,11 +342,10 @@ public:
     bool SaveOptionsFormSettings();
     // The sentinel of a finished load or save: index 0 becomes 1 and anything else 0.
     void FlipShutdownBugTest();
-    // The print-preview parameters of a view as "PRSETv1:" and hexadecimal bytes. Until
-    // printing owns the parameters, the text is kept per view and given back unchanged.
+    // The print-preview parameters of a view as "PRSETv1:" and hexadecimal bytes
+    // (app/PrintPreviewText.h); io may be null.
     void LoadPrintPreviewParams(TImageEnIO* io, const AnsiString& text);
     AnsiString SavePrintPreviewParams(TImageEnIO* io);
-    std::map<const TImageEnIO*, AnsiString> PrintPreviewTexts;
     // What the start-up load could not take: the reason a file could not be read, and the
     // keys that were skipped. Reported once by ReportSettingsProblems.
     AnsiString SettingsLoadError;
@@ -2070,8 +2071,27 @@ public:
     TQorAppRunner* QorAppRunner = nullptr;
     TQorAppRunner* QorAppRunnerPostCapComLine = nullptr;
 
-    // -- Not built yet (output/MainFormPending.cpp).
+    // -- Printing (MainFormPrint.cpp).
+    TPrinterSetupDialog* PrinterSetupDialog = nullptr;
+    // The editor's image, flattened, through DoPrintFull.
+    void PrintScreenshot(bool preview);
+    // Prints a flattened copy of view's image (see MainFormPrint.cpp); the editor's image
+    // stays as it is.
+    void DoPrintFull(TImageEnView* view, bool preview, const AnsiString& caption, const AnsiString& job);
+    // True when printed or the preview was shown; false after an error, which it reports.
+    bool DoPrint(TImageEnIO* io, TImageEnView* view, const AnsiString& job, bool preview);
+    void DoSetupPrinter();
     void UpdatePrinterInfo();
+    // The quick-print entry's caption names the printer.
+    void UpdateQuickPrintCaption();
+    // Empty when the printer query fails.
+    AnsiString GetPrinterName();
+    void PrintScreenshotItemClick(TObject* Sender);
+    void PrintScreenshotQuickItemClick(TObject* Sender);
+    void MenuItemSetupPrinterClick(TObject* Sender);
+    void PrinterSetupDialogShow(TObject* Sender);
+
+    // -- Not built yet (output/MainFormPending.cpp).
     int GetToolbarIconSize();
     void RefreshToolsMenu();
     void BuildSendToMenu();
@@ -2092,10 +2112,6 @@ public:
     AnsiString GetCustomUploaderTool(AnsiString& arguments);
     AnsiString GetUploaderTool(AnsiString& arguments);
     bool ConfirmUploadPrivacy();
-    void PrintScreenshot(bool preview);
-    // The print entries' captions name the printer.
-    void UpdateQuickPrintCaption();
-    void DoPrintFull(TImageEnView* view, bool preview, const AnsiString& caption, const AnsiString& job);
 
     // ==== Scrolling capture (scrolling/) ===================================================
 

@@ -21,6 +21,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FontDialog.h"
+#include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/HotKeyManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -212,6 +213,8 @@ void TMainForm::BuildComponents() {
     UserDlgOther->SetCancel(-1);
     FolderDialog = Make<TMyBrowseForFolder>(this, "FolderDialog");
     FontDialog = Make<TFontDialog>(this, "FontDialog");
+    PrinterSetupDialog = Make<TPrinterSetupDialog>(this, "PrinterSetupDialog");
+    PrinterSetupDialog->OnShow = TNotifyEvent(this, &TMainForm::PrinterSetupDialogShow);
     scFontComboBox_Text = Make<TscFontComboBox>(this, "scFontComboBox_Text");
     scFontComboBox_Text->SetWidth(85);
 

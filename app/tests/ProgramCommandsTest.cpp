@@ -198,12 +198,19 @@ TEST_F(ProgramCommands, OutputEntriesHandOver) {
     pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
     Click("ItemUploadlastimagewithZUploader");
     pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    MainForm->ImageEnWin->IEBitmap()->Allocate(40, 30);
+    MainForm->ImageEnWin->ImageChange();
+    AnsiString preview;
+    uitest::WhenModal([&preview](TCustomForm* form) {
+        preview = form->ClassName();
+        static_cast<TForm*>(form)->SetModalResult(mrCancel);
+    });
     Click("ItemPrintlastcapture");
     Click("ItemOpenLastInViewer");
     ASSERT_EQ(UploaderForm->Queue().size(), 1u);
     EXPECT_EQ(UploaderForm->Queue()[0].Path, "/tmp/b.png");
     UploaderForm->Hide();
-    EXPECT_EQ(pending::LastArguments("TMainForm::PrintScreenshot"), "true") << "with preview";
+    EXPECT_EQ(preview, "TIEPrintPreviewForm") << "with preview";
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, true, false, false, \"\", false, true, \"\"")
         << "the viewer entry saves first";

@@ -7,7 +7,10 @@
 //   icons_vs_none: Pictavo's time over its own start with the icon look-up off
 //   (PICTAVO_ICON_THEME=none, the image lists left empty; goal: at most 1.1), its
 //   pictures read from the cache an earlier start wrote;
-//   icons_cold_vs_none: the same for a first start, the cache of pictures removed before.
+//   icons_cold_vs_none: the same for a first start, the cache of pictures removed before;
+//   printers_vs_none: Pictavo's time over its own start without asking for the printers
+//   (PICTAVO_PRINTERS=none; goal: at most 1.03), and printers_cpu_vs_none the same for the
+//   processor time.
 
 #include "bench/desktop/BenchScreens.h"
 
@@ -118,7 +121,8 @@ void BM_StartUntilMapped(benchmark::State& state) {
     }
     g_ran = true;
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0, noIcons = 0, cold = 0;
+    double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0, noIcons = 0, cold = 0,
+           noPrinters = 0, noPrintersCpu = 0;
     int failed = 0;
     // One start of each first, so that both run from a warm file cache.
     SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, PictureCacheWritten);
@@ -136,7 +140,12 @@ void BM_StartUntilMapped(benchmark::State& state) {
         const double bare = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
         unsetenv("PICTAVO_ICON_THEME");
         noIcons += bare;
-        if (m < 0 || p < 0 || bare < 0 || first < 0) ++failed;
+        setenv("PICTAVO_PRINTERS", "none", 1);
+        const double unasked = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+        unsetenv("PICTAVO_PRINTERS");
+        noPrinters += unasked;
+        noPrintersCpu += cpu;
+        if (m < 0 || p < 0 || bare < 0 || first < 0 || unasked < 0) ++failed;
         minimal += m;
         pictavo += p;
     }
@@ -146,6 +155,8 @@ void BM_StartUntilMapped(benchmark::State& state) {
     state.counters["vs_minimal"] = minimal > 0 ? pictavo / minimal : 0;
     state.counters["icons_vs_none"] = noIcons > 0 ? pictavo / noIcons : 0;
     state.counters["icons_cold_vs_none"] = noIcons > 0 ? cold / noIcons : 0;
+    state.counters["printers_vs_none"] = noPrinters > 0 ? pictavo / noPrinters : 0;
+    state.counters["printers_cpu_vs_none"] = noPrintersCpu > 0 ? pictavoCpu / noPrintersCpu : 0;
     state.counters["pictavo_ms"] = 1000 * pictavo / n;
     state.counters["minimal_ms"] = 1000 * minimal / n;
     // Processor time (until the program is ended, just after the map): less sensitive to a

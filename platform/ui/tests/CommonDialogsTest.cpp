@@ -285,6 +285,7 @@ TEST(OtherDialogs, ColourFontAndPrinterChoicesComeBack) {
     EXPECT_EQ(font.Font()->Name(), "Arial");
     ASSERT_TRUE(printer.Execute());
     EXPECT_EQ(printer.Orientation(), poLandscape);
+    Printer()->SetOrientation(poPortrait);
 }
 
 TEST(OtherDialogs, AnUnscriptedDialogFailsTheTestAndIsCancelled) {
