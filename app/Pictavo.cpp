@@ -1,7 +1,6 @@
 // The program's main(): what must happen before any thread starts, the entry sequence, and
 // the end of the application object while the program can still tear down cleanly.
 #include "app/ProgramEntry.h"
-#include "platform/net/HttpClient.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/Application.h"
 
@@ -16,9 +15,8 @@ int main() {
     const bool further = std::getenv("PICTAVO_FURTHER_INSTANCE") != nullptr;
     unsetenv("PICTAVO_LAUNCHER");
     unsetenv("PICTAVO_FURTHER_INSTANCE");
-    // A second start started without the launcher ends here, before the network layer is set up.
+    // A second start started without the launcher ends here.
     if (!CheckSingleInstance(further)) return 0;
-    NetGlobalInit();
     const int result = WinMain();
     DoneApplication();
     return result;

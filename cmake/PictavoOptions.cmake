@@ -26,3 +26,13 @@ function(pictavo_library name)
   add_library(${name} STATIC ${A_SOURCES})
   target_link_libraries(${name} PUBLIC pictavo_options ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
+
+# pictavo_lazy_headers(target imported...)
+# The headers of libraries the target loads on first use (platform/core/LazyLibrary.h), without
+# linking them: the program then does not load them at start.
+function(pictavo_lazy_headers name)
+  foreach(lib ${ARGN})
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_OPTIONS>)
+  endforeach()
+endfunction()

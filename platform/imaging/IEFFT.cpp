@@ -1,6 +1,7 @@
 // FFTW stays in this file.
 #include "platform/imaging/IEFFT.h"
 
+#include "platform/core/LazyLibrary.h"
 #include "platform/imaging/ProcArea.h"
 
 #include <fftw3.h>
@@ -12,8 +13,26 @@
 
 namespace {
 
+// Loaded by the first transform, not at start-up.
+struct FftwApi {
+    TLazyLibrary lib{"FFTW (single precision)", {"libfftw3f.so.3"}};
+    PICTAVO_LAZY_FUNCTION(lib, alloc_real, fftwf_alloc_real);
+    PICTAVO_LAZY_FUNCTION(lib, alloc_complex, fftwf_alloc_complex);
+    PICTAVO_LAZY_FUNCTION(lib, free, fftwf_free);
+    PICTAVO_LAZY_FUNCTION(lib, plan_dft_r2c_2d, fftwf_plan_dft_r2c_2d);
+    PICTAVO_LAZY_FUNCTION(lib, plan_dft_c2r_2d, fftwf_plan_dft_c2r_2d);
+    PICTAVO_LAZY_FUNCTION(lib, execute, fftwf_execute);
+    PICTAVO_LAZY_FUNCTION(lib, destroy_plan, fftwf_destroy_plan);
+};
+
+// Throws ELibraryMissing when FFTW cannot be loaded: the command that wanted it reports it.
+const FftwApi& Fftw() {
+    static const FftwApi api;
+    return api;
+}
+
 struct FreeFloats {
-    void operator()(void* p) const { fftwf_free(p); }
+    void operator()(void* p) const { Fftw().free(p); }
 };
 using Floats = std::unique_ptr<float[], FreeFloats>;
 using Complexes = std::unique_ptr<fftwf_complex[], FreeFloats>;
@@ -22,7 +41,7 @@ struct Plan {
     fftwf_plan p = nullptr;
     explicit Plan(fftwf_plan plan) : p(plan) {}
     ~Plan() {
-        if (p) fftwf_destroy_plan(p);
+        if (p) Fftw().destroy_plan(p);
     }
     Plan(const Plan&) = delete;
     Plan& operator=(const Plan&) = delete;
@@ -34,7 +53,7 @@ struct HalfSpectrum {
     Complexes data;
     HalfSpectrum(int width, int height)
         : w(width), h(height), cols(width / 2 + 1),
-          data(fftwf_alloc_complex(size_t(height) * size_t(width / 2 + 1))) {}
+          data(Fftw().alloc_complex(size_t(height) * size_t(width / 2 + 1))) {}
     // Frequency of row i, column j.
     int Ky(int i) const { return i <= h / 2 ? i : i - h; }
 };
@@ -42,12 +61,12 @@ struct HalfSpectrum {
 // Forward transform of plane into a new half spectrum; null when memory runs out.
 std::unique_ptr<HalfSpectrum> Forward(const float* plane, int w, int h) {
     auto s = std::make_unique<HalfSpectrum>(w, h);
-    Floats in(fftwf_alloc_real(size_t(w) * size_t(h)));
+    Floats in(Fftw().alloc_real(size_t(w) * size_t(h)));
     if (!s->data || !in) return nullptr;
-    Plan plan(fftwf_plan_dft_r2c_2d(h, w, in.get(), s->data.get(), FFTW_ESTIMATE));
+    Plan plan(Fftw().plan_dft_r2c_2d(h, w, in.get(), s->data.get(), FFTW_ESTIMATE));
     if (!plan.p) return nullptr;
     std::copy_n(plane, size_t(w) * size_t(h), in.get());
-    fftwf_execute(plan.p);
+    Fftw().execute(plan.p);
     return s;
 }
 
@@ -96,11 +115,11 @@ bool IEFFTFilterPlane(std::vector<float>& plane, int w, int h, const TIEFFTMask&
             for (int j = 0; j < s->cols; ++j)
                 if (!mask.Keeps(j, s->Ky(i))) row[j][0] = row[j][1] = 0;
         }
-    Floats out(fftwf_alloc_real(size_t(w) * size_t(h)));
+    Floats out(Fftw().alloc_real(size_t(w) * size_t(h)));
     if (!out) return false;
-    Plan plan(fftwf_plan_dft_c2r_2d(h, w, s->data.get(), out.get(), FFTW_ESTIMATE));
+    Plan plan(Fftw().plan_dft_c2r_2d(h, w, s->data.get(), out.get(), FFTW_ESTIMATE));
     if (!plan.p) return false;
-    fftwf_execute(plan.p);
+    Fftw().execute(plan.p);
     const float scale = 1.0f / (float(w) * float(h));
     for (size_t k = 0; k < size_t(w) * size_t(h); ++k) plane[k] = out[k] * scale;
     return true;

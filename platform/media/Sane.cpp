@@ -2,6 +2,8 @@
 // thread-safe, and the device list may be fetched on one thread while another reads a scan.
 #include "platform/media/Sane.h"
 
+#include "platform/core/LazyLibrary.h"
+
 #include <sane/sane.h>
 
 #include <algorithm>
@@ -20,6 +22,29 @@ struct Library {
     bool ended = false;  // sane_exit ran: handles are gone, nothing starts again
 };
 
+// SANE and its backends, loaded when a scanner is first looked for, not at start-up.
+struct SaneApi {
+    TLazyLibrary lib{"SANE", {"libsane.so.1"}};
+    PICTAVO_LAZY_FUNCTION(lib, cancel, sane_cancel);
+    PICTAVO_LAZY_FUNCTION(lib, close, sane_close);
+    PICTAVO_LAZY_FUNCTION(lib, control_option, sane_control_option);
+    PICTAVO_LAZY_FUNCTION(lib, exit, sane_exit);
+    PICTAVO_LAZY_FUNCTION(lib, get_devices, sane_get_devices);
+    PICTAVO_LAZY_FUNCTION(lib, get_option_descriptor, sane_get_option_descriptor);
+    PICTAVO_LAZY_FUNCTION(lib, get_parameters, sane_get_parameters);
+    PICTAVO_LAZY_FUNCTION(lib, init, sane_init);
+    PICTAVO_LAZY_FUNCTION(lib, open, sane_open);
+    PICTAVO_LAZY_FUNCTION(lib, read, sane_read);
+    PICTAVO_LAZY_FUNCTION(lib, start, sane_start);
+    PICTAVO_LAZY_FUNCTION(lib, strstatus, sane_strstatus);
+};
+
+// Valid once StartSane succeeded, which loads the library.
+const SaneApi& Api() {
+    static const SaneApi api;
+    return api;
+}
+
 // Never destroyed: devices freed by static destructors after the exit handler still find it.
 Library& Lib() {
     static Library* library = new Library;
@@ -29,12 +54,12 @@ Library& Lib() {
 void EndSane() noexcept {
     Library& lib = Lib();
     std::lock_guard guard(lib.lock);
-    if (lib.started) sane_exit();
+    if (lib.started) Api().exit();
     lib.started = false;
     lib.ended = true;
 }
 
-AnsiString StatusText(SANE_Status status) { return AnsiString(sane_strstatus(status)); }
+AnsiString StatusText(SANE_Status status) { return AnsiString(Api().strstatus(status)); }
 
 // With the lock held.
 bool StartSane(AnsiString& error) {
@@ -44,8 +69,14 @@ bool StartSane(AnsiString& error) {
         return false;
     }
     if (lib.started) return true;
+    try {
+        Api();
+    } catch (const ELibraryMissing& e) {
+        error = e.Message;
+        return false;
+    }
     SANE_Int version = 0;
-    const SANE_Status status = sane_init(&version, nullptr);
+    const SANE_Status status = Api().init(&version, nullptr);
     if (status != SANE_STATUS_GOOD) {
         error = StatusText(status);
         return false;
@@ -97,7 +128,7 @@ bool ListSaneDevices(std::vector<TSaneDeviceInfo>& devices, AnsiString& error) {
     std::lock_guard guard(Lib().lock);
     if (!StartSane(error)) return false;
     const SANE_Device** list = nullptr;
-    const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
+    const SANE_Status status = Api().get_devices(&list, SANE_FALSE);
     if (status != SANE_STATUS_GOOD) {
         error = StatusText(status);
         return false;
@@ -142,8 +173,8 @@ struct TSaneDevice::Impl {
     void Reload() {
         descriptors.clear();
         SANE_Int count = 0;
-        if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD) return;
-        for (SANE_Int i = 0; i < count; ++i) descriptors.push_back(sane_get_option_descriptor(handle, i));
+        if (Api().control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD) return;
+        for (SANE_Int i = 0; i < count; ++i) descriptors.push_back(Api().get_option_descriptor(handle, i));
     }
 
     int IndexOf(const AnsiString& name) const {
@@ -184,7 +215,7 @@ struct TSaneDevice::Impl {
         }
         if (!o.Active || !(d->cap & SANE_CAP_SOFT_DETECT) || d->size <= 0) return o;
         std::vector<SANE_Word> value(size_t(d->size) / sizeof(SANE_Word) + 1, 0);
-        if (sane_control_option(handle, index, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
+        if (Api().control_option(handle, index, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
             return o;
         if (IsNumeric(d->type)) o.Number = WordToNumber(d->type, value[0]);
         else if (d->type == SANE_TYPE_STRING) o.Text = AnsiString(reinterpret_cast<const char*>(value.data()));
@@ -194,7 +225,7 @@ struct TSaneDevice::Impl {
     // With the lock held. value is the option's whole value buffer.
     SANE_Status Control(int index, SANE_Action action, void* value) {
         SANE_Int info = 0;
-        const SANE_Status status = sane_control_option(handle, index, action, value, &info);
+        const SANE_Status status = Api().control_option(handle, index, action, value, &info);
         if (status == SANE_STATUS_GOOD && (info & SANE_INFO_RELOAD_OPTIONS)) Reload();
         return status;
     }
@@ -204,7 +235,7 @@ std::unique_ptr<TSaneDevice> TSaneDevice::Open(const AnsiString& name, AnsiStrin
     std::lock_guard guard(Lib().lock);
     if (!StartSane(error)) return nullptr;
     SANE_Handle handle = nullptr;
-    const SANE_Status status = sane_open(name.c_str(), &handle);
+    const SANE_Status status = Api().open(name.c_str(), &handle);
     if (status != SANE_STATUS_GOOD) {
         error = StatusText(status);
         return nullptr;
@@ -221,7 +252,7 @@ TSaneDevice::~TSaneDevice() {
     if (!impl_ || !impl_->handle) return;
     Library& lib = Lib();
     std::lock_guard guard(lib.lock);
-    if (!lib.ended) sane_close(impl_->handle);
+    if (!lib.ended) Api().close(impl_->handle);
 }
 
 std::vector<TSaneOption> TSaneDevice::Options() {
@@ -323,7 +354,7 @@ bool TSaneDevice::Scan(TSaneImage& image, const std::atomic<bool>* cancel) {
     const auto fail = [&](const AnsiString& why) {
         {
             std::lock_guard guard(lib.lock);
-            sane_cancel(impl_->handle);
+            Api().cancel(impl_->handle);
         }
         lastError_ = why;
         image = TSaneImage{};
@@ -337,8 +368,8 @@ bool TSaneDevice::Scan(TSaneImage& image, const std::atomic<bool>* cancel) {
         SANE_Status status;
         {
             std::lock_guard guard(lib.lock);
-            status = sane_start(impl_->handle);
-            if (status == SANE_STATUS_GOOD) status = sane_get_parameters(impl_->handle, &frame.p);
+            status = Api().start(impl_->handle);
+            if (status == SANE_STATUS_GOOD) status = Api().get_parameters(impl_->handle, &frame.p);
         }
         if (status != SANE_STATUS_GOOD) return fail(StatusText(status));
         const SANE_Parameters& p = frame.p;
@@ -364,7 +395,7 @@ bool TSaneDevice::Scan(TSaneImage& image, const std::atomic<bool>* cancel) {
             SANE_Int length = 0;
             {
                 std::lock_guard guard(lib.lock);
-                status = sane_read(impl_->handle, buffer.data(), SANE_Int(buffer.size()), &length);
+                status = Api().read(impl_->handle, buffer.data(), SANE_Int(buffer.size()), &length);
             }
             if (status == SANE_STATUS_EOF) break;
             if (status != SANE_STATUS_GOOD) return fail(StatusText(status));
@@ -383,7 +414,7 @@ bool TSaneDevice::Scan(TSaneImage& image, const std::atomic<bool>* cancel) {
     }
     {
         std::lock_guard guard(lib.lock);
-        sane_cancel(impl_->handle);
+        Api().cancel(impl_->handle);
     }
     image.Height = height;
     image.Rgb.resize(size_t(image.Width) * 3 * size_t(height), 0);

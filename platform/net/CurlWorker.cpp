@@ -1,5 +1,6 @@
 #include "platform/net/CurlWorker.h"
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpClient.h"
 
 #include <utility>
@@ -7,12 +8,12 @@
 void CurlSafeSetup(CURL* h, const char* protocols, char* errorBuffer)
 {
     errorBuffer[0] = 0;
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
+    Curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
 }
 
 namespace {
@@ -92,43 +93,43 @@ void TCurlWorker::Run()
         } catch (...) {
         }
         if (handle && !keepHandle_) {
-            curl_easy_cleanup(handle);
+            Curl().easy_cleanup(handle);
             handle = nullptr;
         }
         std::lock_guard lock(mutex_);
         current_.reset();
     }
     if (handle)
-        curl_easy_cleanup(handle);
+        Curl().easy_cleanup(handle);
 }
 
 void TCurlWorker::Perform(CURL*& handle, TCurlTransfer& transfer)
 {
-    if (!NetGlobalInit()) {
-        transfer.Finish(nullptr, CURLE_FAILED_INIT, "the network library could not be initialised");
+    if (std::string why; !NetGlobalInit(&why)) {
+        transfer.Finish(nullptr, CURLE_FAILED_INIT, why.c_str());
         return;
     }
     if (handle)
-        curl_easy_reset(handle);
+        Curl().easy_reset(handle);
     else
-        handle = curl_easy_init();
+        handle = Curl().easy_init();
     if (!handle) {
         transfer.Finish(nullptr, CURLE_FAILED_INIT, "the network library could not create a transfer");
         return;
     }
     char errorBuffer[CURL_ERROR_SIZE];
     CurlSafeSetup(handle, "http,https", errorBuffer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    Curl().easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    Curl().easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
     if (!transfer.Prepare(handle)) {
         transfer.Finish(handle, CURLE_FAILED_INIT, errorBuffer[0] ? errorBuffer : "the transfer could not be set up");
         return;
     }
-    const CURLcode code = curl_easy_perform(handle);
-    const char* text = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    const CURLcode code = Curl().easy_perform(handle);
+    const char* text = errorBuffer[0] ? errorBuffer : Curl().easy_strerror(code);
     transfer.Finish(handle, code, code == CURLE_OK ? "" : text);
     // The handle must not point at the finished transfer's buffers.
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
+    Curl().easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
+    Curl().easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlWorker.h"
 
 #include <atomic>
@@ -15,14 +16,11 @@
 
 namespace {
 
-bool globalInitOk = false;
-std::once_flag globalInitOnce;
-
 struct CurlDeleter {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+    void operator()(CURL* h) const { Curl().easy_cleanup(h); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
 };
 
 // Where the body goes: a string or a file descriptor, with the size cap.
@@ -115,11 +113,9 @@ THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
 {
     THttpResult result;
     result.EffectiveUrl = url;
-    if (!NetGlobalInit()) {
-        result.Error = "the network library could not be initialised";
+    if (!NetGlobalInit(&result.Error))
         return result;
-    }
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> curl(Curl().easy_init());
     if (!curl) {
         result.Error = "the network library could not create a transfer";
         return result;
@@ -128,32 +124,32 @@ THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     if (options.NoCache) {
-        headers.reset(curl_slist_append(nullptr, "Cache-Control: no-cache"));
+        headers.reset(Curl().slist_append(nullptr, "Cache-Control: no-cache"));
         if (headers)
-            curl_slist_append(headers.get(), "Pragma: no-cache");  // appends in place
+            Curl().slist_append(headers.get(), "Pragma: no-cache");  // appends in place
     }
 
     CurlSafeSetup(h, "http,https", errorBuffer);
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.MaxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(options.MaxRedirects > 0 ? options.MaxRedirects : 0));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options.ConnectTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, options.TotalTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Pictavo");
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.MaxRedirects > 0 ? 1L : 0L);
+    Curl().easy_setopt(h, CURLOPT_MAXREDIRS, long(options.MaxRedirects > 0 ? options.MaxRedirects : 0));
+    Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options.ConnectTimeoutMs);
+    Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, options.TotalTimeoutMs);
+    Curl().easy_setopt(h, CURLOPT_USERAGENT, "Pictavo");
+    Curl().easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     if (headers)
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        Curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     if (options.MaxBytes >= 0)
-        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.MaxBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ReadHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
+        Curl().easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.MaxBytes));
+    Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+    Curl().easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    Curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, ReadHeader);
+    Curl().easy_setopt(h, CURLOPT_HEADERDATA, &sink);
 
-    const CURLcode code = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.Status);
+    const CURLcode code = Curl().easy_perform(h);
+    Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.Status);
     char* effective = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    if (Curl().easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         result.EffectiveUrl = effective;
     result.Bytes = sink.received;
 
@@ -165,7 +161,7 @@ THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
         else if (errorBuffer[0])
             result.Error = errorBuffer;
         else
-            result.Error = curl_easy_strerror(code);
+            result.Error = Curl().easy_strerror(code);
         return result;
     }
     if (result.Status >= 400 || result.Status < 100) {
@@ -184,10 +180,28 @@ THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
 
 }  // namespace
 
-bool NetGlobalInit()
+const TCurlApi& Curl()
 {
-    std::call_once(globalInitOnce, [] { globalInitOk = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return globalInitOk;
+    static const TCurlApi api;
+    return api;
+}
+
+bool NetGlobalInit(std::string* why)
+{
+    static std::mutex mutex;
+    static bool ok = false;
+    std::lock_guard lock(mutex);
+    if (ok)
+        return true;
+    try {
+        ok = Curl().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!ok && why)
+            *why = "the network library could not be initialised";
+    } catch (const ELibraryMissing& e) {
+        if (why)
+            *why = e.what();
+    }
+    return ok;
 }
 
 THttpResult HttpGetToMemory(const std::string& url, std::string& body, const THttpOptions& options)

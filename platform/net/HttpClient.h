@@ -1,15 +1,15 @@
 #pragma once
 // HTTP downloads through libcurl. Only http and https are spoken (also after a redirect),
 // certificates and host names are verified, redirects are limited and every transfer has
-// a connect and a total time-out. Calls block the calling thread; any thread may use them
-// once NetGlobalInit has run.
+// a connect and a total time-out. Calls block the calling thread; any thread may use them.
 
 #include <cstdint>
 #include <string>
 
-// libcurl's process-wide set-up. Call once from main before any thread starts; later calls
-// do nothing. False when the library could not be initialised (every download then fails).
-bool NetGlobalInit();
+// Loads libcurl and runs its process-wide set-up, once; every transfer calls it first, from any
+// thread (the installed libcurl's set-up is thread-safe). False when the library is missing or
+// could not be initialised, with the reason in why; a later call tries again.
+bool NetGlobalInit(std::string* why = nullptr);
 
 struct THttpOptions {
     int MaxRedirects = 5;

@@ -3,6 +3,7 @@
 #include "platform/core/Streams.h"
 #include "platform/core/Threads.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlWorker.h"
 
 #include <algorithm>
@@ -15,14 +16,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The cookies of one component, kept between its transfers.
+// The cookies of one component, kept between its transfers. Made by the first transfer that
+// keeps cookies, on the worker, once libcurl is loaded: a component that never sends does not
+// load it.
 struct CookieJar {
-    CURLSH* share = curl_share_init();
-    CookieJar() {
-        if (share) curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    std::mutex mutex;
+    CURLSH* share = nullptr;
+    CURLSH* Share() {
+        std::lock_guard lock(mutex);
+        if (!share) {
+            share = Curl().share_init();
+            if (share) Curl().share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        }
+        return share;
     }
     ~CookieJar() {
-        if (share) curl_share_cleanup(share);
+        if (share) Curl().share_cleanup(share);
     }
 };
 
@@ -56,47 +65,48 @@ class CurlHttpTransfer : public TCurlTransfer {
 public:
     explicit CurlHttpTransfer(std::shared_ptr<THttpTransfer> t) : t_(std::move(t)) {}
     ~CurlHttpTransfer() override {
-        if (mime_) curl_mime_free(mime_);
-        curl_slist_free_all(headers_);
+        // Both are made only once libcurl is loaded.
+        if (mime_) Curl().mime_free(mime_);
+        if (headers_) Curl().slist_free_all(headers_);
     }
 
     bool Prepare(CURL* h) override {
         THttpTransfer& t = *t_;
         if (t.AbortRequested) return false;
         const bool https = t.Url.size() >= 6 && (t.Url.compare(0, 6, "https:") == 0 || t.Url.compare(0, 6, "HTTPS:") == 0);
-        curl_easy_setopt(h, CURLOPT_URL, t.Url.c_str());
+        Curl().easy_setopt(h, CURLOPT_URL, t.Url.c_str());
         // Once protected, a transfer stays protected.
-        if (https) curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-        if (!t.CAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, t.CAFile.c_str());
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.WaitTimeoutMs);
+        if (https) Curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+        if (!t.CAFile.empty()) Curl().easy_setopt(h, CURLOPT_CAINFO, t.CAFile.c_str());
+        Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.WaitTimeoutMs);
         // No byte for the wait time-out (whole seconds, at least one) ends the transfer.
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, (t.WaitTimeoutMs + 999) / 1000));
-        if (!t.KeepConnection) curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+        Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, (t.WaitTimeoutMs + 999) / 1000));
+        if (!t.KeepConnection) Curl().easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
         auto jar = std::static_pointer_cast<CookieJar>(t.CookieStore);
-        curl_easy_setopt(h, CURLOPT_SHARE, t.Cookies && jar ? jar->share : nullptr);
-        if (t.Cookies && jar) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
-        if (!t.Agent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, t.Agent.c_str());
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+        Curl().easy_setopt(h, CURLOPT_SHARE, t.Cookies && jar ? jar->Share() : nullptr);
+        if (t.Cookies && jar) Curl().easy_setopt(h, CURLOPT_COOKIEFILE, "");
+        if (!t.Agent.empty()) Curl().easy_setopt(h, CURLOPT_USERAGENT, t.Agent.c_str());
+        Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+        Curl().easy_setopt(h, CURLOPT_WRITEDATA, &t);
         // The body follows the headers at once, with no wait for "100 Continue".
-        headers_ = curl_slist_append(nullptr, "Expect:");
-        if (headers_) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers_);
+        headers_ = Curl().slist_append(nullptr, "Expect:");
+        if (headers_) Curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers_);
         if (t.Method == rmPOST) {
             if (!t.Fields.empty()) {
-                mime_ = curl_mime_init(h);
+                mime_ = Curl().mime_init(h);
                 for (const THttpTransfer::Field& f : t.Fields) {
-                    curl_mimepart* part = curl_mime_addpart(mime_);
-                    curl_mime_name(part, f.Name.c_str());
-                    curl_mime_data(part, f.Value.data(), f.Value.size());
-                    if (!f.FileName.empty()) curl_mime_filename(part, f.FileName.c_str());
+                    curl_mimepart* part = Curl().mime_addpart(mime_);
+                    Curl().mime_name(part, f.Name.c_str());
+                    Curl().mime_data(part, f.Value.data(), f.Value.size());
+                    if (!f.FileName.empty()) Curl().mime_filename(part, f.FileName.c_str());
                 }
-                curl_easy_setopt(h, CURLOPT_MIMEPOST, mime_);
+                Curl().easy_setopt(h, CURLOPT_MIMEPOST, mime_);
             } else {
-                curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.PostData.size()));
-                curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, t.PostData.c_str());
+                Curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.PostData.size()));
+                Curl().easy_setopt(h, CURLOPT_COPYPOSTFIELDS, t.PostData.c_str());
             }
         }
         return true;
@@ -124,12 +134,12 @@ public:
     void Finish(CURL* h, CURLcode code, const char* errorText) override {
         THttpTransfer& t = *t_;
         if (h) {
-            curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &t.Status);
+            Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &t.Status);
             char* type = nullptr;
-            if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) t.ContentType = type;
+            if (Curl().easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) t.ContentType = type;
             // The kept handle must not hold this transfer's cookie store or headers.
-            curl_easy_setopt(h, CURLOPT_SHARE, nullptr);
-            curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+            Curl().easy_setopt(h, CURLOPT_SHARE, nullptr);
+            Curl().easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
         }
         if (code == CURLE_OK)
             t.Outcome = t.Status >= 400 ? THttpTransfer::HttpError : THttpTransfer::Done;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Strings.h"
 #include "platform/core/Threads.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlWorker.h"
 #include "platform/net/MailMessage.h"
 
@@ -18,10 +19,12 @@ namespace {
 
 struct CurlSlist {
     curl_slist* list = nullptr;
-    ~CurlSlist() { curl_slist_free_all(list); }
+    ~CurlSlist() {
+        if (list) Curl().slist_free_all(list);
+    }
     bool Append(const std::string& s)
     {
-        curl_slist* next = curl_slist_append(list, s.c_str());
+        curl_slist* next = Curl().slist_append(list, s.c_str());
         if (!next)
             return false;
         list = next;
@@ -56,43 +59,43 @@ public:
         if (host.find(':') != std::string::npos && host.front() != '[')
             host = "[" + host + "]";
         url_ = (implicitTls ? "smtps://" : "smtp://") + host + ":" + std::to_string(message_.Port);
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-        curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
+        Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+        Curl().easy_setopt(h, CURLOPT_URL, url_.c_str());
         // A login only over TLS; without one, TLS when the server offers it.
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(message_.AuthEnabled || implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        Curl().easy_setopt(h, CURLOPT_USE_SSL, long(message_.AuthEnabled || implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
         if (message_.AuthEnabled) {
-            curl_easy_setopt(h, CURLOPT_USERNAME, message_.Username.c_str());
-            curl_easy_setopt(h, CURLOPT_PASSWORD, message_.Password.c_str());
+            Curl().easy_setopt(h, CURLOPT_USERNAME, message_.Username.c_str());
+            Curl().easy_setopt(h, CURLOPT_PASSWORD, message_.Password.c_str());
         }
         if (!message_.CAFile.empty())
-            curl_easy_setopt(h, CURLOPT_CAINFO, message_.CAFile.c_str());
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(message_.ConnectTimeoutMs));
+            Curl().easy_setopt(h, CURLOPT_CAINFO, message_.CAFile.c_str());
+        Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(message_.ConnectTimeoutMs));
         const long waitSeconds = std::max(1L, long(message_.WaitTimeoutMs + 999) / 1000);
-        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, waitSeconds);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, waitSeconds);
+        Curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, waitSeconds);
+        Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, waitSeconds);
 
         mailFrom_ = "<" + from + ">";
-        curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom_.c_str());
+        Curl().easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom_.c_str());
         for (const std::string& r : rcpt)
             if (!rcpt_.Append("<" + r + ">"))
                 return false;
-        curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt_.list);
+        Curl().easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt_.list);
 
         for (const std::string& line : mailmsg::Headers(message_, std::time(nullptr), MessageIdSeed()))
             if (!headers_.Append(line))
                 return false;
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers_.list);
+        Curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers_.list);
         if (!BuildMime(h))
             return false;
-        curl_easy_setopt(h, CURLOPT_MIMEPOST, mime_);
-        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        Curl().easy_setopt(h, CURLOPT_MIMEPOST, mime_);
+        Curl().easy_setopt(h, CURLOPT_UPLOAD, 1L);
 
         // The server's replies come from incoming protocol lines only: the outgoing ones
         // carry the login.
-        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, OnDebug);
-        curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
-        curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+        Curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, OnDebug);
+        Curl().easy_setopt(h, CURLOPT_DEBUGDATA, this);
+        Curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
         return true;
     }
 
@@ -127,7 +130,7 @@ public:
     {
         curl_off_t connectTime = 0;
         if (h)
-            curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectTime);
+            Curl().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectTime);
         Outcome outcome = Outcome::AnyError;
         switch (code) {
             case CURLE_OK: outcome = Outcome::Success; break;
@@ -153,7 +156,7 @@ public:
         }
         if (outcome == Outcome::Success) {
             curl_off_t sent = 0;
-            curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
+            Curl().easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
             QueueProgress(100, sent);
         }
         TacSendMail* owner = owner_;
@@ -176,7 +179,7 @@ public:
     ~SmtpTransfer() override
     {
         if (mime_)
-            curl_mime_free(mime_);
+            Curl().mime_free(mime_);
     }
 
 private:
@@ -192,26 +195,26 @@ private:
 
     bool BuildMime(CURL* h)
     {
-        mime_ = curl_mime_init(h);
+        mime_ = Curl().mime_init(h);
         if (!mime_)
             return false;
-        curl_mimepart* text = curl_mime_addpart(mime_);
+        curl_mimepart* text = Curl().mime_addpart(mime_);
         body_ = mailmsg::CrLf(message_.Body);
-        if (!text || curl_mime_data(text, body_.data(), body_.size()) != CURLE_OK ||
-            curl_mime_type(text, "text/plain; charset=UTF-8") != CURLE_OK ||
-            curl_mime_encoder(text, "quoted-printable") != CURLE_OK)
+        if (!text || Curl().mime_data(text, body_.data(), body_.size()) != CURLE_OK ||
+            Curl().mime_type(text, "text/plain; charset=UTF-8") != CURLE_OK ||
+            Curl().mime_encoder(text, "quoted-printable") != CURLE_OK)
             return false;
         for (const std::string& file : message_.Attachments) {
-            curl_mimepart* part = curl_mime_addpart(mime_);
-            if (!part || curl_mime_filedata(part, file.c_str()) != CURLE_OK ||
-                curl_mime_type(part, mailmsg::ContentType(file).c_str()) != CURLE_OK ||
-                curl_mime_encoder(part, "base64") != CURLE_OK)
+            curl_mimepart* part = Curl().mime_addpart(mime_);
+            if (!part || Curl().mime_filedata(part, file.c_str()) != CURLE_OK ||
+                Curl().mime_type(part, mailmsg::ContentType(file).c_str()) != CURLE_OK ||
+                Curl().mime_encoder(part, "base64") != CURLE_OK)
                 return false;
             CurlSlist partHeaders;
             if (!partHeaders.Append(mailmsg::AttachmentDisposition(file)))
                 return false;
             // The part takes the list over.
-            if (curl_mime_headers(part, partHeaders.list, 1) != CURLE_OK)
+            if (Curl().mime_headers(part, partHeaders.list, 1) != CURLE_OK)
                 return false;
             partHeaders.list = nullptr;
         }

@@ -1,5 +1,6 @@
 #include "platform/system/UserSecret.h"
 
+#include "platform/core/LazyLibrary.h"
 #include "platform/system/SpecialFolders.h"
 
 #include <sodium.h>
@@ -18,6 +19,22 @@ namespace {
 constexpr char kMarker[] = "PVU1";
 constexpr size_t kMarkerSize = sizeof kMarker - 1;
 constexpr size_t kKeySize = crypto_secretbox_KEYBYTES;
+
+// Loaded the first time a value is protected or read back, not at start-up.
+struct SodiumApi {
+    TLazyLibrary lib{"libsodium", {"libsodium.so.23"}};
+    PICTAVO_LAZY_FUNCTION(lib, init, sodium_init);
+    PICTAVO_LAZY_FUNCTION(lib, randombytes_buf, randombytes_buf);
+    PICTAVO_LAZY_FUNCTION(lib, secretbox_easy, crypto_secretbox_easy);
+    PICTAVO_LAZY_FUNCTION(lib, secretbox_open_easy, crypto_secretbox_open_easy);
+    PICTAVO_LAZY_FUNCTION(lib, memzero, sodium_memzero);
+};
+
+// Valid once GetKey succeeded, which loads the library.
+const SodiumApi& Sodium() {
+    static const SodiumApi api;
+    return api;
+}
 
 std::string DataFolder() {
     std::string home = GetDataHome().str();
@@ -55,7 +72,7 @@ bool ReadKey(const std::string& path, unsigned char* key) {
 bool CreateKey(const std::string& path, unsigned char* key) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    randombytes_buf(key, kKeySize);
+    Sodium().randombytes_buf(key, kKeySize);
     size_t put = 0;
     while (put < kKeySize) {
         const ssize_t n = ::write(fd, key + put, kKeySize - put);
@@ -76,7 +93,11 @@ bool GetKey(unsigned char* key, bool create) {
     static std::string cachedPath;
     static unsigned char cached[kKeySize];
     std::lock_guard<std::mutex> guard(lock);
-    if (sodium_init() < 0) return false;
+    try {
+        if (Sodium().init() < 0) return false;
+    } catch (const ELibraryMissing&) {
+        return false;  // the callers' path for a key that cannot be had
+    }
     const std::string path = KeyFilePath();
     if (path == cachedPath) {
         std::copy(cached, cached + kKeySize, key);
@@ -103,10 +124,10 @@ bool Protect(const std::string& plain, std::string& sealed) {
     sealed.assign(kMarker, kMarkerSize);
     sealed.resize(kMarkerSize + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data() + kMarkerSize);
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.data()),
+    Sodium().randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    Sodium().secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.data()),
                           plain.size(), nonce, key);
-    sodium_memzero(key, sizeof key);
+    Sodium().memzero(key, sizeof key);
     return true;
 }
 
@@ -117,10 +138,10 @@ Result Unprotect(const std::string& sealed, std::string& plain) {
     if (sealed.size() < overhead || !GetKey(key, false)) return Result::Failed;
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data() + kMarkerSize);
     std::string out(sealed.size() - overhead, '\0');
-    const int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()),
+    const int rc = Sodium().secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()),
                                               nonce + crypto_secretbox_NONCEBYTES,
                                               sealed.size() - kMarkerSize - crypto_secretbox_NONCEBYTES, nonce, key);
-    sodium_memzero(key, sizeof key);
+    Sodium().memzero(key, sizeof key);
     if (rc != 0) return Result::Failed;
     plain = std::move(out);
     return Result::Ok;

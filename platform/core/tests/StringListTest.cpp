@@ -24,7 +24,7 @@ void Fill(TStrings& list, const Lines& lines)
 }
 
 template <class E>
-std::string MessageOf(const std::function<void()>& f)
+std::string RaisedMessage(const std::function<void()>& f)
 {
     try {
         f();
@@ -85,10 +85,10 @@ TEST(StringList, SortedListHonoursDuplicatesMode)
     strict.SetSorted(true);
     strict.SetDuplicates(dupError);
     strict.Add("b");
-    EXPECT_EQ(MessageOf<EStringListError>([&] { strict.Add("B"); }), "String list does not allow duplicates");
+    EXPECT_EQ(RaisedMessage<EStringListError>([&] { strict.Add("B"); }), "String list does not allow duplicates");
     EXPECT_EQ(LinesOf(strict), (Lines{"b"}));
-    EXPECT_EQ(MessageOf<EStringListError>([&] { strict.Insert(0, "a"); }), "Operation not allowed on sorted list");
-    EXPECT_EQ(MessageOf<EStringListError>([&] { strict.SetString(0, "a"); }), "Operation not allowed on sorted list");
+    EXPECT_EQ(RaisedMessage<EStringListError>([&] { strict.Insert(0, "a"); }), "Operation not allowed on sorted list");
+    EXPECT_EQ(RaisedMessage<EStringListError>([&] { strict.SetString(0, "a"); }), "Operation not allowed on sorted list");
 }
 
 TEST(StringList, CaseSensitivityDecidesOrderAndSearch)
@@ -288,10 +288,10 @@ TEST(StringList, IndexErrorsNameTheIndex)
 {
     TStringList list;
     Fill(list, {"a", "b"});
-    EXPECT_EQ(MessageOf<EStringListError>([&] { list.Strings(2); }), "List index out of bounds (2)");
-    EXPECT_EQ(MessageOf<EStringListError>([&] { list.Delete(-1); }), "List index out of bounds (-1)");
-    EXPECT_EQ(MessageOf<EStringListError>([&] { list.Insert(3, "x"); }), "List index out of bounds (3)");
-    EXPECT_EQ(MessageOf<EStringListError>([&] { list.SetObject(5, nullptr); }), "List index out of bounds (5)");
+    EXPECT_EQ(RaisedMessage<EStringListError>([&] { list.Strings(2); }), "List index out of bounds (2)");
+    EXPECT_EQ(RaisedMessage<EStringListError>([&] { list.Delete(-1); }), "List index out of bounds (-1)");
+    EXPECT_EQ(RaisedMessage<EStringListError>([&] { list.Insert(3, "x"); }), "List index out of bounds (3)");
+    EXPECT_EQ(RaisedMessage<EStringListError>([&] { list.SetObject(5, nullptr); }), "List index out of bounds (5)");
     list.Insert(2, "c");  // inserting at Count appends
     EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c"}));
 }
@@ -337,7 +337,7 @@ TEST(StringList, AssignCopiesItemsAndSettingsAndRefusesOtherClasses)
     EXPECT_EQ(copy.Count(), 4);
 
     TPersistent other;
-    EXPECT_EQ(MessageOf<EConvertError>([&] { copy.Assign(&other); }), "Cannot assign a TPersistent to a TStringList");
+    EXPECT_EQ(RaisedMessage<EConvertError>([&] { copy.Assign(&other); }), "Cannot assign a TPersistent to a TStringList");
 }
 
 TEST(StringList, FilesHoldTheTextBytesWithoutByteOrderMark)

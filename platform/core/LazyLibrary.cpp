@@ -1,0 +1,29 @@
+#include "platform/core/LazyLibrary.h"
+
+#include <dlfcn.h>
+
+TLazyLibrary::TLazyLibrary(const char* what, std::initializer_list<const char*> sonames)
+    : what_(what), sonames_(sonames.begin(), sonames.end()) {}
+
+// Never unloaded: the program may still hold the library's objects and callbacks.
+TLazyLibrary::~TLazyLibrary() = default;
+
+void* TLazyLibrary::Symbol(const char* name) {
+    if (!handle_) {
+        std::string reason;
+        for (const std::string& soname : sonames_) {
+            handle_ = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle_) break;
+            if (const char* e = dlerror(); e && reason.empty()) reason = e;
+        }
+        if (!handle_)
+            throw ELibraryMissing(AnsiString("The library " + what_ + " is needed for this but cannot be loaded (" +
+                                             reason + "); install it and try again."));
+    }
+    dlerror();
+    void* address = dlsym(handle_, name);
+    if (!address)
+        throw ELibraryMissing(AnsiString("The installed library " + what_ + " lacks " + name +
+                                         "; install the version this program was built for."));
+    return address;
+}
