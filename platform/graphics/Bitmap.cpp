@@ -10,12 +10,18 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#include <malloc.h>
 
 PICTAVO_CLASS_INFO(TBitmap, TGraphic)
 
@@ -110,7 +116,9 @@ TPixelFormat Storage(TPixelFormat f) { return f == pfDevice ? pf32bit : f; }
 // Freed screen-sized buffers wait here for the next bitmap or kept image of about their
 // size. A capture empties its working bitmap on every grab, an overlay freezes the screen
 // into a bitmap and shows it through its window's image, and memory new from the system
-// costs a page fault on every first touch, more than a pass over the pixels.
+// costs a page fault on every first touch, more than a pass over the pixels. A buffer nobody
+// took for the idle period goes back to the system: between captures the program holds no
+// screen-sized memory that no picture uses.
 class SpareBuffers {
 public:
     static SpareBuffers& Get() {
@@ -145,8 +153,28 @@ public:
             std::swap(slot->p, p);
             slot->bytes = bytes;
             slot->age = ++clock_;
+            slot->given = std::chrono::steady_clock::now();
+            if (!sweeper_.joinable()) {
+                sweeper_ = std::thread([this] { Sweep(); });
+                sweeper_.detach();  // it lives as long as the process, like this object
+            }
+            wake_.notify_one();
         }
         delete[] p;
+    }
+
+    size_t KeptBytes() {
+        std::lock_guard lock(mutex_);
+        size_t total = 0;
+        for (const Block& b : kept_)
+            if (b.p) total += b.bytes;
+        return total;
+    }
+
+    void SetIdle(std::chrono::milliseconds idle) {
+        std::lock_guard lock(mutex_);
+        idle_ = idle;
+        wake_.notify_one();
     }
 
     static constexpr size_t kSmallest = size_t(1) << 20;
@@ -156,14 +184,47 @@ private:
         uint8_t* p = nullptr;
         size_t bytes = 0;
         uint64_t age = 0;
+        std::chrono::steady_clock::time_point given;
     };
+
+    void Sweep() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            std::vector<uint8_t*> expired;
+            auto next = std::chrono::steady_clock::time_point::max();
+            for (Block& b : kept_) {
+                if (!b.p) continue;
+                if (b.given + idle_ <= now) expired.push_back(std::exchange(b.p, nullptr));
+                else next = std::min(next, b.given + idle_);
+            }
+            if (!expired.empty()) {
+                lock.unlock();
+                for (uint8_t* p : expired) delete[] p;
+                // Freed blocks inside the heap are not given back by free() alone.
+                malloc_trim(0);
+                lock.lock();
+                continue;
+            }
+            if (next == std::chrono::steady_clock::time_point::max()) wake_.wait(lock);
+            else wake_.wait_until(lock, next);
+        }
+    }
+
     std::mutex mutex_;
+    std::condition_variable wake_;
     // A capture's working bitmap, an overlay's frozen picture and its window's image.
     std::array<Block, 3> kept_{};
     uint64_t clock_ = 0;
+    std::chrono::milliseconds idle_{5000};
+    std::thread sweeper_;
 };
 
 }  // namespace
+
+size_t KeptSpareBytes() { return SpareBuffers::Get().KeptBytes(); }
+
+void SetSpareIdlePeriod(std::chrono::milliseconds idle) { SpareBuffers::Get().SetIdle(idle); }
 
 void TBitmap::PixelRelease::operator()(uint8_t* p) const { SpareBuffers::Get().Give(p, bytes); }
 

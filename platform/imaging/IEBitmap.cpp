@@ -121,7 +121,9 @@ void TIEBitmap::CopyFromTBitmap(TBitmap* source)
     if (copy.PixelFormat() != pf8bit && copy.PixelFormat() != pf24bit) copy.SetPixelFormat(pf24bit);
     TIEPixelFormat pf = copy.PixelFormat() == pf8bit ? ie8g : ie24RGB;
     if (!Allocate(copy.Width(), copy.Height(), pf)) return;
-    for (int y = 0; y < copy.Height(); ++y) std::memcpy(Scanline(y), copy.ScanLine(y), size_t(copy.Stride()));
+    // Read through the const view: the writing one would first copy the shared pixels.
+    const TBitmap& pixels = copy;
+    for (int y = 0; y < pixels.Height(); ++y) std::memcpy(Scanline(y), pixels.ScanLine(y), size_t(pixels.Stride()));
     alpha_.reset();
 }
 

@@ -15,6 +15,8 @@
 #include <QRect>
 #include <QRegion>
 
+#include <chrono>
+
 inline QColor ToQColor(TColor c) {
     const TColorRef rgb = ColorToRGB(c);
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
@@ -45,6 +47,10 @@ void DrawQImage(TCanvas* canvas, const TRect& dest, const QImage& image, uint32_
 // that freed bitmaps and images leave for the next ones, and leave it there when their last
 // copy goes: no fresh memory to fault in for every new window image.
 QImage KeptImage(int width, int height, QImage::Format format);
+// The bytes such buffers hold now, waiting for a taker; each goes back to the system once it
+// waited the idle period (5 seconds; tests shorten it).
+size_t KeptSpareBytes();
+void SetSpareIdlePeriod(std::chrono::milliseconds idle);
 
 // A copy in RGB32 (opaque) of any bitmap.
 QImage BitmapToQImage(const TBitmap& bitmap);

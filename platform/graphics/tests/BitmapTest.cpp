@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -194,6 +196,20 @@ TEST(Bitmap, ReusedBuffersReadBlack) {
         EXPECT_EQ(copy.PixelRGB(0, c.height), 0u);
         EXPECT_EQ(copy.PixelRGB(c.width - 1, c.height - 1), a.PixelRGB(c.width - 1, c.height - 1));
     }
+}
+
+// Between captures no screen-sized memory waits for long: a kept buffer nobody took goes back
+// to the system after the idle period.
+TEST(Bitmap, KeptBuffersGoBackToTheSystemAfterTheIdlePeriod) {
+    using namespace std::chrono_literals;
+    SetSpareIdlePeriod(1h);
+    constexpr int w = 1601, h = 901;
+    { TBitmap gone(w, h, pf32bit); }
+    EXPECT_GE(KeptSpareBytes(), size_t(TBitmap::BytesPerScanline(w, 32)) * h) << "kept for the next bitmap";
+    SetSpareIdlePeriod(20ms);
+    for (int i = 0; i < 500 && KeptSpareBytes() > 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(KeptSpareBytes(), 0u);
+    SetSpareIdlePeriod(5s);
 }
 
 // Window images take the memory a freed screen-sized bitmap left and leave it for the
