@@ -14,6 +14,10 @@
 // BM_StartUntilMappedManaged: the same with openbox managing the screen (goal: at most 2).
 // BM_SecondStart: with Pictavo running, a second start "Pictavo /autorun" that hands its
 // argument over and ends, the whole process, against /bin/true (goal: at most 3).
+// BM_MemoryAroundCapture: Pictavo's resident memory once shown (before_mb, goal: at most 50),
+// 3 s after a first whole-workspace capture handed over by "Pictavo -capture workspace"
+// (first_growth_mb: at most 4 frames of the screen, 32 MB at 1080p) and after 20 more
+// (more_growth_mb: flat); minimal_mb is the minimal program's once it mapped its window.
 
 #include "bench/desktop/BenchScreens.h"
 
@@ -289,6 +293,93 @@ void BM_SecondStart(benchmark::State& state) {
     state.counters["cpu_vs_true"] = plainCpu > 0 ? handOverCpu / plainCpu : 0;
 }
 
+// The resident memory of a process in MB, 0 when it cannot be read.
+double ResidentMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Starts program and waits (at most 30 s) until a top-level window of it is mapped; -1 when none came.
+pid_t StartMapped(Display* d, const char* program) {
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 1500; ++i) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapNotify && !e.xmap.override_redirect) return pid;
+        }
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+void BM_MemoryAroundCapture(benchmark::State& state) {
+    Display* d = OpenDisplay();
+    if (!d) {
+        state.SkipWithError("no display");
+        return;
+    }
+    g_ran = true;
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    double minimal = 0, before = 0, first = 0, more = 0;
+    int failed = 0;
+    const std::vector<const char*> capture{PICTAVO_EXECUTABLE, "-capture", "workspace", nullptr};
+    for (auto _ : state) {
+        const pid_t plain = StartMapped(d, MINIMAL_WINDOW);
+        if (plain > 0) {
+            sleep(1);
+            minimal += ResidentMb(plain);
+            kill(plain, SIGKILL);
+            waitpid(plain, nullptr, 0);
+        }
+        const pid_t pid = StartMapped(d, PICTAVO_EXECUTABLE);
+        if (plain < 0 || pid < 0) {
+            ++failed;
+            break;
+        }
+        sleep(2);  // what the start queued has run
+        const double shown = ResidentMb(pid);
+        int status = 0;
+        SecondsToRun(capture, status);
+        sleep(3);
+        const double afterFirst = ResidentMb(pid);
+        for (int i = 0; i < 20; ++i) {
+            SecondsToRun(capture, status);
+            usleep(500000);
+        }
+        sleep(3);
+        const double afterMore = ResidentMb(pid);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+        before += shown;
+        first += afterFirst - shown;
+        more += afterMore - afterFirst;
+    }
+    XCloseDisplay(d);
+    if (failed) state.SkipWithError("a program did not start or the capture was not handed over");
+    const double n = double(state.iterations());
+    state.counters["before_mb"] = before / n;
+    state.counters["first_growth_mb"] = first / n;
+    state.counters["more_growth_mb"] = more / n;
+    state.counters["minimal_mb"] = minimal / n;
+    state.counters["before_vs_minimal"] = minimal > 0 ? before / minimal : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,6 +396,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_SecondStart/" + size).c_str(), BM_SecondStart)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
+        benchmark::RegisterBenchmark(("BM_MemoryAroundCapture/" + size).c_str(), BM_MemoryAroundCapture)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         return g_ran ? 0 : 1;
