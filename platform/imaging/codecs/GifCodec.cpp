@@ -144,50 +144,90 @@ GifFile Decode(TStream& stream)
     return f;
 }
 
-void Compose(const GifFile& f, int index, TIEBitmap& bmp)
-{
-    IEAllocate(bmp, f.width, f.height);
-    TIEBitmap* a = bmp.AlphaChannel();
-    a->Fill(0);
-    std::vector<uint8_t> saved, savedA;
-    for (int i = 0; i <= index; ++i) {
-        const Frame& fr = f.frames[size_t(i)];
-        const std::vector<uint8_t>& pal = fr.palette.empty() ? f.palette : fr.palette;
-        int x0 = std::max(fr.left, 0), y0 = std::max(fr.top, 0);
-        int x1 = std::min(fr.left + fr.width, f.width), y1 = std::min(fr.top + fr.height, f.height);
-        if (fr.disposal == DISPOSE_PREVIOUS && i < index) {
-            saved.clear(); savedA.clear();
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) {
-                    TRGB c = bmp.GetPixels(x, y);
-                    saved.insert(saved.end(), {c.b, c.g, c.r});
-                    savedA.push_back(a->Scanline(y)[x]);
-                }
-        }
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                int idx = fr.indices[size_t(y - fr.top) * size_t(fr.width) + size_t(x - fr.left)];
-                if (idx == fr.transparent) continue;
-                uint8_t* d = bmp.Scanline(y) + 3 * x;
-                if (size_t(idx) * 3 + 2 < pal.size()) { d[0] = pal[size_t(idx) * 3 + 2]; d[1] = pal[size_t(idx) * 3 + 1]; d[2] = pal[size_t(idx) * 3]; }
-                else d[0] = d[1] = d[2] = 0;
-                a->Scanline(y)[x] = 255;
+// Composes frames one after the other, each onto what the frame before left after its
+// disposal, as a viewer shows them.
+struct Composer {
+    explicit Composer(const GifFile& file) : f(file) {}
+    const GifFile& f;
+    int shown = -1;
+    std::vector<uint8_t> saved, savedA;  // under a frame disposed to the previous picture
+
+    struct Area { int x0, y0, x1, y1; };
+    Area AreaOf(const Frame& fr) const {
+        return {std::max(fr.left, 0), std::max(fr.top, 0), std::min(fr.left + fr.width, f.width),
+                std::min(fr.top + fr.height, f.height)};
+    }
+
+    void Reset(TIEBitmap& bmp) {
+        IEAllocate(bmp, f.width, f.height);
+        bmp.AlphaChannel()->Fill(0);
+        shown = -1;
+    }
+
+    void Next(TIEBitmap& bmp) {
+        TIEBitmap* a = bmp.AlphaChannel();
+        if (shown >= 0) Dispose(f.frames[size_t(shown)], bmp, *a);
+        const Frame& fr = f.frames[size_t(++shown)];
+        const Area r = AreaOf(fr);
+        if (fr.disposal == DISPOSE_PREVIOUS) {
+            saved.clear();
+            savedA.clear();
+            for (int y = r.y0; y < r.y1; ++y) {
+                const uint8_t* row = bmp.Scanline(y);
+                saved.insert(saved.end(), row + 3 * r.x0, row + 3 * r.x1);
+                savedA.insert(savedA.end(), a->Scanline(y) + r.x0, a->Scanline(y) + r.x1);
             }
-        if (i == index) break;
-        if (fr.disposal == DISPOSE_BACKGROUND) {
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) { bmp.SetPixels(x, y, {0, 0, 0}); a->Scanline(y)[x] = 0; }
-        } else if (fr.disposal == DISPOSE_PREVIOUS) {
-            size_t k = 0;
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x, ++k) {
-                    std::memcpy(bmp.Scanline(y) + 3 * x, &saved[k * 3], 3);
-                    a->Scanline(y)[x] = savedA[k];
-                }
+        }
+        // Indices past the palette show black.
+        uint8_t lut[256 * 3] = {};
+        const std::vector<uint8_t>& pal = fr.palette.empty() ? f.palette : fr.palette;
+        for (size_t i = 0; i < 256 && i * 3 + 2 < pal.size(); ++i) {
+            lut[i * 3] = pal[i * 3 + 2];
+            lut[i * 3 + 1] = pal[i * 3 + 1];
+            lut[i * 3 + 2] = pal[i * 3];
+        }
+        for (int y = r.y0; y < r.y1; ++y) {
+            const uint8_t* s = &fr.indices[size_t(y - fr.top) * size_t(fr.width) + size_t(r.x0 - fr.left)];
+            uint8_t* d = bmp.Scanline(y) + 3 * r.x0;
+            uint8_t* ad = a->Scanline(y) + r.x0;
+            for (int x = r.x0; x < r.x1; ++x, ++s, d += 3, ++ad) {
+                if (*s == fr.transparent) continue;
+                std::memcpy(d, lut + 3 * *s, 3);
+                *ad = 255;
+            }
         }
     }
-    a->SyncFull();
-    if (a->Full) bmp.RemoveAlphaChannel();
+
+    void Dispose(const Frame& fr, TIEBitmap& bmp, TIEBitmap& a) {
+        const Area r = AreaOf(fr);
+        if (fr.disposal == DISPOSE_BACKGROUND) {
+            for (int y = r.y0; y < r.y1; ++y) {
+                std::memset(bmp.Scanline(y) + 3 * r.x0, 0, size_t(3 * (r.x1 - r.x0)));
+                std::memset(a.Scanline(y) + r.x0, 0, size_t(r.x1 - r.x0));
+            }
+        } else if (fr.disposal == DISPOSE_PREVIOUS && !saved.empty()) {
+            const size_t width = size_t(r.x1 - r.x0);
+            for (int y = r.y0; y < r.y1; ++y) {
+                const size_t k = size_t(y - r.y0) * width;
+                std::memcpy(bmp.Scanline(y) + 3 * r.x0, &saved[k * 3], width * 3);
+                std::memcpy(a.Scanline(y) + r.x0, &savedA[k], width);
+            }
+        }
+    }
+
+    // A fully opaque picture goes without its alpha channel.
+    static void Finish(TIEBitmap& bmp) {
+        bmp.AlphaChannel()->SyncFull();
+        if (bmp.AlphaChannel()->Full) bmp.RemoveAlphaChannel();
+    }
+};
+
+void Compose(const GifFile& f, int index, TIEBitmap& bmp)
+{
+    Composer c(f);
+    c.Reset(bmp);
+    for (int i = 0; i <= index; ++i) c.Next(bmp);
+    Composer::Finish(bmp);
 }
 
 void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
@@ -332,3 +372,27 @@ bool Detect(const uint8_t* h, size_t n) { return n >= 6 && (std::memcmp(h, "GIF8
 }  // namespace
 
 const IECodec kGIFCodec{ioGIF, Detect, Read, Write, Insert};
+
+struct IEGifAnimation::Impl {
+    GifFile file;
+    Composer composer{file};
+    explicit Impl(GifFile f) : file(std::move(f)) {}
+};
+
+IEGifAnimation::IEGifAnimation(TStream& stream) : impl_(std::make_unique<Impl>(Decode(stream))) {}
+IEGifAnimation::~IEGifAnimation() = default;
+
+int IEGifAnimation::FrameCount() const { return int(impl_->file.frames.size()); }
+int IEGifAnimation::Delay(int frame) const { return impl_->file.frames[size_t(std::clamp(frame, 0, FrameCount() - 1))].delay; }
+int IEGifAnimation::Shown() const { return impl_->composer.shown; }
+void IEGifAnimation::Forget() { impl_->composer.shown = -1; }
+
+void IEGifAnimation::Show(int frame, TIEBitmap& bitmap) {
+    frame = std::clamp(frame, 0, FrameCount() - 1);
+    Composer& c = impl_->composer;
+    const bool follows = c.shown >= 0 && frame == c.shown + 1 && bitmap.Width() == impl_->file.width &&
+                         bitmap.Height() == impl_->file.height && bitmap.PixelFormat() == ie24RGB;
+    if (!follows) c.Reset(bitmap);
+    while (c.shown < frame) c.Next(bitmap);
+    Composer::Finish(bitmap);
+}
