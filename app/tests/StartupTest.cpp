@@ -10,10 +10,12 @@
 #include "capturectl/QuickCaptureForm.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/core/DateUtils.h"
+#include "platform/imaging/IEDirectShow.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/system/FileTime.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CheckListBox.h"
@@ -205,11 +207,12 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        // the empty document
-        "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
-        "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback",
         "TMainForm::UpdatePrinterInfo"};
     EXPECT_EQ(TakeJournal(), initialize);
+    // The empty document has no video strip and no video graph.
+    EXPECT_EQ(MainForm->DocumentKind, 0);
+    EXPECT_FALSE(MainForm->Panel_VideoControls->Visible());
+    EXPECT_FALSE(MainForm->ImageEnWin->IO()->DShowParams()->GraphCreated());
     // Region mode's smoothing decided the objects' anti-aliasing for the first time.
     EXPECT_FALSE(MainForm->ObjectAntialiasFirstTime);
     EXPECT_TRUE(MainForm->ImageEnWin->ObjAntialias());
@@ -358,13 +361,13 @@ TEST_F(FailedStartup, IsShownAndLeavesTheSettingsFileAlone) {
         bool classLibrary;
         const char* shown;
     };
-    for (const Case c : {Case{true, "The video playback failed."}, Case{false, "End of application exception."}}) {
-        pending::SetFailure("TMainForm::StopVideoPlayback", "The video playback failed", c.classLibrary);
+    for (const Case c : {Case{true, "The tool files failed."}, Case{false, "End of application exception."}}) {
+        pending::SetFailure("TMainForm::LoadToolFiles", "The tool files failed", c.classLibrary);
         uitest::ScriptMessageBoxes({mrOk});
         EXPECT_EQ(WinMain(), 0);
         ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
         EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, c.shown);
-        EXPECT_TRUE(pending::WasCalled("TMainForm::StopVideoPlayback"));
+        EXPECT_TRUE(pending::WasCalled("TMainForm::LoadToolFiles"));
         EXPECT_FALSE(pending::WasCalled("TMainForm::UpdatePrinterInfo")) << "the rest of the sequence is skipped";
         EXPECT_EQ(MainForm, nullptr);
         EXPECT_TRUE(SettingsUntouched());
