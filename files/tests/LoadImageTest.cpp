@@ -176,7 +176,9 @@ TEST_F(LoadImage, AnimationsAndVideosGoToTheVideoView) {
         ASSERT_TRUE(Load(c.path));
         EXPECT_EQ(MainForm->DocumentKind, c.kind);
         EXPECT_EQ(MainForm->Panel_VideoControls->Visible(), c.kind == 2);
-        if (c.kind == 2) EXPECT_EQ(MainForm->TrackBar_Video->Max(), c.frames - 1);
+        if (c.kind == 2) {
+            EXPECT_EQ(MainForm->TrackBar_Video->Max(), c.frames - 1);
+        }
         EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
     }
     // The video stays paused on its first frame; the GIF played before it was stopped.

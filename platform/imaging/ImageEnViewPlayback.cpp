@@ -11,6 +11,9 @@
 struct TImageEnView::Playback {
     AnsiString fileName;
     std::unique_ptr<IEGifAnimation> animation;
+    // Decodes the GIF the view loaded last when fresh or not decoded yet; false when it
+    // cannot play.
+    static bool Prepare(TImageEnView& view, bool fresh);
 };
 
 namespace {
@@ -20,42 +23,47 @@ int ShownDelay(int stored) { return stored <= 1 ? 10 : stored; }
 
 }  // namespace
 
-void TImageEnView::SetPlaying(bool playing) {
-    if (!playing) {
-        playing_ = false;
-        if (playTimer_) playTimer_->SetEnabled(false);
-        return;
-    }
-    const TIOParams& params = IO()->Params;
-    if (params.FileType != ioGIF || params.FileName.IsEmpty()) return;
-    if (!playback_ || playback_->fileName != params.FileName || !playback_->animation) {
+bool TImageEnView::Playback::Prepare(TImageEnView& view, bool fresh) {
+    const TIOParams& params = view.IO()->Params;
+    auto& slot = view.playback_;
+    if (params.FileType != ioGIF || params.FileName.IsEmpty()) return false;
+    // A start decodes anew, so a file rewritten under the same name plays as it now is.
+    if (fresh || !slot || slot->fileName != params.FileName || !slot->animation) {
         auto p = std::make_shared<Playback>();
         p->fileName = params.FileName;
         try {
             TFileStream stream(params.FileName, fmOpenRead | fmShareDenyWrite);
             p->animation = std::make_unique<IEGifAnimation>(stream);
         } catch (const std::exception&) {
-            return;  // nothing plays, as for a still image
+            slot.reset();
+            return false;  // nothing plays, as for a still image
         }
-        playback_ = std::move(p);
+        slot = std::move(p);
     }
-    if (playback_->animation->FrameCount() < 2) return;
-    // The view's picture came from a load: the frames compose anew from the first.
-    playback_->animation->Forget();
+    return slot->animation->FrameCount() >= 2;
+}
+
+void TImageEnView::SetPlaying(bool playing) {
+    if (!playing) {
+        playing_ = false;
+        if (playTimer_) playTimer_->SetEnabled(false);
+        return;
+    }
+    if (!Playback::Prepare(*this, true)) return;
     if (!playTimer_) {
         playTimer_ = new TTimer(this);
         playTimer_->SetEnabled(false);
         playTimer_->OnTimer = TNotifyEvent(this, &TImageEnView::PlaybackTimer);
     }
     playing_ = true;
-    playTimer_->SetInterval(10 * ShownDelay(playback_->animation->Delay(params.ImageIndex)));
+    playTimer_->SetInterval(10 * ShownDelay(playback_->animation->Delay(IO()->Params.ImageIndex)));
     playTimer_->SetEnabled(true);
 }
 
 void TImageEnView::PlaybackTimer(TObject*) { PlayNextFrame(); }
 
 void TImageEnView::PlayNextFrame() {
-    if (!playback_ || !playback_->animation) return;
+    if (!Playback::Prepare(*this, false)) return;
     IEGifAnimation& a = *playback_->animation;
     TIOParams& params = IO()->Params;
     const int count = a.FrameCount();
