@@ -361,14 +361,17 @@ TEST_F(FailedStartup, IsShownAndLeavesTheSettingsFileAlone) {
         bool classLibrary;
         const char* shown;
     };
-    for (const Case c : {Case{true, "The tool files failed."}, Case{false, "End of application exception."}}) {
-        pending::SetFailure("TMainForm::LoadToolFiles", "The tool files failed", c.classLibrary);
+    // The last step of DoInitialize fails, after the settings were read (a failure while
+    // reading them is only reported once start-up is done).
+    for (const Case c : {Case{true, "The printer failed."}, Case{false, "End of application exception."}}) {
+        pending::SetFailure("TMainForm::UpdatePrinterInfo", "The printer failed", c.classLibrary);
         uitest::ScriptMessageBoxes({mrOk});
         EXPECT_EQ(WinMain(), 0);
         ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
         EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, c.shown);
         EXPECT_TRUE(pending::WasCalled("TMainForm::LoadToolFiles"));
-        EXPECT_FALSE(pending::WasCalled("TMainForm::UpdatePrinterInfo")) << "the rest of the sequence is skipped";
+        EXPECT_TRUE(pending::WasCalled("TMainForm::UpdatePrinterInfo"));
+        EXPECT_FALSE(pending::WasCalled("TMainForm::GetToolbarIconSize")) << "the rest of start-up is skipped";
         EXPECT_EQ(MainForm, nullptr);
         EXPECT_TRUE(SettingsUntouched());
         FreeProgramForms();

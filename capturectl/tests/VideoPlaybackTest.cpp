@@ -90,7 +90,7 @@ TEST_F(VideoStripForm, NamesExtensionsAndTheBar) {
     }
     MainForm->DocumentKind = 0;
 
-    for (const auto [frames, max, frequency] : {std::tuple{50, 49, 1}, std::tuple{250, 249, 2}, std::tuple{1, 0, 1}}) {
+    for (const auto& [frames, max, frequency] : {std::tuple{50, 49, 1}, std::tuple{250, 249, 2}, std::tuple{1, 0, 1}}) {
         SetUpVideoTrackBar(MainForm->TrackBar_Video, frames);
         EXPECT_EQ(MainForm->TrackBar_Video->Max(), max);
         EXPECT_EQ(MainForm->TrackBar_Video->Frequency(), frequency);
