@@ -8,6 +8,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -145,11 +146,14 @@ GifFile Decode(TStream& stream)
 }
 
 // Composes frames one after the other, each onto what the frame before left after its
-// disposal, as a viewer shows them.
+// disposal, as a viewer shows them. The canvas's alpha stays here, not in the bitmap, so a
+// fully opaque frame costs no alpha channel made and dropped at every step.
 struct Composer {
     explicit Composer(const GifFile& file) : f(file) {}
     const GifFile& f;
     int shown = -1;
+    std::vector<uint8_t> alpha;          // of the canvas, width x height, unless opaque
+    bool opaque = false;                 // every pixel of the canvas is set: alpha not kept
     std::vector<uint8_t> saved, savedA;  // under a frame disposed to the previous picture
 
     struct Area { int x0, y0, x1, y1; };
@@ -157,68 +161,105 @@ struct Composer {
         return {std::max(fr.left, 0), std::max(fr.top, 0), std::min(fr.left + fr.width, f.width),
                 std::min(fr.top + fr.height, f.height)};
     }
+    uint8_t* AlphaRow(int y) { return alpha.data() + size_t(y) * size_t(f.width); }
 
     void Reset(TIEBitmap& bmp) {
         IEAllocate(bmp, f.width, f.height);
-        bmp.AlphaChannel()->Fill(0);
+        alpha.assign(size_t(f.width) * size_t(f.height), 0);
+        opaque = false;
         shown = -1;
+    }
+    void KeepAlpha() {
+        if (opaque) std::fill(alpha.begin(), alpha.end(), uint8_t(255));
+        opaque = false;
     }
 
     void Next(TIEBitmap& bmp) {
-        TIEBitmap* a = bmp.AlphaChannel();
-        if (shown >= 0) Dispose(f.frames[size_t(shown)], bmp, *a);
+        if (shown >= 0) Dispose(f.frames[size_t(shown)], bmp);
         const Frame& fr = f.frames[size_t(++shown)];
         const Area r = AreaOf(fr);
+        const bool solid = fr.transparent < 0 || fr.transparent > 255;
+        // A solid frame over the whole canvas needs no alpha: the common full-frame animation.
+        if (solid && r.x0 == 0 && r.y0 == 0 && r.x1 == f.width && r.y1 == f.height && fr.disposal != DISPOSE_PREVIOUS)
+            opaque = true;
+        else
+            KeepAlpha();
         if (fr.disposal == DISPOSE_PREVIOUS) {
             saved.clear();
             savedA.clear();
             for (int y = r.y0; y < r.y1; ++y) {
                 const uint8_t* row = bmp.Scanline(y);
                 saved.insert(saved.end(), row + 3 * r.x0, row + 3 * r.x1);
-                savedA.insert(savedA.end(), a->Scanline(y) + r.x0, a->Scanline(y) + r.x1);
+                savedA.insert(savedA.end(), AlphaRow(y) + r.x0, AlphaRow(y) + r.x1);
             }
         }
-        // Indices past the palette show black.
-        uint8_t lut[256 * 3] = {};
+        // Indices past the palette show black. Without transparency each entry is written as
+        // four bytes whose fourth the next pixel overwrites: much faster than three-byte copies.
+        static_assert(std::endian::native == std::endian::little);
+        uint32_t lut[256] = {};
         const std::vector<uint8_t>& pal = fr.palette.empty() ? f.palette : fr.palette;
-        for (size_t i = 0; i < 256 && i * 3 + 2 < pal.size(); ++i) {
-            lut[i * 3] = pal[i * 3 + 2];
-            lut[i * 3 + 1] = pal[i * 3 + 1];
-            lut[i * 3 + 2] = pal[i * 3];
-        }
+        for (size_t i = 0; i < 256 && i * 3 + 2 < pal.size(); ++i)
+            lut[i] = uint32_t(pal[i * 3 + 2]) | uint32_t(pal[i * 3 + 1]) << 8 | uint32_t(pal[i * 3]) << 16;
+        if (r.x1 <= r.x0) return;
         for (int y = r.y0; y < r.y1; ++y) {
             const uint8_t* s = &fr.indices[size_t(y - fr.top) * size_t(fr.width) + size_t(r.x0 - fr.left)];
             uint8_t* d = bmp.Scanline(y) + 3 * r.x0;
-            uint8_t* ad = a->Scanline(y) + r.x0;
-            for (int x = r.x0; x < r.x1; ++x, ++s, d += 3, ++ad) {
+            uint8_t* ad = AlphaRow(y) + r.x0;
+            const int last = r.x1 - 1;  // written with three bytes: the row may end there
+            if (solid) {
+                for (int x = r.x0; x < last; ++x, ++s, d += 3) std::memcpy(d, &lut[*s], 4);
+                std::memcpy(d, &lut[*s], 3);
+                if (!opaque) std::memset(ad, 255, size_t(r.x1 - r.x0));
+                continue;
+            }
+            for (int x = r.x0; x <= last; ++x, ++s, d += 3, ++ad) {
                 if (*s == fr.transparent) continue;
-                std::memcpy(d, lut + 3 * *s, 3);
+                std::memcpy(d, &lut[*s], 3);  // the next pixel may be transparent
                 *ad = 255;
             }
         }
     }
 
-    void Dispose(const Frame& fr, TIEBitmap& bmp, TIEBitmap& a) {
+    void Dispose(const Frame& fr, TIEBitmap& bmp) {
         const Area r = AreaOf(fr);
+        if (fr.disposal == DISPOSE_BACKGROUND || fr.disposal == DISPOSE_PREVIOUS) KeepAlpha();
         if (fr.disposal == DISPOSE_BACKGROUND) {
             for (int y = r.y0; y < r.y1; ++y) {
                 std::memset(bmp.Scanline(y) + 3 * r.x0, 0, size_t(3 * (r.x1 - r.x0)));
-                std::memset(a.Scanline(y) + r.x0, 0, size_t(r.x1 - r.x0));
+                std::memset(AlphaRow(y) + r.x0, 0, size_t(r.x1 - r.x0));
             }
         } else if (fr.disposal == DISPOSE_PREVIOUS && !saved.empty()) {
             const size_t width = size_t(r.x1 - r.x0);
             for (int y = r.y0; y < r.y1; ++y) {
                 const size_t k = size_t(y - r.y0) * width;
                 std::memcpy(bmp.Scanline(y) + 3 * r.x0, &saved[k * 3], width * 3);
-                std::memcpy(a.Scanline(y) + r.x0, &savedA[k], width);
+                std::memcpy(AlphaRow(y) + r.x0, &savedA[k], width);
             }
         }
     }
 
-    // A fully opaque picture goes without its alpha channel.
-    static void Finish(TIEBitmap& bmp) {
-        bmp.AlphaChannel()->SyncFull();
-        if (bmp.AlphaChannel()->Full) bmp.RemoveAlphaChannel();
+    // The canvas's alpha goes into the bitmap only where a pixel is not fully opaque.
+    void Finish(TIEBitmap& bmp) const {
+        if (opaque) {
+            if (bmp.HasAlphaChannel()) bmp.RemoveAlphaChannel();
+            return;
+        }
+        uint64_t all = ~uint64_t(0);
+        size_t i = 0;
+        for (; i + 8 <= alpha.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, &alpha[i], 8);
+            all &= word;
+        }
+        for (; i < alpha.size(); ++i) all &= alpha[i] | ~uint64_t(0xFF);
+        if (all == ~uint64_t(0)) {
+            if (bmp.HasAlphaChannel()) bmp.RemoveAlphaChannel();
+            return;
+        }
+        TIEBitmap* a = bmp.AlphaChannel();
+        for (int y = 0; y < f.height; ++y)
+            std::memcpy(a->Scanline(y), alpha.data() + size_t(y) * size_t(f.width), size_t(f.width));
+        a->Full = false;
     }
 };
 
@@ -227,7 +268,7 @@ void Compose(const GifFile& f, int index, TIEBitmap& bmp)
     Composer c(f);
     c.Reset(bmp);
     for (int i = 0; i <= index; ++i) c.Next(bmp);
-    Composer::Finish(bmp);
+    c.Finish(bmp);
 }
 
 void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
@@ -394,5 +435,5 @@ void IEGifAnimation::Show(int frame, TIEBitmap& bitmap) {
                          bitmap.Height() == impl_->file.height && bitmap.PixelFormat() == ie24RGB;
     if (!follows) c.Reset(bitmap);
     while (c.shown < frame) c.Next(bitmap);
-    Composer::Finish(bitmap);
+    c.Finish(bitmap);
 }
