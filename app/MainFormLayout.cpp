@@ -350,10 +350,13 @@ void TMainForm::LayoutVideoControls() {
     Panel_VideoControls->SetHeight(26);
     Panel_VideoControls->SetAlign(alBottom);
     Panel_VideoControls->SetVisible(false);
+    // Left-aligned controls keep the order of their left edges, as designed.
+    int left = 0;
     for (TSpeedButton* button : {Button_VideoPlay, Button_VideoPause, Button_VideoStop, Button_VideoSaveFrame}) {
         button->SetParent(Panel_VideoControls);
-        button->SetWidth(26);
+        button->SetBounds(left, 0, 26, 26);
         button->SetAlign(alLeft);
+        left += 26;
     }
     PanelVideoInfo->SetParent(Panel_VideoControls);
     PanelVideoInfo->SetBevelOuter(bvNone);

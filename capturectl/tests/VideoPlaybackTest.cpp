@@ -105,6 +105,12 @@ TEST_F(VideoStripForm, NamesExtensionsAndTheBar) {
     EXPECT_FALSE(MainForm->TrackBar_Video->TabStop());
     EXPECT_FALSE(MainForm->Button_VideoStop->Visible());
     EXPECT_EQ(MainForm->Button_VideoPlay->Hint(), "Play video");
+    // Left to right: play, pause, save the frame, the bar.
+    MainForm->Panel_VideoControls->SetVisible(true);
+    EXPECT_LT(MainForm->Button_VideoPlay->Left(), MainForm->Button_VideoPause->Left());
+    EXPECT_LT(MainForm->Button_VideoPause->Left(), MainForm->Button_VideoSaveFrame->Left());
+    EXPECT_LT(MainForm->Button_VideoSaveFrame->Left(), MainForm->TrackBar_Video->Left());
+    MainForm->Panel_VideoControls->SetVisible(false);
 }
 
 TEST_F(VideoStripForm, TheOutsideEditorGetsTheFileAsOneArgument) {
