@@ -10,6 +10,7 @@
 #include "capturectl/QuickCaptureForm.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/core/DateUtils.h"
+#include "platform/core/Exceptions.h"
 #include "platform/imaging/IEDirectShow.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -188,9 +190,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
-        "TINIMenuStorage::SetFileName",
-        // the other forms, in their order
-        "TUploaderForm::TUploaderForm"};
+        "TINIMenuStorage::SetFileName"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
     ASSERT_NE(FormFineRotate, nullptr);
@@ -207,8 +207,10 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        "TMainForm::UpdatePrinterInfo"};
+        // the printer is named, not asked through a placeholder
+    };
     EXPECT_EQ(TakeJournal(), initialize);
+    EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick Print (Test PDF)") << "the printer is named";
     // The empty document has no video strip and no video graph.
     EXPECT_EQ(MainForm->DocumentKind, 0);
     EXPECT_FALSE(MainForm->Panel_VideoControls->Visible());
@@ -361,17 +363,21 @@ TEST_F(FailedStartup, IsShownAndLeavesTheSettingsFileAlone) {
         bool classLibrary;
         const char* shown;
     };
-    // The last step of DoInitialize fails, after the settings were read (a failure while
+    // Start-up fails once the settings were read and the store is open (a failure while
     // reading them is only reported once start-up is done).
-    for (const Case c : {Case{true, "The printer failed."}, Case{false, "End of application exception."}}) {
-        pending::SetFailure("TMainForm::UpdatePrinterInfo", "The printer failed", c.classLibrary);
+    for (const Case c : {Case{true, "The start failed."}, Case{false, "End of application exception."}}) {
+        bool storeOpen = false;
+        StartupCheckpoint = [&storeOpen, c] {
+            storeOpen = MainForm->rsStorage1->Active();
+            if (c.classLibrary) throw Exception("The start failed");
+            throw std::runtime_error("The start failed");
+        };
         uitest::ScriptMessageBoxes({mrOk});
         EXPECT_EQ(WinMain(), 0);
+        StartupCheckpoint = nullptr;
         ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
         EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, c.shown);
-        EXPECT_TRUE(pending::WasCalled("TMainForm::LoadToolFiles"));
-        EXPECT_TRUE(pending::WasCalled("TMainForm::UpdatePrinterInfo"));
-        EXPECT_FALSE(pending::WasCalled("TMainForm::GetToolbarIconSize")) << "the rest of start-up is skipped";
+        EXPECT_TRUE(storeOpen);
         EXPECT_EQ(MainForm, nullptr);
         EXPECT_TRUE(SettingsUntouched());
         FreeProgramForms();

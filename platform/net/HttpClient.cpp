@@ -1,6 +1,6 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlWorker.h"
 
 #include <atomic>
 #include <cerrno>
@@ -133,15 +133,10 @@ THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
             curl_slist_append(headers.get(), "Pragma: no-cache");  // appends in place
     }
 
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    CurlSafeSetup(h, "http,https", errorBuffer);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.MaxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(options.MaxRedirects > 0 ? options.MaxRedirects : 0));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options.ConnectTimeoutMs);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, options.TotalTimeoutMs);
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Pictavo");

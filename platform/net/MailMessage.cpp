@@ -1,0 +1,244 @@
+#include "platform/net/MailMessage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace mailmsg {
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool IsAscii(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string Base64(const std::string& in)
+{
+    static const char t[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < in.size(); i += 3) {
+        const unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8 | (unsigned char)in[i + 2];
+        out += {t[v >> 18], t[(v >> 12) & 63], t[(v >> 6) & 63], t[v & 63]};
+    }
+    if (i + 1 == in.size()) {
+        const unsigned v = (unsigned char)in[i] << 16;
+        out += {t[v >> 18], t[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == in.size()) {
+        const unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8;
+        out += {t[v >> 18], t[(v >> 12) & 63], t[(v >> 6) & 63], '='};
+    }
+    return out;
+}
+
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+std::string RecipientName(const std::string& line)
+{
+    const size_t lt = line.find('<');
+    if (lt == std::string::npos || lt == 0)
+        return "";
+    std::string name = Trim(line.substr(0, lt));
+    if (name.size() > 1 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    return name;
+}
+
+std::string RecipientAddress(const std::string& line)
+{
+    const size_t lt = line.find('<');
+    if (lt != std::string::npos && lt + 1 < line.size()) {
+        const size_t gt = line.find('>', lt + 1);
+        if (gt != std::string::npos)
+            return Trim(line.substr(lt + 1, gt - lt - 1));
+    }
+    return line;
+}
+
+std::string Clean(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= ' ' && c != 0x7f)
+            out += c;
+    return Trim(out);
+}
+
+std::vector<std::string> EnvelopeRecipients(const std::string& toAddr, const std::string& bcc)
+{
+    std::vector<std::string> out;
+    const std::string to = Clean(RecipientAddress(Clean(toAddr)));
+    if (!to.empty())
+        out.push_back(to);
+    std::string item;
+    for (size_t i = 0; i <= bcc.size(); ++i) {
+        if (i == bcc.size() || bcc[i] == ';' || bcc[i] == ',') {
+            item = Clean(RecipientAddress(item));
+            if (!item.empty())
+                out.push_back(item);
+            item.clear();
+        } else {
+            item += bcc[i];
+        }
+    }
+    return out;
+}
+
+std::string EncodeWords(const std::string& text)
+{
+    if (IsAscii(text))
+        return text;
+    // Words of at most 45 bytes (60 in base64) that never split a UTF-8 character.
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = std::min(text.size(), i + 45);
+        while (end < text.size() && end > i + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        if (!out.empty())
+            out += "\r\n ";
+        out += "=?UTF-8?B?" + Base64(text.substr(i, end - i)) + "?=";
+        i = end;
+    }
+    return out;
+}
+
+std::string Mailbox(const std::string& name, const std::string& address)
+{
+    const std::string n = Clean(name), a = Clean(address);
+    if (n.empty())
+        return a;
+    if (!IsAscii(n))
+        return EncodeWords(n) + " <" + a + ">";
+    std::string quoted = "\"";
+    for (char c : n) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\" <" + a + ">";
+}
+
+std::string Date(std::time_t when)
+{
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm t{};
+    localtime_r(&when, &t);
+    const long offset = t.tm_gmtoff / 60;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", days[t.tm_wday], t.tm_mday,
+                  months[t.tm_mon], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec, offset < 0 ? '-' : '+',
+                  std::labs(offset) / 60, std::labs(offset) % 60);
+    return buf;
+}
+
+std::vector<std::string> Headers(const Message& m, std::time_t when, const std::string& idSeed)
+{
+    const std::string from = Clean(m.FromAddress);
+    const size_t at = from.rfind('@');
+    std::string domain = at == std::string::npos ? "" : from.substr(at + 1);
+    domain.erase(std::remove_if(domain.begin(), domain.end(), [](char c) { return c == '<' || c == '>' || c == ' '; }),
+                 domain.end());
+    if (domain.empty())
+        domain = "localhost";
+    const std::string to = Clean(m.ToAddr);
+    return {
+        "From: " + Mailbox(m.FromName, from),
+        "To: " + Mailbox(RecipientName(to), RecipientAddress(to)),
+        "Subject: " + EncodeWords(Clean(m.Subject)),
+        "Date: " + Date(when),
+        "Message-ID: <" + idSeed + "." + std::to_string(static_cast<long long>(when)) + "@" + domain + ">",
+        "MIME-Version: 1.0",
+    };
+}
+
+std::string CrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (text[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string ContentType(const std::string& path)
+{
+    static const struct {
+        const char* ext;
+        const char* type;
+    } types[] = {
+        {"png", "image/png"},   {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"},     {"gif", "image/gif"},
+        {"bmp", "image/bmp"},   {"tif", "image/tiff"},      {"tiff", "image/tiff"},     {"webp", "image/webp"},
+        {"pdf", "application/pdf"}, {"txt", "text/plain"},  {"zip", "application/zip"}, {"avi", "video/x-msvideo"},
+        {"mp4", "video/mp4"},   {"webm", "video/webm"},     {"mkv", "video/x-matroska"},
+    };
+    const std::string name = BaseName(path);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        const std::string ext = Lower(name.substr(dot + 1));
+        for (const auto& t : types)
+            if (ext == t.ext)
+                return t.type;
+    }
+    return "application/octet-stream";
+}
+
+std::string AttachmentDisposition(const std::string& path)
+{
+    const std::string name = Clean(BaseName(path));
+    if (IsAscii(name)) {
+        std::string quoted;
+        for (char c : name) {
+            if (c == '"' || c == '\\')
+                quoted += '\\';
+            quoted += c;
+        }
+        return "Content-Disposition: attachment; filename=\"" + quoted + "\"";
+    }
+    std::string encoded;
+    static const char hex[] = "0123456789ABCDEF";
+    for (unsigned char c : name) {
+        if (std::isalnum(c) || c == '.' || c == '-' || c == '_')
+            encoded += char(c);
+        else
+            encoded += {'%', hex[c >> 4], hex[c & 15]};
+    }
+    return "Content-Disposition: attachment; filename*=UTF-8''" + encoded;
+}
+
+}  // namespace mailmsg

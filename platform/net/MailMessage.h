@@ -1,0 +1,52 @@
+#pragma once
+// Pieces of an e-mail message (RFC 5322 headers, RFC 2047 and RFC 2231 encodings) and the
+// recipient-line rules shared by the SMTP client and the mail-client hand-over. Texts are
+// UTF-8.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace mailmsg {
+
+struct Message {
+    std::string Host;
+    int Port = 25;
+    std::string ToAddr, ToBCC, Subject, Body, FromAddress, FromName;
+    bool AuthEnabled = false;
+    std::string Username, Password;
+    std::vector<std::string> Attachments;
+    std::string CAFile;
+    int ConnectTimeoutMs = 30000;
+    int WaitTimeoutMs = 60000;
+};
+
+// A recipient line is a bare address or a display name and an address in angle brackets,
+// the name optionally in double quotes. The name: the trimmed text before a "<" that is
+// not the first character, without its quotes; else empty.
+std::string RecipientName(const std::string& line);
+// The trimmed text between "<" (not the last character) and a later ">"; else the line.
+std::string RecipientAddress(const std::string& line);
+
+// The text without control characters (no header or command can be smuggled in).
+std::string Clean(const std::string& s);
+// The address of the To line, then each blind copy (split at ";" and ","), trimmed,
+// empty ones left out.
+std::vector<std::string> EnvelopeRecipients(const std::string& toAddr, const std::string& bcc);
+// RFC 2047 encoded words when text is not plain ASCII; else the text.
+std::string EncodeWords(const std::string& text);
+// A display name and an address as a header value: "Name" <address>, or the address.
+std::string Mailbox(const std::string& name, const std::string& address);
+// RFC 5322 date in English whatever the locale, in local time with its offset.
+std::string Date(std::time_t when);
+// The message's own headers, Bcc never among them.
+std::vector<std::string> Headers(const Message& m, std::time_t when, const std::string& idSeed);
+// Every line break as CR LF.
+std::string CrLf(const std::string& text);
+// A content type from the file's extension; application/octet-stream when unknown.
+std::string ContentType(const std::string& path);
+// "Content-Disposition: attachment; filename=..." for the file's name (RFC 2231 when not
+// plain ASCII).
+std::string AttachmentDisposition(const std::string& path);
+
+}  // namespace mailmsg

@@ -1,0 +1,305 @@
+#include "platform/net/acSendMail.h"
+
+#include "platform/core/Strings.h"
+#include "platform/core/Threads.h"
+#include "platform/net/CurlWorker.h"
+#include "platform/net/MailMessage.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+PICTAVO_CLASS_INFO(TacSendMail, TComponent)
+
+namespace {
+
+struct CurlSlist {
+    curl_slist* list = nullptr;
+    ~CurlSlist() { curl_slist_free_all(list); }
+    bool Append(const std::string& s)
+    {
+        curl_slist* next = curl_slist_append(list, s.c_str());
+        if (!next)
+            return false;
+        list = next;
+        return true;
+    }
+};
+
+enum class Outcome { Success, AnyError, HostUnreachable, SmtpError, WaitTimeout, Aborted, ConnLost };
+
+// One message with a copy of every field, sent on the worker thread.
+class SmtpTransfer : public TCurlTransfer {
+public:
+    SmtpTransfer(TacSendMail* owner, mailmsg::Message message) : owner_(owner), message_(std::move(message)) {}
+
+    bool Prepare(CURL* h) override
+    {
+        const std::vector<std::string> rcpt = mailmsg::EnvelopeRecipients(message_.ToAddr, message_.ToBCC);
+        const std::string from = mailmsg::Clean(message_.FromAddress);
+        if (rcpt.empty() || from.empty() || message_.Host.empty())
+            return false;
+        // base64 lines of 76 characters and CR LF, the body quoted-printable at worst.
+        estimatedSize_ = 1024 + curl_off_t(message_.Body.size()) * 3;
+        for (const std::string& file : message_.Attachments) {
+            std::ifstream in(file, std::ios::binary | std::ios::ate);
+            if (!in)
+                return false;
+            estimatedSize_ += curl_off_t(in.tellg()) * 4 / 3 * 78 / 76 + 256;
+        }
+
+        const bool implicitTls = message_.Port == 465;
+        std::string host = mailmsg::Clean(message_.Host);
+        if (host.find(':') != std::string::npos && host.front() != '[')
+            host = "[" + host + "]";
+        url_ = (implicitTls ? "smtps://" : "smtp://") + host + ":" + std::to_string(message_.Port);
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+        curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
+        // A login only over TLS; without one, TLS when the server offers it.
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(message_.AuthEnabled || implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        if (message_.AuthEnabled) {
+            curl_easy_setopt(h, CURLOPT_USERNAME, message_.Username.c_str());
+            curl_easy_setopt(h, CURLOPT_PASSWORD, message_.Password.c_str());
+        }
+        if (!message_.CAFile.empty())
+            curl_easy_setopt(h, CURLOPT_CAINFO, message_.CAFile.c_str());
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(message_.ConnectTimeoutMs));
+        const long waitSeconds = std::max(1L, long(message_.WaitTimeoutMs + 999) / 1000);
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, waitSeconds);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, waitSeconds);
+
+        mailFrom_ = "<" + from + ">";
+        curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom_.c_str());
+        for (const std::string& r : rcpt)
+            if (!rcpt_.Append("<" + r + ">"))
+                return false;
+        curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt_.list);
+
+        for (const std::string& line : mailmsg::Headers(message_, std::time(nullptr), MessageIdSeed()))
+            if (!headers_.Append(line))
+                return false;
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers_.list);
+        if (!BuildMime(h))
+            return false;
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, mime_);
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+
+        // The server's replies come from incoming protocol lines only: the outgoing ones
+        // carry the login.
+        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, OnDebug);
+        curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
+        curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+        return true;
+    }
+
+    void Progress(curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow) override
+    {
+        if (ulNow <= 0 || ulNow == lastBytes_)
+            return;
+        // Encoded parts have no size libcurl knows: the estimate stands in, and only the
+        // end of the send says 100.
+        const curl_off_t total = ulTotal > 0 ? ulTotal : estimatedSize_;
+        const int percent = total > 0 ? int(std::min<curl_off_t>(99, ulNow * 100 / total)) : 0;
+        const auto now = std::chrono::steady_clock::now();
+        // A few events a second are enough for a status line.
+        if (now - lastProgress_ < std::chrono::milliseconds(200))
+            return;
+        lastProgress_ = now;
+        lastBytes_ = ulNow;
+        QueueProgress(percent, ulNow);
+    }
+
+    void QueueProgress(int percent, int64_t bytes)
+    {
+        TacSendMail* owner = owner_;
+        TThread::Queue(nullptr, std::function<void()>([owner, percent, bytes] {
+                           if (owner->OnProgress)
+                               owner->OnProgress(owner, percent, bytes);
+                       }),
+                       owner);
+    }
+
+    void Finish(CURL* h, CURLcode code, const char*) override
+    {
+        curl_off_t connectTime = 0;
+        if (h)
+            curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectTime);
+        Outcome outcome = Outcome::AnyError;
+        switch (code) {
+            case CURLE_OK: outcome = Outcome::Success; break;
+            case CURLE_ABORTED_BY_CALLBACK: outcome = Outcome::Aborted; break;
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY:
+            case CURLE_COULDNT_CONNECT: outcome = Outcome::HostUnreachable; break;
+            case CURLE_OPERATION_TIMEDOUT:
+                outcome = connectTime > 0 ? Outcome::WaitTimeout : Outcome::HostUnreachable;
+                break;
+            // A server without TLS and a certificate that does not check out are no
+            // server replies.
+            case CURLE_USE_SSL_FAILED:
+            case CURLE_PEER_FAILED_VERIFICATION:
+            case CURLE_SSL_CONNECT_ERROR:
+            case CURLE_SSL_CACERT_BADFILE: outcome = Outcome::AnyError; break;
+            default:
+                if (errorCode_ >= 400)
+                    outcome = Outcome::SmtpError;
+                else if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING)
+                    outcome = Outcome::ConnLost;
+                break;
+        }
+        if (outcome == Outcome::Success) {
+            curl_off_t sent = 0;
+            curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
+            QueueProgress(100, sent);
+        }
+        TacSendMail* owner = owner_;
+        const AnsiString text = errorText_;
+        const int smtpCode = errorCode_;
+        TThread::Queue(nullptr, std::function<void()>([owner, outcome, text, smtpCode] {
+                           switch (outcome) {
+                               case Outcome::Success: owner->OnSuccess(owner); break;
+                               case Outcome::AnyError: owner->OnAnyError(owner); break;
+                               case Outcome::HostUnreachable: owner->OnHostUnreachable(owner); break;
+                               case Outcome::SmtpError: owner->OnSMTPError(owner, text, smtpCode); break;
+                               case Outcome::WaitTimeout: owner->OnWaitTimeoutExpired(owner); break;
+                               case Outcome::Aborted: owner->OnAborted(owner); break;
+                               case Outcome::ConnLost: owner->OnConnLost(owner); break;
+                           }
+                       }),
+                       owner);
+    }
+
+    ~SmtpTransfer() override
+    {
+        if (mime_)
+            curl_mime_free(mime_);
+    }
+
+private:
+    static std::string MessageIdSeed()
+    {
+        std::random_device rd;
+        std::string seed;
+        static const char hex[] = "0123456789abcdef";
+        for (int i = 0; i < 24; ++i)
+            seed += hex[rd() & 15];
+        return seed;
+    }
+
+    bool BuildMime(CURL* h)
+    {
+        mime_ = curl_mime_init(h);
+        if (!mime_)
+            return false;
+        curl_mimepart* text = curl_mime_addpart(mime_);
+        body_ = mailmsg::CrLf(message_.Body);
+        if (!text || curl_mime_data(text, body_.data(), body_.size()) != CURLE_OK ||
+            curl_mime_type(text, "text/plain; charset=UTF-8") != CURLE_OK ||
+            curl_mime_encoder(text, "quoted-printable") != CURLE_OK)
+            return false;
+        for (const std::string& file : message_.Attachments) {
+            curl_mimepart* part = curl_mime_addpart(mime_);
+            if (!part || curl_mime_filedata(part, file.c_str()) != CURLE_OK ||
+                curl_mime_type(part, mailmsg::ContentType(file).c_str()) != CURLE_OK ||
+                curl_mime_encoder(part, "base64") != CURLE_OK)
+                return false;
+            CurlSlist partHeaders;
+            if (!partHeaders.Append(mailmsg::AttachmentDisposition(file)))
+                return false;
+            // The part takes the list over.
+            if (curl_mime_headers(part, partHeaders.list, 1) != CURLE_OK)
+                return false;
+            partHeaders.list = nullptr;
+        }
+        return true;
+    }
+
+    static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) noexcept
+    {
+        if (type != CURLINFO_HEADER_IN)
+            return 0;
+        try {
+            static_cast<SmtpTransfer*>(user)->Reply(std::string(data, size));
+        } catch (...) {
+        }
+        return 0;
+    }
+
+    // Keeps the last reply of the server that reported an error: its code and its text,
+    // the lines of a multi-line reply joined by blanks.
+    void Reply(std::string line)
+    {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (line.size() < 3 || !isdigit(static_cast<unsigned char>(line[0])))
+            return;
+        const int code = std::stoi(line.substr(0, 3));
+        const bool last = line.size() == 3 || line[3] != '-';
+        std::string text = line.size() > 4 ? line.substr(4) : std::string();
+        if (!reply_.empty() && !text.empty())
+            reply_ += ' ';
+        reply_ += text;
+        if (last) {
+            if (code >= 400) {
+                errorCode_ = code;
+                errorText_ = reply_;
+            }
+            reply_.clear();
+        }
+    }
+
+    TacSendMail* owner_;
+    mailmsg::Message message_;
+    std::string url_, mailFrom_, body_;
+    CurlSlist rcpt_, headers_;
+    curl_mime* mime_ = nullptr;
+    std::string reply_;
+    int errorCode_ = 0;
+    AnsiString errorText_;
+    curl_off_t lastBytes_ = 0;
+    curl_off_t estimatedSize_ = 0;
+    std::chrono::steady_clock::time_point lastProgress_{};
+};
+
+}  // namespace
+
+TacSendMail::TacSendMail(TComponent* AOwner) : TComponent(AOwner), attach_(new TStringList), worker_(new TCurlWorker) {}
+
+TacSendMail::~TacSendMail()
+{
+    worker_.reset();  // aborts and joins before the fields go
+    delete attach_;
+}
+
+void TacSendMail::Send()
+{
+    mailmsg::Message m;
+    m.Host = SMTPHost.str();
+    m.Port = SMTPPort;
+    m.ToAddr = ToAddr.str();
+    m.ToBCC = ToBCC.str();
+    m.Subject = MsgSubject.str();
+    m.Body = MsgBody.str();
+    m.FromAddress = FromAddress.str();
+    m.FromName = FromName.str();
+    m.AuthEnabled = Authentication.Enabled;
+    if (m.AuthEnabled) {
+        m.Username = Authentication.Username.str();
+        m.Password = Authentication.Password.str();
+    }
+    for (int i = 0; i < attach_->Count(); ++i)
+        if (!attach_->Strings(i).IsEmpty())
+            m.Attachments.push_back(attach_->Strings(i).str());
+    m.CAFile = TestCAFile.str();
+    m.ConnectTimeoutMs = ConnectTimeoutMs;
+    m.WaitTimeoutMs = WaitTimeoutMs;
+    worker_->Post(std::make_shared<SmtpTransfer>(this, std::move(m)));
+}
+
+void TacSendMail::Abort() { worker_->AbortAll(); }
+
+int TacSendMail::PendingSends() const { return worker_->Pending(); }

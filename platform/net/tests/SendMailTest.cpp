@@ -1,0 +1,343 @@
+#include "platform/net/acSendMail.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/MailMessage.h"
+
+#include "platform/core/Strings.h"
+#include "platform/core/Threads.h"
+#include "platform/core/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The aiosmtpd fixture script, as a process of the test.
+class SmtpServer {
+public:
+    SmtpServer(const fs::path& dir, const std::string& options) : portFile_(dir / "port"), log_(dir / "log")
+    {
+        fs::create_directories(dir);
+        const std::string run = "/usr/bin/python3 '" PICTAVO_NET_TEST_DIR "/smtp_server.py' '" + portFile_.string() +
+                                "' '" + log_.string() + "' " + options + " 2>'" + (dir / "stderr").string() + "'";
+        stdin_ = ::popen(run.c_str(), "w");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (stdin_ && !fs::exists(portFile_) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        port_ = std::atoi(ScratchDir::Read(portFile_).c_str());
+    }
+    ~SmtpServer()
+    {
+        if (stdin_)
+            ::pclose(stdin_);
+    }
+    int Port() const { return port_; }
+    std::string Log() const { return fs::exists(log_) ? ScratchDir::Read(log_) : ""; }
+    // A piece of the n-th message the server received: "eml", "subject", "body",
+    // "1.name", "1.att", ...
+    std::string Message(int n, const std::string& piece) const
+    {
+        const fs::path p = log_.string() + "." + std::to_string(n) + "." + piece;
+        return fs::exists(p) ? ScratchDir::Read(p) : "<missing " + p.filename().string() + ">";
+    }
+
+private:
+    fs::path portFile_, log_;
+    FILE* stdin_ = nullptr;
+    int port_ = 0;
+};
+
+class SendMailTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(NetGlobalInit());
+        ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+        certs = new ScratchDir;
+        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                                 " -addext subjectAltName=IP:127.0.0.1 -keyout '" + Cert("key.pem") +
+                                 "' -out '" + Cert("cert.pem") + "' >/dev/null 2>&1";
+        haveTools = std::system(make.c_str()) == 0 && std::system("/usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null") == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete certs;
+        certs = nullptr;
+    }
+    static std::string Cert(const std::string& name) { return certs->File(name); }
+    static std::string Tls() { return "--cert '" + Cert("cert.pem") + "' --key '" + Cert("key.pem") + "'"; }
+
+    void SetUp() override
+    {
+        if (!haveTools)
+            GTEST_SKIP() << "openssl or python3-aiosmtpd is not installed";
+        mail = new TacSendMail(nullptr);
+        mail->SMTPHost = "127.0.0.1";
+        mail->ToAddr = "\"Ann\" <a@x>";
+        mail->MsgSubject = "Screenshots";
+        mail->MsgBody = "Hello";
+        mail->FromAddress = "me@example.org";
+        mail->FromName = "Me";
+        mail->TestCAFile = Cert("cert.pem");
+        auto note = [this](const char* what) { return TNotifyEvent::FromFunction([this, what](TObject*) { events += what; events += ";"; }); };
+        mail->OnSuccess = note("success");
+        mail->OnAnyError = note("error");
+        mail->OnHostUnreachable = note("unreachable");
+        mail->OnWaitTimeoutExpired = note("timeout");
+        mail->OnAborted = note("aborted");
+        mail->OnConnLost = note("lost");
+        mail->OnSMTPError = TacSmtpErrorEvent::FromFunction([this](TObject*, const AnsiString& text, int code) {
+            events += "smtp " + std::to_string(code) + " " + text.str() + ";";
+        });
+        mail->OnProgress = TacSmtpProgressEvent::FromFunction([this](TObject*, int percent, int64_t) { lastPercent = percent; });
+    }
+    void TearDown() override { delete mail; }
+
+    // Runs the queued events until n terminal events have arrived.
+    std::string Wait(int n = 1)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto count = [this] { return int(std::count(events.begin(), events.end(), ';')); };
+        while (count() < n && std::chrono::steady_clock::now() < deadline)
+            CheckSynchronize(50);
+        // Anything beyond the expected events would be a second terminal event.
+        CheckSynchronize(100);
+        return events;
+    }
+
+    static ScratchDir* certs;
+    static bool haveTools;
+    ScratchDir dir;
+    TacSendMail* mail = nullptr;
+    std::string events;
+    int lastPercent = -1;
+};
+
+ScratchDir* SendMailTest::certs = nullptr;
+bool SendMailTest::haveTools = false;
+
+TEST_F(SendMailTest, DeliversTheMessageWithBccOnlyInTheEnvelope) {
+    SmtpServer server(dir.File("srv"), Tls());
+    ASSERT_GT(server.Port(), 0);
+    mail->SMTPPort = server.Port();
+    mail->ToBCC = "b@y; c@z ,";
+    mail->MsgSubject = "Grüße \"quoted\"";
+    mail->MsgBody = "line one\nline two – ü";
+    const fs::path png = dir.File("shot.png"), named = dir.File("Bild ä.jpg");
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += char(i * 7);
+    ScratchDir::Write(png, bytes);
+    ScratchDir::Write(named, "jpeg");
+    mail->Attach()->Add(png.string().c_str());
+    mail->Attach()->Add(named.string().c_str());
+    mail->Send();
+    EXPECT_EQ(Wait(), "success;");
+    EXPECT_EQ(lastPercent, 100);
+
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("message 1 tls=1 from=me@example.org rcpt=a@x,b@y,c@z"), std::string::npos) << log;
+    const std::string eml = server.Message(1, "eml");
+    EXPECT_NE(eml.find("To: \"Ann\" <a@x>\r\n"), std::string::npos) << eml;
+    EXPECT_NE(eml.find("From: \"Me\" <me@example.org>\r\n"), std::string::npos) << eml;
+    EXPECT_NE(eml.find("Subject: =?UTF-8?B?"), std::string::npos) << eml;
+    EXPECT_NE(eml.find("Message-ID: <"), std::string::npos);
+    EXPECT_NE(eml.find("Date: "), std::string::npos);
+    EXPECT_EQ(eml.find("Bcc"), std::string::npos);
+    EXPECT_EQ(eml.find("b@y"), std::string::npos);
+    EXPECT_EQ(server.Message(1, "subject"), "Grüße \"quoted\"");
+    EXPECT_EQ(server.Message(1, "body"), "line one\r\nline two – ü");
+    EXPECT_EQ(server.Message(1, "1.name"), "shot.png");
+    EXPECT_EQ(server.Message(1, "1.att"), bytes);
+    EXPECT_EQ(server.Message(1, "2.name"), "Bild ä.jpg");
+    EXPECT_EQ(server.Message(1, "2.att"), "jpeg");
+    EXPECT_NE(eml.find("Content-Type: image/png"), std::string::npos);
+}
+
+// The login crosses the network only inside TLS; without a password no AUTH is sent.
+TEST_F(SendMailTest, LogsInOnlyAfterStartTls) {
+    {
+        SmtpServer server(dir.File("tls"), Tls() + " --auth me:s3cret");
+        mail->SMTPPort = server.Port();
+        mail->Authentication = {true, "me", "s3cret"};
+        mail->Send();
+        EXPECT_EQ(Wait(), "success;");
+        EXPECT_EQ(server.Log().rfind("auth tls=1 ok=1\nmessage 1 tls=1", 0), 0u) << server.Log();
+    }
+    {
+        events.clear();
+        SmtpServer server(dir.File("nopass"), Tls() + " --auth me:s3cret");
+        mail->SMTPPort = server.Port();
+        mail->Authentication = {false, "me", ""};
+        mail->Send();
+        EXPECT_EQ(Wait(), "success;");
+        EXPECT_EQ(server.Log().find("auth"), std::string::npos) << server.Log();
+    }
+    {
+        events.clear();
+        SmtpServer server(dir.File("plain"), "--auth me:s3cret");
+        mail->SMTPPort = server.Port();
+        mail->Authentication = {true, "me", "s3cret"};
+        mail->Send();
+        EXPECT_EQ(Wait(), "error;");
+        EXPECT_EQ(server.Log(), "") << "nothing reached a server without TLS";
+    }
+}
+
+TEST_F(SendMailTest, SendsWithoutLoginOverAPlainConnection) {
+    SmtpServer server(dir.File("srv"), "");
+    mail->SMTPPort = server.Port();
+    mail->Send();
+    EXPECT_EQ(Wait(), "success;");
+    EXPECT_NE(server.Log().find("message 1 tls=0"), std::string::npos) << server.Log();
+}
+
+// Each failure ends with exactly one event, the one that names it.
+TEST_F(SendMailTest, EachFailureEndsWithItsOneEvent) {
+    int closedPort;
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+        closedPort = ntohs(addr.sin_port);
+        ::close(s);
+    }
+    mail->SMTPPort = closedPort;
+    mail->Send();
+    EXPECT_EQ(Wait(), "unreachable;");
+
+    events.clear();
+    SmtpServer server(dir.File("srv"), Tls() + " --reject nobody@x");
+    mail->SMTPPort = server.Port();
+    mail->ToAddr = "nobody@x";
+    mail->Send();
+    EXPECT_EQ(Wait(), "smtp 550 5.1.1 No such user here;");
+
+    events.clear();
+    mail->ToAddr = "a@x";
+    mail->TestCAFile = "";  // the test's own certificate is not trusted by the system
+    mail->Authentication = {true, "me", "pw"};
+    mail->Send();
+    EXPECT_EQ(Wait(), "error;");
+
+    events.clear();
+    mail->Attach()->Add(dir.File("missing.png").c_str());
+    mail->Send();
+    EXPECT_EQ(Wait(), "error;");
+}
+
+// A second Send while the first is still queued refills the fields; both arrive as they
+// were when sent.
+TEST_F(SendMailTest, QueuedSendsKeepTheirOwnFields) {
+    SmtpServer server(dir.File("srv"), Tls());
+    mail->SMTPPort = server.Port();
+    mail->MsgSubject = "first";
+    mail->ToAddr = "one@x";
+    mail->Send();
+    mail->MsgSubject = "second";
+    mail->ToAddr = "two@x";
+    mail->Send();
+    EXPECT_EQ(Wait(2), "success;success;");
+    EXPECT_EQ(server.Message(1, "subject"), "first");
+    EXPECT_EQ(server.Message(2, "subject"), "second");
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("message 1 tls=1 from=me@example.org rcpt=one@x\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("message 2 tls=1 from=me@example.org rcpt=two@x\n"), std::string::npos) << log;
+}
+
+TEST_F(SendMailTest, AbortEndsQueuedSendsAborted) {
+    SmtpServer server(dir.File("srv"), Tls());
+    mail->SMTPPort = server.Port();
+    mail->Send();
+    mail->Send();
+    mail->Abort();
+    const std::string got = Wait(2);
+    EXPECT_EQ(std::count(got.begin(), got.end(), ';'), 2) << got;
+    EXPECT_NE(got.find("aborted;"), std::string::npos) << got;
+}
+
+TEST_F(SendMailTest, ImplicitTlsOnPort465) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(465);
+    const bool free = ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(s);
+    if (!free)
+        GTEST_SKIP() << "port 465 is taken or may not be bound";
+    SmtpServer server(dir.File("srv"), Tls() + " --implicit --port 465 --auth me:pw");
+    ASSERT_EQ(server.Port(), 465);
+    mail->SMTPPort = 465;
+    mail->Authentication = {true, "me", "pw"};
+    mail->Send();
+    EXPECT_EQ(Wait(), "success;");
+    EXPECT_NE(server.Log().find("auth tls=1 ok=1"), std::string::npos) << server.Log();
+    EXPECT_NE(server.Log().find("message 1 tls=1"), std::string::npos) << server.Log();
+}
+
+// The pieces of the message as a table.
+TEST(MailMessage, RecipientLinesAndHeaders) {
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* address;
+    } cases[] = {
+        {"\"Ann Lee\" <ann@x>", "Ann Lee", "ann@x"},
+        {"Bob <bob@x>", "Bob", "bob@x"},
+        {"bare@x", "", "bare@x"},
+        {"odd@x<", "odd@x", "odd@x<"},
+        {"<only@x>", "", "only@x"},
+        {"\" <q@x>", "\"", "q@x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(mailmsg::RecipientName(c.line), c.name);
+        EXPECT_EQ(mailmsg::RecipientAddress(c.line), c.address);
+    }
+    EXPECT_EQ(mailmsg::EnvelopeRecipients("Ann <a@x>", " b@y;;c@z, \"D\" <d@w>"),
+              (std::vector<std::string>{"a@x", "b@y", "c@z", "d@w"}));
+    EXPECT_EQ(mailmsg::Mailbox("A \"B\"", "a@x"), "\"A \\\"B\\\"\" <a@x>");
+    EXPECT_EQ(mailmsg::Mailbox("", "a@x"), "a@x");
+    EXPECT_EQ(mailmsg::EncodeWords("Grüße"), "=?UTF-8?B?R3LDvMOfZQ==?=");
+    // Long text is cut into words between characters.
+    const std::string words = mailmsg::EncodeWords(std::string(40, 'a') + "ééé");
+    EXPECT_NE(words.find("\r\n =?UTF-8?B?"), std::string::npos);
+    EXPECT_EQ(mailmsg::AttachmentDisposition("/t/a\"b.png"), "Content-Disposition: attachment; filename=\"a\\\"b.png\"");
+    EXPECT_EQ(mailmsg::AttachmentDisposition("/t/ä b.png"),
+              "Content-Disposition: attachment; filename*=UTF-8''%C3%A4%20b.png");
+    EXPECT_EQ(mailmsg::ContentType("/t/X.JPG"), "image/jpeg");
+    EXPECT_EQ(mailmsg::ContentType("/t/noext"), "application/octet-stream");
+    EXPECT_EQ(mailmsg::CrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
+
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    EXPECT_EQ(mailmsg::Date(86400 * 3 + 3661), "Sun, 04 Jan 1970 01:01:01 +0000");
+    mailmsg::Message m;
+    m.FromAddress = "me@host.org";
+    m.FromName = "Me";
+    m.ToAddr = "x@y\r\nBcc: evil@z";
+    m.Subject = "Hi\r\nBcc: evil@z";
+    const std::vector<std::string> headers = mailmsg::Headers(m, 0, "seed");
+    for (const std::string& h : headers)
+        EXPECT_EQ(h.find('\n'), std::string::npos) << h;
+    EXPECT_EQ(headers[4], "Message-ID: <seed.0@host.org>");
+}
+
+}  // namespace
