@@ -1656,8 +1656,6 @@ public:
     void TbItemAutoAdjustClick(TObject* Sender);
     void TBItemAutoAdjustToolbarClick(TObject* Sender);
 
-    // -- Not built yet (editor/MainFormPending.cpp).
-
     // -- Commands on the selected objects (MainFormObjectCommands.cpp) and the followers of
     //    canvas changes (MainFormObjectFollowers.cpp).
     void TBItemDeleteObjectClick(TObject* Sender);
