@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -200,24 +201,52 @@ struct Composer {
         const std::vector<uint8_t>& pal = fr.palette.empty() ? f.palette : fr.palette;
         for (size_t i = 0; i < 256 && i * 3 + 2 < pal.size(); ++i)
             lut[i] = uint32_t(pal[i * 3 + 2]) | uint32_t(pal[i * 3 + 1]) << 8 | uint32_t(pal[i * 3]) << 16;
-        if (r.x1 <= r.x0) return;
-        for (int y = r.y0; y < r.y1; ++y) {
-            const uint8_t* s = &fr.indices[size_t(y - fr.top) * size_t(fr.width) + size_t(r.x0 - fr.left)];
-            uint8_t* d = bmp.Scanline(y) + 3 * r.x0;
-            uint8_t* ad = AlphaRow(y) + r.x0;
-            const int last = r.x1 - 1;  // written with three bytes: the row may end there
-            if (solid) {
-                for (int x = r.x0; x < last; ++x, ++s, d += 3) std::memcpy(d, &lut[*s], 4);
-                std::memcpy(d, &lut[*s], 3);
-                if (!opaque) std::memset(ad, 255, size_t(r.x1 - r.x0));
-                continue;
+        if (r.x1 <= r.x0 || r.y1 <= r.y0) return;
+        // Row addresses taken here: the bitmap is not touched from the helper threads.
+        uint8_t* const base = bmp.Scanline(r.y0);
+        const ptrdiff_t stride = r.y1 - r.y0 > 1 ? bmp.Scanline(r.y0 + 1) - base : 0;
+        auto rows = [&, base, stride](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* s = &fr.indices[size_t(y - fr.top) * size_t(fr.width) + size_t(r.x0 - fr.left)];
+                uint8_t* d = base + (y - r.y0) * stride + 3 * r.x0;
+                uint8_t* ad = AlphaRow(y) + r.x0;
+                const int last = r.x1 - 1;  // written with three bytes: the row may end there
+                if (solid) {
+                    int x = r.x0;
+                    // Four pixels packed into twelve bytes: two stores instead of four.
+                    for (; x + 4 <= r.x1; x += 4, s += 4, d += 12) {
+                        const uint64_t lo =
+                            uint64_t(lut[s[0]]) | uint64_t(lut[s[1]]) << 24 | uint64_t(lut[s[2]]) << 48;
+                        const uint32_t hi = lut[s[2]] >> 16 | lut[s[3]] << 8;
+                        std::memcpy(d, &lo, 8);
+                        std::memcpy(d + 8, &hi, 4);
+                    }
+                    for (; x < last; ++x, ++s, d += 3) std::memcpy(d, &lut[*s], 4);
+                    if (x == last) std::memcpy(d, &lut[*s], 3);
+                    if (!opaque) std::memset(ad, 255, size_t(r.x1 - r.x0));
+                    continue;
+                }
+                for (int x = r.x0; x <= last; ++x, ++s, d += 3, ++ad) {
+                    if (*s == fr.transparent) continue;
+                    std::memcpy(d, &lut[*s], 3);  // the next pixel may be transparent
+                    *ad = 255;
+                }
             }
-            for (int x = r.x0; x <= last; ++x, ++s, d += 3, ++ad) {
-                if (*s == fr.transparent) continue;
-                std::memcpy(d, &lut[*s], 3);  // the next pixel may be transparent
-                *ad = 255;
-            }
+        };
+        // A large frame is shared out in bands of rows, so a playing full-screen GIF keeps up
+        // with its delays.
+        const int64_t pixels = int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
+        const int bands = pixels < (1 << 18) ? 1 : int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4));
+        if (bands == 1) {
+            rows(r.y0, r.y1);
+            return;
         }
+        std::vector<std::thread> helpers;
+        const int height = r.y1 - r.y0;
+        for (int i = 1; i < bands; ++i)
+            helpers.emplace_back(rows, r.y0 + height * i / bands, r.y0 + height * (i + 1) / bands);
+        rows(r.y0, r.y0 + height / bands);
+        for (std::thread& t : helpers) t.join();
     }
 
     void Dispose(const Frame& fr, TIEBitmap& bmp) {
