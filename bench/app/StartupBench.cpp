@@ -14,16 +14,18 @@
 // BM_StartUntilMappedManaged: the same with openbox managing the screen (goal: at most 2).
 // BM_SecondStart: with Pictavo running, a second start "Pictavo /autorun" that hands its
 // argument over and ends, the whole process, against /bin/true (goal: at most 3).
-// BM_MemoryAroundCapture: Pictavo's resident memory once shown (before_mb, goal: at most 50),
-// 3 s after a first whole-workspace capture handed over by "Pictavo -capture workspace"
-// (first_growth_mb: at most 4 frames of the screen, 32 MB at 1080p) and after 20 more
-// (more_growth_mb: flat); minimal_mb is the minimal program's once it mapped its window.
+// BM_MemoryAroundCapture: Pictavo's resident memory once shown (before_mb, goal: at most
+// 50), its growth once settled after a first whole-workspace capture handed over by
+// "Pictavo -capture workspace" (first_growth_mb: at most 4 frames of the screen, 32 MB at
+// 1080p) and after 20 more (more_growth_mb: flat); minimal_mb is the minimal program's once
+// it mapped its window.
 
 #include "bench/desktop/BenchScreens.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +96,7 @@ double SecondsUntilMapped(Display* d, const char* program, double& cpu, bool (*s
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
+    if (pid < 0) return -1;
     double seconds = -1;
     const int fd = ConnectionNumber(d);
     while (seconds < 0) {
@@ -243,30 +246,51 @@ double SecondsToRun(const std::vector<const char*>& argv, int& status) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_SecondStart(benchmark::State& state) {
+// The benchmark's display, watched for the maps of top-level windows; null (the benchmark
+// skipped) when it cannot be opened.
+Display* OpenWatchedDisplay(benchmark::State& state) {
     Display* d = OpenDisplay();
     if (!d) {
         state.SkipWithError("no display");
-        return;
+        return nullptr;
     }
     g_ran = true;
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    return d;
+}
+
+// Starts program and waits (at most 30 s) until a top-level window of it is mapped; -1 when none came.
+pid_t StartMapped(Display* d, const char* program) {
     XSync(d, False);
-    const pid_t first = fork();
-    if (first == 0) {
-        execl(PICTAVO_EXECUTABLE, PICTAVO_EXECUTABLE, static_cast<char*>(nullptr));
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Running once its main window is mapped.
-    bool mapped = false;
-    for (int i = 0; i < 1500 && !mapped; ++i) {
-        while (XPending(d) && !mapped) {
+    if (pid < 0) return -1;
+    for (int i = 0; i < 1500; ++i) {
+        while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
-            mapped = e.type == MapNotify && !e.xmap.override_redirect;
+            if (e.type == MapNotify && !e.xmap.override_redirect) return pid;
         }
-        if (!mapped) usleep(20000);
+        usleep(20000);
     }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+void BM_SecondStart(benchmark::State& state) {
+    Display* d = OpenWatchedDisplay(state);
+    if (!d) return;
+    // Running once its main window is mapped.
+    const pid_t first = StartMapped(d, PICTAVO_EXECUTABLE);
+    const bool mapped = first > 0;
     double handOver = 0, plain = 0, handOverCpu = 0, plainCpu = 0;
     int failed = mapped ? 0 : 1;
     const std::vector<const char*> second{PICTAVO_EXECUTABLE, "/autorun", nullptr}, baseline{"/bin/true", nullptr};
@@ -281,8 +305,10 @@ void BM_SecondStart(benchmark::State& state) {
         handOverCpu += ChildrenCpuSeconds() - cpu;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
     }
-    kill(first, SIGKILL);
-    waitpid(first, nullptr, 0);
+    if (mapped) {  // StartMapped ended it otherwise
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+    }
     XCloseDisplay(d);
     if (failed) state.SkipWithError("the second start did not hand over");
     const double n = double(state.iterations());
@@ -302,39 +328,23 @@ double ResidentMb(pid_t pid) {
     return 0;
 }
 
-// Starts program and waits (at most 30 s) until a top-level window of it is mapped; -1 when none came.
-pid_t StartMapped(Display* d, const char* program) {
-    XSync(d, False);
-    while (XPending(d)) {
-        XEvent e;
-        XNextEvent(d, &e);
+// The resident memory once it stopped moving: at least 3 s, at most 15 s from now (a
+// capture on a busy machine may take a while to end).
+double SettledResidentMb(pid_t pid) {
+    sleep(3);
+    double last = ResidentMb(pid);
+    for (int i = 0; i < 24; ++i) {
+        usleep(500000);
+        const double now = ResidentMb(pid);
+        if (std::abs(now - last) < 0.5) return now;
+        last = now;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 1500; ++i) {
-        while (XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            if (e.type == MapNotify && !e.xmap.override_redirect) return pid;
-        }
-        usleep(20000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
+    return last;
 }
 
 void BM_MemoryAroundCapture(benchmark::State& state) {
-    Display* d = OpenDisplay();
-    if (!d) {
-        state.SkipWithError("no display");
-        return;
-    }
-    g_ran = true;
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    Display* d = OpenWatchedDisplay(state);
+    if (!d) return;
     double minimal = 0, before = 0, first = 0, more = 0;
     int failed = 0;
     const std::vector<const char*> capture{PICTAVO_EXECUTABLE, "-capture", "workspace", nullptr};
@@ -351,18 +361,15 @@ void BM_MemoryAroundCapture(benchmark::State& state) {
             ++failed;
             break;
         }
-        sleep(2);  // what the start queued has run
-        const double shown = ResidentMb(pid);
+        const double shown = SettledResidentMb(pid);  // what the start queued has run
         int status = 0;
         SecondsToRun(capture, status);
-        sleep(3);
-        const double afterFirst = ResidentMb(pid);
+        const double afterFirst = SettledResidentMb(pid);
         for (int i = 0; i < 20; ++i) {
             SecondsToRun(capture, status);
             usleep(500000);
         }
-        sleep(3);
-        const double afterMore = ResidentMb(pid);
+        const double afterMore = SettledResidentMb(pid);
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;

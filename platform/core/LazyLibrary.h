@@ -9,8 +9,8 @@
 //       TLazyLibrary lib{"libcurl", {"libcurl.so.4"}};
 //       PICTAVO_LAZY_FUNCTION(lib, easy_init, curl_easy_init);
 //   };
-// and builds it on first use; the table's constructor throws ELibraryMissing, naming the
-// library and the reason, when the library or one of the functions is not there.
+// and reaches it through LazyTable<CurlApi>(); the table's constructor throws ELibraryMissing,
+// naming the library and the reason, when the library or one of the functions is not there.
 
 #include "platform/core/Exceptions.h"
 
@@ -41,6 +41,14 @@ private:
     std::vector<std::string> sonames_;
     void* handle_ = nullptr;
 };
+
+// The one table of its kind, built (and its library loaded) by the first call; after an
+// ELibraryMissing the next call tries again.
+template <class Api>
+const Api& LazyTable() {
+    static const Api api;
+    return api;
+}
 
 // A member of a wrapper's function table: member points at the library's function symbol.
 #define PICTAVO_LAZY_FUNCTION(lib, member, symbol) \

@@ -26,10 +26,7 @@ struct FftwApi {
 };
 
 // Throws ELibraryMissing when FFTW cannot be loaded: the command that wanted it reports it.
-const FftwApi& Fftw() {
-    static const FftwApi api;
-    return api;
-}
+const FftwApi& Fftw() { return LazyTable<FftwApi>(); }
 
 struct FreeFloats {
     void operator()(void* p) const { Fftw().free(p); }

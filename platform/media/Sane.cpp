@@ -40,10 +40,7 @@ struct SaneApi {
 };
 
 // Valid once StartSane succeeded, which loads the library.
-const SaneApi& Api() {
-    static const SaneApi api;
-    return api;
-}
+const SaneApi& Api() { return LazyTable<SaneApi>(); }
 
 // Never destroyed: devices freed by static destructors after the exit handler still find it.
 Library& Lib() {

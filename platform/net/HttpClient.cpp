@@ -182,8 +182,7 @@ THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
 
 const TCurlApi& Curl()
 {
-    static const TCurlApi api;
-    return api;
+    return LazyTable<TCurlApi>();
 }
 
 bool NetGlobalInit(std::string* why)

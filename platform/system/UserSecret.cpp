@@ -31,10 +31,7 @@ struct SodiumApi {
 };
 
 // Valid once GetKey succeeded, which loads the library.
-const SodiumApi& Sodium() {
-    static const SodiumApi api;
-    return api;
-}
+const SodiumApi& Sodium() { return LazyTable<SodiumApi>(); }
 
 std::string DataFolder() {
     std::string home = GetDataHome().str();
