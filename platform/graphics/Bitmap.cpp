@@ -21,8 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include <malloc.h>
-
 PICTAVO_CLASS_INFO(TBitmap, TGraphic)
 
 namespace {
@@ -154,9 +152,9 @@ public:
             slot->bytes = bytes;
             slot->age = ++clock_;
             slot->given = std::chrono::steady_clock::now();
-            if (!sweeper_.joinable()) {
-                sweeper_ = std::thread([this] { Sweep(); });
-                sweeper_.detach();  // it lives as long as the process, like this object
+            if (!sweeping_) {
+                sweeping_ = true;
+                std::thread([this] { Sweep(); }).detach();  // lives as long as the process, like this object
             }
             wake_.notify_one();
         }
@@ -201,8 +199,6 @@ private:
             if (!expired.empty()) {
                 lock.unlock();
                 for (uint8_t* p : expired) delete[] p;
-                // Freed blocks inside the heap are not given back by free() alone.
-                malloc_trim(0);
                 lock.lock();
                 continue;
             }
@@ -217,7 +213,7 @@ private:
     std::array<Block, 3> kept_{};
     uint64_t clock_ = 0;
     std::chrono::milliseconds idle_{5000};
-    std::thread sweeper_;
+    bool sweeping_ = false;  // the one thread that frees expired buffers runs
 };
 
 }  // namespace
