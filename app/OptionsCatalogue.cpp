@@ -260,7 +260,10 @@ const TOptionRow kRows[] = {
     CHECK(kPostCapture, "", CheckBoxBalloonFilename, "Filename Balloon Tip in Tray:", "False", Saver2),
     OPTION(kPostCapture, "", acNumberEditBalloonTime, TacNumberEdit, "Balloon tip time (ms):", "", "", "2000", 0, 0,
            Saver2, "Value", false),
-    OPTION(kPostCapture, "", MemoPostCapCommandLines, TMemo, "Command lines run after a capture:", "", "",
+    OPTION(kPostCapture, "", MemoPostCapCommandLines, TMemo, "Command lines run after a capture:",
+           "Use \"%file%\" to pass screenshot filename. End with /winmin to run minimized, or /wait to wait for tool "
+           "to finish before advancing.",
+           "",
            "// These commandlines will be run after each capture; prefix lines with // to disable.\r\n", 0, 0, Saver2,
            "Lines", false),
     CHECK(kPostCapture, "", CheckBoxRunPostCapCommandLineTools, "Invoke these command lines after each capture", "False",

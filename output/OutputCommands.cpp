@@ -6,4 +6,6 @@ void RegisterOutputCommands(TCommandRegistry& r) {
     r.Add("PrintScreenshotItemClick", &TMainForm::PrintScreenshotItemClick);
     r.Add("PrintScreenshotQuickItemClick", &TMainForm::PrintScreenshotQuickItemClick);
     r.Add("MenuItemSetupPrinterClick", &TMainForm::MenuItemSetupPrinterClick);
+    // The tools menu.
+    r.Add("ConfigureToolsItemClick", &TMainForm::ConfigureToolsItemClick);
 }

@@ -7,6 +7,8 @@
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/VidCapForm.h"
+#include "output/SystemImageList.h"
+#include "output/ToolsManager.h"
 #include "platform/system/AppAutoRun.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/AcCheckGroupBox.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXSpinEditItem.h"
+#include "platform/ui/TBXSubmenuItem.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -163,12 +166,15 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
 
     OptionsForm->acCheckGroupBoxScannerFeatures->SetChecked(false);
     MainForm->WebcamView = nullptr;
+    // The tools menu is rebuilt with icons of the option's size.
+    MainForm->ToolsManager->AddManualTool("Shell", "/bin/sh", "", "", "", "");
+    OptionsForm->ComboBoxToolbarIconSizing->SetItemIndex(3);  // "32x32"
     MainForm->ApplyOptionsToUI();
+    EXPECT_EQ(MainForm->ToolsMenuItem->Items(0)->Caption(), "Shell");
+    EXPECT_EQ(MainForm->ToolsManager->getIconList()->Width(), 32);
     EXPECT_FALSE(MainForm->TBXToolbarScanner->Visible());
     EXPECT_EQ(MainForm->WebcamView, VidCapForm->ImageEnVideoViewVidCap);
     const std::vector<std::string> expected = {
-        "TMainForm::GetToolbarIconSize",
-        "TMainForm::RefreshToolsMenu",
         "TMainForm::BuildSendToMenu",
     };
     std::vector<std::string> calls;

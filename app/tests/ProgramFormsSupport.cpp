@@ -204,3 +204,10 @@ void WritePng(const std::string& path) {
         0x60, 0x82};
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
 }
+
+void WriteFakeTool(const std::string& path, const std::string& log) {
+    WriteFileText(path, "#!/bin/sh\n{ echo \"cwd=$(pwd)\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; echo \"--\"; } >> '" +
+                            log + "'\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+}

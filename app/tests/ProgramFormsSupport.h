@@ -31,8 +31,13 @@ class RecordingLauncher : public IShellLauncher {
 public:
     RecordingLauncher() { previous_ = SetShellLauncher(this); }
     ~RecordingLauncher() override { SetShellLauncher(previous_); }
-    int StartProgram(const AnsiString& program, const std::vector<AnsiString>&, const AnsiString&) override {
+    int StartProgram(const AnsiString& program, const std::vector<AnsiString>& args,
+                     const AnsiString& folder) override {
         started.push_back(program.str());
+        std::vector<std::string> list;
+        for (const AnsiString& a : args) list.push_back(a.str());
+        arguments.push_back(list);
+        folders.push_back(folder.str());
         return 0;
     }
     bool OpenDocument(const AnsiString& target) override {
@@ -40,6 +45,9 @@ public:
         return true;
     }
     std::vector<std::string> started;
+    // Of each started program: its arguments and its working folder.
+    std::vector<std::vector<std::string>> arguments;
+    std::vector<std::string> folders;
 
 private:
     IShellLauncher* previous_ = nullptr;
@@ -95,3 +103,6 @@ std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 // A valid 1 x 1 PNG, so that the real loader opens a fixture's file.
 void WritePng(const std::string& path);
+// An executable script at path standing for an outside tool: each run appends to log a line
+// "cwd=" + its working folder, a line "arg=" + each argument, and a line "--".
+void WriteFakeTool(const std::string& path, const std::string& log);

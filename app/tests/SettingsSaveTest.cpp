@@ -3,7 +3,6 @@
 // another file, and a save killed after each of its steps.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "output/INIMenuStorage.h"
 #include "platform/ui/ComboBox.h"
@@ -126,7 +125,7 @@ TEST_F(SafeSave, EachRefusalTouchesNothing) {
 TEST_F(SafeSave, AFailedStageIsReportedAndTheFinalWriteTriedOnceMore) {
     WriteFileText(S, "[MainForm.rsPropSaver1]\nold=1\n");
     WriteFileText(T, "[MainTools]\nold=1\n");
-    pending::SetFailure("TMainForm::SaveToolsFile", "disk full");
+    fs::create_directory(T + ".new");  // the tools file's writer cannot write there
     const int beeps = BeepCount();
     const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(MainForm->SaveSettings());
@@ -136,7 +135,7 @@ TEST_F(SafeSave, AFailedStageIsReportedAndTheFinalWriteTriedOnceMore) {
     EXPECT_EQ(Balloons()[0].Title, "PV error");
     EXPECT_EQ(Balloons()[0].TimeoutMs, 10000);
     const std::string text = "ERROR: settings could not be saved (Saving stage10 via " + T + ".new) - to file " + S +
-                             ".new -- will try once more; exception: disk full";
+                             ".new -- will try once more; exception: Unable to write to " + T + ".new";
     EXPECT_EQ(Balloons()[0].Text, text.substr(0, 255).c_str());
     EXPECT_FALSE(MainForm->TimerBalloonKiller->Enabled());
     EXPECT_NE(ReadFileText(S).find("[MainForm.rsPropSaver1]"), std::string::npos);

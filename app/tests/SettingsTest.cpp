@@ -3,9 +3,10 @@
 // that cannot be read at start-up.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/PrintPreviewText.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "output/ToolsManager.h"
+#include "platform/core/Exceptions.h"
 #include "platform/imaging/IOPrintPreviewParams.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
@@ -181,9 +182,12 @@ TEST_F(Settings, ARestoreReadsAnotherFileAndPointsBackAtTheOwnOne) {
     EXPECT_NE(ReadFileText(SettingsPath()).find("/restored"), std::string::npos)
         << "the restored values reach the own file at the next save";
 
-    // A restore that raises part-way answers false and leaves the form ready.
-    pending::SetFailure("TMainForm::LoadToolFiles", "tools file damaged");
+    // A restore that raises part-way answers false and leaves the form ready: here the tools
+    // menu's rebuild, through a handler of its event.
+    MainForm->ToolsManager->OnRefreshed =
+        TNotifyEvent::FromFunction([](TObject*) { throw Exception("tools menu damaged"); });
     EXPECT_FALSE(MainForm->LoadSettingsFromFile(other.c_str()));
+    MainForm->ToolsManager->OnRefreshed = nullptr;
     EXPECT_FALSE(MainForm->LoadingSettings);
     EXPECT_TRUE(MainForm->IsReady());
     EXPECT_EQ(MainForm->ToolsINIMenuStorage != nullptr, true);

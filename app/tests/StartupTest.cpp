@@ -7,6 +7,7 @@
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/FormFineRotate.h"
+#include "output/INIMenuStorage.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/core/DateUtils.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamPathEdit.h"
 #include "platform/ui/TBXItem.h"
+#include "platform/ui/TBXSubmenuItem.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
@@ -184,10 +186,9 @@ TEST_F(Startup, TheStartupFolderReplacesTheScreenshotFolderWhenItExists) {
 // steps. A member that gets built leaves the journal and its line here.
 TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
-    const std::vector<std::string> construction = {
-        "TINIMenuStorage::SetFileName",  // as designed
-        "TINIMenuStorage::SetFileName"};
-    EXPECT_EQ(TakeJournal(), construction);
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{});
+    EXPECT_EQ(MainForm->ToolsINIMenuStorage->FileName(), MainForm->ConfigFolder + "PictavoTools.ini");
+    EXPECT_EQ(MainForm->ToolsINIMenuStorage->Section(), "MainTools");
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
     ASSERT_NE(FormFineRotate, nullptr);
     EXPECT_EQ(FormFineRotate->Caption(), "Rotate and Align Preview");
@@ -200,9 +201,11 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     TakeJournal();  // what the list's new columns reach is BrowserEventsTest's
 
     WriteSettings(kShownSettings);
+    WriteFileText((MainForm->ConfigFolder + "PictavoTools.ini").str(),
+                  "[MainTools]\nTool_Count=1\nTitle0=Shell\nProgramFile0=/bin/sh\n");
     MainForm->DoInitialize();
+    EXPECT_EQ(MainForm->ToolsMenuItem->Items(0)->Caption(), "Shell") << "the tools file was read";
     const std::vector<std::string> initialize = {
-        "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
         "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback"};
@@ -218,10 +221,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     // The options are applied between the folder and the browser (what that reaches is
     // ApplyOptionsTest's).
     std::vector<std::string> journal = TakeJournal();
-    const auto applied = std::find(journal.begin(), journal.end(), "TMainForm::GetToolbarIconSize");
-    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BuildSendToMenu");
-    ASSERT_NE(appliedEnd, journal.end());
-    journal.erase(applied, appliedEnd + 1);
+    ASSERT_EQ(std::erase(journal, "TMainForm::BuildSendToMenu"), 1u);
     const std::vector<std::string> preRun = {"TMainForm::ConditionallySaveCurrentFile"};  // the folder's save gate
     EXPECT_EQ(journal, preRun);
     EXPECT_EQ(MainForm->GetScreenshotPath(), MainForm->DefaultScreenshotFolder + "/");
