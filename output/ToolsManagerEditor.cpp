@@ -74,8 +74,9 @@ TToolsManagerEditor_Form::TToolsManagerEditor_Form(TComponent* AOwner) : TForm(A
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     SetOwnerWindow(owMainForm);
-    SetClientWidth(300);
-    SetClientHeight(282);
+    // The frame's size: a client area of 300 by 282 with the window manager's frame around it.
+    SetWidth(308);
+    SetHeight(309);
 
     LabelTools = PlaceLabel(this, this, "Tools:", 8, 8);
     ListViewTools = PlaceControl<TListView>(this, this, "ListViewTools", 8, 26, 190, 214);
@@ -102,6 +103,10 @@ TToolsManagerEditor_Form::TToolsManagerEditor_Form(TComponent* AOwner) : TForm(A
     OKBtn = PlaceCloseButton(this, this, "OKBtn", "OK", mrOk, 52, 250, 75);
     CancelBtn = PlaceCloseButton(this, this, "CancelBtn", "Cancel", mrCancel, 133, 250, 75);
     HelpBtn = PlaceButton(this, this, "HelpBtn", "Help", 214, 250, 75);
+    ListViewTools->SetAnchors(TAnchors{akLeft, akTop, akBottom});
+    for (TControl* c : std::initializer_list<TControl*>{OKBtn, CancelBtn, HelpBtn})
+        c->SetAnchors(TAnchors{akLeft, akBottom});
+    FitDesignToClient(this, 300, 282);
 
     ResizeControlsforHighDPI(this);
     UpdateButtons();
@@ -213,6 +218,7 @@ void TToolsManagerEditor_Form::DeleteBtnClick(TObject*) {
 namespace {
 constexpr int kTopPartHeight = 160;
 constexpr int kMacroPanelHeight = 206;
+constexpr int kPropertiesWidth = 600;  // the longest macro description fits
 }  // namespace
 
 TToolManagerEditor_SingleItem::TToolManagerEditor_SingleItem(TComponent* AOwner) : TForm(AOwner) {
@@ -220,49 +226,53 @@ TToolManagerEditor_SingleItem::TToolManagerEditor_SingleItem(TComponent* AOwner)
     SetCaption("Tool Properties");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetOwnerWindow(owApplication);
-    SetClientWidth(440);
-    SetClientHeight(kTopPartHeight + kMacroPanelHeight);
+    SetOwnerWindow(owMainForm);
+    // The frame's size: a client area of 440 by the top part and the macro panel, with the
+    // window manager's frame around it.
+    SetWidth(kPropertiesWidth + 8);
+    SetHeight(kTopPartHeight + kMacroPanelHeight + 27);
 
     const auto row = [this](const char* caption, const char* name, int top, TLabel*& label, TEdit*& edit, int width) {
         label = PlaceLabel(this, this, caption, 8, top + 4);
         edit = PlaceControl<TEdit>(this, this, name, 96, top, width, 23);
         edit->OnChange = TNotifyEvent(this, &TToolManagerEditor_SingleItem::FieldChange);
     };
-    row("&Title:", "EditTitle", 12, LabelTitle, EditTitle, 336);
-    row("&Program:", "EditProgram", 42, LabelProgram, EditProgram, 300);
-    row("Working &Dir:", "EditWorkingDir", 72, LabelWorkingDir, EditWorkingDir, 300);
-    row("P&arameters:", "EditParameters", 102, LabelParameters, EditParameters, 336);
-    ButtonProgram = PlaceButton(this, this, "ButtonProgram", "...", 400, 41, 32);
-    ButtonWorkingDir = PlaceButton(this, this, "ButtonWorkingDir", "...", 400, 71, 32);
+    constexpr int W = kPropertiesWidth;
+    row("&Title:", "EditTitle", 12, LabelTitle, EditTitle, W - 104);
+    row("&Program:", "EditProgram", 42, LabelProgram, EditProgram, W - 140);
+    row("Working &Dir:", "EditWorkingDir", 72, LabelWorkingDir, EditWorkingDir, W - 140);
+    row("P&arameters:", "EditParameters", 102, LabelParameters, EditParameters, W - 104);
+    ButtonProgram = PlaceButton(this, this, "ButtonProgram", "...", W - 40, 41, 32);
+    ButtonWorkingDir = PlaceButton(this, this, "ButtonWorkingDir", "...", W - 40, 71, 32);
     ButtonProgram->OnClick = TNotifyEvent(this, &TToolManagerEditor_SingleItem::ButtonProgramClick);
     ButtonWorkingDir->OnClick = TNotifyEvent(this, &TToolManagerEditor_SingleItem::ButtonWorkingDirClick);
 
     ButtonMacros = PlaceGlyphButton(this, this, "ButtonMacros", "MACRO_DOWN", "", 8, 132, 90, 25);
     ButtonMacros->SetCaption("Macros");
     ButtonMacros->OnClick = TNotifyEvent(this, &TToolManagerEditor_SingleItem::ButtonMacrosClick);
-    OKBtn = PlaceCloseButton(this, this, "OKBtn", "&OK", mrOk, 196, 132, 75);
-    CancelBtn = PlaceCloseButton(this, this, "CancelBtn", "Cancel", mrCancel, 277, 132, 75);
-    HelpBtn = PlaceButton(this, this, "HelpBtn", "Help", 358, 132, 75);
+    OKBtn = PlaceCloseButton(this, this, "OKBtn", "&OK", mrOk, W - 244, 132, 75);
+    CancelBtn = PlaceCloseButton(this, this, "CancelBtn", "Cancel", mrCancel, W - 163, 132, 75);
+    HelpBtn = PlaceButton(this, this, "HelpBtn", "Help", W - 82, 132, 75);
     HelpBtn->SetEnabled(false);
 
-    PanelMacros = PlaceControl<TPanel>(this, this, "PanelMacros", 0, kTopPartHeight, 440, kMacroPanelHeight);
+    PanelMacros = PlaceControl<TPanel>(this, this, "PanelMacros", 0, kTopPartHeight, W, kMacroPanelHeight);
     PanelMacros->SetBevelOuter(bvNone);
     LabelMacros = PlaceLabel(this, PanelMacros,
                              "Parameter macros available (enclose in \" if appropriate):", 8, 4);
-    ListViewMacros = PlaceControl<TListView>(this, PanelMacros, "ListViewMacros", 8, 22, 424, 146);
+    ListViewMacros = PlaceControl<TListView>(this, PanelMacros, "ListViewMacros", 8, 22, W - 16, 146);
     ListViewMacros->SetViewStyle(vsReport);
     ListViewMacros->SetRowSelect(true);
     ListViewMacros->SetReadOnly(true);
     ListViewMacros->SetHideSelection(false);
     ListViewMacros->SetShowColumnHeaders(false);
     ListViewMacros->Columns()->Add()->SetWidth(110);
-    ListViewMacros->Columns()->Add()->SetWidth(420);
+    ListViewMacros->Columns()->Add()->SetWidth(W - 16 - 110 - 6);
     ListViewMacros->OnSelectItem = TLVSelectItemEvent(this, &TToolManagerEditor_SingleItem::MacroSelect);
     ListViewMacros->OnDblClick = TNotifyEvent(this, &TToolManagerEditor_SingleItem::ButtonInsertClick);
     ButtonInsert = PlaceButton(this, PanelMacros, "ButtonInsert", "&Insert", 8, 174, 75);
     ButtonInsert->OnClick = TNotifyEvent(this, &TToolManagerEditor_SingleItem::ButtonInsertClick);
 
+    FitDesignToClient(this, W, kTopPartHeight + kMacroPanelHeight);
     ResizeControlsforHighDPI(this);
     ShowMacros(false);
     SetMacros(nullptr);
@@ -285,11 +295,12 @@ void TToolManagerEditor_SingleItem::SetMacros(TStrings* macros) {
 
 bool TToolManagerEditor_SingleItem::MacrosShown() const { return PanelMacros->Visible(); }
 
+// The dialog grows and shrinks by the panel's height, whatever the frame around it.
 void TToolManagerEditor_SingleItem::ShowMacros(bool show) {
-    if (show == PanelMacros->Visible() && ClientHeight() == (show ? kTopPartHeight + kMacroPanelHeight : kTopPartHeight))
-        return;
-    PanelMacros->SetVisible(show);
-    SetClientHeight(PanelMacros->Top() + (show ? PanelMacros->Height() : 0));
+    if (show != PanelMacros->Visible()) {
+        PanelMacros->SetVisible(show);
+        SetHeight(Height() + (show ? PanelMacros->Height() : -PanelMacros->Height()));
+    }
     SetGlyph(ButtonMacros, show ? "MACRO_UP" : "MACRO_DOWN");
 }
 

@@ -233,6 +233,7 @@ TEST_F(OptionsCommands, ButtonsHandOverToTheirParts) {
     // The tools editor, then the tools file written and read again with the tool files.
     const std::string toolsFile = MainForm->ToolsINIMenuStorage->FileName().str();
     WriteFileText(toolsFile, "[MainTools]\nTool_Count=1\nTitle0=Shell\nProgramFile0=/bin/sh\n");
+    MainForm->LoadToolsFile();
     fs::create_directories((MainForm->ConfigFolder + "Tools").str());
     WriteFileText((MainForm->ConfigFolder + "Tools/site.pvtool").str(), "title=Site\napp=https://example.org\n");
     bool edited = false;

@@ -65,19 +65,23 @@ protected:
 
 TEST_F(SafeSave, TheFirstSaveWritesSideFilesAndTheFile) {
     EXPECT_TRUE(MainForm->SaveSettings());
-    EXPECT_EQ(Names(), (std::set<std::string>{"Pictavo.ini", "Pictavo.ini.new"})) << "no backup of nothing";
+    EXPECT_EQ(Names(), (std::set<std::string>{"Pictavo.ini", "Pictavo.ini.new", "Pictavo.initools.ini",
+                                              "Pictavo.initools.ini.new"}))
+        << "no backup of nothing";
     const std::string written = ReadFileText(S);
     EXPECT_NE(written.find("[MainForm.rsPropSaver1]"), std::string::npos);
     EXPECT_EQ(ReadFileText(S + ".new"), written);
     EXPECT_EQ(MainForm->rsIniData1->FileName(), S.c_str()) << "the store points at the file again";
     EXPECT_EQ(MainForm->ToolsINIMenuStorage->FileName(), T.c_str());
 
-    // The next save keeps the previous version beside.
-    WriteFileText(T, "[MainTools]\nCount=0\n");
+    // The next save keeps the previous version beside, and the tools the list holds.
+    const std::string tools = "[MainTools]\nTool_Count=1\nTitle0=Shell\nProgramFile0=/bin/sh\n";
+    WriteFileText(T, tools);
+    MainForm->LoadToolsFile();
     EXPECT_TRUE(MainForm->SaveSettings());
     EXPECT_EQ(ReadFileText(S + ".bak"), written);
-    EXPECT_EQ(ReadFileText(T + ".bak"), "[MainTools]\nCount=0\n");
-    EXPECT_EQ(ReadFileText(T), "[MainTools]\nCount=0\n") << "no tools were written, so the file stays";
+    EXPECT_EQ(ReadFileText(T + ".bak"), tools);
+    EXPECT_NE(ReadFileText(T).find("Title0=Shell"), std::string::npos) << ReadFileText(T);
 }
 
 TEST_F(SafeSave, ADamagedFileKeepsARecoveryCopyOfItsGoodBackup) {
@@ -165,8 +169,8 @@ TEST_F(SafeSave, ABackupToAnotherFileLeavesItsSideFiles) {
     MainForm->SetSettingsFileNames();
     const std::string ownBefore = ReadFileText(own);
     EXPECT_TRUE(MainForm->SaveSettingsToFile(backup.c_str()));
-    EXPECT_EQ(Names(),
-              (std::set<std::string>{"Pictavo_Backup.ini", "Pictavo_Backup.ini.bak", "Pictavo_Backup.ini.new"}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"Pictavo_Backup.ini", "Pictavo_Backup.ini.bak", "Pictavo_Backup.ini.new",
+                                              "Pictavo_Backup.initools.ini", "Pictavo_Backup.initools.ini.new"}));
     EXPECT_EQ(ReadFileText(backup + ".bak"), "[MainForm.rsPropSaver1]\nold=1\n");
     EXPECT_NE(ReadFileText(backup).find("[OptionsForm.rsPropSaver2]"), std::string::npos);
     EXPECT_EQ(ReadFileText(own), ownBefore);
@@ -180,6 +184,7 @@ TEST_F(SafeSave, AKilledSaveLeavesCompleteFiles) {
     const std::string oldTools = "[MainTools]\nold=1\n";
     EXPECT_TRUE(MainForm->SaveSettings());
     const std::string newSettings = ReadFileText(S);
+    const std::string newTools = ReadFileText(T);
     for (int step = 1; step <= 14; ++step) {
         WriteFileText(S, oldSettings);
         WriteFileText(T, oldTools);
@@ -209,7 +214,7 @@ TEST_F(SafeSave, AKilledSaveLeavesCompleteFiles) {
         const std::string s = ReadFileText(S);
         EXPECT_TRUE(s == oldSettings || s.find("[MainForm.rsPropSaver1]") != std::string::npos) << step << ": " << s;
         EXPECT_TRUE(s == oldSettings || s.size() + 64 > newSettings.size()) << step;
-        EXPECT_EQ(ReadFileText(T), oldTools) << step;
+        EXPECT_EQ(ReadFileText(T), step >= 11 ? newTools : oldTools) << step;
         for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
         if (step >= 12) EXPECT_NE(s, oldSettings) << "replaced by step " << step;
         else EXPECT_EQ(s, oldSettings) << step;

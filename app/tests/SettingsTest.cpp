@@ -5,6 +5,7 @@
 #include "app/OptionsForm.h"
 #include "app/PrintPreviewText.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "output/INIMenuStorage.h"
 #include "output/ToolsManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/imaging/IOPrintPreviewParams.h"
@@ -183,11 +184,15 @@ TEST_F(Settings, ARestoreReadsAnotherFileAndPointsBackAtTheOwnOne) {
         << "the restored values reach the own file at the next save";
 
     // A restore that raises part-way answers false and leaves the form ready: here the tools
-    // menu's rebuild, through a handler of its event.
-    MainForm->ToolsManager->OnRefreshed =
-        TNotifyEvent::FromFunction([](TObject*) { throw Exception("tools menu damaged"); });
+    // list's storage fails.
+    class FailingStorage : public TMenuStorage {
+    public:
+        using TMenuStorage::TMenuStorage;
+        int ReadInteger(const AnsiString&, int, int, int) override { throw Exception("tools file damaged"); }
+    } failing(nullptr);
+    MainForm->ToolsManager->SetMenuStorage(&failing);
     EXPECT_FALSE(MainForm->LoadSettingsFromFile(other.c_str()));
-    MainForm->ToolsManager->OnRefreshed = nullptr;
+    MainForm->ToolsManager->SetMenuStorage(MainForm->ToolsINIMenuStorage);
     EXPECT_FALSE(MainForm->LoadingSettings);
     EXPECT_TRUE(MainForm->IsReady());
     EXPECT_EQ(MainForm->ToolsINIMenuStorage != nullptr, true);
