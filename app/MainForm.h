@@ -1151,6 +1151,8 @@ public:
     void CopyFileObjectsToClipboard(bool fallBackToOpenFile);
     void ReportFileObjectsCopied(int count, const AnsiString& paths);
     AnsiString GetSelectedFilesQuoted(const AnsiString& separator);
+    // The selected files that exist, else the open file.
+    std::vector<AnsiString> GetSelectedFilesList();
     void GetSelectedBrowserFiles(TStrings* list);
     bool UseRecycleBinForDelete();
     AnsiString GetRecycleBinPhrase(bool recycle, int count);
@@ -2060,18 +2062,33 @@ public:
     TQorAppRunner* QorAppRunner = nullptr;
     TQorAppRunner* QorAppRunnerPostCapComLine = nullptr;
 
+    // -- E-mail (output/MainFormEmail.cpp) and the SendTo menu (output/MainFormSendTo.cpp).
+    // Sends the selected screenshots (or the open one) to a target line of MemoSendTo.
+    void SendEmail(const AnsiString& target);
+    AnsiString GetEmailTargetCaption(const AnsiString& target);
+    // Fills the chosen method's attachment list; false stops the send.
+    bool AddEmailAttachments();
+    // False only when path is the open image and its save was refused or failed.
+    bool AttachFileToEmail(const AnsiString& path);
+    // Opens the options on the e-mail page.
+    void ShowSendToOptions();
+    void BuildSendToMenu();
+    void AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& folder);
+    void TBItem_ASendToItemClick(TObject* Sender);
+    void TBItem_SendToCustomClick(TObject* Sender);
+    void TBItem_SendToConfigClick(TObject* Sender);
+    void TBItemSendToItemShortcutLaunch(TObject* Sender);
+
     // -- Not built yet (output/MainFormPending.cpp).
     void UpdatePrinterInfo();
     int GetToolbarIconSize();
     void RefreshToolsMenu();
-    void BuildSendToMenu();
     // The tools manager reads and writes the tools file (ToolsINIMenuStorage's file).
     void LoadToolsFile();
     void SaveToolsFile();
     void LoadToolFiles();
     // The tools editor on the tools list (TToolsManagerEditor::Edit): true after OK.
     bool EditToolsList();
-    void SendEmail(const AnsiString& target);
     // True when at least one line ran.
     bool RunPostCaptureCommandLines();
     // True when the upload was handed on.

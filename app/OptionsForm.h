@@ -8,11 +8,13 @@
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
+class TAFQuickMail;
 class TacCheckBox;
 class TacCheckGroupBox;
 class TacEdit;
 class TacLabeledComboBox;
 class TacNumberEdit;
+class TacSendMail;
 class TBMSpinEdit;
 class TButton;
 class TCheckBox;
@@ -516,6 +518,14 @@ public:
     TCheckBox* CheckBoxDontConfirmDelete = nullptr;
 
     ~TOptionsForm() override;
+
+    // ---- E-mail ------------------------------------------------------------------------
+    // The e-mail output's components: SMTP and the hand-over to the mail client.
+    TacSendMail* acSendMail = nullptr;
+    TAFQuickMail* AFQuickMail = nullptr;
+    // Asks for a new e-mail target in the e-mail dialog: one target line, or empty when
+    // cancelled (app/OptionsFormPending.cpp until built).
+    AnsiString PromptForEmailSendTo();
 
 private:
     // Binds the pages' buttons and change handlers (OptionsFormCommands.cpp).

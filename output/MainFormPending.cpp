@@ -27,10 +27,6 @@ int TMainForm::GetToolbarIconSize() {
 
 void TMainForm::RefreshToolsMenu() { pending::Record("TMainForm::RefreshToolsMenu"); }
 
-void TMainForm::BuildSendToMenu() { pending::Record("TMainForm::BuildSendToMenu"); }
-
-void TMainForm::SendEmail(const AnsiString& target) { pending::Record("TMainForm::SendEmail", target); }
-
 // No line ran.
 bool TMainForm::RunPostCaptureCommandLines() {
     pending::Record("TMainForm::RunPostCaptureCommandLines");

@@ -31,8 +31,12 @@ class RecordingLauncher : public IShellLauncher {
 public:
     RecordingLauncher() { previous_ = SetShellLauncher(this); }
     ~RecordingLauncher() override { SetShellLauncher(previous_); }
-    int StartProgram(const AnsiString& program, const std::vector<AnsiString>&, const AnsiString&) override {
+    int StartProgram(const AnsiString& program, const std::vector<AnsiString>& args,
+                     const AnsiString& folder) override {
         started.push_back(program.str());
+        Start start{program.str(), {}, folder.str()};
+        for (const AnsiString& a : args) start.args.push_back(a.str());
+        starts.push_back(start);
         return 0;
     }
     bool OpenDocument(const AnsiString& target) override {
@@ -40,6 +44,13 @@ public:
         return true;
     }
     std::vector<std::string> started;
+    // Each program start with its arguments and working folder.
+    struct Start {
+        std::string program;
+        std::vector<std::string> args;
+        std::string folder;
+    };
+    std::vector<Start> starts;
 
 private:
     IShellLauncher* previous_ = nullptr;
