@@ -517,6 +517,10 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
         box->SetChecked(true);
     OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(2);
     MainForm->PendingEmailTarget = "toemail=a@example.org";
+    // The command-line mailer, so the hand-over is seen as the program it starts.
+    RecordingLauncher launcher;
+    OptionsForm->RadioGroupEmailMethod->SetItemIndex(2);
+    OptionsForm->ComboBoxCommandlineEmail->SetText("mailer -t %toemail%");
     MainForm->ItemAutoTimer->SetChecked(true);
     MainForm->AutoCaptureCount = 3;
     auto b = Picture(8, 6, Content);
@@ -524,16 +528,18 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     Run(b.get(), "Webcam");
     // The path's copy settles the image as copying a file does, then copies the path.
     EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
-                      "TMainForm::SendEmail", "TMainForm::RunPostCaptureCommandLines"}),
+                      "TMainForm::RunPostCaptureCommandLines"}),
               (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
-                                        "TMainForm::SendEmail", "TMainForm::ConditionallySaveCurrentFile",
+                                        "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::RunPostCaptureCommandLines"}));
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "false, false, false, false, \"\", false, true, \"\"");
     EXPECT_EQ(Clipboard()->AsText(), MainForm->CurrentFile);
     EXPECT_TRUE(MainForm->Modified) << "marked modified for the autosave";
-    EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, "mailer");
+    EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{"-t", "a@example.org"}));
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
     // The save is still a placeholder, so the new image has no file yet: the browser is asked
     // for CurrentFile as it is (nothing to wait for), and the balloon's text is empty.
