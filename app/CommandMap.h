@@ -114,6 +114,7 @@ void RegisterAppCommands(TCommandRegistry& registry);
 void RegisterCaptureCommands(TCommandRegistry& registry);  // capturectl/CaptureCommands.cpp
 void RegisterEditorCommands(TCommandRegistry& registry);   // editor/EditorCommands.cpp
 void RegisterFilesCommands(TCommandRegistry& registry);    // files/FilesCommands.cpp
+void RegisterOutputCommands(TCommandRegistry& registry);   // output/OutputCommands.cpp
 
 // The registry of every folder, made once (or the one a test put in its place).
 const TCommandRegistry& CommandRegistry();

@@ -60,6 +60,7 @@ const TCommandRegistry& CommandRegistry() {
         RegisterCaptureCommands(r);
         RegisterEditorCommands(r);
         RegisterFilesCommands(r);
+        RegisterOutputCommands(r);
         return r;
     }();
     return replacement ? *replacement : registry;
@@ -99,6 +100,9 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("TBItemQuickExpandCanvasClick", &TMainForm::TBItemQuickExpandCanvasClick);
     r.Add("TBItemColorDepthClick", &TMainForm::TBItemColorDepthClick);
     r.Add("TBItemMergeAlphaAndFlattenObjectsClick", &TMainForm::TBItemMergeAlphaAndFlattenObjectsClick);
+    // Thumbnail creation.
+    r.Add("ItemSaveThumbClick", &TMainForm::ItemSaveThumbClick);
+    r.Add("TBItem_SaveThumbnailClick", &TMainForm::TBItem_SaveThumbnailClick);
     // Capture, scan and tray commands.
     r.Add("GrabscreenshotofentireWorkspaceMClick", &TMainForm::GrabscreenshotofentireWorkspaceMClick);
     r.Add("GrabscreenshotofcurrentScreenMClick", &TMainForm::GrabscreenshotofcurrentScreenMClick);

@@ -65,6 +65,7 @@ class TEdit;
 class THotKeyManager;
 class TMenuItem;
 class TFontDialog;
+class TPrinterSetupDialog;
 class TDropFileSource;
 class TFileDropper;
 class TIEBitmap;
@@ -208,6 +209,7 @@ public:
     TTBXItem* TBItemShowQuickCapture = nullptr;
     TTBXItem* MenuItemTrayShowQuickCaptureBar = nullptr;
     TTBXItem* PopMenuPrintItem = nullptr;
+    TTBXItem* PrintScreenshotQuickItem = nullptr;
     TTBXItem* TBItemToggleShotForm = nullptr;
     TTBXItem* UseTimerItem = nullptr;
     TTBXItem* ItemOpenLastInEditor = nullptr;
@@ -340,11 +342,10 @@ public:
     bool SaveOptionsFormSettings();
     // The sentinel of a finished load or save: index 0 becomes 1 and anything else 0.
     void FlipShutdownBugTest();
-    // The print-preview parameters of a view as "PRSETv1:" and hexadecimal bytes. Until
-    // printing owns the parameters, the text is kept per view and given back unchanged.
+    // The print-preview parameters of a view as "PRSETv1:" and hexadecimal bytes
+    // (app/PrintPreviewText.h); io may be null.
     void LoadPrintPreviewParams(TImageEnIO* io, const AnsiString& text);
     AnsiString SavePrintPreviewParams(TImageEnIO* io);
-    std::map<const TImageEnIO*, AnsiString> PrintPreviewTexts;
     // What the start-up load could not take: the reason a file could not be read, and the
     // keys that were skipped. Reported once by ReportSettingsProblems.
     AnsiString SettingsLoadError;
@@ -747,9 +748,17 @@ public:
     void SaveImageEnDialogDestroyCustomControls(TObject* Sender);
     void SaveImageEnDialogClose(TObject* Sender);
 
-    // -- Not built yet (MainFormPending.cpp).
-    // A service the new-image pipeline calls.
+    // -- Thumbnail creation (MainFormThumbnail.cpp), with the thumbnail dialog's settings. The
+    //    toolbar's entry takes the dialog's last settings without showing it.
+    void ItemSaveThumbClick(TObject* Sender);
+    void TBItem_SaveThumbnailClick(TObject* Sender);
+    // The open image or its selection, flattened, fitted, decorated and written beside the
+    // source as a new file; then the thumbnail or the unchanged source in the editor.
     void MakeThumbnail();
+    // Resamples the editor's image into the box by the dialog's fitting rule (0: no limit).
+    void FitImageToThumbnailBox(double maxWidth, double maxHeight);
+    // Shadow and border by the dialog's choices.
+    void DecorateThumbnail();
 
     // -- The editor view's events, the keys of the in-place editors and the text fields
     //    (MainFormEditorEvents.cpp), the comment box's menu (MainFormCommentMenu.cpp), the
@@ -1975,6 +1984,7 @@ public:
     TPanel* PanelFileInfo_Obj = nullptr;
     TLabel* LabelInfoForObjEdit = nullptr;   // word-wrapped
     TSpeedButton* ButtonCloseObjHelp = nullptr;  // leaves object mode
+    int ObjHelpRestoreHeight = 0;  // acSplitterPanel1's own height while the help grew it; 0: not grown
     void BuildToolOptionsPanel();
 
     // -- The object tools and the switch between region and object mode
@@ -2001,6 +2011,7 @@ public:
     void ImageEnWinDblClick(TObject* Sender);
     void ButtonCloseObjHelpClick(TObject* Sender);
     void UpdateObjectModeHelpPanel();
+    void FitObjectModeHelp();
     // The select button's picture tells whether the image holds objects or paint.
     void UpdateObjectSelectButton();
     // The selected objects' bounding rectangle (all objects' when none is selected and
@@ -2079,8 +2090,27 @@ public:
     void TBItem_SendToConfigClick(TObject* Sender);
     void TBItemSendToItemShortcutLaunch(TObject* Sender);
 
-    // -- Not built yet (output/MainFormPending.cpp).
+    // -- Printing (MainFormPrint.cpp).
+    TPrinterSetupDialog* PrinterSetupDialog = nullptr;
+    // The editor's image, flattened, through DoPrintFull.
+    void PrintScreenshot(bool preview);
+    // Prints a flattened copy of view's image (see MainFormPrint.cpp); the editor's image
+    // stays as it is.
+    void DoPrintFull(TImageEnView* view, bool preview, const AnsiString& caption, const AnsiString& job);
+    // True when printed or the preview was shown; false after an error, which it reports.
+    bool DoPrint(TImageEnIO* io, TImageEnView* view, const AnsiString& job, bool preview);
+    void DoSetupPrinter();
     void UpdatePrinterInfo();
+    // The quick-print entry's caption names the printer.
+    void UpdateQuickPrintCaption();
+    // Empty when the printer query fails.
+    AnsiString GetPrinterName();
+    void PrintScreenshotItemClick(TObject* Sender);
+    void PrintScreenshotQuickItemClick(TObject* Sender);
+    void MenuItemSetupPrinterClick(TObject* Sender);
+    void PrinterSetupDialogShow(TObject* Sender);
+
+    // -- Not built yet (output/MainFormPending.cpp).
     int GetToolbarIconSize();
     void RefreshToolsMenu();
     // The tools manager reads and writes the tools file (ToolsINIMenuStorage's file).
@@ -2091,12 +2121,14 @@ public:
     bool EditToolsList();
     // True when at least one line ran.
     bool RunPostCaptureCommandLines();
-    // True when the upload was handed on.
+    // True when the upload was handed on (also after a declined privacy question).
     bool UploadFile(const AnsiString& file, const AnsiString& caption);
-    void PrintScreenshot(bool preview);
-    // The print entries' captions name the printer.
-    void UpdateQuickPrintCaption();
-    void DoPrintFull(TImageEnView* view, bool preview, const AnsiString& caption, const AnsiString& job);
+    // The outside uploaders (output/MainFormUpload.cpp): a program path, or empty, with the
+    // arguments it wants after the file.
+    AnsiString FindShareXUploader(AnsiString& arguments);
+    AnsiString GetCustomUploaderTool(AnsiString& arguments);
+    AnsiString GetUploaderTool(AnsiString& arguments);
+    bool ConfirmUploadPrivacy();
 
     // ==== Scrolling capture (scrolling/) ===================================================
 

@@ -158,6 +158,7 @@ void TMainForm::BuildCommandSurfaces() {
     Publish(this, TBItemShowQuickCapture, "TBItemShowQuickCapture");
     Publish(this, MenuItemTrayShowQuickCaptureBar, "MenuItemTrayShowQuickCaptureBar");
     Publish(this, PopMenuPrintItem, "PopMenuPrintItem");
+    Publish(this, PrintScreenshotQuickItem, "PrintScreenshotQuickItem");
     Publish(this, TBItemToggleShotForm, "TBItemToggleShotForm");
     Publish(this, UseTimerItem, "UseTimerItem");
     Publish(this, ItemOpenLastInEditor, "ItemOpenLastInEditor");

@@ -21,6 +21,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FontDialog.h"
+#include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/HotKeyManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -162,6 +163,9 @@ void TMainForm::BuildComponents() {
     // keys only when it saves: listed here, the very first load already opens them.
     rsUserEncryptor1 = Make<TrsUserEncryptor>(this, "rsUserEncryptor1");
     rsUserEncryptor1->AddEncryptKey("\\OptionsForm.rsPropSaver2\\acEditSmtpPassword.Text");
+    // The uploader's parameters hold its services' credentials.
+    rsUserEncryptor1->AddEncryptKey("\\SpliceForm.rsPropSaver\\ValueListEditor.Strings");
+    rsUserEncryptor1->AddEncryptKey("\\SpliceForm.rsPropSaver\\DefaultApiKey");
     rsStorage1->SetEncryptor(rsUserEncryptor1);
     Loading();
     rsStorage1->SetActive(true);
@@ -209,6 +213,8 @@ void TMainForm::BuildComponents() {
     UserDlgOther->SetCancel(-1);
     FolderDialog = Make<TMyBrowseForFolder>(this, "FolderDialog");
     FontDialog = Make<TFontDialog>(this, "FontDialog");
+    PrinterSetupDialog = Make<TPrinterSetupDialog>(this, "PrinterSetupDialog");
+    PrinterSetupDialog->OnShow = TNotifyEvent(this, &TMainForm::PrinterSetupDialogShow);
     scFontComboBox_Text = Make<TscFontComboBox>(this, "scFontComboBox_Text");
     scFontComboBox_Text->SetWidth(85);
 

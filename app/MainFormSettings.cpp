@@ -5,12 +5,15 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
+#include "app/PrintPreviewText.h"
 #include "app/SettingsSavers.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "output/UploaderForm.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SafeReplace.h"
 #include "platform/core/SysUtils.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
@@ -36,7 +39,6 @@
 
 namespace {
 
-constexpr const char* kPrintTextPrefix = "PRSETv1:";
 constexpr int kMigrationLevel = 4;
 
 // The e-mail command line of an older release, which attached only one file.
@@ -137,7 +139,7 @@ bool TMainForm::LoadSettings() {
         FlagScope loading(LoadingSettings);
         LoadSettingsSteps();
     }
-    // The uploader catches up here once it is built.
+    if (UploaderForm) UploaderForm->RefreshServiceOptions();
     if (PostCapture2Form) PostCapture2Form->UpdateClipboardButtonMode();
     FlipShutdownBugTest();
     return true;
@@ -219,15 +221,13 @@ bool TMainForm::LoadSettingsFromFile(const AnsiString& path) {
     return ok;
 }
 
-// Kept as text until printing reads the parameters; a text of another form is ignored.
+// A view that is absent keeps nothing: its text stays empty.
 void TMainForm::LoadPrintPreviewParams(TImageEnIO* io, const AnsiString& text) {
-    if (text.Pos(kPrintTextPrefix) != 1) return;
-    PrintPreviewTexts[io] = text;
+    if (io) PrintPreviewParamsFromText(io->PrintPreviewParams, text);
 }
 
 AnsiString TMainForm::SavePrintPreviewParams(TImageEnIO* io) {
-    const auto kept = PrintPreviewTexts.find(io);
-    return kept == PrintPreviewTexts.end() ? AnsiString() : kept->second;
+    return io ? PrintPreviewParamsToText(io->PrintPreviewParams) : AnsiString();
 }
 
 void TMainForm::ReportSettingsProblems() {

@@ -12,6 +12,7 @@
 #include "editor/ShotForm.h"
 #include "editor/SpliceForm.h"
 #include "editor/ThumbnailerForm.h"
+#include "output/UploaderForm.h"
 #include "editor/ToolPanelProperties.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
@@ -35,6 +36,7 @@ TrsPropSaver* ShotSaver() { return ShotForm ? ShotForm->rsPropSaver : nullptr; }
 TrsPropSaver* SpliceSaver() { return SpliceForm ? SpliceForm->rsPropSaver : nullptr; }
 TrsPropSaver* AddCaptionSaver1() { return AddCaptionForm ? AddCaptionForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* ThumbnailerSaver1() { return ThumbnailerForm ? ThumbnailerForm->rsPropSaver1 : nullptr; }
+TrsPropSaver* UploaderSaver() { return UploaderForm ? UploaderForm->rsPropSaver : nullptr; }
 TrsPropSaver* VidCapSaver() { return VidCapForm ? VidCapForm->rsPropSaver : nullptr; }
 
 // clang-format off
@@ -43,7 +45,7 @@ const TSettingsSaverRow kSaverRows[] = {
     {2, "OptionsForm", "rsPropSaver1", "OptionsForm.rsPropSaver1", "position, size, state", false, false, &OptionsSaver1},
     {3, "OptionsForm", "rsPropSaver2", "OptionsForm.rsPropSaver2", "position, size, state", true, true, &OptionsSaver2},
     {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, &QuickCaptureSaver},
-    {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, nullptr},
+    {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, true, &UploaderSaver},
     {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, &VidCapSaver},
     {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, &ShotSaver},
     {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, &SpliceSaver},

@@ -5,6 +5,8 @@
 
 #include "app/OptionsForm.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IETextControl.h"
 #include "platform/imaging/IESoftShadow.h"
 #include "platform/ui/BMSpinEdit.h"
 #include "platform/ui/CheckBox.h"
@@ -15,7 +17,41 @@
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TabSheet.h"
 #include "util/FlagScope.h"
+#include "vector/IEVFont.h"
 #include "vector/TImageEnVideoView.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A text box put by a click takes the size of the last box drawn, which need not hold a word
+// of its font (a new view's is 64 pixels square): it gets room for a line of five wide letters,
+// as far as the image reaches.
+void FitClickedTextBox(TImageEnVect* v, int hobj) {
+    TIEVObject* o = v->GetObj(hobj);
+    if (!o || o->Kind != iekMEMO || !o->Font) return;
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    FontFromLogFont(*o->Font, std::abs(o->Font->lfHeight), *scratch.Canvas()->Font());
+    const int margins = int(o->MemoMarginLeft + o->MemoMarginRight) + 2 * o->PenWidth;
+    const int room = std::max(v->ImageWidth() - o->x1, 1);
+    const int width = std::max(o->x2 - o->x1 + 1, std::min(scratch.Canvas()->TextWidth("MMMMM") + margins, room));
+    o->x2 = o->x1 + width - 1;
+
+    AnsiString line("M");
+    std::vector<int32_t> index;
+    std::vector<TIECharInfo> formats;
+    TIETextControl memo(nullptr);
+    memo.Attach(&line, &index, &formats);
+    v->SetupMemo(memo, *o, 1, o->PenWidth);
+    const int height = memo.ClientHeightOfText() + 2 * o->PenWidth;
+    memo.Detach();
+    o->y2 = std::max(o->y2, o->y1 + height - 1);
+}
+
+}  // namespace
 
 void TMainForm::BindObjectEvents() {
     ImageEnWin->OnSelectObject = TNotifyEvent(this, &TMainForm::ImageEnWinSelectObject);
@@ -111,6 +147,7 @@ void TMainForm::LoadClipartPage(int hobj) {
 }
 
 void TMainForm::ImageEnWinNewObject(TObject*, int hobj) {
+    if (ImageEnWin->NewObjectStamped()) FitClickedTextBox(ImageEnWin, hobj);
     ImageEnWin->SetObjName(hobj, "_new");
     LastSelectedObject = hobj;
     if (OptionsForm->CheckBoxSwitchToSelect->Checked()) {

@@ -292,10 +292,29 @@ void TMainForm::UpdateObjectModeHelpPanel() {
         PanelFileInfo_Obj->SetAlign(alClient);
         PanelFileInfo_Obj->SetVisible(true);
         PanelFileInfo_NonObj->SetVisible(false);
+        FitObjectModeHelp();
     } else {
         PanelFileInfo_Obj->SetVisible(false);
         PanelFileInfo_NonObj->SetVisible(true);
+        if (ObjHelpRestoreHeight > 0) acSplitterPanel1->SetHeight(ObjHelpRestoreHeight);
+        ObjHelpRestoreHeight = 0;
     }
+}
+
+// The help text is longer than the name field and comment box are tall: while it shows, its
+// panel takes the room from the close-up view below, which keeps a strip of its own, and
+// gives it back when the help goes.
+void TMainForm::FitObjectModeHelp() {
+    LabelInfoForObjEdit->AdjustBounds();
+    const int own = ObjHelpRestoreHeight > 0 ? ObjHelpRestoreHeight : acSplitterPanel1->Height();
+    const int chrome = acSplitterPanel1->Height() - PanelFileInfo_Obj->Height();
+    const int needed = ButtonCloseObjHelp->Height() + LabelInfoForObjEdit->Height() + chrome + 4;
+    constexpr int kCloseUpKept = 80;
+    const int most = std::max(own, acSplitterPanel_Bottom->ClientHeight() - kCloseUpKept);
+    const int height = std::clamp(needed, own, most);
+    if (height == acSplitterPanel1->Height()) return;
+    ObjHelpRestoreHeight = own;
+    acSplitterPanel1->SetHeight(height);
 }
 
 // Reached by name: a toolbar rebuilt by the user may no longer hold the button.

@@ -343,7 +343,10 @@ void TMainForm::BuildToolOptionsPanel() {
     LabelInfoForObjEdit->SetName("LabelInfoForObjEdit");
     LabelInfoForObjEdit->SetParent(PanelFileInfo_Obj);
     LabelInfoForObjEdit->SetWordWrap(true);
-    LabelInfoForObjEdit->SetAlign(alClient);
+    // Its height follows its text, so that the help panel can make room for all of it.
+    LabelInfoForObjEdit->SetAutoSize(true);
+    LabelInfoForObjEdit->SetTop(ButtonCloseObjHelp->Height());  // below the close button the text names
+    LabelInfoForObjEdit->SetAlign(alTop);
     ButtonCloseObjHelp->OnClick = TNotifyEvent(this, &TMainForm::ButtonCloseObjHelpClick);
 
     // The tool buttons come with the object toolbar.

@@ -2,15 +2,19 @@
 
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/Screen.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsProperty.h"
 #include "util/ui/Dpifix.h"
 
+#include <algorithm>
 #include <type_traits>
 
 PICTAVO_CLASS_INFO(TSaveOverwriteForm, TForm)
@@ -94,6 +98,20 @@ TSaveOverwriteForm::TSaveOverwriteForm(TComponent* AOwner) : TForm(AOwner) {
     rsPropSaver->Properties()->Add(answer.GetAsString());
 
     ResizeControlsforHighDPI(this);
+    baseHeight_ = Height();
+}
+
+// The question names the file's whole path, which can take several lines: the form grows
+// (the memo with it) until every line shows, up to most of the screen.
+void TSaveOverwriteForm::FitToText() {
+    SetHeight(baseHeight_);
+    TBitmap measure(1, 1);
+    measure.Canvas()->Font()->Assign(SaveOverwriteMemo->Font());
+    constexpr int kFrame = 12;  // the memo's border and inner margins, both sides
+    TRect text(0, 0, std::max(1, SaveOverwriteMemo->ClientWidth() - kFrame), 0);
+    measure.Canvas()->TextRect(text, SaveOverwriteMemo->Text(), TTextFormat{tfCalcRect, tfWordBreak, tfEditControl});
+    const int missing = text.Height() + kFrame - SaveOverwriteMemo->ClientHeight();
+    if (missing > 0) SetHeight(std::min(baseHeight_ + missing, std::max(baseHeight_, Screen->Height() * 3 / 4)));
 }
 
 TModalResult TSaveOverwriteForm::Execute() {
@@ -107,6 +125,7 @@ TModalResult TSaveOverwriteForm::Execute() {
 }
 
 void TSaveOverwriteForm::FormShow(TObject*) {
+    FitToText();
     if (OptionsForm) ConfirmComboBox->SetItemIndex(OptionsForm->SaveRadioGroup->ItemIndex());
 }
 

@@ -38,6 +38,10 @@ public:
     // Tests: at or above 0, Execute takes this answer without showing the form.
     int AnswerWithoutShowing = -1;
     int Executions = 0;  // how often the question was asked
+
+private:
+    void FitToText();
+    int baseHeight_ = 0;  // the form's height for a question of a few short lines
 };
 
 extern TSaveOverwriteForm* SaveOverwriteForm;

@@ -5,8 +5,6 @@
 #include "app/PendingJournal.h"
 #include "platform/imaging/ImageEnView.h"
 
-void TMainForm::UpdatePrinterInfo() { pending::Record("TMainForm::UpdatePrinterInfo"); }
-
 void TMainForm::LoadToolsFile() { pending::Record("TMainForm::LoadToolsFile"); }
 
 void TMainForm::SaveToolsFile() { pending::Record("TMainForm::SaveToolsFile"); }
@@ -31,17 +29,4 @@ void TMainForm::RefreshToolsMenu() { pending::Record("TMainForm::RefreshToolsMen
 bool TMainForm::RunPostCaptureCommandLines() {
     pending::Record("TMainForm::RunPostCaptureCommandLines");
     return pending::Answer("TMainForm::RunPostCaptureCommandLines", false);
-}
-
-bool TMainForm::UploadFile(const AnsiString& file, const AnsiString& caption) {
-    pending::Record("TMainForm::UploadFile", file, caption);
-    return pending::Answer("TMainForm::UploadFile", false);
-}
-
-void TMainForm::PrintScreenshot(bool preview) { pending::Record("TMainForm::PrintScreenshot", preview); }
-
-void TMainForm::UpdateQuickPrintCaption() { pending::Record("TMainForm::UpdateQuickPrintCaption"); }
-
-void TMainForm::DoPrintFull(TImageEnView* view, bool preview, const AnsiString& caption, const AnsiString& job) {
-    pending::Record("TMainForm::DoPrintFull", view, preview, caption, job);
 }

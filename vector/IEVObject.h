@@ -13,6 +13,7 @@
 #include "platform/imaging/IERender.h"
 #include "platform/imaging/IESoftShadow.h"
 #include "platform/imaging/IECharInfo.h"
+#include "platform/imaging/IEUnits.h"
 
 #include <array>
 #include <cstdint>
@@ -48,12 +49,6 @@ PICTAVO_ENUM_INFO(TIELabelPos, "ielBegin", "ielEnd")
 enum TIELabelBorder : uint8_t { ielNone, ielRectangle, ielRoundRect, ielEllipse };
 PICTAVO_ENUM_INFO(TIELabelBorder, "ielNone", "ielRectangle", "ielRoundRect", "ielEllipse")
 
-enum TIEUnits : uint8_t {
-    ieuPIXELS, ieuINCHES, ieuKM, ieuMETERS, ieuCENTIMETERS, ieuMILLIMETERS, ieuMICRONS, ieuNANOMETERS, ieuFEET,
-    ieuYARDS, ieuMILES
-};
-PICTAVO_ENUM_INFO(TIEUnits, "ieuPIXELS", "ieuINCHES", "ieuKM", "ieuMETERS", "ieuCENTIMETERS", "ieuMILLIMETERS",
-                  "ieuMICRONS", "ieuNANOMETERS", "ieuFEET", "ieuYARDS", "ieuMILES")
 // The names measures show, by TIEUnits.
 extern const char* const ieMeasureUnits[11];
 

@@ -594,6 +594,8 @@ public:
     bool BitmapAlphaHit = true;
     bool LayerAnchored = true;
     bool StampCentred = false;
+    // While OnNewObject runs: the object was put by a click, at the template's size.
+    bool NewObjectStamped() const { return newObjectStamped_; }
     bool MoveOutsideImage = true;
     bool RubberBandSelect = true;
     bool EditTextOnCreate = true;
@@ -718,6 +720,7 @@ protected:
     TPoint anchor_, current_, lastMouse_;     // screen points of the gesture
     int pressLayer_ = 0;
     int polylineBuilding_ = -1, angleBuilding_ = -1;
+    bool newObjectStamped_ = false;
     TPoint lastPolyPoint_;
     int dragX_ = 0, dragY_ = 0;                // accumulated drag in bitmap pixels
     int pickedPoint_ = -1, pickedSegment_ = -1;

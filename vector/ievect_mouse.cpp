@@ -698,7 +698,9 @@ void TImageEnVect::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
                         h = AddVObject(t);
                     }
                     UnSelAllObjectsNU();
+                    newObjectStamped_ = notMoved;
                     DoNewObject(h);
+                    newObjectStamped_ = false;
                     AddSelObjectEx(h);
                     changed_ = true;
                     if (EditTextOnCreate && (kind == iekTEXT || kind == iekMEMO)) {

@@ -5,7 +5,9 @@
 #include "app/CommandMap.h"
 #include "app/CommandPictures.h"
 #include "app/MainForm.h"
+#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "capturectl/QuickCaptureForm.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/ui/TBXPopupMenu.h"
@@ -86,8 +88,9 @@ TEST_F(CommandPictures, VisibleToolbarButtonsAndMenuEntriesShowTheirPictures) {
         }
         EXPECT_GE(item->ImageIndex(), 0) << row.Surface << ": " << row.Caption << " shows no picture";
         EXPECT_LT(item->ImageIndex(), images->Count()) << row.Caption;
-        if (item->ImageIndex() >= 0 && item->ImageIndex() < images->Count())
+        if (item->ImageIndex() >= 0 && item->ImageIndex() < images->Count()) {
             EXPECT_GT(InkOf(images, item->ImageIndex()), 4) << row.Caption << ": an empty picture";
+        }
         ++shown;
     }
     EXPECT_GT(shown, 40);
@@ -110,6 +113,29 @@ TEST_F(CommandPictures, ANewIconSizeDrawsTheSamePicturesAtThatSize) {
     EXPECT_GT(InkOf(MainForm->ImageList_Menus, save), 2 * ink16) << "drawn at the larger size, not padded";
     MainForm->FillCommandPictures(16);
     EXPECT_EQ(MainForm->ImageList_Menus->Width(), 16);
+}
+
+// The options' toolbar icon size reaches the toolbars, the menus and the quick-capture bar,
+// each picture drawn at that size.
+TEST_F(CommandPictures, TheOptionsIconSizeReachesEveryList) {
+    CreateForms();
+    const int save = MainForm->CommandImageIndex("SaveChangesNowItemClick");
+    ASSERT_GE(save, 0);
+    const int ink16 = InkOf(MainForm->TBImageList_ToolbarResized, save);
+    for (const int size : {24, 32}) {
+        pending::SetAnswer("TMainForm::GetToolbarIconSize", size);
+        MainForm->ApplyOptionsToUI();
+        for (TImageList* list : {MainForm->TBImageList_ToolbarResized, MainForm->ImageList_MenusResized})
+            EXPECT_EQ(list->Width(), size);
+        EXPECT_EQ(MainForm->TBImageList_ToolbarResized->Count(), MainForm->TBImageList_Toolbar->Count());
+        EXPECT_EQ(MainForm->TBXToolbar_Object->Images(), MainForm->TBImageList_ToolbarResized);
+        EXPECT_EQ(MainForm->TBXToolbar_MainMenu->Images(), MainForm->ImageList_MenusResized);
+        // A 16-pixel picture padded to the size would keep its ink; the theme's larger
+        // designs differ from each other, so only the 16-pixel one is the measure.
+        EXPECT_GT(InkOf(MainForm->TBImageList_ToolbarResized, save), ink16 * 3 / 2) << size << ": drawn larger, not padded";
+        EXPECT_EQ(QuickCaptureForm->ImageListResized->Width(), size);
+        EXPECT_GT(InkOf(QuickCaptureForm->ImageListResized, 0), 4) << size;
+    }
 }
 
 }  // namespace

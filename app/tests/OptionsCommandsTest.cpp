@@ -236,7 +236,8 @@ TEST_F(OptionsCommands, ButtonsHandOverToTheirParts) {
     UploaderForm->CheckBoxAutoShowWindowOnQueue->SetChecked(false);
     o->ButtonConfigBuiltInUploader->Click();
     EXPECT_TRUE(UploaderForm->CheckBoxAutoShowWindowOnQueue->Checked());
-    EXPECT_EQ(pending::LastArguments("TUploaderForm::SetWindowShown"), "true");
+    EXPECT_TRUE(UploaderForm->Visible());
+    UploaderForm->Hide();
 }
 
 // The download page comes from the settings file; only web addresses open.

@@ -6,6 +6,7 @@
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/ShotForm.h"
+#include "output/UploaderForm.h"
 #include "platform/core/IniFiles.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
@@ -175,20 +176,41 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     EXPECT_EQ(OptionsForm->OptionTreePageControl->ActivePage()->Name(), "TabSheetUploading");
 
     MainForm->CurrentFile = "/tmp/a.png";
-    EXPECT_FALSE(MainForm->AutoUploadNewScreenshot());
-    EXPECT_EQ(pending::LastArguments("TMainForm::UploadFile"), "\"/tmp/a.png\", \"Automatic upload of new screenshot\"");
+    OptionsForm->CheckBoxDontWarnOnUpload->SetChecked(true);
+    UploaderForm->SetRunning(false);
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    EXPECT_TRUE(MainForm->AutoUploadNewScreenshot());
+    ASSERT_EQ(UploaderForm->Queue().size(), 1u);
+    EXPECT_EQ(UploaderForm->Queue()[0].Path, "/tmp/a.png");
+    UploaderForm->Hide();
 }
 
 TEST_F(ProgramCommands, OutputEntriesHandOver) {
     MainForm->CurrentFile = "/tmp/b.png";
-    pending::SetAnswer("TUploaderForm::IsWindowShown", true);
+    OptionsForm->CheckBoxDontWarnOnUpload->SetChecked(true);
+    UploaderForm->SetRunning(false);
+    UploaderForm->Show();
     Click("TBItemShowInternalUploader");
+    EXPECT_FALSE(UploaderForm->Visible()) << "shown: it goes";
+    Click("TBItemShowInternalUploader");
+    EXPECT_TRUE(UploaderForm->Visible()) << "hidden: it comes";
+    UploaderForm->Hide();
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
     Click("ItemUploadlastimagewithZUploader");
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    MainForm->ImageEnWin->IEBitmap()->Allocate(40, 30);
+    MainForm->ImageEnWin->ImageChange();
+    AnsiString preview;
+    uitest::WhenModal([&preview](TCustomForm* form) {
+        preview = form->ClassName();
+        static_cast<TForm*>(form)->SetModalResult(mrCancel);
+    });
     Click("ItemPrintlastcapture");
     Click("ItemOpenLastInViewer");
-    EXPECT_EQ(pending::LastArguments("TUploaderForm::SetWindowShown"), "false") << "shown: it goes";
-    EXPECT_EQ(pending::LastArguments("TMainForm::UploadFile"), "\"/tmp/b.png\", \"Upload screenshot\"");
-    EXPECT_EQ(pending::LastArguments("TMainForm::PrintScreenshot"), "true") << "with preview";
+    ASSERT_EQ(UploaderForm->Queue().size(), 1u);
+    EXPECT_EQ(UploaderForm->Queue()[0].Path, "/tmp/b.png");
+    UploaderForm->Hide();
+    EXPECT_EQ(preview, "TIEPrintPreviewForm") << "with preview";
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "true, true, false, false, \"\", false, true, \"\"")
         << "the viewer entry saves first";

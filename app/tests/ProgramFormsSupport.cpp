@@ -21,6 +21,7 @@
 #include "editor/ThumbnailerForm.h"
 #include "output/UploaderForm.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/Screen.h"
 #include "scrolling/ManualScrollForm.h"
 
@@ -109,6 +110,10 @@ void ProgramFormsTest::SetUp() {
     tray_ = tray.get();
     previousTray_ = ui::TrayHost::Replace(std::move(tray));
     previousUpdateUi_ = SetUpdateCheckUi(&updateUi_);
+    // Prints go to a PDF file of the test's own, never to a real printer.
+    printedPdf_ = (std::filesystem::temp_directory_path() / "pictavo-printed.pdf").string();
+    std::filesystem::remove(printedPdf_);
+    SetPrinterOutputFile(printedPdf_.c_str(), "Test PDF");
     pending::Reset();
 }
 
@@ -118,6 +123,9 @@ void ProgramFormsTest::TearDown() {
     Application->OnMinimize = TNotifyEvent();
     pending::Reset();
     SetUpdateCheckUi(previousUpdateUi_);
+    SetPrinterOutputFile("");
+    Printer()->SetOrientation(poPortrait);
+    Printer()->SetPrinterIndex(-1);
     ui::TrayHost::Replace(std::move(previousTray_));
     desktop::Desktop::Replace(std::move(previous_));
     if (Screen) Screen->RefreshMonitors();

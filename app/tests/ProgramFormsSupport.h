@@ -79,6 +79,7 @@ protected:
     desktop::FakeDesktop* fake_ = nullptr;
     ui::FakeTrayHost* tray_ = nullptr;
     RecordingUpdateUi updateUi_;
+    std::string printedPdf_;  // where the printer's documents go
 
 private:
     std::unique_ptr<desktop::IDesktop> previous_;

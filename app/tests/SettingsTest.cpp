@@ -4,7 +4,9 @@
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
+#include "app/PrintPreviewText.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "platform/imaging/IOPrintPreviewParams.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -108,10 +110,15 @@ TEST_F(Settings, TheEmailCommandLineIsRepairedAndResetOnce) {
 }
 
 // A file written, loaded and written again differs only in the flipped sentinel; hand-written
-// entries keep their values, print texts come back unchanged, and the old window-size
-// entries are dropped.
+// entries keep their values, print texts come back unchanged (one the views cannot read as
+// their defaults), and the old window-size entries are dropped.
 TEST_F(Settings, ALoadAndASaveKeepTheFile) {
-    const std::string print1 = "PRSETv1:0A0B0C", print2 = "PRSETv1:FF", print3 = "PRSETv1:00";
+    TIOPrintPreviewParams params;
+    params.MarginLeft = 1.5;
+    const std::string print1 = PrintPreviewParamsToText(params).c_str();
+    params.Position = 0;
+    const std::string print2 = PrintPreviewParamsToText(params).c_str(), print3 = "PRSETv1:0A0B0C",
+                      print3Saved = PrintPreviewParamsToText(TIOPrintPreviewParams()).c_str();
     Load(kShown + "StartMinimizedCheckBox.Checked=False\n" +
          "[MainForm.rsPropSaver1]\nUserMainLeft=5\nUserMainTop=6\nUserMainWidth=700\nUserMainHeight=500\n"
          "AutoFitRadio.Checked=True\n"  // its control is not built yet
@@ -134,7 +141,7 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
          std::vector<std::string>{"StartMinimizedCheckBox.Checked=\"False\"", "LastManualClipartDir=\"/home/me/clips\"",
                                   "AutoFitRadio.Checked=True", "SaveAsClearMetaDataFlag=True", "RepeatRegion_X=11",
                                   "UserLastRegion_Height=22", "=\"" + print1 + "\"", "=\"" + print2 + "\"",
-                                  "=\"" + print3 + "\""})
+                                  "EditStreamedPrintSettings3.Text=\"" + print3Saved + "\""})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << " in\n" << first;
 
     MainForm->LoadSettings();
@@ -142,7 +149,8 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
     const std::string second = Save();
     // A sealed value takes a fresh nonce at every save.
     const auto withoutSentinel = [](std::string text) {
-        for (const char* key : {"ComboBoxShutdownBugTest.ItemIndex=", "acEditSmtpPassword.Text="}) {
+        for (const char* key :
+             {"ComboBoxShutdownBugTest.ItemIndex=", "acEditSmtpPassword.Text=", "ValueListEditor.Strings="}) {
             const size_t at = text.find(key);
             if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
         }

@@ -186,9 +186,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
     const std::vector<std::string> construction = {
         "TINIMenuStorage::SetFileName",  // as designed
-        "TINIMenuStorage::SetFileName",
-        // the other forms, in their order
-        "TUploaderForm::TUploaderForm"};
+        "TINIMenuStorage::SetFileName"};
     EXPECT_EQ(TakeJournal(), construction);
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
     ASSERT_NE(FormFineRotate, nullptr);
@@ -207,9 +205,9 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
         // the empty document
         "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
-        "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback",
-        "TMainForm::UpdatePrinterInfo"};
+        "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback"};
     EXPECT_EQ(TakeJournal(), initialize);
+    EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick Print (Test PDF)") << "the printer is named";
     // Region mode's smoothing decided the objects' anti-aliasing for the first time.
     EXPECT_FALSE(MainForm->ObjectAntialiasFirstTime);
     EXPECT_TRUE(MainForm->ImageEnWin->ObjAntialias());
@@ -365,7 +363,8 @@ TEST_F(FailedStartup, IsShownAndLeavesTheSettingsFileAlone) {
         ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
         EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, c.shown);
         EXPECT_TRUE(pending::WasCalled("TMainForm::StopVideoPlayback"));
-        EXPECT_FALSE(pending::WasCalled("TMainForm::UpdatePrinterInfo")) << "the rest of the sequence is skipped";
+        EXPECT_FALSE(pending::WasCalled("TMainForm::UpdateVideoControlsVisibility"))
+            << "the rest of the sequence is skipped";
         EXPECT_EQ(MainForm, nullptr);
         EXPECT_TRUE(SettingsUntouched());
         FreeProgramForms();

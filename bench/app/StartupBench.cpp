@@ -5,7 +5,12 @@
 //   vs_minimal: Pictavo's time over the minimal program's (goal: at most 1.6);
 //   cpu_vs_minimal: the same for the processor time the two used;
 //   icons_vs_none: Pictavo's time over its own start with the icon look-up off
-//   (PICTAVO_ICON_THEME=none, the image lists left empty; goal: at most 1.1).
+//   (PICTAVO_ICON_THEME=none, the image lists left empty; goal: at most 1.1), its
+//   pictures read from the cache an earlier start wrote;
+//   icons_cold_vs_none: the same for a first start, the cache of pictures removed before;
+//   printers_vs_none: Pictavo's time over its own start without asking for the printers
+//   (PICTAVO_PRINTERS=none; goal: at most 1.03), and printers_cpu_vs_none the same for the
+//   processor time.
 
 #include "bench/desktop/BenchScreens.h"
 
@@ -28,6 +33,14 @@
 namespace {
 
 bool g_ran = false;  // the measurement ran on a display
+std::string g_pictureCache;  // the folder of the program's cache of drawn pictures
+
+bool PictureCacheWritten() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(g_pictureCache + "/icons", ec))
+        if (entry.path().extension() == ".cache") return true;
+    return false;
+}
 
 // A home of its own, with the settings that show the main window at once.
 std::string PrepareHome() {
@@ -40,6 +53,8 @@ std::string PrepareHome() {
         << "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    g_pictureCache = home + "/.cache/pictavo";
     setenv("XDG_CONFIG_DIRS", (home + "/etc").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
     return home;
@@ -53,9 +68,9 @@ double ChildrenCpuSeconds() {
 }
 
 // Seconds from starting the program until a top-level window of it is mapped; it is then
-// ended. Negative when no window came within 30 seconds. cpu receives the processor time
-// the program used.
-double SecondsUntilMapped(Display* d, const char* program, double& cpu) {
+// ended, once settled() says so (at most 5 seconds later). Negative when no window came
+// within 30 seconds. cpu receives the processor time the program used.
+double SecondsUntilMapped(Display* d, const char* program, double& cpu, bool (*settled)() = nullptr) {
     const double cpuBefore = ChildrenCpuSeconds();
     XSync(d, False);
     while (XPending(d)) {
@@ -86,6 +101,7 @@ double SecondsUntilMapped(Display* d, const char* program, double& cpu) {
         timeval tv{0, 20000};
         select(fd + 1, &set, nullptr, nullptr, &tv);
     }
+    for (int i = 0; seconds >= 0 && settled && i < 500 && !settled(); ++i) usleep(10000);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     cpu = ChildrenCpuSeconds() - cpuBefore;
@@ -105,21 +121,31 @@ void BM_StartUntilMapped(benchmark::State& state) {
     }
     g_ran = true;
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0, noIcons = 0;
+    double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0, noIcons = 0, cold = 0,
+           noPrinters = 0, noPrintersCpu = 0;
     int failed = 0;
     // One start of each first, so that both run from a warm file cache.
-    SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+    SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, PictureCacheWritten);
     SecondsUntilMapped(d, MINIMAL_WINDOW, cpu);
     for (auto _ : state) {
         const double m = SecondsUntilMapped(d, MINIMAL_WINDOW, cpu);
         minimalCpu += cpu;
+        // A first start writes the cache once its event loop runs, at about the map.
+        std::filesystem::remove_all(g_pictureCache);
+        const double first = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, PictureCacheWritten);
+        cold += first;
         const double p = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
         pictavoCpu += cpu;
         setenv("PICTAVO_ICON_THEME", "none", 1);
         const double bare = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
         unsetenv("PICTAVO_ICON_THEME");
         noIcons += bare;
-        if (m < 0 || p < 0 || bare < 0) ++failed;
+        setenv("PICTAVO_PRINTERS", "none", 1);
+        const double unasked = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+        unsetenv("PICTAVO_PRINTERS");
+        noPrinters += unasked;
+        noPrintersCpu += cpu;
+        if (m < 0 || p < 0 || bare < 0 || first < 0 || unasked < 0) ++failed;
         minimal += m;
         pictavo += p;
     }
@@ -128,6 +154,9 @@ void BM_StartUntilMapped(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["vs_minimal"] = minimal > 0 ? pictavo / minimal : 0;
     state.counters["icons_vs_none"] = noIcons > 0 ? pictavo / noIcons : 0;
+    state.counters["icons_cold_vs_none"] = noIcons > 0 ? cold / noIcons : 0;
+    state.counters["printers_vs_none"] = noPrinters > 0 ? pictavo / noPrinters : 0;
+    state.counters["printers_cpu_vs_none"] = noPrintersCpu > 0 ? pictavoCpu / noPrintersCpu : 0;
     state.counters["pictavo_ms"] = 1000 * pictavo / n;
     state.counters["minimal_ms"] = 1000 * minimal / n;
     // Processor time (until the program is ended, just after the map): less sensitive to a

@@ -25,6 +25,8 @@
 #include "scrolling/ManualScrollForm.h"
 #include "scrolling/ScrollingCaptureForm.h"
 
+#include "platform/ui/testing/GuiTest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -371,6 +373,7 @@ TEST_F(CaptureTriggers, OptionTogglesAndTheirCheckMarks) {
 TEST_F(CaptureTriggers, TheUploadEntryClosesAShowingPostCaptureDialog) {
     Start();
     PostCapture2Form->Show();
+    uitest::ScriptMessageBoxes({mrOk});  // no file is open: nothing to upload
     MainForm->PostCapZuploadClick(nullptr);
     EXPECT_EQ(PostCapture2Form->ChosenKeyword, "zupload");
     EXPECT_FALSE(PostCapture2Form->Visible());

@@ -410,8 +410,8 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
     EXPECT_TRUE(MainForm->NewCaptureDiscarded);
     EXPECT_FALSE(MainForm->PrintNextCapture) << "\"-printnext\" is used up";
     EXPECT_LT(MainForm->FindCaptionObject(), 0) << "no caption";
-    for (const char* m : {"TMainForm::PrintScreenshot",
-                          "TMainForm::CopyEntireImageToClipboard", "TMainForm::RunPostCaptureCommandLines",
+    EXPECT_FALSE(std::filesystem::exists(printedPdf_)) << "nothing printed";
+    for (const char* m : {"TMainForm::CopyEntireImageToClipboard", "TMainForm::RunPostCaptureCommandLines",
                           "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick"})
         EXPECT_FALSE(pending::WasCalled(m)) << m;
     for (int i = 0; i < MainForm->ImageEnWin->Proc()->UndoCount(); ++i) {
@@ -527,12 +527,12 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     Clipboard()->SetAsText("stale");
     Run(b.get(), "Webcam");
     // The path's copy settles the image as copying a file does, then copies the path.
-    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
-                      "TMainForm::RunPostCaptureCommandLines"}),
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::RunPostCaptureCommandLines"}),
               (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
-                                        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::PrintScreenshot",
+                                        "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::RunPostCaptureCommandLines"}));
+    EXPECT_TRUE(std::filesystem::exists(printedPdf_)) << "printed without preview";
     EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
               "false, false, false, false, \"\", false, true, \"\"");
     EXPECT_EQ(Clipboard()->AsText(), MainForm->CurrentFile);

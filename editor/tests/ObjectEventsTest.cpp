@@ -242,6 +242,43 @@ TEST_F(ObjectEvents, AClickedTextBoxLiesAtTheClickAndKeepsItsText) {
     EXPECT_EQ(Editor()->GetObjText(Editor()->GetObjFromIndex(1)), "Hello");
 }
 
+// The text tool's page as it comes (40-pixel navy text, a black 1-pixel border, yellow inside,
+// Multiply), a box put by a click into a fresh view: "Hello" stands on one line and whole,
+// and the border is drawn around the box, grey for black.
+TEST_F(ObjectEvents, AClickedTextBoxHoldsALineOfItsFontInsideItsBorder) {
+    ShowImage(1920, 1080, 0xFFFFFF);
+    Editor()->ImageChange();
+    Editor()->SetObjRect(-1, TRect(0, 0, 63, 63));  // the size a new view gives new objects
+    ClickTool("TBItem_TextObject");
+    const TPoint at = Screen(100, 100);
+    uitest::Click(Editor(), at.x, at.y);
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    const int box = Editor()->GetObjFromIndex(0);
+    ASSERT_EQ(Editor()->GetObjTextEditMode(), box);
+    uitest::TypeText(Editor()->MemoEditor(), "Hello");
+    MainForm->EndObjectTextEdit();
+
+    EXPECT_EQ(Editor()->GetMemoFormattedString(box), "Hello") << "one line, not wrapped";
+    TIETextControl measure(nullptr);
+    TIEVObject& o = *Editor()->GetObj(box);
+    AnsiString text = *o.Text;
+    std::vector<int32_t> index = o.MemoCharIndex ? *o.MemoCharIndex : std::vector<int32_t>();
+    measure.Attach(&text, &index, &o.MemoFormats);
+    Editor()->SetupMemo(measure, o, 1, o.PenWidth);
+    const int textHeight = measure.ClientHeightOfText();
+    measure.Detach();
+    EXPECT_GE(Editor()->GetObjHeight(box), textHeight) << "the line is not cut";
+
+    TIEBitmap* r = MainForm->RenderFlattenedView(clWhite, false, false, false)->IEBitmap();
+    const int left = Editor()->GetObjLeft(box), top = Editor()->GetObjTop(box);
+    const int right = left + Editor()->GetObjWidth(box) - 1, middle = top + Editor()->GetObjHeight(box) / 2;
+    const TRGB grey{128, 128, 128};
+    EXPECT_EQ(r->GetPixels(left, middle), grey) << "left border";
+    EXPECT_EQ(r->GetPixels(right, middle), grey) << "right border";
+    EXPECT_EQ(r->GetPixels(right - 3, middle), (TRGB{0, 255, 255})) << "yellow inside";
+    EXPECT_EQ(r->GetPixels(right + 2, middle), (TRGB{255, 255, 255})) << "the image beside it";
+}
+
 // ---- status texts ------------------------------------------------------------------------
 
 TEST_F(ObjectEvents, StatusTellsTheSelectedObjectsPlaceOrThatThereAreSeveral) {

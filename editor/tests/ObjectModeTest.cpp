@@ -173,6 +173,7 @@ TEST_F(ObjectMode, SpeedButtonGroupsKeepTheirRules) {
 
 TEST_F(ObjectMode, EachToolShowsItsPageMouseModeAndHelp) {
     ShowImage(200, 150, 0xFFFFFF);
+    const int ownHeight = MainForm->acSplitterPanel1->Height();
     struct Case {
         const char* button;
         int tool;
@@ -221,6 +222,10 @@ TEST_F(ObjectMode, EachToolShowsItsPageMouseModeAndHelp) {
         EXPECT_EQ(help.substr(help.size() - tail.size()), tail);
         EXPECT_TRUE(MainForm->PanelFileInfo_Obj->Visible());
         EXPECT_FALSE(MainForm->PanelFileInfo_NonObj->Visible());
+        // The whole help shows, below the close button it names.
+        TLabel* label = MainForm->LabelInfoForObjEdit;
+        EXPECT_GE(label->Top(), MainForm->ButtonCloseObjHelp->Top() + MainForm->ButtonCloseObjHelp->Height());
+        EXPECT_LE(label->Top() + label->Height(), MainForm->PanelFileInfo_Obj->ClientHeight()) << "the help is cut";
     }
     EXPECT_FALSE(OptionsForm->CheckBoxFirstClipart->Checked()) << "the clip-art tool gave its tip once";
     EXPECT_GE(MainForm->PaintLayerIndex, 0) << "the paint tool made its layer";
@@ -230,6 +235,7 @@ TEST_F(ObjectMode, EachToolShowsItsPageMouseModeAndHelp) {
     ClickTool("TBItem_ArrowObject");
     EXPECT_FALSE(MainForm->PanelFileInfo_Obj->Visible());
     EXPECT_TRUE(MainForm->PanelFileInfo_NonObj->Visible());
+    EXPECT_EQ(MainForm->acSplitterPanel1->Height(), ownHeight) << "the help gave its room back";
 }
 
 TEST_F(ObjectMode, ClickingTheActiveToolAgainEndsObjectMode) {

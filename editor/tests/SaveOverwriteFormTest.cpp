@@ -5,6 +5,11 @@
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/SaveOverwriteForm.h"
 #include "platform/desktop/VirtualKeys.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/RadioGroup.h"
@@ -48,6 +53,29 @@ TEST_F(SaveQuestion, OnlyOkClosesIt) {
               mrOk);
     EXPECT_TRUE(form_->BorderIcons().Empty()) << "no close box";
     EXPECT_FALSE(form_->OkButton->Cancel());
+}
+
+// A long path takes several lines: the question grows until all of them show, and a short
+// question after it is of the usual size again.
+TEST_F(SaveQuestion, TheWholePathShows) {
+    const int usual = form_->Height();
+    AnsiString path = "/home/someone/Documents/Vantrell/Pictavo/Screenshots";
+    for (int i = 0; i < 8; ++i) path += "/a_rather_long_folder_name_number_" + IntToStr(i);
+    form_->SaveOverwriteMemo->SetText("Save changes to 'name' ? \r\n\r\n" + path + "/name.png");
+    uitest::ShowModalAndDo(form_, [&](TCustomForm*) {
+        TBitmap measure(1, 1);
+        measure.Canvas()->Font()->Assign(form_->SaveOverwriteMemo->Font());
+        const int lines = 3 + measure.Canvas()->TextWidth(path) / form_->SaveOverwriteMemo->ClientWidth();
+        EXPECT_GT(form_->Height(), usual);
+        EXPECT_GE(form_->SaveOverwriteMemo->ClientHeight(), lines * measure.Canvas()->TextHeight("Ag"));
+        EXPECT_LE(form_->OverwriteRadioGroup->Top() + form_->OverwriteRadioGroup->Height(), form_->OkButton->Top());
+        uitest::Click(form_->OkButton);
+    });
+    form_->SaveOverwriteMemo->SetText("Save changes to 'name' ? \r\n\r\n/tmp/name.png");
+    uitest::ShowModalAndDo(form_, [&](TCustomForm*) {
+        EXPECT_EQ(form_->Height(), usual);
+        uitest::Click(form_->OkButton);
+    });
 }
 
 // The combo box shows the option when the question opens and writes it at once, also when

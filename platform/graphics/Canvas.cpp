@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -164,15 +165,38 @@ struct TCanvas::Impl {
     class Session {
     public:
         explicit Session(const TCanvas* c) : canvas(c) {
-            if (c->target_) image = c->target_->BeginDraw();
+            if (!c->target_) return;
+            image = c->target_->BeginDraw();
+            if (!image) lent = c->target_->Painter();
         }
         ~Session() {
+            if (own) own->end();
+            if (lent && lentSaved) lent->restore();
             if (image) canvas->target_->EndDraw(changed);
         }
         Session(const Session&) = delete;
         Session& operator=(const Session&) = delete;
 
-        QRect Bounds() const { return image ? image->rect() : QRect(); }
+        // Something to paint on: the image, or the painter of a target without pixels.
+        bool Paintable() const { return image || lent; }
+        // A painter for this call, clipped like the canvas; a lent one gets its state back.
+        QPainter& Paint() {
+            if (image) {
+                own.emplace(image);
+                Clip(*own);
+                return *own;
+            }
+            lent->save();
+            lentSaved = true;
+            Clip(*lent);
+            return *lent;
+        }
+
+        QRect Bounds() const {
+            if (image) return image->rect();
+            if (lent && lent->device()) return QRect(0, 0, lent->device()->width(), lent->device()->height());
+            return QRect();
+        }
         // Part of r that drawing may touch: inside the image and the clip region.
         QRect Limit(const QRect& r) const {
             QRect out = r & Bounds();
@@ -190,6 +214,9 @@ struct TCanvas::Impl {
 
         const TCanvas* canvas;
         QImage* image = nullptr;
+        QPainter* lent = nullptr;
+        bool lentSaved = false;
+        std::optional<QPainter> own;
         TRect changed;
     };
 
@@ -263,15 +290,14 @@ struct TCanvas::Impl {
     template <class F>
     static void Shape(TCanvas& c, const QRect& bounds, bool withBrush, F&& draw) {
         Session s(&c);
-        if (!s.image) return;
+        const TPenMode mode = c.pen_->Mode();
+        // A lent painter has no pixels to combine with.
+        if (!s.image && !(s.lent && mode == pmCopy)) return;
         const QRect area = s.Limit(bounds.adjusted(-1, -1, 1, 1));
         if (area.isEmpty()) return;
         c.Changing();
-        const TPenMode mode = c.pen_->Mode();
         if (mode == pmCopy) {
-            QPainter p(s.image);
-            s.Clip(p);
-            WithPenAndBrush(p, c, withBrush, draw);
+            WithPenAndBrush(s.Paint(), c, withBrush, draw);
         } else {
             const QImage scratch = Scratch(s, area, [&](QPainter& p) { WithPenAndBrush(p, c, withBrush, draw); });
             Combine(*s.image, scratch, area.topLeft(), [mode](uint32_t src, uint32_t dst) { return Rop2(mode, src, dst); });
@@ -350,21 +376,20 @@ struct TCanvas::Impl {
             src = src.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         if (mirrorX || mirrorY) src = src.mirrored(mirrorX, mirrorY);
         Session s(&c);
-        if (!s.image) return;
+        if (!s.image && !(s.lent && rop == SRCCOPY)) return;
         const QRect target = ToQt(dest);
         const QRect area = s.Limit(target);
         if (area.isEmpty()) return;
         c.Changing();
-        if (rop == SRCCOPY && !c.clip_ && src.format() == QImage::Format_RGB32 && FourBytes(s.image->format())) {
+        if (rop == SRCCOPY && s.image && !c.clip_ && src.format() == QImage::Format_RGB32 &&
+            FourBytes(s.image->format())) {
             // Opaque rows straight into 32-bit pixels: the common paint of a frozen screen.
             for (int y = area.top(); y <= area.bottom(); ++y)
                 std::memcpy(s.image->scanLine(y) + 4 * area.left(),
                             src.constScanLine(y - target.top()) + 4 * (area.left() - target.left()),
                             size_t(area.width()) * 4);
         } else if (rop == SRCCOPY) {
-            QPainter p(s.image);
-            s.Clip(p);
-            p.drawImage(target.topLeft(), src);
+            s.Paint().drawImage(target.topLeft(), src);
         } else {
             const QImage mask = Scratch(s, area, [&](QPainter& p) {
                 p.drawImage(target.topLeft(), src.convertToFormat(QImage::Format_ARGB32));
@@ -668,13 +693,12 @@ void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 void TCanvas::FillRect(const TRect& r) {
     if (brush_->Style() == bsClear && !brush_->Bitmap()) return;
     Impl::Session s(this);
-    if (!s.image) return;
+    if (!s.Paintable()) return;
     const QRect area = s.Limit(ToQt(NormalizeRect(r)));
     if (area.isEmpty()) return;
     Changing();
     {
-        QPainter p(s.image);
-        s.Clip(p);
+        QPainter& p = s.Paint();
         p.fillRect(ToQt(NormalizeRect(r)), Impl::MakeBrush(*brush_));
     }
     s.Touch(area);
@@ -727,7 +751,7 @@ TSize TCanvas::TextExtent(const AnsiString& text) const {
 
 void TCanvas::Impl::DrawText(TCanvas& c, int x, int y, const AnsiString& text, const TRect* clip, bool fillClip) {
     Session s(&c);
-    if (!s.image) return;
+    if (!s.Paintable()) return;
     const QFont font = ToQFont(*c.font_);
     const QFontMetrics m(font);
     const QString str = QString::fromUtf8(text.c_str(), text.Length());
@@ -742,8 +766,7 @@ void TCanvas::Impl::DrawText(TCanvas& c, int x, int y, const AnsiString& text, c
     if (area.isEmpty()) return;
     c.Changing();
     {
-        QPainter p(s.image);
-        s.Clip(p);
+        QPainter& p = s.Paint();
         if (clip) p.setClipRect(ToQt(NormalizeRect(*clip)), c.clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
         const bool opaque = c.brush_->Style() == bsSolid;
         if (fillClip && opaque) p.fillRect(ToQt(NormalizeRect(*clip)), ToQColor(c.brush_->Color()));
@@ -792,13 +815,12 @@ void TCanvas::TextRect(TRect& r, const AnsiString& text, TTextFormat format) {
         return;
     }
     Impl::Session s(this);
-    if (!s.image) return;
+    if (!s.Paintable()) return;
     const QRect area = s.Limit(box);
     if (area.isEmpty()) return;
     Changing();
     {
-        QPainter p(s.image);
-        s.Clip(p);
+        QPainter& p = s.Paint();
         p.setFont(font);
         p.setPen(ToQColor(font_->Color()));
         if (brush_->Style() == bsSolid) {

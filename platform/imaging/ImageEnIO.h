@@ -17,11 +17,13 @@
 #include "platform/imaging/IEAcquire.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IOParams.h"
+#include "platform/imaging/IOPrintPreviewParams.h"
 
 #include <memory>
 
 enum TIOPreviewsParam { ioppDefaultLockPreview };
 using TIOPreviewsParams = Set<TIOPreviewsParam, ioppDefaultLockPreview, ioppDefaultLockPreview>;
+class TCanvas;
 class TIEDirectShow;
 class TImageEnView;
 class TStrings;
@@ -92,6 +94,22 @@ public:
     bool DoPreviews(TIOFileType type);
     bool SimplifiedParamsDialogs = true;
     TIOPreviewsParams PreviewsParams;
+    // ---- Printing (ImageEnIOPrint.cpp, IEPrintPreviewDialog.cpp) ---------------------------
+    TIOPrintPreviewParams PrintPreviewParams;
+    // The unit of the preview dialog's lengths, and whether the user may change it there.
+    TIEUnits PrintPreviewUnits = ieuINCHES;
+    bool PrintPreviewUnitsSelectable = true;
+    // The bitmap laid out on canvas (a printer's or a bitmap's; lengths in inches, see
+    // IEPrintLayout), scaled smoothly, gamma applied to a copy.
+    void PrintImage(TCanvas* canvas, double marginLeft, double marginTop, double marginRight, double marginBottom,
+                    TIEVerticalPos vertical, TIEHorizontalPos horizontal, TIESize size, double width, double height,
+                    double gamma);
+    // With PrintPreviewParams.
+    void PrintImage(TCanvas* canvas);
+    // The preview of the page on Printer() with the parameters as controls, which it edits
+    // in place; its "Print" prints with them. True when the dialog was shown.
+    bool DoPrintPreviewDialog(const AnsiString& title);
+
     // ---- Acquisition (ImageEnIOAcquire.cpp) -------------------------------------------------
     // The source texts of every device found, one a line (SANE finds network devices too,
     // which can take seconds). Touches nothing but the list: any thread may call it. False,

@@ -3,15 +3,27 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/qt/GraphicsQt.h"
+#include "platform/ui/IconCache.h"
 
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,16 +112,123 @@ QIcon Find(const TThemePicture& picture) {
     return QApplication::style()->standardIcon(StandardOf(picture.Standard));
 }
 
-}  // namespace
+// Drawn pictures are kept in a file per theme and side under the user's cache folder: a
+// start then reads one file instead of searching the theme's folders and drawing each
+// picture. The stamp holds what the pictures depend on, so that an updated theme, another
+// style or new own pictures draw them afresh.
 
-bool LoadThemePicture(const TThemePicture& picture, int size, TBitmap* image) {
-    if (!image) return false;
-    const QIcon icon = size > 0 ? Find(picture) : QIcon();
-    const QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(QSize(size, size));
-    if (pixmap.isNull()) {
-        image->Assign(nullptr);
-        return false;
+struct SideCache {
+    bool loaded = false;
+    bool dirty = false;
+    TIconCacheEntries entries;
+};
+
+std::map<int, SideCache>& SideCaches() {
+    static std::map<int, SideCache> caches;
+    return caches;
+}
+
+uint64_t Fnv1a(uint64_t h, const QByteArray& bytes) {
+    for (const char c : bytes) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return h;
+}
+
+const std::string& CacheStamp() {
+    static const std::string stamp = [] {
+        std::ostringstream out;
+        out << "qt " << qVersion() << "\nstyle " << (qApp ? QApplication::style()->name().toStdString() : "")
+            << "\nratio " << (qApp ? qApp->devicePixelRatio() : 1.0) << "\ntheme " << IconThemeState().theme << "\n";
+        for (const QString& dir : QIcon::themeSearchPaths())
+            for (const std::string& theme : {IconThemeState().theme, std::string(kFallbackIconTheme), std::string("hicolor")})
+                for (const char* file : {"index.theme", "icon-theme.cache"}) {
+                    const std::string path = dir.toStdString() + "/" + theme + "/" + file;
+                    struct stat st{};
+                    if (stat(path.c_str(), &st) == 0)
+                        out << path << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << '\n';
+                }
+        uint64_t own = 14695981039346656037ull;
+        for (QDirIterator it(QStringLiteral(":/pictavo/icons")); it.hasNext();) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) own = Fnv1a(Fnv1a(own, f.fileName().toUtf8()), f.readAll());
+        }
+        out << "own " << own << '\n';
+        return out.str();
+    }();
+    return stamp;
+}
+
+// Empty when the user has no cache folder.
+std::string CachePath(int side) {
+    std::string folder;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        folder = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home == '/')
+        folder = std::string(home) + "/.cache";
+    else
+        return {};
+    // The theme's name comes from the desktop or the environment: never a path of its own.
+    std::string theme = IconThemeState().theme;
+    for (char& c : theme)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) c = '_';
+    return folder + "/pictavo/icons/" + theme + "-" + std::to_string(side) + ".cache";
+}
+
+SideCache& CacheOf(int side) {
+    SideCache& cache = SideCaches()[side];
+    if (!cache.loaded) {
+        cache.loaded = true;
+        const std::string path = CachePath(side);
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            ParseIconCache(bytes.str(), CacheStamp(), side, cache.entries);
+        }
     }
+    return cache;
+}
+
+void SaveCaches() {
+    for (auto& [side, cache] : SideCaches()) {
+        if (!cache.dirty) continue;
+        cache.dirty = false;
+        const std::string path = CachePath(side);
+        if (path.empty()) continue;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        // Another start may read the file meanwhile: it sees the old one or the new one whole.
+        const std::string temp = path + "." + std::to_string(getpid());
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out << WriteIconCache(CacheStamp(), side, cache.entries);
+            if (!out.flush()) {
+                out.close();
+                std::filesystem::remove(temp, ec);
+                continue;
+            }
+        }
+        std::filesystem::rename(temp, path, ec);
+        if (ec) std::filesystem::remove(temp, ec);
+    }
+}
+
+// Written once the event loop runs, after whatever start-up still looks up.
+void MarkDirty(SideCache& cache) {
+    static bool scheduled = false;
+    cache.dirty = true;
+    if (scheduled || !qApp) return;
+    scheduled = true;
+    QTimer::singleShot(0, qApp, [] {
+        scheduled = false;
+        SaveCaches();
+    });
+}
+
+TIconCacheEntry Draw(const TThemePicture& picture, int size) {
+    TIconCacheEntry entry;
+    const QIcon icon = Find(picture);
+    const QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(QSize(size, size));
+    if (pixmap.isNull()) return entry;
     // A theme without that size gives a smaller picture: centred, never stretched.
     QImage out(size, size, QImage::Format_ARGB32);
     out.fill(Qt::transparent);
@@ -118,7 +237,40 @@ bool LoadThemePicture(const TThemePicture& picture, int size, TBitmap* image) {
         const QImage in = pixmap.toImage();
         p.drawImage((size - in.width()) / 2, (size - in.height()) / 2, in);
     }
-    QImageToBitmap(out, image, pf32bit);
+    entry.Present = true;
+    entry.Pixels.resize(size_t(size) * size_t(size));
+    for (int y = 0; y < size; ++y)
+        std::memcpy(entry.Pixels.data() + size_t(y) * size, out.constScanLine(y), size_t(size) * 4);
+    return entry;
+}
+
+std::string CacheKey(const TThemePicture& picture) {
+    return std::string(picture.Name ? picture.Name : "") + '\n' + (picture.Fallback ? picture.Fallback : "") + '\n' +
+           std::to_string(int(picture.Standard));
+}
+
+}  // namespace
+
+bool LoadThemePicture(const TThemePicture& picture, int size, TBitmap* image) {
+    if (!image) return false;
+    if (size <= 0 || size > kIconCacheMaxSide || IconThemeState().off) {
+        image->Assign(nullptr);
+        return false;
+    }
+    SideCache& cache = CacheOf(size);
+    const std::string key = CacheKey(picture);
+    auto it = cache.entries.find(key);
+    if (it == cache.entries.end()) {
+        it = cache.entries.emplace(key, Draw(picture, size)).first;
+        MarkDirty(cache);
+    }
+    if (!it->second.Present) {
+        image->Assign(nullptr);
+        return false;
+    }
+    const QImage view(reinterpret_cast<const uchar*>(it->second.Pixels.data()), size, size, size * 4,
+                      QImage::Format_ARGB32);
+    QImageToBitmap(view, image, pf32bit);
     image->SetAlphaFormat(afDefined);
     return true;
 }

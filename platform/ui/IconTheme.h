@@ -10,6 +10,9 @@
 // desktop's; "none" turns the look-up off, so every picture is missing (a start without
 // pictures, which the start-up benchmark compares with).
 //
+// Drawn pictures are kept between starts in $XDG_CACHE_HOME/pictavo/icons (one file per
+// theme and size, platform/ui/IconCache.h), written once the event loop runs.
+//
 // Pictures come as pf32bit bitmaps of size x size pixels whose fourth byte is the alpha
 // (AlphaFormat afDefined). GUI thread only, with the application object made.
 

@@ -38,6 +38,9 @@ TUpdateResultForm::TUpdateResultForm(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(bsDialog);
     SetBorderIcons(TBorderIcons{});
     SetPosition(poScreenCenter);
+    // Kept above the main window, which the window manager may otherwise leave on top of it;
+    // that window stays usable, as the dialog is not modal.
+    SetOwnerWindow(owMainForm);
     // The average width of the letters and the height of a line, as dialog units count.
     TCanvas* c = Canvas();
     c->Font()->Assign(Font());

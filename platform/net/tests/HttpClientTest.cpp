@@ -179,25 +179,11 @@ TEST_F(HttpClientTest, FileInMissingFolderFailsWithReason) {
 
 // A server whose certificate no authority signed must be refused.
 TEST_F(HttpClientTest, RefusesAnUntrustedCertificate) {
-    const fs::path cert = Path("cert.pem"), key = Path("key.pem"), portFile = Path("port");
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-                             " -addext subjectAltName=IP:127.0.0.1 -keyout '" + key.string() +
-                             "' -out '" + cert.string() + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0)
-        GTEST_SKIP() << "openssl is not installed";
-    const std::string run = "python3 '" PICTAVO_NET_TEST_DIR "/tls_server.py' '" + cert.string() + "' '" +
-                            key.string() + "' '" + portFile.string() + "'";
-    FILE* serverStdin = ::popen(run.c_str(), "w");
-    ASSERT_NE(serverStdin, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(portFile) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::string port = ScratchDir::Read(portFile);
-    ASSERT_FALSE(port.empty()) << "the TLS test server did not start";
-
+    nettest::TlsTestServer tls(dir.File(""), PICTAVO_NET_TEST_DIR);
+    if (tls.Port.empty())
+        GTEST_SKIP() << "openssl or python3 is missing";
     std::string body;
-    THttpResult r = HttpGetToMemory("https://127.0.0.1:" + port + "/", body);
-    ::pclose(serverStdin);
+    THttpResult r = HttpGetToMemory(tls.Url("/"), body);
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(body, "");
     EXPECT_NE(r.Error.find("certificate"), std::string::npos) << r.Error;

@@ -10,6 +10,8 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -25,6 +27,7 @@ struct HttpRequest {
     std::string Method;
     std::string Path;  // as sent, query included
     std::string Headers;
+    std::string Body;  // read up to its Content-Length
 };
 
 struct HttpResponse {
@@ -33,6 +36,7 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> Headers;
     std::string Body;
     bool Hang = false;  // send nothing and keep the connection until the client gives up
+    bool Truncate = false;  // announce the whole body, send half of it and close
 
     static HttpResponse Text(std::string body) {
         HttpResponse r;
@@ -136,6 +140,14 @@ private:
         return !fds[1].revents;
     }
 
+    static size_t ContentLength(const std::string& headers) {
+        std::string lower = headers;
+        for (char& c : lower)
+            c = char(::tolower(static_cast<unsigned char>(c)));
+        const size_t at = lower.find("content-length:");
+        return at == std::string::npos ? 0 : size_t(std::strtoull(lower.c_str() + at + 15, nullptr, 10));
+    }
+
     // Answers one request; true when the server is asked to stop.
     bool Serve(int conn) {
         std::string data;
@@ -155,7 +167,18 @@ private:
         const size_t sp2 = line.find(' ', sp1 + 1);
         req.Method = line.substr(0, sp1);
         req.Path = line.substr(sp1 + 1, sp2 - sp1 - 1);
-        req.Headers = data.substr(lineEnd + 2);
+        const size_t headEnd = data.find("\r\n\r\n");
+        req.Headers = data.substr(lineEnd + 2, headEnd + 2 - (lineEnd + 2));
+        req.Body = data.substr(headEnd + 4);
+        const size_t length = ContentLength(req.Headers);
+        while (req.Body.size() < length) {
+            if (!WaitReadable(conn))
+                return true;
+            const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
+            if (n <= 0)
+                return false;
+            req.Body.append(buf, size_t(n));
+        }
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(req.Path);
@@ -173,7 +196,7 @@ private:
             out += name + ": " + value + "\r\n";
         out += "Content-Length: " + std::to_string(resp.Body.size()) + "\r\nConnection: close\r\n\r\n";
         if (req.Method != "HEAD")
-            out += resp.Body;
+            out += resp.Truncate ? resp.Body.substr(0, resp.Body.size() / 2) : resp.Body;
         size_t sent = 0;
         while (sent < out.size()) {
             const ssize_t n = ::send(conn, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
@@ -191,6 +214,46 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
+};
+
+// The HTTPS server of tls_server.py (in scriptDir) on 127.0.0.1, with a certificate made
+// for the run in folder: Port is empty when openssl or python3 is missing.
+class TlsTestServer {
+public:
+    TlsTestServer(const std::string& folder, const std::string& scriptDir) {
+        Cert = folder + "/cert.pem";
+        const std::string key = folder + "/key.pem", portFile = folder + "/port";
+        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                                 " -addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + Cert +
+                                 "' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0)
+            return;
+        const std::string run = "python3 '" + scriptDir + "/tls_server.py' '" + Cert + "' '" + key + "' '" +
+                                portFile + "'";
+        stdin_ = ::popen(run.c_str(), "w");
+        for (int i = 0; stdin_ && i < 1000 && ::access(portFile.c_str(), R_OK) != 0; ++i)
+            ::usleep(20000);
+        if (FILE* f = std::fopen(portFile.c_str(), "r")) {
+            char buf[16] = {};
+            if (std::fgets(buf, sizeof buf, f))
+                Port = buf;
+            std::fclose(f);
+        }
+    }
+    ~TlsTestServer() {
+        if (stdin_)
+            ::pclose(stdin_);
+    }
+    TlsTestServer(const TlsTestServer&) = delete;
+    TlsTestServer& operator=(const TlsTestServer&) = delete;
+
+    std::string Url(const std::string& path) const { return "https://127.0.0.1:" + Port + path; }
+
+    std::string Cert;
+    std::string Port;
+
+private:
+    FILE* stdin_ = nullptr;
 };
 
 }  // namespace nettest

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """HTTPS server for tests: serves "secret" on 127.0.0.1 with the given certificate, writes
-its port to a file and stops when its standard input closes."""
+its port to a file and stops when its standard input closes. A POST is answered with
+"posted " and the size of its body; GET /to-http redirects to plain http."""
 import http.server
 import os
 import ssl
@@ -9,18 +10,36 @@ import threading
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Length", "6")
+    def answer(self, status, body, headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(b"secret")
+        self.wfile.write(body)
+
+    def do_GET(self):
+        if self.path == "/to-http":
+            port = self.server.server_address[1]
+            self.answer(302, b"", [("Location", "http://127.0.0.1:%d/" % port)])
+        else:
+            self.answer(200, b"secret")
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length)
+        if self.path == "/to-http":
+            port = self.server.server_address[1]
+            self.answer(302, b"", [("Location", "http://127.0.0.1:%d/" % port)])
+        else:
+            self.answer(200, b"posted %d" % len(body))
 
     def log_message(self, *args):
         pass
 
 
 cert, key, port_file = sys.argv[1:4]
-server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)

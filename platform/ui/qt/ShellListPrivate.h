@@ -4,6 +4,7 @@
 // share the model and the selection; only one of them is visible. For the shell list's own
 // .cpp files.
 
+#include "platform/core/Strings.h"
 #include "platform/ui/JamShellList.h"
 
 #include <QtCore/QAbstractItemModel>
@@ -45,7 +46,9 @@ struct TJamShellList::TImpl {
     int editing = 0;  // an in-place editor is open
     TOxygenDirectorySpy* spy = nullptr;
     TTimer* refreshTimer = nullptr;
-    std::unique_ptr<TSelectedFiles> selectedFiles;
+    // Held as its base, which every file of the list sees whole: the class itself is
+    // JamShellList.cpp's own.
+    std::unique_ptr<TStrings> selectedFiles;
     const TJamShellListItem* menuItem = nullptr;  // the item the item menu was opened on
 
     QIcon folderIcon;

@@ -20,10 +20,12 @@
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 using namespace ui_detail;
 
@@ -263,13 +265,27 @@ bool RunFontDialog(TFontDialog* fd) {
 
 bool RunPrinterDialog(TPrinterSetupDialog* pd) {
     QPrinter printer;
-    if (!pd->PrinterName().IsEmpty()) printer.setPrinterName(QStr(pd->PrinterName()));
+    if (pd->PrinterName() == FilePrinterName) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        if (!pd->OutputFileName().IsEmpty()) printer.setOutputFileName(QStr(pd->OutputFileName()));
+    } else if (!pd->PrinterName().IsEmpty()) {
+        printer.setPrinterName(QStr(pd->PrinterName()));
+    }
     printer.setPageOrientation(pd->Orientation() == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(pd->Copies());
     QPrintDialog d(&printer, DialogParent());
     d.setWindowTitle("Print Setup");
+    // The set-up only chooses; Qt's dialog would offer to "Print".
+    for (auto* box : d.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("OK");
+    if (pd->StayOnTop()) d.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!RunDialog(&d)) return false;
-    pd->SetPrinterName(Ansi(printer.printerName()));
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        pd->SetPrinterName(FilePrinterName);
+        pd->SetOutputFileName(Ansi(printer.outputFileName()));
+    } else {
+        pd->SetPrinterName(Ansi(printer.printerName()));
+    }
     pd->SetOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait);
     pd->SetCopies(printer.copyCount());
     return true;

@@ -204,7 +204,7 @@ TEST(FileDialogs, AddedControlsSitInTheDialogForOneRun) {
                                                                Qt::DisplayRole, QStringLiteral("picture.png"));
             if (!found.isEmpty()) list->setCurrentIndex(found.front());
             return !d->files.empty();
-        });
+        }, 30000);  // the dialog lists the folder on a thread of its own, slow on a busy machine
         if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
             combo->setCurrentIndex(1);
             emit combo->textActivated(combo->itemText(1));
@@ -285,6 +285,7 @@ TEST(OtherDialogs, ColourFontAndPrinterChoicesComeBack) {
     EXPECT_EQ(font.Font()->Name(), "Arial");
     ASSERT_TRUE(printer.Execute());
     EXPECT_EQ(printer.Orientation(), poLandscape);
+    Printer()->SetOrientation(poPortrait);
 }
 
 TEST(OtherDialogs, AnUnscriptedDialogFailsTheTestAndIsCancelled) {

@@ -1,0 +1,174 @@
+#include "platform/ui/Printer.h"
+
+#include "platform/core/Strings.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasTarget.h"
+#include "platform/ui/qt/QtText.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+using namespace ui_detail;
+
+namespace {
+
+struct PdfSeam {
+    AnsiString fileName;
+    AnsiString printerName;
+};
+
+std::optional<PdfSeam>& Seam() {
+    static std::optional<PdfSeam> seam;
+    return seam;
+}
+
+// PICTAVO_PRINTERS=none: no printers, without asking the system (Qt's CUPS plug-in is not
+// loaded); lets the start-up benchmark measure what the query costs.
+bool SystemPrintersOff() {
+    static const bool off = [] {
+        const char* v = std::getenv("PICTAVO_PRINTERS");
+        return v && std::strcmp(v, "none") == 0;
+    }();
+    return off;
+}
+
+}  // namespace
+
+struct TPrinter::Impl : TCanvasTarget {
+    QImage* BeginDraw() override { return nullptr; }
+    void EndDraw(const TRect&) override {}
+    QPainter* Painter() override { return painter.isActive() ? &painter : nullptr; }
+
+    TStringList names;
+    AnsiString chosen;  // empty: the default printer
+    std::unique_ptr<QPrinter> printer;
+    QPainter painter;
+    TCanvas canvas{this};
+
+    // The names of the printers the system offers now, the default one's index.
+    int Refresh() {
+        names.Clear();
+        if (Seam()) {
+            if (Seam()->printerName.IsEmpty()) return -1;
+            names.Add(Seam()->printerName);
+            return 0;
+        }
+        int byDefault = -1;
+        if (!SystemPrintersOff()) {
+            const QString fallback = QPrinterInfo::defaultPrinterName();
+            for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+                if (name == fallback) byDefault = names.Count();
+                names.Add(Ansi(name));
+            }
+            if (byDefault < 0 && names.Count() > 0) byDefault = 0;
+        }
+        // Never the default: a print goes to a file only when asked to.
+        names.Add(FilePrinterName);
+        return byDefault;
+    }
+    int Current() {
+        const int byDefault = Refresh();
+        if (chosen.IsEmpty()) return byDefault;
+        const int i = names.IndexOf(chosen);
+        return i >= 0 ? i : byDefault;
+    }
+};
+
+TPrinter::TPrinter() : impl_(std::make_unique<Impl>()) {}
+
+TPrinter::~TPrinter() {
+    if (impl_->painter.isActive()) impl_->painter.end();
+}
+
+TStrings* TPrinter::Printers() {
+    impl_->Refresh();
+    return &impl_->names;
+}
+
+int TPrinter::PrinterIndex() { return impl_->Current(); }
+
+void TPrinter::SetPrinterIndex(int index) {
+    impl_->Refresh();
+    if (index == -1) {
+        impl_->chosen = AnsiString();
+        return;
+    }
+    if (index < 0 || index >= impl_->names.Count()) throw EPrinter("Printer selected is not valid");
+    impl_->chosen = impl_->names[index];
+}
+
+AnsiString TPrinter::PrinterName() {
+    const int i = impl_->Current();
+    if (i < 0) throw EPrinter("There is no default printer currently selected");
+    return impl_->names[i];
+}
+
+void TPrinter::BeginDoc() {
+    if (Printing()) throw EPrinter("Printing in progress");
+    const AnsiString name = PrinterName();
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (Seam()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QStr(Seam()->fileName));
+        // A PDF page is printable to its edges.
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    } else if (name == FilePrinterName) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QStr(PdfFileName()));
+    } else {
+        printer->setPrinterName(QStr(name));
+        if (!printer->isValid()) throw EPrinter("The printer \"" + name + "\" is not available");
+    }
+    printer->setDocName(QStr(title_));
+    printer->setCreator("Pictavo");
+    printer->setPageOrientation(orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setCopyCount(copies_);
+    if (!impl_->painter.begin(printer.get()))
+        throw EPrinter(Seam() || name == FilePrinterName
+                           ? "Cannot write the file \"" + (Seam() ? Seam()->fileName : PdfFileName()) + "\""
+                           : "The printer \"" + name + "\" cannot start a document");
+    impl_->printer = std::move(printer);
+}
+
+void TPrinter::EndDoc() {
+    if (!Printing()) throw EPrinter("Printer is not currently printing");
+    impl_->painter.end();
+    impl_->printer.reset();
+}
+
+void TPrinter::Abort() {
+    if (!Printing()) return;
+    impl_->printer->abort();
+    impl_->painter.end();
+    impl_->printer.reset();
+}
+
+bool TPrinter::Printing() const { return impl_->painter.isActive(); }
+
+AnsiString TPrinter::PdfFileName() const {
+    if (!outputFileName_.IsEmpty()) return outputFileName_;
+    return Ansi(QDir::home().filePath("print.pdf"));
+}
+
+int TPrinter::PageWidth() const { return Printing() ? impl_->printer->width() : 0; }
+int TPrinter::PageHeight() const { return Printing() ? impl_->printer->height() : 0; }
+int TPrinter::DpiX() const { return Printing() ? impl_->printer->logicalDpiX() : 0; }
+int TPrinter::DpiY() const { return Printing() ? impl_->printer->logicalDpiY() : 0; }
+
+TCanvas* TPrinter::Canvas() { return &impl_->canvas; }
+
+TPrinter* Printer() {
+    static TPrinter printer;
+    return &printer;
+}
+
+void SetPrinterOutputFile(const AnsiString& fileName, const AnsiString& printerName) {
+    if (fileName.IsEmpty()) Seam().reset();
+    else Seam() = PdfSeam{fileName, printerName};
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The printer: the system's printers (CUPS destinations), the one to print on, and one
+// document at a time drawn on Canvas between BeginDoc and EndDoc. Printer() is the
+// program's one printer object, made on first use. With the environment variable
+// PICTAVO_PRINTERS=none the system is not asked and there is no printer.
+
+#include "platform/core/AnsiString.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/TObject.h"
+#include "platform/core/TypInfo.h"
+
+#include <memory>
+
+class TCanvas;
+class TStrings;
+
+enum TPrinterOrientation { poPortrait, poLandscape };
+PICTAVO_ENUM_INFO(TPrinterOrientation, "poPortrait", "poLandscape")
+
+PICTAVO_EXCEPTION(EPrinter, Exception);
+
+class TPrinter : public TObject {
+public:
+    TPrinter();
+    ~TPrinter() override;
+
+    // The printers' names, read anew on each call, and last FilePrinterName, which writes a
+    // PDF file (OutputFileName); the default printer is selected until PrinterIndex is set.
+    TStrings* Printers();
+    // -1 when there is no printer.
+    int PrinterIndex();
+    // Out of range raises EPrinter.
+    void SetPrinterIndex(int index);
+    // The current printer's device name; raises EPrinter when there is none.
+    AnsiString PrinterName();
+
+    AnsiString Title() const { return title_; }
+    void SetTitle(const AnsiString& v) { title_ = v; }
+    // The file FilePrinterName writes; empty: "print.pdf" in the home folder.
+    AnsiString OutputFileName() const { return outputFileName_; }
+    void SetOutputFileName(const AnsiString& v) { outputFileName_ = v; }
+    TPrinterOrientation Orientation() const { return orientation_; }
+    void SetOrientation(TPrinterOrientation v) { orientation_ = v; }
+    int Copies() const { return copies_; }
+    void SetCopies(int v) { copies_ = v < 1 ? 1 : v; }
+
+    // Raises EPrinter with a readable message when no printer can take the document.
+    void BeginDoc();
+    void EndDoc();
+    void Abort();
+    bool Printing() const;
+    // The page's printable area in device pixels, and its resolution; 0 outside a document.
+    int PageWidth() const;
+    int PageHeight() const;
+    int DpiX() const;
+    int DpiY() const;
+    // Draws on the page between BeginDoc and EndDoc.
+    TCanvas* Canvas();
+
+    struct Impl;
+
+private:
+    AnsiString PdfFileName() const;
+
+    std::unique_ptr<Impl> impl_;
+    AnsiString title_;
+    AnsiString outputFileName_;
+    TPrinterOrientation orientation_ = poPortrait;
+    int copies_ = 1;
+};
+
+// The destination that prints into a PDF file rather than on a printer.
+inline constexpr const char* FilePrinterName = "Print to File (PDF)";
+
+TPrinter* Printer();
+
+// Test seam: with a file name, the printer list is the one printer named printerName and
+// every document goes to that PDF file (an empty printerName: there is no printer); an empty
+// file name goes back to the system's printers.
+void SetPrinterOutputFile(const AnsiString& fileName, const AnsiString& printerName = "PDF");

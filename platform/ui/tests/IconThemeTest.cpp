@@ -1,0 +1,105 @@
+// Theme pictures are kept between starts in a cache file: its format refuses damage whole,
+// and a start takes its pictures from the file instead of drawing them.
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/IconCache.h"
+#include "platform/ui/IconTheme.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TIconCacheEntries Sample(int side) {
+    TIconCacheEntries entries;
+    TIconCacheEntry picture{true, {}};
+    for (int i = 0; i < side * side; ++i) picture.Pixels.push_back(0x80000000u + uint32_t(i) * 977u);
+    entries["document-save\n\n1"] = picture;
+    entries["pictavo-shadow\n\n0"] = TIconCacheEntry{};
+    return entries;
+}
+
+TEST(IconCache, WhatIsWrittenReadsBack) {
+    const TIconCacheEntries entries = Sample(7);
+    TIconCacheEntries read;
+    ASSERT_TRUE(ParseIconCache(WriteIconCache("stamp", 7, entries), "stamp", 7, read));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read["document-save\n\n1"].Pixels, entries.at("document-save\n\n1").Pixels);
+    EXPECT_FALSE(read["pictavo-shadow\n\n0"].Present);
+}
+
+TEST(IconCache, ADamagedOrForeignFileCountsAsEmpty) {
+    const std::string good = WriteIconCache("stamp", 7, Sample(7));
+    // The two pictures' blocks swapped: the keys out of order.
+    const size_t first = good.find("document-save") - 4, second = good.find("pictavo-shadow") - 4;
+    const std::string unsorted = good.substr(0, first) + good.substr(second) + good.substr(first, second - first);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* stamp;
+        int side;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() - 1), "stamp", 7},
+        {"a byte too many", good + '\0', "stamp", 7},
+        {"another stamp", good, "stamp2", 7},
+        {"another side", good, "stamp", 8},
+        {"a side out of range", WriteIconCache("stamp", 300, {}), "stamp", 300},
+        {"no magic", "PICTAVO-ICONS 2\n" + good.substr(16), "stamp", 7},
+        {"empty", "", "stamp", 7},
+        {"keys out of order", unsorted, "stamp", 7},
+    };
+    for (const auto& c : cases) {
+        TIconCacheEntries read{{"left over", {}}};
+        EXPECT_FALSE(ParseIconCache(c.bytes, c.stamp, c.side, read)) << c.what;
+        EXPECT_TRUE(read.empty()) << c.what;
+    }
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(IconCache, PicturesComeFromTheFileOfTheirThemeAndSize) {
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    ASSERT_TRUE(cacheHome && *CurrentIconTheme()) << "the test environment gives a cache folder and a theme";
+    const std::filesystem::path folder = std::filesystem::path(cacheHome) / "pictavo" / "icons";
+    const std::filesystem::path drawnFile = folder / (std::string(CurrentIconTheme()) + "-13.cache");
+    const std::filesystem::path plantedFile = folder / (std::string(CurrentIconTheme()) + "-14.cache");
+
+    TBitmap picture;
+    ASSERT_TRUE(LoadThemePicture(TThemePicture{"document-save"}, 13, &picture));
+    EXPECT_FALSE(LoadThemePicture(TThemePicture{"no-such-picture-anywhere"}, 13, &picture));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return std::filesystem::exists(drawnFile); })) << "written by the event loop";
+
+    // The stamp is the file's own: the program's current one.
+    const std::string bytes = ReadFile(drawnFile);
+    ASSERT_GT(bytes.size(), 20u);
+    const uint32_t stampLength = uint8_t(bytes[16]) | uint8_t(bytes[17]) << 8 | uint8_t(bytes[18]) << 16;
+    const std::string stamp = bytes.substr(20, stampLength);
+    TIconCacheEntries entries;
+    ASSERT_TRUE(ParseIconCache(bytes, stamp, 13, entries));
+    ASSERT_EQ(entries.size(), 2u) << "the missing picture is kept as missing";
+
+    // A planted file for another size: its pixels are what the look-up gives.
+    TIconCacheEntries planted;
+    for (const auto& [key, entry] : entries) {
+        TIconCacheEntry red;
+        red.Present = entry.Present;
+        if (entry.Present) red.Pixels.assign(14 * 14, 0xFFFF0000u);
+        planted[key] = red;
+    }
+    std::ofstream(plantedFile, std::ios::binary) << WriteIconCache(stamp, 14, planted);
+    ASSERT_TRUE(LoadThemePicture(TThemePicture{"document-save"}, 14, &picture));
+    ASSERT_EQ(picture.Width(), 14);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(picture.ScanLine(13))[13], 0xFFFF0000u);
+    EXPECT_FALSE(LoadThemePicture(TThemePicture{"no-such-picture-anywhere"}, 14, &picture));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The printer object through its PDF test output: a document's page, title and orientation,
+// drawing through the canvas's lent painter, a printer that cannot begin, and the set-up
+// dialog starting from the printer and writing its choice back, the PDF file destination.
+#include "platform/core/Strings.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/PrinterSetupDialog.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/PdfPages.h"
+
+#include <QtCore/QDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class PrinterFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pdf_ = QDir::temp().filePath("printer-test.pdf").toStdString();
+        QFile::remove(QString::fromStdString(pdf_));
+        SetPrinterOutputFile(pdf_.c_str(), "Test PDF");
+    }
+    void TearDown() override {
+        Printer()->SetOrientation(poPortrait);
+        Printer()->SetCopies(1);
+        Printer()->SetPrinterIndex(-1);
+        Printer()->SetOutputFileName("");
+        SetPrinterOutputFile("");
+    }
+    std::string pdf_;
+};
+
+TEST_F(PrinterFixture, ADocumentGoesToThePageWithItsTitleAndOrientation) {
+    TPrinter* printer = Printer();
+    ASSERT_EQ(printer->Printers()->Count(), 1);
+    EXPECT_EQ(printer->PrinterIndex(), 0);
+    EXPECT_EQ(printer->PrinterName(), "Test PDF");
+    for (TPrinterOrientation orientation : {poPortrait, poLandscape}) {
+        printer->SetTitle("Pictavo - page");
+        printer->SetOrientation(orientation);
+        printer->BeginDoc();
+        ASSERT_TRUE(printer->Printing());
+        EXPECT_GT(printer->DpiX(), 300) << "a high-resolution page";
+        // The left half black, through the canvas's calls.
+        printer->Canvas()->Brush()->SetColor(clBlack);
+        printer->Canvas()->FillRect(TRect(0, 0, printer->PageWidth() / 2, printer->PageHeight()));
+        printer->EndDoc();
+        EXPECT_FALSE(printer->Printing());
+
+        EXPECT_NE(uitest::PdfInfo(pdf_).find("Pictavo - page"), std::string::npos) << uitest::PdfInfo(pdf_);
+        const uitest::PdfPageSize size = uitest::PdfPageSizeOf(pdf_);
+        EXPECT_EQ(size.width > size.height, orientation == poLandscape) << size.width << " x " << size.height;
+        const QImage page = uitest::RenderPdfPage(pdf_, 20);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(qGray(page.pixel(page.width() / 4, page.height() / 2)), 0);
+        EXPECT_EQ(qGray(page.pixel(page.width() * 3 / 4, page.height() / 2)), 255);
+    }
+}
+
+TEST_F(PrinterFixture, APrinterThatCannotBeginRaisesAReadableError) {
+    // A folder below a regular file cannot be written, even by root.
+    const std::string blocker = QDir::temp().filePath("printer-blocker").toStdString();
+    QFile f(QString::fromStdString(blocker));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    SetPrinterOutputFile((blocker + "/out.pdf").c_str(), "Test PDF");
+    try {
+        Printer()->BeginDoc();
+        ADD_FAILURE() << "no error";
+    } catch (const EPrinter& e) {
+        EXPECT_NE(e.Message.Pos("out.pdf"), 0) << e.Message.c_str();
+    }
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_THROW(Printer()->EndDoc(), EPrinter);
+}
+
+TEST_F(PrinterFixture, TheSetupDialogStartsFromThePrinterAndWritesBack) {
+    Printer()->SetOrientation(poLandscape);
+    TPrinterSetupDialog dialog(nullptr);
+    AnsiString seen;
+    TPrinterOrientation seenOrientation = poPortrait;
+    uitest::ScriptDialogs({[&](TCommonDialog* d) {
+        auto* pd = static_cast<TPrinterSetupDialog*>(d);
+        seen = pd->PrinterName();
+        seenOrientation = pd->Orientation();
+        pd->SetOrientation(poPortrait);
+        pd->SetCopies(3);
+        return true;
+    }});
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(seen, "Test PDF");
+    EXPECT_EQ(seenOrientation, poLandscape);
+    EXPECT_EQ(Printer()->Orientation(), poPortrait) << "the next print uses the choice";
+    EXPECT_EQ(Printer()->Copies(), 3);
+
+    uitest::ScriptDialogs({[](TCommonDialog* d) {
+        static_cast<TPrinterSetupDialog*>(d)->SetOrientation(poLandscape);
+        return false;
+    }});
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(Printer()->Orientation(), poPortrait) << "a cancel changes nothing";
+}
+
+TEST_F(PrinterFixture, TheFileDestinationWritesTheChosenPdfWhenChosenOnly) {
+    SetPrinterOutputFile("");  // the system's printers, and the file destination last
+    TPrinter* printer = Printer();
+    const int file = printer->Printers()->Count() - 1;
+    ASSERT_GE(file, 0);
+    EXPECT_EQ((*printer->Printers())[file], FilePrinterName);
+    EXPECT_NE(printer->PrinterIndex(), file) << "never the default";
+
+    // Chosen in the set-up dialog, with its file, for the next print.
+    TPrinterSetupDialog dialog(nullptr);
+    uitest::ScriptDialogs({[this](TCommonDialog* d) {
+        auto* pd = static_cast<TPrinterSetupDialog*>(d);
+        pd->SetPrinterName(FilePrinterName);
+        pd->SetOutputFileName(pdf_.c_str());
+        return true;
+    }});
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(printer->PrinterName(), FilePrinterName);
+    printer->SetTitle("to a file");
+    printer->BeginDoc();
+    printer->Canvas()->Brush()->SetColor(clBlack);
+    printer->Canvas()->FillRect(TRect(0, 0, 100, 100));
+    printer->EndDoc();
+    EXPECT_NE(uitest::PdfInfo(pdf_).find("to a file"), std::string::npos);
+}
+
+}  // namespace
