@@ -610,6 +610,7 @@ const TOptionRow kRows[] = {
 
     // ---- Email SendTo List
     OPTION(kSendTo, "", MemoSendTo, TMemo, "E-mail targets, one a line:", "", "", "", 0, 0, Saver2, "Lines", false),
+    BUTTON(kSendTo, ButtonAddNewSendTo, "Add e-mail target.."),
     OPTION(kSendTo, "", RadioGroupEmailMethod, TRadioGroup, " Email Send Method ", "",
            "Direct via SMTP (configure username/pasword below)\n"
            "Use Your Default Mail Client (MAPI; skip username/pass)\n"
