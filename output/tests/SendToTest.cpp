@@ -80,7 +80,8 @@ TEST_F(SendTo, TheMenuHoldsTheTargetsTheFixedEntriesAndTheDesktopEntries) {
     MainForm->BuildSendToMenu();
     EXPECT_EQ(Captions(), (Strings{"Ann <a@x> (\"Hi\")", "b@y", "Tom && Jerry <t@j>", "-", "Send via email to..",
                                    "&Configure SendTo list..", "-", "&Upload image file with Uploader tool", "-",
-                                   "Graphics/org.example.Edit", "Viewer"}));
+                                   "Viewer", "Graphics/org.example.Edit"}))
+        << "the collector's order: a folder's files before its sub-folders";
     struct Expect {
         int index;
         int tag;
@@ -92,8 +93,8 @@ TEST_F(SendTo, TheMenuHoldsTheTargetsTheFixedEntriesAndTheDesktopEntries) {
         {4, -1, "TBItem_SendToCustomClick", ""},
         {5, -1, "TBItem_SendToConfigClick", ""},
         {7, -1, "PostCapZuploadClick", ""},
-        {9, -1, "TBItemSendToItemShortcutLaunch", folder + "/Graphics/org.example.Edit.desktop"},
-        {10, -1, "TBItemSendToItemShortcutLaunch", folder + "/Viewer.desktop"},
+        {9, -1, "TBItemSendToItemShortcutLaunch", folder + "/Viewer.desktop"},
+        {10, -1, "TBItemSendToItemShortcutLaunch", folder + "/Graphics/org.example.Edit.desktop"},
     };
     for (const Expect& e : expects) {
         TMenuItem* item = Menu()->Items(e.index);
