@@ -2083,7 +2083,10 @@ public:
     bool AttachFileToEmail(const AnsiString& path);
     // Opens the options on the e-mail page.
     void ShowSendToOptions();
+    // The SendTo menu: the targets of MemoSendTo, the fixed entries and the desktop entries
+    // of SendToFolder() (GetDataHome() + "/Pictavo/SendTo"), each started with the open image.
     void BuildSendToMenu();
+    AnsiString SendToFolder();
     void AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& folder);
     void TBItem_ASendToItemClick(TObject* Sender);
     void TBItem_SendToCustomClick(TObject* Sender);

@@ -99,6 +99,11 @@ protected:
     TOptionsForm* o = nullptr;
 };
 
+// Every test on the program's forms finds a stand-in xdg-email first on PATH, so none can
+// open the desktop's real mail client: it appends its arguments (one start a line) to this
+// file and exits 0.
+std::string FakeMailClientLog();
+
 // Frees the program's forms that exist, the main form last-but-not-saving as the entry does.
 void FreeProgramForms();
 // The whole content of a file; empty when it cannot be read.

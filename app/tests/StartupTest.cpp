@@ -219,7 +219,7 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     // ApplyOptionsTest's).
     std::vector<std::string> journal = TakeJournal();
     const auto applied = std::find(journal.begin(), journal.end(), "TMainForm::GetToolbarIconSize");
-    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BuildSendToMenu");
+    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::RefreshToolsMenu");
     ASSERT_NE(appliedEnd, journal.end());
     journal.erase(applied, appliedEnd + 1);
     const std::vector<std::string> preRun = {"TMainForm::ConditionallySaveCurrentFile"};  // the folder's save gate

@@ -527,8 +527,10 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     Clipboard()->SetAsText("stale");
     Run(b.get(), "Webcam");
     // The path's copy settles the image as copying a file does, then copies the path.
+    // The e-mail's own save gate (SendEmail step 3) comes between the print's and the path's.
     EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::RunPostCaptureCommandLines"}),
               (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
+                                        "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::ConditionallySaveCurrentFile",
                                         "TMainForm::RunPostCaptureCommandLines"}));
