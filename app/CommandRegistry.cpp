@@ -135,6 +135,7 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("VisitForumItemClick", &TMainForm::VisitForumItemClick);
     r.Add("ExitItemClick", &TMainForm::ExitItemClick);
     r.Add("TBXItemDebugInfoClick", &TMainForm::TBXItemDebugInfoClick);
+    r.Add("TBItemDebugPlayImageEnViewClick", &TMainForm::TBItemDebugPlayImageEnViewClick);
     r.Add("TBItemDebugTestAlphaMergeClick", &TMainForm::TBItemDebugTestAlphaMergeClick);
     r.Add("TBItemShowInternalUploaderClick", &TMainForm::TBItemShowInternalUploaderClick);
     r.Add("ItemOpenLastInViewerClick", &TMainForm::ItemOpenLastInViewerClick);

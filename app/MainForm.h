@@ -158,6 +158,15 @@ public:
     TPanel* ZoomLevelPanel = nullptr;
     TLabel* ZoomLevelLabel = nullptr;
     TPanel* Panel_ImageZoomLabels = nullptr;
+    TPanel* Panel_VideoControls = nullptr;         // under the editor, for videos and animated GIFs
+    TSpeedButton* Button_VideoPlay = nullptr;
+    TSpeedButton* Button_VideoPause = nullptr;
+    TSpeedButton* Button_VideoStop = nullptr;
+    TSpeedButton* Button_VideoSaveFrame = nullptr;
+    TTrackBar* TrackBar_Video = nullptr;
+    TPanel* PanelVideoInfo = nullptr;
+    TLabel* LabelVideoInfo_Duration = nullptr;
+    TSpeedButton* Button_VideoMovieEdit = nullptr;
     TStatusBar* StatusBar = nullptr;               // panels 100, 220, 30, 93, 93; 2 owner-drawn
 
     // -- Shared components the constructor builds (owned by the form).
@@ -648,6 +657,7 @@ public:
     // The monitor report's text, one line each ending "\r\n".
     AnsiString MonitorReportText();
     void TBXItemDebugInfoClick(TObject* Sender);
+    void TBItemDebugPlayImageEnViewClick(TObject* Sender);
     void TBItemDebugTestAlphaMergeClick(TObject* Sender);
 
     // -- Crop to the selection, AutoCrop and the background selection with its spin item
@@ -1018,6 +1028,7 @@ public:
     // True when the image was shaped (cropped or made partly transparent).
     bool PostCapWindowSelectCrop();
     bool IsWindowShapeCapture();
+    void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
     // The window's shape inside its rectangle (left, top, width, height in image pixels) as
     // the view's selection, with crop cut out of the image; true when a pixel was left out.
     bool MaskSelectWindowRegion(HWND window, int left, int top, int width, int height, TImageEnView* view,
@@ -1066,16 +1077,40 @@ public:
     void WebcamFormatItemClick(TObject* Sender);
     void WebcamPropertiesItemClick(TObject* Sender);
 
-    // -- Not built yet (capturectl/MainFormPending.cpp).
-    void PostCapSelectActiveWinRegion(bool select, bool dropFullImageRegion);
+    // -- Video files and animated GIFs in the editor (MainFormVideo.cpp): documents of kind 2
+    //    play in ImageEnWin, a video through its IO()->DShowParams() counted in frames, a GIF
+    //    through the view's own frame playback; Panel_VideoControls drives them.
+    bool VideoEnded = false;  // the video played to its end; the next Play starts from the first frame
     void StopVideoPlayback();
     void UpdateVideoControlsVisibility();
     bool IsVideoFileName(const AnsiString& name);
     // The extension (without dot) a video document's frame is saved with.
     AnsiString AdjustSaveExtension(const AnsiString& extension);
     bool IsGifFileName(const AnsiString& name);
-    // Opens CurrentFile in the editor's video view; always true.
+    // Opens CurrentFile as a video (alreadyLoaded false) or plays the GIF the loader already
+    // loaded; always true.
     bool OpenVideoOrAnimation(bool alreadyLoaded);
+    int64_t VideoPosition();
+    int64_t VideoFrameCount();
+    bool IsVideoPlaying();
+    int64_t VideoDurationMs();
+    void StartVideoPlayback();
+    void PauseVideoPlayback();
+    void SeekVideoFrame(int64_t frame);
+    void RewindVideo();
+    void SyncVideoTrackBar();
+    bool IsVideoAtEnd();
+    // The name (without folder and extension) the shown frame is saved under.
+    AnsiString VideoFrameTargetName();
+    void Button_VideoPlayClick(TObject* Sender);
+    void Button_VideoPauseClick(TObject* Sender);
+    void Button_VideoStopClick(TObject* Sender);
+    void Button_VideoSaveFrameClick(TObject* Sender);
+    void Button_VideoMovieEditClick(TObject* Sender);
+    void TrackBar_VideoChange(TObject* Sender);
+    void ImageEnWinDShowNewFrame(TObject* Sender);
+    void ImageEnWinDShowEvent(TObject* Sender);
+    void ImageEnWinSeekFrame(TObject* Sender);
 
     // ==== Screenshot files and browser (files/) ============================================
 
@@ -1623,8 +1658,6 @@ public:
     void TbItemAutoAdjustClick(TObject* Sender);
     void TBItemAutoAdjustToolbarClick(TObject* Sender);
 
-    // -- Not built yet (editor/MainFormPending.cpp).
-
     // -- Commands on the selected objects (MainFormObjectCommands.cpp) and the followers of
     //    canvas changes (MainFormObjectFollowers.cpp).
     void TBItemDeleteObjectClick(TObject* Sender);
@@ -2142,6 +2175,8 @@ protected:
 private:
     void BuildComponents();
     void LayoutWindow();
+    void BuildVideoControls();
+    void LayoutVideoControls();
 };
 
 extern TMainForm* MainForm;

@@ -23,6 +23,7 @@
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/HotKeyManager.h"
+#include "platform/ui/IconTheme.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panel.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
+#include "platform/ui/SpeedButton.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TBXDock.h"
@@ -95,6 +97,15 @@ void TMainForm::BuildComponents() {
     ZoomLevelPanel = Make<TPanel>(this, "ZoomLevelPanel");
     ZoomLevelLabel = Make<TLabel>(this, "ZoomLevelLabel");
     Panel_ImageZoomLabels = Make<TPanel>(this, "Panel_ImageZoomLabels");
+    Panel_VideoControls = Make<TPanel>(this, "Panel_VideoControls");
+    Button_VideoPlay = Make<TSpeedButton>(this, "Button_VideoPlay");
+    Button_VideoPause = Make<TSpeedButton>(this, "Button_VideoPause");
+    Button_VideoStop = Make<TSpeedButton>(this, "Button_VideoStop");
+    Button_VideoSaveFrame = Make<TSpeedButton>(this, "Button_VideoSaveFrame");
+    TrackBar_Video = Make<TTrackBar>(this, "TrackBar_Video");
+    PanelVideoInfo = Make<TPanel>(this, "PanelVideoInfo");
+    LabelVideoInfo_Duration = Make<TLabel>(this, "LabelVideoInfo_Duration");
+    Button_VideoMovieEdit = Make<TSpeedButton>(this, "Button_VideoMovieEdit");
     StatusBar = Make<TStatusBar>(this, "StatusBar");
 
     NameEdit->SetMaxLength(160);
@@ -119,6 +130,7 @@ void TMainForm::BuildComponents() {
     TabSheetNavigator->SetCaption("Nav.");
     for (const int width : {100, 220, 30, 93, 93}) StatusBar->Panels()->Add()->SetWidth(width);
     StatusBar->Panels()->Items(2)->SetStyle(psOwnerDraw);
+    BuildVideoControls();
 
     // Views that never show: scratch images of the editor, the scanner and the objects.
     ivec = Make<TImageEnVect>(this, "ivec");
@@ -306,6 +318,65 @@ void TMainForm::BuildComponents() {
     scFontComboBox_Text->OnCloseUp = TNotifyEvent(this, &TMainForm::scFontComboBox_TextExit);
 }
 
+// The strip under the editor for videos and animated GIFs: play, pause, (stop), save the
+// frame, the frame bar, and at the right the running time and the outside video editor.
+void TMainForm::BuildVideoControls() {
+    for (auto [button, icon, fallback, hint, handler] :
+         {std::tuple{Button_VideoPlay, "media-playback-start", spMediaPlay, "Play video", &TMainForm::Button_VideoPlayClick},
+          std::tuple{Button_VideoPause, "media-playback-pause", spNone, "", &TMainForm::Button_VideoPauseClick},
+          std::tuple{Button_VideoStop, "media-playback-stop", spMediaStop, "", &TMainForm::Button_VideoStopClick},
+          std::tuple{Button_VideoSaveFrame, "document-save", spSave, "Save current frame as image",
+                     &TMainForm::Button_VideoSaveFrameClick},
+          std::tuple{Button_VideoMovieEdit, "video-x-generic", spNone, "Launch external video movie editor",
+                     &TMainForm::Button_VideoMovieEditClick}}) {
+        button->SetFlat(true);
+        TBitmap glyph;
+        if (LoadThemePicture(TThemePicture{icon, nullptr, fallback}, 16, &glyph)) button->SetGlyph(&glyph);
+        if (*hint) {
+            button->SetHint(hint);
+            button->SetShowHint(true);
+        }
+        button->OnClick = TNotifyEvent(this, handler);
+    }
+    Button_VideoStop->SetVisible(false);
+    TrackBar_Video->SetMax(10000);
+    TrackBar_Video->SetPageSize(10);
+    TrackBar_Video->SetFrequency(100);
+    TrackBar_Video->SetPositionToolTip(ptBottom);
+    TrackBar_Video->SetTabStop(false);
+    TrackBar_Video->OnChange = TNotifyEvent(this, &TMainForm::TrackBar_VideoChange);
+    ImageEnWin->OnDShowNewFrame = TNotifyEvent(this, &TMainForm::ImageEnWinDShowNewFrame);
+    ImageEnWin->OnDShowEvent = TNotifyEvent(this, &TMainForm::ImageEnWinDShowEvent);
+    ImageEnWin->OnSeekFrame = TNotifyEvent(this, &TMainForm::ImageEnWinSeekFrame);
+}
+
+void TMainForm::LayoutVideoControls() {
+    Panel_VideoControls->SetParent(PanelMainContainer);
+    Panel_VideoControls->SetBevelOuter(bvNone);
+    Panel_VideoControls->SetHeight(26);
+    Panel_VideoControls->SetAlign(alBottom);
+    Panel_VideoControls->SetVisible(false);
+    // Left-aligned controls keep the order of their left edges, as designed.
+    int left = 0;
+    for (TSpeedButton* button : {Button_VideoPlay, Button_VideoPause, Button_VideoStop, Button_VideoSaveFrame}) {
+        button->SetParent(Panel_VideoControls);
+        button->SetBounds(left, 0, 26, 26);
+        button->SetAlign(alLeft);
+        left += 26;
+    }
+    PanelVideoInfo->SetParent(Panel_VideoControls);
+    PanelVideoInfo->SetBevelOuter(bvNone);
+    PanelVideoInfo->SetWidth(90);
+    PanelVideoInfo->SetAlign(alRight);
+    LabelVideoInfo_Duration->SetParent(PanelVideoInfo);
+    LabelVideoInfo_Duration->SetBounds(4, 5, 60, 16);
+    Button_VideoMovieEdit->SetParent(PanelVideoInfo);
+    Button_VideoMovieEdit->SetWidth(26);
+    Button_VideoMovieEdit->SetAlign(alRight);
+    TrackBar_Video->SetParent(Panel_VideoControls);
+    TrackBar_Video->SetAlign(alClient);
+}
+
 // The menu bar on top; left the file side bar (the browser list above the name field, the
 // comment box and the navigator); in the centre the editor with the zoom bar and the object
 // tools to its right, the quick zoom labels and the scanner tools below it; the status bar
@@ -406,6 +477,7 @@ void TMainForm::LayoutWindow() {
     Panel_ImageZoomLabels->SetBevelOuter(bvNone);
     Panel_ImageZoomLabels->SetHeight(18);
     Panel_ImageZoomLabels->SetAlign(alBottom);
+    LayoutVideoControls();
     ImageEnWin->SetParent(PanelMainContainer);
     ImageEnWin->SetAlign(alClient);
     AutoFitCheckBox->SetParent(Panel_ImageZoomLabels);

@@ -56,6 +56,13 @@ AnsiString TMainForm::MonitorReportText() {
 
 void TMainForm::TBXItemDebugInfoClick(TObject*) { ShowMessageGuarded(MonitorReportText()); }
 
+// The editor's frame playback, looped: a multi-frame image steps through its frames again and
+// again.
+void TMainForm::TBItemDebugPlayImageEnViewClick(TObject*) {
+    ImageEnWin->PlayLoop = true;
+    ImageEnWin->SetPlaying(true);
+}
+
 // Shows in place what a save would write: no undo step, and the image stays unmodified.
 void TMainForm::TBItemDebugTestAlphaMergeClick(TObject*) {
     TImageEnVect* rendered = RenderFlattenedView(OptionsForm->ColorBackgroundSave->ActiveColor(), false, false, false);

@@ -27,6 +27,8 @@
 #include "util/Hxutils_shell.h"
 #include "util/Hxutils_win.h"
 
+std::function<void()> StartupCheckpoint;
+
 void CreateProgramForms() {
     Application->CreateForm(MainForm);
     Application->CreateForm(SaveOverwriteForm);
@@ -88,6 +90,7 @@ int WinMain() {
             if (MainForm && !MainForm->IsQuitRequested()) MainForm->ShowMessageGuarded(text);
         });
         MainForm->DoInitialize();
+        if (StartupCheckpoint) StartupCheckpoint();
         MainForm->DeferCommandlineProcessing();
         ApplyWindowStateSwitches();
         MainForm->DoPreRun();

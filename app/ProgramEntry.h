@@ -3,10 +3,17 @@
 // loop. main() (Pictavo.cpp) sets up what must come before any thread, runs WinMain, and
 // ends the application object.
 
+#include <functional>
+
 // Runs the whole sequence inside one guard and answers 0, also after an error: an
 // exception is shown through the application's exception display ("End of application
 // exception" for one that is not the class library's), and the main form is deleted.
 int WinMain();
+
+// Run by WinMain once the main form is initialised (the settings read, the store open) and
+// before the rest of start-up; empty in the program. Tests raise from it to follow a start
+// that fails late.
+extern std::function<void()> StartupCheckpoint;
 
 // Creates the program's eighteen forms in their order, each published in its global
 // pointer before its constructor runs: MainForm, SaveOverwriteForm, ResizeForm, OptionsForm,

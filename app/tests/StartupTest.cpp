@@ -10,10 +10,13 @@
 #include "capturectl/QuickCaptureForm.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/core/DateUtils.h"
+#include "platform/core/Exceptions.h"
+#include "platform/imaging/IEDirectShow.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/system/FileTime.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CheckListBox.h"
@@ -34,6 +37,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -203,11 +207,14 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->DoInitialize();
     const std::vector<std::string> initialize = {
         "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        // the empty document
-        "TMainForm::StopVideoPlayback", "TMainForm::StopVideoPlayback",
-        "TMainForm::UpdateVideoControlsVisibility", "TMainForm::StopVideoPlayback"};
+        // the printer is named, not asked through a placeholder
+    };
     EXPECT_EQ(TakeJournal(), initialize);
     EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick Print (Test PDF)") << "the printer is named";
+    // The empty document has no video strip and no video graph.
+    EXPECT_EQ(MainForm->DocumentKind, 0);
+    EXPECT_FALSE(MainForm->Panel_VideoControls->Visible());
+    EXPECT_FALSE(MainForm->ImageEnWin->IO()->DShowParams()->GraphCreated());
     // Region mode's smoothing decided the objects' anti-aliasing for the first time.
     EXPECT_FALSE(MainForm->ObjectAntialiasFirstTime);
     EXPECT_TRUE(MainForm->ImageEnWin->ObjAntialias());
@@ -356,15 +363,21 @@ TEST_F(FailedStartup, IsShownAndLeavesTheSettingsFileAlone) {
         bool classLibrary;
         const char* shown;
     };
-    for (const Case c : {Case{true, "The video playback failed."}, Case{false, "End of application exception."}}) {
-        pending::SetFailure("TMainForm::StopVideoPlayback", "The video playback failed", c.classLibrary);
+    // Start-up fails once the settings were read and the store is open (a failure while
+    // reading them is only reported once start-up is done).
+    for (const Case c : {Case{true, "The start failed."}, Case{false, "End of application exception."}}) {
+        bool storeOpen = false;
+        StartupCheckpoint = [&storeOpen, c] {
+            storeOpen = MainForm->rsStorage1->Active();
+            if (c.classLibrary) throw Exception("The start failed");
+            throw std::runtime_error("The start failed");
+        };
         uitest::ScriptMessageBoxes({mrOk});
         EXPECT_EQ(WinMain(), 0);
+        StartupCheckpoint = nullptr;
         ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
         EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, c.shown);
-        EXPECT_TRUE(pending::WasCalled("TMainForm::StopVideoPlayback"));
-        EXPECT_FALSE(pending::WasCalled("TMainForm::UpdateVideoControlsVisibility"))
-            << "the rest of the sequence is skipped";
+        EXPECT_TRUE(storeOpen);
         EXPECT_EQ(MainForm, nullptr);
         EXPECT_TRUE(SettingsUntouched());
         FreeProgramForms();

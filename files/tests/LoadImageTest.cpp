@@ -4,10 +4,15 @@
 // object file, and the region of the comment's key line is selected again.
 #include "app/OptionsForm.h"
 #include "editor/tests/EditorFixture.h"
+#include "platform/imaging/IEDirectShow.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/media/GStreamer.h"
+#include "platform/media/testing/PlaybackTestFiles.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/TrackBar.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -158,24 +163,45 @@ TEST_F(LoadImage, AnimationsAndVideosGoToTheVideoView) {
             io.InsertToFileGIF(animated.c_str());
         }
     }
-    const std::string video = dir_.File("clip.mp4");
-    ScratchDir::Write(video, "frames");
+    const std::string video = dir_.File("clip.avi");
+    mediatest::WriteTestVideo(video, 50);
+    media::UseAudioSink("fakesink");
     struct Case {
         std::string path;
         int kind;
-        const char* opened;  // the argument of the video view's call, null when not called
-    } cases[] = {{still, 1, nullptr}, {animated, 2, "true"}, {video, 2, "false"}};
+        int frames;  // on the strip's bar
+    } cases[] = {{still, 1, 0}, {animated, 2, 3}, {video, 2, 50}};
     for (const Case& c : cases) {
-        pending::ClearCalls();
-        ASSERT_TRUE(Load(c.path)) << c.path;
-        EXPECT_EQ(MainForm->DocumentKind, c.kind) << c.path;
-        if (c.opened) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::OpenVideoOrAnimation"), c.opened) << c.path;
-        } else {
-            EXPECT_FALSE(pending::WasCalled("TMainForm::OpenVideoOrAnimation")) << c.path;
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(Load(c.path));
+        EXPECT_EQ(MainForm->DocumentKind, c.kind);
+        EXPECT_EQ(MainForm->Panel_VideoControls->Visible(), c.kind == 2);
+        if (c.kind == 2) {
+            EXPECT_EQ(MainForm->TrackBar_Video->Max(), c.frames - 1);
         }
         EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
     }
+    // The video stays paused on its first frame; the GIF played before it was stopped.
+    TIEDirectShow* graph = Editor()->IO()->DShowParams();
+    EXPECT_EQ(graph->State(), gsPaused);
+    EXPECT_EQ(graph->Position(), 0);
+    EXPECT_EQ(Image()->Width(), 32);
+    ASSERT_TRUE(Load(animated));
+    EXPECT_TRUE(Editor()->Playing());
+    EXPECT_EQ(graph->State(), gsStopped) << "another document stopped the video";
+    ASSERT_TRUE(Load(still));
+    EXPECT_FALSE(Editor()->Playing()) << "another document stopped the animation";
+}
+
+// The box of the first failure, and the rewind's second try failing into the loader.
+TEST_F(LoadImage, AVideoThatCannotPlayShowsItsErrorAndIsNotOpened) {
+    const std::string video = dir_.File("clip.mp4");
+    ScratchDir::Write(video, "frames");
+    uitest::ScriptMessageBoxes({mrOk});
+    EXPECT_FALSE(Load(video));
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_TRUE(MainForm->CurrentFile.IsEmpty());
+    EXPECT_FALSE(MainForm->Panel_VideoControls->Visible());
 }
 
 TEST_F(LoadImage, TheObjectFileIsReadOnlyWhenTheImageCarriesNoObjects) {

@@ -22,8 +22,6 @@
 
 #include <filesystem>
 
-extern AnsiString PendingAdjustedSaveExtension;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,10 +40,6 @@ protected:
         folder_ = dir_.Path() + "/";
         MainForm->CurrentFolder = folder_.c_str();
         ShowImage(12, 8, 0x0000FF);
-    }
-    void TearDown() override {
-        PendingAdjustedSaveExtension = "";
-        EditorTest::TearDown();
     }
     std::string F(const std::string& name) const { return folder_ + name; }
     // name.ext written by the writer (with an object file when asked) and open, unchanged.
@@ -265,7 +259,6 @@ TEST_F(SaveSequence, AVideoDocumentBecomesAStillImage) {
     MainForm->CurrentExt = "mp4";
     MainForm->DocumentKind = 2;
     MainForm->SetNameEditText("clip");
-    PendingAdjustedSaveExtension = "png";
     SaveOverwriteForm->AnswerWithoutShowing = kOverwrite;
     MainForm->RefreshDirtyStateBeforeSave(true);
     EXPECT_TRUE(MainForm->Modified) << "the frame shown counts as a change";

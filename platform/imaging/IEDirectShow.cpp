@@ -8,6 +8,7 @@
 #include "platform/imaging/ImageEnView.h"
 #include "platform/media/GStreamer.h"
 
+#include <cmath>
 #include <cstring>
 
 void IECopyBGRxFrame(const uint8_t* pixels, int width, int height, int stride, TIEBitmap* bitmap) {
@@ -66,12 +67,16 @@ void TIEDirectShow::SetVideoInput(int index, int, int width, int height, const A
 
 void TIEDirectShow::Connect() {
     Disconnect();
-    if (input_ < 0 || input_ >= int(devices_.size())) throw Exception("No video input is chosen.");
+    const bool file = !fileInput_.IsEmpty();
+    if (!file && (input_ < 0 || input_ >= int(devices_.size()))) throw Exception("No video input is chosen.");
     capture_ = std::make_unique<media::TVideoCapture>();
     capture_->OnNewFrame = [this] { FrameNotice(); };
+    capture_->OnEvent = [this] { EventNotice(); };
     capture_->OnStopped = [this](const AnsiString& why) { lastError_ = why; };
     AnsiString error;
-    if (!capture_->Open(*devices_[size_t(input_)], width_, height_, subType_, error)) {
+    const bool opened = file ? capture_->OpenFile(fileInput_, renderAudio_, error)
+                             : capture_->Open(*devices_[size_t(input_)], width_, height_, subType_, error);
+    if (!opened) {
         capture_.reset();
         throw Exception(error);
     }
@@ -82,6 +87,45 @@ void TIEDirectShow::Run() {
     lastError_ = "";
     AnsiString error;
     if (!capture_->Play(error)) throw Exception(error);
+}
+
+void TIEDirectShow::Pause() {
+    if (!capture_) throw Exception("No video input is connected.");
+    AnsiString error;
+    if (!capture_->Pause(error)) throw Exception(error);
+}
+
+void TIEDirectShow::Stop() {
+    if (capture_) capture_->Stop();
+}
+
+double TIEDirectShow::FromNs(int64_t ns) const {
+    if (timeFormat_ == tfFrame) return double(ns) * capture_->FrameRate() / 1e9;
+    return double(ns) / 100.0;
+}
+
+int64_t TIEDirectShow::Position() const {
+    const int64_t ns = capture_ ? capture_->PositionNs() : -1;
+    return ns < 0 ? 0 : std::llround(FromNs(ns));
+}
+
+int64_t TIEDirectShow::Duration() const {
+    const int64_t ns = capture_ ? capture_->DurationNs() : -1;
+    return ns < 0 ? 0 : std::llround(FromNs(ns));
+}
+
+void TIEDirectShow::SetPosition(int64_t v) {
+    if (!capture_) return;
+    const double ns = timeFormat_ == tfFrame ? double(v) * 1e9 / capture_->FrameRate() : double(v) * 100.0;
+    AnsiString error;
+    if (!capture_->Seek(std::llround(ns), error)) throw Exception(error);
+}
+
+bool TIEDirectShow::GetEventCode(int& code) { return capture_ && capture_->NextEvent(code); }
+
+void TIEDirectShow::EventNotice() {
+    TImageEnView* view = io_->AttachedImageEnView();
+    if (view && view->OnDShowEvent) view->OnDShowEvent(view);
 }
 
 void TIEDirectShow::Disconnect() {

@@ -1,8 +1,16 @@
 #pragma once
-// The video-capture object of an image view (TImageEnIO::DShowParams): the video inputs of
-// the system and their formats, one capture graph for the chosen input, its state, and the
-// newest frame copied into a bitmap. The graph is a GStreamer pipeline (platform/media);
-// nothing of GStreamer runs before the first list of inputs or the first Connect.
+// The video object of an image view (TImageEnIO::DShowParams): the video inputs of the
+// system and their formats, one graph for the chosen input or for a video file (FileInput),
+// its state, and the newest frame copied into a bitmap. The graph is a GStreamer pipeline
+// (platform/media); nothing of GStreamer runs before the first list of inputs or the first
+// Connect.
+//
+// A file counts in frames (TimeFormat tfFrame): a frame number is the time times the video's
+// frame rate, rounded to the nearest (a stream without a fixed rate counts 25 a second);
+// setting Position seeks there and shows that frame as a new frame. In tfTime positions are
+// in units of 100 ns. Stop keeps the position and reports gsStopped (the pipeline stays
+// paused inside), so Pause or Run goes on from there; Disconnect releases the graph. The end
+// of the file is event code 1 (GetEventCode), announced by the view's OnDShowEvent.
 //
 // With the sample grabber on, every frame notice raises the attached view's OnDShowNewFrame
 // on the GUI thread; a GUI slower than the camera gets one notice for the frames it missed.
@@ -25,6 +33,10 @@ class TVideoDevice;
 }
 
 enum TIEDirectShowState { gsStopped, gsPaused, gsRunning };
+enum TIETimeFormat { tfNone, tfFrame, tfSample, tfField, tfByte, tfTime };
+
+// GetEventCode's code for a file that played to its end.
+constexpr int IEEC_COMPLETE = 1;
 
 // iepVideoInputSource: the source's picture controls (brightness, contrast, saturation, hue,
 // where the device has them), one slider each. iepVideoInput, the capture format's page, has
@@ -57,12 +69,31 @@ public:
     int InputSource() const { return inputSource_; }
     bool EnableSampleGrabber() const { return enableSampleGrabber_; }
     void SetEnableSampleGrabber(bool v) { enableSampleGrabber_ = v; }
+    // The video file of the next Connect in place of the input; empty for the input.
+    const AnsiString& FileInput() const { return fileInput_; }
+    void SetFileInput(const AnsiString& v) { fileInput_ = v; }
+    // The file's sound goes to the desktop's output (a fake sink where it has none).
+    bool RenderAudio() const { return renderAudio_; }
+    void SetRenderAudio(bool v) { renderAudio_ = v; }
+    // Only tfFrame and tfTime count; the others read as tfTime.
+    TIETimeFormat TimeFormat() const { return timeFormat_; }
+    void SetTimeFormat(TIETimeFormat v) { timeFormat_ = v; }
 
     // Builds the graph of the chosen input and brings it to paused (see media::TVideoCapture);
     // a failure raises an Exception with GStreamer's message and leaves no graph.
     void Connect();
     // Frames start flowing; a failure raises and leaves the graph stopped.
     void Run();
+    // Frames stop where they are; without a graph raises.
+    void Pause();
+    // As Pause, reported as gsStopped; without a graph nothing happens.
+    void Stop();
+    // In the time format; 0 without a graph. SetPosition seeks (a file only).
+    int64_t Position() const;
+    void SetPosition(int64_t v);
+    int64_t Duration() const;
+    // The oldest waiting event of the file; false when none waits.
+    bool GetEventCode(int& code);
     // Stops and releases the graph.
     void Disconnect();
     bool GraphCreated() const;
@@ -81,6 +112,8 @@ public:
 
 private:
     void FrameNotice();
+    void EventNotice();
+    double FromNs(int64_t ns) const;
     TImageEnIO* io_;
     std::unique_ptr<TStringList> inputs_;
     std::vector<std::shared_ptr<media::TVideoDevice>> devices_;
@@ -88,6 +121,9 @@ private:
     int input_ = -1, inputSource_ = 0, width_ = 0, height_ = 0;
     AnsiString subType_;
     bool enableSampleGrabber_ = false;
+    AnsiString fileInput_;
+    bool renderAudio_ = false;
+    TIETimeFormat timeFormat_ = tfFrame;
     AnsiString lastError_;
 };
 

@@ -385,6 +385,21 @@ public:
     TIEDrawBackgroundEvent OnDrawBackground;
     // A new frame of the video capture (IO()->DShowParams()) is there, on the GUI thread.
     TNotifyEvent OnDShowNewFrame;
+    // Events of the playing video file wait (IO()->DShowParams()->GetEventCode reads them).
+    TNotifyEvent OnDShowEvent;
+
+    // ---- frame playback (ImageEnViewPlayback.cpp) ------------------------------------------
+    // Plays the animated GIF last loaded through IO() (Params.FileName) in the view, from the
+    // frame after IO()->Params.ImageIndex; each shown frame sets ImageIndex and raises
+    // OnSeekFrame. A frame stays for its own delay, one of 0 or 1 hundredths for 10 as other
+    // viewers do. Without PlayLoop playing stops on the last frame; starting there begins
+    // again at the first. The file is decoded once per playback, not once per frame.
+    bool Playing() const { return playing_; }
+    void SetPlaying(bool playing);
+    bool PlayLoop = false;
+    TNotifyEvent OnSeekFrame;
+    // Shows the next frame now, as the playback's timer does (benchmarks drive it).
+    void PlayNextFrame();
 
 protected:
     void Paint() override;
@@ -425,6 +440,12 @@ private:
     void UpdateNavigator();
     void NavigatorMouse(int x, int y, bool press);
     void InstallPresent();
+
+    void PlaybackTimer(TObject* Sender);
+    bool playing_ = false;
+    TTimer* playTimer_ = nullptr;
+    struct Playback;
+    std::shared_ptr<Playback> playback_;  // made where Playback is complete
 
     bool autoShrink_ = false, autoStretch_ = false;
     bool displayGrid_ = false;

@@ -31,6 +31,35 @@ bool StartGStreamer(AnsiString& error) {
     return started;
 }
 
+std::mutex g_audioLock;
+AnsiString g_audioSink;  // under g_audioLock
+
+// The named sink, else the desktop's output when it opens, else a fake one.
+GstElement* MakeAudioSink() {
+    AnsiString name;
+    {
+        std::lock_guard guard(g_audioLock);
+        name = g_audioSink;
+    }
+    if (name.IsEmpty()) {
+        if (GstElement* desktop = gst_element_factory_make("autoaudiosink", nullptr)) {
+            gst_object_ref_sink(desktop);
+            const bool opens = gst_element_set_state(desktop, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+            gst_element_set_state(desktop, GST_STATE_NULL);
+            if (opens) return desktop;
+            gst_object_unref(desktop);
+        }
+    } else if (GstElement* named = gst_element_factory_make(name.c_str(), nullptr)) {
+        return GST_ELEMENT(gst_object_ref_sink(named));
+    }
+    GstElement* fake = gst_element_factory_make("fakesink", nullptr);
+    if (fake) {
+        gst_object_ref_sink(fake);
+        g_object_set(fake, "sync", TRUE, nullptr);
+    }
+    return fake;
+}
+
 // ---- formats -----------------------------------------------------------------------------
 
 constexpr std::pair<int, int> kUsualSizes[] = {{160, 120}, {320, 240}, {640, 480}, {800, 600}, {1280, 720}, {1920, 1080}};
@@ -158,6 +187,11 @@ GstColorBalance* BalanceOf(GstElement* source) {
 
 }  // namespace
 
+void UseAudioSink(const AnsiString& elementName) {
+    std::lock_guard guard(g_audioLock);
+    g_audioSink = elementName;
+}
+
 std::vector<TVideoFormat> VideoFormatsOfCaps(const AnsiString& caps) {
     AnsiString error;
     if (!StartGStreamer(error)) return {};
@@ -219,9 +253,29 @@ struct TVideoCapture::Impl {
     mutable std::mutex lock;
     GstSample* newest = nullptr;  // under lock
     AnsiString failure;           // the first error or end, under lock
+    std::vector<int> events;      // of a file, under lock
+    bool file = false;            // a file plays: its end is an event
     std::atomic<bool> accepting{false};  // notices go to the GUI thread
     std::atomic<bool> framePending{false};
     std::atomic<bool> stopPending{false};
+    std::atomic<bool> eventPending{false};
+
+    void Event(int code) noexcept {
+        try {
+            {
+                std::lock_guard guard(lock);
+                events.push_back(code);
+            }
+            if (!accepting || eventPending.exchange(true)) return;
+            TVideoCapture* capture = owner;
+            TThread::ForceQueue(nullptr, [capture] {
+                capture->impl_->eventPending = false;
+                if (capture->OnEvent) capture->OnEvent();
+            }, capture);
+        } catch (...) {
+            eventPending = false;
+        }
+    }
 
     void Store(GstSample* sample) noexcept {
         if (!sample) return;
@@ -274,11 +328,13 @@ struct TVideoCapture::Impl {
         auto* impl = static_cast<Impl*>(data);
         try {
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) impl->Failed(ErrorText(message));
+            else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS && impl->file) impl->Event(kVideoEventComplete);
             else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) impl->Failed("The video source ended.");
         } catch (...) {
         }
         return GST_BUS_DROP;
     }
+    bool Preroll(GstElement* sink, bool sync, const AnsiString& what, const AnsiString& notStarted, AnsiString& error);
     // The decoder's output appears once it knows what the source sends.
     static void PadAdded(GstElement*, GstPad* pad, gpointer convert) noexcept {
         GstPad* sink = gst_element_get_static_pad(GST_ELEMENT(convert), "sink");
@@ -334,34 +390,172 @@ bool TVideoCapture::Open(const TVideoDevice& device, int width, int height, cons
         return false;
     }
     g_signal_connect(decode, "pad-added", G_CALLBACK(&Impl::PadAdded), convert);
+    const AnsiString name = "\"" + device.DisplayName() + "\"";
+    if (!impl->Preroll(sink, false, name, "The video device " + name + " could not be started.", error)) return false;
+    impl_ = std::move(impl);
+    state_ = TVideoState::Paused;
+    return true;
+}
 
+// The sink takes BGRx frames into newest; the pipeline goes to paused and its first frame is
+// waited for. False, with the pipeline released, when that fails.
+bool TVideoCapture::Impl::Preroll(GstElement* sink, bool sync, const AnsiString& what, const AnsiString& notStarted,
+                                  AnsiString& error) {
+    Impl* impl = this;
     GstCaps* bgrx = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
-    g_object_set(sink, "caps", bgrx, "max-buffers", 1u, "drop", TRUE, "sync", FALSE, nullptr);
+    g_object_set(sink, "caps", bgrx, "max-buffers", 1u, "drop", TRUE, "sync", sync ? TRUE : FALSE, nullptr);
     gst_caps_unref(bgrx);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_preroll = &Impl::NewPreroll;
     callbacks.new_sample = &Impl::NewSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, impl.get(), nullptr);
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, impl, nullptr);
     GstBus* bus = gst_element_get_bus(impl->pipeline);
-    gst_bus_set_sync_handler(bus, &Impl::BusMessage, impl.get(), nullptr);
+    gst_bus_set_sync_handler(bus, &Impl::BusMessage, impl, nullptr);
     gst_object_unref(bus);
 
     GstStateChangeReturn result = gst_element_set_state(impl->pipeline, GST_STATE_PAUSED);
     if (result == GST_STATE_CHANGE_ASYNC)
         result = gst_element_get_state(impl->pipeline, nullptr, nullptr, GstClockTime(kPrerollTimeoutMs) * GST_MSECOND);
     AnsiString failure = impl->Failure();
-    if (failure.IsEmpty() && result == GST_STATE_CHANGE_ASYNC)
-        failure = "No picture came from \"" + device.DisplayName() + "\" in time.";
-    if (failure.IsEmpty() && result == GST_STATE_CHANGE_FAILURE)
-        failure = "The video device \"" + device.DisplayName() + "\" could not be started.";
+    if (failure.IsEmpty() && result == GST_STATE_CHANGE_ASYNC) failure = "No picture came from " + what + " in time.";
+    if (failure.IsEmpty() && result == GST_STATE_CHANGE_FAILURE) failure = notStarted;
     if (!failure.IsEmpty()) {
         gst_element_set_state(impl->pipeline, GST_STATE_NULL);
         error = failure;
         return false;
     }
     impl->accepting = true;
+    return true;
+}
+
+bool TVideoCapture::OpenFile(const AnsiString& fileName, bool audio, AnsiString& error) {
+    Close();
+    if (!StartGStreamer(error)) return false;
+    GError* e = nullptr;
+    gchar* uri = gst_filename_to_uri(fileName.c_str(), &e);
+    if (!uri) {
+        error = e && e->message ? AnsiString(e->message) : "\"" + fileName + "\" is no file name.";
+        if (e) g_error_free(e);
+        return false;
+    }
+    auto impl = std::make_shared<Impl>(this);
+    impl->file = true;
+    impl->pipeline = gst_element_factory_make("playbin", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (!impl->pipeline || !sink) {
+        if (sink) gst_object_unref(gst_object_ref_sink(sink));
+        g_free(uri);
+        error = "GStreamer lacks an element of the video player (playbin, appsink).";
+        return false;
+    }
+    gst_object_ref_sink(impl->pipeline);
+    g_object_set(impl->pipeline, "uri", uri, "video-sink", sink, nullptr);
+    g_free(uri);
+    if (audio) {
+        if (GstElement* out = MakeAudioSink()) {
+            g_object_set(impl->pipeline, "audio-sink", out, nullptr);
+            gst_object_unref(out);
+        }
+    } else {
+        // Without the audio flag (GST_PLAY_FLAG_AUDIO) the sound is not decoded at all.
+        guint flags = 0;
+        g_object_get(impl->pipeline, "flags", &flags, nullptr);
+        g_object_set(impl->pipeline, "flags", flags & ~guint(1u << 1), nullptr);
+    }
+    const AnsiString name = "\"" + fileName + "\"";
+    if (!impl->Preroll(sink, true, name, "The video file " + name + " could not be played.", error)) return false;
     impl_ = std::move(impl);
     state_ = TVideoState::Paused;
+    return true;
+}
+
+bool TVideoCapture::Pause(AnsiString& error) {
+    if (!impl_) {
+        error = "No video pipeline is open.";
+        return false;
+    }
+    if (gst_element_set_state(impl_->pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        const AnsiString failure = impl_->Failure();
+        error = failure.IsEmpty() ? AnsiString("The video pipeline could not pause.") : failure;
+        return false;
+    }
+    state_ = TVideoState::Paused;
+    return true;
+}
+
+void TVideoCapture::Stop() {
+    AnsiString ignored;
+    if (Pause(ignored)) state_ = TVideoState::Stopped;
+}
+
+bool TVideoCapture::Seek(int64_t nanoseconds, AnsiString& error) {
+    if (!impl_) {
+        error = "No video pipeline is open.";
+        return false;
+    }
+    const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    if (!gst_element_seek_simple(impl_->pipeline, GST_FORMAT_TIME, flags, std::max<int64_t>(nanoseconds, 0))) {
+        error = "The video cannot seek there.";
+        return false;
+    }
+    gst_element_get_state(impl_->pipeline, nullptr, nullptr, GstClockTime(kPrerollTimeoutMs) * GST_MSECOND);
+    return true;
+}
+
+int64_t TVideoCapture::PositionNs() const {
+    if (!impl_) return -1;
+    GstSample* sample = nullptr;
+    {
+        std::lock_guard guard(impl_->lock);
+        if (impl_->newest) sample = gst_sample_ref(impl_->newest);
+    }
+    gint64 position = -1;
+    if (sample) {
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        const GstSegment* segment = gst_sample_get_segment(sample);
+        if (buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {
+            const guint64 t = segment ? gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer))
+                                      : GST_BUFFER_PTS(buffer);
+            if (t != GST_CLOCK_TIME_NONE) position = gint64(t);
+        }
+        gst_sample_unref(sample);
+    }
+    if (position < 0 && !gst_element_query_position(impl_->pipeline, GST_FORMAT_TIME, &position)) return -1;
+    return position;
+}
+
+int64_t TVideoCapture::DurationNs() const {
+    gint64 duration = -1;
+    if (!impl_ || !gst_element_query_duration(impl_->pipeline, GST_FORMAT_TIME, &duration)) return -1;
+    return duration;
+}
+
+double TVideoCapture::FrameRate() const {
+    constexpr double kVariableRate = 25;
+    if (!impl_) return kVariableRate;
+    GstSample* sample = nullptr;
+    {
+        std::lock_guard guard(impl_->lock);
+        if (impl_->newest) sample = gst_sample_ref(impl_->newest);
+    }
+    double rate = kVariableRate;
+    if (sample) {
+        gint n = 0, d = 0;
+        const GstCaps* caps = gst_sample_get_caps(sample);
+        if (caps && gst_caps_get_size(caps) > 0 &&
+            gst_structure_get_fraction(gst_caps_get_structure(caps, 0), "framerate", &n, &d) && n > 0 && d > 0)
+            rate = double(n) / double(d);
+        gst_sample_unref(sample);
+    }
+    return rate;
+}
+
+bool TVideoCapture::NextEvent(int& code) {
+    if (!impl_) return false;
+    std::lock_guard guard(impl_->lock);
+    if (impl_->events.empty()) return false;
+    code = impl_->events.front();
+    impl_->events.erase(impl_->events.begin());
     return true;
 }
 

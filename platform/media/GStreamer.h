@@ -17,6 +17,12 @@
 // frames instead of queueing them, and Close drops what is still queued. The capture object
 // belongs to the GUI thread.
 //
+// A file plays through playbin (OpenFile): its video into the same BGRx sink, its sound into
+// the desktop's audio output, or into a fake sink when no output can be opened (a machine
+// without sound) or UseAudioSink names one, so a file with sound still plays. Frame notices
+// come on the paused pipeline too (after opening and after each seek). The end of the file is
+// an event (NextEvent), not a failure.
+//
 // Failures never raise: a false result with GStreamer's own message.
 
 #include "platform/core/AnsiString.h"
@@ -75,6 +81,13 @@ struct TColorBalanceChannel {
 
 enum class TVideoState { Stopped, Paused, Playing };
 
+// The audio output of the files opened from now on: an element name ("fakesink"), or empty
+// for the desktop's.
+void UseAudioSink(const AnsiString& elementName);
+
+// Events of a playing file, as NextEvent hands them out.
+constexpr int kVideoEventComplete = 1;  // the file played to its end
+
 class TVideoCapture : public TObject {
 public:
     TVideoCapture();
@@ -91,8 +104,28 @@ public:
     // a source that prerolls has given its first frame (or the time limit passed), a live
     // camera has been opened. The capture open before is closed.
     bool Open(const TVideoDevice& device, int width, int height, const AnsiString& format, AnsiString& error);
+    // Opens a file for playback with or without its sound, and brings it to paused with its
+    // first frame (or the time limit passed). The capture open before is closed.
+    bool OpenFile(const AnsiString& fileName, bool audio, AnsiString& error);
     // Frames start flowing.
     bool Play(AnsiString& error);
+    // Frames stop; the position stays. Stop does the same and reports Stopped, so a later
+    // Play or Pause goes on from there.
+    bool Pause(AnsiString& error);
+    void Stop();
+    // A file's flushing, accurate seek; returns once the frame there came (or the time
+    // limit passed).
+    bool Seek(int64_t nanoseconds, AnsiString& error);
+    // The stream time of the newest frame (or the pipeline's position before one came), and
+    // the file's duration; -1 when unknown.
+    int64_t PositionNs() const;
+    int64_t DurationNs() const;
+    // Frames a second of the video; 25 for streams without a fixed rate.
+    double FrameRate() const;
+    // On the GUI thread: an event of the playing file waits (NextEvent reads it).
+    std::function<void()> OnEvent;
+    // The oldest waiting event; false when none waits.
+    bool NextEvent(int& code);
     // Stops and releases the pipeline; frame notices still queued are dropped.
     void Close();
     bool IsOpen() const;

@@ -5,6 +5,7 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QStyleOptionSlider>
 #include <QtWidgets/QStylePainter>
+#include <QtWidgets/QToolTip>
 
 using namespace ui_detail;
 
@@ -16,6 +17,7 @@ PICTAVO_BEGIN_PROPS(TTrackBar, TWinControl)
     PICTAVO_PROP_DEFAULT(Orientation, trHorizontal)
     PICTAVO_PROP_DEFAULT(PageSize, 2)
     PICTAVO_PROP_DEFAULT(Position, 0)
+    PICTAVO_PROP_DEFAULT(PositionToolTip, ptNone)
     PICTAVO_PROP_DEFAULT(TabStop, true)
     PICTAVO_PROP_DEFAULT(TickMarks, tmBottomRight)
     PICTAVO_PROP_DEFAULT(TickStyle, tsAuto)
@@ -81,6 +83,30 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner, new TickedSlider)
         position_ = v;
         CallProgram(this, [this] { Changed(); });
     });
+    QObject::connect(s, &QSlider::sliderMoved, s, [this](int) { ShowPositionTip(); });
+    QObject::connect(s, &QSlider::sliderPressed, s, [this] { ShowPositionTip(); });
+}
+
+void TTrackBar::ShowPositionTip() {
+    if (positionToolTip_ == ptNone) return;
+    QSlider* s = Slider(this);
+    QStyleOptionSlider opt;
+    opt.initFrom(s);
+    opt.orientation = s->orientation();
+    opt.minimum = s->minimum();
+    opt.maximum = s->maximum();
+    opt.sliderPosition = s->sliderPosition();
+    opt.sliderValue = s->sliderPosition();
+    opt.upsideDown = s->invertedAppearance();
+    const QRect handle = s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+    QPoint at;
+    switch (positionToolTip_) {
+    case ptTop: at = QPoint(handle.left(), handle.top() - 24); break;
+    case ptLeft: at = QPoint(handle.left() - 40, handle.top()); break;
+    case ptRight: at = QPoint(handle.right() + 4, handle.top()); break;
+    default: at = QPoint(handle.left(), handle.bottom() + 4); break;
+    }
+    QToolTip::showText(s->mapToGlobal(at), QString::number(s->sliderPosition()), s);
 }
 
 void TTrackBar::ApplyRange() {

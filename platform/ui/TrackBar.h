@@ -10,6 +10,9 @@ enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 PICTAVO_ENUM_INFO(TTickMark, "tmBottomRight", "tmTopLeft", "tmBoth")
 enum TTickStyle { tsNone, tsAuto, tsManual };
 PICTAVO_ENUM_INFO(TTickStyle, "tsNone", "tsAuto", "tsManual")
+// Where the position shows in a tool tip while the user drags the thumb.
+enum TPositionToolTip { ptNone, ptTop, ptLeft, ptBottom, ptRight };
+PICTAVO_ENUM_INFO(TPositionToolTip, "ptNone", "ptTop", "ptLeft", "ptBottom", "ptRight")
 
 class TTrackBar : public TWinControl {
     PICTAVO_CLASS(TTrackBar)
@@ -34,6 +37,8 @@ public:
     void SetTickMarks(TTickMark v);
     TTickStyle TickStyle() const { return tickStyle_; }
     void SetTickStyle(TTickStyle v);
+    TPositionToolTip PositionToolTip() const { return positionToolTip_; }
+    void SetPositionToolTip(TPositionToolTip v) { positionToolTip_ = v; }
 
     TNotifyEvent OnChange;
 
@@ -43,6 +48,7 @@ protected:
 private:
     void ApplyRange();
     void ApplyTicks();
+    void ShowPositionTip();
     int min_ = 0;
     int max_ = 10;
     int position_ = 0;
@@ -52,5 +58,6 @@ private:
     TTrackBarOrientation orientation_ = trHorizontal;
     TTickMark tickMarks_ = tmBottomRight;
     TTickStyle tickStyle_ = tsAuto;
+    TPositionToolTip positionToolTip_ = ptNone;
     int syncing_ = 0;
 };

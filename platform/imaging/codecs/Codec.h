@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 PICTAVO_EXCEPTION(EIEException, Exception);
@@ -42,6 +43,25 @@ void IEPdfWrite(TStream& out, const IEPdfPages& pages, const TIOParams& params);
 // A JPEG read at the smallest DCT scale (1/8 to 1) whose picture still covers the image
 // fitted into boxWidth x boxHeight (aspect kept): the reduced read behind thumbnails.
 void IEReadJpegReduced(TStream& stream, TIEBitmap& bitmap, TIOParams& params, int boxWidth, int boxHeight);
+
+// An animated GIF decoded once and shown frame by frame (the view's playback). Show composes
+// the frame right after the one shown last onto the bitmap's picture; any other frame is
+// composed from the first. Decoding raises EIEException as the reader does.
+class IEGifAnimation {
+public:
+    explicit IEGifAnimation(TStream& stream);
+    ~IEGifAnimation();
+    int FrameCount() const;
+    int Delay(int frame) const;  // hundredths of a second, as stored
+    int Shown() const;           // -1 before the first Show
+    void Show(int frame, TIEBitmap& bitmap);
+    // The next Show composes from the first frame (the bitmap was changed meanwhile).
+    void Forget();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 const IECodec* IEFindCodec(TIOFileType type);
 // The codec whose signature the first bytes carry; null when none.

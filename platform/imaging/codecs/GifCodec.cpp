@@ -8,9 +8,11 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -144,50 +146,158 @@ GifFile Decode(TStream& stream)
     return f;
 }
 
-void Compose(const GifFile& f, int index, TIEBitmap& bmp)
-{
-    IEAllocate(bmp, f.width, f.height);
-    TIEBitmap* a = bmp.AlphaChannel();
-    a->Fill(0);
-    std::vector<uint8_t> saved, savedA;
-    for (int i = 0; i <= index; ++i) {
-        const Frame& fr = f.frames[size_t(i)];
-        const std::vector<uint8_t>& pal = fr.palette.empty() ? f.palette : fr.palette;
-        int x0 = std::max(fr.left, 0), y0 = std::max(fr.top, 0);
-        int x1 = std::min(fr.left + fr.width, f.width), y1 = std::min(fr.top + fr.height, f.height);
-        if (fr.disposal == DISPOSE_PREVIOUS && i < index) {
-            saved.clear(); savedA.clear();
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) {
-                    TRGB c = bmp.GetPixels(x, y);
-                    saved.insert(saved.end(), {c.b, c.g, c.r});
-                    savedA.push_back(a->Scanline(y)[x]);
-                }
-        }
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                int idx = fr.indices[size_t(y - fr.top) * size_t(fr.width) + size_t(x - fr.left)];
-                if (idx == fr.transparent) continue;
-                uint8_t* d = bmp.Scanline(y) + 3 * x;
-                if (size_t(idx) * 3 + 2 < pal.size()) { d[0] = pal[size_t(idx) * 3 + 2]; d[1] = pal[size_t(idx) * 3 + 1]; d[2] = pal[size_t(idx) * 3]; }
-                else d[0] = d[1] = d[2] = 0;
-                a->Scanline(y)[x] = 255;
+// Composes frames one after the other, each onto what the frame before left after its
+// disposal, as a viewer shows them. The canvas's alpha stays here, not in the bitmap, so a
+// fully opaque frame costs no alpha channel made and dropped at every step.
+struct Composer {
+    explicit Composer(const GifFile& file) : f(file) {}
+    const GifFile& f;
+    int shown = -1;
+    std::vector<uint8_t> alpha;          // of the canvas, width x height, unless opaque
+    bool opaque = false;                 // every pixel of the canvas is set: alpha not kept
+    std::vector<uint8_t> saved, savedA;  // under a frame disposed to the previous picture
+
+    struct Area { int x0, y0, x1, y1; };
+    Area AreaOf(const Frame& fr) const {
+        return {std::max(fr.left, 0), std::max(fr.top, 0), std::min(fr.left + fr.width, f.width),
+                std::min(fr.top + fr.height, f.height)};
+    }
+    uint8_t* AlphaRow(int y) { return alpha.data() + size_t(y) * size_t(f.width); }
+
+    void Reset(TIEBitmap& bmp) {
+        IEAllocate(bmp, f.width, f.height);
+        alpha.assign(size_t(f.width) * size_t(f.height), 0);
+        opaque = false;
+        shown = -1;
+    }
+    void KeepAlpha() {
+        if (opaque) std::fill(alpha.begin(), alpha.end(), uint8_t(255));
+        opaque = false;
+    }
+
+    void Next(TIEBitmap& bmp) {
+        if (shown >= 0) Dispose(f.frames[size_t(shown)], bmp);
+        const Frame& fr = f.frames[size_t(++shown)];
+        const Area r = AreaOf(fr);
+        const bool solid = fr.transparent < 0 || fr.transparent > 255;
+        // A solid frame over the whole canvas needs no alpha: the common full-frame animation.
+        if (solid && r.x0 == 0 && r.y0 == 0 && r.x1 == f.width && r.y1 == f.height && fr.disposal != DISPOSE_PREVIOUS)
+            opaque = true;
+        else
+            KeepAlpha();
+        if (fr.disposal == DISPOSE_PREVIOUS) {
+            saved.clear();
+            savedA.clear();
+            for (int y = r.y0; y < r.y1; ++y) {
+                const uint8_t* row = bmp.Scanline(y);
+                saved.insert(saved.end(), row + 3 * r.x0, row + 3 * r.x1);
+                savedA.insert(savedA.end(), AlphaRow(y) + r.x0, AlphaRow(y) + r.x1);
             }
-        if (i == index) break;
-        if (fr.disposal == DISPOSE_BACKGROUND) {
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) { bmp.SetPixels(x, y, {0, 0, 0}); a->Scanline(y)[x] = 0; }
-        } else if (fr.disposal == DISPOSE_PREVIOUS) {
-            size_t k = 0;
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x, ++k) {
-                    std::memcpy(bmp.Scanline(y) + 3 * x, &saved[k * 3], 3);
-                    a->Scanline(y)[x] = savedA[k];
+        }
+        // Indices past the palette show black. Without transparency each entry is written as
+        // four bytes whose fourth the next pixel overwrites: much faster than three-byte copies.
+        static_assert(std::endian::native == std::endian::little);
+        uint32_t lut[256] = {};
+        const std::vector<uint8_t>& pal = fr.palette.empty() ? f.palette : fr.palette;
+        for (size_t i = 0; i < 256 && i * 3 + 2 < pal.size(); ++i)
+            lut[i] = uint32_t(pal[i * 3 + 2]) | uint32_t(pal[i * 3 + 1]) << 8 | uint32_t(pal[i * 3]) << 16;
+        if (r.x1 <= r.x0 || r.y1 <= r.y0) return;
+        // Row addresses taken here: the bitmap is not touched from the helper threads.
+        uint8_t* const base = bmp.Scanline(r.y0);
+        const ptrdiff_t stride = r.y1 - r.y0 > 1 ? bmp.Scanline(r.y0 + 1) - base : 0;
+        auto rows = [&, base, stride](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* s = &fr.indices[size_t(y - fr.top) * size_t(fr.width) + size_t(r.x0 - fr.left)];
+                uint8_t* d = base + (y - r.y0) * stride + 3 * r.x0;
+                uint8_t* ad = AlphaRow(y) + r.x0;
+                const int last = r.x1 - 1;  // written with three bytes: the row may end there
+                if (solid) {
+                    int x = r.x0;
+                    // Four pixels packed into twelve bytes: two stores instead of four.
+                    for (; x + 4 <= r.x1; x += 4, s += 4, d += 12) {
+                        const uint64_t lo =
+                            uint64_t(lut[s[0]]) | uint64_t(lut[s[1]]) << 24 | uint64_t(lut[s[2]]) << 48;
+                        const uint32_t hi = lut[s[2]] >> 16 | lut[s[3]] << 8;
+                        std::memcpy(d, &lo, 8);
+                        std::memcpy(d + 8, &hi, 4);
+                    }
+                    for (; x < last; ++x, ++s, d += 3) std::memcpy(d, &lut[*s], 4);
+                    if (x == last) std::memcpy(d, &lut[*s], 3);
+                    if (!opaque) std::memset(ad, 255, size_t(r.x1 - r.x0));
+                    continue;
                 }
+                for (int x = r.x0; x <= last; ++x, ++s, d += 3, ++ad) {
+                    if (*s == fr.transparent) continue;
+                    std::memcpy(d, &lut[*s], 3);  // the next pixel may be transparent
+                    *ad = 255;
+                }
+            }
+        };
+        // A large frame is shared out in bands of rows, so a playing full-screen GIF keeps up
+        // with its delays.
+        const int64_t pixels = int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
+        const int bands = pixels < (1 << 18) ? 1 : int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4));
+        if (bands == 1) {
+            rows(r.y0, r.y1);
+            return;
+        }
+        std::vector<std::thread> helpers;
+        const int height = r.y1 - r.y0;
+        for (int i = 1; i < bands; ++i)
+            helpers.emplace_back(rows, r.y0 + height * i / bands, r.y0 + height * (i + 1) / bands);
+        rows(r.y0, r.y0 + height / bands);
+        for (std::thread& t : helpers) t.join();
+    }
+
+    void Dispose(const Frame& fr, TIEBitmap& bmp) {
+        const Area r = AreaOf(fr);
+        if (fr.disposal == DISPOSE_BACKGROUND || fr.disposal == DISPOSE_PREVIOUS) KeepAlpha();
+        if (fr.disposal == DISPOSE_BACKGROUND) {
+            for (int y = r.y0; y < r.y1; ++y) {
+                std::memset(bmp.Scanline(y) + 3 * r.x0, 0, size_t(3 * (r.x1 - r.x0)));
+                std::memset(AlphaRow(y) + r.x0, 0, size_t(r.x1 - r.x0));
+            }
+        } else if (fr.disposal == DISPOSE_PREVIOUS && !saved.empty()) {
+            const size_t width = size_t(r.x1 - r.x0);
+            for (int y = r.y0; y < r.y1; ++y) {
+                const size_t k = size_t(y - r.y0) * width;
+                std::memcpy(bmp.Scanline(y) + 3 * r.x0, &saved[k * 3], width * 3);
+                std::memcpy(AlphaRow(y) + r.x0, &savedA[k], width);
+            }
         }
     }
-    a->SyncFull();
-    if (a->Full) bmp.RemoveAlphaChannel();
+
+    // The canvas's alpha goes into the bitmap only where a pixel is not fully opaque.
+    void Finish(TIEBitmap& bmp) const {
+        if (opaque) {
+            if (bmp.HasAlphaChannel()) bmp.RemoveAlphaChannel();
+            return;
+        }
+        uint64_t all = ~uint64_t(0);
+        size_t i = 0;
+        for (; i + 8 <= alpha.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, &alpha[i], 8);
+            all &= word;
+        }
+        for (; i < alpha.size(); ++i) all &= alpha[i] | ~uint64_t(0xFF);
+        if (all == ~uint64_t(0)) {
+            if (bmp.HasAlphaChannel()) bmp.RemoveAlphaChannel();
+            return;
+        }
+        TIEBitmap* a = bmp.AlphaChannel();
+        for (int y = 0; y < f.height; ++y)
+            std::memcpy(a->Scanline(y), alpha.data() + size_t(y) * size_t(f.width), size_t(f.width));
+        a->Full = false;
+    }
+};
+
+void Compose(const GifFile& f, int index, TIEBitmap& bmp)
+{
+    Composer c(f);
+    c.Reset(bmp);
+    for (int i = 0; i <= index; ++i) c.Next(bmp);
+    c.Finish(bmp);
 }
 
 void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
@@ -332,3 +442,27 @@ bool Detect(const uint8_t* h, size_t n) { return n >= 6 && (std::memcmp(h, "GIF8
 }  // namespace
 
 const IECodec kGIFCodec{ioGIF, Detect, Read, Write, Insert};
+
+struct IEGifAnimation::Impl {
+    GifFile file;
+    Composer composer{file};
+    explicit Impl(GifFile f) : file(std::move(f)) {}
+};
+
+IEGifAnimation::IEGifAnimation(TStream& stream) : impl_(std::make_unique<Impl>(Decode(stream))) {}
+IEGifAnimation::~IEGifAnimation() = default;
+
+int IEGifAnimation::FrameCount() const { return int(impl_->file.frames.size()); }
+int IEGifAnimation::Delay(int frame) const { return impl_->file.frames[size_t(std::clamp(frame, 0, FrameCount() - 1))].delay; }
+int IEGifAnimation::Shown() const { return impl_->composer.shown; }
+void IEGifAnimation::Forget() { impl_->composer.shown = -1; }
+
+void IEGifAnimation::Show(int frame, TIEBitmap& bitmap) {
+    frame = std::clamp(frame, 0, FrameCount() - 1);
+    Composer& c = impl_->composer;
+    const bool follows = c.shown >= 0 && frame == c.shown + 1 && bitmap.Width() == impl_->file.width &&
+                         bitmap.Height() == impl_->file.height && bitmap.PixelFormat() == ie24RGB;
+    if (!follows) c.Reset(bitmap);
+    while (c.shown < frame) c.Next(bitmap);
+    c.Finish(bitmap);
+}

@@ -2,6 +2,7 @@
 // list, pictures of the device's colour through the raw and the JPEG road, notices that reach
 // the GUI thread one at a time, colour balance, and a source that fails or ends.
 #include "platform/media/GStreamer.h"
+#include "platform/media/tests/PumpUntil.h"
 #include "platform/media/testing/VideoTestDevices.h"
 
 #include "platform/core/Threads.h"
@@ -17,16 +18,6 @@ using media::TVideoCapture;
 using media::TVideoDevice;
 using media::TVideoFormat;
 using media::TVideoState;
-
-// Runs queued calls until pred holds or the time is up.
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        CheckSynchronize(10);
-    }
-    return true;
-}
 
 std::shared_ptr<TVideoDevice> Device(const char* name) {
     std::vector<std::shared_ptr<TVideoDevice>> devices;

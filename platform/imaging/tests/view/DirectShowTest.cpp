@@ -6,6 +6,9 @@
 #include "platform/imaging/IEColorBalanceForm.h"
 #include "platform/imaging/IEDirectShow.h"
 #include "platform/imaging/tests/view/ViewTestUtil.h"
+#include "platform/core/tests/ScratchDir.h"
+#include "platform/media/GStreamer.h"
+#include "platform/media/testing/PlaybackTestFiles.h"
 #include "platform/media/testing/VideoTestDevices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TrackBar.h"
@@ -129,6 +132,58 @@ TEST_F(DirectShow, ThePictureControlsPageOfASourceThatHasThem) {
     graph->SetVideoInput(0, 0, 320, 240);
     graph->Connect();
     EXPECT_FALSE(graph->ShowPropertyPages(iepVideoInputSource, ietFilter, true)) << "the standard cameras have none";
+}
+
+// A file counted in frames and in 100-ns units: the first frame paused, a seek shown as a new
+// frame, the stopped state that keeps its place, the end as event code 1 through the view.
+TEST_F(DirectShow, AFilePlaysCountedInFrames) {
+    media::UseAudioSink("fakesink");
+    ScratchDir dir;
+    mediatest::WriteTestVideo(dir.File("clip.avi"), 50);
+    int events = 0;
+    host.view->OnDShowEvent = TNotifyEvent::FromFunction([&](TObject*) { ++events; });
+    CountFrames();
+    graph->SetFileInput(dir.File("clip.avi").c_str());
+    graph->SetEnableSampleGrabber(true);
+    graph->SetRenderAudio(true);
+    EXPECT_EQ(graph->TimeFormat(), tfFrame);
+    graph->Connect();
+    EXPECT_EQ(graph->State(), gsPaused);
+    EXPECT_EQ(graph->Duration(), 50);
+    EXPECT_EQ(graph->Position(), 0);
+    graph->SetTimeFormat(tfTime);
+    EXPECT_EQ(graph->Duration(), 20000000) << "two seconds in 100-ns units";
+    graph->SetTimeFormat(tfFrame);
+
+    frames = 0;
+    graph->SetPosition(30);
+    EXPECT_EQ(graph->Position(), 30);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return frames > 0; })) << "the paused seek's frame is a new frame";
+    ASSERT_TRUE(graph->GetSample(host.view->IEBitmap(), true));
+    EXPECT_NEAR(host.view->IEBitmap()->GetPixels(16, 12).g, mediatest::TestVideoGrey(30), 2);
+
+    graph->SetPosition(45);
+    graph->Run();
+    EXPECT_EQ(graph->State(), gsRunning);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return events > 0; }));
+    int code = 0;
+    ASSERT_TRUE(graph->GetEventCode(code));
+    EXPECT_EQ(code, IEEC_COMPLETE);
+    EXPECT_FALSE(graph->GetEventCode(code));
+    graph->Stop();
+    EXPECT_EQ(graph->State(), gsStopped);
+    EXPECT_TRUE(graph->GraphCreated());
+    EXPECT_EQ(graph->Position(), 49) << "stopping keeps the place";
+    graph->Pause();
+    EXPECT_EQ(graph->State(), gsPaused);
+    graph->Disconnect();
+    EXPECT_EQ(graph->Position(), 0);
+
+    graph->SetFileInput(dir.File("missing.avi").c_str());
+    EXPECT_THROW(graph->Connect(), Exception);
+    EXPECT_FALSE(graph->GraphCreated());
+    EXPECT_THROW(graph->Pause(), Exception);
+    graph->Stop();  // nothing to stop
 }
 
 }  // namespace
