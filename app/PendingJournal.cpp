@@ -13,7 +13,6 @@ namespace {
 struct Journal {
     std::vector<Call> calls;
     std::map<std::string, int> answers;
-    std::map<std::string, AnsiString> textAnswers;
     struct Failure {
         std::string message;
         bool classLibrary;
@@ -87,14 +86,6 @@ int Answer(const char* member, int nothingHappened) {
 void SetAnswer(const std::string& member, bool value) { J().answers[member] = value ? 1 : 0; }
 void SetAnswer(const std::string& member, int value) { J().answers[member] = value; }
 
-AnsiString TextAnswer(const char* member, const AnsiString& nothingHappened) {
-    const auto& answers = J().textAnswers;
-    const auto it = answers.find(member);
-    return it == answers.end() ? nothingHappened : it->second;
-}
-
-void SetTextAnswer(const std::string& member, const AnsiString& value) { J().textAnswers[member] = value; }
-
 void SetFailure(const std::string& member, const std::string& message, bool classLibrary) {
     J().failures[member] = {message, classLibrary};
 }
@@ -103,7 +94,6 @@ void Reset() {
     Journal& j = J();
     j.calls.clear();
     j.answers.clear();
-    j.textAnswers.clear();
     j.failures.clear();
 }
 

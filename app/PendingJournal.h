@@ -59,8 +59,6 @@ bool Answer(const char* member, bool nothingHappened);
 int Answer(const char* member, int nothingHappened);
 void SetAnswer(const std::string& member, bool value);
 void SetAnswer(const std::string& member, int value);
-AnsiString TextAnswer(const char* member, const AnsiString& nothingHappened);
-void SetTextAnswer(const std::string& member, const AnsiString& value);
 // The next call of the member raises Exception(message), or with classLibrary false an
 // exception that is not the class library's (std::runtime_error).
 void SetFailure(const std::string& member, const std::string& message, bool classLibrary = true);

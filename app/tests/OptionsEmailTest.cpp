@@ -2,7 +2,6 @@
 // the user sees them: the status bar and, for the ones that must not be missed, a box.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/FormEmail.h"
 #include "output/AFQuickMail.h"
@@ -10,6 +9,8 @@
 #include "platform/ui/AcEdit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Memo.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/TBXSubmenuItem.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/GuiTest.h"
 
@@ -52,41 +53,46 @@ protected:
         for (int i = 0; i < o->MemoSendTo->Lines()->Count(); ++i) lines.push_back(o->MemoSendTo->Lines()->Strings(i).str());
         return lines;
     }
-    static int MenuBuilds() {
-        int n = 0;
-        for (const pending::Call& c : pending::Calls()) n += c.Member == "TMainForm::BuildSendToMenu";
-        return n;
+    // Whether the SendTo menu holds an entry for the target line.
+    static bool InMenu(const std::string& line) {
+        TMenuItem* menu = MainForm->TBSubmenuItemSendTo;
+        for (int i = 0; i < menu->Count(); ++i)
+            if (menu->Items(i)->Hint() == line) return true;
+        return false;
     }
 };
 
 TEST_F(OptionsEmail, PromptAddsTargetsThatNameSomeone) {
     o->MemoSendTo->Lines()->Clear();
-    pending::ClearCalls();
+    MainForm->BuildSendToMenu();
+    o->MemoSendTo->Lines()->Add("toname=Zed");  // typed, the menu not rebuilt yet
 
     Answer({.subject = "Weekly"}, true);
     EXPECT_EQ(o->PromptForEmailSendTo(), "subject=Weekly") << "returned, though not added";
-    EXPECT_TRUE(Targets().empty());
-    EXPECT_EQ(MenuBuilds(), 0);
+    EXPECT_EQ(Targets(), std::vector<std::string>{"toname=Zed"});
+    EXPECT_FALSE(InMenu("toname=Zed")) << "nothing added, the menu not rebuilt";
 
     const Fields ann{.name = "Ann", .address = "ann@example.org", .message = "one\r\ntwo", .bcc = "boss@example.org"};
     const std::string line =
         "toname=Ann | toemail=ann@example.org | message=one\\r\\ntwo | tobcc=boss@example.org";
     Answer(ann, true);
     EXPECT_EQ(o->PromptForEmailSendTo(), line) << "the message's line breaks stay on one line, escaped";
-    EXPECT_EQ(Targets(), std::vector<std::string>{line});
-    EXPECT_EQ(MenuBuilds(), 1);
+    EXPECT_EQ(Targets(), (std::vector<std::string>{"toname=Zed", line}));
+    EXPECT_TRUE(InMenu(line)) << "the menu rebuilt";
+    EXPECT_TRUE(InMenu("toname=Zed"));
 
     Answer(ann, true);
     EXPECT_EQ(o->PromptForEmailSendTo(), line);
-    EXPECT_EQ(Targets(), std::vector<std::string>{line}) << "an equal line is not added twice";
+    EXPECT_EQ(Targets(), (std::vector<std::string>{"toname=Zed", line})) << "an equal line is not added twice";
 
     Answer({.address = "bob@example.org"}, false);
     EXPECT_EQ(o->PromptForEmailSendTo(), "") << "cancelled";
-    EXPECT_EQ(Targets(), std::vector<std::string>{line});
+    EXPECT_EQ(Targets(), (std::vector<std::string>{"toname=Zed", line}));
 
     Answer({.name = "Carl"}, true);
     o->ButtonAddNewSendTo->Click();
-    EXPECT_EQ(Targets(), (std::vector<std::string>{line, "toname=Carl"})) << "the page's button prompts";
+    EXPECT_EQ(Targets(), (std::vector<std::string>{"toname=Zed", line, "toname=Carl"})) << "the page's button prompts";
+    EXPECT_TRUE(InMenu("toname=Carl"));
 }
 
 TEST_F(OptionsEmail, ComponentResultsReachTheStatusBarAndBoxes) {

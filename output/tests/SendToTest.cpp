@@ -187,7 +187,6 @@ TEST_F(SendTo, SendViaEmailToChecksTheServerFirst) {
         ASSERT_EQ(uitest::ShownMessageBoxes().size(), boxes + 1);
         EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(), c.message);
         EXPECT_EQ(OptionsForm->OptionTreePageControl->ActivePage()->Name(), "TabSheetSendTo");
-        EXPECT_FALSE(pending::WasCalled("TOptionsForm::PromptForEmailSendTo"));
         OptionsForm->Hide();
     }
 }
@@ -201,7 +200,6 @@ TEST_F(SendTo, SendViaEmailToWithTheMailClientAndNoDialogOpensItDirectly) {
     ASSERT_TRUE(uitest::WaitUntil([] { return std::filesystem::exists(FakeMailClientLog()); }));
     // No recipient, an empty body, the subject's default and the image.
     EXPECT_EQ(ReadFileText(FakeMailClientLog()), "--utf8 --subject Screenshots --attach " + open + "\n");
-    EXPECT_FALSE(pending::WasCalled("TOptionsForm::PromptForEmailSendTo"));
 }
 
 TEST_F(SendTo, SendViaEmailToSendsTheTargetThePromptAnswers) {
@@ -210,11 +208,20 @@ TEST_F(SendTo, SendViaEmailToSendsTheTargetThePromptAnswers) {
     Method(2);
     OptionsForm->ComboBoxCommandlineEmail->SetText("mailer -t %toemail%");
     // Cancelled: nothing is sent.
+    bool asked = false;
+    uitest::WhenModal([&asked](TCustomForm* form) {
+        asked = form == FormEmail;
+        FormEmail->ButtonCancel->Click();
+    });
     Item("Send via email to..")->Click();
-    ASSERT_TRUE(uitest::WaitUntil([] { return pending::WasCalled("TOptionsForm::PromptForEmailSendTo"); }));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return asked; }));
     uitest::ProcessEvents();
     EXPECT_TRUE(launcher.starts.empty());
-    pending::SetTextAnswer("TOptionsForm::PromptForEmailSendTo", "toname=Cy | toemail=c@d");
+    uitest::WhenModal([](TCustomForm*) {
+        FormEmail->acEditSendToName->SetText("Cy");
+        FormEmail->acEditSendToEmail->SetText("c@d");
+        FormEmail->ButtonOk->Click();
+    });
     Item("Send via email to..")->Click();
     ASSERT_TRUE(uitest::WaitUntil([&] { return !launcher.starts.empty(); }));
     EXPECT_EQ(launcher.starts[0].program, "mailer");
