@@ -1197,6 +1197,8 @@ public:
     void CopyFileObjectsToClipboard(bool fallBackToOpenFile);
     void ReportFileObjectsCopied(int count, const AnsiString& paths);
     AnsiString GetSelectedFilesQuoted(const AnsiString& separator);
+    // The selected files that exist, else the open file.
+    std::vector<AnsiString> GetSelectedFilesList();
     void GetSelectedBrowserFiles(TStrings* list);
     bool UseRecycleBinForDelete();
     AnsiString GetRecycleBinPhrase(bool recycle, int count);
@@ -2106,6 +2108,26 @@ public:
     TQorAppRunner* QorAppRunner = nullptr;
     TQorAppRunner* QorAppRunnerPostCapComLine = nullptr;
 
+    // -- E-mail (output/MainFormEmail.cpp) and the SendTo menu (output/MainFormSendTo.cpp).
+    // Sends the selected screenshots (or the open one) to a target line of MemoSendTo.
+    void SendEmail(const AnsiString& target);
+    AnsiString GetEmailTargetCaption(const AnsiString& target);
+    // Fills the chosen method's attachment list; false stops the send.
+    bool AddEmailAttachments();
+    // False only when path is the open image and its save was refused or failed.
+    bool AttachFileToEmail(const AnsiString& path);
+    // Opens the options on the e-mail page.
+    void ShowSendToOptions();
+    // The SendTo menu: the targets of MemoSendTo, the fixed entries and the desktop entries
+    // of SendToFolder() (GetDataHome() + "/Pictavo/SendTo"), each started with the open image.
+    void BuildSendToMenu();
+    AnsiString SendToFolder();
+    void AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& folder);
+    void TBItem_ASendToItemClick(TObject* Sender);
+    void TBItem_SendToCustomClick(TObject* Sender);
+    void TBItem_SendToConfigClick(TObject* Sender);
+    void TBItemSendToItemShortcutLaunch(TObject* Sender);
+
     // -- Printing (MainFormPrint.cpp).
     TPrinterSetupDialog* PrinterSetupDialog = nullptr;
     // The editor's image, flattened, through DoPrintFull.
@@ -2160,9 +2182,6 @@ public:
     // The "please wait" text in the editor view's place (its panel's caption), or the view back.
     void ShowToolWaitText(bool show);
 
-    // -- Not built yet (output/MainFormPending.cpp).
-    void BuildSendToMenu();
-    void SendEmail(const AnsiString& target);
     // True when the upload was handed on (also after a declined privacy question).
     bool UploadFile(const AnsiString& file, const AnsiString& caption);
     // The outside uploaders (output/MainFormUpload.cpp): a program path, or empty, with the

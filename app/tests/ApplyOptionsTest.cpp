@@ -19,6 +19,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamShellList.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXSpinEditItem.h"
@@ -174,13 +175,13 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     EXPECT_EQ(MainForm->ToolsManager->getIconList()->Width(), 32);
     EXPECT_FALSE(MainForm->TBXToolbarScanner->Visible());
     EXPECT_EQ(MainForm->WebcamView, VidCapForm->ImageEnVideoViewVidCap);
-    const std::vector<std::string> expected = {
-        "TMainForm::BuildSendToMenu",
-    };
-    std::vector<std::string> calls;
-    for (const std::string& m : pending::Members())
-        if (std::find(expected.begin(), expected.end(), m) != expected.end()) calls.push_back(m);
-    EXPECT_EQ(calls, expected);
+    // The SendTo menu was rebuilt from the targets: the design rows went.
+    OptionsForm->MemoSendTo->Lines()->SetText("toname=Ann | toemail=a@x");
+    MainForm->ApplyOptionsToUI();
+    TMenuItem* sendTo = MainForm->TBSubmenuItemSendTo;
+    ASSERT_GE(sendTo->Count(), 1);
+    EXPECT_EQ(sendTo->Items(0)->Caption(), "Ann <a@x>");
+    EXPECT_FALSE(sendTo->Find("__INTERNAL"));
     // The watermark menu was built: its explore entry carries its own caption.
     auto* explore = dynamic_cast<TMenuItem*>(MainForm->FindComponent("TBItemBrowseWatermarkFolder"));
     ASSERT_NE(explore, nullptr);

@@ -34,10 +34,9 @@ public:
     int StartProgram(const AnsiString& program, const std::vector<AnsiString>& args,
                      const AnsiString& folder) override {
         started.push_back(program.str());
-        std::vector<std::string> list;
-        for (const AnsiString& a : args) list.push_back(a.str());
-        arguments.push_back(list);
-        folders.push_back(folder.str());
+        Start start{program.str(), {}, folder.str()};
+        for (const AnsiString& a : args) start.args.push_back(a.str());
+        starts.push_back(start);
         return 0;
     }
     bool OpenDocument(const AnsiString& target) override {
@@ -45,9 +44,13 @@ public:
         return true;
     }
     std::vector<std::string> started;
-    // Of each started program: its arguments and its working folder.
-    std::vector<std::vector<std::string>> arguments;
-    std::vector<std::string> folders;
+    // Each program start with its arguments and working folder.
+    struct Start {
+        std::string program;
+        std::vector<std::string> args;
+        std::string folder;
+    };
+    std::vector<Start> starts;
 
 private:
     IShellLauncher* previous_ = nullptr;
@@ -95,6 +98,11 @@ protected:
 
     TOptionsForm* o = nullptr;
 };
+
+// Every test on the program's forms finds a stand-in xdg-email first on PATH, so none can
+// open the desktop's real mail client: it appends its arguments (one start a line) to this
+// file and exits 0.
+std::string FakeMailClientLog();
 
 // Frees the program's forms that exist, the main form last-but-not-saving as the entry does.
 void FreeProgramForms();

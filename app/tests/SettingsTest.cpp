@@ -107,7 +107,7 @@ TEST_F(Settings, TheEmailCommandLineIsRepairedAndResetOnce) {
     // A fresh file resets as well, to the mailer's own template.
     Load(kShown);
     EXPECT_EQ(OptionsForm->ComboBoxCommandlineEmail->Text(), first);
-    EXPECT_NE(first.Pos("\\sendEmail\\sendEmail.exe"), 0);
+    EXPECT_EQ(first.Pos("sendemail -f "), 1);
     EXPECT_EQ(first.SubString(first.Length() - 6, 7), "%files%");
 }
 

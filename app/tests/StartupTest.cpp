@@ -227,7 +227,6 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     // The options are applied between the folder and the browser (what that reaches is
     // ApplyOptionsTest's).
     std::vector<std::string> journal = TakeJournal();
-    ASSERT_EQ(std::erase(journal, "TMainForm::BuildSendToMenu"), 1u);
     const std::vector<std::string> preRun = {"TMainForm::ConditionallySaveCurrentFile"};  // the folder's save gate
     EXPECT_EQ(journal, preRun);
     EXPECT_EQ(MainForm->GetScreenshotPath(), MainForm->DefaultScreenshotFolder + "/");

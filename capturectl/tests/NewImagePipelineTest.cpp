@@ -522,6 +522,10 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
         box->SetChecked(true);
     OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(2);
     MainForm->PendingEmailTarget = "toemail=a@example.org";
+    // The command-line mailer, so the hand-over is seen as the program it starts.
+    RecordingLauncher launcher;
+    OptionsForm->RadioGroupEmailMethod->SetItemIndex(2);
+    OptionsForm->ComboBoxCommandlineEmail->SetText("mailer -t %toemail%");
     MainForm->ItemAutoTimer->SetChecked(true);
     MainForm->AutoCaptureCount = 3;
     ScratchDir tools;
@@ -532,25 +536,25 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     auto b = Picture(8, 6, Content);
     Clipboard()->SetAsText("stale");
     Run(b.get(), "Webcam");
-    // The path's copy settles the image as copying a file does, then copies the path; the
-    // command line's tool saves the file before it starts.
-    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SendEmail"}),
-              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
-                                        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::SendEmail",
-                                        "TMainForm::ConditionallySaveCurrentFile",
-                                        "TMainForm::ConditionallySaveCurrentFile"}));
+    // The path's copy settles the image as copying a file does, then copies the path. The
+    // e-mail's own save gate comes between the print's and the path's, and the command line's
+    // tool saves the file before it starts.
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile"}),
+              std::vector<std::string>(5, "TMainForm::ConditionallySaveCurrentFile"));
     EXPECT_TRUE(std::filesystem::exists(printedPdf_)) << "printed without preview";
     std::vector<std::string> gates;
     for (const pending::Call& c : pending::Calls())
         if (c.Member == "TMainForm::ConditionallySaveCurrentFile") gates.push_back(c.Arguments);
-    ASSERT_EQ(gates.size(), 4u);
-    EXPECT_EQ(gates[2], "false, false, false, false, \"\", false, true, \"\"");
-    EXPECT_EQ(gates[3], "true, true, false, false, \"\", false, true, \"\"") << "the hand-on row";
+    ASSERT_EQ(gates.size(), 5u);
+    EXPECT_EQ(gates[3], "false, false, false, false, \"\", false, true, \"\"");
+    EXPECT_EQ(gates[4], "true, true, false, false, \"\", false, true, \"\"") << "the hand-on row";
     EXPECT_NE(ScratchDir::Read(log).find("arg=" + MainForm->CurrentFile.str() + "\n"), std::string::npos)
         << "the line ran on the new file";
     EXPECT_EQ(Clipboard()->AsText(), MainForm->CurrentFile);
     EXPECT_TRUE(MainForm->Modified) << "marked modified for the autosave";
-    EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, "mailer");
+    EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{"-t", "a@example.org"}));
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
     // The save is still a placeholder, so the new image has no file yet: the browser is asked
     // for CurrentFile as it is (nothing to wait for), and the balloon's text is empty.

@@ -153,7 +153,7 @@ TEST_F(Tools, ThePleaseWaitTextStandsWhileAWaitedToolRuns) {
     EXPECT_TRUE(RunLines(tool + " \"%file%\" c\n"));
     EXPECT_EQ(captions, (std::vector<std::string>{" (view)"}));
     ASSERT_EQ(launcher.started, (std::vector<std::string>{tool}));
-    EXPECT_EQ(launcher.arguments[0], (std::vector<std::string>{MainForm->CurrentFile.str(), "c"}))
+    EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{MainForm->CurrentFile.str(), "c"}))
         << "\"%file%\" is one argument, quoted or not";
 }
 
@@ -214,8 +214,8 @@ TEST_F(Tools, TheMenuShowsTheToolsOnceBeforeItsFixedItems) {
     EXPECT_EQ(menu->Items(0)->Caption(), "faketool");
     menu->Items(0)->Click();
     ASSERT_EQ(launcher.started, (std::vector<std::string>{tool}));
-    EXPECT_EQ(launcher.arguments[0], (std::vector<std::string>{"-a", "two words"}));
-    EXPECT_EQ(launcher.folders[0], dir.Path());
+    EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{"-a", "two words"}));
+    EXPECT_EQ(launcher.starts[0].folder, dir.Path());
 
     // The option's icon size reaches the icons.
     OptionsForm->ComboBoxToolbarIconSizing->SetItemIndex(2);  // "24x24"
