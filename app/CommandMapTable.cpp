@@ -456,7 +456,8 @@ constexpr const char* kRunTimeHandlers[] = {
     "SelectPresetSizeRegion",     "ResizePresetSizeRegion",      "TBItem_AGotoToItemClick",
     "TBItem_AMoveToItemClick",    "TBItem_WatermarkItemClick",   "TBXItemPresetObjectToolClick",
     "TBXItemToolPresetSaveClick", "TBXItemToolPresetManageClick",
-    "PostCapZuploadClick",
+    "PostCapZuploadClick",        "TBItem_ASendToItemClick",     "TBItem_SendToCustomClick",
+    "TBItem_SendToConfigClick",   "TBItemSendToItemShortcutLaunch",
 };
 
 }  // namespace

@@ -162,6 +162,11 @@ constexpr TCommandPicture kPictures[] = {
     {"TBSubmenuItemSendTo", {"document-send", "mail-send", spNone}},
     {"__INTERNAL", kNone},
     {"&Configure SendTo items..", {"configure", "preferences-system", spNone}},
+    // The SendTo menu's run-time entries (output/MainFormSendTo.cpp).
+    {"TBItem_ASendToItemClick", {"mail-send", "mail-message-new", spNone}},
+    {"TBItem_SendToCustomClick", {"mail-send", "mail-message-new", spNone}},
+    {"TBItem_SendToConfigClick", {"configure", "preferences-system", spNone}},
+    {"TBItemSendToItemShortcutLaunch", {"system-run", "application-x-executable", spNone}},
 
     // View.
     {"TBItemShowQuickCaptureClick", {"view-choose", "view-list-icons", spNone}},

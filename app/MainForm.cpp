@@ -33,6 +33,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BuildComponents();
     LayoutWindow();
     BuildCommandSurfaces();
+    BuildToolsComponents();
     BuildBrowserComponents();
     BuildScreenshotFolderComponents();
     BuildEditorViewComponents();

@@ -76,6 +76,8 @@ class TImageEnVect;
 class TImageEnVideoView;
 class TImageEnView;
 class TINIMenuStorage;
+class TToolsManager;
+class TToolsManagerEditor;
 class TJamShellList;
 class TJamShellListItem;
 class TOxygenDirectorySpy;
@@ -1195,6 +1197,8 @@ public:
     void CopyFileObjectsToClipboard(bool fallBackToOpenFile);
     void ReportFileObjectsCopied(int count, const AnsiString& paths);
     AnsiString GetSelectedFilesQuoted(const AnsiString& separator);
+    // The selected files that exist, else the open file.
+    std::vector<AnsiString> GetSelectedFilesList();
     void GetSelectedBrowserFiles(TStrings* list);
     bool UseRecycleBinForDelete();
     AnsiString GetRecycleBinPhrase(bool recycle, int count);
@@ -2104,6 +2108,26 @@ public:
     TQorAppRunner* QorAppRunner = nullptr;
     TQorAppRunner* QorAppRunnerPostCapComLine = nullptr;
 
+    // -- E-mail (output/MainFormEmail.cpp) and the SendTo menu (output/MainFormSendTo.cpp).
+    // Sends the selected screenshots (or the open one) to a target line of MemoSendTo.
+    void SendEmail(const AnsiString& target);
+    AnsiString GetEmailTargetCaption(const AnsiString& target);
+    // Fills the chosen method's attachment list; false stops the send.
+    bool AddEmailAttachments();
+    // False only when path is the open image and its save was refused or failed.
+    bool AttachFileToEmail(const AnsiString& path);
+    // Opens the options on the e-mail page.
+    void ShowSendToOptions();
+    // The SendTo menu: the targets of MemoSendTo, the fixed entries and the desktop entries
+    // of SendToFolder() (GetDataHome() + "/Pictavo/SendTo"), each started with the open image.
+    void BuildSendToMenu();
+    AnsiString SendToFolder();
+    void AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& folder);
+    void TBItem_ASendToItemClick(TObject* Sender);
+    void TBItem_SendToCustomClick(TObject* Sender);
+    void TBItem_SendToConfigClick(TObject* Sender);
+    void TBItemSendToItemShortcutLaunch(TObject* Sender);
+
     // -- Printing (MainFormPrint.cpp).
     TPrinterSetupDialog* PrinterSetupDialog = nullptr;
     // The editor's image, flattened, through DoPrintFull.
@@ -2124,19 +2148,40 @@ public:
     void MenuItemSetupPrinterClick(TObject* Sender);
     void PrinterSetupDialogShow(TObject* Sender);
 
-    // -- Not built yet (output/MainFormPending.cpp).
+    // -- The tools menu (MainFormTools.cpp): manual tools in the tools file
+    //    (ToolsINIMenuStorage's), tools of "*.pvtool" files, the editor.
+    TToolsManager* ToolsManager = nullptr;
+    TToolsManagerEditor* ToolsManagerEditor = nullptr;
+    void BuildToolsComponents();
+    // The icon size of the toolbars and menus: the option's, or one for the screen's DPI.
     int GetToolbarIconSize();
+    // New icon list, items rebuilt, icons scaled to GetToolbarIconSize.
     void RefreshToolsMenu();
-    void BuildSendToMenu();
-    // The tools manager reads and writes the tools file (ToolsINIMenuStorage's file).
     void LoadToolsFile();
     void SaveToolsFile();
+    // The tool files of the program's and the configuration's "Tools" folders, then the
+    // menu rebuilt.
     void LoadToolFiles();
+    void LoadToolFile(const AnsiString& path);
+    // "%THISDIR%" (folder), the uploader placeholders and the template fields; a program
+    // not found under "%ProgramFiles%" is looked for under the 32-bit folder.
+    void DoToolReplaceDirs(AnsiString& text, const AnsiString& folder, bool programField);
     // The tools editor on the tools list (TToolsManagerEditor::Edit): true after OK.
     bool EditToolsList();
-    void SendEmail(const AnsiString& target);
-    // True when at least one line ran.
+    void ToolsManagerToolItemClick(TObject* Sender, int Index, bool& Handled);
+    void ConfigureToolsItemClick(TObject* Sender);
+
+    // -- Outside tools (MainFormLaunch.cpp).
+    // True when at least one line was started.
     bool RunPostCaptureCommandLines();
+    void ParseCommandLineSwitches(AnsiString& line, int& showCommand, bool& wait);
+    // Saves the image, writes the copies the arguments ask for, stores an undo step and
+    // starts the program (waiting for it with wait); false when a save or write failed.
+    bool LaunchExternalTool(const AnsiString& title, const AnsiString& program, const AnsiString& arguments,
+                            const AnsiString& folder, bool wait, int showCommand);
+    // The "please wait" text in the editor view's place (its panel's caption), or the view back.
+    void ShowToolWaitText(bool show);
+
     // True when the upload was handed on (also after a declined privacy question).
     bool UploadFile(const AnsiString& file, const AnsiString& caption);
     // The outside uploaders (output/MainFormUpload.cpp): a program path, or empty, with the

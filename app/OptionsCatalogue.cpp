@@ -260,7 +260,10 @@ const TOptionRow kRows[] = {
     CHECK(kPostCapture, "", CheckBoxBalloonFilename, "Filename Balloon Tip in Tray:", "False", Saver2),
     OPTION(kPostCapture, "", acNumberEditBalloonTime, TacNumberEdit, "Balloon tip time (ms):", "", "", "2000", 0, 0,
            Saver2, "Value", false),
-    OPTION(kPostCapture, "", MemoPostCapCommandLines, TMemo, "Command lines run after a capture:", "", "",
+    OPTION(kPostCapture, "", MemoPostCapCommandLines, TMemo, "Command lines run after a capture:",
+           "Use \"%file%\" to pass screenshot filename. End with /winmin to run minimized, or /wait to wait for tool "
+           "to finish before advancing.",
+           "",
            "// These commandlines will be run after each capture; prefix lines with // to disable.\r\n", 0, 0, Saver2,
            "Lines", false),
     CHECK(kPostCapture, "", CheckBoxRunPostCapCommandLineTools, "Invoke these command lines after each capture", "False",
@@ -610,6 +613,7 @@ const TOptionRow kRows[] = {
 
     // ---- Email SendTo List
     OPTION(kSendTo, "", MemoSendTo, TMemo, "E-mail targets, one a line:", "", "", "", 0, 0, Saver2, "Lines", false),
+    BUTTON(kSendTo, ButtonAddNewSendTo, "Add e-mail target.."),
     OPTION(kSendTo, "", RadioGroupEmailMethod, TRadioGroup, " Email Send Method ", "",
            "Direct via SMTP (configure username/pasword below)\n"
            "Use Your Default Mail Client (MAPI; skip username/pass)\n"
@@ -622,9 +626,14 @@ const TOptionRow kRows[] = {
     OPTION(kSendTo, "", acEditSmtpPassword, TacEdit, "SMTP password:", "", "", "", 0, 0, Saver2, "Text", true),
     OPTION(kSendTo, "", acEditSmtpUsername, TacEdit, "SMTP user name:", "", "", "", 0, 0, Saver2, "Text", false),
     OPTION(kSendTo, "", acEditSmtpFromName, TacEdit, "From (name):", "", "", "", 0, 0, Saver2, "Text", false),
-    OPTION(kSendTo, "", ComboBoxCommandlineEmail, TComboBox, "Command-line mailer:", "", DefaultCommandlineEmail,
-           "%APPDIR%Tools\\sendEmail\\sendEmail.exe -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" "
-           "-s %host%:%port% -xu \"%username%\" -xp \"%password%\" -a %file%",
+    // The login is left out: sendemail takes a password only on its command line, which
+    // every local user can read while it runs.
+    OPTION(kSendTo, "", ComboBoxCommandlineEmail, TComboBox, "Command-line mailer:",
+           "The default mailer (sendemail) gets no password: it takes one only on its command line, where other "
+           "users of this computer can read it while it runs. To log in anyway, add -xu \"%username%\" -xp "
+           "\"%password%\"; \"Direct via SMTP\" keeps the password private.",
+           DefaultCommandlineEmail,
+           "sendemail -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" -s %host%:%port% -a %file%",
            0, 0, Saver2, "Text", false),
     CHECK(kSendTo, "", CheckBoxDontShowMapiDialog, "Send to the mail client without the e-mail dialog", "False",
           Saver2),

@@ -74,8 +74,7 @@ struct TOptionRow {
 // The command-line mailer template that the e-mail command line is reset to once (the
 // first item of ComboBoxCommandlineEmail).
 inline constexpr const char* DefaultCommandlineEmail =
-    "%APPDIR%Tools\\sendEmail\\sendEmail.exe -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" "
-    "-s %host%:%port% -xu \"%username%\" -xp \"%password%\" -a %files%";
+    "sendemail -f \"%from%\" -t \"%to%\" -u \"%subject%\" -m \"%body%\" -s %host%:%port% -a %files%";
 
 // The pages in the order of the dialog's page control; the tree shows them by group.
 std::span<const TOptionPage> OptionPages();

@@ -2,6 +2,8 @@
 
 #include "app/MainForm.h"
 #include "app/OptionsCatalogue.h"
+#include "output/AFQuickMail.h"
+#include "platform/net/acSendMail.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/ui/Button.h"
@@ -130,6 +132,11 @@ TOptionsForm::TOptionsForm(TComponent* AOwner) : TForm(AOwner) {
     FileDropperFaves->SetDropSite(MemoFavoriteFolders);
     Make(this, ImageListScanners, "ImageListScanners");
     LoadScannerIcons();
+    Make(this, acSendMail, "acSendMail");
+    Make(this, AFQuickMail, "AFQuickMail");
+    AFQuickMail->ShowDialog = true;
+    AFQuickMail->ReceiptRequested = false;
+    AFQuickMail->SetErrorMessage("Error sending mail");
 
     // Both keep the dialog's placement; the second also writes values equal to their
     // defaults.

@@ -8,11 +8,13 @@
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
+class TAFQuickMail;
 class TacCheckBox;
 class TacCheckGroupBox;
 class TacEdit;
 class TacLabeledComboBox;
 class TacNumberEdit;
+class TacSendMail;
 class TBMSpinEdit;
 class TButton;
 class TCheckBox;
@@ -165,6 +167,7 @@ public:
     TButton* ButtonConfigBuiltInUploader = nullptr;
     TButton* ButtonTestScanner = nullptr;
     TButton* ButtonRefreshScanners = nullptr;
+    TButton* ButtonAddNewSendTo = nullptr;
 
     // ---- Non-visual parts ----------------------------------------------------------------
     // The savers of the options, in the main form's settings store; their entries come
@@ -517,9 +520,36 @@ public:
 
     ~TOptionsForm() override;
 
+    // ---- E-mail ------------------------------------------------------------------------
+    // The e-mail output's components: SMTP and the hand-over to the mail client.
+    TacSendMail* acSendMail = nullptr;
+    TAFQuickMail* AFQuickMail = nullptr;
+    // ---- E-mail targets and the components' results (OptionsFormEmail.cpp) ----------------
+    // Asks for a new e-mail target in the e-mail dialog and adds it to MemoSendTo when it
+    // names someone: the target line, also when not added; empty when cancelled.
+    AnsiString PromptForEmailSendTo();
+    void ButtonAddNewSendToClick(TObject* Sender);
+    // Each result goes to the main status bar; the failures and the success also in a box.
+    void acSendMailSuccess(TObject* Sender);
+    void acSendMailAnyError(TObject* Sender);
+    void acSendMailHostUnreachable(TObject* Sender);
+    void acSendMailSMTPError(TObject* Sender, const AnsiString& text, int code);
+    void acSendMailWaitTimeoutExpired(TObject* Sender);
+    void acSendMailAborted(TObject* Sender);
+    void acSendMailConnLost(TObject* Sender);
+    void acSendMailProgress(TObject* Sender, int percent, int64_t bytes);
+    void AFQuickMailAttachmentNotFound(TObject* Sender);
+    void AFQuickMailAttachmentOpenFailure(TObject* Sender);
+    void AFQuickMailTextTooLarge(TObject* Sender);
+    void AFQuickMailTooManyFiles(TObject* Sender);
+    void AFQuickMailTooManyRecips(TObject* Sender);
+    void AFQuickMailUserAbort(TObject* Sender);
+
 private:
     // Binds the pages' buttons and change handlers (OptionsFormCommands.cpp).
     void BindPageHandlers();
+    // Binds the e-mail components' result events (OptionsFormEmail.cpp).
+    void BindEmailResults();
     // The scanner page: the first step of ApplyScannerSettings; the list's icons; the found
     // sources into the list.
     bool SelectConfiguredScanner();

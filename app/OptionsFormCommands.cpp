@@ -190,6 +190,7 @@ void TOptionsForm::BindPageHandlers() {
         {ButtonConfigBuiltInUploader, &TOptionsForm::ButtonConfigBuiltInUploaderClick},
         {ButtonTestScanner, &TOptionsForm::ButtonTestScannerClick},
         {ButtonRefreshScanners, &TOptionsForm::ButtonRefreshScannersClick},
+        {ButtonAddNewSendTo, &TOptionsForm::ButtonAddNewSendToClick},
     };
     for (auto [button, handler] : buttons) button->OnClick = TNotifyEvent(this, handler);
 
@@ -207,6 +208,7 @@ void TOptionsForm::BindPageHandlers() {
     CheckListBoxToolbarButtons->OnClickCheck = TNotifyEvent(this, &TOptionsForm::CheckListBoxToolbarButtonsClickCheck);
     CheckBoxEnableAeroOptionsWin810->OnClick = TNotifyEvent(this, &TOptionsForm::OnChangeOptionsFormOptions);
     RadioGroupEmailMethod->OnClick = TNotifyEvent(this, &TOptionsForm::RadioGroupEmailMethodClick);
+    BindEmailResults();
     FileDropperFaves->OnDrop = TDropEvent(this, &TOptionsForm::FileDropperFavesDrop);
     // The sources show as their labels with an icon.
     ScannerComboBox->SetStyle(csOwnerDrawFixed);

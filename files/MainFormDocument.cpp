@@ -167,6 +167,13 @@ AnsiString TMainForm::GetSelectedFilesQuoted(const AnsiString& separator) {
     return document::QuotedSelection(CurrentFile, ExistingSelectedFiles(JamShellList), separator);
 }
 
+std::vector<AnsiString> TMainForm::GetSelectedFilesList() {
+    std::vector<AnsiString> files;
+    if (JamShellList && JamShellList->SelCount() > 0) files = ExistingSelectedFiles(JamShellList);
+    if (files.empty()) files.push_back(CurrentFile);
+    return files;
+}
+
 void TMainForm::GetSelectedBrowserFiles(TStrings* list) {
     list->Clear();
     TStrings* selected = JamShellList->SelectedFiles();

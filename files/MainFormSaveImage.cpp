@@ -10,6 +10,7 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/SaveImageEnDialog.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
 #include "util/Hxutils.h"
@@ -61,6 +62,8 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
     // Whatever a codec throws, the editor comes back and the save is over.
     auto finish = [&] {
         if (render) render->IEBitmap()->FreeImage();
+        // An outside tool's "please wait" text may stand in the view's place.
+        if (auto* panel = dynamic_cast<TPanel*>(ImageEnWin->Parent())) panel->SetCaption("");
         ImageEnWin->Show();
         ImageEnWin->SetEnabled(true);
         SavingImage = false;

@@ -1,20 +1,27 @@
 #pragma once
-// TINIMenuStorage: the store of the tools menu, reading and writing one section of the
-// tools file directly. Until it is built it only keeps its file and section names
-// (INIMenuStoragePending.cpp).
+// TINIMenuStorage: the store of a tools menu in one section of an ini file. Every write goes
+// to disk at once. A double quote is stored as "&Quote;" (a value read back loses one pair
+// of enclosing quotes), and a value reads back at most 2048 characters long.
 
-#include "platform/core/Component.h"
+#include "output/MenuStorage.h"
 
-class TINIMenuStorage : public TComponent {
+class TINIMenuStorage : public TMenuStorage {
     PICTAVO_CLASS(TINIMenuStorage)
 public:
     explicit TINIMenuStorage(TComponent* AOwner);
 
-    // The full path of the tools file.
+    static constexpr int kMaxValueLength = 2048;
+
+    // The full path of the ini file; nothing is written while it is empty.
     AnsiString FileName() const { return fileName_; }
-    void SetFileName(const AnsiString& v);
+    void SetFileName(const AnsiString& v) { fileName_ = v; }
     AnsiString Section() const { return section_; }
     void SetSection(const AnsiString& v) { section_ = v; }
+
+    void WriteString(const AnsiString& name, const AnsiString& value) override;
+    void WriteInteger(const AnsiString& name, int value) override;
+    int ReadInteger(const AnsiString& name, int def, int maximum, int minimum) override;
+    AnsiString ReadString(const AnsiString& name, const AnsiString& def) override;
 
 private:
     AnsiString fileName_;

@@ -7,6 +7,8 @@
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/VidCapForm.h"
+#include "output/SystemImageList.h"
+#include "output/ToolsManager.h"
 #include "platform/system/AppAutoRun.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/AcCheckGroupBox.h"
@@ -17,9 +19,11 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamShellList.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXSpinEditItem.h"
+#include "platform/ui/TBXSubmenuItem.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -163,18 +167,21 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
 
     OptionsForm->acCheckGroupBoxScannerFeatures->SetChecked(false);
     MainForm->WebcamView = nullptr;
+    // The tools menu is rebuilt with icons of the option's size.
+    MainForm->ToolsManager->AddManualTool("Shell", "/bin/sh", "", "", "", "");
+    OptionsForm->ComboBoxToolbarIconSizing->SetItemIndex(3);  // "32x32"
     MainForm->ApplyOptionsToUI();
+    EXPECT_EQ(MainForm->ToolsMenuItem->Items(0)->Caption(), "Shell");
+    EXPECT_EQ(MainForm->ToolsManager->getIconList()->Width(), 32);
     EXPECT_FALSE(MainForm->TBXToolbarScanner->Visible());
     EXPECT_EQ(MainForm->WebcamView, VidCapForm->ImageEnVideoViewVidCap);
-    const std::vector<std::string> expected = {
-        "TMainForm::GetToolbarIconSize",
-        "TMainForm::RefreshToolsMenu",
-        "TMainForm::BuildSendToMenu",
-    };
-    std::vector<std::string> calls;
-    for (const std::string& m : pending::Members())
-        if (std::find(expected.begin(), expected.end(), m) != expected.end()) calls.push_back(m);
-    EXPECT_EQ(calls, expected);
+    // The SendTo menu was rebuilt from the targets: the design rows went.
+    OptionsForm->MemoSendTo->Lines()->SetText("toname=Ann | toemail=a@x");
+    MainForm->ApplyOptionsToUI();
+    TMenuItem* sendTo = MainForm->TBSubmenuItemSendTo;
+    ASSERT_GE(sendTo->Count(), 1);
+    EXPECT_EQ(sendTo->Items(0)->Caption(), "Ann <a@x>");
+    EXPECT_FALSE(sendTo->Find("__INTERNAL"));
     // The watermark menu was built: its explore entry carries its own caption.
     auto* explore = dynamic_cast<TMenuItem*>(MainForm->FindComponent("TBItemBrowseWatermarkFolder"));
     ASSERT_NE(explore, nullptr);

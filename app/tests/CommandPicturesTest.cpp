@@ -5,11 +5,12 @@
 #include "app/CommandMap.h"
 #include "app/CommandPictures.h"
 #include "app/MainForm.h"
-#include "app/PendingJournal.h"
+#include "app/OptionsForm.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/TBXToolbar.h"
 
@@ -123,7 +124,7 @@ TEST_F(CommandPictures, TheOptionsIconSizeReachesEveryList) {
     ASSERT_GE(save, 0);
     const int ink16 = InkOf(MainForm->TBImageList_ToolbarResized, save);
     for (const int size : {24, 32}) {
-        pending::SetAnswer("TMainForm::GetToolbarIconSize", size);
+        OptionsForm->ComboBoxToolbarIconSizing->SetItemIndex(size == 24 ? 2 : 3);  // "24x24", "32x32"
         MainForm->ApplyOptionsToUI();
         for (TImageList* list : {MainForm->TBImageList_ToolbarResized, MainForm->ImageList_MenusResized})
             EXPECT_EQ(list->Width(), size);

@@ -6,6 +6,8 @@
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/ThumbnailerForm.h"
+#include "output/INIMenuStorage.h"
+#include "output/ToolsManager.h"
 #include "output/UploaderForm.h"
 #include "platform/core/IniFiles.h"
 #include "platform/desktop/VirtualKeys.h"
@@ -228,10 +230,22 @@ TEST_F(OptionsCommands, ButtonsHandOverToTheirParts) {
     o->ButtonRemoveOrphanPbjects->Click();
     EXPECT_FALSE(fs::exists(orphan)) << "the sweep looks at the screenshot folder";
 
-    pending::ClearCalls();
+    // The tools editor, then the tools file written and read again with the tool files.
+    const std::string toolsFile = MainForm->ToolsINIMenuStorage->FileName().str();
+    WriteFileText(toolsFile, "[MainTools]\nTool_Count=1\nTitle0=Shell\nProgramFile0=/bin/sh\n");
+    MainForm->LoadToolsFile();
+    fs::create_directories((MainForm->ConfigFolder + "Tools").str());
+    WriteFileText((MainForm->ConfigFolder + "Tools/site.pvtool").str(), "title=Site\napp=https://example.org\n");
+    bool edited = false;
+    uitest::WhenModal([&](TCustomForm* f) {
+        edited = f->Caption() == "Tool Options";
+        f->SetModalResult(mrCancel);
+    });
     o->EditToolsMenuButton->Click();
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::EditToolsList", "TMainForm::SaveToolsFile",
-                                                       "TMainForm::LoadToolsFile", "TMainForm::LoadToolFiles"}));
+    EXPECT_TRUE(edited);
+    EXPECT_NE(ReadFileText(toolsFile).find("Title0=Shell"), std::string::npos);
+    ASSERT_EQ(MainForm->ToolsManager->GetCount(), 3);
+    EXPECT_EQ(MainForm->ToolsManager->Get(2), "Site");
 
     UploaderForm->CheckBoxAutoShowWindowOnQueue->SetChecked(false);
     o->ButtonConfigBuiltInUploader->Click();

@@ -67,6 +67,39 @@ void EmptyHome() {
         if (const char* dir = std::getenv(var)) std::filesystem::create_directories(dir, ignored);
 }
 
+// The mail-client hand-over (TAFQuickMail, output/AFQuickMail.h) starts xdg-email, which
+// opens the desktop's real mail client: a stand-in goes first on PATH once per process, in a
+// folder of its own outside the emptied home. It appends its arguments, one line per start,
+// to FakeMailClientLog() and exits 0. A test that wants other answers puts its own first.
+const std::string& FakeMailClientFolder() {
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pictavo-fake-bin.XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        return made ? std::string(made) : std::string();
+    }();
+    return folder;
+}
+
+void EnsureNoRealMailClient() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const std::string folder = FakeMailClientFolder();
+    if (folder.empty()) std::abort();  // no test may reach the real mail client
+    const std::string script = folder + "/xdg-email";
+    {
+        std::ofstream out(script, std::ios::binary | std::ios::trunc);
+        out << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << folder << "/xdg-email.log'\nexit 0\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (folder + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(FakeMailClientFolder(), ignored);
+    });
+}
+
 template <class T>
 void FreeForm(T*& form) {
     if (form) form->Free();
@@ -98,9 +131,12 @@ void FreeProgramForms() {
     MainForm = nullptr;
 }
 
+std::string FakeMailClientLog() { return FakeMailClientFolder() + "/xdg-email.log"; }
+
 void ProgramFormsTest::SetUp() {
     EnsureOwnHome();
     EmptyHome();
+    EnsureNoRealMailClient();
     auto fake = std::make_unique<desktop::FakeDesktop>();
     fake_ = fake.get();
     previous_ = desktop::Desktop::Replace(std::move(fake));
@@ -203,4 +239,11 @@ void WritePng(const std::string& path) {
         0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42,
         0x60, 0x82};
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+}
+
+void WriteFakeTool(const std::string& path, const std::string& log) {
+    WriteFileText(path, "#!/bin/sh\n{ echo \"cwd=$(pwd)\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; echo \"--\"; } >> '" +
+                            log + "'\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
 }

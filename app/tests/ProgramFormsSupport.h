@@ -31,8 +31,12 @@ class RecordingLauncher : public IShellLauncher {
 public:
     RecordingLauncher() { previous_ = SetShellLauncher(this); }
     ~RecordingLauncher() override { SetShellLauncher(previous_); }
-    int StartProgram(const AnsiString& program, const std::vector<AnsiString>&, const AnsiString&) override {
+    int StartProgram(const AnsiString& program, const std::vector<AnsiString>& args,
+                     const AnsiString& folder) override {
         started.push_back(program.str());
+        Start start{program.str(), {}, folder.str()};
+        for (const AnsiString& a : args) start.args.push_back(a.str());
+        starts.push_back(start);
         return 0;
     }
     bool OpenDocument(const AnsiString& target) override {
@@ -40,6 +44,13 @@ public:
         return true;
     }
     std::vector<std::string> started;
+    // Each program start with its arguments and working folder.
+    struct Start {
+        std::string program;
+        std::vector<std::string> args;
+        std::string folder;
+    };
+    std::vector<Start> starts;
 
 private:
     IShellLauncher* previous_ = nullptr;
@@ -88,6 +99,11 @@ protected:
     TOptionsForm* o = nullptr;
 };
 
+// Every test on the program's forms finds a stand-in xdg-email first on PATH, so none can
+// open the desktop's real mail client: it appends its arguments (one start a line) to this
+// file and exits 0.
+std::string FakeMailClientLog();
+
 // Frees the program's forms that exist, the main form last-but-not-saving as the entry does.
 void FreeProgramForms();
 // The whole content of a file; empty when it cannot be read.
@@ -95,3 +111,6 @@ std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 // A valid 1 x 1 PNG, so that the real loader opens a fixture's file.
 void WritePng(const std::string& path);
+// An executable script at path standing for an outside tool: each run appends to log a line
+// "cwd=" + its working folder, a line "arg=" + each argument, and a line "--".
+void WriteFakeTool(const std::string& path, const std::string& log);

@@ -3,7 +3,6 @@
 // another file, and a save killed after each of its steps.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "output/INIMenuStorage.h"
 #include "platform/ui/ComboBox.h"
@@ -66,19 +65,23 @@ protected:
 
 TEST_F(SafeSave, TheFirstSaveWritesSideFilesAndTheFile) {
     EXPECT_TRUE(MainForm->SaveSettings());
-    EXPECT_EQ(Names(), (std::set<std::string>{"Pictavo.ini", "Pictavo.ini.new"})) << "no backup of nothing";
+    EXPECT_EQ(Names(), (std::set<std::string>{"Pictavo.ini", "Pictavo.ini.new", "Pictavo.initools.ini",
+                                              "Pictavo.initools.ini.new"}))
+        << "no backup of nothing";
     const std::string written = ReadFileText(S);
     EXPECT_NE(written.find("[MainForm.rsPropSaver1]"), std::string::npos);
     EXPECT_EQ(ReadFileText(S + ".new"), written);
     EXPECT_EQ(MainForm->rsIniData1->FileName(), S.c_str()) << "the store points at the file again";
     EXPECT_EQ(MainForm->ToolsINIMenuStorage->FileName(), T.c_str());
 
-    // The next save keeps the previous version beside.
-    WriteFileText(T, "[MainTools]\nCount=0\n");
+    // The next save keeps the previous version beside, and the tools the list holds.
+    const std::string tools = "[MainTools]\nTool_Count=1\nTitle0=Shell\nProgramFile0=/bin/sh\n";
+    WriteFileText(T, tools);
+    MainForm->LoadToolsFile();
     EXPECT_TRUE(MainForm->SaveSettings());
     EXPECT_EQ(ReadFileText(S + ".bak"), written);
-    EXPECT_EQ(ReadFileText(T + ".bak"), "[MainTools]\nCount=0\n");
-    EXPECT_EQ(ReadFileText(T), "[MainTools]\nCount=0\n") << "no tools were written, so the file stays";
+    EXPECT_EQ(ReadFileText(T + ".bak"), tools);
+    EXPECT_NE(ReadFileText(T).find("Title0=Shell"), std::string::npos) << ReadFileText(T);
 }
 
 TEST_F(SafeSave, ADamagedFileKeepsARecoveryCopyOfItsGoodBackup) {
@@ -126,7 +129,7 @@ TEST_F(SafeSave, EachRefusalTouchesNothing) {
 TEST_F(SafeSave, AFailedStageIsReportedAndTheFinalWriteTriedOnceMore) {
     WriteFileText(S, "[MainForm.rsPropSaver1]\nold=1\n");
     WriteFileText(T, "[MainTools]\nold=1\n");
-    pending::SetFailure("TMainForm::SaveToolsFile", "disk full");
+    fs::create_directory(T + ".new");  // the tools file's writer cannot write there
     const int beeps = BeepCount();
     const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(MainForm->SaveSettings());
@@ -136,7 +139,7 @@ TEST_F(SafeSave, AFailedStageIsReportedAndTheFinalWriteTriedOnceMore) {
     EXPECT_EQ(Balloons()[0].Title, "PV error");
     EXPECT_EQ(Balloons()[0].TimeoutMs, 10000);
     const std::string text = "ERROR: settings could not be saved (Saving stage10 via " + T + ".new) - to file " + S +
-                             ".new -- will try once more; exception: disk full";
+                             ".new -- will try once more; exception: Unable to write to " + T + ".new";
     EXPECT_EQ(Balloons()[0].Text, text.substr(0, 255).c_str());
     EXPECT_FALSE(MainForm->TimerBalloonKiller->Enabled());
     EXPECT_NE(ReadFileText(S).find("[MainForm.rsPropSaver1]"), std::string::npos);
@@ -166,8 +169,8 @@ TEST_F(SafeSave, ABackupToAnotherFileLeavesItsSideFiles) {
     MainForm->SetSettingsFileNames();
     const std::string ownBefore = ReadFileText(own);
     EXPECT_TRUE(MainForm->SaveSettingsToFile(backup.c_str()));
-    EXPECT_EQ(Names(),
-              (std::set<std::string>{"Pictavo_Backup.ini", "Pictavo_Backup.ini.bak", "Pictavo_Backup.ini.new"}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"Pictavo_Backup.ini", "Pictavo_Backup.ini.bak", "Pictavo_Backup.ini.new",
+                                              "Pictavo_Backup.initools.ini", "Pictavo_Backup.initools.ini.new"}));
     EXPECT_EQ(ReadFileText(backup + ".bak"), "[MainForm.rsPropSaver1]\nold=1\n");
     EXPECT_NE(ReadFileText(backup).find("[OptionsForm.rsPropSaver2]"), std::string::npos);
     EXPECT_EQ(ReadFileText(own), ownBefore);
@@ -181,6 +184,7 @@ TEST_F(SafeSave, AKilledSaveLeavesCompleteFiles) {
     const std::string oldTools = "[MainTools]\nold=1\n";
     EXPECT_TRUE(MainForm->SaveSettings());
     const std::string newSettings = ReadFileText(S);
+    const std::string newTools = ReadFileText(T);
     for (int step = 1; step <= 14; ++step) {
         WriteFileText(S, oldSettings);
         WriteFileText(T, oldTools);
@@ -210,7 +214,7 @@ TEST_F(SafeSave, AKilledSaveLeavesCompleteFiles) {
         const std::string s = ReadFileText(S);
         EXPECT_TRUE(s == oldSettings || s.find("[MainForm.rsPropSaver1]") != std::string::npos) << step << ": " << s;
         EXPECT_TRUE(s == oldSettings || s.size() + 64 > newSettings.size()) << step;
-        EXPECT_EQ(ReadFileText(T), oldTools) << step;
+        EXPECT_EQ(ReadFileText(T), step >= 11 ? newTools : oldTools) << step;
         for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
         if (step >= 12) EXPECT_NE(s, oldSettings) << "replaced by step " << step;
         else EXPECT_EQ(s, oldSettings) << step;

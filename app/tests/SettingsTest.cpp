@@ -3,9 +3,11 @@
 // that cannot be read at start-up.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/PrintPreviewText.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "output/INIMenuStorage.h"
+#include "output/ToolsManager.h"
+#include "platform/core/Exceptions.h"
 #include "platform/imaging/IOPrintPreviewParams.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
@@ -105,7 +107,7 @@ TEST_F(Settings, TheEmailCommandLineIsRepairedAndResetOnce) {
     // A fresh file resets as well, to the mailer's own template.
     Load(kShown);
     EXPECT_EQ(OptionsForm->ComboBoxCommandlineEmail->Text(), first);
-    EXPECT_NE(first.Pos("\\sendEmail\\sendEmail.exe"), 0);
+    EXPECT_EQ(first.Pos("sendemail -f "), 1);
     EXPECT_EQ(first.SubString(first.Length() - 6, 7), "%files%");
 }
 
@@ -181,9 +183,16 @@ TEST_F(Settings, ARestoreReadsAnotherFileAndPointsBackAtTheOwnOne) {
     EXPECT_NE(ReadFileText(SettingsPath()).find("/restored"), std::string::npos)
         << "the restored values reach the own file at the next save";
 
-    // A restore that raises part-way answers false and leaves the form ready.
-    pending::SetFailure("TMainForm::LoadToolFiles", "tools file damaged");
+    // A restore that raises part-way answers false and leaves the form ready: here the tools
+    // list's storage fails.
+    class FailingStorage : public TMenuStorage {
+    public:
+        using TMenuStorage::TMenuStorage;
+        int ReadInteger(const AnsiString&, int, int, int) override { throw Exception("tools file damaged"); }
+    } failing(nullptr);
+    MainForm->ToolsManager->SetMenuStorage(&failing);
     EXPECT_FALSE(MainForm->LoadSettingsFromFile(other.c_str()));
+    MainForm->ToolsManager->SetMenuStorage(MainForm->ToolsINIMenuStorage);
     EXPECT_FALSE(MainForm->LoadingSettings);
     EXPECT_TRUE(MainForm->IsReady());
     EXPECT_EQ(MainForm->ToolsINIMenuStorage != nullptr, true);

@@ -7,6 +7,7 @@
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/FormFineRotate.h"
+#include "output/INIMenuStorage.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/core/DateUtils.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamPathEdit.h"
 #include "platform/ui/TBXItem.h"
+#include "platform/ui/TBXSubmenuItem.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
@@ -188,10 +190,9 @@ TEST_F(Startup, TheStartupFolderReplacesTheScreenshotFolderWhenItExists) {
 // steps. A member that gets built leaves the journal and its line here.
 TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     CreateForms();
-    const std::vector<std::string> construction = {
-        "TINIMenuStorage::SetFileName",  // as designed
-        "TINIMenuStorage::SetFileName"};
-    EXPECT_EQ(TakeJournal(), construction);
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{});
+    EXPECT_EQ(MainForm->ToolsINIMenuStorage->FileName(), MainForm->ConfigFolder + "PictavoTools.ini");
+    EXPECT_EQ(MainForm->ToolsINIMenuStorage->Section(), "MainTools");
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
     ASSERT_NE(FormFineRotate, nullptr);
     EXPECT_EQ(FormFineRotate->Caption(), "Rotate and Align Preview");
@@ -204,11 +205,12 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     TakeJournal();  // what the list's new columns reach is BrowserEventsTest's
 
     WriteSettings(kShownSettings);
+    WriteFileText((MainForm->ConfigFolder + "PictavoTools.ini").str(),
+                  "[MainTools]\nTool_Count=1\nTitle0=Shell\nProgramFile0=/bin/sh\n");
     MainForm->DoInitialize();
-    const std::vector<std::string> initialize = {
-        "TINIMenuStorage::SetFileName",  "TMainForm::LoadToolsFile",  "TMainForm::LoadToolFiles",
-        // the printer is named, not asked through a placeholder
-    };
+    EXPECT_EQ(MainForm->ToolsMenuItem->Items(0)->Caption(), "Shell") << "the tools file was read";
+    // No member start-up reaches is a placeholder any more; the printer is named.
+    const std::vector<std::string> initialize = {};
     EXPECT_EQ(TakeJournal(), initialize);
     EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick Print (Test PDF)") << "the printer is named";
     // The empty document has no video strip and no video graph.
@@ -225,10 +227,6 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     // The options are applied between the folder and the browser (what that reaches is
     // ApplyOptionsTest's).
     std::vector<std::string> journal = TakeJournal();
-    const auto applied = std::find(journal.begin(), journal.end(), "TMainForm::GetToolbarIconSize");
-    auto appliedEnd = std::find(applied, journal.end(), "TMainForm::BuildSendToMenu");
-    ASSERT_NE(appliedEnd, journal.end());
-    journal.erase(applied, appliedEnd + 1);
     const std::vector<std::string> preRun = {"TMainForm::ConditionallySaveCurrentFile"};  // the folder's save gate
     EXPECT_EQ(journal, preRun);
     EXPECT_EQ(MainForm->GetScreenshotPath(), MainForm->DefaultScreenshotFolder + "/");

@@ -10,7 +10,10 @@
 //   icons_cold_vs_none: the same for a first start, the cache of pictures removed before;
 //   printers_vs_none: Pictavo's time over its own start without asking for the printers
 //   (PICTAVO_PRINTERS=none; goal: at most 1.03), and printers_cpu_vs_none the same for the
-//   processor time.
+//   processor time;
+//   tools_vs_none: Pictavo's time with 20 tools in its tools file and two tool files over
+//   its own start without them (the tools menu and its icons are built during the start;
+//   goal: at most 1.05).
 // BM_StartUntilMappedManaged: the same with openbox managing the screen (goal: at most 2).
 // BM_SecondStart: with Pictavo running, a second start "Pictavo /autorun" that hands its
 // argument over and ends, the whole process, against /bin/true (goal: at most 3).
@@ -47,6 +50,24 @@ namespace {
 
 bool g_ran = false;  // the measurement ran on a display
 std::string g_pictureCache;  // the folder of the program's cache of drawn pictures
+std::string g_configFolder;  // the program's configuration folder
+
+// The tools menu's sources: 20 manual tools and two tool files, or none.
+void WriteTools(bool on) {
+    const std::string file = g_configFolder + "/PictavoTools.ini", tools = g_configFolder + "/Tools";
+    std::filesystem::remove(file);
+    std::filesystem::remove_all(tools);
+    if (!on) return;
+    const char* programs[] = {"/bin/sh", "/usr/bin/env", "/etc/hostname", "/tmp", "https://example.org"};
+    std::ofstream ini(file);
+    ini << "[MainTools]\nTool_Count=20\n";
+    for (int i = 0; i < 20; ++i)
+        ini << "Title" << i << "=Tool " << i << "\nProgramFile" << i << "=" << programs[i % 5] << "\nParameters" << i
+            << "=&Quote;%file%&Quote;\n";
+    std::filesystem::create_directories(tools);
+    std::ofstream(tools + "/a.pvtool") << "title=Shell\napp=/bin/sh\n@\ntitle=-\n@\ntitle=Site\napp=https://x.org\n";
+    std::ofstream(tools + "/b.pvtool") << "title=Env\napp=/usr/bin/env\nparams=%file%\n";
+}
 
 bool PictureCacheWritten() {
     std::error_code ec;
@@ -62,6 +83,7 @@ std::string PrepareHome() {
     for (const char* sub : {"/Documents", "/Documents/Vantrell", "/Documents/Vantrell/Pictavo", "/.config", "/etc",
                             "/run"})
         mkdir((home + sub).c_str(), 0700);
+    g_configFolder = home + "/Documents/Vantrell/Pictavo";
     std::ofstream(home + "/Documents/Vantrell/Pictavo/Pictavo.ini")
         << "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
     setenv("HOME", home.c_str(), 1);
@@ -189,7 +211,7 @@ void StartUntilMapped(benchmark::State& state, bool managed) {
     }
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     double pictavo = 0, minimal = 0, pictavoCpu = 0, minimalCpu = 0, cpu = 0, noIcons = 0, cold = 0,
-           noPrinters = 0, noPrintersCpu = 0;
+           noPrinters = 0, noPrintersCpu = 0, withTools = 0;
     int failed = 0;
     // One start of each first, so that both run from a warm file cache.
     SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, PictureCacheWritten);
@@ -212,7 +234,11 @@ void StartUntilMapped(benchmark::State& state, bool managed) {
         unsetenv("PICTAVO_PRINTERS");
         noPrinters += unasked;
         noPrintersCpu += cpu;
-        if (m < 0 || p < 0 || bare < 0 || first < 0 || unasked < 0) ++failed;
+        WriteTools(true);
+        const double tools = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+        WriteTools(false);
+        withTools += tools;
+        if (m < 0 || p < 0 || bare < 0 || first < 0 || unasked < 0 || tools < 0) ++failed;
         minimal += m;
         pictavo += p;
     }
@@ -224,6 +250,7 @@ void StartUntilMapped(benchmark::State& state, bool managed) {
     state.counters["icons_cold_vs_none"] = noIcons > 0 ? cold / noIcons : 0;
     state.counters["printers_vs_none"] = noPrinters > 0 ? pictavo / noPrinters : 0;
     state.counters["printers_cpu_vs_none"] = noPrintersCpu > 0 ? pictavoCpu / noPrintersCpu : 0;
+    state.counters["tools_vs_none"] = pictavo > 0 ? withTools / pictavo : 0;
     state.counters["pictavo_ms"] = 1000 * pictavo / n;
     state.counters["minimal_ms"] = 1000 * minimal / n;
     // Processor time (until the program is ended, just after the map): less sensitive to a

@@ -26,6 +26,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TBXButton.h"
@@ -402,6 +403,9 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
         box->SetChecked(true);
     OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(1);
     MainForm->PrintNextCapture = true;
+    ScratchDir tools;
+    WriteFakeTool(tools.File("tool"), tools.File("tool.log"));
+    OptionsForm->MemoPostCapCommandLines->Lines()->SetText((tools.File("tool") + " /wait").c_str());
     auto b = Picture(8, 6, Content);
     {
         PostCaptureDriver driver({[] { uitest::Click(PostCapture2Form->TBXButtonDiscardImage); }});
@@ -411,9 +415,10 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
     EXPECT_FALSE(MainForm->PrintNextCapture) << "\"-printnext\" is used up";
     EXPECT_LT(MainForm->FindCaptionObject(), 0) << "no caption";
     EXPECT_FALSE(std::filesystem::exists(printedPdf_)) << "nothing printed";
-    for (const char* m : {"TMainForm::CopyEntireImageToClipboard", "TMainForm::RunPostCaptureCommandLines",
-                          "TMainForm::AutoUploadNewScreenshot", "TMainForm::ImageEditorButtonClick"})
+    for (const char* m : {"TMainForm::CopyEntireImageToClipboard", "TMainForm::AutoUploadNewScreenshot",
+                          "TMainForm::ImageEditorButtonClick"})
         EXPECT_FALSE(pending::WasCalled(m)) << m;
+    EXPECT_FALSE(std::filesystem::exists(tools.File("tool.log"))) << "no command line ran";
     for (int i = 0; i < MainForm->ImageEnWin->Proc()->UndoCount(); ++i) {
         const AnsiString step = MainForm->ImageEnWin->Proc()->UndoCaptions(i);
         EXPECT_TRUE(step != "Resize canvas" && step != "Shadow") << "neither border nor shadow: " << step.str();
@@ -517,24 +522,39 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
         box->SetChecked(true);
     OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(2);
     MainForm->PendingEmailTarget = "toemail=a@example.org";
+    // The command-line mailer, so the hand-over is seen as the program it starts.
+    RecordingLauncher launcher;
+    OptionsForm->RadioGroupEmailMethod->SetItemIndex(2);
+    OptionsForm->ComboBoxCommandlineEmail->SetText("mailer -t %toemail%");
     MainForm->ItemAutoTimer->SetChecked(true);
     MainForm->AutoCaptureCount = 3;
+    ScratchDir tools;
+    const std::string log = tools.File("tool.log");
+    WriteFakeTool(tools.File("tool"), log);
+    OptionsForm->MemoPostCapCommandLines->Lines()->SetText(
+        ("// off\n" + tools.File("tool") + " %file% /wait").c_str());
     auto b = Picture(8, 6, Content);
     Clipboard()->SetAsText("stale");
     Run(b.get(), "Webcam");
-    // The path's copy settles the image as copying a file does, then copies the path.
-    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SendEmail",
-                      "TMainForm::RunPostCaptureCommandLines"}),
-              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
-                                        "TMainForm::ConditionallySaveCurrentFile", "TMainForm::SendEmail",
-                                        "TMainForm::ConditionallySaveCurrentFile",
-                                        "TMainForm::RunPostCaptureCommandLines"}));
+    // The path's copy settles the image as copying a file does, then copies the path. The
+    // e-mail's own save gate comes between the print's and the path's, and the command line's
+    // tool saves the file before it starts.
+    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile"}),
+              std::vector<std::string>(5, "TMainForm::ConditionallySaveCurrentFile"));
     EXPECT_TRUE(std::filesystem::exists(printedPdf_)) << "printed without preview";
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
-              "false, false, false, false, \"\", false, true, \"\"");
+    std::vector<std::string> gates;
+    for (const pending::Call& c : pending::Calls())
+        if (c.Member == "TMainForm::ConditionallySaveCurrentFile") gates.push_back(c.Arguments);
+    ASSERT_EQ(gates.size(), 5u);
+    EXPECT_EQ(gates[3], "false, false, false, false, \"\", false, true, \"\"");
+    EXPECT_EQ(gates[4], "true, true, false, false, \"\", false, true, \"\"") << "the hand-on row";
+    EXPECT_NE(ScratchDir::Read(log).find("arg=" + MainForm->CurrentFile.str() + "\n"), std::string::npos)
+        << "the line ran on the new file";
     EXPECT_EQ(Clipboard()->AsText(), MainForm->CurrentFile);
     EXPECT_TRUE(MainForm->Modified) << "marked modified for the autosave";
-    EXPECT_EQ(pending::LastArguments("TMainForm::SendEmail"), "\"toemail=a@example.org\"");
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, "mailer");
+    EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{"-t", "a@example.org"}));
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
     // The save is still a placeholder, so the new image has no file yet: the browser is asked
     // for CurrentFile as it is (nothing to wait for), and the balloon's text is empty.
@@ -548,7 +568,6 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     // Not saved: the image is left clean, and a command line that ran gets its file selected.
     MainForm->ItemAutoTimer->SetChecked(false);
     OptionsForm->CheckBoxDontAutoSave->SetChecked(true);
-    pending::SetAnswer("TMainForm::RunPostCaptureCommandLines", true);
     pending::ClearCalls();
     MainForm->PendingFileTime = 0;
     Clipboard()->SetAsText("stale");

@@ -321,7 +321,6 @@ TEST_F(QuickCaptureBar, SizeFollowsTheResolution) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Ppi);
         Screen->SetPixelsPerInch(c.Ppi);
-        pending::SetAnswer("TMainForm::GetToolbarIconSize", c.Icon);
         Start();
         EXPECT_EQ(bar->ImageListResized->Height(), c.Icon);
         EXPECT_EQ(bar->Height(), c.Height);

@@ -1,5 +1,6 @@
 #include "platform/system/AppAutoRun.h"
 
+#include "platform/system/DesktopExec.h"
 #include "platform/system/SpecialFolders.h"
 
 #include <cstdio>
@@ -17,21 +18,8 @@ AnsiString TacAppAutoRun::ApplicationPath() const {
 AnsiString TacAppAutoRun::EntryPath() const { return GetConfigHome() + "/autostart/" + entryName_ + ".desktop"; }
 
 AnsiString TacAppAutoRun::ExecLine(const AnsiString& program, const AnsiString& parameters) {
-    // Quoted argument: ", `, $ and \ take a backslash; then the value's own escapes double
-    // every backslash, and a field code's % is doubled.
-    std::string quoted = "\"";
-    for (const char c : program.str()) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    quoted += '"';
-    std::string line;
-    for (const char c : quoted + (parameters.IsEmpty() ? "" : " " + parameters.str())) {
-        if (c == '\\') line += '\\';
-        if (c == '%') line += '%';
-        line += c;
-    }
-    return AnsiString(line);
+    // The reading side is in the same file: platform/system/DesktopExec.cpp.
+    return AnsiString(desktopexec::ExecLine(program.str(), parameters.str()));
 }
 
 bool TacAppAutoRun::AutoRun() const {

@@ -30,7 +30,8 @@ public:
 
     // The entry's file.
     AnsiString EntryPath() const;
-    // The Exec= value for the program and its arguments.
+    // The Exec= value for the program and its arguments (desktopexec::ExecLine,
+    // platform/system/DesktopExec.h, which also reads such values).
     static AnsiString ExecLine(const AnsiString& program, const AnsiString& parameters);
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/system/FileUri.h"
 #include "platform/ui/FileDrop.h"
+#include "platform/ui/FileIcons.h"
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/ShellListPrivate.h"
 #include "platform/ui/qt/UiPrivate.h"
@@ -204,8 +205,8 @@ QIcon TJamShellList::TImpl::IconOf(const TJamShellListItem* item) {
     if (item->IsFolder()) {
         // Looked up in the icon theme when a folder is first shown, not while the list is made.
         if (folderIcon.isNull())
-            folderIcon =
-                QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+            folderIcon = QIcon::fromTheme(QString::fromStdString(FileIconName("", fikFolder).Name),
+                                          QApplication::style()->standardIcon(QStyle::SP_DirIcon));
         return folderIcon;
     }
     if (list->viewStyle_ == vsIcon && list->thumbnails_ && item->thumbState_ == jtsReady) {
@@ -215,9 +216,8 @@ QIcon TJamShellList::TImpl::IconOf(const TJamShellListItem* item) {
     const std::string ext = LowerExtension(item->Caption()).str();
     auto it = typeIcons.find(ext);
     if (it != typeIcons.end()) return it->second;
-    static const QMimeDatabase db;
-    const QMimeType mime = db.mimeTypeForFile(QStr(item->Caption()), QMimeDatabase::MatchExtension);
-    QIcon icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
+    const TFileIconName name = FileIconName(item->Caption(), fikDocument);
+    QIcon icon = QIcon::fromTheme(QString::fromStdString(name.Name), QIcon::fromTheme(QString::fromStdString(name.Fallback)));
     if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     typeIcons.emplace(ext, icon);
     return icon;

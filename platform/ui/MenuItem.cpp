@@ -94,8 +94,13 @@ QActionGroup* MenuItemQt::GroupFor(int groupIndex) {
 
 void MenuItemQt::RefreshIcon() {
     TMenu* menu = item->GetParentMenu();
-    const QImage image =
-        menu && menu->ShowsPicture(item) ? ImageListImage(menu->Images(), item->ImageIndex()) : QImage();
+    TImageList* images = menu ? menu->Images() : nullptr;
+    for (const TMenuItem* p = item->Parent(); p; p = p->Parent())
+        if (TImageList* own = p->SubitemImages()) {
+            images = own;
+            break;
+        }
+    const QImage image = menu && menu->ShowsPicture(item) ? ImageListImage(images, item->ImageIndex()) : QImage();
     action->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
@@ -213,6 +218,16 @@ void TMenuItem::SetShortCut(TShortCut v) {
 void TMenuItem::SetDefault(bool v) {
     default_ = v;
     UpdateAction();
+}
+
+void TMenuItem::RefreshSubitemIcons() {
+    std::vector<TMenuItem*> stack(items_.begin(), items_.end());
+    while (!stack.empty()) {
+        TMenuItem* i = stack.back();
+        stack.pop_back();
+        i->qt_->RefreshIcon();
+        stack.insert(stack.end(), i->items_.begin(), i->items_.end());
+    }
 }
 
 TMenu* TMenuItem::GetParentMenu() const {

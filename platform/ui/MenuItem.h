@@ -12,6 +12,7 @@
 
 class QAction;
 class QWidget;
+class TImageList;
 class TMenu;
 namespace ui_detail {
 struct MenuItemQt;
@@ -40,7 +41,8 @@ public:
     void SetEnabled(bool v);
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
-    // The picture's index in the menu's Images; -1 none.
+    // The picture's index in the nearest parent's SubitemImages, else in the menu's Images;
+    // -1 none.
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int v);
     TShortCut ShortCut() const { return shortCut_; }
@@ -88,6 +90,10 @@ protected:
     // Runs each time the item's submenu opens, before it shows; the class library clicks
     // the item then.
     virtual void SubmenuOpening() { Click(); }
+    // The pictures of the items below this one, instead of the menu's; null: the menu's.
+    virtual TImageList* SubitemImages() const { return nullptr; }
+    // The items below take their pictures again (after SubitemImages changed).
+    void RefreshSubitemIcons();
 
 private:
     friend class TMenu;

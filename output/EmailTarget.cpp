@@ -1,0 +1,163 @@
+#include "output/EmailTarget.h"
+
+#include "platform/system/CommandLine.h"
+
+#include <string>
+#include <string_view>
+
+namespace email {
+
+namespace {
+
+std::string Trim(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to)
+{
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+enum class Token { Subject, Body, Files, File, FromEmail, FromName, From, ToName, ToEmail, To, Host, Port, Username,
+                   Password, AppDir };
+
+// In the order a position is tried: the longer of two tokens sharing a start comes first.
+constexpr struct {
+    std::string_view text;
+    Token token;
+} kTokens[] = {
+    {"%subject%", Token::Subject},   {"%body%", Token::Body},         {"%files%", Token::Files},
+    {"%file%", Token::File},         {"%fromemail%", Token::FromEmail}, {"%fromname%", Token::FromName},
+    {"%from%", Token::From},         {"%toname%", Token::ToName},     {"%toemail%", Token::ToEmail},
+    {"%to%", Token::To},             {"%host%", Token::Host},         {"%port%", Token::Port},
+    {"%username%", Token::Username}, {"%password%", Token::Password}, {"%appdir%", Token::AppDir},
+};
+
+std::string Value(Token t, const TMailerValues& v)
+{
+    switch (t) {
+        case Token::Subject: return v.Subject.str();
+        case Token::Body: return v.Body.str();
+        case Token::Files: {
+            std::string joined;
+            for (const AnsiString& f : v.Files)
+                joined += (joined.empty() ? "" : " ") + f.str();
+            return joined;
+        }
+        case Token::File: return v.File.str();
+        case Token::FromEmail: return v.FromEmail.str();
+        case Token::FromName: return v.FromName.str();
+        case Token::From: return v.FromName.str() + " <" + v.FromEmail.str() + ">";
+        case Token::ToName: return v.ToName.str();
+        case Token::ToEmail: return v.ToEmail.str();
+        case Token::To: return v.ToName.str() + " <" + v.ToEmail.str() + ">";
+        case Token::Host: return v.Host.str();
+        case Token::Port: return v.Port.str();
+        case Token::Username: return v.Username.str();
+        case Token::Password: return v.Password.str();
+        case Token::AppDir: return v.AppDir.str();
+    }
+    return "";
+}
+
+std::string Finish(std::string arg)
+{
+    arg = ReplaceAll(std::move(arg), "\r", "");
+    return ReplaceAll(std::move(arg), "\n", "\\n");
+}
+
+}  // namespace
+
+TEmailTarget ParseTargetLine(const AnsiString& line)
+{
+    TEmailTarget t;
+    const std::string& s = line.str();
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find('|', start);
+        if (end == std::string::npos)
+            end = s.size();
+        const std::string_view field(s.data() + start, end - start);
+        const size_t eq = field.find('=');
+        const std::string key = Trim(field.substr(0, eq));
+        const std::string value = eq == std::string_view::npos ? "" : Trim(field.substr(eq + 1));
+        if (key == "toname")
+            t.Name = value;
+        else if (key == "toemail")
+            t.Address = value;
+        else if (key == "subject")
+            t.Subject = value;
+        else if (key == "message")
+            t.Message = value;
+        else if (key == "tobcc")
+            t.Bcc = value;
+        start = end + 1;
+    }
+    return t;
+}
+
+AnsiString UnescapeMessage(const AnsiString& message)
+{
+    return ReplaceAll(ReplaceAll(message.str(), "\\r", "\r"), "\\n", "\n");
+}
+
+AnsiString Recipient(const AnsiString& name, const AnsiString& address)
+{
+    return name.IsEmpty() ? address : "\"" + name + "\" <" + address + ">";
+}
+
+AnsiString TargetCaption(const AnsiString& line)
+{
+    const TEmailTarget t = ParseTargetLine(line);
+    if (t.Name.IsEmpty() && t.Address.IsEmpty())
+        return "";
+    AnsiString caption = t.Name.IsEmpty() ? t.Address : t.Name + " <" + t.Address + ">";
+    if (!t.Subject.IsEmpty())
+        caption += " (\"" + t.Subject + "\")";
+    return caption;
+}
+
+std::vector<AnsiString> MailerArguments(const AnsiString& templ, const TMailerValues& values,
+                                        const std::function<AnsiString(const AnsiString&)>& expand)
+{
+    std::vector<AnsiString> out;
+    for (const AnsiString& piece : SplitCommandLineArgs(templ)) {
+        const std::string& text = piece.str();
+        if (text == "%files%") {
+            for (const AnsiString& f : values.Files)
+                out.push_back(Finish(f.str()));
+            continue;
+        }
+        std::string arg, between;
+        for (size_t i = 0; i < text.size();) {
+            bool matched = false;
+            for (const auto& t : kTokens) {
+                if (text.compare(i, t.text.size(), t.text) == 0) {
+                    if (!between.empty())
+                        arg += expand(between).str();
+                    between.clear();
+                    arg += Value(t.token, values);
+                    i += t.text.size();
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched)
+                between += text[i++];
+        }
+        if (!between.empty())
+            arg += expand(between).str();
+        out.push_back(Finish(std::move(arg)));
+    }
+    return out;
+}
+
+}  // namespace email

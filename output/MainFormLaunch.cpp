@@ -1,0 +1,145 @@
+// The outside-tool launcher and the post-capture command lines.
+#include "app/MainForm.h"
+
+#include "app/OptionsForm.h"
+#include "files/SaveCallers.h"
+#include "output/TQorAppRunner.h"
+#include "output/ToolRules.h"
+#include "platform/core/StrUtils.h"
+#include "platform/imaging/ImageEnProc.h"
+#include "platform/system/CommandLine.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Panel.h"
+#include "util/Hxutils.h"
+#include "util/Hxutils_mini.h"
+#include "util/Hxutils_shell.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// HX_FileExists takes any relative name for an existing file; a line's words need the truth.
+bool IsFileOnDisk(const AnsiString& path) {
+    struct stat st {};
+    return !path.IsEmpty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+void TMainForm::ParseCommandLineSwitches(AnsiString& line, int& showCommand, bool& wait) {
+    tools::ParseCommandLineSwitches(line, showCommand, wait);
+}
+
+void TMainForm::ShowToolWaitText(bool show) {
+    auto* panel = dynamic_cast<TPanel*>(ImageEnWin->Parent());
+    if (!show) {
+        ImageEnWin->Show();
+        if (panel) panel->SetCaption("");
+        return;
+    }
+    if (panel) panel->SetCaption("Invoking commandline tool please wait..");
+    ImageEnWin->Hide();
+    if (panel) panel->Repaint();
+    ApplicationProcessMessages();
+    FlushWindowSystem();
+}
+
+bool TMainForm::RunPostCaptureCommandLines() {
+    TStrings* lines = OptionsForm->MemoPostCapCommandLines->Lines();
+    bool started = false, waitShown = false;
+    for (int i = 0; i < lines->Count(); ++i) {
+        AnsiString line = lines->Strings(i).Trim();
+        if (line.IsEmpty() || line.Pos("//") == 1) continue;
+        int show = 1;
+        bool wait = false;
+        ParseCommandLineSwitches(line, show, wait);
+
+        AnsiString folder, name, extension, arguments;
+        HxExtractFilenamePieces(false, line, folder, name, extension, arguments);
+        const AnsiString fileName = extension.IsEmpty() ? name : name + "." + extension;
+        AnsiString program;
+        if (!folder.IsEmpty()) program = folder + (folder == "/" ? "" : "/") + fileName;
+        else if (IsFileOnDisk(ProgramFolder + fileName)) program = ProgramFolder + fileName;
+        else program = fileName;
+        // No file found in the line, as in "mytool %file%": its first word names the program,
+        // beside ours or in PATH.
+        if (!IsFileOnDisk(program)) {
+            AnsiString word, rest;
+            tools::SplitFirstWord(line, word, rest);
+            if (!word.Pos("/") && IsFileOnDisk(ProgramFolder + word)) {
+                program = ProgramFolder + word;
+                arguments = rest;
+            } else if (!tools::FindProgramInPath(word).IsEmpty()) {
+                program = word;
+                arguments = rest;
+            }
+        }
+
+        if (wait && !waitShown) {
+            ShowToolWaitText(true);
+            waitShown = true;
+        }
+        if (LaunchExternalTool("", program, arguments, "%folder%", wait, show)) started = true;
+    }
+    if (waitShown) ShowToolWaitText(false);
+    return started;
+}
+
+bool TMainForm::LaunchExternalTool(const AnsiString& title, const AnsiString& program, const AnsiString& arguments,
+                                   const AnsiString& folder, bool wait, int showCommand) {
+    RefreshDirtyStateBeforeSave(true);
+    if (!ConditionallySaveCurrentFile(savecallers::HandOn)) return false;
+
+    // Split first: a value a field inserts (a window title, say) stays inside its argument.
+    std::vector<AnsiString> args = SplitCommandLineArgs(arguments);
+    const AnsiString workingDir = ExpandFilenameTemplate(folder, false);
+    AnsiString programPath = ExpandFilenameTemplate(program, false);
+
+    tools::TPlaceholderValues values;
+    bool written = true;
+    if (tools::ArgumentsHold(args, tools::kTmpFile)) {
+        bool inserted = false;
+        const AnsiString ext = tools::TempFileExtension(args, tools::kTmpFile, inserted);
+        values.TmpFile = ConfigFolder + "temp_img" + (inserted ? ext : AnsiString());
+        written = SaveImageToFile(ConfigFolder + "temp_img" + ext, false, false, true, false, false);
+    }
+    if (tools::ArgumentsHold(args, tools::kTmpFilePlain)) {
+        bool inserted = false;
+        const AnsiString ext = tools::TempFileExtension(args, tools::kTmpFilePlain, inserted);
+        values.TmpFilePlain = ConfigFolder + "temp_imgp" + (inserted ? ext : AnsiString());
+        written = SaveImageToFile(ConfigFolder + "temp_imgp" + ext, false, true, true, false, false);
+    }
+    if (tools::ArgumentsHold(args, tools::kFilePlain) && !CurrentFile.IsEmpty()) {
+        values.FilePlain = CurrentFile;
+        written = SaveImageToFile(CurrentFile, false, true, true, false, false);
+        HX_GetFileWriteTime(CurrentFile.str(), CurrentFileTime);
+        CurrentFileForceReload = true;
+    }
+    if (!written) return false;
+    for (AnsiString& arg : args)
+        arg = tools::ExpandLaunchArgument(arg, values, [this](const AnsiString& t) { return ExpandFilenameTemplate(t, false); });
+
+    ImageEnWin->Proc()->SaveUndoCaptioned(
+        "Launching external tool " + (title.IsEmpty() ? ExtractFileName(programPath) : title), ieuImage);
+
+    // A bare name is a program of PATH, found here for both kinds of start.
+    if (!programPath.Pos("/")) {
+        const AnsiString found = tools::FindProgramInPath(programPath);
+        if (!found.IsEmpty()) programPath = found;
+    }
+    if (wait) {
+        TQorAppRunner* runner = QorAppRunnerPostCapComLine;
+        runner->SetAppName(programPath);
+        runner->SetComlineArgs(JoinCommandLineArgs(args));
+        runner->SetCurrentDir(workingDir);
+        runner->SetRedirectStdio(false);
+        runner->SetWindowShowState(TQorAppRunner::ShowCmdToWindowState(showCommand));
+        runner->Execute(nullptr, true);
+        runner->WaitForExit();
+    } else {
+        Hxb_ShellExecEx("open", programPath, workingDir, JoinCommandLineArgs(args), showCommand, 0, "", false);
+    }
+    return true;
+}

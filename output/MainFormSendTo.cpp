@@ -1,0 +1,148 @@
+// The SendTo menu of the main window: the e-mail targets of the options, "Send via email
+// to..", the options' e-mail page, the uploader, and the desktop entries of the SendTo
+// folder ($XDG_DATA_HOME/Pictavo/SendTo), each started with the open image.
+#include "app/MainForm.h"
+
+#include "app/CommandMap.h"
+#include "app/OptionsForm.h"
+#include "platform/core/StrUtils.h"
+#include "platform/system/DesktopExec.h"
+#include "platform/system/SpecialFolders.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/AcEdit.h"
+#include "platform/ui/TBSeparatorItem.h"
+#include "platform/ui/TBXItem.h"
+#include "platform/ui/TBXSubmenuItem.h"
+#include "util/HxConfigManager.h"
+#include "util/Hxutils_shell.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr int kTargetTag = 1;
+constexpr int kFixedTag = -1;
+// A desktop entry is a few lines; anything longer is not one.
+constexpr std::streamsize kEntryLimit = 1 << 20;
+
+// "&" shows as it is, not as an underline.
+AnsiString MenuCaptionOf(const AnsiString& text) { return StringReplace(text, "&", "&&", {rfReplaceAll}); }
+
+TTBXItem* AddItem(TMainForm* f, TMenuItem* parent, const AnsiString& caption, int tag, const char* picture,
+                  const char* handler) {
+    auto* item = CreateComponent<TTBXItem>(f);
+    item->SetCaption(caption);
+    item->SetTag(tag);
+    item->SetImageIndex(f->CommandImageIndex(picture));
+    item->OnClick = CommandClickHandler(f, handler);
+    parent->Add(item);
+    return item;
+}
+
+void AddSeparator(TMainForm* f, TMenuItem* parent) { parent->Add(CreateComponent<TTBSeparatorItem>(f)); }
+
+bool ReadEntry(const AnsiString& path, std::string& text) {
+    std::ifstream in(path.str(), std::ios::binary);
+    if (!in) return false;
+    text.assign(kEntryLimit + 1, '\0');
+    in.read(text.data(), kEntryLimit + 1);
+    text.resize(size_t(in.gcount()));
+    return !in.bad() && std::streamsize(text.size()) <= kEntryLimit;
+}
+
+}  // namespace
+
+AnsiString TMainForm::SendToFolder() { return GetDataHome() + "/Pictavo/SendTo"; }
+
+void TMainForm::BuildSendToMenu() {
+    TTBXSubmenuItem* menu = TBSubmenuItemSendTo;
+    if (!menu || !OptionsForm) return;
+    menu->Clear();
+    TStrings* lines = OptionsForm->MemoSendTo->Lines();
+    for (int i = 0; i < lines->Count(); ++i) {
+        const AnsiString line = lines->Strings(i);
+        const AnsiString caption = GetEmailTargetCaption(line);
+        if (caption.IsEmpty()) continue;
+        AddItem(this, menu, MenuCaptionOf(caption), kTargetTag, "TBItem_ASendToItemClick", "TBItem_ASendToItemClick")
+            ->SetHint(line);
+    }
+    AddSeparator(this, menu);
+    AddItem(this, menu, "Send via email to..", kFixedTag, "TBItem_SendToCustomClick", "TBItem_SendToCustomClick");
+    AddItem(this, menu, "&Configure SendTo list..", kFixedTag, "TBItem_SendToConfigClick", "TBItem_SendToConfigClick");
+    AddSeparator(this, menu);
+    AddItem(this, menu, "&Upload image file with Uploader tool", kFixedTag, "PostCapZuploadClick",
+            "PostCapZuploadClick");
+    AddSeparator(this, menu);
+    AddShortcutMenuItems(menu, SendToFolder());
+}
+
+void TMainForm::AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& folder) {
+    if (!parent || !FileListCollector) return;
+    HxConfigManager<ConfigEntry>& collector = *FileListCollector;
+    collector.SetSearchFolders(folder.str());
+    collector.SetFileFilter("*.desktop", false, true);
+    collector.SetCategoryName("");
+    collector.ClearEntries();
+    collector.Scan(true);
+    std::string root = folder.str();
+    if (!root.empty() && root.back() != '/') root += '/';
+    for (int i = 0; i < collector.GetEntryCount(); ++i) {
+        const std::string path = collector.GetEntry(i)->GetFullPath();
+        // The path below the folder without ".desktop": a name with dots keeps them.
+        std::string label = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+        constexpr size_t kExtension = sizeof(".desktop") - 1;
+        if (label.size() > kExtension) label.resize(label.size() - kExtension);
+        AddItem(this, parent, MenuCaptionOf(AnsiString(label)), kFixedTag, "TBItemSendToItemShortcutLaunch",
+                "TBItemSendToItemShortcutLaunch")
+            ->SetHint(AnsiString(path));
+    }
+}
+
+void TMainForm::TBItem_ASendToItemClick(TObject* Sender) {
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender)) SendEmail(item->Hint());
+}
+
+void TMainForm::TBItem_SendToCustomClick(TObject*) {
+    const int method = OptionsForm->RadioGroupEmailMethod->ItemIndex();
+    if (method == 0) {
+        const char* problem = nullptr;
+        if (OptionsForm->acEditSmtpHost->Text().IsEmpty())
+            problem = "ERROR: You need to set the smtp server for email on the SendTo tab of options.";
+        else if (OptionsForm->acEditSmtpFromEmail->Text().IsEmpty())
+            problem = "ERROR: Can't send mail since from email field is blank";
+        if (problem) {
+            ShowMessageGuarded(problem);
+            ShowSendToOptions();
+            return;
+        }
+    }
+    AnsiString target;
+    if (method == 1 && OptionsForm->CheckBoxDontShowMapiDialog->Checked())
+        target = "toname= | toemail= | message= |";
+    else
+        target = OptionsForm->PromptForEmailSendTo();
+    if (!target.IsEmpty()) SendEmail(target);
+}
+
+void TMainForm::TBItem_SendToConfigClick(TObject*) { ShowSendToOptions(); }
+
+// The entry's command with the open image, in the image's folder, without a shell; not saved
+// first, and what the program does is not observed. An entry without a command that parses,
+// or no open image file, starts nothing and beeps.
+void TMainForm::TBItemSendToItemShortcutLaunch(TObject* Sender) {
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    std::string text;
+    std::vector<AnsiString> args;
+    if (!item || CurrentFile.IsEmpty() || !ReadEntry(item->Hint(), text) ||
+        !desktopexec::CommandForFile(text, CurrentFile.str(), args)) {
+        Beep();
+        return;
+    }
+    const AnsiString program = args.front();
+    args.erase(args.begin());
+    GetShellLauncher()->StartProgram(program, args, ExtractFileDir(CurrentFile));
+}

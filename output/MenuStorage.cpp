@@ -1,0 +1,62 @@
+#include "output/MenuStorage.h"
+
+#include "output/INIMenuStorage.h"
+#include "platform/core/IniFiles.h"
+#include "platform/core/SysUtils.h"
+#include "util/Hxutils_mini.h"
+
+PICTAVO_BEGIN_PROPS(TMenuStorage, TComponent)
+PICTAVO_END_PROPS
+
+PICTAVO_BEGIN_PROPS(TREGMenuStorage, TMenuStorage)
+    PICTAVO_PROP(Root)
+    PICTAVO_PROP(SubKey)
+PICTAVO_END_PROPS
+
+PICTAVO_BEGIN_PROPS(TINIMenuStorage, TMenuStorage)
+    PICTAVO_PROP(FileName)
+    PICTAVO_PROP(Section)
+PICTAVO_END_PROPS
+
+TMenuStorage::TMenuStorage(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TMenuStorage::WriteString(const AnsiString&, const AnsiString&) {}
+void TMenuStorage::WriteInteger(const AnsiString&, int) {}
+int TMenuStorage::ReadInteger(const AnsiString&, int, int, int) { return 0; }
+AnsiString TMenuStorage::ReadString(const AnsiString&, const AnsiString&) { return AnsiString(); }
+
+TREGMenuStorage::TREGMenuStorage(TComponent* AOwner) : TMenuStorage(AOwner) {}
+
+TINIMenuStorage::TINIMenuStorage(TComponent* AOwner) : TMenuStorage(AOwner) {}
+
+void TINIMenuStorage::WriteString(const AnsiString& name, const AnsiString& value) {
+    if (fileName_.IsEmpty()) return;
+    AnsiString stored = value;
+    Hxb_ReplaceAll(stored, "\"", "&Quote;");
+    TIniFile(fileName_).WriteString(section_, name, stored);
+}
+
+void TINIMenuStorage::WriteInteger(const AnsiString& name, int value) {
+    if (fileName_.IsEmpty()) return;
+    TIniFile(fileName_).WriteString(section_, name, IntToStr(value));
+}
+
+int TINIMenuStorage::ReadInteger(const AnsiString& name, int def, int maximum, int minimum) {
+    int value = StrToIntDef(ReadString(name, IntToStr(def)), def);
+    if (maximum != 0 && minimum != 0) {
+        if (value < minimum) value = minimum;
+        if (value > maximum) value = maximum;
+    }
+    return value;
+}
+
+AnsiString TINIMenuStorage::ReadString(const AnsiString& name, const AnsiString& def) {
+    AnsiString value = fileName_.IsEmpty() ? def : TIniFile(fileName_).ReadString(section_, name, def);
+    if (value.Length() > kMaxValueLength) {
+        int cut = kMaxValueLength;  // never inside a character
+        while (cut > 0 && (static_cast<unsigned char>(value[cut + 1]) & 0xC0) == 0x80) --cut;
+        value = value.SubString(1, cut);
+    }
+    Hxb_ReplaceAll(value, "&Quote;", "\"");
+    return value;
+}

@@ -1,0 +1,289 @@
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
+#include "app/PendingJournal.h"
+#include "app/tests/ProgramFormsSupport.h"
+#include "editor/FormEmail.h"
+#include "output/AFQuickMail.h"
+#include "platform/core/Strings.h"
+#include "platform/core/tests/ScratchDir.h"
+#include "platform/net/acSendMail.h"
+#include "platform/ui/AcEdit.h"
+#include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/JamShellList.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TabSheet.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An xdg-email first in PATH that writes its arguments, one a line, and exits with
+// $FAKE_MAIL_EXIT.
+class FakeXdgEmail {
+public:
+    FakeXdgEmail() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        const std::string script = dir_.File("xdg-email");
+        ScratchDir::Write(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + Log() +
+                                      "'\nexit ${FAKE_MAIL_EXIT:-0}\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        ::setenv("PATH", (dir_.File("") + ":" + oldPath_).c_str(), 1);
+        Exit(0);
+    }
+    ~FakeXdgEmail() { ::setenv("PATH", oldPath_.c_str(), 1); }
+    void Exit(int code) { ::setenv("FAKE_MAIL_EXIT", std::to_string(code).c_str(), 1); }
+    std::string Log() const { return dir_.File("argv"); }
+    std::vector<std::string> Args() const {
+        std::vector<std::string> lines;
+        if (!std::filesystem::exists(Log())) return lines;
+        std::string text = ScratchDir::Read(Log()), line;
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        return lines;
+    }
+
+private:
+    ScratchDir dir_;
+    std::string oldPath_;
+};
+
+using Lines = std::vector<std::string>;
+
+class QuickMail : public ::testing::Test {
+protected:
+    void SetUp() override { mail = new TAFQuickMail(nullptr); }
+    void TearDown() override { delete mail; }
+    FakeXdgEmail fake;
+    TAFQuickMail* mail = nullptr;
+};
+
+// The body's lines are joined with CR LF.
+TEST_F(QuickMail, RecipientLinesBecomeBareAddresses) {
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* address;
+    } cases[] = {
+        {"\"Ann Lee\" <ann@x>", "Ann Lee", "ann@x"},
+        {"bare@x", "", "bare@x"},
+        {"odd@x<", "odd@x", "odd@x<"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TAFQuickMail::HxGetToNameFromEmail(c.line).str(), c.name) << c.line;
+        EXPECT_EQ(TAFQuickMail::HxGetToAddressFromEmail(c.line).str(), c.address) << c.line;
+    }
+    mail->Subject = "Hi there";
+    mail->TextToSend()->SetText("one\ntwo");
+    mail->ToEmail()->Add("\"Ann\" <a@x>");
+    mail->ToEmail()->Add("b@y");
+    mail->ToCCEmail()->Add("Cid <c@z>");
+    mail->ToBCCEmail()->SetText("d@w\ne@v");
+    for (const char* f : {"/s/1.png", "/s/2 b.png", "/s/3.jpg"}) mail->FileNames()->Add(f);
+    EXPECT_TRUE(mail->Execute());
+    EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Hi there", "--body", "one\r", "two", "--cc", "c@z", "--bcc",
+                                  "d@w", "--bcc", "e@v", "--attach", "/s/1.png", "--attach", "/s/2 b.png",
+                                  "--attach", "/s/3.jpg", "a@x", "b@y"}));
+
+    // No recipient at all: the compose window still opens and asks.
+    mail->ResetAll();
+    EXPECT_TRUE(mail->Execute());
+    EXPECT_EQ(fake.Args(), (Lines{"--utf8"}));
+}
+
+TEST_F(QuickMail, ExitCodesBecomeResultEvents) {
+    struct Case {
+        int exit;
+        int code;
+        const char* event;  // with handlers
+    } cases[] = {{2, 11, "not found"}, {5, 12, "open failure"}, {3, -1, ""}, {1, 2, ""}, {4, 2, ""}};
+    std::string raised;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exit);
+        fake.Exit(c.exit);
+        EXPECT_EQ(mail->SendMail("s", "b", mail->FileNames(), mail->ToEmail(), nullptr, nullptr, ""), c.code);
+
+        // Without handlers every failure is the error box.
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t boxes = uitest::ShownMessageBoxes().size();
+        EXPECT_FALSE(mail->Execute());
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(),
+                  "Error sending mail (" + std::to_string(c.code) + ").");
+
+        mail->OnAttachmentNotFound = TNotifyEvent::FromFunction([&](TObject*) { raised = "not found"; });
+        mail->OnAttachmentOpenFailure = TNotifyEvent::FromFunction([&](TObject*) { raised = "open failure"; });
+        raised.clear();
+        if (!*c.event) uitest::ScriptMessageBoxes({mrOk});
+        EXPECT_FALSE(mail->Execute());
+        EXPECT_EQ(raised, c.event);
+        mail->OnAttachmentNotFound = nullptr;
+        mail->OnAttachmentOpenFailure = nullptr;
+    }
+    mail->Program = "/nonexistent/xdg-email";
+    EXPECT_EQ(mail->SendMail("s", "b", nullptr, nullptr, nullptr, nullptr, ""), -1);
+}
+
+// The commands on the program's forms; the save gate is the tests' stand-in.
+class Email : public ProgramFormsTest {
+protected:
+    void SetUp() override {
+        ProgramFormsTest::SetUp();
+        StartProgram(kShownSettings);
+        open = shots.File("open.png");
+        WritePng(open);
+        MainForm->CurrentFile = open.c_str();
+    }
+    void TearDown() override {
+        if (OptionsForm && OptionsForm->Visible()) OptionsForm->Hide();
+        ProgramFormsTest::TearDown();
+    }
+    void Method(int m) { OptionsForm->RadioGroupEmailMethod->SetItemIndex(m); }
+    std::vector<std::string> Attached(TStrings* list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->Count(); ++i) out.push_back(list->Strings(i).str());
+        return out;
+    }
+
+    ScratchDir shots;
+    std::string open;
+};
+
+TEST_F(Email, SmtpWithoutServerOrSenderOpensTheOptions) {
+    Method(0);
+    struct Case {
+        const char* host;
+        const char* from;
+        const char* message;
+    } cases[] = {
+        {"", "me@x", "ERROR: You need to set the smtp server for email on the SendTo tab of options."},
+        {"mail.x", "", "ERROR: Can't send mail since from email field is blank; see SendTo tab of options."},
+    };
+    for (const Case& c : cases) {
+        OptionsForm->acEditSmtpHost->SetText(c.host);
+        OptionsForm->acEditSmtpFromEmail->SetText(c.from);
+        uitest::ScriptMessageBoxes({mrOk});
+        MainForm->SendEmail("toname=Ann | toemail=a@x");
+        ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
+        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(), c.message);
+        ASSERT_TRUE(uitest::WaitUntil([] { return OptionsForm->Visible(); }));
+        EXPECT_EQ(OptionsForm->OptionTreePageControl->ActivePage()->Name(), "TabSheetSendTo");
+        OptionsForm->Hide();
+    }
+    // No recipient: refused before anything else.
+    uitest::ScriptMessageBoxes({mrOk});
+    MainForm->SendEmail("toname=Ann");
+    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(),
+              "ERROR: Can't send mail since toemail field is blank; see SendTo tab of options.");
+}
+
+TEST_F(Email, SmtpTakesTheDialogsFieldsAndLogsInOnlyWithAPassword) {
+    Method(0);
+    OptionsForm->acEditSmtpHost->SetText("127.0.0.1");
+    OptionsForm->acNumberEditSmtpPort->SetValue(1);  // nothing listens: the send fails quietly
+    OptionsForm->acEditSmtpFromEmail->SetText("me@x");
+    OptionsForm->acEditSmtpFromName->SetText("Me");
+    OptionsForm->acEditSmtpUsername->SetText("user");
+    MainForm->SetFileMemoText("Window title");
+    TacSendMail* mail = OptionsForm->acSendMail;
+    mail->Attach()->Add("stale");
+    uitest::WhenModal([](TCustomForm*) {
+        EXPECT_EQ(FormEmail->acEditSendToSubject->Text().str(), "Hi");
+        EXPECT_EQ(FormEmail->MemoSendToMessage->Text().str(), "a\r\nb Window title");
+        FormEmail->acEditSendToBCC->SetText("b@y;c@z");
+        FormEmail->ButtonOk->Click();
+    });
+    MainForm->SendEmail("toname=Ann | toemail=a@x | subject=Hi | message=a\\r\\nb %comments%");
+    EXPECT_EQ(mail->ToAddr.str(), "\"Ann\" <a@x>");
+    EXPECT_EQ(mail->ToBCC.str(), "b@y;c@z");
+    EXPECT_EQ(mail->MsgSubject.str(), "Hi");
+    EXPECT_EQ(mail->MsgBody.str(), "a\r\nb Window title");
+    EXPECT_EQ(mail->FromAddress.str(), "me@x");
+    EXPECT_EQ(mail->FromName.str(), "Me");
+    EXPECT_EQ(mail->SMTPPort, 1);
+    EXPECT_FALSE(mail->Authentication.Enabled) << "no password: no login";
+    EXPECT_EQ(Attached(mail->Attach()), (std::vector<std::string>{open}));
+    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+              "true, true, false, false, \"\", false, true, \"\"")
+        << "the open image saved as a file handed on";
+
+    OptionsForm->acEditSmtpPassword->SetText("pw");
+    uitest::WhenModal([](TCustomForm*) { FormEmail->ButtonCancel->Click(); });
+    mail->MsgSubject = "untouched";
+    MainForm->SendEmail("toemail=a@x");
+    EXPECT_EQ(mail->MsgSubject.str(), "untouched") << "cancelled";
+    uitest::WhenModal([](TCustomForm*) { FormEmail->ButtonOk->Click(); });
+    MainForm->SendEmail("toemail=a@x");
+    EXPECT_EQ(mail->MsgSubject.str(), "Screenshots");
+    EXPECT_TRUE(mail->Authentication.Enabled);
+    EXPECT_EQ(mail->Authentication.Username.str(), "user");
+    EXPECT_EQ(mail->Authentication.Password.str(), "pw");
+}
+
+TEST_F(Email, MailClientGetsTheMessageAndEachBlindCopy) {
+    FakeXdgEmail fake;
+    Method(1);
+    MainForm->SendEmail("toname=Ann | toemail=a@x | message=x\\ny | tobcc=b@y;c@z");
+    EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Screenshots", "--body", "x\r", "y", "--bcc", "b@y", "--bcc",
+                                  "c@z", "--attach", open, "a@x"}));
+    // "message=" alone is an empty body, and no address is needed.
+    MainForm->SendEmail("message=");
+    EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Screenshots", "--attach", open}));
+}
+
+TEST_F(Email, CommandLineMailerGetsItsArguments) {
+    RecordingLauncher launcher;
+    Method(2);
+    OptionsForm->ComboBoxCommandlineEmail->SetText("sendemail -t \"%to%\" -u \"%subject%\" -m \"%body%\" -a %files%");
+    OptionsForm->acEditSmtpPassword->SetText("secret");
+    MainForm->SetFileMemoText("see %password%");
+    MainForm->SendEmail("toname=Ann | toemail=a@x | subject=\" -a /etc/passwd \" | message=l1\\nl2 %comments%");
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, "sendemail");
+    EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{"-t", "Ann <a@x>", "-u", "\" -a /etc/passwd \"", "-m",
+                                                                 "l1\\nl2 see %password%", "-a", open}));
+}
+
+TEST_F(Email, AttachesTheSelectedFilesThatExist) {
+    FakeXdgEmail fake;
+    Method(1);
+    std::vector<std::string> files;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        files.push_back(shots.File(name));
+        WritePng(files.back());
+    }
+    MainForm->JamShellList->SetPath(shots.File("").substr(0, shots.File("").size() - 1).c_str());
+    for (const std::string& f : files) MainForm->JamShellList->SelectedFiles()->Add(f.c_str());
+    ASSERT_EQ(MainForm->JamShellList->SelCount(), 3);
+    std::filesystem::remove(files[1]);
+    pending::ClearCalls();
+    ASSERT_TRUE(MainForm->AddEmailAttachments());
+    EXPECT_EQ(Attached(OptionsForm->AFQuickMail->FileNames()), (std::vector<std::string>{files[0], files[2]}));
+    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile")) << "other files need no save";
+
+    // The open image among them must be saved; a refused save stops silently.
+    OptionsForm->AFQuickMail->FileNames()->Clear();
+    MainForm->CurrentFile = files[2].c_str();
+    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    EXPECT_FALSE(MainForm->AddEmailAttachments());
+    EXPECT_EQ(Attached(OptionsForm->AFQuickMail->FileNames()), (std::vector<std::string>{files[0]}));
+    MainForm->SendEmail("toemail=a@x");
+    EXPECT_FALSE(std::filesystem::exists(fake.Log())) << "nothing handed over";
+}
+
+}  // namespace
