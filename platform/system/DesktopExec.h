@@ -1,9 +1,9 @@
 #pragma once
-// The Exec key of freedesktop desktop entries (Desktop Entry Specification, "The Exec key"),
+// The Exec key of freedesktop.org desktop entries ("The Exec key" of their format),
 // both directions: writing a value (the autostart entry of TacAppAutoRun) and reading one
 // into the argument list of a program started without a shell (the SendTo menu's entries).
 //
-// A value is read in two steps, as the specification orders them. First the string escapes
+// A value is read in two steps, in the order freedesktop.org sets. First the string escapes
 // of every value: "\s" a blank, "\n" a line feed, "\t" a tab, "\r" a carriage return, "\\" a
 // backslash (any other backslash stays as it is). Then the command line: arguments are
 // separated by blanks; an argument is either quoted whole in double quotes, where a

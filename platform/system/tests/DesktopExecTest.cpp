@@ -1,4 +1,4 @@
-// The Exec values of desktop entries: reading them by the specification's rules, the file
+// The Exec values of desktop entries: reading them by the freedesktop quoting rules, the file
 // codes, what does not parse, and the round trip with the writing side.
 #include "platform/system/DesktopExec.h"
 
@@ -31,7 +31,7 @@ V Parse(const std::string& value, bool* fileCode = nullptr) {
 
 const V kNone{"<none>"};
 
-TEST(DesktopExec, ValuesSplitByTheSpecificationsRules) {
+TEST(DesktopExec, ValuesSplitByTheDesktopEntryRules) {
     const struct {
         const char* value;
         V args;
