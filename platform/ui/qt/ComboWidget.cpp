@@ -17,6 +17,7 @@ struct ComboAccess {
         return c->Style() == csOwnerDrawFixed || c->Style() == csOwnerDrawVariable;
     }
     static void DropDown(TCustomComboBox* c) { c->DropDown(); }
+    static void SettleEditability(const TCustomComboBox* c) { (void)c->Box(); }
     static void CloseUp(TCustomComboBox* c) { c->CloseUp(); }
     // Paints item index on the control's canvas and puts it onto painter.
     static void Paint(TCustomComboBox* c, QPainter* painter, const QSize& area, int index, const TRect& rect,
@@ -49,6 +50,11 @@ void ComboWidget::changeEvent(QEvent* e) {
         return;
     }
     QComboBox::changeEvent(e);
+}
+
+void ComboWidget::showEvent(QShowEvent* e) {
+    if (TCustomComboBox* c = Control()) ComboAccess::SettleEditability(c);
+    QComboBox::showEvent(e);
 }
 
 bool ComboWidget::ListBuilt() const {

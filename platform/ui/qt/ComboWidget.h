@@ -24,6 +24,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     TCustomComboBox* Control() const;
