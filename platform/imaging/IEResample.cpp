@@ -1,13 +1,24 @@
 #include "platform/imaging/IERender.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -94,42 +105,38 @@ Axis MakeAxis(int srcLen, int dstLen, Kernel k)
     return a;
 }
 
+// Drops the zero weights at both ends of every window, the same count for all outputs: a
+// kernel reaching exactly to its support adds nothing there, yet would cost a tap each.
+void Trim(Axis& a, int srcLen)
+{
+    const size_t outs = a.first.size();
+    std::vector<int> lead(outs);
+    int span = 1;
+    for (size_t i = 0; i < outs; ++i) {
+        const int16_t* w = &a.w[i * size_t(a.taps)];
+        int lo = 0, hi = a.taps - 1;
+        while (lo < hi && w[lo] == 0) ++lo;
+        while (hi > lo && w[hi] == 0) --hi;
+        lead[i] = lo;
+        span = std::max(span, hi - lo + 1);
+    }
+    if (span == a.taps) return;
+    std::vector<int16_t> w(outs * size_t(span), 0);
+    for (size_t i = 0; i < outs; ++i) {
+        const int start = std::min(a.first[i] + lead[i], srcLen - span);
+        const int shift = start - a.first[i];
+        for (int j = 0; j < span && shift + j < a.taps; ++j)
+            w[i * size_t(span) + size_t(j)] = a.w[i * size_t(a.taps) + size_t(shift + j)];
+        a.first[i] = start;
+    }
+    a.taps = span;
+    a.w = std::move(w);
+}
+
 inline uint8_t ToByte(int v)
 {
     v = (v + 8192) >> 14;
     return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
-// Rows: out row y mixes whole source rows; every byte of a row is one lane, which the
-// compiler vectorises.
-void ResampleRows(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int rowBytes, int dstRows,
-                  const Axis& a)
-{
-    std::vector<int32_t> acc(static_cast<size_t>(rowBytes));
-    for (int y = 0; y < dstRows; ++y) {
-        const int16_t* w = &a.w[size_t(y) * size_t(a.taps)];
-        auto row = [&](int j) { return src + size_t(a.first[size_t(y)] + j) * size_t(srcStride); };
-        int32_t* sum = acc.data();
-        // The first tap sets the accumulators; then four source rows per sweep over them, a
-        // quarter of the traffic.
-        const int32_t wf = w[0];
-        const uint8_t* sf = row(0);
-        for (int i = 0; i < rowBytes; ++i) sum[i] = wf * int32_t(sf[i]);
-        int j = 1;
-        for (; j + 4 <= a.taps; j += 4) {
-            const int32_t w0 = w[j], w1 = w[j + 1], w2 = w[j + 2], w3 = w[j + 3];
-            const uint8_t *s0 = row(j), *s1 = row(j + 1), *s2 = row(j + 2), *s3 = row(j + 3);
-            for (int i = 0; i < rowBytes; ++i)
-                sum[i] += w0 * int32_t(s0[i]) + w1 * int32_t(s1[i]) + w2 * int32_t(s2[i]) + w3 * int32_t(s3[i]);
-        }
-        for (; j < a.taps; ++j) {
-            const int32_t wj = w[j];
-            const uint8_t* s = row(j);
-            for (int i = 0; i < rowBytes; ++i) sum[i] += wj * int32_t(s[i]);
-        }
-        uint8_t* d = dst + size_t(y) * size_t(dstStride);
-        for (int i = 0; i < rowBytes; ++i) d[i] = ToByte(sum[i]);
-    }
 }
 
 // Columns within each row, N channels a pixel.
@@ -151,62 +158,91 @@ void ResampleColumns(const uint8_t* src, int srcStride, uint8_t* dst, int dstStr
     }
 }
 
-// Columns of a band of up to Band rows at once: the band is laid out column by column (each
-// source column holds Band * N bytes), so that every tap is one fixed-length run of lanes the
-// compiler vectorises.
-constexpr int kBand = 8;
+// Threads kept between calls: starting threads for every picture costs more than a small
+// one's whole resampling. A thread ends after some seconds without work.
+class Workers {
+public:
+    struct Job {
+        std::function<void()> run;
+        int started = 0, finished = 0;  // guarded by the pool's lock
+    };
 
-template <int N>
-void ResampleColumnsBand(const uint8_t* src, int srcStride, int rows, int srcWidth, uint8_t* dst, int dstStride,
-                         int dstWidth, const Axis& a, std::vector<uint8_t>& t)
-{
-    constexpr int lanes = kBand * N;
-    t.resize(size_t(srcWidth) * lanes);
-    if (rows < kBand) std::fill(t.begin(), t.end(), 0);
-    for (int r = 0; r < rows; ++r) {
-        const uint8_t* s = src + size_t(r) * size_t(srcStride);
-        uint8_t* d = t.data() + r * N;
-        for (int x = 0; x < srcWidth; ++x)
-            for (int c = 0; c < N; ++c) d[size_t(x) * lanes + c] = s[x * N + c];
+    static Workers& Get() {
+        // Never destroyed: an idle thread may still wait on it while the program ends.
+        static Workers* pool = new Workers;
+        return *pool;
     }
-    for (int x = 0; x < dstWidth; ++x) {
-        const int16_t* w = &a.w[size_t(x) * size_t(a.taps)];
-        const uint8_t* p = t.data() + size_t(a.first[size_t(x)]) * lanes;
-        int32_t acc[lanes] = {};
-        for (int j = 0; j < a.taps; ++j) {
-            const int32_t wj = w[j];
-            const uint8_t* q = p + size_t(j) * lanes;
-            for (int i = 0; i < lanes; ++i) acc[i] += wj * int32_t(q[i]);
+
+    // Runs job.run on this thread and on up to helpers threads of the pool, and returns once
+    // every run that started has finished. Each run must end when nothing is left for it.
+    void Run(Job& job, int helpers) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (int i = 0; i < helpers; ++i) queue_.push_back(&job);
+            while (threads_ - busy_ < int(queue_.size())) {
+                try {
+                    std::thread(&Workers::Loop, this).detach();
+                    ++threads_;
+                } catch (const std::system_error&) {
+                    break;  // fewer helpers; this thread does the rest
+                }
+            }
         }
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < N; ++c) dst[size_t(r) * size_t(dstStride) + size_t(x) * N + c] = ToByte(acc[r * N + c]);
+        wake_.notify_all();
+        job.run();
+        std::unique_lock<std::mutex> lock(mutex_);
+        queue_.erase(std::remove(queue_.begin(), queue_.end(), &job), queue_.end());
+        done_.wait(lock, [&] { return job.finished == job.started; });
     }
-}
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (!wake_.wait_for(lock, std::chrono::seconds(5), [&] { return !queue_.empty(); })) {
+                --threads_;
+                return;
+            }
+            Job* job = queue_.front();
+            queue_.pop_front();
+            ++job->started;
+            ++busy_;
+            lock.unlock();
+            job->run();
+            lock.lock();
+            --busy_;
+            ++job->finished;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<Job*> queue_;
+    int threads_ = 0, busy_ = 0;
+};
 
 // Runs work(begin, end) over [0, count) in contiguous parts, on several threads when the
-// job (about taps multiply-adds) is large enough to pay for them.
+// job (about taps multiply-adds) is large enough to pay for them. Threads take the parts in
+// turn, several each, so that one thread slowed by a busy machine does not hold the rest.
 template <class Work>
 void InParts(int count, double taps, const Work& work)
 {
     constexpr double kTapsPerThread = 4e6;
     const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    const int parts = std::clamp(int(taps / kTapsPerThread), 1, std::min(cores, count));
-    if (parts <= 1) {
+    const int threads = std::clamp(int(taps / kTapsPerThread), 1, std::min(cores, count));
+    if (threads <= 1) {
         work(0, count);
         return;
     }
-    const auto part = [&](int i) { work(int(int64_t(count) * i / parts), int(int64_t(count) * (i + 1) / parts)); };
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(parts - 1));
-    int started = 1;
-    try {
-        for (; started < parts; ++started) threads.emplace_back(part, started);
-    } catch (const std::system_error&) {
-        // No thread to be had: the parts not started run here.
-    }
-    part(0);
-    for (int i = started; i < parts; ++i) part(i);
-    for (std::thread& t : threads) t.join();
+    const int parts = std::min(count, threads * 6);
+    std::atomic<int> next{0};
+    Workers::Job job;
+    job.run = [&] {
+        for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < parts;)
+            work(int(int64_t(count) * i / parts), int(int64_t(count) * (i + 1) / parts));
+    };
+    Workers::Get().Run(job, threads - 1);
 }
 
 void Columns(int n, const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int rows, int dstWidth,
@@ -230,6 +266,185 @@ void Columns(int n, const uint8_t* src, int srcStride, uint8_t* dst, int dstStri
             }
     }
 }
+
+
+// ---- the two passes, with AVX2 kernels where the processor has them ----------------------
+//
+// The kernels compute exactly what the plain loops do (16-bit weights times bytes summed in
+// 32 bits, rounded and clamped alike), so the picture does not depend on the machine.
+
+constexpr int kReadPad = 32;  // bytes a kernel may read past the last pixel it uses
+
+#if defined(__x86_64__) || defined(__i386__)
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#define PICTAVO_AVX2 __attribute__((target("avx2")))
+
+// The 32-bit sums, rounded and clamped to bytes: packs and packus saturate as ToByte clamps.
+PICTAVO_AVX2 inline __m256i Round14(__m256i v) {
+    return _mm256_srai_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(8192)), 14);
+}
+
+// Out row = sum of taps source rows times their weights, 32 bytes a step: each pair of rows
+// is interleaved into 16-bit pairs that one multiply-add weighs.
+PICTAVO_AVX2 void VerticalAvx2(const uint8_t* const* rows, const int16_t* w, int taps, uint8_t* dst, int bytes) {
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+        for (int j = 0; j < taps; j += 2) {
+            const bool pair = j + 1 < taps;
+            const uint32_t w1 = pair ? uint16_t(w[j + 1]) : 0;
+            const __m256i wp = _mm256_set1_epi32(int32_t(uint32_t(uint16_t(w[j])) | w1 << 16));
+            const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[j] + i));
+            const __m256i s1 = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[j + 1] + i)) : zero;
+            const __m256i lo = _mm256_unpacklo_epi8(s0, s1), hi = _mm256_unpackhi_epi8(s0, s1);
+            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), wp));
+            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi8(lo, zero), wp));
+            a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi8(hi, zero), wp));
+            a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi8(hi, zero), wp));
+        }
+        const __m256i p01 = _mm256_packs_epi32(Round14(a0), Round14(a1));
+        const __m256i p23 = _mm256_packs_epi32(Round14(a2), Round14(a3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(p01, p23));
+    }
+    for (; i < bytes; ++i) {
+        int32_t acc = 0;
+        for (int j = 0; j < taps; ++j) acc += int32_t(w[j]) * rows[j][i];
+        dst[i] = ToByte(acc);
+    }
+}
+
+// Three channels: a step takes four taps, pixels 0 and 1 of a 16-byte load in the low half
+// and pixels 2 and 3 in the high half, each channel's pair as two 16-bit lanes.
+// ww holds groups x 16 weights per output: w0 w1 (three times) 0 0 | w2 w3 (three times) 0 0.
+PICTAVO_AVX2 void Horizontal3Avx2(const uint8_t* s, int readable, uint8_t* d, int dstWidth, const Axis& a,
+                                  const std::vector<int16_t>& ww) {
+    const int groups = (a.taps + 3) / 4;
+    const __m256i pick = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,  //
+                                          6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
+    for (int x = 0; x < dstWidth; ++x) {
+        const int first = a.first[size_t(x)];
+        uint32_t px;
+        if ((first + 4 * groups - 4) * 3 + 16 <= readable) {
+            const uint8_t* p = s + size_t(first) * 3;
+            const __m256i* w = reinterpret_cast<const __m256i*>(&ww[size_t(x) * size_t(groups) * 16]);
+            __m256i acc = _mm256_setzero_si256();
+            for (int g = 0; g < groups; ++g, p += 12) {
+                const __m256i v = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+                acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(v, pick), _mm256_loadu_si256(w + g)));
+            }
+            __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+            sum = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(8192)), 14);
+            sum = _mm_packs_epi32(sum, sum);
+            px = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+        } else {
+            const int16_t* w = &a.w[size_t(x) * size_t(a.taps)];
+            const uint8_t* p = s + size_t(first) * 3;
+            int32_t acc[3] = {};
+            for (int j = 0; j < a.taps; ++j)
+                for (int c = 0; c < 3; ++c) acc[c] += int32_t(w[j]) * p[j * 3 + c];
+            px = uint32_t(ToByte(acc[0])) | uint32_t(ToByte(acc[1])) << 8 | uint32_t(ToByte(acc[2])) << 16;
+        }
+        // Four bytes at once but at the row's last pixel; the fourth is the next pixel's.
+        if (x + 1 < dstWidth) std::memcpy(d + size_t(x) * 3, &px, 4);
+        else d[x * 3] = uint8_t(px), d[x * 3 + 1] = uint8_t(px >> 8), d[x * 3 + 2] = uint8_t(px >> 16);
+    }
+}
+
+// One channel: eight taps a step, widened to 16 bits; ww holds groups x 8 weights per output.
+PICTAVO_AVX2 void Horizontal1Avx2(const uint8_t* s, int readable, uint8_t* d, int dstWidth, const Axis& a,
+                                  const std::vector<int16_t>& ww) {
+    const int groups = (a.taps + 7) / 8;
+    for (int x = 0; x < dstWidth; ++x) {
+        const int first = a.first[size_t(x)];
+        if (first + 8 * groups <= readable) {
+            const uint8_t* p = s + first;
+            __m128i acc = _mm_setzero_si128();
+            for (int g = 0; g < groups; ++g, p += 8) {
+                const __m128i v = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ww[(size_t(x) * size_t(groups) + size_t(g)) * 8]));
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(v, w));
+            }
+            acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, 0x4E));
+            acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, 0xB1));
+            d[x] = ToByte(_mm_cvtsi128_si32(acc));
+        } else {
+            const int16_t* w = &a.w[size_t(x) * size_t(a.taps)];
+            int32_t acc = 0;
+            for (int j = 0; j < a.taps; ++j) acc += int32_t(w[j]) * s[first + j];
+            d[x] = ToByte(acc);
+        }
+    }
+}
+
+#undef PICTAVO_AVX2
+
+#else
+
+bool HasAvx2() { return false; }
+void VerticalAvx2(const uint8_t* const*, const int16_t*, int, uint8_t*, int) {}
+void Horizontal3Avx2(const uint8_t*, int, uint8_t*, int, const Axis&, const std::vector<int16_t>&) {}
+void Horizontal1Avx2(const uint8_t*, int, uint8_t*, int, const Axis&, const std::vector<int16_t>&) {}
+
+#endif
+
+// The vertical pass (one output row from the source rows its window covers) and the
+// horizontal one (one output row from one source row), each on whichever kernel fits.
+class Passes {
+public:
+    Passes(const Axis& ax, const Axis& ay, int n) : ax_(ax), ay_(ay), n_(n), simd_(HasAvx2()) {
+        if (!simd_ || (n != 1 && n != 3)) return;
+        // The horizontal weights laid out as the kernel loads them, zero past the last tap.
+        const int per = n == 3 ? 4 : 8, groups = (ax.taps + per - 1) / per, lanes = n == 3 ? 16 : 8;
+        ww_.assign(ax.first.size() * size_t(groups) * size_t(lanes), 0);
+        for (size_t x = 0; x < ax.first.size(); ++x)
+            for (int j = 0; j < ax.taps; ++j) {
+                const int16_t v = ax.w[x * size_t(ax.taps) + size_t(j)];
+                int16_t* g = &ww_[(x * size_t(groups) + size_t(j / per)) * size_t(lanes)];
+                if (n == 1) g[j % 8] = v;
+                else
+                    for (int c = 0; c < 3; ++c) g[(j % 4 / 2) * 8 + c * 2 + j % 2] = v;
+            }
+    }
+
+    void Vertical(const uint8_t* src, int srcStride, int y, uint8_t* dst, int bytes) const {
+        const int taps = ay_.taps;
+        const int16_t* w = &ay_.w[size_t(y) * size_t(taps)];
+        const uint8_t* rowsOnStack[32] = {};
+        std::vector<const uint8_t*> rowsOnHeap;
+        const uint8_t** rows = rowsOnStack;
+        if (taps > 32) rowsOnHeap.resize(size_t(taps)), rows = rowsOnHeap.data();
+        for (int j = 0; j < taps; ++j) rows[j] = src + size_t(ay_.first[size_t(y)] + j) * size_t(srcStride);
+        if (simd_) {
+            VerticalAvx2(rows, w, taps, dst, bytes);
+            return;
+        }
+        for (int i = 0; i < bytes; ++i) {
+            int32_t acc = 0;
+            for (int j = 0; j < taps; ++j) acc += int32_t(w[j]) * rows[j][i];
+            dst[i] = ToByte(acc);
+        }
+    }
+
+    // readable: bytes from s that may be read, used or not.
+    void Horizontal(const uint8_t* s, int readable, uint8_t* dst, int dstWidth) const {
+        if (simd_ && n_ == 3) Horizontal3Avx2(s, readable, dst, dstWidth, ax_, ww_);
+        else if (simd_ && n_ == 1) Horizontal1Avx2(s, readable, dst, dstWidth, ax_, ww_);
+        else Columns(n_, s, 0, dst, 0, 1, dstWidth, ax_);
+    }
+
+private:
+    const Axis& ax_;
+    const Axis& ay_;
+    const int n_;
+    const bool simd_;
+    std::vector<int16_t> ww_;
+};
 
 }  // namespace
 
@@ -281,48 +496,40 @@ void IEResampleBlock(const uint8_t* src, int srcStride, int srcWidth, int srcHei
     // Two passes through an 8-bit intermediate; the pass that shrinks its axis goes first,
     // so the other works on fewer pixels.
     const Kernel k = KernelOf(filter);
-    const Axis ax = MakeAxis(srcWidth, dstWidth, k), ay = MakeAxis(srcHeight, dstHeight, k);
+    Axis ax = MakeAxis(srcWidth, dstWidth, k), ay = MakeAxis(srcHeight, dstHeight, k);
     // A tap of the row pass costs about a quarter of one of the column pass.
     const double rowsFirst = double(dstHeight) * srcWidth * ay.taps + 4.0 * dstHeight * dstWidth * ax.taps;
     const double columnsFirst = 4.0 * srcHeight * dstWidth * ax.taps + double(dstHeight) * dstWidth * ay.taps;
     // Every output row is computed the same way whichever thread takes it.
     const double taps = std::min(rowsFirst, columnsFirst);
+    Trim(ax, srcWidth);
+    Trim(ay, srcHeight);
+    const Passes passes(ax, ay, n);
     if (rowsFirst <= columnsFirst) {
-        // In bands of output rows, so that the intermediate stays small and in the cache.
+        // One output row at a time through a row of the intermediate that stays in the cache.
         const int rowBytes = srcWidth * n;
-        const int bands = (dstHeight + kBand - 1) / kBand;
-        InParts(bands, taps, [&](int firstBand, int endBand) {
-            std::unique_ptr<uint8_t[]> tmp(new uint8_t[size_t(rowBytes) * kBand]);
-            std::vector<uint8_t> columns;
-            Axis part;
-            part.taps = ay.taps;
-            for (int y0 = firstBand * kBand; y0 < std::min(dstHeight, endBand * kBand); y0 += kBand) {
-                const int rows = std::min(kBand, dstHeight - y0);
-                part.first.assign(ay.first.begin() + y0, ay.first.begin() + y0 + rows);
-                part.w.assign(ay.w.begin() + ptrdiff_t(y0) * ay.taps, ay.w.begin() + ptrdiff_t(y0 + rows) * ay.taps);
-                ResampleRows(src, srcStride, tmp.get(), rowBytes, rowBytes, rows, part);
-                uint8_t* d = dst + size_t(y0) * size_t(dstStride);
-                if (n == 3)
-                    ResampleColumnsBand<3>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
-                else if (n == 1)
-                    ResampleColumnsBand<1>(tmp.get(), rowBytes, rows, srcWidth, d, dstStride, dstWidth, ax, columns);
-                else Columns(n, tmp.get(), rowBytes, d, dstStride, rows, dstWidth, ax);
+        InParts(dstHeight, taps, [&](int y0, int y1) {
+            std::vector<uint8_t> tmp(size_t(rowBytes) + kReadPad, 0);
+            for (int y = y0; y < y1; ++y) {
+                passes.Vertical(src, srcStride, y, tmp.data(), rowBytes);
+                passes.Horizontal(tmp.data(), rowBytes + kReadPad, dst + size_t(y) * size_t(dstStride), dstWidth);
             }
         });
     } else {
         const size_t tmpStride = size_t(dstWidth) * size_t(n);
         std::unique_ptr<uint8_t[]> tmp(new uint8_t[tmpStride * size_t(srcHeight)]);
+        // Bytes readable from the start of source row y: the rows below it as well.
+        const auto readable = [&](int y) {
+            return int(std::min<int64_t>(int64_t(srcHeight - 1 - y) * srcStride + int64_t(srcWidth) * n, INT32_MAX));
+        };
         InParts(srcHeight, taps, [&](int y0, int y1) {
-            Columns(n, src + size_t(y0) * size_t(srcStride), srcStride, tmp.get() + size_t(y0) * tmpStride,
-                    int(tmpStride), y1 - y0, dstWidth, ax);
+            for (int y = y0; y < y1; ++y)
+                passes.Horizontal(src + size_t(y) * size_t(srcStride), readable(y), tmp.get() + size_t(y) * tmpStride,
+                                  dstWidth);
         });
         InParts(dstHeight, taps, [&](int y0, int y1) {
-            Axis part;
-            part.taps = ay.taps;
-            part.first.assign(ay.first.begin() + y0, ay.first.begin() + y1);
-            part.w.assign(ay.w.begin() + ptrdiff_t(y0) * ay.taps, ay.w.begin() + ptrdiff_t(y1) * ay.taps);
-            ResampleRows(tmp.get(), int(tmpStride), dst + size_t(y0) * size_t(dstStride), dstStride, int(tmpStride),
-                         y1 - y0, part);
+            for (int y = y0; y < y1; ++y)
+                passes.Vertical(tmp.get(), int(tmpStride), y, dst + size_t(y) * size_t(dstStride), int(tmpStride));
         });
     }
 }
