@@ -282,6 +282,11 @@ bool HasAvx2() {
     return has;
 }
 
+bool HasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
 #define PICTAVO_AVX2 __attribute__((target("avx2")))
 
 // The 32-bit sums, rounded and clamped to bytes: packs and packus saturate as ToByte clamps.
@@ -289,55 +294,122 @@ PICTAVO_AVX2 inline __m256i Round14(__m256i v) {
     return _mm256_srai_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(8192)), 14);
 }
 
-// Out row = sum of taps source rows times their weights, 32 bytes a step: each pair of rows
-// is interleaved into 16-bit pairs that one multiply-add weighs.
-PICTAVO_AVX2 void VerticalAvx2(const uint8_t* const* rows, const int16_t* w, int taps, uint8_t* dst, int bytes) {
+PICTAVO_AVX2 inline __m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Adds rows s0 and s1 times the weight pair wp to the sums of their 32 bytes.
+PICTAVO_AVX2 inline void AddPair(__m256i s0, __m256i s1, __m256i wp, __m256i* a) {
     const __m256i zero = _mm256_setzero_si256();
-    int i = 0;
+    const __m256i lo = _mm256_unpacklo_epi8(s0, s1), hi = _mm256_unpackhi_epi8(s0, s1);
+    a[0] = _mm256_add_epi32(a[0], _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), wp));
+    a[1] = _mm256_add_epi32(a[1], _mm256_madd_epi16(_mm256_unpackhi_epi8(lo, zero), wp));
+    a[2] = _mm256_add_epi32(a[2], _mm256_madd_epi16(_mm256_unpacklo_epi8(hi, zero), wp));
+    a[3] = _mm256_add_epi32(a[3], _mm256_madd_epi16(_mm256_unpackhi_epi8(hi, zero), wp));
+}
+
+// The 32 sums as bytes, back in their order (the unpacks and packs work within halves alike).
+PICTAVO_AVX2 inline void StoreSums(const __m256i* a, uint8_t* d) {
+    const __m256i p01 = _mm256_packs_epi32(Round14(a[0]), Round14(a[1]));
+    const __m256i p23 = _mm256_packs_epi32(Round14(a[2]), Round14(a[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(p01, p23));
+}
+
+// Out row = sum of taps source rows times their weights, 32 bytes a step: each pair of rows
+// is interleaved into 16-bit pairs that one multiply-add weighs. rows and pairs hold an even
+// count (an odd last row paired with itself at weight 0); pairs: both weights of a pair.
+PICTAVO_AVX2 void VerticalAvx2(const uint8_t* const* rows, const int32_t* pairs, int taps, uint8_t* dst, int bytes,
+                               int i = 0) {
+    const __m256i zero = _mm256_setzero_si256();
     for (; i + 32 <= bytes; i += 32) {
-        __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
-        for (int j = 0; j < taps; j += 2) {
-            const bool pair = j + 1 < taps;
-            const uint32_t w1 = pair ? uint16_t(w[j + 1]) : 0;
-            const __m256i wp = _mm256_set1_epi32(int32_t(uint32_t(uint16_t(w[j])) | w1 << 16));
-            const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[j] + i));
-            const __m256i s1 = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[j + 1] + i)) : zero;
-            const __m256i lo = _mm256_unpacklo_epi8(s0, s1), hi = _mm256_unpackhi_epi8(s0, s1);
-            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), wp));
-            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi8(lo, zero), wp));
-            a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi8(hi, zero), wp));
-            a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi8(hi, zero), wp));
-        }
-        const __m256i p01 = _mm256_packs_epi32(Round14(a0), Round14(a1));
-        const __m256i p23 = _mm256_packs_epi32(Round14(a2), Round14(a3));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(p01, p23));
+        __m256i a[4] = {zero, zero, zero, zero};
+        for (int j = 0; j < taps; j += 2)
+            AddPair(Load32(rows[j] + i), Load32(rows[j + 1] + i), _mm256_set1_epi32(pairs[j / 2]), a);
+        StoreSums(a, dst + i);
     }
     for (; i < bytes; ++i) {
         int32_t acc = 0;
-        for (int j = 0; j < taps; ++j) acc += int32_t(w[j]) * rows[j][i];
+        for (int j = 0; j < taps; j += 2)
+            acc += int32_t(int16_t(pairs[j / 2])) * rows[j][i] + (pairs[j / 2] >> 16) * rows[j + 1][i];
         dst[i] = ToByte(acc);
     }
 }
 
+// The same 64 bytes a step, where the processor has the 512-bit byte and word operations.
+#define PICTAVO_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+PICTAVO_AVX512 inline __m512i Round14x(__m512i v) {
+    // The zero-masked form: the plain one trips GCC's uninitialised-value warning.
+    return _mm512_maskz_srai_epi32(0xFFFF, _mm512_add_epi32(v, _mm512_set1_epi32(8192)), 14);
+}
+
+PICTAVO_AVX512 void VerticalAvx512(const uint8_t* const* rows, const int32_t* pairs, int taps, uint8_t* dst,
+                                   int bytes) {
+    const __m512i zero = _mm512_setzero_si512();
+    int i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        __m512i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+        for (int j = 0; j < taps; j += 2) {
+            const __m512i wp = _mm512_set1_epi32(pairs[j / 2]);
+            const __m512i s0 = _mm512_loadu_si512(rows[j] + i), s1 = _mm512_loadu_si512(rows[j + 1] + i);
+            const __m512i lo = _mm512_unpacklo_epi8(s0, s1), hi = _mm512_unpackhi_epi8(s0, s1);
+            a0 = _mm512_add_epi32(a0, _mm512_madd_epi16(_mm512_unpacklo_epi8(lo, zero), wp));
+            a1 = _mm512_add_epi32(a1, _mm512_madd_epi16(_mm512_unpackhi_epi8(lo, zero), wp));
+            a2 = _mm512_add_epi32(a2, _mm512_madd_epi16(_mm512_unpacklo_epi8(hi, zero), wp));
+            a3 = _mm512_add_epi32(a3, _mm512_madd_epi16(_mm512_unpackhi_epi8(hi, zero), wp));
+        }
+        const __m512i p01 = _mm512_packs_epi32(Round14x(a0), Round14x(a1));
+        const __m512i p23 = _mm512_packs_epi32(Round14x(a2), Round14x(a3));
+        _mm512_storeu_si512(dst + i, _mm512_packus_epi16(p01, p23));
+    }
+    VerticalAvx2(rows, pairs, taps, dst, bytes, i);
+}
+
+#undef PICTAVO_AVX512
+
 // Three channels: a step takes four taps, pixels 0 and 1 of a 16-byte load in the low half
 // and pixels 2 and 3 in the high half, each channel's pair as two 16-bit lanes.
 // ww holds groups x 16 weights per output: w0 w1 (three times) 0 0 | w2 w3 (three times) 0 0.
+PICTAVO_AVX2 inline __m256i Sums3(const uint8_t* p, const __m256i* w, int groups) {
+    const __m256i pick = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,  //
+                                          6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
+    __m256i acc = _mm256_setzero_si256();
+    for (int g = 0; g < groups; ++g, p += 12) {
+        const __m256i v = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(v, pick), _mm256_loadu_si256(w + g)));
+    }
+    return acc;
+}
+
 PICTAVO_AVX2 void Horizontal3Avx2(const uint8_t* s, int readable, uint8_t* d, int dstWidth, const Axis& a,
                                   const std::vector<int16_t>& ww) {
     const int groups = (a.taps + 3) / 4;
-    const __m256i pick = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,  //
-                                          6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
-    for (int x = 0; x < dstWidth; ++x) {
+    const auto safe = [&](int x) { return (a.first[size_t(x)] + 4 * groups - 4) * 3 + 16 <= readable; };
+    const auto weights = [&](int x) { return reinterpret_cast<const __m256i*>(&ww[size_t(x) * size_t(groups) * 16]); };
+    // Four outputs at a time: their sums folded, rounded, packed and stored as 12 bytes (16
+    // written, the last four belonging to the next outputs).
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m128i compact = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i round = _mm256_set1_epi32(8192);
+    int x = 0;
+    for (; x + 6 <= dstWidth; x += 4) {
+        if (!(safe(x) && safe(x + 1) && safe(x + 2) && safe(x + 3))) break;
+        const __m256i A = Sums3(s + size_t(a.first[size_t(x)]) * 3, weights(x), groups);
+        const __m256i B = Sums3(s + size_t(a.first[size_t(x + 1)]) * 3, weights(x + 1), groups);
+        const __m256i C = Sums3(s + size_t(a.first[size_t(x + 2)]) * 3, weights(x + 2), groups);
+        const __m256i D = Sums3(s + size_t(a.first[size_t(x + 3)]) * 3, weights(x + 3), groups);
+        __m256i ab = _mm256_add_epi32(_mm256_permute2x128_si256(A, B, 0x20), _mm256_permute2x128_si256(A, B, 0x31));
+        __m256i cd = _mm256_add_epi32(_mm256_permute2x128_si256(C, D, 0x20), _mm256_permute2x128_si256(C, D, 0x31));
+        ab = _mm256_srai_epi32(_mm256_add_epi32(ab, round), 14);
+        cd = _mm256_srai_epi32(_mm256_add_epi32(cd, round), 14);
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(ab, cd), _mm256_setzero_si256());
+        // Dwords now A C . . | B D . .: into A B C D, then three bytes of each.
+        const __m128i abcd = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(x) * 3), _mm_shuffle_epi8(abcd, compact));
+    }
+    for (; x < dstWidth; ++x) {
         const int first = a.first[size_t(x)];
         uint32_t px;
-        if ((first + 4 * groups - 4) * 3 + 16 <= readable) {
-            const uint8_t* p = s + size_t(first) * 3;
-            const __m256i* w = reinterpret_cast<const __m256i*>(&ww[size_t(x) * size_t(groups) * 16]);
-            __m256i acc = _mm256_setzero_si256();
-            for (int g = 0; g < groups; ++g, p += 12) {
-                const __m256i v = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-                acc = _mm256_add_epi32(acc, _mm256_madd_epi16(_mm256_shuffle_epi8(v, pick), _mm256_loadu_si256(w + g)));
-            }
+        if (safe(x)) {
+            const __m256i acc = Sums3(s + size_t(first) * 3, weights(x), groups);
             __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
             sum = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(8192)), 14);
             sum = _mm_packs_epi32(sum, sum);
@@ -350,9 +422,7 @@ PICTAVO_AVX2 void Horizontal3Avx2(const uint8_t* s, int readable, uint8_t* d, in
                 for (int c = 0; c < 3; ++c) acc[c] += int32_t(w[j]) * p[j * 3 + c];
             px = uint32_t(ToByte(acc[0])) | uint32_t(ToByte(acc[1])) << 8 | uint32_t(ToByte(acc[2])) << 16;
         }
-        // Four bytes at once but at the row's last pixel; the fourth is the next pixel's.
-        if (x + 1 < dstWidth) std::memcpy(d + size_t(x) * 3, &px, 4);
-        else d[x * 3] = uint8_t(px), d[x * 3 + 1] = uint8_t(px >> 8), d[x * 3 + 2] = uint8_t(px >> 16);
+        d[x * 3] = uint8_t(px), d[x * 3 + 1] = uint8_t(px >> 8), d[x * 3 + 2] = uint8_t(px >> 16);
     }
 }
 
@@ -387,7 +457,7 @@ PICTAVO_AVX2 void Horizontal1Avx2(const uint8_t* s, int readable, uint8_t* d, in
 #else
 
 bool HasAvx2() { return false; }
-void VerticalAvx2(const uint8_t* const*, const int16_t*, int, uint8_t*, int) {}
+void VerticalAvx2(const uint8_t* const*, const int32_t*, int, uint8_t*, int) {}
 void Horizontal3Avx2(const uint8_t*, int, uint8_t*, int, const Axis&, const std::vector<int16_t>&) {}
 void Horizontal1Avx2(const uint8_t*, int, uint8_t*, int, const Axis&, const std::vector<int16_t>&) {}
 
@@ -413,15 +483,25 @@ public:
     }
 
     void Vertical(const uint8_t* src, int srcStride, int y, uint8_t* dst, int bytes) const {
-        const int taps = ay_.taps;
+        const int taps = ay_.taps, even = taps + taps % 2;
         const int16_t* w = &ay_.w[size_t(y) * size_t(taps)];
         const uint8_t* rowsOnStack[32] = {};
+        int32_t pairsOnStack[16] = {};
         std::vector<const uint8_t*> rowsOnHeap;
+        std::vector<int32_t> pairsOnHeap;
         const uint8_t** rows = rowsOnStack;
-        if (taps > 32) rowsOnHeap.resize(size_t(taps)), rows = rowsOnHeap.data();
+        int32_t* pairs = pairsOnStack;
+        if (even > 32) {
+            rowsOnHeap.resize(size_t(even)), rows = rowsOnHeap.data();
+            pairsOnHeap.resize(size_t(even / 2)), pairs = pairsOnHeap.data();
+        }
         for (int j = 0; j < taps; ++j) rows[j] = src + size_t(ay_.first[size_t(y)] + j) * size_t(srcStride);
         if (simd_) {
-            VerticalAvx2(rows, w, taps, dst, bytes);
+            rows[even - 1] = rows[taps - 1];  // an odd last row weighs 0 the second time
+            for (int j = 0; j < even; j += 2)
+                pairs[j / 2] = int32_t(uint32_t(uint16_t(w[j])) | uint32_t(j + 1 < taps ? uint16_t(w[j + 1]) : 0) << 16);
+            if (HasAvx512()) VerticalAvx512(rows, pairs, even, dst, bytes);
+            else VerticalAvx2(rows, pairs, even, dst, bytes);
             return;
         }
         for (int i = 0; i < bytes; ++i) {
