@@ -1,3 +1,4 @@
+#include "platform/imaging/IEResample.h"
 #include "platform/imaging/IERender.h"
 
 #include <algorithm>
@@ -275,16 +276,18 @@ void Columns(int n, const uint8_t* src, int srcStride, uint8_t* dst, int dstStri
 
 constexpr int kReadPad = 32;  // bytes a kernel may read past the last pixel it uses
 
+std::atomic<bool> fastKernels{true};
+
 #if defined(__x86_64__) || defined(__i386__)
 
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && fastKernels.load(std::memory_order_relaxed);
 }
 
 bool HasAvx512() {
     static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
+    return has && fastKernels.load(std::memory_order_relaxed);
 }
 
 #define PICTAVO_AVX2 __attribute__((target("avx2")))
@@ -457,6 +460,8 @@ PICTAVO_AVX2 void Horizontal1Avx2(const uint8_t* s, int readable, uint8_t* d, in
 #else
 
 bool HasAvx2() { return false; }
+bool HasAvx512() { return false; }
+void VerticalAvx512(const uint8_t* const*, const int32_t*, int, uint8_t*, int) {}
 void VerticalAvx2(const uint8_t* const*, const int32_t*, int, uint8_t*, int) {}
 void Horizontal3Avx2(const uint8_t*, int, uint8_t*, int, const Axis&, const std::vector<int16_t>&) {}
 void Horizontal1Avx2(const uint8_t*, int, uint8_t*, int, const Axis&, const std::vector<int16_t>&) {}
@@ -467,7 +472,8 @@ void Horizontal1Avx2(const uint8_t*, int, uint8_t*, int, const Axis&, const std:
 // horizontal one (one output row from one source row), each on whichever kernel fits.
 class Passes {
 public:
-    Passes(const Axis& ax, const Axis& ay, int n) : ax_(ax), ay_(ay), n_(n), simd_(HasAvx2()) {
+    Passes(const Axis& ax, const Axis& ay, int n)
+        : ax_(ax), ay_(ay), n_(n), simd_(HasAvx2()), wide_(simd_ && HasAvx512()) {
         if (!simd_ || (n != 1 && n != 3)) return;
         // The horizontal weights laid out as the kernel loads them, zero past the last tap.
         const int per = n == 3 ? 4 : 8, groups = (ax.taps + per - 1) / per, lanes = n == 3 ? 16 : 8;
@@ -500,7 +506,7 @@ public:
             rows[even - 1] = rows[taps - 1];  // an odd last row weighs 0 the second time
             for (int j = 0; j < even; j += 2)
                 pairs[j / 2] = int32_t(uint32_t(uint16_t(w[j])) | uint32_t(j + 1 < taps ? uint16_t(w[j + 1]) : 0) << 16);
-            if (HasAvx512()) VerticalAvx512(rows, pairs, even, dst, bytes);
+            if (wide_) VerticalAvx512(rows, pairs, even, dst, bytes);
             else VerticalAvx2(rows, pairs, even, dst, bytes);
             return;
         }
@@ -522,7 +528,7 @@ private:
     const Axis& ax_;
     const Axis& ay_;
     const int n_;
-    const bool simd_;
+    const bool simd_, wide_;
     std::vector<int16_t> ww_;
 };
 
@@ -613,3 +619,5 @@ void IEResampleBlock(const uint8_t* src, int srcStride, int srcWidth, int srcHei
         });
     }
 }
+
+void IESetResampleKernels(bool fast) { fastKernels = fast; }
