@@ -1,19 +1,14 @@
 #include "platform/imaging/IEResample.h"
+#include "platform/imaging/IEResampleWorkers.h"
 #include "platform/imaging/IERender.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -159,70 +154,6 @@ void ResampleColumns(const uint8_t* src, int srcStride, uint8_t* dst, int dstStr
     }
 }
 
-// Threads kept between calls: starting threads for every picture costs more than a small
-// one's whole resampling. A thread ends after some seconds without work.
-class Workers {
-public:
-    struct Job {
-        std::function<void()> run;
-        int started = 0, finished = 0;  // guarded by the pool's lock
-    };
-
-    static Workers& Get() {
-        // Never destroyed: an idle thread may still wait on it while the program ends.
-        static Workers* pool = new Workers;
-        return *pool;
-    }
-
-    // Runs job.run on this thread and on up to helpers threads of the pool, and returns once
-    // every run that started has finished. Each run must end when nothing is left for it.
-    void Run(Job& job, int helpers) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            for (int i = 0; i < helpers; ++i) queue_.push_back(&job);
-            while (threads_ - busy_ < int(queue_.size())) {
-                try {
-                    std::thread(&Workers::Loop, this).detach();
-                    ++threads_;
-                } catch (const std::system_error&) {
-                    break;  // fewer helpers; this thread does the rest
-                }
-            }
-        }
-        wake_.notify_all();
-        job.run();
-        std::unique_lock<std::mutex> lock(mutex_);
-        queue_.erase(std::remove(queue_.begin(), queue_.end(), &job), queue_.end());
-        done_.wait(lock, [&] { return job.finished == job.started; });
-    }
-
-private:
-    void Loop() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            if (!wake_.wait_for(lock, std::chrono::seconds(5), [&] { return !queue_.empty(); })) {
-                --threads_;
-                return;
-            }
-            Job* job = queue_.front();
-            queue_.pop_front();
-            ++job->started;
-            ++busy_;
-            lock.unlock();
-            job->run();
-            lock.lock();
-            --busy_;
-            ++job->finished;
-            done_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::deque<Job*> queue_;
-    int threads_ = 0, busy_ = 0;
-};
-
 // Runs work(begin, end) over [0, count) in contiguous parts, on several threads when the
 // job (about taps multiply-adds) is large enough to pay for them. Threads take the parts in
 // turn, several each, so that one thread slowed by a busy machine does not hold the rest.
@@ -236,14 +167,7 @@ void InParts(int count, double taps, const Work& work)
         work(0, count);
         return;
     }
-    const int parts = std::min(count, threads * 6);
-    std::atomic<int> next{0};
-    Workers::Job job;
-    job.run = [&] {
-        for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < parts;)
-            work(int(int64_t(count) * i / parts), int(int64_t(count) * (i + 1) / parts));
-    };
-    Workers::Get().Run(job, threads - 1);
+    IERunInParts(count, threads, std::min(count, threads * 6), work);
 }
 
 void Columns(int n, const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int rows, int dstWidth,
