@@ -200,18 +200,18 @@ void Columns(int n, const uint8_t* src, int srcStride, uint8_t* dst, int dstStri
 
 constexpr int kReadPad = 32;  // bytes a kernel may read past the last pixel it uses
 
-std::atomic<bool> fastKernels{true};
+std::atomic<TIEResampleKernels> widestKernels{TIEResampleKernels::Best};
 
 #if defined(__x86_64__) || defined(__i386__)
 
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has && fastKernels.load(std::memory_order_relaxed);
+    return has && widestKernels.load(std::memory_order_relaxed) != TIEResampleKernels::Plain;
 }
 
 bool HasAvx512() {
     static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has && fastKernels.load(std::memory_order_relaxed);
+    return has && widestKernels.load(std::memory_order_relaxed) == TIEResampleKernels::Best;
 }
 
 #define PICTAVO_AVX2 __attribute__((target("avx2")))
@@ -260,37 +260,6 @@ PICTAVO_AVX2 void VerticalAvx2(const uint8_t* const* rows, const int32_t* pairs,
     }
 }
 
-// The same 64 bytes a step, where the processor has the 512-bit byte and word operations.
-#define PICTAVO_AVX512 __attribute__((target("avx512f,avx512bw")))
-
-PICTAVO_AVX512 inline __m512i Round14x(__m512i v) {
-    // The zero-masked form: the plain one trips GCC's uninitialised-value warning.
-    return _mm512_maskz_srai_epi32(0xFFFF, _mm512_add_epi32(v, _mm512_set1_epi32(8192)), 14);
-}
-
-PICTAVO_AVX512 void VerticalAvx512(const uint8_t* const* rows, const int32_t* pairs, int taps, uint8_t* dst,
-                                   int bytes) {
-    const __m512i zero = _mm512_setzero_si512();
-    int i = 0;
-    for (; i + 64 <= bytes; i += 64) {
-        __m512i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
-        for (int j = 0; j < taps; j += 2) {
-            const __m512i wp = _mm512_set1_epi32(pairs[j / 2]);
-            const __m512i s0 = _mm512_loadu_si512(rows[j] + i), s1 = _mm512_loadu_si512(rows[j + 1] + i);
-            const __m512i lo = _mm512_unpacklo_epi8(s0, s1), hi = _mm512_unpackhi_epi8(s0, s1);
-            a0 = _mm512_add_epi32(a0, _mm512_madd_epi16(_mm512_unpacklo_epi8(lo, zero), wp));
-            a1 = _mm512_add_epi32(a1, _mm512_madd_epi16(_mm512_unpackhi_epi8(lo, zero), wp));
-            a2 = _mm512_add_epi32(a2, _mm512_madd_epi16(_mm512_unpacklo_epi8(hi, zero), wp));
-            a3 = _mm512_add_epi32(a3, _mm512_madd_epi16(_mm512_unpackhi_epi8(hi, zero), wp));
-        }
-        const __m512i p01 = _mm512_packs_epi32(Round14x(a0), Round14x(a1));
-        const __m512i p23 = _mm512_packs_epi32(Round14x(a2), Round14x(a3));
-        _mm512_storeu_si512(dst + i, _mm512_packus_epi16(p01, p23));
-    }
-    VerticalAvx2(rows, pairs, taps, dst, bytes, i);
-}
-
-#undef PICTAVO_AVX512
 
 // Three channels: a step takes four taps, pixels 0 and 1 of a 16-byte load in the low half
 // and pixels 2 and 3 in the high half, each channel's pair as two 16-bit lanes.
@@ -307,7 +276,7 @@ PICTAVO_AVX2 inline __m256i Sums3(const uint8_t* p, const __m256i* w, int groups
 }
 
 PICTAVO_AVX2 void Horizontal3Avx2(const uint8_t* s, int readable, uint8_t* d, int dstWidth, const Axis& a,
-                                  const std::vector<int16_t>& ww) {
+                                  const std::vector<int16_t>& ww, int x = 0) {
     const int groups = (a.taps + 3) / 4;
     const auto safe = [&](int x) { return (a.first[size_t(x)] + 4 * groups - 4) * 3 + 16 <= readable; };
     const auto weights = [&](int x) { return reinterpret_cast<const __m256i*>(&ww[size_t(x) * size_t(groups) * 16]); };
@@ -316,7 +285,6 @@ PICTAVO_AVX2 void Horizontal3Avx2(const uint8_t* s, int readable, uint8_t* d, in
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     const __m128i compact = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     const __m256i round = _mm256_set1_epi32(8192);
-    int x = 0;
     for (; x + 6 <= dstWidth; x += 4) {
         if (!(safe(x) && safe(x + 1) && safe(x + 2) && safe(x + 3))) break;
         const __m256i A = Sums3(s + size_t(a.first[size_t(x)]) * 3, weights(x), groups);
@@ -379,6 +347,78 @@ PICTAVO_AVX2 void Horizontal1Avx2(const uint8_t* s, int readable, uint8_t* d, in
     }
 }
 
+// The same 64 bytes a step, where the processor has the 512-bit byte and word operations.
+// (The zero-masked forms of the intrinsics: the plain ones trip GCC's uninitialised-value
+// warning.)
+#define PICTAVO_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+PICTAVO_AVX512 inline __m512i Round14x(__m512i v) {
+    return _mm512_maskz_srai_epi32(0xFFFF, _mm512_add_epi32(v, _mm512_set1_epi32(8192)), 14);
+}
+
+PICTAVO_AVX512 void VerticalAvx512(const uint8_t* const* rows, const int32_t* pairs, int taps, uint8_t* dst,
+                                   int bytes) {
+    const __m512i zero = _mm512_setzero_si512();
+    int i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        __m512i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+        for (int j = 0; j < taps; j += 2) {
+            const __m512i wp = _mm512_set1_epi32(pairs[j / 2]);
+            const __m512i s0 = _mm512_loadu_si512(rows[j] + i), s1 = _mm512_loadu_si512(rows[j + 1] + i);
+            const __m512i lo = _mm512_unpacklo_epi8(s0, s1), hi = _mm512_unpackhi_epi8(s0, s1);
+            a0 = _mm512_add_epi32(a0, _mm512_madd_epi16(_mm512_unpacklo_epi8(lo, zero), wp));
+            a1 = _mm512_add_epi32(a1, _mm512_madd_epi16(_mm512_unpackhi_epi8(lo, zero), wp));
+            a2 = _mm512_add_epi32(a2, _mm512_madd_epi16(_mm512_unpacklo_epi8(hi, zero), wp));
+            a3 = _mm512_add_epi32(a3, _mm512_madd_epi16(_mm512_unpackhi_epi8(hi, zero), wp));
+        }
+        const __m512i p01 = _mm512_packs_epi32(Round14x(a0), Round14x(a1));
+        const __m512i p23 = _mm512_packs_epi32(Round14x(a2), Round14x(a3));
+        _mm512_storeu_si512(dst + i, _mm512_packus_epi16(p01, p23));
+    }
+    VerticalAvx2(rows, pairs, taps, dst, bytes, i);
+}
+
+// Three channels, two outputs a register: x in the low half, x + 1 in the high half, each
+// half as in the AVX2 kernel. ww2 holds, per pair of outputs and group, both outputs' 16
+// weights.
+PICTAVO_AVX512 inline __m512i Sums3Pair(const uint8_t* p, const uint8_t* q, const int16_t* w, int groups) {
+    const __m512i pick = _mm512_maskz_broadcast_i64x4(0xFF, _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,  //
+                                                                 6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1));
+    __m512i acc = _mm512_setzero_si512();
+    for (int g = 0; g < groups; ++g, p += 12, q += 12, w += 32) {
+        __m512i v = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        v = _mm512_mask_broadcast_i32x4(v, 0xFF00, _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+        acc = _mm512_add_epi32(acc, _mm512_madd_epi16(_mm512_shuffle_epi8(v, pick), _mm512_loadu_si512(w)));
+    }
+    return acc;
+}
+
+PICTAVO_AVX512 void Horizontal3Avx512(const uint8_t* s, int readable, uint8_t* d, int dstWidth, const Axis& a,
+                                      const std::vector<int16_t>& ww, const std::vector<int16_t>& ww2) {
+    const int groups = (a.taps + 3) / 4;
+    const auto safe = [&](int x) { return (a.first[size_t(x)] + 4 * groups - 4) * 3 + 16 <= readable; };
+    const auto at = [&](int x) { return s + size_t(a.first[size_t(x)]) * 3; };
+    const __m512i zero = _mm512_setzero_si512(), round = _mm512_set1_epi32(8192);
+    const __m128i compact = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= dstWidth; x += 4) {
+        if (!(safe(x) && safe(x + 1) && safe(x + 2) && safe(x + 3))) break;
+        const int16_t* w = &ww2[size_t(x / 2) * size_t(groups) * 32];
+        const __m512i ab = Sums3Pair(at(x), at(x + 1), w, groups);
+        const __m512i cd = Sums3Pair(at(x + 2), at(x + 3), w + size_t(groups) * 32, groups);
+        // Each output's two quarters added, then the outputs in order: A B C D.
+        const __m512i abSum = _mm512_add_epi32(ab, _mm512_maskz_shuffle_i64x2(0xFF, ab, ab, _MM_SHUFFLE(2, 3, 0, 1)));
+        const __m512i cdSum = _mm512_add_epi32(cd, _mm512_maskz_shuffle_i64x2(0xFF, cd, cd, _MM_SHUFFLE(2, 3, 0, 1)));
+        __m512i sums = _mm512_maskz_shuffle_i64x2(0xFF, abSum, cdSum, _MM_SHUFFLE(2, 0, 2, 0));
+        sums = _mm512_maskz_max_epi32(0xFFFF, _mm512_maskz_srai_epi32(0xFFFF, _mm512_add_epi32(sums, round), 14), zero);
+        const __m128i bytes = _mm512_maskz_cvtusepi32_epi8(0xFFFF, sums);  // clamped to 255 as ToByte does
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(x) * 3), _mm_shuffle_epi8(bytes, compact));
+    }
+    Horizontal3Avx2(s, readable, d, dstWidth, a, ww, x);
+}
+
+#undef PICTAVO_AVX512
+
 #undef PICTAVO_AVX2
 
 #else
@@ -386,6 +426,8 @@ PICTAVO_AVX2 void Horizontal1Avx2(const uint8_t* s, int readable, uint8_t* d, in
 bool HasAvx2() { return false; }
 bool HasAvx512() { return false; }
 void VerticalAvx512(const uint8_t* const*, const int32_t*, int, uint8_t*, int) {}
+void Horizontal3Avx512(const uint8_t*, int, uint8_t*, int, const Axis&, const std::vector<int16_t>&,
+                       const std::vector<int16_t>&) {}
 void VerticalAvx2(const uint8_t* const*, const int32_t*, int, uint8_t*, int) {}
 void Horizontal3Avx2(const uint8_t*, int, uint8_t*, int, const Axis&, const std::vector<int16_t>&) {}
 void Horizontal1Avx2(const uint8_t*, int, uint8_t*, int, const Axis&, const std::vector<int16_t>&) {}
@@ -410,6 +452,13 @@ public:
                 else
                     for (int c = 0; c < 3; ++c) g[(j % 4 / 2) * 8 + c * 2 + j % 2] = v;
             }
+        if (!wide_ || n != 3) return;
+        // For the 512-bit kernel the same weights two outputs at a time, group by group.
+        ww2_.assign((ax.first.size() + 1) / 2 * size_t(groups) * 32, 0);
+        for (size_t x = 0; x < ax.first.size(); ++x)
+            for (int g = 0; g < groups; ++g)
+                std::copy_n(&ww_[(x * size_t(groups) + size_t(g)) * 16], 16,
+                            &ww2_[((x / 2) * size_t(groups) + size_t(g)) * 32 + (x % 2) * 16]);
     }
 
     void Vertical(const uint8_t* src, int srcStride, int y, uint8_t* dst, int bytes) const {
@@ -443,7 +492,8 @@ public:
 
     // readable: bytes from s that may be read, used or not.
     void Horizontal(const uint8_t* s, int readable, uint8_t* dst, int dstWidth) const {
-        if (simd_ && n_ == 3) Horizontal3Avx2(s, readable, dst, dstWidth, ax_, ww_);
+        if (wide_ && n_ == 3) Horizontal3Avx512(s, readable, dst, dstWidth, ax_, ww_, ww2_);
+        else if (simd_ && n_ == 3) Horizontal3Avx2(s, readable, dst, dstWidth, ax_, ww_);
         else if (simd_ && n_ == 1) Horizontal1Avx2(s, readable, dst, dstWidth, ax_, ww_);
         else Columns(n_, s, 0, dst, 0, 1, dstWidth, ax_);
     }
@@ -453,7 +503,7 @@ private:
     const Axis& ay_;
     const int n_;
     const bool simd_, wide_;
-    std::vector<int16_t> ww_;
+    std::vector<int16_t> ww_, ww2_;
 };
 
 }  // namespace
@@ -544,4 +594,4 @@ void IEResampleBlock(const uint8_t* src, int srcStride, int srcWidth, int srcHei
     }
 }
 
-void IESetResampleKernels(bool fast) { fastKernels = fast; }
+void IESetResampleKernels(TIEResampleKernels widest) { widestKernels = widest; }

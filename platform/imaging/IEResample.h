@@ -1,7 +1,8 @@
 #pragma once
 // Resampling's processor-specific kernels compute the same pixels as its plain loops; tests
-// switch them off to compare the two.
+// narrow them to compare each with the plain loops.
 
-// False: IEResampleBlock uses only its plain loops. True (the default): the fastest kernels
-// the processor runs.
-void IESetResampleKernels(bool fast);
+enum class TIEResampleKernels { Plain, Upto256Bit, Best };
+
+// The widest kernels IEResampleBlock may use (Best, the default: whatever the processor runs).
+void IESetResampleKernels(TIEResampleKernels widest);

@@ -1,6 +1,6 @@
-// The resampling kernels for this processor against the plain loops: the same bytes for
-// every smoothing filter, channel count, odd size, padded row and both pass orders, on one
-// thread and on several.
+// The resampling kernels for this processor, up to 256 bits wide and the widest, against
+// the plain loops: the same bytes for every smoothing filter, channel count, odd size, padded
+// row and both pass orders, on one thread and on several.
 #include "platform/imaging/IEResample.h"
 #include "platform/imaging/IERender.h"
 
@@ -16,12 +16,12 @@ struct Size {
 };
 
 std::vector<uint8_t> Resampled(const std::vector<uint8_t>& src, int stride, const Size& s, int n, TResampleFilter f,
-                         bool fast) {
-    IESetResampleKernels(fast);
+                         TIEResampleKernels kernels) {
+    IESetResampleKernels(kernels);
     const int dstStride = s.dw * n + 5;
     std::vector<uint8_t> dst(size_t(dstStride) * size_t(s.dh), 0xA5);
     IEResampleBlock(src.data(), stride, s.sw, s.sh, n, dst.data(), dstStride, s.dw, s.dh, f);
-    IESetResampleKernels(true);
+    IESetResampleKernels(TIEResampleKernels::Best);
     return dst;
 }
 
@@ -42,9 +42,11 @@ TEST(ResampleKernels, SameBytesAsThePlainLoops) {
             for (uint8_t& b : src) b = rng() % 3 ? uint8_t(rng()) : (rng() % 2 ? 0 : 255);
             for (TResampleFilter f : filters) {
                 if (s.sw * s.sh > 100000 && f != rfLanczos3 && f != rfTriangle) continue;
-                const auto plain = Resampled(src, stride, s, n, f, false), fast = Resampled(src, stride, s, n, f, true);
-                ASSERT_EQ(plain, fast) << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << ", " << n
-                                       << " channels, filter " << int(f);
+                const auto plain = Resampled(src, stride, s, n, f, TIEResampleKernels::Plain);
+                for (TIEResampleKernels k : {TIEResampleKernels::Upto256Bit, TIEResampleKernels::Best})
+                    ASSERT_EQ(plain, Resampled(src, stride, s, n, f, k))
+                        << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << ", " << n << " channels, filter "
+                        << int(f) << ", kernels " << int(k);
             }
         }
 }
