@@ -260,7 +260,6 @@ PICTAVO_AVX2 void VerticalAvx2(const uint8_t* const* rows, const int32_t* pairs,
     }
 }
 
-
 // Three channels: a step takes four taps, pixels 0 and 1 of a 16-byte load in the low half
 // and pixels 2 and 3 in the high half, each channel's pair as two 16-bit lanes.
 // ww holds groups x 16 weights per output: w0 w1 (three times) 0 0 | w2 w3 (three times) 0 0.
@@ -278,8 +277,8 @@ PICTAVO_AVX2 inline __m256i Sums3(const uint8_t* p, const __m256i* w, int groups
 PICTAVO_AVX2 void Horizontal3Avx2(const uint8_t* s, int readable, uint8_t* d, int dstWidth, const Axis& a,
                                   const std::vector<int16_t>& ww, int x = 0) {
     const int groups = (a.taps + 3) / 4;
-    const auto safe = [&](int x) { return (a.first[size_t(x)] + 4 * groups - 4) * 3 + 16 <= readable; };
-    const auto weights = [&](int x) { return reinterpret_cast<const __m256i*>(&ww[size_t(x) * size_t(groups) * 16]); };
+    const auto safe = [&](int i) { return (a.first[size_t(i)] + 4 * groups - 4) * 3 + 16 <= readable; };
+    const auto weights = [&](int i) { return reinterpret_cast<const __m256i*>(&ww[size_t(i) * size_t(groups) * 16]); };
     // Four outputs at a time: their sums folded, rounded, packed and stored as 12 bytes (16
     // written, the last four belonging to the next outputs).
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
@@ -396,8 +395,8 @@ PICTAVO_AVX512 inline __m512i Sums3Pair(const uint8_t* p, const uint8_t* q, cons
 PICTAVO_AVX512 void Horizontal3Avx512(const uint8_t* s, int readable, uint8_t* d, int dstWidth, const Axis& a,
                                       const std::vector<int16_t>& ww, const std::vector<int16_t>& ww2) {
     const int groups = (a.taps + 3) / 4;
-    const auto safe = [&](int x) { return (a.first[size_t(x)] + 4 * groups - 4) * 3 + 16 <= readable; };
-    const auto at = [&](int x) { return s + size_t(a.first[size_t(x)]) * 3; };
+    const auto safe = [&](int i) { return (a.first[size_t(i)] + 4 * groups - 4) * 3 + 16 <= readable; };
+    const auto at = [&](int i) { return s + size_t(a.first[size_t(i)]) * 3; };
     const __m512i zero = _mm512_setzero_si512(), round = _mm512_set1_epi32(8192);
     const __m128i compact = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     int x = 0;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -18,6 +19,7 @@ public:
     struct Job {
         std::function<void()> run;
         int started = 0, finished = 0;  // guarded by the pool's lock
+        std::exception_ptr error;       // the first a kept thread met, raised by Run
     };
 
     static KeptThreads& Get() {
@@ -28,11 +30,15 @@ public:
 
     // Runs job.run on this thread and on up to helpers threads of the pool, and returns once
     // every run that started has finished. Each run must end when nothing is left for it.
+    // An exception from any run comes out here, after the others have finished.
     void Run(Job& job, int helpers) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             for (int i = 0; i < helpers; ++i) queue_.push_back(&job);
-            while (threads_ - busy_ < int(queue_.size())) {
+            // Never more threads than cores, whatever the number of callers: the callers
+            // do the parts nobody takes.
+            const int most = int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+            while (threads_ - busy_ < int(queue_.size()) && threads_ < most) {
                 try {
                     std::thread(&KeptThreads::Loop, this).detach();
                     ++threads_;
@@ -42,10 +48,18 @@ public:
             }
         }
         wake_.notify_all();
-        job.run();
+        std::exception_ptr error;
+        try {
+            job.run();
+        } catch (...) {
+            error = std::current_exception();
+        }
         std::unique_lock<std::mutex> lock(mutex_);
         queue_.erase(std::remove(queue_.begin(), queue_.end(), &job), queue_.end());
         done_.wait(lock, [&] { return job.finished == job.started; });
+        if (!error) error = job.error;
+        lock.unlock();
+        if (error) std::rethrow_exception(error);
     }
 
 private:
@@ -61,8 +75,14 @@ private:
             ++job->started;
             ++busy_;
             lock.unlock();
-            job->run();
+            std::exception_ptr error;
+            try {
+                job->run();
+            } catch (...) {
+                error = std::current_exception();
+            }
             lock.lock();
+            if (error && !job->error) job->error = error;
             --busy_;
             ++job->finished;
             done_.notify_all();
