@@ -1,6 +1,7 @@
 // PNG. Reads go through libpng and stop right behind the IEND chunk's CRC (libpng asks the
 // stream for exactly the bytes of each chunk); writes filter and deflate here.
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/imaging/codecs/ByteIO.h"
 #include "platform/imaging/codecs/Codec.h"
 #include "platform/imaging/codecs/DeflateBlocks.h"
@@ -307,7 +308,8 @@ struct RowMaker {
 
 // Fills rows [y0, y1) of out, the data that the IDAT chunks compress: each row behind its
 // filter type byte, the filter that suits the row best by AddCosts. Returns the bits per byte
-// of the filtered rows (order 0), which tells noisy pictures from flat ones.
+// of all the filtered rows (order 0), which tells noisy pictures from flat ones (a sample of
+// rows a fixed distance apart can meet only the blank rows between lines of text).
 double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vector<uint8_t>& band, uint8_t* out,
                   size_t y0, size_t y1)
 {
@@ -332,8 +334,7 @@ double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vec
             uint8_t* o = out + (b0 + i) * (rowBytes + 1);
             o[0] = uint8_t(type);
             FilterRow(type, row(i + 1), row(i), rowBytes, bpp, o + 1);
-            if (i == 0)
-                for (size_t k = 1; k <= rowBytes; ++k) ++histogram[o[k]];
+            for (size_t k = 1; k <= rowBytes; ++k) ++histogram[o[k]];
         }
     }
     double total = 0, sum = 0;
@@ -454,6 +455,9 @@ void WriteHeader(TStream& stream, const TIEBitmap& bitmap, const TIOParams& para
 // the next piece to a byte boundary, as a sync flush does. Matches do not reach across a
 // piece's start, which costs a few bytes a piece.
 constexpr size_t kPieceBytes = size_t(1) << 20;   // filtered bytes per piece, at least
+// A piece starts without its neighbour's matches and statistics; on noisy pictures the most
+// thorough parser wins that back, so that the file is no larger than in one piece.
+constexpr int kNoisyPieceLevels[10] = {0, 2, 3, 4, 12, 12, 12, 12, 12, 12};
 constexpr unsigned kMostPieces = 4;
 
 struct Piece {
@@ -461,10 +465,6 @@ struct Piece {
     size_t at = 0, bound = 0;       // its place in the packed buffer
     size_t size = 0;                // its deflated bytes; 0: it failed
     size_t finalBit = 0, endBit = 0;
-};
-
-struct FreeBuffer {
-    void operator()(uint8_t* p) const { delete[] p; }
 };
 
 void PackPiece(const RowMaker& shape, size_t rowBytes, bool chooseFilters, int level, uint8_t* raw, uint8_t* packed,
@@ -476,7 +476,7 @@ void PackPiece(const RowMaker& shape, size_t rowBytes, bool chooseFilters, int l
         std::vector<uint8_t> band;
         const double bits = FilterRows(maker, rowBytes, chooseFilters, band, raw, piece.y0, piece.y1);
         std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-            libdeflate_alloc_compressor((bits > kNoisyBits ? kNoisyLevels : kFlatLevels)[level]));
+            libdeflate_alloc_compressor((bits > kNoisyBits ? kNoisyPieceLevels : kFlatLevels)[level]));
         if (!compressor) return;
         const uint8_t* in = raw + piece.y0 * (rowBytes + 1);
         const size_t n = (piece.y1 - piece.y0) * (rowBytes + 1);
@@ -493,8 +493,9 @@ bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, co
                  size_t rowBytes, int level, unsigned count, int depth, int colorType)
 {
     const size_t h = size_t(bitmap.Height()), rawSize = h * (rowBytes + 1);
-    std::unique_ptr<uint8_t[], FreeBuffer> raw(new (std::nothrow) uint8_t[rawSize]);
-    if (!raw) return false;
+    // From the store of screen-sized buffers: a capture saved after the other finds them
+    // there, and they go back to the system when nobody saved for a while.
+    std::shared_ptr<uint8_t[]> raw = KeptBuffer(rawSize);
     std::vector<Piece> pieces(count);
     size_t total = 2;  // the zlib header
     for (unsigned i = 0; i < count; ++i) {
@@ -506,8 +507,7 @@ bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, co
         total += p.bound + 8;  // room for the empty stored block that follows it
     }
     total += 4;  // the Adler-32 of the rows
-    std::unique_ptr<uint8_t[], FreeBuffer> packed(new (std::nothrow) uint8_t[total]);
-    if (!packed) return false;
+    std::shared_ptr<uint8_t[]> packed = KeptBuffer(total);
 
     const bool chooseFilters = !maker.bilevel && level > 0;
     std::vector<std::thread> helpers;
