@@ -4,6 +4,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBackground.h"
 #include "platform/imaging/IEPixelRows.h"
+#include "platform/imaging/IEResampleWorkers.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/UiPrivate.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 
 namespace {
@@ -410,45 +412,71 @@ void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bo
     // Source byte offsets per screen column.
     std::vector<int> offs(xs.size());
     for (size_t i = 0; i < xs.size(); ++i) offs[i] = xs[i] * (grey ? 1 : 3);
-    int lastSy = -1;
-    uint8_t* lastRow = nullptr;
-    for (int y = t.Top; y < t.Bottom; ++y) {
-        const int sy = ys[size_t(y - t.Top)];
-        const uint8_t* srow = from->Scanline(sy);
-        uint8_t* drow = bitmap->Scanline(y) + t.Left * 3;
-        if (plain && identityX) {
-            std::memcpy(drow, srow + xs[0] * 3, size_t(t.Width()) * 3);
-            continue;
-        }
-        if (plain) {
-            // A magnified row repeats the one above: copy it.
-            if (sy == lastSy) {
-                std::memcpy(drow, lastRow, size_t(t.Width()) * 3);
+    // Rows y0 to y1 (screen rows from t.Top); parts of the layer go on several threads.
+    uint8_t* const dst0 = bitmap->Scanline(0);
+    const size_t dstStride = size_t(bitmap->RowLen());
+    const auto rowsPart = [&](int y0, int y1) {
+        int lastSy = -1;
+        uint8_t* lastRow = nullptr;
+        for (int y = t.Top + y0; y < t.Top + y1; ++y) {
+            const int sy = ys[size_t(y - t.Top)];
+            const uint8_t* srow = from->Scanline(sy);
+            uint8_t* drow = dst0 + size_t(y) * dstStride + size_t(t.Left) * 3;
+            if (plain && identityX) {
+                std::memcpy(drow, srow + xs[0] * 3, size_t(t.Width()) * 3);
                 continue;
             }
-            // Four bytes at a time; each store's fourth byte is overwritten by the next pixel.
-            const int last = t.Width() - 1;
-            for (int i = 0; i < last; ++i) {
-                uint32_t v;
-                std::memcpy(&v, srow + offs[size_t(i)], 4);
-                std::memcpy(drow + i * 3, &v, 4);
+            if (plain) {
+                // A magnified row repeats the one above: copy it.
+                if (sy == lastSy) {
+                    std::memcpy(drow, lastRow, size_t(t.Width()) * 3);
+                    continue;
+                }
+                // Four bytes at a time; each store's fourth byte is overwritten by the next pixel.
+                // A reduced view skips through its source rows: the row two screen rows on is
+                // asked for ahead, one cache line a step, where the hardware would not guess it.
+                const int last = t.Width() - 1;
+                const int nextSy = y + 2 < t.Bottom ? ys[size_t(y + 2 - t.Top)] : sy;
+                const uint8_t* ahead = nextSy != sy ? from->Scanline(nextSy) : nullptr;
+                int i = 0;
+                if (ahead) {
+                    const int step = std::max(1, 64 / std::max(1, offs.size() > 1 ? offs[1] - offs[0] : 3));
+                    for (; i + step <= last; i += step) {
+                        __builtin_prefetch(ahead + offs[size_t(i)]);
+                        for (int k = i; k < i + step; ++k) {
+                            uint32_t v;
+                            std::memcpy(&v, srow + offs[size_t(k)], 4);
+                            std::memcpy(drow + k * 3, &v, 4);
+                        }
+                    }
+                }
+                for (; i < last; ++i) {
+                    uint32_t v;
+                    std::memcpy(&v, srow + offs[size_t(i)], 4);
+                    std::memcpy(drow + i * 3, &v, 4);
+                }
+                const uint8_t* p = srow + offs[size_t(last)];
+                drow[last * 3] = p[0], drow[last * 3 + 1] = p[1], drow[last * 3 + 2] = p[2];
+                lastSy = sy, lastRow = drow;
+                continue;
             }
-            const uint8_t* p = srow + offs[size_t(last)];
-            drow[last * 3] = p[0], drow[last * 3 + 1] = p[1], drow[last * 3 + 2] = p[2];
-            lastSy = sy, lastRow = drow;
-            continue;
+            const uint8_t* arow = fromAlpha ? fromAlpha->Scanline(sy) : nullptr;
+            for (int i = 0; i < t.Width(); ++i, drow += 3) {
+                const int sx = xs[size_t(i)];
+                uint8_t s[3];
+                if (grey) s[0] = s[1] = s[2] = srow[sx];
+                else s[0] = srow[sx * 3], s[1] = srow[sx * 3 + 1], s[2] = srow[sx * 3 + 2];
+                const int a = (arow ? arow[sx] : 255) * layer->Transparency / 255;
+                if (a == 0) continue;
+                uint8_t blended[3];
+                IEBlendPixel(layer->Operation, s, drow, blended);
+                for (int c = 0; c < 3; ++c) drow[c] = uint8_t((blended[c] * a + drow[c] * (255 - a) + 127) / 255);
+            }
         }
-        const uint8_t* arow = fromAlpha ? fromAlpha->Scanline(sy) : nullptr;
-        for (int i = 0; i < t.Width(); ++i, drow += 3) {
-            const int sx = xs[size_t(i)];
-            uint8_t s[3];
-            if (grey) s[0] = s[1] = s[2] = srow[sx];
-            else s[0] = srow[sx * 3], s[1] = srow[sx * 3 + 1], s[2] = srow[sx * 3 + 2];
-            const int a = (arow ? arow[sx] : 255) * layer->Transparency / 255;
-            if (a == 0) continue;
-            uint8_t blended[3];
-            IEBlendPixel(layer->Operation, s, drow, blended);
-            for (int c = 0; c < 3; ++c) drow[c] = uint8_t((blended[c] * a + drow[c] * (255 - a) + 127) / 255);
-        }
-    }
+    };
+    // A large area's rows wait mostly on memory: a few threads share them.
+    constexpr int64_t kPixelsPerThread = 1 << 18;
+    const int threads = int(std::clamp<int64_t>(int64_t(t.Width()) * t.Height() / kPixelsPerThread, 1,
+                                                std::clamp(int(std::thread::hardware_concurrency()), 1, 4)));
+    IERunInParts(t.Height(), threads, threads * 4, rowsPart);
 }
