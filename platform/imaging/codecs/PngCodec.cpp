@@ -2,6 +2,7 @@
 // stream for exactly the bytes of each chunk); writes filter and deflate here.
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEResampleWorkers.h"
 #include "platform/imaging/codecs/ByteIO.h"
 #include "platform/imaging/codecs/Codec.h"
 #include "platform/imaging/codecs/DeflateBlocks.h"
@@ -449,7 +450,7 @@ void WriteHeader(TStream& stream, const TIEBitmap& bitmap, const TIOParams& para
     }
 }
 
-// Large pictures are filtered and deflated in pieces of rows, one thread each. Every piece
+// Large pictures are filtered and deflated in pieces of rows on the image layer's kept threads. Every piece
 // is a raw deflate stream of its own; all but the last are turned into the front part of
 // one zlib stream: their final block loses its final flag and an empty stored block brings
 // the next piece to a byte boundary, as a sync flush does. Matches do not reach across a
@@ -510,12 +511,11 @@ bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, co
     std::shared_ptr<uint8_t[]> packed = KeptBuffer(total);
 
     const bool chooseFilters = !maker.bilevel && level > 0;
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < count; ++i)
-        helpers.emplace_back(PackPiece, std::cref(maker), rowBytes, chooseFilters, level, raw.get(), packed.get(),
-                             std::ref(pieces[i]), i + 1 == count);
-    PackPiece(maker, rowBytes, chooseFilters, level, raw.get(), packed.get(), pieces[0], count == 1);
-    for (std::thread& t : helpers) t.join();
+    IERunInParts(int(count), int(count), int(count), [&](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            PackPiece(maker, rowBytes, chooseFilters, level, raw.get(), packed.get(), pieces[size_t(i)],
+                      unsigned(i) + 1 == count);
+    });
     for (const Piece& p : pieces)
         if (!p.size) return false;
 
