@@ -29,6 +29,13 @@ int main(int argc, char** argv) {
     // The program's folder, its settings beside it and the start-with-the-session entry
     // name this file, not the program's own.
     setenv("PICTAVO_LAUNCHER", self, 1);
+    // Big pages for the heap: the start fills tens of megabytes of new heap, and each page
+    // fault is dear, the more so on a virtual machine. The user's own settings come after
+    // ours and win; the program puts the variable back as it was before it starts anything.
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables) setenv("PICTAVO_GLIBC_TUNABLES", tunables, 1);
+    const std::string hugeHeap = "glibc.malloc.hugetlb=1";
+    setenv("GLIBC_TUNABLES", (tunables && *tunables ? hugeHeap + ":" + tunables : hugeHeap).c_str(), 1);
     std::string program(self);
     program.replace(program.rfind('/'), std::string::npos, "/program/Pictavo");
     execv(program.c_str(), argv);

@@ -6,6 +6,7 @@
 #include "app/OptionsForm.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SafeReplace.h"
+#include "platform/core/Threads.h"
 #include "platform/ui/JamShellList.h"
 #include "output/INIMenuStorage.h"
 #include "platform/imaging/ImageEnIO.h"
@@ -151,7 +152,8 @@ void TMainForm::DoInitialize() {
         ItemAutoTimerClick(ItemAutoTimer);
     }
 
-    UpdatePrinterInfo();
+    // Asking the system for its printers loads the print stack: named once the loop runs.
+    TThread::ForceQueue(nullptr, [this] { UpdatePrinterInfo(); }, this);
 }
 
 void TMainForm::DoPreRun() {

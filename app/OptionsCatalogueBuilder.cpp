@@ -199,10 +199,14 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
             SetIfPublished(control, "Hint", Variant(AnsiString(row.Hint)));
             SetIfPublished(control, "ShowHint", Variant(true));
         }
-        if (TStrings* items = StringsProperty(control, "Items"); items && *row.Items) items->SetText(row.Items);
+        // A list's style first, so that its items go straight into a list; nothing is chosen
+        // until the default says so.
         const AnsiString first = FirstProperty(row.Properties);
-        if (auto* combo = dynamic_cast<TCustomComboBox*>(control); combo && SameText(first, "ItemIndex"))
-            combo->SetStyle(csDropDownList);
+        auto* list = dynamic_cast<TCustomComboBox*>(control);
+        if (list && SameText(first, "ItemIndex")) list->SetStyle(csDropDownList);
+        else list = nullptr;
+        if (TStrings* items = StringsProperty(control, "Items"); items && *row.Items) items->SetText(row.Items);
+        if (list) list->SetItemIndex(-1);
         if (row.Min != 0 || row.Max != 0) {
             for (const char* name : {"MinValue", "Min"}) SetIfPublished(control, name, Variant(row.Min));
             for (const char* name : {"MaxValue", "Max"}) SetIfPublished(control, name, Variant(row.Max));

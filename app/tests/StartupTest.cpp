@@ -9,6 +9,7 @@
 #include "editor/FormFineRotate.h"
 #include "output/INIMenuStorage.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "platform/core/Threads.h"
 #include "platform/ui/JamShellList.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
@@ -212,6 +213,8 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     // No member start-up reaches is a placeholder any more; the printer is named.
     const std::vector<std::string> initialize = {};
     EXPECT_EQ(TakeJournal(), initialize);
+    EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick print") << "no printer asked during the start";
+    CheckSynchronize();
     EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick Print (Test PDF)") << "the printer is named";
     // The empty document has no video strip and no video graph.
     EXPECT_EQ(MainForm->DocumentKind, 0);
@@ -269,7 +272,10 @@ TEST_F(Startup, OldScreenshotsGoIntoTheArchiveAndTheFolderIntoTheMenus) {
 // for a separator.
 TEST_F(Startup, TheToolbarChecklistNamesTheObjectToolsButtons) {
     CreateForms();
-    MainForm->TBXToolbar_Object->Items()->Clear();
+    // The form keeps using its Quick Print entry: it leaves the toolbar without being freed.
+    TMenuItem* toolbar = MainForm->TBXToolbar_Object->Items();
+    toolbar->Remove(MainForm->PrintScreenshotQuickItem);
+    toolbar->Clear();
     struct Button {
         const char* caption;
         const char* hint;

@@ -89,18 +89,22 @@ void TCheckBox::TextChanged() {
     const int room = Width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) -
                      style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b) - 4;
     const QFontMetrics fm(b->font());
-    QStringList lines;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString longer = lines.isEmpty() ? word : lines.back() + QLatin1Char(' ') + word;
-        if (!lines.isEmpty() && fm.horizontalAdvance(QString(longer).remove(QLatin1Char('&'))) <= room)
-            lines.back() = longer;
-        else
-            lines << word;
+    const std::string caption = text.toStdString(), font = b->font().key().toStdString();
+    if (room != wrapped_.room || caption != wrapped_.caption || font != wrapped_.font) {
+        QStringList lines;
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = lines.isEmpty() ? word : lines.back() + QLatin1Char(' ') + word;
+            if (!lines.isEmpty() && fm.horizontalAdvance(QString(longer).remove(QLatin1Char('&'))) <= room)
+                lines.back() = longer;
+            else
+                lines << word;
+        }
+        wrapped_ = {caption, font, lines.join(QLatin1Char('\n')).toStdString(), room, int(lines.size())};
     }
-    b->setText(lines.join(QLatin1Char('\n')));
+    b->setText(QString::fromStdString(wrapped_.lines));
     // Taller for more lines, and back to the height it had when they fit in one again.
     if (!grown_) unwrappedHeight_ = Height();
-    const int wanted = std::max(unwrappedHeight_, lines.size() > 1 ? int(lines.size()) * fm.lineSpacing() + 4 : 0);
+    const int wanted = std::max(unwrappedHeight_, wrapped_.count > 1 ? wrapped_.count * fm.lineSpacing() + 4 : 0);
     grown_ = wanted != unwrappedHeight_;
     if (wanted != Height()) SetHeight(wanted);
 }

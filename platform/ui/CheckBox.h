@@ -5,6 +5,8 @@
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/WinControl.h"
 
+#include <string>
+
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 PICTAVO_ENUM_INFO(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
 
@@ -39,4 +41,10 @@ private:
     bool wordWrap_ = false;
     bool grown_ = false;       // taller than set, for wrapped lines
     int unwrappedHeight_ = 0;  // the height set, while grown_
+    // The last caption laid into lines, for its room and font: resizes and font changes
+    // that leave them as they were need no new measuring.
+    struct Wrapped {
+        std::string caption, font, lines;
+        int room = -1, count = 0;
+    } wrapped_;
 };

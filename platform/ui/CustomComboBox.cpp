@@ -25,7 +25,7 @@ PICTAVO_BEGIN_PROPS(TCustomComboBox, TWinControl)
 PICTAVO_END_PROPS
 
 namespace {
-QComboBox* Combo(const TCustomComboBox* c) { return static_cast<QComboBox*>(c->Widget()); }
+QComboBox* Combo(const TCustomComboBox* c) { return c->Box(); }
 }  // namespace
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwner, new ComboWidget) {}
@@ -36,14 +36,23 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner, QWidget* widget) : TWinCont
     items_->OnChange = TNotifyEvent(this, &TCustomComboBox::ItemsChanged);
     SetTabStop(true);
     SetColor(clWindow);
-    Combo(this)->setEditable(true);
     Wire();
+}
+
+QComboBox* TCustomComboBox::Box() const {
+    auto* box = static_cast<QComboBox*>(Widget());
+    if (editablePending_ >= 0 && box) {
+        const bool editable = editablePending_ == 1;
+        editablePending_ = -1;
+        box->setEditable(editable);
+    }
+    return box;
 }
 
 TCustomComboBox::~TCustomComboBox() { items_->OnChange = nullptr; }
 
 void TCustomComboBox::Wire() {
-    QComboBox* c = Combo(this);
+    auto* c = static_cast<QComboBox*>(Widget());
     c->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(c, qOverload<int>(&QComboBox::activated), c, [this](int) {
         if (syncing_) return;
@@ -90,7 +99,7 @@ void TCustomComboBox::SetItemIndex(int v) {
 
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {
     style_ = v;
-    Combo(this)->setEditable(v == csDropDown || v == csSimple);
+    editablePending_ = v == csDropDown || v == csSimple ? 1 : 0;
     ApplyComboStyle(this);
 }
 

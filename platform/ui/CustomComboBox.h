@@ -15,6 +15,8 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, cs
 PICTAVO_ENUM_INFO(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
                   "csOwnerDrawVariable")
 
+class QComboBox;
+
 class TCustomComboBox : public TWinControl {
     PICTAVO_CLASS(TCustomComboBox)
 public:
@@ -74,4 +76,11 @@ private:
     int dropDownWidth_ = 0;
     int itemHeight_ = 16;
     bool syncing_ = false;
+    // The widget's editability as the style wants it, applied when the widget is next used:
+    // most boxes are made editable and turned into lists at once.
+    mutable int editablePending_ = 1;
+
+public:
+    // The box's widget, its editability settled.
+    QComboBox* Box() const;
 };

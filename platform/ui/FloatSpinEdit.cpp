@@ -26,9 +26,11 @@ TFloatSpinEdit::TFloatSpinEdit(TComponent* AOwner) : TCustomSpinEdit(AOwner, new
 
 void TFloatSpinEdit::ApplyRange() {
     QDoubleSpinBox* s = Spin(this);
-    s->setDecimals(decimals_);
-    if (Limited()) s->setRange(Low(), High());
-    else s->setRange(-DBL_MAX, DBL_MAX);
+    // Qt rounds both ends of the range to the decimals on each of these calls, and writing
+    // out the open range's ends digit by digit is slow: only what changed is passed on.
+    if (s->decimals() != decimals_) s->setDecimals(decimals_);
+    const double low = Limited() ? Low() : -DBL_MAX, high = Limited() ? High() : DBL_MAX;
+    if (s->minimum() != low || s->maximum() != high) s->setRange(low, high);
     s->setSingleStep(Increment());
     s->setValue(Value());
 }

@@ -17,6 +17,7 @@ struct ComboAccess {
         return c->Style() == csOwnerDrawFixed || c->Style() == csOwnerDrawVariable;
     }
     static void DropDown(TCustomComboBox* c) { c->DropDown(); }
+    static void SettleEditability(const TCustomComboBox* c) { (void)c->Box(); }
     static void CloseUp(TCustomComboBox* c) { c->CloseUp(); }
     // Paints item index on the control's canvas and puts it onto painter.
     static void Paint(TCustomComboBox* c, QPainter* painter, const QSize& area, int index, const TRect& rect,
@@ -39,7 +40,46 @@ TCustomComboBox* ComboWidget::Control() const {
     return c && !c->IsDestroying() ? static_cast<TCustomComboBox*>(c) : nullptr;
 }
 
+// Qt hands a box's font to its list by building the list's window, on every box's first
+// font change; most boxes never drop down, so the list takes the font when first shown.
+void ComboWidget::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange && !ListBuilt()) {
+        listFontOwed_ = true;
+        updateGeometry();
+        QWidget::changeEvent(e);
+        return;
+    }
+    QComboBox::changeEvent(e);
+}
+
+void ComboWidget::showEvent(QShowEvent* e) {
+    if (TCustomComboBox* c = Control()) ComboAccess::SettleEditability(c);
+    QComboBox::showEvent(e);
+}
+
+bool ComboWidget::ListBuilt() const {
+    for (QObject* child : children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->isWindow()) return true;
+    return false;
+}
+
+void ComboWidget::OweListStyle() { listStyleOwed_ = true; }
+
+void ComboWidget::PayListDebts() {
+    if (listFontOwed_) {
+        listFontOwed_ = false;
+        QAbstractItemView* list = view();
+        list->parentWidget()->setFont(font());
+        list->doItemsLayout();
+    }
+    if (listStyleOwed_) {
+        listStyleOwed_ = false;
+        if (TCustomComboBox* c = Control()) ApplyComboStyle(c);
+    }
+}
+
 void ComboWidget::showPopup() {
+    PayListDebts();
     if (TCustomComboBox* c = Control()) {
         const auto alive = AliveToken(c);
         inDropDown_ = true;
@@ -88,6 +128,11 @@ void ComboWidget::paintEvent(QPaintEvent* e) {
 
 void ApplyComboStyle(TCustomComboBox* combo) {
     auto* box = static_cast<QComboBox*>(combo->Widget());
+    if (auto* own = dynamic_cast<ComboWidget*>(box); own && !own->ListBuilt()) {
+        own->OweListStyle();
+        box->update();
+        return;
+    }
     QAbstractItemView* view = box->view();
     if (!ComboAccess::OwnerDraw(combo)) {
         view->setItemDelegate(new QStyledItemDelegate(view));

@@ -184,6 +184,36 @@ TEST_F(ListFixture, DropDownAndCloseUpReachTheProgram) {
     EXPECT_EQ(log, (std::vector<std::string>{"drop", "close"}));
 }
 
+// A box builds its drop-down list when the list is first needed; what was set before then
+// (the font, the owner-drawn items, editable or not) reaches it all the same.
+TEST_F(ListFixture, WhatWasSetBeforeTheListWasBuiltReachesIt) {
+    auto* combo = Make<TComboBox>(10, 10, 150, 24);
+    combo->Items()->SetText("one\r\ntwo\r\n");
+    combo->Font()->SetName("Courier New");
+    combo->Font()->SetSize(14);
+    combo->SetStyle(csOwnerDrawFixed);
+    combo->SetItemHeight(37);
+    auto* box = static_cast<QComboBox*>(combo->Widget());
+    form->Show();
+    EXPECT_FALSE(box->isEditable()) << "an owner-drawn box is a list";
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    EXPECT_EQ(list->font().family(), box->font().family());
+    EXPECT_EQ(list->font().pointSizeF(), box->font().pointSizeF());
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    EXPECT_EQ(list->itemDelegate()->sizeHint(option, list->model()->index(0, 0)).height(), 37)
+        << "the program measures the list's items";
+    box->hidePopup();
+
+    auto* editable = Make<TComboBox>(10, 40, 150, 24);
+    editable->SetStyle(csDropDownList);
+    editable->SetStyle(csDropDown);
+    editable->SetText("typed");
+    EXPECT_TRUE(static_cast<QComboBox*>(editable->Widget())->isEditable());
+    EXPECT_EQ(editable->Text(), "typed");
+}
+
 TEST_F(ListFixture, TheOpenListCanBeWiderThanTheBox) {
     auto* combo = Make<TComboBox>(10, 10, 83, 24);
     combo->Items()->SetText("a rather long font name\r\n");
