@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -50,6 +52,46 @@ BareShm::~BareShm() {
     m.image->data = nullptr;
     XDestroyImage(m.image);
     XCloseDisplay(m.d);
+}
+
+Display* OpenDisplay() {
+    Display* d = nullptr;
+    for (int attempt = 0; attempt < 100 && !d; ++attempt) {
+        d = XOpenDisplay(nullptr);
+        if (!d) usleep(20000);
+    }
+    return d;
+}
+
+bool Openbox::ManagerRunning(Display* d) {
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+Openbox::Openbox(Display* d) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 500 && !ManagerRunning(d); ++i) usleep(20000);
+    running_ = ManagerRunning(d);
+}
+
+Openbox::~Openbox() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
 }
 
 void BareShm::Grab() { XShmGetImage(impl_->d, DefaultRootWindow(impl_->d), impl_->image, 0, 0, AllPlanes); }

@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+#include <sys/types.h>
+
+struct _XDisplay;
+
 namespace benchscreens {
 
 double Seconds(const std::function<void()>& f);
@@ -20,6 +24,23 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// The display of DISPLAY, tried for a while: a server that has just announced its display may
+// still refuse a moment. Null when it cannot be opened.
+_XDisplay* OpenDisplay();
+
+// openbox on the display, until the end of the scope.
+class Openbox {
+public:
+    explicit Openbox(_XDisplay* d);
+    ~Openbox();
+    bool Running() const { return running_; }
+    static bool ManagerRunning(_XDisplay* d);
+
+private:
+    pid_t pid_ = -1;
+    bool running_ = false;
 };
 
 // For each size of PICTAVO_BENCH_SCREENS ("WxH,...", by default 1920x1080 and 3840x2160):

@@ -209,8 +209,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    // A capture's working bitmap, an overlay's frozen picture and its window's image.
-    std::array<Block, 3> kept_{};
+    // A capture's working bitmap, an overlay's frozen picture and its window's image; an
+    // image writer's rows and packed data.
+    std::array<Block, 5> kept_{};
     uint64_t clock_ = 0;
     std::chrono::milliseconds idle_{5000};
     bool sweeping_ = false;  // the one thread that frees expired buffers runs
@@ -255,6 +256,8 @@ QImage KeptImage(int width, int height, QImage::Format format) {
     }
     return QImage(p, width, height, stride, format, &GiveBackKeptBlock, block);
 }
+
+std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes) { return TBitmap::TakePixels(bytes); }
 
 std::shared_ptr<uint8_t[]> TBitmap::TakePixels(size_t bytes) {
     size_t size = bytes;

@@ -117,6 +117,7 @@ private:
         size_t bytes;
     };
     static std::shared_ptr<uint8_t[]> TakePixels(size_t bytes);
+    friend std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes);
     // Pixels of its own before a write: a copy when another bitmap shares them.
     void Unshare();
     // Keep: the overlapping old pixels stay and new ones are black; None: neither.
@@ -135,3 +136,7 @@ private:
     TTransparentMode transparentMode_ = tmAuto;
     TAlphaFormat alphaFormat_ = afIgnored;
 };
+
+// A scratch buffer of at least bytes from the store that keeps freed screen-sized buffers for
+// a while; back to it once the last owner lets go. Throws EOutOfResources when memory is short.
+std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes);

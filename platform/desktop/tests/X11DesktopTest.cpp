@@ -1,14 +1,18 @@
 // The X11 backend against Xvfb + openbox, with bare windows the test makes itself.
 
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/IdleRelease.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/desktop/tests/X11TestClient.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -493,6 +497,43 @@ TEST_F(X11Desktop, GrabsPixelsAndReadsBlackOffTheScreen) {
     }
     EXPECT_FALSE(desk_->GrabScreen(TRect(10, 10, 10, 20), grab));
     EXPECT_TRUE(grab.Empty());
+}
+
+// Shared memory segments this process has attached.
+int AttachedSegments() {
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/SYSV") != std::string::npos) ++count;
+    return count;
+}
+
+// Grabs keep their shared memory for the next grab, and give it back once grabs paused for
+// the idle period.
+TEST_F(X11Desktop, TheGrabsSharedMemoryGoesAfterAnIdlePeriod) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    desktop::SetGrabMemoryIdlePeriod(std::chrono::milliseconds(200));
+    TBitmap grab;
+    ASSERT_TRUE(desk_->GrabScreen(TRect(0, 0, 300, 200), grab));
+    const int holding = AttachedSegments();  // an earlier grab without an event loop may have attached it
+    ASSERT_GE(holding, 1);
+    for (int i = 0; i < 3; ++i) {  // grabs within the period keep the one segment
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(desk_->GrabScreen(TRect(0, 0, 300, 200), grab));
+    }
+    EXPECT_EQ(AttachedSegments(), holding);
+    EXPECT_TRUE(Eventually([&] {
+        QCoreApplication::processEvents();
+        return AttachedSegments() == holding - 1;
+    }));
+    ASSERT_TRUE(desk_->GrabScreen(TRect(0, 0, 30, 20), grab));  // and attach again when needed
+    EXPECT_EQ(AttachedSegments(), holding);
+    desktop::SetGrabMemoryIdlePeriod(std::chrono::milliseconds(2000));
 }
 
 TEST_F(X11Desktop, CursorImageComesWithItsHotSpotAndPremultipliedPixels) {

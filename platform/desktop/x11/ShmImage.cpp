@@ -139,6 +139,7 @@ bool ShmImage::Grab(uint32_t drawable, const TRect& rect, TBitmap& bitmap, int x
             if (ok) CopyXImage(image.get(), 0, 0, 0, bitmap, x, y);
             image->data = nullptr;  // the segment is ours, not the image's
             image->obdata = nullptr;
+            idle_.Restart();
             if (ok) return true;
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Screen pixels through one MIT-SHM segment kept between grabs (mode 0600, marked for
-// removal as soon as the server attached it, detached before the connection closes),
+// removal as soon as the server attached it, detached once grabs paused for the idle period
+// and before the connection closes),
 // with XGetImage where shared memory cannot be had (a remote display).
 
+#include "platform/desktop/IdleRelease.h"
 #include "platform/graphics/Geometry.h"
 
 #include <cstddef>
@@ -41,6 +43,7 @@ private:
     void* address_ = nullptr;
     size_t size_ = 0;
     unsigned long segment_ = 0;  // the server's id of the attached segment
+    IdleRelease idle_{[this] { Release(); }};
 };
 
 // An image's pixels into bitmap at (x, y) as B,G,R,0; masks of 0 take the image's own.

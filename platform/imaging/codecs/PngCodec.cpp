@@ -1,8 +1,11 @@
 // PNG. Reads go through libpng and stop right behind the IEND chunk's CRC (libpng asks the
 // stream for exactly the bytes of each chunk); writes filter and deflate here.
 
+#include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEResampleWorkers.h"
 #include "platform/imaging/codecs/ByteIO.h"
 #include "platform/imaging/codecs/Codec.h"
+#include "platform/imaging/codecs/DeflateBlocks.h"
 
 #include <libdeflate.h>
 #include <png.h>
@@ -16,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -158,7 +162,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
 // call: it is several times faster than zlib at an equal or better ratio, and as it wants
 // all of its input at once, the chunks around the data are written here too.
 
-constexpr size_t kBandRows = 16;                  // rows that share one filter
+constexpr size_t kBandRows = 16;                  // rows made at a time
 constexpr size_t kRowPad = 8;                     // zeros left of each row: "a" and "c" of its first pixel
 constexpr size_t kIdatBytes = size_t(1) << 20;    // compressed bytes per IDAT chunk
 constexpr size_t kKeepBytes = size_t(64) << 20;   // the largest buffer a thread keeps between saves
@@ -303,34 +307,36 @@ struct RowMaker {
     }
 };
 
-// Fills out with the data that the IDAT chunks compress: each row behind its filter type
-// byte. Every band of rows gets the one filter that suits a sample of its rows. Returns the
-// bits per byte of the filtered sample (order 0), which tells noisy pictures from flat ones.
-double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vector<uint8_t>& band, uint8_t* out)
+// Fills rows [y0, y1) of out, the data that the IDAT chunks compress: each row behind its
+// filter type byte, the filter that suits the row best by AddCosts. Returns the bits per byte
+// of all the filtered rows (order 0), which tells noisy pictures from flat ones (a sample of
+// rows a fixed distance apart can meet only the blank rows between lines of text).
+double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vector<uint8_t>& band, uint8_t* out,
+                  size_t y0, size_t y1)
 {
-    const size_t h = size_t(maker.bmp.Height()), bpp = maker.bilevel ? 1 : maker.channels;
+    const size_t bpp = maker.bilevel ? 1 : maker.channels;
     const size_t stride = kRowPad + rowBytes;
     // Slot 0 holds the row above the band: zeros above the first row.
     band.assign((kBandRows + 1) * stride, 0);
     auto row = [&](size_t slot) { return band.data() + slot * stride + kRowPad; };
+    if (y0) maker.Make(int(y0 - 1), row(kBandRows));
     uint32_t histogram[256] = {};
-    for (size_t y0 = 0; y0 < h; y0 += kBandRows) {
-        const size_t n = std::min(kBandRows, h - y0);
-        if (y0) std::memcpy(row(0), row(kBandRows), rowBytes);
-        for (size_t i = 0; i < n; ++i) maker.Make(int(y0 + i), row(i + 1));
-        int type = 0;
-        if (chooseFilters) {
-            int64_t cost[5] = {0, 0, 0, 0, 0};
-            AddCosts(row(1), row(0), rowBytes, bpp, cost);
-            if (n > 2) AddCosts(row(n / 2 + 1), row(n / 2), rowBytes, bpp, cost);
-            type = int(std::min_element(cost, cost + 5) - cost);
-        }
+    for (size_t b0 = y0; b0 < y1; b0 += kBandRows) {
+        const size_t n = std::min(kBandRows, y1 - b0);
+        if (b0) std::memcpy(row(0), row(kBandRows), rowBytes);
+        for (size_t i = 0; i < n; ++i) maker.Make(int(b0 + i), row(i + 1));
         for (size_t i = 0; i < n; ++i) {
-            uint8_t* o = out + (y0 + i) * (rowBytes + 1);
+            int type = 0;
+            if (chooseFilters) {
+                int64_t cost[5] = {0, 0, 0, 0, 0};
+                AddCosts(row(i + 1), row(i), rowBytes, bpp, cost);
+                type = int(std::min_element(cost, cost + 5) - cost);
+            }
+            uint8_t* o = out + (b0 + i) * (rowBytes + 1);
             o[0] = uint8_t(type);
             FilterRow(type, row(i + 1), row(i), rowBytes, bpp, o + 1);
+            for (size_t k = 1; k <= rowBytes; ++k) ++histogram[o[k]];
         }
-        for (size_t i = 1; i <= rowBytes; ++i) ++histogram[out[y0 * (rowBytes + 1) + i]];
     }
     double total = 0, sum = 0;
     for (uint32_t c : histogram)
@@ -444,6 +450,110 @@ void WriteHeader(TStream& stream, const TIEBitmap& bitmap, const TIOParams& para
     }
 }
 
+// Large pictures are filtered and deflated in pieces of rows on the image layer's kept threads. Every piece
+// is a raw deflate stream of its own; all but the last are turned into the front part of
+// one zlib stream: their final block loses its final flag and an empty stored block brings
+// the next piece to a byte boundary, as a sync flush does. Matches do not reach across a
+// piece's start, which costs a few bytes a piece.
+constexpr size_t kPieceBytes = size_t(1) << 20;   // filtered bytes per piece, at least
+// A piece starts without its neighbour's matches and statistics; on noisy pictures the most
+// thorough parser wins that back, so that the file is no larger than in one piece.
+constexpr int kNoisyPieceLevels[10] = {0, 2, 3, 4, 12, 12, 12, 12, 12, 12};
+constexpr unsigned kMostPieces = 4;
+
+struct Piece {
+    size_t y0 = 0, y1 = 0;          // its rows
+    size_t at = 0, bound = 0;       // its place in the packed buffer
+    size_t size = 0;                // its deflated bytes; 0: it failed
+    size_t finalBit = 0, endBit = 0;
+};
+
+void PackPiece(const RowMaker& shape, size_t rowBytes, bool chooseFilters, int level, uint8_t* raw, uint8_t* packed,
+               Piece& piece, bool last)
+{
+    piece.size = 0;
+    try {
+        RowMaker maker = shape;
+        std::vector<uint8_t> band;
+        const double bits = FilterRows(maker, rowBytes, chooseFilters, band, raw, piece.y0, piece.y1);
+        std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+            libdeflate_alloc_compressor((bits > kNoisyBits ? kNoisyPieceLevels : kFlatLevels)[level]));
+        if (!compressor) return;
+        const uint8_t* in = raw + piece.y0 * (rowBytes + 1);
+        const size_t n = (piece.y1 - piece.y0) * (rowBytes + 1);
+        const size_t size = libdeflate_deflate_compress(compressor.get(), in, n, packed + piece.at, piece.bound);
+        if (size && (last || deflateblocks::FindFinalBlock(packed + piece.at, size, piece.finalBit, piece.endBit)))
+            piece.size = size;
+    } catch (const std::exception&) {
+        // the piece stays failed: the caller writes the picture in one piece
+    }
+}
+
+// The zlib stream of the filtered rows in pieces, or false (nothing written) when one failed.
+bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, const RowMaker& maker,
+                 size_t rowBytes, int level, unsigned count, int depth, int colorType)
+{
+    const size_t h = size_t(bitmap.Height()), rawSize = h * (rowBytes + 1);
+    // From the store of screen-sized buffers: a capture saved after the other finds them
+    // there, and they go back to the system when nobody saved for a while.
+    std::shared_ptr<uint8_t[]> raw = KeptBuffer(rawSize);
+    std::vector<Piece> pieces(count);
+    size_t total = 2;  // the zlib header
+    for (unsigned i = 0; i < count; ++i) {
+        Piece& p = pieces[i];
+        p.y0 = h * i / count;
+        p.y1 = h * (i + 1) / count;
+        p.at = total;
+        p.bound = libdeflate_deflate_compress_bound(nullptr, (p.y1 - p.y0) * (rowBytes + 1));
+        total += p.bound + 8;  // room for the empty stored block that follows it
+    }
+    total += 4;  // the Adler-32 of the rows
+    std::shared_ptr<uint8_t[]> packed = KeptBuffer(total);
+
+    const bool chooseFilters = !maker.bilevel && level > 0;
+    IERunInParts(int(count), int(count), int(count), [&](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            PackPiece(maker, rowBytes, chooseFilters, level, raw.get(), packed.get(), pieces[size_t(i)],
+                      unsigned(i) + 1 == count);
+    });
+    for (const Piece& p : pieces)
+        if (!p.size) return false;
+
+    // The pieces joined behind the zlib header, front to back: each moves only towards the front.
+    uint8_t* z = packed.get();
+    const int flevel = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    z[0] = 0x78;
+    z[1] = uint8_t(flevel << 6);
+    if (const int r = (z[0] * 256 + z[1]) % 31) z[1] = uint8_t(z[1] + 31 - r);
+    size_t w = 2;
+    for (unsigned i = 0; i < count; ++i) {
+        const Piece& p = pieces[i];
+        std::memmove(z + w, z + p.at, p.size);
+        if (i + 1 == count) {
+            w += p.size;
+            break;
+        }
+        auto clear = [&](size_t bit) { z[w + bit / 8] &= uint8_t(~(1u << (bit % 8))); };
+        clear(p.finalBit);
+        // A stored block header behind the end: not final, type 0, then the byte boundary.
+        const size_t bytes = (p.endBit + 3 + 7) / 8;
+        if (bytes > p.size) z[w + p.size] = 0;
+        for (size_t bit = p.endBit; bit < p.endBit + 3; ++bit) clear(bit);
+        w += bytes;
+        const uint8_t empty[4] = {0, 0, 0xff, 0xff};
+        std::memcpy(z + w, empty, 4);
+        w += 4;
+    }
+    Put32(z + w, libdeflate_adler32(1, raw.get(), rawSize));
+    w += 4;
+    raw.reset();
+
+    WriteHeader(stream, bitmap, params, depth, colorType);
+    for (size_t at = 0; at < w; at += kIdatBytes) WriteChunk(stream, "IDAT", z + at, std::min(kIdatBytes, w - at));
+    WriteChunk(stream, "IEND", nullptr, 0);
+    return true;
+}
+
 void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
 {
     const bool alpha = IEHasTransparency(bitmap);
@@ -454,6 +564,13 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
                    size_t((grey ? 1 : 3) + (alpha ? 1 : 0)), {}};
     const size_t rowBytes = bilevel ? (size_t(bitmap.Width()) + 7) / 8 : size_t(bitmap.Width()) * maker.channels;
     const size_t rawSize = size_t(bitmap.Height()) * (rowBytes + 1);
+    const int depth = bilevel ? 1 : 8, colorType = grey ? (alpha ? 4 : 0) : (alpha ? 6 : 2);
+
+    const unsigned count = std::min({std::clamp(std::thread::hardware_concurrency(), 1u, kMostPieces),
+                                     unsigned(std::min<size_t>(rawSize / kPieceBytes, kMostPieces)),
+                                     unsigned(bitmap.Height())});
+    if (level > 0 && count > 1 && WritePieces(stream, bitmap, params, maker, rowBytes, level, count, depth, colorType))
+        return;
 
     Scratch& scratch = tScratch;
     struct Trim {
@@ -462,14 +579,14 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
     } trim{scratch};
     uint8_t* raw = Scratch::Grow(scratch.rows, scratch.rowsSize, rawSize);
     // Stored blocks keep every byte as it is: no filter makes them smaller.
-    double bits = FilterRows(maker, rowBytes, !bilevel && level > 0, scratch.band, raw);
+    double bits = FilterRows(maker, rowBytes, !bilevel && level > 0, scratch.band, raw, 0, size_t(bitmap.Height()));
     libdeflate_compressor* compressor = scratch.Compressor((bits > kNoisyBits ? kNoisyLevels : kFlatLevels)[level]);
     size_t bound = libdeflate_zlib_compress_bound(compressor, rawSize);
     uint8_t* packed = Scratch::Grow(scratch.packed, scratch.packedSize, bound);
     size_t packedSize = libdeflate_zlib_compress(compressor, raw, rawSize, packed, bound);
     if (!packedSize) IEFail("PNG: cannot compress the image");
 
-    WriteHeader(stream, bitmap, params, bilevel ? 1 : 8, grey ? (alpha ? 4 : 0) : (alpha ? 6 : 2));
+    WriteHeader(stream, bitmap, params, depth, colorType);
     for (size_t at = 0; at < packedSize; at += kIdatBytes)
         WriteChunk(stream, "IDAT", packed + at, std::min(kIdatBytes, packedSize - at));
     WriteChunk(stream, "IEND", nullptr, 0);

@@ -194,6 +194,40 @@ TEST(PngWriter, LargeImageSpansSeveralDataChunks)
     ExpectDecodesTo(bytes, b, false);
 }
 
+// A large picture is deflated in pieces on several threads and joined into one zlib stream:
+// zlib and libpng must read every join, whatever blocks the pieces ended with (stored ones for
+// noise at level 1, Huffman ones otherwise) and however many rows each got.
+TEST(PngWriter, PiecesJoinIntoOneStream)
+{
+    struct Case {
+        const char* picture;
+        Colour colour;
+        Layout layout;
+        int w, h, level;
+    };
+    const Colour screen = [](int x, int y, int c) {
+        return uint8_t(y < 30 ? 60 : (y / 14) % 3 == 1 && (x / 7) % 5 ? 30 + c : 240 - (x % 64) / 8);
+    };
+    const Case cases[] = {
+        {"noise", Noise, kLayouts[0], 1100, 1001, 1},   {"noise", Noise, kLayouts[0], 1100, 1001, 4},
+        {"smooth", kPictures[4].colour, kLayouts[0], 1920, 1080, 4},
+        {"ramp", kPictures[3].colour, kLayouts[1], 1500, 701, 9},
+        {"screen", screen, kLayouts[0], 1920, 1080, 4}, {"screen", screen, kLayouts[2], 3001, 1003, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " " + c.layout.name + " level " + std::to_string(c.level));
+        TIEBitmap b;
+        Paint(b, c.w, c.h, c.layout, c.colour);
+        TImageEnIO io(&b);
+        io.Params.SamplesPerPixel = c.layout.samples;
+        io.Params.BitsPerSample = c.layout.bits;
+        io.Params.PNG_Compression = c.level;
+        std::vector<uint8_t> bytes = SaveToBytes(io);
+        EXPECT_EQ(Inspect(bytes).filters.size(), size_t(c.h));
+        ExpectDecodesTo(bytes, b, c.layout.alpha);
+    }
+}
+
 // Keywords are Latin-1 printable characters with single inner spaces; what cannot become
 // one is left out rather than failing the save.
 TEST(PngWriter, KeywordsAreMadeValid)
