@@ -144,54 +144,8 @@ double SecondsUntilMapped(Display* d, const char* program, double& cpu, bool (*s
     return seconds;
 }
 
-// A server that has just announced its display may still refuse a moment.
-Display* OpenDisplay() {
-    Display* d = nullptr;
-    for (int attempt = 0; attempt < 100 && !d; ++attempt) {
-        d = XOpenDisplay(nullptr);
-        if (!d) usleep(20000);
-    }
-    return d;
-}
-
-bool ManagerRunning(Display* d) {
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                          &count, &after, &data) == Success &&
-                       count == 1;
-    if (data) XFree(data);
-    return found;
-}
-
-// openbox on the benchmark's screen, until the end of the scope.
-class Openbox {
-public:
-    explicit Openbox(Display* d) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && !ManagerRunning(d); ++i) usleep(20000);
-        running_ = ManagerRunning(d);
-    }
-    ~Openbox() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool Running() const { return running_; }
-
-private:
-    pid_t pid_ = -1;
-    bool running_ = false;
-};
+using benchscreens::OpenDisplay;
+using benchscreens::Openbox;
 
 void StartUntilMapped(benchmark::State& state, bool managed) {
     Display* d = OpenDisplay();
