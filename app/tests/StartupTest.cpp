@@ -272,7 +272,10 @@ TEST_F(Startup, OldScreenshotsGoIntoTheArchiveAndTheFolderIntoTheMenus) {
 // for a separator.
 TEST_F(Startup, TheToolbarChecklistNamesTheObjectToolsButtons) {
     CreateForms();
-    MainForm->TBXToolbar_Object->Items()->Clear();
+    // The form keeps using its Quick Print entry: it leaves the toolbar without being freed.
+    TMenuItem* toolbar = MainForm->TBXToolbar_Object->Items();
+    toolbar->Remove(MainForm->PrintScreenshotQuickItem);
+    toolbar->Clear();
     struct Button {
         const char* caption;
         const char* hint;

@@ -52,13 +52,15 @@ TEST_F(X11SingleInstance, SecondStartExitsAndBringsTheFirstOneForward) {
     RunningProgram first;
     const uint32_t w = MainWindow(true);
     ASSERT_NE(w, 0u);
-    // The window manager's minimise: the program puts itself away to the tray.
+    // The window manager's minimise: the program puts itself away to the tray. The manager may
+    // leave the minimised window as its active one; it must come back all the same.
     x_.Iconify(w);
     ASSERT_TRUE(uitest::WaitUntil([&] { return !x_.Viewable(w); }, 20000));
     RunningProgram second;
     EXPECT_EQ(second.WaitForExit(20000), 0);
-    EXPECT_TRUE(uitest::WaitUntil([&] { return x_.Viewable(w) && x_.ActiveWindow() == w; }, 20000))
-        << "the running main window comes back as the active window";
+    EXPECT_TRUE(uitest::WaitUntil([&] { return x_.Viewable(w); }, 20000)) << "the running main window comes back";
+    EXPECT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == w; }, 20000))
+        << "as the active window: " << x_.ActiveWindow() << " not " << w;
     EXPECT_EQ(x_.FindWindows("Pictavo", "MainForm").size(), 1u);
     Post(w, WM_USER, 98, 99);
     EXPECT_EQ(first.WaitForExit(20000), 0);

@@ -222,10 +222,13 @@ TEST_F(SendTo, SendViaEmailToSendsTheTargetThePromptAnswers) {
         FormEmail->acEditSendToEmail->SetText("c@d");
         FormEmail->ButtonOk->Click();
     });
+    // The answer joins the list: the entry's own menu is rebuilt while its click runs.
     Item("Send via email to..")->Click();
     ASSERT_TRUE(uitest::WaitUntil([&] { return !launcher.starts.empty(); }));
     EXPECT_EQ(launcher.starts[0].program, "mailer");
     EXPECT_EQ(launcher.starts[0].args, (Strings{"-t", "c@d"}));
+    EXPECT_EQ(Captions(), (Strings{"Cy <c@d>", "-", "Send via email to..", "&Configure SendTo list..", "-",
+                                   "&Upload image file with Uploader tool", "-"}));
 }
 
 TEST_F(SendTo, ConfigureOpensTheOptionsOnTheEmailPage) {

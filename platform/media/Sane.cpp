@@ -6,11 +6,39 @@
 
 #include <sane/sane.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+namespace media::sane_detail {
+
+bool IsBackendCode(const void* address) {
+    Dl_info info{};
+    if (!address || !dladdr(address, &info) || !info.dli_fname) return false;
+    const char* slash = std::strrchr(info.dli_fname, '/');
+    return std::strncmp(slash ? slash + 1 : info.dli_fname, "libsane", 7) == 0;
+}
+
+}  // namespace media::sane_detail
+
+// The reader threads of SANE's backends (sanei_thread) ask for asynchronous cancellation,
+// and the backends cancel them at the end of every pass and on sane_cancel. A thread
+// cancelled inside malloc or free dies holding its arena's lock, and every thread that later
+// takes that arena hangs. Asked for by a backend, cancellation stays deferred: the reader
+// stops at its next write to the pipe or sleep, which it reaches soon. The program's own
+// definition is the one the backends, loaded later, bind to.
+extern "C" int pthread_setcanceltype(int type, int* oldtype) {
+    using Function = int (*)(int, int*);
+    static const auto next = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "pthread_setcanceltype"));
+    if (type == PTHREAD_CANCEL_ASYNCHRONOUS && media::sane_detail::IsBackendCode(__builtin_return_address(0)))
+        type = PTHREAD_CANCEL_DEFERRED;
+    return next(type, oldtype);
+}
 
 namespace media {
 

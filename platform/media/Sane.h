@@ -95,4 +95,9 @@ private:
     AnsiString lastError_;
 };
 
+namespace sane_detail {
+// True for an address inside libsane or one of its backends.
+bool IsBackendCode(const void* address);
+}  // namespace sane_detail
+
 }  // namespace media

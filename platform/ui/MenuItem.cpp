@@ -10,6 +10,9 @@
 
 #include <QtGui/QPixmap>
 
+#include <algorithm>
+#include <vector>
+
 using namespace ui_detail;
 
 PICTAVO_BEGIN_PROPS(TMenuItem, TComponent)
@@ -38,6 +41,7 @@ MenuItemQt::MenuItemQt(TMenuItem* i, QAction* a) : item(i), action(a ? a : new Q
         std::weak_ptr<bool> alive = it->alive_;
         InvokeLater([it, alive] {
             if (alive.expired() || it->IsDestroying()) return;
+            MenuDispatch dispatch;
             CallProgram(it, [it] { it->Click(); });
         });
     });
@@ -63,6 +67,7 @@ QMenu* MenuItemQt::Submenu() {
         action->setMenu(submenu);
         // Handlers fill a submenu as it opens.
         QObject::connect(submenu.data(), &QMenu::aboutToShow, submenu.data(), [this] {
+            MenuDispatch dispatch;
             CallProgram(item, [this] { item->SubmenuOpening(); });
         });
     }
@@ -104,6 +109,26 @@ void MenuItemQt::RefreshIcon() {
     action->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
+namespace {
+
+int dispatchDepth = 0;
+
+// Freed during a dispatch, in the order they were freed.
+std::vector<TMenuItem*>& DoomedItems() {
+    static std::vector<TMenuItem*> items;
+    return items;
+}
+
+}  // namespace
+
+MenuDispatch::MenuDispatch() { ++dispatchDepth; }
+
+MenuDispatch::~MenuDispatch() {
+    if (--dispatchDepth == 0 && !DoomedItems().empty()) TMenuItem::FreeDoomedItems();
+}
+
+bool MenuDispatch::Running() { return dispatchDepth > 0; }
+
 }  // namespace ui_detail
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TMenuItem(AOwner, nullptr) {}
@@ -120,8 +145,51 @@ TMenuItem::TMenuItem(TComponent* AOwner, QAction* action) : TComponent(AOwner) {
 
 TMenuItem::~TMenuItem() {
     *alive_ = false;
+    if (doomed_) {
+        auto& doomed = DoomedItems();
+        doomed.erase(std::remove(doomed.begin(), doomed.end(), this), doomed.end());
+    }
     FreeChildren(false);
     if (parent_) parent_->Detach(this);
+}
+
+void TMenuItem::Free() {
+    // A menu's root item goes with its menu; its children are freed one by one and wait.
+    if (MenuDispatch::Running() && !menu_) {
+        FreeAfterDispatch();
+        return;
+    }
+    if (doomed_) {
+        auto& doomed = DoomedItems();
+        doomed.erase(std::remove(doomed.begin(), doomed.end(), this), doomed.end());
+        doomed_ = false;
+    }
+    TComponent::Free();
+}
+
+void TMenuItem::FreeAfterDispatch() {
+    if (doomed_) return;
+    doomed_ = true;
+    Destroying();
+    if (parent_) parent_->Detach(this);
+    // Gone for its owner now: a rebuilt menu may reuse names, and an owner being freed
+    // moves on to its next component.
+    if (TComponent* owner = Owner()) owner->RemoveComponent(this);
+    DoomedItems().push_back(this);
+}
+
+void TMenuItem::FreeDoomedItems() {
+    auto& doomed = DoomedItems();
+    while (!doomed.empty() && !MenuDispatch::Running()) {
+        TMenuItem* item = doomed.front();
+        doomed.erase(doomed.begin());
+        item->doomed_ = false;
+        try {
+            item->Free();
+        } catch (...) {
+            HandleCaughtException(Application);
+        }
+    }
 }
 
 void TMenuItem::BeforeDestruction() {
@@ -322,6 +390,7 @@ void TMenuItem::SetMenuIndex(int v) {
 
 void TMenuItem::Click() {
     if (!enabled_ || !CanFire(this)) return;
+    MenuDispatch dispatch;
     if (autoCheck_) SetChecked(!checked_);
     FireEvent(this, OnClick, this);
 }

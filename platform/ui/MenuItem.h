@@ -16,6 +16,7 @@ class TImageList;
 class TMenu;
 namespace ui_detail {
 struct MenuItemQt;
+class MenuDispatch;
 }
 
 class TMenuItem : public TComponent {
@@ -23,6 +24,9 @@ class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner);
     ~TMenuItem() override;
+    // During a menu's dispatch the item leaves its parent and owner at once, takes no more
+    // events and is deleted once the dispatch returns.
+    void Free() override;
     void BeforeDestruction() override;
 
     AnsiString Caption() const { return caption_; }
@@ -68,11 +72,11 @@ public:
     TMenuItem* Find(const AnsiString& ACaption) const;
     void Add(TMenuItem* Item);
     void Insert(int Index, TMenuItem* Item);
-    // Frees the child at Index.
+    // Frees the child at Index (see Free).
     void Delete(int Index);
     // Takes the child out of the menu without freeing it.
     void Remove(TMenuItem* Item);
-    // Frees every child.
+    // Frees every child (see Free).
     void Clear();
 
     // As a choice of the user: flips the mark with AutoCheck, then OnClick.
@@ -98,10 +102,13 @@ protected:
 private:
     friend class TMenu;
     friend struct ui_detail::MenuItemQt;
+    friend class ui_detail::MenuDispatch;
     void UpdateAction();
     void TurnSiblingsOff();
     void Detach(TMenuItem* item);
     void FreeChildren(bool viaFree);
+    void FreeAfterDispatch();
+    static void FreeDoomedItems();
 
     AnsiString caption_;
     bool checked_ = false;
@@ -116,6 +123,7 @@ private:
     bool default_ = false;
     TMenuItem* parent_ = nullptr;
     TMenu* menu_ = nullptr;  // set on the root item of a menu
+    bool doomed_ = false;    // freed during a dispatch, deleted after it
     std::vector<TMenuItem*> items_;
     std::unique_ptr<ui_detail::MenuItemQt> qt_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

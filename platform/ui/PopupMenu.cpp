@@ -15,7 +15,10 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {
     QMenu* m = Menu();
     // OnPopup comes before the menu shows, whoever pops it up (Popup, a right click, the
     // tray), so handlers can change the items.
-    QObject::connect(m, &QMenu::aboutToShow, m, [this] { CallProgram(this, [this] { DoPopup(this); }); });
+    QObject::connect(m, &QMenu::aboutToShow, m, [this] {
+        MenuDispatch dispatch;
+        CallProgram(this, [this] { DoPopup(this); });
+    });
     QObject::connect(m, &QMenu::aboutToHide, m, [this] { CallProgram(this, [this] { FireEvent(this, OnClose, this); }); });
 }
 

@@ -1,12 +1,17 @@
 // The SANE layer against SANE's test backend: the device list, options brought to what their
-// constraints allow, and scans of every frame kind and depth the layer reads.
+// constraints allow, scans of every frame kind and depth the layer reads, and the backends'
+// reader threads kept from asynchronous cancellation.
 #include "platform/media/Sane.h"
 #include "platform/media/testing/SaneTestDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <memory>
 #include <set>
+#include <vector>
 #include <string>
 
 namespace {
@@ -201,6 +206,35 @@ TEST(Sane, AFailedOrCancelledScanSaysWhyAndLeavesTheDeviceUsable) {
     EXPECT_NE(device->LastError(), "Document feeder jammed");
 
     EXPECT_TRUE(device->Scan(image)) << device->LastError().str();
+}
+
+// A backend's reader thread cancelled asynchronously inside malloc leaves the allocator
+// locked for good: the backends must bind to the program's pthread_setcanceltype, which
+// keeps their requests deferred, and only theirs.
+TEST(Sane, BackendsGetDeferredCancellationOnly) {
+    std::vector<media::TSaneDeviceInfo> devices;
+    AnsiString error;
+    ASSERT_TRUE(media::ListSaneDevices(devices, error)) << error.str();  // loads the backend
+    void* backend = dlopen("libsane-test.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!backend) backend = dlopen("sane/libsane-test.so.1", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(backend) << "the test backend is loaded";
+    EXPECT_TRUE(media::sane_detail::IsBackendCode(dlsym(backend, "sane_test_init")));
+    dlclose(backend);
+    EXPECT_FALSE(media::sane_detail::IsBackendCode(reinterpret_cast<void*>(&OpenTest0)));
+    EXPECT_FALSE(media::sane_detail::IsBackendCode(reinterpret_cast<void*>(&dlsym)));
+
+    void* bound = dlsym(RTLD_DEFAULT, "pthread_setcanceltype");
+    void* own = reinterpret_cast<void*>(&OpenTest0);
+    Dl_info boundInfo{}, ownInfo{};
+    ASSERT_TRUE(bound && own && dladdr(bound, &boundInfo) && dladdr(own, &ownInfo));
+    EXPECT_STREQ(boundInfo.dli_fname, ownInfo.dli_fname) << "the program's definition comes first";
+
+    // Asked for by the program itself, asynchronous stays asynchronous.
+    int old = -1;
+    ASSERT_EQ(pthread_setcanceltype(PTHREAD_CANCEL_ASYNCHRONOUS, &old), 0);
+    int now = -1;
+    ASSERT_EQ(pthread_setcanceltype(old, &now), 0);
+    EXPECT_EQ(now, PTHREAD_CANCEL_ASYNCHRONOUS);
 }
 
 }  // namespace

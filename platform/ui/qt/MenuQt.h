@@ -35,6 +35,19 @@ struct MenuItemQt {
     std::map<int, QActionGroup*> groups;
 };
 
+// Marks a menu's dispatch (a click, a submenu or popup opening) as running: an item freed
+// meanwhile leaves its menu and its owner at once and is deleted when the outermost
+// dispatch returns, since its own handler, its closure or its caller may still be on the
+// stack.
+class MenuDispatch {
+public:
+    MenuDispatch();
+    ~MenuDispatch();
+    MenuDispatch(const MenuDispatch&) = delete;
+    MenuDispatch& operator=(const MenuDispatch&) = delete;
+    static bool Running();
+};
+
 // Installs the keyboard shortcut and right-click hooks of the menus (once).
 void InstallMenuHooks();
 

@@ -1,6 +1,7 @@
 // Menus: items built, found by caption and moved; clicks reach the program after the menu
 // closed, flip AutoCheck marks first and keep one radio item of a group checked; opening a
-// submenu clicks its item; shortcuts reach the focused control's popup menu, then the
+// submenu clicks its item; a handler may free or rebuild the items it came from (they are
+// deleted once the click returns); shortcuts reach the focused control's popup menu, then the
 // form's main menu; a form's menu bar sits above its client area.
 #include "platform/ui/Application.h"
 #include "platform/ui/Edit.h"
@@ -15,6 +16,9 @@
 #include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -132,13 +136,83 @@ TEST_F(MenuFixture, OpeningASubmenuClicksItsItem) {
     EXPECT_EQ(devices->Items(0)->Caption(), "Camera");
 }
 
-TEST_F(MenuFixture, AHandlerMayFreeItsOwnItem) {
+// Records its deletion: a handler may free the item it runs for, which must outlive the
+// handler.
+struct WatchedItem : TMenuItem {
+    WatchedItem(TComponent* owner, std::vector<std::string>& gone) : TMenuItem(owner), gone(gone) {}
+    ~WatchedItem() override { gone.push_back(Caption().str()); }
+    std::vector<std::string>& gone;
+};
+
+TEST_F(MenuFixture, AHandlerMayFreeItsOwnItemAndRebuildTheMenu) {
+    // How the click arrives: through the menu (after it closed), or from the program.
+    const std::function<void(TMenuItem*)> ways[] = {
+        [](TMenuItem* i) {
+            i->Qt()->action->trigger();
+            uitest::ProcessEvents();
+        },
+        [](TMenuItem* i) { i->Click(); },
+    };
+    for (const auto& click : ways) {
+        TMenuItem* root = popup->Items();
+        root->Clear();
+        std::vector<std::string> gone;
+        auto* holder = new TComponent(form);
+        auto* once = new WatchedItem(holder, gone);
+        once->SetCaption("Once");
+        once->SetName("Once");
+        root->Add(once);
+        auto* sibling = new WatchedItem(holder, gone);
+        sibling->SetCaption("Sibling");
+        root->Add(sibling);
+        const std::string note = "kept in the handler's closure";
+        once->OnClick = TNotifyEvent::FromFunction([&, note](TObject* Sender) {
+            root->Clear();
+            EXPECT_EQ(root->Count(), 0) << "the menu is emptied at once";
+            EXPECT_TRUE(popup->Menu()->actions().isEmpty());
+            EXPECT_TRUE(gone.empty()) << "deleted while its own click runs";
+            EXPECT_EQ(static_cast<TMenuItem*>(Sender)->Caption(), "Once");
+            EXPECT_EQ(static_cast<TMenuItem*>(Sender)->Parent(), nullptr);
+            EXPECT_EQ(holder->FindComponent("Once"), nullptr) << "a rebuilt menu may take the name again";
+            auto* fresh = new TMenuItem(holder);
+            fresh->SetName("Once");
+            fresh->SetCaption("Fresh");
+            root->Add(fresh);
+            // A nested dispatch that ends does not delete what the outer one still runs for.
+            fresh->Click();
+            EXPECT_TRUE(gone.empty());
+            log.push_back(note);
+        });
+        click(once);
+        EXPECT_EQ(log.back(), note);
+        std::sort(gone.begin(), gone.end());
+        EXPECT_EQ(gone, (std::vector<std::string>{"Once", "Sibling"})) << "deleted once the click returned";
+        ASSERT_EQ(root->Count(), 1);
+        EXPECT_EQ(root->Items(0)->Caption(), "Fresh");
+        EXPECT_EQ(popup->Menu()->actions().size(), 1);
+    }
+}
+
+TEST_F(MenuFixture, AHandlerMayFreeTheOwnerOfItsItem) {
+    std::vector<std::string> gone;
+    auto* holder = new TComponent(form);
     TMenuItem* root = popup->Items();
-    TMenuItem* once = Item(root, "Once");
-    once->OnClick = TNotifyEvent::FromFunction([&](TObject*) { root->Clear(); });
-    once->Qt()->action->trigger();
+    auto* close = new WatchedItem(holder, gone);
+    close->SetCaption("Close");
+    root->Add(close);
+    auto* sub = new WatchedItem(holder, gone);
+    sub->SetCaption("Sub");
+    close->Add(sub);
+    close->OnClick = TNotifyEvent::FromFunction([&](TObject* Sender) {
+        holder->Free();
+        EXPECT_TRUE(gone.empty());
+        EXPECT_EQ(static_cast<TMenuItem*>(Sender)->Owner(), nullptr);
+        EXPECT_EQ(root->Count(), 0);
+    });
+    close->Qt()->action->trigger();
     uitest::ProcessEvents();
-    EXPECT_EQ(root->Count(), 0);
+    std::sort(gone.begin(), gone.end());
+    EXPECT_EQ(gone, (std::vector<std::string>{"Close", "Sub"}));
 }
 
 TEST_F(MenuFixture, ShortcutsReachPopupMenusOfTheFocusedControlThenTheMainMenu) {
