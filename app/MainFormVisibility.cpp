@@ -290,7 +290,8 @@ void TMainForm::RestoreOrBringToFront() {
 void TMainForm::BringMainWindowToFront() {
     desktop::IDesktop& d = desktop::Desktop::Current();
     const HWND foreground = d.GetForegroundWindow();
-    if (foreground && (foreground == HandleIfAny(this) || foreground == HandleIfAny(OptionsForm) ||
+    // A window manager may keep a minimised window as its active one: that is not in front.
+    if (foreground && !d.IsIconic(foreground) && (foreground == HandleIfAny(this) || foreground == HandleIfAny(OptionsForm) ||
                        foreground == HandleIfAny(PostCapture2Form)))
         return;
     d.SetForegroundWindow(Handle());

@@ -206,10 +206,16 @@ void BM_BlurHalfSelection(benchmark::State& state) {
 }
 
 // Times op on a fresh copy of pic (a processor's own bitmap) against baseline, both in every
-// iteration.
+// iteration. Each runs warmUps times untimed first, so neither pays alone for what a first
+// use in the process costs (new pages, threads starting).
 void Compare(benchmark::State& state, const TIEBitmap& pic, const std::function<void(TImageEnProc&)>& op,
-             const std::function<void()>& baseline) {
+             const std::function<void()>& baseline, int warmUps = 0) {
     Bare b;
+    for (int i = 0; i < warmUps; ++i) {
+        b.bmp.Assign(&pic);
+        op(b.proc);
+        baseline();
+    }
     Time work, base;
     for (auto _ : state) {
         b.bmp.Assign(&pic);
@@ -226,7 +232,7 @@ void BM_Resample(benchmark::State& state) {
     Compare(state, pic, [&](TImageEnProc& p) { p.Resample(1920, 1080, filter); }, [&] {
         QImage s = q.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(s.constBits());
-    });
+    }, 1);
     state.SetLabel(std::string(filter == rfLanczos3 ? "Lanczos3 " : "Bicubic ") +
                    (state.range(1) ? "photo" : "screenshot"));
 }

@@ -483,6 +483,18 @@ void TBitmap::Assign(TPersistent* Source) {
     TGraphic::Assign(Source);
 }
 
+void TBitmap::AdoptPixels(TBitmap& source) {
+    if (&source == this) return;
+    bits_ = std::move(source.bits_);
+    width_ = source.width_;
+    height_ = source.height_;
+    stride_ = source.stride_;
+    format_ = source.format_;
+    source.Allocate(0, 0, source.format_, Fill::None);
+    source.Changed();
+    Changed();
+}
+
 void TBitmap::LoadFromStream(TStream* stream) {
     const int64_t size = stream->Size() - stream->Position();
     if (size <= 0 || size > std::numeric_limits<int32_t>::max()) throw EInvalidGraphic("Bitmap image is not valid");

@@ -40,6 +40,9 @@ public:
 
     // Copy of another bitmap (pixels, format, transparency, alpha format); nullptr empties it.
     void Assign(TPersistent* Source) override;
+    // Takes the size, format and pixels of source, which is left empty, without copying the
+    // pixels; this bitmap keeps its transparency, alpha format and canvas.
+    void AdoptPixels(TBitmap& source);
 
     bool Empty() const override { return width_ == 0 || height_ == 0; }
     int Width() const override { return width_; }

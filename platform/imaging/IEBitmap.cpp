@@ -263,6 +263,21 @@ void TIEBitmap::Assign(const TIEBitmap* source)
     }
 }
 
+void TIEBitmap::TakeOver(TIEBitmap& source)
+{
+    if (&source == this) return;
+    bmp_->AdoptPixels(*source.bmp_);
+    if (!source.alpha_ || IsEmpty()) {
+        alpha_.reset();
+    } else if (alpha_) {
+        alpha_->bmp_->AdoptPixels(*source.alpha_->bmp_);
+        alpha_->Full = source.alpha_->Full;
+    } else {
+        alpha_ = std::move(source.alpha_);
+    }
+    source.alpha_.reset();
+}
+
 bool BitmapCompareXEx(const TIEBitmap* a, const TIEBitmap* b, bool checkAlpha)
 {
     if (!a || !b) return a == b;

@@ -83,6 +83,10 @@ public:
     void Assign(const TIEBitmap* source);
     // Copies size, format and pixels; the own alpha channel stays when the size is unchanged.
     void AssignImage(const TIEBitmap* source);
+    // As Assign, but the pixels (and alpha values) move over instead of being copied, and
+    // source is left empty. The class-library bitmap and an own alpha channel stay the same
+    // objects.
+    void TakeOver(TIEBitmap& source);
     void CopyFromTBitmap(TBitmap* source);
     void CopyToTBitmap(TBitmap* dest) const;
 

@@ -72,7 +72,7 @@ bool IEResampleBitmap(TIEBitmap& bmp, int width, int height, TResampleFilter fil
                         height, filter);
         oa->SyncFull();
     }
-    bmp.Assign(&out);
+    bmp.TakeOver(out);
     return true;
 }
 

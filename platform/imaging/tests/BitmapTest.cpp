@@ -85,6 +85,26 @@ TEST(TIEBitmap, AlphaChannelFollowsTheImage)
     EXPECT_TRUE(BitmapCompareXEx(&b, &d, false));
     EXPECT_FALSE(BitmapCompareXEx(&b, &d, true));
 
+    // Taking over moves the pixels and alpha values: the same buffers, in the same objects.
+    TIEBitmap f(3, 2, ie8g);
+    f.SetAlpha(0, 0, 7);
+    TBitmap* view = f.VclBitmap();
+    const TIEBitmap* alpha = f.AlphaChannelOrNull();
+    TIEBitmap g;
+    g.Assign(&c);
+    const uint8_t* pixels = g.Scanline(0);
+    f.TakeOver(g);
+    EXPECT_TRUE(g.IsEmpty());
+    EXPECT_FALSE(g.HasAlphaChannel());
+    EXPECT_EQ(f.VclBitmap(), view);
+    EXPECT_EQ(f.AlphaChannelOrNull(), alpha);
+    EXPECT_EQ(f.Scanline(0), pixels);
+    EXPECT_TRUE(BitmapCompareXEx(&f, &c));
+    EXPECT_FALSE(f.AlphaChannel()->Full);
+    TIEBitmap opaque(2, 2);
+    f.TakeOver(opaque);
+    EXPECT_FALSE(f.HasAlphaChannel());
+
     // Merging onto a background on removal.
     TIEBitmap e(1, 1);
     e.Fill(0x000000);
