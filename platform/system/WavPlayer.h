@@ -1,7 +1,7 @@
 #pragma once
 // TacWavPlayer: a sound held in memory that plays while the program goes on. Its data is set
 // once (a sound built into the program) or read whole from a file; Play hands a shared copy
-// of the bytes to a GStreamer player on a worker thread of its own and returns at once, so
+// of the bytes to a player on a worker thread of its own and returns at once, so
 // a later load never disturbs a sound that still plays. Not looped. GUI thread only; the
 // players run beside it.
 //
@@ -35,11 +35,12 @@ private:
     AnsiString lastError_;
 };
 
-// Plays sound data (a WAV file's bytes, or anything GStreamer decodes) and returns at once.
+// Plays sound data (a WAV file's bytes, or anything GStreamer decodes) and returns at once,
+// the same way PlaySoundAsync (platform/system/Sound.h) plays a file.
 bool PlaySoundDataAsync(std::shared_ptr<const TSoundData> data);
 
-// What PlaySoundDataAsync hands the data to; tests install a recorder. Null: GStreamer to the
-// desktop's output. Returns the previous one.
+// What PlaySoundDataAsync hands the data to; tests install a recorder. Null: the desktop's
+// output. Returns the previous one.
 using TSoundDataPlayer = std::function<bool(const TSoundData& data)>;
 TSoundDataPlayer SetSoundDataPlayer(TSoundDataPlayer player);
 

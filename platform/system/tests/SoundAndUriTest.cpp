@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <glob.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -71,6 +75,37 @@ TEST(Sound, PlaysWavFilesToTheEndAndRefusesMissingOnes)
 
     EXPECT_FALSE(PlaySoundWithGStreamer((dir.File("missing.wav")).c_str(), "fakesink"));
     EXPECT_FALSE(PlaySoundWithGStreamer(dir.File("").c_str(), "fakesink"));  // a folder
+}
+
+// Without a sound server a WAV falls back to a sound card; with none it stays silent.
+TEST(Sound, WavsEndSilentlyAtOnceWhenNoSoundServerAnswers)
+{
+    glob_t cards{};
+    const bool card = ::glob("/dev/snd/pcmC*D*p", 0, nullptr, &cards) == 0;
+    ::globfree(&cards);
+    if (card) GTEST_SKIP() << "a sound card would play the sound";
+    ScratchDir dir;
+    const char* oldServer = std::getenv("PULSE_SERVER");
+    const std::string keep = oldServer ? oldServer : "";
+    ::setenv("PULSE_SERVER", ("unix:" + dir.File("no-server")).c_str(), 1);
+
+    const std::string wav = dir.File("long.wav");
+    WriteWav(wav, 8000 * 30);  // thirty seconds: a wait for its end would show
+    std::ifstream in(wav, std::ios::binary);
+    auto bytes = std::make_shared<const TSoundData>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ofstream(dir.File("adpcm.wav"), std::ios::binary)
+        .write("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x02\0\x01\0\x40\x1f\0\0\0\x10\0\0\0\x01\x04\0data\0\0\0\0", 44);
+
+    EXPECT_TRUE(PlaySoundAsync(wav.c_str()));
+    EXPECT_TRUE(PlaySoundDataAsync(bytes));
+    EXPECT_TRUE(PlaySoundAsync(dir.File("adpcm.wav").c_str())) << "started; plays nothing, like any undecodable file";
+    EXPECT_FALSE(PlaySoundAsync(dir.File("missing.wav").c_str()));
+    EXPECT_EQ(WaitForSounds(), 0);
+
+    if (oldServer)
+        ::setenv("PULSE_SERVER", keep.c_str(), 1);
+    else
+        ::unsetenv("PULSE_SERVER");
 }
 
 TEST(Sound, AnInstalledPlayerTakesTheFiles)
