@@ -2,6 +2,7 @@
 // one frame (quantized) or rewrites a file with a frame inserted, keeping the other frames'
 // indices and palettes exactly.
 
+#include "platform/imaging/IEResampleWorkers.h"
 #include "platform/imaging/codecs/Codec.h"
 #include "platform/imaging/codecs/Quantize.h"
 
@@ -241,12 +242,8 @@ struct Composer {
             rows(r.y0, r.y1);
             return;
         }
-        std::vector<std::thread> helpers;
         const int height = r.y1 - r.y0;
-        for (int i = 1; i < bands; ++i)
-            helpers.emplace_back(rows, r.y0 + height * i / bands, r.y0 + height * (i + 1) / bands);
-        rows(r.y0, r.y0 + height / bands);
-        for (std::thread& t : helpers) t.join();
+        IERunInParts(height, bands, bands, [&](int begin, int end) { rows(r.y0 + begin, r.y0 + end); });
     }
 
     void Dispose(const Frame& fr, TIEBitmap& bmp) {
