@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 int main() {
-   
     // A peer that closes a pipe or socket must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     // What the launcher (bin/Pictavo) tells; not for the programs this one starts.
@@ -24,7 +23,6 @@ int main() {
     unsetenv("PICTAVO_FURTHER_INSTANCE");
     // A second start started without the launcher ends here.
     if (!CheckSingleInstance(further)) return 0;
-   
     const int result = WinMain();
     DoneApplication();
     return result;
