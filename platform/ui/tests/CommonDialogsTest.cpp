@@ -198,13 +198,22 @@ TEST(FileDialogs, AddedControlsSitInTheDialogForOneRun) {
         customWidth = d->custom->Width();
         // The user points at the file in the list.
         auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        auto* listing = dialog->findChild<QFileSystemModel*>();
         uitest::WaitUntil([&] {
             if (!list || !list->model()) return false;
             const QModelIndexList found = list->model()->match(list->model()->index(0, 0, list->rootIndex()),
                                                                Qt::DisplayRole, QStringLiteral("picture.png"));
-            if (!found.isEmpty()) list->setCurrentIndex(found.front());
+            // Qt lists the folder on a thread of its own and, on a busy machine, now and then
+            // never delivers the rows; the model still answers for a path it is asked about.
+            QModelIndex at = found.isEmpty() ? QModelIndex() : found.front();
+            if (!at.isValid() && listing) {
+                at = listing->index(QString::fromStdString(file));
+                if (auto* proxy = qobject_cast<QAbstractProxyModel*>(list->model())) at = proxy->mapFromSource(at);
+                else if (list->model() != listing) at = QModelIndex();
+            }
+            if (at.isValid()) list->setCurrentIndex(at);
             return !d->files.empty();
-        }, 30000);  // the dialog lists the folder on a thread of its own, slow on a busy machine
+        }, 30000);
         if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
             combo->setCurrentIndex(1);
             emit combo->textActivated(combo->itemText(1));
