@@ -86,7 +86,7 @@ bool TMainForm::NewImageAutomaticSteps(TNewImageRun& run) {
     if (run.showindex == 2) {
         run.saveimage = true;
         PostCapture2Form->ImageEnView->SetZoomFilter(ResampleFilterFromIndex(o->acLabeledComboBoxFilter->ItemIndex()));
-        PostCapture2Form->ImageEnView->IEBitmap()->Assign(ImageEnWin->IEBitmap());
+        PostCapture2Form->ImageEnView->IEBitmap()->Share(ImageEnWin->IEBitmap());
         PostCapture2Form->ImageEnView->Update();
         PostCapture2Form->CheckBoxAutoFitClick(this);
         // An earlier run's dialog now shows this image; that run goes on when it closes.

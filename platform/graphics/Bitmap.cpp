@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+
 PICTAVO_CLASS_INFO(TBitmap, TGraphic)
 
 namespace {
@@ -111,6 +113,23 @@ void WriteRGB(uint8_t* row, int x, TPixelFormat f, uint32_t rgb) {
 
 TPixelFormat Storage(TPixelFormat f) { return f == pfDevice ? pf32bit : f; }
 
+// Screen-sized blocks are mapped from the system directly rather than taken from malloc: freed
+// malloc blocks of that size stay resident once malloc has raised its own mapping threshold
+// past them (it does so after the first such block is freed), while an unmapped block is gone.
+constexpr size_t kMappedBlock = size_t(1) << 20;
+
+uint8_t* NewBlock(size_t bytes) {
+    if (bytes < kMappedBlock) return new (std::nothrow) uint8_t[bytes];
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+void FreeBlock(uint8_t* p, size_t bytes) {
+    if (!p) return;
+    if (bytes < kMappedBlock) delete[] p;
+    else munmap(p, bytes);
+}
+
 // Freed screen-sized buffers wait here for the next bitmap or kept image of about their
 // size. A capture empties its working bitmap on every grab, an overlay freezes the screen
 // into a bitmap and shows it through its window's image, and memory new from the system
@@ -148,8 +167,9 @@ public:
                 }
                 if (b.age < slot->age) slot = &b;
             }
+            // The block a full store lets go of leaves with its own size.
             std::swap(slot->p, p);
-            slot->bytes = bytes;
+            std::swap(slot->bytes, bytes);
             slot->age = ++clock_;
             slot->given = std::chrono::steady_clock::now();
             if (!sweeping_) {
@@ -158,7 +178,7 @@ public:
             }
             wake_.notify_one();
         }
-        delete[] p;
+        FreeBlock(p, bytes);
     }
 
     size_t KeptBytes() {
@@ -175,7 +195,7 @@ public:
         wake_.notify_one();
     }
 
-    static constexpr size_t kSmallest = size_t(1) << 20;
+    static constexpr size_t kSmallest = kMappedBlock;
 
 private:
     struct Block {
@@ -189,16 +209,16 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             const auto now = std::chrono::steady_clock::now();
-            std::vector<uint8_t*> expired;
+            std::vector<std::pair<uint8_t*, size_t>> expired;
             auto next = std::chrono::steady_clock::time_point::max();
             for (Block& b : kept_) {
                 if (!b.p) continue;
-                if (b.given + idle_ <= now) expired.push_back(std::exchange(b.p, nullptr));
+                if (b.given + idle_ <= now) expired.emplace_back(std::exchange(b.p, nullptr), b.bytes);
                 else next = std::min(next, b.given + idle_);
             }
             if (!expired.empty()) {
                 lock.unlock();
-                for (uint8_t* p : expired) delete[] p;
+                for (const auto& [p, bytes] : expired) FreeBlock(p, bytes);
                 lock.lock();
                 continue;
             }
@@ -213,7 +233,9 @@ private:
     // image writer's rows and packed data.
     std::array<Block, 5> kept_{};
     uint64_t clock_ = 0;
-    std::chrono::milliseconds idle_{5000};
+    // Shorter than the pause between two captures taken by hand; long enough for the steps of
+    // one capture (grab, overlay, write) to pass their buffers on.
+    std::chrono::milliseconds idle_{2000};
     bool sweeping_ = false;  // the one thread that frees expired buffers runs
 };
 
@@ -247,7 +269,7 @@ QImage KeptImage(int width, int height, QImage::Format format) {
     const size_t bytes = size_t(stride) * size_t(height);
     size_t size = bytes;
     uint8_t* p = SpareBuffers::Get().Take(bytes, size);
-    if (!p && bytes >= SpareBuffers::kSmallest) p = new (std::nothrow) uint8_t[bytes];
+    if (!p && bytes >= SpareBuffers::kSmallest) p = NewBlock(bytes);
     if (!p) return QImage(width, height, format);
     auto* block = new (std::nothrow) KeptBlock{p, size};
     if (!block) {
@@ -262,7 +284,7 @@ std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes) { return TBitmap::TakePixels
 std::shared_ptr<uint8_t[]> TBitmap::TakePixels(size_t bytes) {
     size_t size = bytes;
     uint8_t* p = SpareBuffers::Get().Take(bytes, size);
-    if (!p) p = new (std::nothrow) uint8_t[bytes];
+    if (!p) p = NewBlock(bytes);
     if (!p) throw EOutOfResources("Out of system resources");
     try {
         return std::shared_ptr<uint8_t[]>(p, PixelRelease(size));

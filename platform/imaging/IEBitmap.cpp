@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,15 +117,40 @@ TBitmap* TIEBitmap::VclBitmap()
 void TIEBitmap::CopyFromTBitmap(TBitmap* source)
 {
     if (!source || source->Empty()) { FreeImage(); return; }
+    if (int64_t(source->Width()) * source->Height() > IEMaxImagePixels()) {
+        FreeImage();
+        return;
+    }
+    // A 24-bit or grey bitmap has this class's layout: its pixels are shared, not copied.
     TBitmap copy;
-    copy.Assign(source);
-    if (copy.PixelFormat() != pf8bit && copy.PixelFormat() != pf24bit) copy.SetPixelFormat(pf24bit);
-    TIEPixelFormat pf = copy.PixelFormat() == pf8bit ? ie8g : ie24RGB;
-    if (!Allocate(copy.Width(), copy.Height(), pf)) return;
-    // Read through the const view: the writing one would first copy the shared pixels.
-    const TBitmap& pixels = copy;
-    for (int y = 0; y < pixels.Height(); ++y) std::memcpy(Scanline(y), pixels.ScanLine(y), size_t(pixels.Stride()));
+    try {
+        copy.Assign(source);
+        if (copy.PixelFormat() != pf8bit && copy.PixelFormat() != pf24bit) copy.SetPixelFormat(pf24bit);
+    } catch (const std::exception&) {
+        FreeImage();
+        return;
+    }
+    bmp_->AdoptPixels(copy);
     alpha_.reset();
+}
+
+void TIEBitmap::Share(const TIEBitmap* source)
+{
+    if (!source || source == this) return;
+    if (source->IsEmpty()) {
+        FreeImage();
+        return;
+    }
+    TBitmap pixels;
+    pixels.Assign(const_cast<TBitmap*>(source->bmp_.get()));  // takes a share, writes nothing
+    bmp_->AdoptPixels(pixels);
+    if (!source->alpha_) {
+        alpha_.reset();
+        return;
+    }
+    if (!alpha_) alpha_ = std::make_unique<TIEBitmap>();
+    alpha_->Share(source->alpha_.get());
+    alpha_->Full = source->alpha_->Full;
 }
 
 void TIEBitmap::CopyToTBitmap(TBitmap* dest) const
@@ -146,7 +172,8 @@ void TIEBitmap::SetPixels(int x, int y, TRGB v)
     p[3 * x] = v.b; p[3 * x + 1] = v.g; p[3 * x + 2] = v.r;
 }
 
-uint8_t TIEBitmap::GetAlpha(int x, int y) const { return alpha_ ? alpha_->Scanline(y)[x] : 255; }
+// Read through the const alpha channel: the writing row would first copy shared pixels.
+uint8_t TIEBitmap::GetAlpha(int x, int y) const { return alpha_ ? std::as_const(*alpha_).Scanline(y)[x] : 255; }
 
 void TIEBitmap::SetAlpha(int x, int y, uint8_t value)
 {

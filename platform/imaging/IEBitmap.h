@@ -87,6 +87,10 @@ public:
     // source is left empty. The class-library bitmap and an own alpha channel stay the same
     // objects.
     void TakeOver(TIEBitmap& source);
+    // As Assign, but the pixels are shared until either bitmap writes (no copy now). Not for a
+    // bitmap whose rows several threads will write at once.
+    void Share(const TIEBitmap* source);
+    // The pixels of a pf24bit or pf8bit source are shared as Share does; others are converted.
     void CopyFromTBitmap(TBitmap* source);
     void CopyToTBitmap(TBitmap* dest) const;
 

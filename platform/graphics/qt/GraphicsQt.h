@@ -48,7 +48,7 @@ void DrawQImage(TCanvas* canvas, const TRect& dest, const QImage& image, uint32_
 // copy goes: no fresh memory to fault in for every new window image.
 QImage KeptImage(int width, int height, QImage::Format format);
 // The bytes such buffers hold now, waiting for a taker; each goes back to the system once it
-// waited the idle period (5 seconds; tests shorten it).
+// waited the idle period (2 seconds; tests change it).
 size_t KeptSpareBytes();
 void SetSpareIdlePeriod(std::chrono::milliseconds idle);
 

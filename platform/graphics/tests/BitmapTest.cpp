@@ -209,7 +209,7 @@ TEST(Bitmap, KeptBuffersGoBackToTheSystemAfterTheIdlePeriod) {
     SetSpareIdlePeriod(20ms);
     for (int i = 0; i < 500 && KeptSpareBytes() > 0; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(KeptSpareBytes(), 0u);
-    SetSpareIdlePeriod(5s);
+    SetSpareIdlePeriod(2s);
 }
 
 // Window images take the memory a freed screen-sized bitmap left and leave it for the

@@ -113,6 +113,52 @@ TEST(TIEBitmap, AlphaChannelFollowsTheImage)
     EXPECT_EQ(e.GetPixels(0, 0), (TRGB{255, 255, 255}));
 }
 
+// A capture reaches the editor and the post-capture preview without a copy of its pixels;
+// whichever of them writes first gets pixels of its own and leaves the others as they were.
+TEST(TIEBitmap, SharedPixelsCopyOnTheFirstWrite)
+{
+    struct Case { TPixelFormat source; bool shared; };
+    for (const Case c : {Case{pf24bit, true}, Case{pf8bit, true}, Case{pf32bit, false}}) {
+        SCOPED_TRACE(int(c.source));
+        TBitmap grab(5, 3, c.source);
+        grab.SetPixel(1, 1, 0x00FFFFFF);
+        TIEBitmap view;
+        view.CopyFromTBitmap(&grab);
+        ASSERT_EQ(view.Width(), 5);
+        EXPECT_EQ(view.PixelFormat(), c.source == pf8bit ? ie8g : ie24RGB);
+        const TIEBitmap& viewPixels = view;
+        const TBitmap& grabPixels = grab;
+        EXPECT_EQ(viewPixels.Scanline(0) == grabPixels.ScanLine(0), c.shared);
+        EXPECT_EQ(view.GetPixels(1, 1), (TRGB{255, 255, 255}));
+
+        view.SetPixels(1, 1, TRGB{0, 0, 0});
+        EXPECT_EQ(grab.GetPixel(1, 1), TColor(0x00FFFFFF)) << "the grab keeps its pixels";
+        grab.SetPixel(0, 0, 0x00FFFFFF);
+        EXPECT_EQ(view.GetPixels(0, 0), (TRGB{0, 0, 0}));
+    }
+
+    TIEBitmap editor(4, 2);
+    editor.Fill(0x00102030);
+    editor.SetAlpha(3, 1, 9);
+    TIEBitmap preview(7, 7, ie8g);
+    preview.Share(&editor);
+    EXPECT_TRUE(BitmapCompareXEx(&editor, &preview, true));
+    const TIEBitmap& previewPixels = preview;
+    const TIEBitmap& editorPixels = editor;
+    EXPECT_EQ(previewPixels.Scanline(0), editorPixels.Scanline(0));
+    EXPECT_EQ(previewPixels.AlphaChannelOrNull()->Scanline(0), editorPixels.AlphaChannelOrNull()->Scanline(0));
+    editor.SetPixels(0, 0, TRGB{1, 2, 3});
+    editor.SetAlpha(3, 1, 200);
+    EXPECT_EQ(preview.GetPixels(0, 0), (TRGB{0x10, 0x20, 0x30}));
+    EXPECT_EQ(preview.GetAlpha(3, 1), 9);
+    TIEBitmap opaque(2, 2);
+    preview.Share(&opaque);
+    EXPECT_FALSE(preview.HasAlphaChannel());
+    const TIEBitmap none;
+    preview.Share(&none);
+    EXPECT_TRUE(preview.IsEmpty());
+}
+
 struct RenderCase {
     const char* name;
     TIERenderOperation op;
