@@ -34,8 +34,11 @@ int main(int argc, char** argv) {
     // ours and win; the program puts the variable back as it was before it starts anything.
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     if (tunables) setenv("PICTAVO_GLIBC_TUNABLES", tunables, 1);
-    const std::string hugeHeap = "glibc.malloc.hugetlb=1";
-    setenv("GLIBC_TUNABLES", (tunables && *tunables ? hugeHeap + ":" + tunables : hugeHeap).c_str(), 1);
+    // Blocks of a megabyte and more (images, their temporaries) are mapped and unmapped on
+    // their own: otherwise malloc raises that bound past the first one freed and keeps those
+    // that follow in the heap, resident after their image went.
+    const std::string allocator = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=1048576";
+    setenv("GLIBC_TUNABLES", (tunables && *tunables ? allocator + ":" + tunables : allocator).c_str(), 1);
     std::string program(self);
     program.replace(program.rfind('/'), std::string::npos, "/program/Pictavo");
     execv(program.c_str(), argv);
