@@ -87,7 +87,8 @@ SystemPrinters AskHere() {
 
 // The same question answered by the helper in a child process, so that the print stack
 // (Qt's CUPS plug-in, libcups with its TLS and Kerberos libraries) is not loaded into this
-// one just to name the printer; nullopt when the helper cannot answer.
+// one just to name the printer; nullopt when the helper cannot answer. A print server that
+// keeps the helper waiting past the limit answers no printers, as it would here.
 std::optional<SystemPrinters> AskChild() {
     const AnsiString program = QueryProgram();
     if (program.IsEmpty() || ::access(program.c_str(), X_OK) != 0) return std::nullopt;
@@ -111,7 +112,7 @@ std::optional<SystemPrinters> AskChild() {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             ::kill(child.Pid(), SIGKILL);
-            return std::nullopt;
+            return SystemPrinters{};
         }
         pollfd p{out.ReadEnd(), POLLIN, 0};
         const int ready = ::poll(&p, 1, int(left.count()));
@@ -138,8 +139,8 @@ std::optional<SystemPrinters> AskChild() {
     return found;
 }
 
-SystemPrinters AskSystem() {
-    if (!PrintStackLoaded())
+SystemPrinters AskSystem(bool mayAskHelper) {
+    if (mayAskHelper && !PrintStackLoaded())
         if (std::optional<SystemPrinters> answer = AskChild()) return *answer;
     return AskHere();
 }
@@ -157,8 +158,10 @@ struct TPrinter::Impl : TCanvasTarget {
     QPainter painter;
     TCanvas canvas{this};
 
-    // The names of the printers the system offers now, the default one's index.
-    int Refresh() {
+    // The names of the printers the system offers now, the default one's index. Only naming
+    // the printer may ask the helper: the list and the choice serve a print or a printer
+    // dialog, which load the print stack anyway.
+    int Refresh(bool mayAskHelper = false) {
         names.Clear();
         if (Seam()) {
             if (Seam()->printerName.IsEmpty()) return -1;
@@ -167,7 +170,7 @@ struct TPrinter::Impl : TCanvasTarget {
         }
         int byDefault = -1;
         if (!SystemPrintersOff()) {
-            const SystemPrinters system = AskSystem();
+            const SystemPrinters system = AskSystem(mayAskHelper);
             for (const AnsiString& name : system.names) {
                 if (name == system.byDefault) byDefault = names.Count();
                 names.Add(name);
@@ -178,8 +181,13 @@ struct TPrinter::Impl : TCanvasTarget {
         names.Add(FilePrinterName);
         return byDefault;
     }
-    int Current() {
-        const int byDefault = Refresh();
+    AnsiString Name(bool mayAskHelper) {
+        const int i = Current(mayAskHelper);
+        if (i < 0) throw EPrinter("There is no default printer currently selected");
+        return names[i];
+    }
+    int Current(bool mayAskHelper = false) {
+        const int byDefault = Refresh(mayAskHelper);
         if (chosen.IsEmpty()) return byDefault;
         const int i = names.IndexOf(chosen);
         return i >= 0 ? i : byDefault;
@@ -200,24 +208,20 @@ TStrings* TPrinter::Printers() {
 int TPrinter::PrinterIndex() { return impl_->Current(); }
 
 void TPrinter::SetPrinterIndex(int index) {
-    impl_->Refresh();
     if (index == -1) {
         impl_->chosen = AnsiString();
         return;
     }
+    impl_->Refresh();
     if (index < 0 || index >= impl_->names.Count()) throw EPrinter("Printer selected is not valid");
     impl_->chosen = impl_->names[index];
 }
 
-AnsiString TPrinter::PrinterName() {
-    const int i = impl_->Current();
-    if (i < 0) throw EPrinter("There is no default printer currently selected");
-    return impl_->names[i];
-}
+AnsiString TPrinter::PrinterName() { return impl_->Name(true); }
 
 void TPrinter::BeginDoc() {
     if (Printing()) throw EPrinter("Printing in progress");
-    const AnsiString name = PrinterName();
+    const AnsiString name = impl_->Name(false);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (Seam()) {
         printer->setOutputFormat(QPrinter::PdfFormat);

@@ -3,9 +3,9 @@
 // document at a time drawn on Canvas between BeginDoc and EndDoc. Printer() is the
 // program's one printer object, made on first use. With the environment variable
 // PICTAVO_PRINTERS=none the system is not asked and there is no printer.
-// Until a document or a printer dialog has loaded the print stack, the printers' names come
-// from a helper process (kPrinterQueryProgramFile beside the executable) that asks the same
-// stack; without the helper they are asked here.
+// Until a document or a printer dialog has loaded the print stack, PrinterName asks a helper
+// process (kPrinterQueryProgramFile beside the executable) that asks the same stack; without
+// the helper it is asked here.
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"

@@ -1,6 +1,7 @@
-// The printers' names asked through the helper process: what it answers is the list and the
-// default, the print stack stays out of this process, and a helper that cannot answer leaves
-// the question to this process. The cases run in order: the last one loads the print stack.
+// The printer named through the helper process: its answer gives the default printer (else the
+// first one, else none), the print stack stays out of this process, and a helper that cannot
+// answer leaves the question to this process. Each case runs in a process of its own
+// (cmake/PictavoTest.cmake), which has not loaded the print stack yet.
 #include "platform/core/Strings.h"
 #include "platform/ui/Printer.h"
 
@@ -56,41 +57,58 @@ TEST_F(PrinterQuery, TheHelpersAnswerNamesThePrintersAndTheDefaultOne) {
                                       "echo 'a warning on the way'\n"
                                       "printf 'printer\\tOffice\\nprinter\\tLab/duplex\\ndefault\\tLab/duplex\\nend\\n'\n"));
     TPrinter* printer = Printer();
-    EXPECT_EQ(Names(printer), (std::vector<std::string>{"Office", "Lab/duplex", FilePrinterName}));
-    EXPECT_EQ(printer->PrinterIndex(), 1);
     EXPECT_EQ(printer->PrinterName(), "Lab/duplex");
 
     // Without a default the first printer stands in; without printers there is none.
     SetPrinterQueryProgram(FakeHelper("printers-nodefault.sh", "printf 'printer\\tOffice\\nprinter\\tLab\\nend\\n'\n"));
     EXPECT_EQ(printer->PrinterName(), "Office");
     SetPrinterQueryProgram(FakeHelper("printers-none.sh", "printf 'end\\n'\n"));
-    EXPECT_EQ(Names(printer), (std::vector<std::string>{FilePrinterName}));
-    EXPECT_THROW(printer->PrinterName(), EPrinter);
+    EXPECT_THROW(printer->PrinterName(), EPrinter) << "never the file destination";
     EXPECT_FALSE(PrintStackInProcess());
+}
+
+// The name, or "" when there is none.
+std::string NameOrNone() {
+    try {
+        return Printer()->PrinterName().c_str();
+    } catch (const EPrinter&) {
+        return "";
+    }
 }
 
 TEST_F(PrinterQuery, TheRealHelperAnswersWithoutLoadingThePrintStackHere) {
     SetPrinterQueryProgram(PICTAVO_PRINTER_QUERY);
-    const std::vector<std::string> viaHelper = Names(Printer());
+    const std::string viaHelper = NameOrNone();
     EXPECT_FALSE(PrintStackInProcess());
-    // The same stack asked here gives the same names.
-    std::vector<std::string> here;
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) here.push_back(name.toStdString());
-    here.push_back(FilePrinterName);
-    EXPECT_EQ(viaHelper, here);
+    // The same stack asked here names the same printer.
+    const std::vector<std::string> here = Names(Printer());
+    EXPECT_TRUE(PrintStackInProcess());
+    const QString fallback = QPrinterInfo::defaultPrinterName();
+    const std::string expected = !fallback.isEmpty() ? fallback.toStdString() : here.size() > 1 ? here.front() : "";
+    EXPECT_EQ(viaHelper, expected);
 }
 
-TEST_F(PrinterQuery, AHelperThatCannotAnswerLeavesTheQuestionToThisProcess) {
-    // Cut short (no "end"), failing, or missing: each is asked here instead of trusted.
-    for (const AnsiString& helper : {FakeHelper("printers-cut.sh", "printf 'printer\\tGhost\\n'\n"),
-                                     FakeHelper("printers-fails.sh", "printf 'printer\\tGhost\\nend\\n'; exit 3\n"),
-                                     AnsiString("/nonexistent/pictavo-printers")}) {
-        SetPrinterQueryProgram(helper);
-        const std::vector<std::string> names = Names(Printer());
-        EXPECT_EQ(std::count(names.begin(), names.end(), "Ghost"), 0) << helper.c_str();
-        EXPECT_EQ(names.back(), FilePrinterName);
-    }
+// Cut short (no "end"), failing, or missing: each is asked here instead of trusted.
+struct Unanswered {
+    const char* name;
+    const char* body;  // null: no such helper
+};
+void PrintTo(const Unanswered& c, std::ostream* os) { *os << c.name; }
+
+class PrinterQueryUnanswered : public PrinterQuery, public ::testing::WithParamInterface<Unanswered> {};
+
+TEST_P(PrinterQueryUnanswered, LeavesTheQuestionToThisProcess) {
+    ASSERT_FALSE(PrintStackInProcess());
+    const Unanswered c = GetParam();
+    SetPrinterQueryProgram(c.body ? FakeHelper((std::string("printers-") + c.name + ".sh").c_str(), c.body) : AnsiString("/nonexistent/pictavo-printers"));
+    EXPECT_NE(NameOrNone(), "Ghost");
     EXPECT_TRUE(PrintStackInProcess()) << "asked here";
 }
+
+INSTANTIATE_TEST_SUITE_P(Helpers, PrinterQueryUnanswered,
+                         ::testing::Values(Unanswered{"cut", "printf 'printer\\tGhost\\ndefault\\tGhost\\n'\n"},
+                                           Unanswered{"fails", "printf 'printer\\tGhost\\nend\\n'; exit 3\n"},
+                                           Unanswered{"missing", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
