@@ -11,14 +11,18 @@ TLazyLibrary::TLazyLibrary(const char* what, std::initializer_list<const char*> 
 TLazyLibrary::TLazyLibrary(const char* what, std::vector<std::string> sonames)
     : what_(what), sonames_(std::move(sonames)) {}
 
+std::string TLazyLibrary::ExecutableFolder() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return std::string();
+    std::string path(self, size_t(n));
+    path.erase(path.find_last_of('/') + 1);
+    return path;
+}
+
 std::vector<std::string> TLazyLibrary::ProgramModule(const char* file) {
     std::vector<std::string> names;
-    char self[4096];
-    if (const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1); n > 0) {
-        std::string path(self, size_t(n));
-        path.erase(path.find_last_of('/') + 1);
-        names.push_back(path + file);
-    }
+    if (const std::string folder = ExecutableFolder(); !folder.empty()) names.push_back(folder + file);
     names.emplace_back(file);
     return names;
 }

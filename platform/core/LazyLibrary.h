@@ -40,6 +40,8 @@ public:
     // A module of the program: the file in the running executable's folder (where the
     // program's own modules are installed), then the bare name, found through the run path.
     static std::vector<std::string> ProgramModule(const char* file);
+    // The running executable's folder with its trailing slash; empty when it cannot be read.
+    static std::string ExecutableFolder();
 
 private:
     std::string what_;

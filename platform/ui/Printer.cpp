@@ -1,5 +1,6 @@
 #include "platform/ui/Printer.h"
 
+#include "platform/core/LazyLibrary.h"
 #include "platform/core/Strings.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasTarget.h"
@@ -57,12 +58,9 @@ AnsiString& QueryProgramSeam() {
 // The printer query helper lies beside the program's executable.
 AnsiString QueryProgram() {
     if (!QueryProgramSeam().IsEmpty()) return QueryProgramSeam();
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return AnsiString();
-    std::string dir(self, size_t(n));
-    dir.erase(dir.find_last_of('/') + 1);
-    return AnsiString((dir + kPrinterQueryProgramFile).c_str());
+    const std::string folder = TLazyLibrary::ExecutableFolder();
+    if (folder.empty()) return AnsiString();
+    return AnsiString((folder + kPrinterQueryProgramFile).c_str());
 }
 
 struct SystemPrinters {
