@@ -74,7 +74,8 @@ struct Placed {
 // Lays the rows out container by container, the inner ones first so that a group box
 // knows its height before its own container places it. A container fills a column from
 // the top and starts the next column to the right when the next row would pass its
-// bottom; a group box grows to hold what it contains.
+// bottom; a group box grows to hold what it contains. Captions are measured once, at the
+// width they end with: check boxes wrap and labels size themselves only when placed.
 class Layout {
 public:
     explicit Layout(int pageHeight) : pageHeight_(pageHeight) {}
@@ -96,9 +97,10 @@ public:
             // Captions wrap at the column's width: their heights follow from it.
             if (row.label) {
                 row.label->SetWidth(controlWidth);
-                row.label->AdjustBounds();
+                row.label->SetAutoSize(true);
             }
             if (!inner) row.control->SetWidth(controlWidth);
+            if (auto* check = dynamic_cast<TCheckBox*>(row.control)) check->SetWordWrap(true);
             const bool wrapped = row.label && row.label->Height() >= kLabelHeight * 3 / 2;
             const int labelSpace = wrapped ? row.label->Height() + 2 : row.labelSpace;
             const int height = labelSpace + row.control->Height();
@@ -194,7 +196,6 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
 
         const bool captioned = ShowsCaption(control);
         if (captioned) SetIfPublished(control, "Caption", Variant(AnsiString(row.Caption)));
-        if (auto* check = dynamic_cast<TCheckBox*>(control)) check->SetWordWrap(true);
         if (*row.Hint) {
             SetIfPublished(control, "Hint", Variant(AnsiString(row.Hint)));
             SetIfPublished(control, "ShowHint", Variant(true));
@@ -224,6 +225,7 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
             placed.labelSpace = kLabelHeight + labeled->LabelSpacing();
         } else if (!captioned && *row.Caption) {
             placed.label = CreateComponent<TLabel>(form);
+            placed.label->SetAutoSize(false);
             placed.label->SetParent(container);
             placed.label->SetWordWrap(true);
             placed.label->SetCaption(row.Caption);
@@ -232,7 +234,11 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
         }
         if (row.Hidden) {
             visual->SetVisible(false);
-            if (placed.label) placed.label->SetVisible(false);
+            if (auto* check = dynamic_cast<TCheckBox*>(control)) check->SetWordWrap(true);
+            if (placed.label) {
+                placed.label->SetVisible(false);
+                placed.label->SetAutoSize(true);
+            }
             continue;
         }
         layout.Add(container, placed);

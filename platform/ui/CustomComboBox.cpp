@@ -74,15 +74,28 @@ void TCustomComboBox::SetItems(TStrings* v) {
 }
 
 void TCustomComboBox::ItemsChanged(TObject*) {
-    QComboBox* c = Combo(this);
+    // A box still to become editable that shows nothing stays as it is: once editable it
+    // shows nothing either, and building its edit line now for every list filled at start
+    // would cost more than the list.
+    auto* raw = static_cast<QComboBox*>(Widget());
+    const bool owedEdit = editablePending_ == 1 && !raw->isEditable() && raw->currentText().isEmpty();
+    QComboBox* c = owedEdit ? raw : Combo(this);
+    const bool editable = owedEdit || c->isEditable();
     syncing_ = true;
     const QString text = c->currentText();
-    c->clear();
-    for (int i = 0; i < items_->Count(); ++i) c->addItem(QString::fromUtf8(items_->Strings(i).c_str()));
-    if (c->isEditable()) {
-        c->setCurrentIndex(-1);
-        c->setEditText(text);
+    // A list filled line by line only grows: the lines it has stay, the new ones follow.
+    int kept = std::min(c->count(), items_->Count());
+    for (int i = 0; i < kept; ++i)
+        if (c->itemText(i) != QString::fromUtf8(items_->Strings(i).c_str())) kept = i;
+    if (kept < c->count()) {
+        if (kept == 0) c->clear();
+        else
+            while (c->count() > kept) c->removeItem(c->count() - 1);
     }
+    for (int i = kept; i < items_->Count(); ++i) c->addItem(QString::fromUtf8(items_->Strings(i).c_str()));
+    // As a list built anew: the first line chosen, or, when editable, none and the text kept.
+    c->setCurrentIndex(editable || c->count() == 0 ? -1 : 0);
+    if (editable && !owedEdit) c->setEditText(text);
     syncing_ = false;
 }
 
