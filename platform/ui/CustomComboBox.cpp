@@ -75,8 +75,8 @@ void TCustomComboBox::SetItems(TStrings* v) {
 
 void TCustomComboBox::ItemsChanged(TObject*) {
     // A box still to become editable that shows nothing stays as it is: once editable it
-    // shows nothing either, and building its edit line now for every list filled at start
-    // would cost more than the list.
+    // shows nothing either (its edit line takes the chosen line's text, and none is chosen),
+    // and building the edit line for every list filled at start costs more than the list.
     auto* raw = static_cast<QComboBox*>(Widget());
     const bool owedEdit = editablePending_ == 1 && !raw->isEditable() && raw->currentText().isEmpty();
     QComboBox* c = owedEdit ? raw : Combo(this);
@@ -99,10 +99,14 @@ void TCustomComboBox::ItemsChanged(TObject*) {
     syncing_ = false;
 }
 
-int TCustomComboBox::ItemIndex() const { return Combo(this)->currentIndex(); }
+// Becoming editable keeps the chosen line and shows its text: the index needs no edit line.
+int TCustomComboBox::ItemIndex() const { return static_cast<QComboBox*>(Widget())->currentIndex(); }
 
 void TCustomComboBox::SetItemIndex(int v) {
-    QComboBox* c = Combo(this);
+    // A box still to become editable takes the line alone; its edit line, once built, shows
+    // the line's text (or nothing), as an editable box does when a line is chosen.
+    auto* raw = static_cast<QComboBox*>(Widget());
+    QComboBox* c = editablePending_ == 1 && !raw->isEditable() ? raw : Combo(this);
     syncing_ = true;
     c->setCurrentIndex(v >= 0 && v < c->count() ? v : -1);
     if (v < 0 && c->isEditable()) c->setEditText(QString());
