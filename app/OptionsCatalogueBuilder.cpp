@@ -187,11 +187,16 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
     }
 
     Layout layout(pages->ClientHeight());
+    // Rows share a few containers: each is looked up once among the dialog's components.
+    std::map<std::string, TWinControl*> containers;
     for (auto [rowp, control] : made) {
         const TOptionRow& row = *rowp;
         const char* containerName = *row.Parent ? row.Parent : row.Page;
-        auto* container = *containerName ? dynamic_cast<TWinControl*>(form->FindComponent(containerName))
-                                         : static_cast<TWinControl*>(form);
+        const auto known = containers.find(containerName);
+        auto* container = known != containers.end() ? known->second
+                          : *containerName ? dynamic_cast<TWinControl*>(form->FindComponent(containerName))
+                                           : static_cast<TWinControl*>(form);
+        containers.emplace(containerName, container);
         if (!container) throw EComponentError(AnsiString("Option ") + row.Name + ": no container " + containerName);
 
         const bool captioned = ShowsCaption(control);
