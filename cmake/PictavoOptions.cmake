@@ -19,6 +19,12 @@ if(PICTAVO_FUZZ)
 endif()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
+# The program's own modules and helpers lie beside its executable, where the program looks
+# for them first; executables of the build tree (tests, benchmarks) find them through their
+# run path.
+set(PICTAVO_MODULE_DIR ${CMAKE_BINARY_DIR}/bin/program)
+list(APPEND CMAKE_BUILD_RPATH ${PICTAVO_MODULE_DIR})
+
 # pictavo_library(name folder SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One static library per folder.
 function(pictavo_library name)

@@ -10,7 +10,9 @@ endif()
 # Suites that run one process per test even when the others are grouped by suite, each with
 # the reason ("<folder>/<Suite>"). Keep it short: a suite that fails grouped but passes alone
 # leaks state from one test into the next, which its fixture should clean up.
-set(PICTAVO_TEST_PER_CASE_SUITES)
+set(PICTAVO_TEST_PER_CASE_SUITES
+  # each case asks for the printer before this process has loaded the print stack
+  platform/ui/PrinterQuery platform/ui/Helpers/PrinterQueryUnanswered)
 set(PICTAVO_TEST_PER_CASE_LABELS)
 
 # pictavo_add_test(<target> FOLDER <folder> LABEL <unit|gui|x11|net|media>

@@ -1,9 +1,31 @@
 #include "platform/core/LazyLibrary.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <utility>
 
 TLazyLibrary::TLazyLibrary(const char* what, std::initializer_list<const char*> sonames)
     : what_(what), sonames_(sonames.begin(), sonames.end()) {}
+
+TLazyLibrary::TLazyLibrary(const char* what, std::vector<std::string> sonames)
+    : what_(what), sonames_(std::move(sonames)) {}
+
+std::string TLazyLibrary::ExecutableFolder() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return std::string();
+    std::string path(self, size_t(n));
+    path.erase(path.find_last_of('/') + 1);
+    return path;
+}
+
+std::vector<std::string> TLazyLibrary::ProgramModule(const char* file) {
+    std::vector<std::string> names;
+    if (const std::string folder = ExecutableFolder(); !folder.empty()) names.push_back(folder + file);
+    names.emplace_back(file);
+    return names;
+}
 
 // Never unloaded: the program may still hold the library's objects and callbacks.
 TLazyLibrary::~TLazyLibrary() = default;

@@ -24,6 +24,7 @@ class TLazyLibrary {
 public:
     // what names the library in messages; the names are tried in order.
     TLazyLibrary(const char* what, std::initializer_list<const char*> sonames);
+    TLazyLibrary(const char* what, std::vector<std::string> sonames);
     ~TLazyLibrary();
     TLazyLibrary(const TLazyLibrary&) = delete;
     TLazyLibrary& operator=(const TLazyLibrary&) = delete;
@@ -35,6 +36,12 @@ public:
     F Function(const char* name) {
         return reinterpret_cast<F>(Symbol(name));
     }
+
+    // A module of the program: the file in the running executable's folder (where the
+    // program's own modules are installed), then the bare name, found through the run path.
+    static std::vector<std::string> ProgramModule(const char* file);
+    // The running executable's folder with its trailing slash; empty when it cannot be read.
+    static std::string ExecutableFolder();
 
 private:
     std::string what_;

@@ -245,6 +245,8 @@ void TPipe::Close()
     CloseFd(writeEnd_);
 }
 
+void TPipe::CloseWriteEnd() { CloseFd(writeEnd_); }
+
 int TPipe::BytesWaiting() const
 {
     int count = 0;

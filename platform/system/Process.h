@@ -56,6 +56,9 @@ public:
     // False with the errno value in *error.
     bool Create(int* error = nullptr);
     void Close();
+    // The writer's end, once a child has its copy: the reader then sees the end when the
+    // child is gone.
+    void CloseWriteEnd();
     bool IsOpen() const { return readEnd_ >= 0; }
     int ReadEnd() const { return readEnd_; }
     int WriteEnd() const { return writeEnd_; }

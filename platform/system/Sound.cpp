@@ -1,12 +1,12 @@
 #include "platform/system/Sound.h"
 
 #include "platform/system/FileUri.h"
+#include "platform/system/GStreamerSound.h"
 #include "platform/system/PulseSimple.h"
 #include "platform/system/WavPlayer.h"
 #include "platform/system/WavReader.h"
 
 #include <glob.h>
-#include <gst/gst.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,9 +27,14 @@ bool IsFile(const AnsiString& path) {
     return !path.IsEmpty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// False, as for a sound GStreamer cannot play, while GStreamer is not installed.
 bool GstReady() {
-    static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
-    return ready;
+    try {
+        static const bool ready = GstSound().gst_init_check(nullptr, nullptr, nullptr);
+        return ready;
+    } catch (const ELibraryMissing&) {
+        return false;
+    }
 }
 
 // Where no sound server answers, GStreamer could still reach a sound card directly; with no
@@ -110,21 +115,21 @@ public:
 
 private:
     static GstElement* MakeBin(const std::string& uri, const std::string& sink, std::shared_ptr<const TSoundData> data) {
-        GstElement* bin = gst_element_factory_make("playbin", nullptr);
+        GstElement* bin = GstSound().gst_element_factory_make("playbin", nullptr);
         if (!bin) return nullptr;
-        g_object_set(bin, "uri", data ? "appsrc://" : uri.c_str(), nullptr);
+        GstSound().g_object_set(bin, "uri", data ? "appsrc://" : uri.c_str(), nullptr);
         if (data)
-            g_signal_connect_data(bin, "source-setup", G_CALLBACK(FeedSource),
+            GstSound().g_signal_connect_data(bin, "source-setup", G_CALLBACK(FeedSource),
                                   new std::shared_ptr<const TSoundData>(std::move(data)), DropConnection, GConnectFlags(0));
         if (!sink.empty()) {
-            GstElement* out = gst_element_factory_make(sink.c_str(), nullptr);
+            GstElement* out = GstSound().gst_element_factory_make(sink.c_str(), nullptr);
             if (!out) {
-                gst_object_unref(bin);
+                GstSound().gst_object_unref(bin);
                 return nullptr;
             }
-            g_object_set(bin, "audio-sink", out, nullptr);  // playbin takes the reference
+            GstSound().g_object_set(bin, "audio-sink", out, nullptr);  // playbin takes the reference
         }
-        if (GstElement* video = gst_element_factory_make("fakesink", nullptr)) g_object_set(bin, "video-sink", video, nullptr);
+        if (GstElement* video = GstSound().gst_element_factory_make("fakesink", nullptr)) GstSound().g_object_set(bin, "video-sink", video, nullptr);
         return bin;
     }
 
@@ -133,34 +138,34 @@ private:
     static void FeedSource(GstElement*, GstElement* source, gpointer user) {
         auto* data = static_cast<std::shared_ptr<const TSoundData>*>(user);
         const TSoundData& bytes = **data;
-        g_object_set(source, "format", GST_FORMAT_BYTES, "size", gint64(bytes.size()), nullptr);
-        GstBuffer* buffer = gst_buffer_new_wrapped_full(
+        GstSound().g_object_set(source, "format", GST_FORMAT_BYTES, "size", gint64(bytes.size()), nullptr);
+        GstBuffer* buffer = GstSound().gst_buffer_new_wrapped_full(
             GST_MEMORY_FLAG_READONLY, const_cast<uint8_t*>(bytes.data()), bytes.size(), 0, bytes.size(),
             new std::shared_ptr<const TSoundData>(*data), DropData);
         GstFlowReturn result = GST_FLOW_OK;
-        g_signal_emit_by_name(source, "push-buffer", buffer, &result);
-        gst_buffer_unref(buffer);
-        g_signal_emit_by_name(source, "end-of-stream", &result);
+        GstSound().g_signal_emit_by_name(source, "push-buffer", buffer, &result);
+        GstSound().gst_buffer_unref(buffer);
+        GstSound().g_signal_emit_by_name(source, "end-of-stream", &result);
     }
     static void DropData(gpointer user) { delete static_cast<std::shared_ptr<const TSoundData>*>(user); }
     static void DropConnection(gpointer user, GClosure*) { DropData(user); }
 
     void Play(GstElement* bin) noexcept {
-        GstBus* bus = gst_element_get_bus(bin);
-        if (gst_element_set_state(bin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
+        GstBus* bus = GstSound().gst_element_get_bus(bin);
+        if (GstSound().gst_element_set_state(bin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
             // Polls so that a stop at exit is seen within a tenth of a second.
             while (!stop_) {
-                GstMessage* msg = gst_bus_timed_pop_filtered(
+                GstMessage* msg = GstSound().gst_bus_timed_pop_filtered(
                     bus, 100 * GST_MSECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
                 if (!msg) continue;
                 if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) ++finished_;
-                gst_message_unref(msg);
+                GstSound().gst_message_unref(msg);
                 break;
             }
         }
-        gst_element_set_state(bin, GST_STATE_NULL);
-        gst_object_unref(bus);
-        gst_object_unref(bin);
+        GstSound().gst_element_set_state(bin, GST_STATE_NULL);
+        GstSound().gst_object_unref(bus);
+        GstSound().gst_object_unref(bin);
     }
 
     // A WAV this program does not read stays silent, as GStreamer leaves a file it cannot

@@ -1,8 +1,10 @@
 #include "platform/ui/Printer.h"
 
+#include "platform/core/LazyLibrary.h"
 #include "platform/core/Strings.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasTarget.h"
+#include "platform/system/Process.h"
 #include "platform/ui/qt/QtText.h"
 
 #include <QtCore/QDir>
@@ -10,9 +12,19 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sstream>
+#include <string>
 
 using namespace ui_detail;
 
@@ -38,6 +50,99 @@ bool SystemPrintersOff() {
     return off;
 }
 
+AnsiString& QueryProgramSeam() {
+    static AnsiString path;
+    return path;
+}
+
+// The printer query helper lies beside the program's executable.
+AnsiString QueryProgram() {
+    if (!QueryProgramSeam().IsEmpty()) return QueryProgramSeam();
+    const std::string folder = TLazyLibrary::ExecutableFolder();
+    if (folder.empty()) return AnsiString();
+    return AnsiString((folder + kPrinterQueryProgramFile).c_str());
+}
+
+struct SystemPrinters {
+    std::vector<AnsiString> names;
+    AnsiString byDefault;
+};
+
+// Once the print stack is in this process (a document or a printer dialog loaded it),
+// asking it directly costs nothing more.
+bool PrintStackLoaded() {
+    void* cups = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (cups) ::dlclose(cups);
+    return cups != nullptr;
+}
+
+SystemPrinters AskHere() {
+    SystemPrinters found;
+    found.byDefault = Ansi(QPrinterInfo::defaultPrinterName());
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) found.names.push_back(Ansi(name));
+    return found;
+}
+
+// The same question answered by the helper in a child process, so that the print stack
+// (Qt's CUPS plug-in, libcups with its TLS and Kerberos libraries) is not loaded into this
+// one just to name the printer; nullopt when the helper cannot answer. A print server that
+// keeps the helper waiting past the limit answers no printers, as it would here.
+std::optional<SystemPrinters> AskChild() {
+    const AnsiString program = QueryProgram();
+    if (program.IsEmpty() || ::access(program.c_str(), X_OK) != 0) return std::nullopt;
+    TPipe out;
+    if (!out.Create()) return std::nullopt;
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    TChildStart start;
+    start.Program = program;
+    start.StdIn = devNull;
+    start.StdOut = out.WriteEnd();
+    TChildProcess child;
+    const bool started = child.Start(start);
+    if (devNull >= 0) ::close(devNull);
+    if (!started) return std::nullopt;
+    out.CloseWriteEnd();
+    // A print server that does not answer holds the child, not this program, for long.
+    constexpr int kLimitMs = 30000;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+    std::string text;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(child.Pid(), SIGKILL);
+            return SystemPrinters{};
+        }
+        pollfd p{out.ReadEnd(), POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char buffer[4096];
+        const int got = out.Read(buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(buffer, size_t(got));
+    }
+    int exitCode = -1;
+    child.WaitForEnd(kLimitMs);
+    if (child.Poll(exitCode) != TChildProcess::csEnded || exitCode != 0) return std::nullopt;
+    SystemPrinters found;
+    bool complete = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "end") complete = true;
+        else if (line.rfind("printer\t", 0) == 0) found.names.emplace_back(line.substr(8).c_str());
+        else if (line.rfind("default\t", 0) == 0) found.byDefault = line.substr(8).c_str();
+    }
+    if (!complete) return std::nullopt;
+    return found;
+}
+
+SystemPrinters AskSystem(bool mayAskHelper) {
+    if (mayAskHelper && !PrintStackLoaded())
+        if (std::optional<SystemPrinters> answer = AskChild()) return *answer;
+    return AskHere();
+}
+
 }  // namespace
 
 struct TPrinter::Impl : TCanvasTarget {
@@ -51,8 +156,10 @@ struct TPrinter::Impl : TCanvasTarget {
     QPainter painter;
     TCanvas canvas{this};
 
-    // The names of the printers the system offers now, the default one's index.
-    int Refresh() {
+    // The names of the printers the system offers now, the default one's index. Only naming
+    // the printer may ask the helper: the list and the choice serve a print or a printer
+    // dialog, which load the print stack anyway.
+    int Refresh(bool mayAskHelper = false) {
         names.Clear();
         if (Seam()) {
             if (Seam()->printerName.IsEmpty()) return -1;
@@ -61,10 +168,10 @@ struct TPrinter::Impl : TCanvasTarget {
         }
         int byDefault = -1;
         if (!SystemPrintersOff()) {
-            const QString fallback = QPrinterInfo::defaultPrinterName();
-            for (const QString& name : QPrinterInfo::availablePrinterNames()) {
-                if (name == fallback) byDefault = names.Count();
-                names.Add(Ansi(name));
+            const SystemPrinters system = AskSystem(mayAskHelper);
+            for (const AnsiString& name : system.names) {
+                if (name == system.byDefault) byDefault = names.Count();
+                names.Add(name);
             }
             if (byDefault < 0 && names.Count() > 0) byDefault = 0;
         }
@@ -72,8 +179,13 @@ struct TPrinter::Impl : TCanvasTarget {
         names.Add(FilePrinterName);
         return byDefault;
     }
-    int Current() {
-        const int byDefault = Refresh();
+    AnsiString Name(bool mayAskHelper) {
+        const int i = Current(mayAskHelper);
+        if (i < 0) throw EPrinter("There is no default printer currently selected");
+        return names[i];
+    }
+    int Current(bool mayAskHelper = false) {
+        const int byDefault = Refresh(mayAskHelper);
         if (chosen.IsEmpty()) return byDefault;
         const int i = names.IndexOf(chosen);
         return i >= 0 ? i : byDefault;
@@ -94,24 +206,20 @@ TStrings* TPrinter::Printers() {
 int TPrinter::PrinterIndex() { return impl_->Current(); }
 
 void TPrinter::SetPrinterIndex(int index) {
-    impl_->Refresh();
     if (index == -1) {
         impl_->chosen = AnsiString();
         return;
     }
+    impl_->Refresh();
     if (index < 0 || index >= impl_->names.Count()) throw EPrinter("Printer selected is not valid");
     impl_->chosen = impl_->names[index];
 }
 
-AnsiString TPrinter::PrinterName() {
-    const int i = impl_->Current();
-    if (i < 0) throw EPrinter("There is no default printer currently selected");
-    return impl_->names[i];
-}
+AnsiString TPrinter::PrinterName() { return impl_->Name(true); }
 
 void TPrinter::BeginDoc() {
     if (Printing()) throw EPrinter("Printing in progress");
-    const AnsiString name = PrinterName();
+    const AnsiString name = impl_->Name(false);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (Seam()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -167,6 +275,8 @@ TPrinter* Printer() {
     static TPrinter printer;
     return &printer;
 }
+
+void SetPrinterQueryProgram(const AnsiString& path) { QueryProgramSeam() = path; }
 
 void SetPrinterOutputFile(const AnsiString& fileName, const AnsiString& printerName) {
     if (fileName.IsEmpty()) Seam().reset();

@@ -3,6 +3,9 @@
 // document at a time drawn on Canvas between BeginDoc and EndDoc. Printer() is the
 // program's one printer object, made on first use. With the environment variable
 // PICTAVO_PRINTERS=none the system is not asked and there is no printer.
+// Until a document or a printer dialog has loaded the print stack, PrinterName asks a helper
+// process (kPrinterQueryProgramFile beside the executable) that asks the same stack; without
+// the helper it is asked here.
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
@@ -73,6 +76,12 @@ private:
 inline constexpr const char* FilePrinterName = "Print to File (PDF)";
 
 TPrinter* Printer();
+
+// The helper that names the system's printers, in the executable's folder.
+inline constexpr const char* kPrinterQueryProgramFile = "pictavo-printers";
+
+// Test seam: the helper to run instead of the one beside the executable; empty goes back.
+void SetPrinterQueryProgram(const AnsiString& path);
 
 // Test seam: with a file name, the printer list is the one printer named printerName and
 // every document goes to that PDF file (an empty printerName: there is no printer); an empty

@@ -4,6 +4,8 @@
 
 #include "platform/core/tests/ScratchDir.h"
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <glob.h>
@@ -75,6 +77,24 @@ TEST(Sound, PlaysWavFilesToTheEndAndRefusesMissingOnes)
 
     EXPECT_FALSE(PlaySoundWithGStreamer((dir.File("missing.wav")).c_str(), "fakesink"));
     EXPECT_FALSE(PlaySoundWithGStreamer(dir.File("").c_str(), "fakesink"));  // a folder
+}
+
+// GStreamer stays out of the process until a sound needs it.
+TEST(SoundLoading, GStreamerLoadsWithTheFirstSoundItPlays)
+{
+    const auto loaded = [] {
+        void* handle = ::dlopen("libgstreamer-1.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (handle) ::dlclose(handle);
+        return handle != nullptr;
+    };
+    ScratchDir dir;
+    EXPECT_FALSE(PlaySoundWithGStreamer(dir.File("missing.wav").c_str(), "fakesink"));
+    EXPECT_FALSE(loaded()) << "a missing file needs no GStreamer";
+    const std::string wav = dir.File("beep.wav");
+    WriteWav(wav, 400);
+    ASSERT_TRUE(PlaySoundWithGStreamer(wav.c_str(), "fakesink"));
+    EXPECT_EQ(WaitForSounds(), 1);
+    EXPECT_TRUE(loaded());
 }
 
 // Without a sound server a WAV falls back to a sound card; with none it stays silent.
