@@ -1,5 +1,5 @@
 // The command line: the program's own arguments and those a second start hands over, both
-// interpreted by one routine from the 30 ms timer once the message loop runs.
+// interpreted by one routine from a one-shot timer once the message loop runs.
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
@@ -18,6 +18,10 @@ namespace {
 const char* const kCaptureModeNames[] = {"workspace",   "screen", "activewindow", "region",  "object",
                                           "fixedregion", "unknown", "repeatregion", "self",  "scanner",
                                           "directx",     "webcam", "external",     ""};
+
+// The own command line waits for the start to settle; a hand-over only for its event to end.
+constexpr unsigned kOwnCommandLineDelayMs = 30;
+constexpr unsigned kHandOverDelayMs = 1;
 
 // Index = the default image format's index.
 const char* const kFormatNames[] = {"jpg", "png", "gif", "tif", "bmp"};
@@ -53,14 +57,18 @@ bool TMainForm::HasCommandlineSwitch(const AnsiString& sw) {
 
 void TMainForm::DeferCommandlineProcessing() {
     OwnCommandLinePending = true;
+    TimerDeferredCommandlineProcess->SetInterval(kOwnCommandLineDelayMs);
     TimerDeferredCommandlineProcess->SetEnabled(true);
 }
 
-// A later hand-over replaces an earlier one that has not been interpreted yet.
+// A later hand-over replaces an earlier one that has not been interpreted yet. Once the own
+// line ran, the window, the tray and the settings are in place: the list only has to wait
+// until the instance component's event is over, which the next turn of the loop sees.
 void TMainForm::OneInstanceInstanceStarted(TObject*, TStrings* Params) {
     if (!HandedOverParameters) HandedOverParameters = new TStringList;
     HandedOverParameters->Clear();
     for (int i = 0; i < Params->Count(); ++i) HandedOverParameters->Add(Params->Strings(i));
+    if (!OwnCommandLinePending) TimerDeferredCommandlineProcess->SetInterval(kHandOverDelayMs);
     TimerDeferredCommandlineProcess->SetEnabled(true);
 }
 

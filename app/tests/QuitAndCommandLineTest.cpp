@@ -556,6 +556,7 @@ TEST_F(QuitAndCommandLine, HandOverWaitsWhileTheOwnLineIsPendingAndAnEmptyOneBri
     EXPECT_TRUE(MainForm->TimerDeferredCommandlineProcess->Enabled());
     std::unique_ptr<TStringList> handed(List({"-capture", "screen"}));
     MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, handed.get());
+    EXPECT_EQ(MainForm->TimerDeferredCommandlineProcess->Interval(), 30u) << "the own line keeps its wait";
     ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
     EXPECT_FALSE(MainForm->OwnCommandLinePending);
     EXPECT_TRUE(MainForm->PrintNextCapture) << "the own line ran";
@@ -566,6 +567,8 @@ TEST_F(QuitAndCommandLine, HandOverWaitsWhileTheOwnLineIsPendingAndAnEmptyOneBri
     // The next hand-over replaces it and runs.
     std::unique_ptr<TStringList> next(List({"-capture", "region"}));
     MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, next.get());
+    EXPECT_TRUE(MainForm->TimerDeferredCommandlineProcess->Enabled()) << "not inside the instance's event";
+    EXPECT_LT(MainForm->TimerDeferredCommandlineProcess->Interval(), 30u) << "a running program need not settle";
     ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
     EXPECT_EQ(MainForm->LastCaptureMode, 3);
     EXPECT_EQ(MainForm->HandedOverParameters->Count(), 0);

@@ -7,6 +7,7 @@
 #include <bit>
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include "platform/desktop/x11/X11Private.h"
@@ -14,6 +15,12 @@
 namespace desktop {
 
 namespace {
+
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;  // Linux 5.14
+#endif
 
 // A channel of a TrueColor pixel scaled to 8 bits.
 struct Channel {
@@ -100,6 +107,9 @@ bool ShmImage::Ensure(size_t bytes) {
         haveShm_ = false;
         return false;
     }
+    // Its pages at once, in one call, instead of one fault for each as the server writes the
+    // first grab and the copy out of it reads them (a kernel before 5.14 says no: no harm).
+    madvise(address_, bytes, kPopulateWrite);
     XShmSegmentInfo info{};
     info.shmid = shmId_;
     info.shmaddr = static_cast<char*>(address_);

@@ -3,7 +3,6 @@
 #include "platform/desktop/x11/ShmImage.h"
 
 #include <algorithm>
-#include <deque>
 #include <iterator>
 #include <string>
 
@@ -149,16 +148,16 @@ uint32_t X11Desktop::TopLevelOf(uint32_t window) {
 }
 
 uint32_t X11Desktop::ClientBelow(uint32_t frame) {
-    std::deque<uint32_t> queue{frame};
-    for (int visited = 0; !queue.empty() && visited < 256; ++visited) {
-        const uint32_t w = queue.front();
-        queue.pop_front();
-        if (HasWmState(w)) return w;
-        ::Window rootReturn = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(connection_.get(), w, &rootReturn, &parent, &children, &count)) continue;
-        x11::XPtr<::Window> owned(children);
-        for (unsigned int i = 0; i < count; ++i) queue.push_back(uint32_t(children[i]));
+    // Breadth first, a whole level of the tree asked about at once.
+    constexpr size_t kMaxVisits = 256;
+    std::vector<uint32_t> level{frame};
+    for (size_t visited = 0; !level.empty() && visited < kMaxVisits;) {
+        if (level.size() > kMaxVisits - visited) level.resize(kMaxVisits - visited);
+        const std::vector<bool> managed = HaveWmState(level);
+        for (size_t i = 0; i < level.size(); ++i)
+            if (managed[i]) return level[i];
+        visited += level.size();
+        level = ChildrenOf(level);
     }
     return 0;
 }

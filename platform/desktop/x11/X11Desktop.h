@@ -124,6 +124,20 @@ public:
     // 8-bit property bytes; false when absent or of another type.
     bool Property8(uint32_t window, uint32_t property, uint32_t type, std::string& bytes);
     bool HasWmState(uint32_t window);
+    // What a search by point needs of a window: its attributes and its geometry.
+    struct WindowFacts {
+        bool Ok = false;  // the window exists
+        bool Viewable = false;
+        bool InputOnlyWindow = false;
+        bool OverrideRedirect = false;
+        int X = 0, Y = 0, Width = 0, Height = 0, Border = 0;
+    };
+    // The same questions about many windows, all sent before the first answer is awaited:
+    // one round trip instead of one (or two) per window.
+    std::vector<WindowFacts> FactsOf(const uint32_t* windows, size_t count);
+    std::vector<bool> HaveWmState(const std::vector<uint32_t>& windows);
+    // The X children of each window, one list after the other, in stacking order.
+    std::vector<uint32_t> ChildrenOf(const std::vector<uint32_t>& windows);
     // The window's X parent; 0 on failure. Root children answer the root.
     uint32_t XParent(uint32_t window);
     // The root child that holds the window (the frame of a managed client).

@@ -91,14 +91,16 @@ HWND X11Desktop::WindowFromPoint(const TPoint& p) {
     unsigned int count = 0;
     if (!XQueryTree(d, root_, &rootReturn, &parent, &children, &count)) return 0;
     x11::XPtr<::Window> owned(children);
+    const std::vector<uint32_t> tops(children, children + count);
+    const std::vector<WindowFacts> facts = FactsOf(tops.data(), tops.size());
     const bool managed = WindowManagerRunning();
-    for (unsigned int i = count; i-- > 0;) {  // top of the stacking order first
-        const uint32_t top = uint32_t(children[i]);
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(d, top, &a) || a.map_state != IsViewable || a.c_class == InputOnly) continue;
-        if (!PtInRect(Bounds(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width), p)) continue;
+    for (size_t i = tops.size(); i-- > 0;) {  // top of the stacking order first
+        const uint32_t top = tops[i];
+        const WindowFacts& a = facts[i];
+        if (!a.Ok || !a.Viewable || a.InputOnlyWindow) continue;
+        if (!PtInRect(Bounds(a.X, a.Y, a.Width + 2 * a.Border, a.Height + 2 * a.Border), p)) continue;
         uint32_t client = HasWmState(top) ? top : ClientBelow(top);
-        if (!client && (a.override_redirect || !managed)) client = top;
+        if (!client && (a.OverrideRedirect || !managed)) client = top;
         if (!client || overlays_.count(client)) continue;
         return DeepestAt(client, p);
     }
@@ -108,24 +110,19 @@ HWND X11Desktop::WindowFromPoint(const TPoint& p) {
 uint32_t X11Desktop::DeepestAt(uint32_t client, const TPoint& p) {
     TRect area;
     if (!RootGeometry(client, area) || !PtInRect(area, p)) return client;  // on the decorations
-    Display* d = connection_.get();
     uint32_t current = client;
     TPoint origin = area.TopLeft();
     for (int depth = 0; depth < 64; ++depth) {
-        ::Window rootReturn = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(d, current, &rootReturn, &parent, &children, &count)) return current;
-        x11::XPtr<::Window> owned(children);
+        const std::vector<uint32_t> children = ChildrenOf({current});
+        const std::vector<WindowFacts> facts = FactsOf(children.data(), children.size());
         uint32_t next = 0;
-        for (unsigned int i = count; i-- > 0 && !next;) {
-            XWindowAttributes a{};
-            if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.c_class == InputOnly)
-                continue;
-            const TRect r = Bounds(origin.x + a.x, origin.y + a.y, a.width + 2 * a.border_width,
-                                   a.height + 2 * a.border_width);
+        for (size_t i = children.size(); i-- > 0 && !next;) {
+            const WindowFacts& a = facts[i];
+            if (!a.Ok || !a.Viewable || a.InputOnlyWindow) continue;
+            const TRect r = Bounds(origin.x + a.X, origin.y + a.Y, a.Width + 2 * a.Border, a.Height + 2 * a.Border);
             if (!PtInRect(r, p)) continue;
-            next = uint32_t(children[i]);
-            origin = TPoint(r.Left + a.border_width, r.Top + a.border_width);
+            next = children[i];
+            origin = TPoint(r.Left + a.Border, r.Top + a.Border);
         }
         if (!next) return current;
         current = next;

@@ -238,17 +238,40 @@ void AddCosts(const uint8_t* row, const uint8_t* prev, size_t n, size_t bpp, int
     };
     const uint8_t* left = row - bpp;
     const uint8_t* upLeft = prev - bpp;
-    int64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
-    for (size_t i = 0; i < n; ++i) {
-        int x = row[i], a = left[i], b = prev[i], c = upLeft[i];
-        c0 += weigh(x);
-        c1 += weigh(x - a);
-        c2 += weigh(x - b);
-        c3 += weigh(x - ((a + b) >> 1));
-        c4 += weigh(x - Paeth(a, b, c));
+    // 32-bit sums vectorise twice as wide; a byte weighs 136 at most, so a chunk's sums fit.
+    constexpr size_t kChunk = size_t(1) << 20;
+    for (size_t at = 0; at < n; at += kChunk) {
+        const size_t end = std::min(n, at + kChunk);
+        int32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
+        for (size_t i = at; i < end; ++i) {
+            int x = row[i], a = left[i], b = prev[i], c = upLeft[i];
+            c0 += weigh(x);
+            c1 += weigh(x - a);
+            c2 += weigh(x - b);
+            c3 += weigh(x - ((a + b) >> 1));
+            c4 += weigh(x - Paeth(a, b, c));
+        }
+        cost[0] += c0; cost[1] += c1; cost[2] += c2; cost[3] += c3; cost[4] += c4;
     }
-    cost[0] += c0; cost[1] += c1; cost[2] += c2; cost[3] += c3; cost[4] += c4;
 }
+
+// Counts of the byte values: four tables taken in turn, so that a run of equal bytes (the
+// zeros of filtered flat pixels) does not wait on one counter over and over.
+struct ByteCounts {
+    uint32_t table[4][256] = {};
+    void Add(const uint8_t* p, size_t n)
+    {
+        size_t k = 0;
+        for (; k + 4 <= n; k += 4) {
+            ++table[0][p[k]];
+            ++table[1][p[k + 1]];
+            ++table[2][p[k + 2]];
+            ++table[3][p[k + 3]];
+        }
+        for (; k < n; ++k) ++table[0][p[k]];
+    }
+    uint32_t Of(int v) const { return table[0][v] + table[1][v] + table[2][v] + table[3][v]; }
+};
 
 // Rows as the file stores them: RGB or grey, alpha interleaved, or one bit per pixel.
 struct RowMaker {
@@ -320,7 +343,7 @@ double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vec
     band.assign((kBandRows + 1) * stride, 0);
     auto row = [&](size_t slot) { return band.data() + slot * stride + kRowPad; };
     if (y0) maker.Make(int(y0 - 1), row(kBandRows));
-    uint32_t histogram[256] = {};
+    ByteCounts counts;
     for (size_t b0 = y0; b0 < y1; b0 += kBandRows) {
         const size_t n = std::min(kBandRows, y1 - b0);
         if (b0) std::memcpy(row(0), row(kBandRows), rowBytes);
@@ -335,12 +358,12 @@ double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vec
             uint8_t* o = out + (b0 + i) * (rowBytes + 1);
             o[0] = uint8_t(type);
             FilterRow(type, row(i + 1), row(i), rowBytes, bpp, o + 1);
-            for (size_t k = 1; k <= rowBytes; ++k) ++histogram[o[k]];
+            counts.Add(o + 1, rowBytes);
         }
     }
     double total = 0, sum = 0;
-    for (uint32_t c : histogram)
-        if (c) {
+    for (int v = 0; v < 256; ++v)
+        if (const uint32_t c = counts.Of(v)) {
             total += c;
             sum += c * std::log2(double(c));
         }
