@@ -7,6 +7,7 @@
 #include "editor/AddCaptionForm.h"
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TBXDock.h"
 #include "platform/desktop/Desktop.h"
 #include "util/CPSAPIT.h"
 #include "util/HxConfigManager.h"
@@ -32,7 +33,10 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     // The form as designed: its components, places and bound events.
     BuildComponents();
     LayoutWindow();
+    // The docks place their bars once every item is in, not again for each item.
+    for (TTBXDock* dock : {TBXDock_MainMenu, TBXDock_ImageRight, TBXDock_ImageBottom}) dock->DisableAlign();
     BuildCommandSurfaces();
+    for (TTBXDock* dock : {TBXDock_MainMenu, TBXDock_ImageRight, TBXDock_ImageBottom}) dock->EnableAlign();
     BuildToolsComponents();
     BuildBrowserComponents();
     BuildScreenshotFolderComponents();

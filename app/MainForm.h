@@ -214,6 +214,9 @@ public:
     // ImageList_Menus at size x size, unless they already hold them at that size
     // (MainFormCommandPictures.cpp).
     void FillCommandPictures(int size);
+    // The size TBImageList_ToolbarResized and ImageList_MenusResized were made at from the
+    // pictures drawn now; 0 once the pictures are drawn again.
+    int CommandPicturesResizedTo = 0;
     // The index of the picture of a command in both lists; -1 when it has none.
     int CommandImageIndex(const std::string& key) const;
     std::map<std::string, int> CommandImageIndexes;  // by picture key, once filled

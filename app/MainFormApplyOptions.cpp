@@ -36,14 +36,18 @@ void TMainForm::ApplyOptionsToUI() {
     const int iconSize = GetToolbarIconSize();
     // Drawn afresh at the icon size, so that the rescale only copies: sharp at every size.
     FillCommandPictures(iconSize);
-    Hxb_RescaleImageList(TBImageList_Toolbar, TBImageList_ToolbarResized, iconSize);
-    Hxb_RescaleImageList(ImageList_Menus, ImageList_MenusResized, iconSize);
-    TBXToolbar_MainMenu->SetImages(ImageList_MenusResized);
-    TBXToolbar_Object->SetImages(TBImageList_ToolbarResized);
-    TBXToolbarScanner->SetImages(TBImageList_ToolbarResized);
-    for (TTBXPopupMenu* popup : {MainPopupMenu, PopupMenuMainTrayCancel, PopupMenuFileInfoPanel, PopupMenuClipartContext,
-                                 PopupMenuFrameContext, PopupMenuShellContextBackground})
-        popup->SetImages(ImageList_MenusResized);
+    // The bars and menus already show these pictures at this size: nothing to hand out again.
+    if (CommandPicturesResizedTo != iconSize) {
+        Hxb_RescaleImageList(TBImageList_Toolbar, TBImageList_ToolbarResized, iconSize);
+        Hxb_RescaleImageList(ImageList_Menus, ImageList_MenusResized, iconSize);
+        CommandPicturesResizedTo = iconSize;
+        TBXToolbar_MainMenu->SetImages(ImageList_MenusResized);
+        TBXToolbar_Object->SetImages(TBImageList_ToolbarResized);
+        TBXToolbarScanner->SetImages(TBImageList_ToolbarResized);
+        for (TTBXPopupMenu* popup : {MainPopupMenu, PopupMenuMainTrayCancel, PopupMenuFileInfoPanel,
+                                     PopupMenuClipartContext, PopupMenuFrameContext, PopupMenuShellContextBackground})
+            popup->SetImages(ImageList_MenusResized);
+    }
 
     RefreshToolsMenu();
 

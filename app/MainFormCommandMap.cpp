@@ -58,6 +58,7 @@ void TMainForm::BuildCommandSurfaces() {
     // At their own size until the options give the icon size.
     Hxb_RescaleImageList(TBImageList_Toolbar, TBImageList_ToolbarResized, 16);
     Hxb_RescaleImageList(ImageList_Menus, ImageList_MenusResized, 16);
+    CommandPicturesResizedTo = 16;
 
     TTBXPopupMenu** popups[] = {&MainPopupMenu,          &PopupMenuMainTrayCancel, &PopupMenuFileInfoPanel,
                                 &PopupMenuClipartContext, &PopupMenuFrameContext,   &PopupMenuShellContextBackground};

@@ -16,6 +16,7 @@ void TMainForm::FillCommandPictures(int size) {
         list->SetSize(size, size);
     }
     CommandImageIndexes.clear();
+    CommandPicturesResizedTo = 0;
     // Each distinct picture is drawn once; commands that share it share its index.
     std::map<std::tuple<std::string, std::string, int>, int> drawn;
     TBitmap picture;

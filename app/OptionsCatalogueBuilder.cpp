@@ -74,7 +74,8 @@ struct Placed {
 // Lays the rows out container by container, the inner ones first so that a group box
 // knows its height before its own container places it. A container fills a column from
 // the top and starts the next column to the right when the next row would pass its
-// bottom; a group box grows to hold what it contains.
+// bottom; a group box grows to hold what it contains. Captions are measured once, at the
+// width they end with: check boxes wrap and labels size themselves only when placed.
 class Layout {
 public:
     explicit Layout(int pageHeight) : pageHeight_(pageHeight) {}
@@ -96,9 +97,10 @@ public:
             // Captions wrap at the column's width: their heights follow from it.
             if (row.label) {
                 row.label->SetWidth(controlWidth);
-                row.label->AdjustBounds();
+                row.label->SetAutoSize(true);
             }
             if (!inner) row.control->SetWidth(controlWidth);
+            if (auto* check = dynamic_cast<TCheckBox*>(row.control)) check->SetWordWrap(true);
             const bool wrapped = row.label && row.label->Height() >= kLabelHeight * 3 / 2;
             const int labelSpace = wrapped ? row.label->Height() + 2 : row.labelSpace;
             const int height = labelSpace + row.control->Height();
@@ -185,16 +187,20 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
     }
 
     Layout layout(pages->ClientHeight());
+    // Rows share a few containers: each is looked up once among the dialog's components.
+    std::map<std::string, TWinControl*> containers;
     for (auto [rowp, control] : made) {
         const TOptionRow& row = *rowp;
         const char* containerName = *row.Parent ? row.Parent : row.Page;
-        auto* container = *containerName ? dynamic_cast<TWinControl*>(form->FindComponent(containerName))
-                                         : static_cast<TWinControl*>(form);
+        const auto known = containers.find(containerName);
+        auto* container = known != containers.end() ? known->second
+                          : *containerName ? dynamic_cast<TWinControl*>(form->FindComponent(containerName))
+                                           : static_cast<TWinControl*>(form);
+        containers.emplace(containerName, container);
         if (!container) throw EComponentError(AnsiString("Option ") + row.Name + ": no container " + containerName);
 
         const bool captioned = ShowsCaption(control);
         if (captioned) SetIfPublished(control, "Caption", Variant(AnsiString(row.Caption)));
-        if (auto* check = dynamic_cast<TCheckBox*>(control)) check->SetWordWrap(true);
         if (*row.Hint) {
             SetIfPublished(control, "Hint", Variant(AnsiString(row.Hint)));
             SetIfPublished(control, "ShowHint", Variant(true));
@@ -224,6 +230,7 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
             placed.labelSpace = kLabelHeight + labeled->LabelSpacing();
         } else if (!captioned && *row.Caption) {
             placed.label = CreateComponent<TLabel>(form);
+            placed.label->SetAutoSize(false);
             placed.label->SetParent(container);
             placed.label->SetWordWrap(true);
             placed.label->SetCaption(row.Caption);
@@ -232,7 +239,11 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
         }
         if (row.Hidden) {
             visual->SetVisible(false);
-            if (placed.label) placed.label->SetVisible(false);
+            if (auto* check = dynamic_cast<TCheckBox*>(control)) check->SetWordWrap(true);
+            if (placed.label) {
+                placed.label->SetVisible(false);
+                placed.label->SetAutoSize(true);
+            }
             continue;
         }
         layout.Add(container, placed);

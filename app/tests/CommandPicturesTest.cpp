@@ -137,6 +137,15 @@ TEST_F(CommandPictures, TheOptionsIconSizeReachesEveryList) {
         EXPECT_EQ(QuickCaptureForm->ImageListResized->Width(), size);
         EXPECT_GT(InkOf(QuickCaptureForm->ImageListResized, 0), 4) << size;
     }
+    // Back at the original size, and applied twice: the lists and the bars follow each time.
+    OptionsForm->ComboBoxToolbarIconSizing->SetItemIndex(1);  // "16x16 (original)"
+    for (int pass = 0; pass < 2; ++pass) {
+        MainForm->ApplyOptionsToUI();
+        for (TImageList* list : {MainForm->TBImageList_ToolbarResized, MainForm->ImageList_MenusResized})
+            EXPECT_EQ(list->Width(), 16) << pass;
+        EXPECT_EQ(InkOf(MainForm->TBImageList_ToolbarResized, save), ink16) << pass;
+        EXPECT_EQ(MainForm->TBXToolbar_Object->Images(), MainForm->TBImageList_ToolbarResized);
+    }
 }
 
 }  // namespace

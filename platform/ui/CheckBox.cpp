@@ -92,13 +92,20 @@ void TCheckBox::TextChanged() {
     const std::string caption = text.toStdString(), font = b->font().key().toStdString();
     if (room != wrapped_.room || caption != wrapped_.caption || font != wrapped_.font) {
         QStringList lines;
-        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString longer = lines.isEmpty() ? word : lines.back() + QLatin1Char(' ') + word;
-            if (!lines.isEmpty() && fm.horizontalAdvance(QString(longer).remove(QLatin1Char('&'))) <= room)
-                lines.back() = longer;
-            else
-                lines << word;
-        }
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // A caption that fits whole is one line: every shorter run of its words fits too,
+        // so one measure settles what the word-by-word pass would.
+        if (const QString whole = words.join(QLatin1Char(' '));
+            words.size() > 1 && fm.horizontalAdvance(QString(whole).remove(QLatin1Char('&'))) <= room)
+            lines << whole;
+        else
+            for (const QString& word : words) {
+                const QString longer = lines.isEmpty() ? word : lines.back() + QLatin1Char(' ') + word;
+                if (!lines.isEmpty() && fm.horizontalAdvance(QString(longer).remove(QLatin1Char('&'))) <= room)
+                    lines.back() = longer;
+                else
+                    lines << word;
+            }
         wrapped_ = {caption, font, lines.join(QLatin1Char('\n')).toStdString(), room, int(lines.size())};
     }
     b->setText(QString::fromStdString(wrapped_.lines));

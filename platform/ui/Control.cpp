@@ -347,8 +347,23 @@ void TControl::SetParentFont(bool v) {
     if (v) ParentFontChanged();
 }
 
+namespace {
+
+// What Assign would leave unchanged: the font that is already there.
+bool SameFont(const TFont& f, const TFont& source) {
+    const int height = source.PixelsPerInch() == f.PixelsPerInch() ? source.Height()
+                                                                    : -MulDiv(source.Size(), f.PixelsPerInch(), 72);
+    return f.Name() == source.Name() && f.Height() == height && f.Style() == source.Style() &&
+           f.Color() == source.Color() && f.Charset() == source.Charset() && f.Pitch() == source.Pitch() &&
+           f.Orientation() == source.Orientation() && f.Quality() == source.Quality();
+}
+
+}  // namespace
+
 void TControl::ParentFontChanged() {
     if (!parentFont_ || !parent_) return;
+    // Each control placed on a container hears its font again; the same font changes nothing.
+    if (SameFont(*font_, *parent_->Font())) return;
     fontFromParent_ = true;
     try {
         font_->Assign(parent_->Font());

@@ -74,22 +74,39 @@ void TCustomComboBox::SetItems(TStrings* v) {
 }
 
 void TCustomComboBox::ItemsChanged(TObject*) {
-    QComboBox* c = Combo(this);
+    // A box still to become editable that shows nothing stays as it is: once editable it
+    // shows nothing either (its edit line takes the chosen line's text, and none is chosen),
+    // and building the edit line for every list filled at start costs more than the list.
+    auto* raw = static_cast<QComboBox*>(Widget());
+    const bool owedEdit = editablePending_ == 1 && !raw->isEditable() && raw->currentText().isEmpty();
+    QComboBox* c = owedEdit ? raw : Combo(this);
+    const bool editable = owedEdit || c->isEditable();
     syncing_ = true;
     const QString text = c->currentText();
-    c->clear();
-    for (int i = 0; i < items_->Count(); ++i) c->addItem(QString::fromUtf8(items_->Strings(i).c_str()));
-    if (c->isEditable()) {
-        c->setCurrentIndex(-1);
-        c->setEditText(text);
+    // A list filled line by line only grows: the lines it has stay, the new ones follow.
+    int kept = std::min(c->count(), items_->Count());
+    for (int i = 0; i < kept; ++i)
+        if (c->itemText(i) != QString::fromUtf8(items_->Strings(i).c_str())) kept = i;
+    if (kept < c->count()) {
+        if (kept == 0) c->clear();
+        else
+            while (c->count() > kept) c->removeItem(c->count() - 1);
     }
+    for (int i = kept; i < items_->Count(); ++i) c->addItem(QString::fromUtf8(items_->Strings(i).c_str()));
+    // As a list built anew: the first line chosen, or, when editable, none and the text kept.
+    c->setCurrentIndex(editable || c->count() == 0 ? -1 : 0);
+    if (editable && !owedEdit) c->setEditText(text);
     syncing_ = false;
 }
 
-int TCustomComboBox::ItemIndex() const { return Combo(this)->currentIndex(); }
+// Becoming editable keeps the chosen line and shows its text: the index needs no edit line.
+int TCustomComboBox::ItemIndex() const { return static_cast<QComboBox*>(Widget())->currentIndex(); }
 
 void TCustomComboBox::SetItemIndex(int v) {
-    QComboBox* c = Combo(this);
+    // A box still to become editable takes the line alone; its edit line, once built, shows
+    // the line's text (or nothing), as an editable box does when a line is chosen.
+    auto* raw = static_cast<QComboBox*>(Widget());
+    QComboBox* c = editablePending_ == 1 && !raw->isEditable() ? raw : Combo(this);
     syncing_ = true;
     c->setCurrentIndex(v >= 0 && v < c->count() ? v : -1);
     if (v < 0 && c->isEditable()) c->setEditText(QString());

@@ -24,5 +24,9 @@ protected:
     void ApplyValue() override;
 
 private:
+    // Puts the open range into the widget, when it still owes it.
+    void SettleOpenRange();
+
     int decimals_ = 2;
+    bool openRangeOwed_ = false;
 };

@@ -106,6 +106,8 @@ void MenuItemQt::RefreshIcon() {
             break;
         }
     const QImage image = menu && menu->ShowsPicture(item) ? ImageListImage(images, item->ImageIndex()) : QImage();
+    // No picture where there was none is no change: the bar holding the item is not told.
+    if (image.isNull() && action->icon().isNull()) return;
     action->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 

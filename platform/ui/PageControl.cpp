@@ -128,10 +128,17 @@ void TPageControl::ShowActive() {
 
 void TPageControl::SetStyle(TTabStyle v) {
     style_ = v;
+    rowHeight_ = -1;
     UpdateTabs();
 }
 
-int TPageControl::TabBarHeight() const { return tabBar_->isVisibleTo(Widget()) ? tabBar_->sizeHint().height() : 0; }
+int TPageControl::TabBarHeight() const { return tabBar_->isVisibleTo(Widget()) ? RowHeight() : 0; }
+
+// Measuring lays every tab out: once per font, not once for each tab shown or hidden.
+int TPageControl::RowHeight() const {
+    if (rowHeight_ < 0 && tabBar_->count() > 0) rowHeight_ = tabBar_->sizeHint().height();
+    return rowHeight_ < 0 ? tabBar_->sizeHint().height() : rowHeight_;
+}
 
 // The tab row shows every page whose tab is visible; no visible tab, no row.
 void TPageControl::UpdateTabs() {
@@ -152,7 +159,7 @@ void TPageControl::UpdateTabs() {
     while (tabBar_->count() > tabs) tabBar_->removeTab(tabs);
     tabBar_->setCurrentIndex(current);
     tabBar_->setVisible(tabBar_->count() > 0);
-    tabBar_->setGeometry(0, 0, ClientWidth(), tabBar_->sizeHint().height());
+    tabBar_->setGeometry(0, 0, ClientWidth(), RowHeight());
     --syncing_;
     PageWidget* w = Frame(this);
     w->framed = style_ == tsTabs;
@@ -171,13 +178,14 @@ void TPageControl::AdjustClientRect(TRect& Rect) {
 }
 
 void TPageControl::Resize() {
-    tabBar_->setGeometry(0, 0, ClientWidth(), tabBar_->sizeHint().height());
+    tabBar_->setGeometry(0, 0, ClientWidth(), RowHeight());
     TWinControl::Resize();
 }
 
 void TPageControl::FontChanged() {
     TWinControl::FontChanged();
     tabBar_->setFont(ToQFont(*Font()));
+    rowHeight_ = -1;
     UpdateTabs();
 }
 

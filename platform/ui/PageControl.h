@@ -58,5 +58,9 @@ private:
     TTabSheet* activePage_ = nullptr;
     TTabStyle style_ = tsTabs;
     QTabBar* tabBar_ = nullptr;
+    // The tab row's height; -1 until measured again. Every tab is one line of the same font,
+    // so the height follows the font, not the tabs.
+    int RowHeight() const;
+    mutable int rowHeight_ = -1;
     int syncing_ = 0;
 };

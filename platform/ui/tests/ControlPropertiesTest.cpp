@@ -66,6 +66,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -459,3 +461,41 @@ TEST(ControlFonts, AWidgetsTextTakesTheFontColour) {
 }
 
 }  // namespace
+
+// A decimal box without limits holds any value, and once shown its user can type any value;
+// limits set later bound the box as they do from the start.
+TEST(FloatSpinEdits, WithoutLimitsHoldAnyValue) {
+    TForm* form = CreateComponent<TForm>(Application);
+    form->SetPosition(poDesigned);
+    form->SetBounds(50, 50, 260, 120);
+    const auto make = [form](int top) {
+        auto* spin = new TFloatSpinEdit(form);
+        spin->SetParent(form);
+        spin->SetTop(top);
+        return spin;
+    };
+    const auto box = [](TFloatSpinEdit* spin) { return static_cast<QDoubleSpinBox*>(spin->Widget()); };
+    TFloatSpinEdit* open = make(0);
+    for (const double v : {-250.5, 1e12, 0.25}) {
+        open->SetValue(v);
+        EXPECT_EQ(box(open)->value(), v);
+    }
+    TFloatSpinEdit* fresh = make(30);
+    TFloatSpinEdit* limited = make(60);
+    limited->SetMinValue(1);
+    limited->SetMaxValue(50);
+    limited->SetValue(80);
+    EXPECT_EQ(limited->Value(), 50);
+    form->Show();
+    EXPECT_EQ(box(fresh)->minimum(), -DBL_MAX);
+    EXPECT_EQ(box(fresh)->maximum(), DBL_MAX);
+    box(fresh)->setValue(12345.5);  // as typed
+    EXPECT_EQ(fresh->Value(), 12345.5);
+    EXPECT_EQ(box(limited)->maximum(), 50);
+    limited->SetMinValue(0);
+    limited->SetMaxValue(0);
+    EXPECT_EQ(box(limited)->maximum(), DBL_MAX) << "a shown box takes the open range at once";
+    limited->SetValue(-7);
+    EXPECT_EQ(box(limited)->value(), -7) << "limits taken away open the range again";
+    form->Free();
+}

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 struct ListFixture : ::testing::Test {
@@ -212,6 +215,50 @@ TEST_F(ListFixture, WhatWasSetBeforeTheListWasBuiltReachesIt) {
     editable->SetText("typed");
     EXPECT_TRUE(static_cast<QComboBox*>(editable->Widget())->isEditable());
     EXPECT_EQ(editable->Text(), "typed");
+}
+
+// A box that becomes editable only when first needed ends as one that was editable from
+// the start, whatever was done to its lines before: filled line by line, refilled, a line
+// chosen, none chosen, a text typed.
+TEST_F(ListFixture, AnEditableBoxEndsTheSameWhetherItsEditLineCameFirstOrLast) {
+    struct Step {
+        const char* what;
+        std::function<void(TComboBox*)> run;
+    };
+    const std::vector<Step> steps = {
+        {"lines added one by one", [](TComboBox* c) { for (const char* s : {"a", "b", "c"}) c->Items()->Add(s); }},
+        {"a line chosen", [](TComboBox* c) { c->SetItemIndex(1); }},
+        {"a line added after the choice", [](TComboBox* c) { c->Items()->Add("d"); }},
+        {"the lines replaced", [](TComboBox* c) { c->Items()->SetText("x\r\ny\r\n"); }},
+        {"none chosen", [](TComboBox* c) { c->SetItemIndex(-1); }},
+        {"a line chosen again", [](TComboBox* c) { c->SetItemIndex(0); }},
+        {"a line removed", [](TComboBox* c) { c->Items()->Delete(1); }},
+        {"a text typed", [](TComboBox* c) { c->SetText("typed"); }},
+        {"a line added to the typed text", [](TComboBox* c) { c->Items()->Add("z"); }},
+    };
+    // For each run of steps from the first: a box left as built, against one made editable
+    // at once; then both shown, which builds the first one's edit line.
+    for (size_t n = 1; n <= steps.size(); ++n) {
+        auto* late = Make<TComboBox>(10, 10, 150, 24);
+        auto* early = Make<TComboBox>(10, 40, 150, 24);
+        static_cast<QComboBox*>(early->Widget())->setEditable(true);
+        for (size_t i = 0; i < n; ++i)
+            for (TComboBox* c : {late, early}) steps[i].run(c);
+        SCOPED_TRACE(steps[n - 1].what);
+        EXPECT_EQ(late->ItemIndex(), early->ItemIndex());
+        EXPECT_EQ(late->Text(), early->Text());
+        form->Show();
+        auto* lateBox = static_cast<QComboBox*>(late->Widget());
+        auto* earlyBox = static_cast<QComboBox*>(early->Widget());
+        EXPECT_TRUE(lateBox->isEditable());
+        EXPECT_EQ(lateBox->currentText(), earlyBox->currentText());
+        EXPECT_EQ(lateBox->count(), earlyBox->count());
+        for (int i = 0; i < std::min(lateBox->count(), earlyBox->count()); ++i)
+            EXPECT_EQ(lateBox->itemText(i), earlyBox->itemText(i));
+        form->Hide();
+        late->Free();
+        early->Free();
+    }
 }
 
 TEST_F(ListFixture, TheOpenListCanBeWiderThanTheBox) {

@@ -83,6 +83,23 @@ TEST_F(PageFixture, PagesFillTheAreaBelowTheTabs) {
     EXPECT_EQ(panel->Width(), sheets[0]->Width()) << "aligned children follow the page";
 }
 
+// The pages start below the tab row as Qt measures it, whatever tabs come or go, and a
+// larger font moves them down.
+TEST_F(PageFixture, TheTabRowIsAsHighAsItsTabs) {
+    const auto belowRow = [this] { return sheets[0]->Top() - Tabs()->sizeHint().height(); };
+    const int top = sheets[0]->Top(), gap = belowRow();
+    EXPECT_GE(gap, 0);
+    sheets[1]->SetTabVisible(false);
+    auto* extra = new TTabSheet(form);
+    extra->SetCaption("A much longer caption for another page");
+    extra->SetPageControl(pages);
+    sheets[1]->SetTabVisible(true);
+    EXPECT_EQ(belowRow(), gap);
+    pages->Font()->SetSize(pages->Font()->Size() * 2);
+    EXPECT_GT(sheets[0]->Top(), top);
+    EXPECT_EQ(belowRow(), gap);
+}
+
 TEST_F(PageFixture, HiddenTabsAndOrder) {
     sheets[1]->SetTabVisible(false);
     EXPECT_EQ(Tabs()->count(), 2);
