@@ -87,8 +87,11 @@ void TMainForm::TimerDeferredCommandlineProcessTimer(TObject*) {
         else BringMainWindowToFront();
         return;
     }
-    ProcessCommandlineArgs(HandedOverParameters, false);
-    // The list may have gone with a shutdown inside the interpretation.
+    // Interpreted from a copy: a capture or scan runs the loop, and a session ending inside it
+    // deletes the list.
+    TStringList args;
+    args.Assign(HandedOverParameters);
+    ProcessCommandlineArgs(&args, false);
     if (HandedOverParameters) HandedOverParameters->Clear();
 }
 
@@ -111,6 +114,7 @@ bool TMainForm::ProcessCommandlineArgs(TStrings* args, bool ownStart) {
     if (Has(args, "-printnext")) PrintNextCapture = true;
     if (Has(args, "-scan")) AcquireFromScanner(false);
     if (Has(args, "-scandialog")) AcquireFromScanner(true);
+    if (didshutdown) return false;
     if (Has(args, "-capture")) {
         AnsiString name;
         if (!ValueOf(args, "-capture", name)) {
@@ -130,6 +134,8 @@ bool TMainForm::ProcessCommandlineArgs(TStrings* args, bool ownStart) {
         }
         ScreenShot(mode);
     }
+    // A shut-down program does no more.
+    if (didshutdown) return false;
     AnsiString path;
     if (ValueOf(args, "-dir", path) || (!Has(args, "-dir") && ValueOf(args, "-file", path))) {
         if (FolderExistsOrUnc(path, false)) {
