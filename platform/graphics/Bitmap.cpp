@@ -120,7 +120,9 @@ constexpr size_t kMappedBlock = size_t(1) << 20;
 
 uint8_t* NewBlock(size_t bytes) {
     if (bytes < kMappedBlock) return new (std::nothrow) uint8_t[bytes];
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Populated at once: a new bitmap's pixels are all written next, and one call costs far
+    // less than a fault on the first touch of every page.
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
 }
 
