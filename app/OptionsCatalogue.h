@@ -36,6 +36,7 @@
 #include "platform/core/TypInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class TComponent;
@@ -88,5 +89,7 @@ void OptionSaverEntries(TOptionSaver saver, TStrings* entries);
 
 // Creates the pages on the form's OptionTreePageControl, the tree's nodes, and every row's
 // control on its page or in its container, and binds the form's members. Raises
-// EComponentError for a row whose page or parent is not in the tables.
-void BuildOptionsCatalogue(TOptionsForm* form);
+// EComponentError for a row whose page or parent is not in the tables. Returns what places
+// the rows (sizes and positions, wrapped captions): called once, before anything reads
+// them, it lays them out as if called right away.
+std::function<void()> BuildOptionsCatalogue(TOptionsForm* form);

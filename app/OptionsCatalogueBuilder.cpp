@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -52,8 +53,10 @@ void SetIfPublished(TObject* control, const char* property, const Variant& value
 // The value the settings file keeps, put into the control's property: a string list takes
 // it as its whole text.
 void ApplyDefault(TObject* control, const AnsiString& property, const AnsiString& value) {
-    if (TStrings* list = StringsProperty(control, property)) list->SetText(value);
-    else SetPropValue(control, FindPropInfo(control, property), Variant(value));
+    const TPropInfo* p = FindPropInfo(control, property);
+    auto* list = p->PropType->Kind == tkClass ? dynamic_cast<TStrings*>(GetObjectProp(control, p)) : nullptr;
+    if (list) list->SetText(value);
+    else SetPropValue(control, p, Variant(value));
 }
 
 // Buttons, check boxes, radio buttons, group boxes and labels show the row's caption
@@ -69,6 +72,8 @@ struct Placed {
     TControl* control;
     TLabel* label;        // null: none, or the control places its own
     int labelSpace;       // height kept free above the control
+    int height = 0;       // the control's height when the dialog was built
+    AnsiString caption;   // a label row's caption then
 };
 
 // Lays the rows out container by container, the inner ones first so that a group box
@@ -76,23 +81,50 @@ struct Placed {
 // the top and starts the next column to the right when the next row would pass its
 // bottom; a group box grows to hold what it contains. Captions are measured once, at the
 // width they end with: check boxes wrap and labels size themselves only when placed.
+// Nothing reads the rows' places before the dialog shows, so they are worked out then,
+// from the sizes the controls and pages had when the dialog was built: what changed in
+// between (a restored dialog size, heights scaled for the screen, a label's new text)
+// comes out as it would after a layout made at once.
 class Layout {
 public:
-    explicit Layout(int pageHeight) : pageHeight_(pageHeight) {}
-
     void Add(TWinControl* container, const Placed& row) { rows_[container].push_back(row); }
+    // A row that never shows still wraps its caption as a shown one does.
+    void AddHidden(TControl* control, TLabel* label) { hidden_.push_back({control, label, 0, 0, {}}); }
 
+    // The sizes the layout starts from, taken when the dialog is built.
+    void Freeze(const std::vector<TWinControl*>& roots, int pageHeight) {
+        pageHeight_ = pageHeight;
+        roots_ = roots;
+        for (auto& [container, rows] : rows_) {
+            client_[container] = {container->ClientWidth(), container->ClientHeight()};
+            for (Placed& row : rows) {
+                row.height = row.control->Height();
+                if (auto* label = dynamic_cast<TLabel*>(row.control)) row.caption = label->Caption();
+            }
+        }
+    }
+
+    void ArrangeAll() {
+        for (TWinControl* root : roots_)
+            if (rows_.count(root)) Arrange(root, client_[root].first - 2 * kMargin);
+        for (const Placed& row : hidden_) {
+            if (auto* check = dynamic_cast<TCheckBox*>(row.control)) check->SetWordWrap(true);
+            if (row.label) row.label->SetAutoSize(true);
+        }
+    }
+
+private:
     void Arrange(TWinControl* container, int width) {
         auto* group = dynamic_cast<TGroupBox*>(container);
         const int top = group ? kGroupCaption + kGap : kMargin;
         // The menu bar takes its height from the pages only once the dialog shows.
-        const int bottom = (group ? pageHeight_ - 3 * kMargin : container->ClientHeight() - kMargin) - kMenuBar;
+        const int bottom = (group ? pageHeight_ - 3 * kMargin : client_[container].second - kMargin) - kMenuBar;
         int x = kMargin, y = top, columnWidth = 0, right = 0;
+        int groupHeight = group ? group->Height() : 0;
         for (const Placed& row : rows_[container]) {
             const int innerWidth = std::min(width, kColumnWidth) - (group ? 2 * kMargin : 0);
-            if (rows_.count(dynamic_cast<TWinControl*>(row.control)))
-                Arrange(static_cast<TWinControl*>(row.control), innerWidth);
             const bool inner = rows_.count(dynamic_cast<TWinControl*>(row.control));
+            if (inner) Arrange(static_cast<TWinControl*>(row.control), innerWidth);
             const int controlWidth = inner ? row.control->Width() : innerWidth;
             // Captions wrap at the column's width: their heights follow from it.
             if (row.label) {
@@ -100,10 +132,12 @@ public:
                 row.label->SetAutoSize(true);
             }
             if (!inner) row.control->SetWidth(controlWidth);
-            if (auto* check = dynamic_cast<TCheckBox*>(row.control)) check->SetWordWrap(true);
+            auto* check = dynamic_cast<TCheckBox*>(row.control);
+            if (check) check->SetWordWrap(true);
+            const int controlHeight = check || inner ? row.control->Height() : row.height;
             const bool wrapped = row.label && row.label->Height() >= kLabelHeight * 3 / 2;
             const int labelSpace = wrapped ? row.label->Height() + 2 : row.labelSpace;
-            const int height = labelSpace + row.control->Height();
+            const int height = labelSpace + controlHeight;
             if (y > top && y + height > bottom) {
                 x += columnWidth + kGap;
                 y = top;
@@ -111,22 +145,22 @@ public:
             }
             if (row.label) row.label->SetBounds(x, y, controlWidth, wrapped ? row.label->Height() : kLabelHeight);
             row.control->SetBounds(x, y + labelSpace, controlWidth, row.control->Height());
+            // A label whose text changed since the build fits it again, as the change did.
+            if (auto* label = dynamic_cast<TLabel*>(row.control); label && label->Caption() != row.caption)
+                label->AdjustBounds();
             y += height + kGap;
             columnWidth = std::max(columnWidth, controlWidth);
             right = std::max(right, x + controlWidth);
-            if (group) group->SetHeight(std::max(group->Height(), y + kMargin));
+            if (group) group->SetHeight(groupHeight = std::max(groupHeight, y + kMargin));
         }
         if (group) group->SetWidth(right + kMargin);
     }
 
-    void ArrangeAll(const std::vector<TWinControl*>& roots) {
-        for (TWinControl* root : roots)
-            if (rows_.count(root)) Arrange(root, root->ClientWidth() - 2 * kMargin);
-    }
-
-private:
-    int pageHeight_;
+    int pageHeight_ = 0;
+    std::vector<TWinControl*> roots_;
     std::map<TWinControl*, std::vector<Placed>> rows_;
+    std::map<TWinControl*, std::pair<int, int>> client_;
+    std::vector<Placed> hidden_;
 };
 
 }  // namespace
@@ -156,7 +190,7 @@ void OptionSaverEntries(TOptionSaver saver, TStrings* entries) {
     }
 }
 
-void BuildOptionsCatalogue(TOptionsForm* form) {
+std::function<void()> BuildOptionsCatalogue(TOptionsForm* form) {
     TPageControl* pages = form->OptionTreePageControl;
     std::vector<TWinControl*> roots;
     std::map<std::string, TTreeNode*> groups;
@@ -186,7 +220,7 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
         made.emplace_back(&row, control);
     }
 
-    Layout layout(pages->ClientHeight());
+    auto layout = std::make_shared<Layout>();
     // Rows share a few containers: each is looked up once among the dialog's components.
     std::map<std::string, TWinControl*> containers;
     for (auto [rowp, control] : made) {
@@ -211,7 +245,7 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
         auto* list = dynamic_cast<TCustomComboBox*>(control);
         if (list && SameText(first, "ItemIndex")) list->SetStyle(csDropDownList);
         else list = nullptr;
-        if (TStrings* items = StringsProperty(control, "Items"); items && *row.Items) items->SetText(row.Items);
+        if (TStrings* items = *row.Items ? StringsProperty(control, "Items") : nullptr) items->SetText(row.Items);
         if (list) list->SetItemIndex(-1);
         if (row.Min != 0 || row.Max != 0) {
             for (const char* name : {"MinValue", "Min"}) SetIfPublished(control, name, Variant(row.Min));
@@ -224,7 +258,7 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
         auto* visual = dynamic_cast<TControl*>(control);
         if (!visual) continue;
         visual->SetParent(container);
-        Placed placed{visual, nullptr, 0};
+        Placed placed{visual, nullptr, 0, 0, {}};
         if (auto* labeled = dynamic_cast<TacLabeledComboBox*>(control)) {
             labeled->EditLabel()->SetCaption(row.Caption);
             placed.labelSpace = kLabelHeight + labeled->LabelSpacing();
@@ -239,14 +273,12 @@ void BuildOptionsCatalogue(TOptionsForm* form) {
         }
         if (row.Hidden) {
             visual->SetVisible(false);
-            if (auto* check = dynamic_cast<TCheckBox*>(control)) check->SetWordWrap(true);
-            if (placed.label) {
-                placed.label->SetVisible(false);
-                placed.label->SetAutoSize(true);
-            }
+            if (placed.label) placed.label->SetVisible(false);
+            layout->AddHidden(visual, placed.label);
             continue;
         }
-        layout.Add(container, placed);
+        layout->Add(container, placed);
     }
-    layout.ArrangeAll(roots);
+    layout->Freeze(roots, pages->ClientHeight());
+    return [layout] { layout->ArrangeAll(); };
 }

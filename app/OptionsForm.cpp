@@ -103,7 +103,7 @@ TOptionsForm::TOptionsForm(TComponent* AOwner) : TForm(AOwner) {
     Make(this, OptionTreePageControl, "OptionTreePageControl")->SetParent(PanelMain);
     OptionTreePageControl->SetStyle(tsFlatButtons);
     OptionTreePageControl->SetAlign(alClient);
-    BuildOptionsCatalogue(this);
+    arrangeRows_ = BuildOptionsCatalogue(this);
     TabSheetDefaultMissingNodePage = static_cast<TTabSheet*>(FindComponent("TabSheetDefaultMissingNodePage"));
 
     Make(this, TreeConnector, "TreeConnector");
@@ -184,6 +184,25 @@ TOptionsForm::TOptionsForm(TComponent* AOwner) : TForm(AOwner) {
     OnShow = TNotifyEvent(this, &TOptionsForm::FormShow);
     OnCloseQuery = TCloseQueryEvent(this, &TOptionsForm::FormCloseQuery);
     BindPageHandlers();
+}
+
+void TOptionsForm::ArrangeRows() {
+    if (!arrangeRows_) return;
+    const auto arrange = std::move(arrangeRows_);
+    arrangeRows_ = nullptr;
+    arrange();
+}
+
+// The rows are laid out at the sizes the dialog was built for: before it is scaled to the
+// screen, if it is.
+void TOptionsForm::AfterConstruction() {
+    if (Scaled() && Screen && Screen->PixelsPerInch() != PixelsPerInch()) ArrangeRows();
+    TForm::AfterConstruction();
+}
+
+void TOptionsForm::DoShow() {
+    ArrangeRows();
+    TForm::DoShow();
 }
 
 AnsiString TOptionsForm::GetFavoriteSizesText() const {

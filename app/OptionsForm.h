@@ -8,6 +8,8 @@
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
+#include <functional>
+
 class TAFQuickMail;
 class TacCheckBox;
 class TacCheckGroupBox;
@@ -57,6 +59,8 @@ public:
     // The text of MemoFavoriteSizes, one size a line; the seven usual sizes when the memo
     // is empty.
     AnsiString GetFavoriteSizesText() const;
+    // Sizes and places the pages' rows, once: the dialog does it when it first shows.
+    void ArrangeRows();
 
     // ---- Opening, closing and the committed state (OptionsFormShow.cpp) -------------------
     // The settings store holds the committed state: opening copies the controls into it,
@@ -545,7 +549,12 @@ public:
     void AFQuickMailTooManyRecips(TObject* Sender);
     void AFQuickMailUserAbort(TObject* Sender);
 
+protected:
+    void AfterConstruction() override;
+    void DoShow() override;
+
 private:
+    std::function<void()> arrangeRows_;
     // Binds the pages' buttons and change handlers (OptionsFormCommands.cpp).
     void BindPageHandlers();
     // Binds the e-mail components' result events (OptionsFormEmail.cpp).

@@ -10,6 +10,7 @@
 #include "platform/ui/AcEdit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/ColorBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/MenuItem.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/TreeNode.h"
 #include "platform/ui/TreeNodes.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/Label.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsStorage.h"
 #include "util/ui/Dropper.h"
@@ -285,6 +287,34 @@ TEST_F(OptionsCatalogue, TheDialogsFrame) {
     EXPECT_TRUE(OptionsForm->FileDropperFaves->AllowDir());
     EXPECT_FALSE(OptionsForm->FileDropperFaves->RecurseAllSubFolders());
     EXPECT_FALSE(OptionsForm->FileDropperFaves->RecurseOneSubFolder());
+}
+
+// The rows are placed when the dialog first shows, where a layout made while it was built
+// puts them, whatever changed in between: its size restored, heights scaled for the
+// screen, a label's new text.
+TEST_F(OptionsCatalogue, TheRowsStandWhereALayoutMadeAtOnceWouldPutThem) {
+    CreateForms();
+    auto* atOnce = CreateComponent<TOptionsForm>(nullptr);
+    atOnce->ArrangeRows();
+    for (TOptionsForm* form : {OptionsForm, atOnce}) {
+        form->SetBounds(form->Left(), form->Top(), form->Width() + 180, form->Height() + 80);
+        form->ColorThumbText->SetHeight(form->ColorThumbText->Height() * 2);
+        form->LabelInfoHiddenAero1->SetCaption("A text that was not there when the dialog was built");
+    }
+    for (TOptionsForm* form : {OptionsForm, atOnce}) form->Show();
+    ASSERT_EQ(OptionsForm->ComponentCount(), atOnce->ComponentCount());
+    for (int i = 0; i < atOnce->ComponentCount(); ++i) {
+        auto* expected = dynamic_cast<TControl*>(atOnce->Components(i));
+        auto* shown = dynamic_cast<TControl*>(OptionsForm->Components(i));
+        if (!expected) continue;
+        ASSERT_TRUE(shown);
+        SCOPED_TRACE(expected->Name().IsEmpty() ? "label " + std::to_string(i) : expected->Name().c_str());
+        EXPECT_EQ(shown->BoundsRect(), expected->BoundsRect());
+        if (auto* check = dynamic_cast<TCheckBox*>(expected))
+            EXPECT_EQ(static_cast<TCheckBox*>(shown)->WordWrap(), check->WordWrap());
+    }
+    for (TOptionsForm* form : {OptionsForm, atOnce}) form->Hide();
+    atOnce->Free();
 }
 
 TEST_F(OptionsCatalogue, AnEmptyFavouriteSizesMemoOffersTheSevenUsualSizes) {

@@ -44,9 +44,23 @@ QComboBox* TCustomComboBox::Box() const {
     if (editablePending_ >= 0 && box) {
         const bool editable = editablePending_ == 1;
         editablePending_ = -1;
-        box->setEditable(editable);
+        if (!editable || !textOwed_) {
+            textOwed_ = false;
+            box->setEditable(editable);
+            return box;
+        }
+        // The text set before the edit line existed goes into it, as it would have then.
+        textOwed_ = false;
+        syncing_ = true;
+        box->setEditable(true);
+        box->setEditText(QString::fromUtf8(Text().c_str()));
+        syncing_ = false;
     }
     return box;
+}
+
+bool TCustomComboBox::EditLineOwed() const {
+    return editablePending_ == 1 && !static_cast<QComboBox*>(Widget())->isEditable();
 }
 
 TCustomComboBox::~TCustomComboBox() { items_->OnChange = nullptr; }
@@ -78,7 +92,7 @@ void TCustomComboBox::ItemsChanged(TObject*) {
     // shows nothing either (its edit line takes the chosen line's text, and none is chosen),
     // and building the edit line for every list filled at start costs more than the list.
     auto* raw = static_cast<QComboBox*>(Widget());
-    const bool owedEdit = editablePending_ == 1 && !raw->isEditable() && raw->currentText().isEmpty();
+    const bool owedEdit = EditLineOwed() && raw->currentText().isEmpty();
     QComboBox* c = owedEdit ? raw : Combo(this);
     const bool editable = owedEdit || c->isEditable();
     syncing_ = true;
@@ -106,7 +120,10 @@ void TCustomComboBox::SetItemIndex(int v) {
     // A box still to become editable takes the line alone; its edit line, once built, shows
     // the line's text (or nothing), as an editable box does when a line is chosen.
     auto* raw = static_cast<QComboBox*>(Widget());
-    QComboBox* c = editablePending_ == 1 && !raw->isEditable() ? raw : Combo(this);
+    const bool owedEdit = EditLineOwed();
+    QComboBox* c = owedEdit ? raw : Combo(this);
+    // Choosing a line puts its text into the edit line, over any text set before.
+    if (owedEdit) textOwed_ = false;
     syncing_ = true;
     c->setCurrentIndex(v >= 0 && v < c->count() ? v : -1);
     if (v < 0 && c->isEditable()) c->setEditText(QString());
@@ -156,6 +173,12 @@ void TCustomComboBox::Clear() {
 }
 
 void TCustomComboBox::TextChanged() {
+    // A box still to become editable keeps the text for its edit line, which would show it
+    // as set: most boxes given a text at start are never shown.
+    if (EditLineOwed()) {
+        textOwed_ = true;
+        return;
+    }
     QComboBox* c = Combo(this);
     const QString t = QString::fromUtf8(Text().c_str());
     syncing_ = true;

@@ -75,10 +75,14 @@ private:
     int dropDownCount_ = 8;
     int dropDownWidth_ = 0;
     int itemHeight_ = 16;
-    bool syncing_ = false;
+    mutable bool syncing_ = false;
     // The widget's editability as the style wants it, applied when the widget is next used:
     // most boxes are made editable and turned into lists at once.
     mutable int editablePending_ = 1;
+    // A text set while the edit line is still to be built, for the edit line once it is.
+    mutable bool textOwed_ = false;
+    // Whether the box still owes its edit line (the widget not yet editable).
+    bool EditLineOwed() const;
 
 public:
     // The box's widget, its editability settled.

@@ -23,11 +23,13 @@ TSpinEdit::TSpinEdit(TComponent* AOwner) : TCustomSpinEdit(AOwner, new QSpinBox)
     TextFromWidget("0");
 }
 
+// Qt lays the box's text out anew on each of these calls: only what changed is passed on.
 void TSpinEdit::ApplyRange() {
     QSpinBox* s = Spin(this);
-    if (Limited()) s->setRange(int(Low()), int(High()));
-    else s->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    s->setSingleStep(Increment());
+    const int low = Limited() ? int(Low()) : std::numeric_limits<int>::min();
+    const int high = Limited() ? int(High()) : std::numeric_limits<int>::max();
+    if (s->minimum() != low || s->maximum() != high) s->setRange(low, high);
+    if (s->singleStep() != Increment()) s->setSingleStep(Increment());
     s->setValue(Value());
 }
 

@@ -218,14 +218,14 @@ TEST_F(ListFixture, WhatWasSetBeforeTheListWasBuiltReachesIt) {
 }
 
 // A box that becomes editable only when first needed ends as one that was editable from
-// the start, whatever was done to its lines before: filled line by line, refilled, a line
-// chosen, none chosen, a text typed.
+// the start, whatever was done to its lines and text before: filled line by line, refilled,
+// a line chosen, none chosen, a text typed before or after the lines.
 TEST_F(ListFixture, AnEditableBoxEndsTheSameWhetherItsEditLineCameFirstOrLast) {
     struct Step {
         const char* what;
         std::function<void(TComboBox*)> run;
     };
-    const std::vector<Step> steps = {
+    const std::vector<Step> linesFirst = {
         {"lines added one by one", [](TComboBox* c) { for (const char* s : {"a", "b", "c"}) c->Items()->Add(s); }},
         {"a line chosen", [](TComboBox* c) { c->SetItemIndex(1); }},
         {"a line added after the choice", [](TComboBox* c) { c->Items()->Add("d"); }},
@@ -236,28 +236,46 @@ TEST_F(ListFixture, AnEditableBoxEndsTheSameWhetherItsEditLineCameFirstOrLast) {
         {"a text typed", [](TComboBox* c) { c->SetText("typed"); }},
         {"a line added to the typed text", [](TComboBox* c) { c->Items()->Add("z"); }},
     };
+    const std::vector<Step> textFirst = {
+        {"a text typed before any line", [](TComboBox* c) { c->SetText("typed"); }},
+        {"lines added under the typed text", [](TComboBox* c) { c->Items()->SetText("a\r\nb\r\n"); }},
+        {"a text typed again", [](TComboBox* c) { c->SetText("again"); }},
+        {"a line chosen over the typed text", [](TComboBox* c) { c->SetItemIndex(1); }},
+        {"a text typed over the chosen line", [](TComboBox* c) { c->SetText("over"); }},
+        {"the same line chosen again", [](TComboBox* c) { c->SetItemIndex(1); }},
+        {"a text typed, then the lines replaced", [](TComboBox* c) {
+             c->SetText("kept");
+             c->Items()->SetText("x\r\ny\r\n");
+         }},
+        {"none chosen", [](TComboBox* c) { c->SetItemIndex(-1); }},
+        {"a text typed last", [](TComboBox* c) { c->SetText("last"); }},
+    };
     // For each run of steps from the first: a box left as built, against one made editable
     // at once; then both shown, which builds the first one's edit line.
-    for (size_t n = 1; n <= steps.size(); ++n) {
-        auto* late = Make<TComboBox>(10, 10, 150, 24);
-        auto* early = Make<TComboBox>(10, 40, 150, 24);
-        static_cast<QComboBox*>(early->Widget())->setEditable(true);
-        for (size_t i = 0; i < n; ++i)
-            for (TComboBox* c : {late, early}) steps[i].run(c);
-        SCOPED_TRACE(steps[n - 1].what);
-        EXPECT_EQ(late->ItemIndex(), early->ItemIndex());
-        EXPECT_EQ(late->Text(), early->Text());
-        form->Show();
-        auto* lateBox = static_cast<QComboBox*>(late->Widget());
-        auto* earlyBox = static_cast<QComboBox*>(early->Widget());
-        EXPECT_TRUE(lateBox->isEditable());
-        EXPECT_EQ(lateBox->currentText(), earlyBox->currentText());
-        EXPECT_EQ(lateBox->count(), earlyBox->count());
-        for (int i = 0; i < std::min(lateBox->count(), earlyBox->count()); ++i)
-            EXPECT_EQ(lateBox->itemText(i), earlyBox->itemText(i));
-        form->Hide();
-        late->Free();
-        early->Free();
+    for (const std::vector<Step>& steps : {linesFirst, textFirst}) {
+        for (size_t n = 1; n <= steps.size(); ++n) {
+            auto* late = Make<TComboBox>(10, 10, 150, 24);
+            auto* early = Make<TComboBox>(10, 40, 150, 24);
+            static_cast<QComboBox*>(early->Widget())->setEditable(true);
+            for (size_t i = 0; i < n; ++i)
+                for (TComboBox* c : {late, early}) steps[i].run(c);
+            SCOPED_TRACE(steps[n - 1].what);
+            EXPECT_EQ(late->ItemIndex(), early->ItemIndex());
+            EXPECT_EQ(late->Text(), early->Text());
+            form->Show();
+            auto* lateBox = static_cast<QComboBox*>(late->Widget());
+            auto* earlyBox = static_cast<QComboBox*>(early->Widget());
+            EXPECT_TRUE(lateBox->isEditable());
+            EXPECT_EQ(lateBox->currentText(), earlyBox->currentText());
+            EXPECT_EQ(lateBox->currentIndex(), earlyBox->currentIndex());
+            EXPECT_EQ(late->Text(), early->Text());
+            EXPECT_EQ(lateBox->count(), earlyBox->count());
+            for (int i = 0; i < std::min(lateBox->count(), earlyBox->count()); ++i)
+                EXPECT_EQ(lateBox->itemText(i), earlyBox->itemText(i));
+            form->Hide();
+            late->Free();
+            early->Free();
+        }
     }
 }
 
