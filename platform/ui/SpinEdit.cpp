@@ -18,7 +18,9 @@ QSpinBox* Spin(const TSpinEdit* e) { return static_cast<QSpinBox*>(e->Widget());
 }  // namespace
 
 TSpinEdit::TSpinEdit(TComponent* AOwner) : TCustomSpinEdit(AOwner, new QSpinBox) {
-    ApplyRange();
+    // Open, as MinValue equals MaxValue. The widget's value is the 0 it starts with, and it
+    // lays its text out when it first shows: nothing more to pass on.
+    Spin(this)->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     QObject::connect(Spin(this), &QSpinBox::valueChanged, Spin(this), [this](int v) { ValueFromWidget(v); });
     TextFromWidget("0");
 }
