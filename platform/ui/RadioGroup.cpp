@@ -73,8 +73,10 @@ void TRadioGroup::SetColumns(int v) {
 }
 
 void TRadioGroup::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    const int width = Width(), height = Height();
     TGroupBox::SetBounds(ALeft, ATop, AWidth, AHeight);
-    ArrangeButtons();
+    // Moved alone, the group keeps its buttons where they are within it.
+    if (Width() != width || Height() != height) ArrangeButtons();
 }
 
 void TRadioGroup::FontChanged() {
