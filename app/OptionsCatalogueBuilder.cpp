@@ -234,7 +234,8 @@ std::function<void()> BuildOptionsCatalogue(TOptionsForm* form) {
         if (!container) throw EComponentError(AnsiString("Option ") + row.Name + ": no container " + containerName);
 
         const bool captioned = ShowsCaption(control);
-        if (captioned) SetIfPublished(control, "Caption", Variant(AnsiString(row.Caption)));
+        // Every class that shows its caption publishes it.
+        if (captioned) static_cast<TControl*>(control)->SetCaption(row.Caption);
         if (*row.Hint) {
             SetIfPublished(control, "Hint", Variant(AnsiString(row.Hint)));
             SetIfPublished(control, "ShowHint", Variant(true));

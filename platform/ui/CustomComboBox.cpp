@@ -106,7 +106,11 @@ void TCustomComboBox::ItemsChanged(TObject*) {
         else
             while (c->count() > kept) c->removeItem(c->count() - 1);
     }
-    for (int i = kept; i < items_->Count(); ++i) c->addItem(QString::fromUtf8(items_->Strings(i).c_str()));
+    // In one insertion: the box's model announces the new lines once, not once a line.
+    QStringList added;
+    added.reserve(std::max(0, items_->Count() - kept));
+    for (int i = kept; i < items_->Count(); ++i) added << QString::fromUtf8(items_->Strings(i).c_str());
+    if (!added.isEmpty()) c->addItems(added);
     // As a list built anew: the first line chosen, or, when editable, none and the text kept.
     c->setCurrentIndex(editable || c->count() == 0 ? -1 : 0);
     if (editable && !owedEdit) c->setEditText(text);
