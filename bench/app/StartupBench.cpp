@@ -131,9 +131,9 @@ bool HasRole(Display* d, Window w, const char* role, int depth = 0) {
 }
 
 // Seconds from starting the program until its main window is mapped: the first top-level
-// window that carries WM_WINDOW_ROLE role (the program sets it on its windows after the map,
-// so the map's time is kept until the role is seen), or the first top-level window at all
-// when role is null. The program is then ended, once settled() says so (at most 5 seconds
+// window that carries WM_WINDOW_ROLE role (under a window manager the frame is what maps,
+// with the program's window inside it), or the first top-level window at all when role is
+// null: the program maps its quick capture bar before its main window. The program is then ended, once settled() says so (at most 5 seconds
 // later). Negative when no such window came within 30 seconds. cpu receives the processor
 // time the program used.
 double SecondsUntilMapped(Display* d, const char* program, double& cpu, bool (*settled)() = nullptr,
