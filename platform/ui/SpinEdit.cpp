@@ -32,7 +32,8 @@ void TSpinEdit::ApplyRange() {
     const int high = Limited() ? int(High()) : std::numeric_limits<int>::max();
     if (s->minimum() != low || s->maximum() != high) s->setRange(low, high);
     if (s->singleStep() != Increment()) s->setSingleStep(Increment());
-    s->setValue(Value());
+    // A hidden box that already holds the value lays its text out when it shows.
+    if (s->isVisible() || s->value() != Value()) s->setValue(Value());
 }
 
 void TSpinEdit::ApplyValue() { Spin(this)->setValue(Value()); }

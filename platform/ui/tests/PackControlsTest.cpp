@@ -19,10 +19,12 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,37 @@ TEST_F(PackControls, TheNumberEditsTextIsItsValue) {
     }
     e->SetValue(31);
     EXPECT_EQ(e->Text(), "31") << "the text follows a value set by the program";
+}
+
+// A number box made, given a range and a value while its form is hidden shows its value
+// once the form shows, and again after a range change while shown.
+TEST_F(PackControls, TheNumberEditShowsItsValueOnceShown) {
+    struct Case {
+        const char* what;
+        std::function<void(TacNumberEdit*)> set;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"nothing set", [](TacNumberEdit*) {}, "0"},
+        {"a range that holds the value", [](TacNumberEdit* e) { e->SetMinValue(-5), e->SetMaxValue(5); }, "0"},
+        {"a range above the value", [](TacNumberEdit* e) { e->SetMinValue(5), e->SetMaxValue(10); }, "5"},
+        {"a value, then its range", [](TacNumberEdit* e) { e->SetValue(70), e->SetMaxValue(100); }, "70"},
+    };
+    std::vector<std::pair<const Case*, TacNumberEdit*>> boxes;
+    for (const Case& c : cases) {
+        boxes.emplace_back(&c, Make<TacNumberEdit>());
+        c.set(boxes.back().second);
+    }
+    form->Show();
+    for (auto [c, e] : boxes) {
+        SCOPED_TRACE(c->what);
+        EXPECT_EQ(e->Widget()->findChild<QLineEdit*>()->text().toStdString(), c->shown);
+        EXPECT_EQ(e->Text(), c->shown);
+    }
+    TacNumberEdit* shown = boxes.back().second;
+    shown->SetMinValue(80);
+    EXPECT_EQ(shown->Widget()->findChild<QLineEdit*>()->text().toStdString(), "80");
+    form->Hide();
 }
 
 // Unchecking disables the controls inside, also ones put in later; checking enables them
