@@ -148,6 +148,9 @@ TColorPickerForm::TColorPickerForm(TComponent* AOwner) : TForm(AOwner) {
     OtherBtn->OnClick = TNotifyEvent(this, &TColorPickerForm::OtherBtnClick);
     OnDeactivate = TNotifyEvent(this, &TColorPickerForm::FormDeactivate);
     OnKeyPress = TKeyPressEvent(this, &TColorPickerForm::FormKeyPress);
+    // A form made at another resolution scales its controls right after it is made: the
+    // buttons must be there for it.
+    if (Scaled() && Screen && Screen->PixelsPerInch() != PixelsPerInch()) MakeButtons();
 }
 
 void TColorPickerForm::MakeButtons() {
