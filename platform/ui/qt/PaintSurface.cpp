@@ -25,33 +25,44 @@ PaintSurface::PaintSurface(TControl* owner, bool transparent) : Owner(owner), Tr
 
 PaintSurface::~PaintSurface() = default;
 
-void PaintSurface::EnsureSize() {
+void PaintSurface::EnsureSize(bool pixels) {
     const QSize size(std::max(Owner->ClientWidth(), 0), std::max(Owner->ClientHeight(), 0));
-    if (Image.size() == size) return;
+    if (size == size_ && (Image.size() == size || !pixels)) return;
+    // What the old picture did not cover needs the program's paint.
+    if (size != size_) {
+        QRegion fresh(0, 0, size.width(), size.height());
+        fresh -= QRegion(0, 0, size_.width(), size_.height());
+        Invalid += fresh;
+        size_ = size;
+    }
+    // An owner that shows its own picture gets pixels here only once something draws on
+    // or reads them: until then its picture lives in its own buffer alone.
+    if (Image.isNull() && !pixels) return;
     SyncStale();
     QImage next = KeptImage(size.width(), size.height(),
                             Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     next.fill(Transparent ? QColor(Qt::transparent) : ToQColor(Owner->Color()));
-    if (!Image.isNull()) {
-        QPainter p(&next);
+    const bool first = Image.isNull();
+    if (!first) {
+        QImage view = PaintView(next);
+        QPainter p(&view);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, Image);
     }
-    // What the old image did not cover needs the program's paint.
-    QRegion fresh(0, 0, size.width(), size.height());
-    fresh -= QRegion(0, 0, Image.width(), Image.height());
-    Invalid += fresh;
     Image = std::move(next);
+    // The parts the owner's picture holds come from it.
+    if (first) SyncStale();
 }
 
 QImage* PaintSurface::BeginDraw() {
-    EnsureSize();
+    EnsureSize(true);
     SyncStale();
     return Image.isNull() ? nullptr : &Image;
 }
 
 void PaintSurface::SyncStale(const QRegion& keep) {
-    if (Stale.isEmpty()) return;
+    // Without pixels there is nothing to bring up to date: the marks wait for them.
+    if (Stale.isEmpty() || Image.isNull()) return;
     const QRegion r = (Stale - keep) & QRegion(Image.rect());
     Stale &= keep;
     if (Refresh && !r.isEmpty()) Refresh(Image, r);
@@ -69,16 +80,17 @@ void PaintSurface::InvalidateAll() {
 
 void PaintSurface::Erase(TColor color) {
     if (!Painting || Image.isNull()) return;
-    QPainter p(&Image);
+    QImage view = PaintView(Image);
+    QPainter p(&view);
     p.setClipRegion(paintRegion_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(Image.rect(), color == clNone ? QColor(Qt::transparent) : ToQColor(color));
 }
 
 void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& paint) {
-    EnsureSize();
-    if (!Invalid.isEmpty() && !Image.isNull()) {
-        paintRegion_ = Invalid & QRegion(Image.rect());
+    EnsureSize(!Present);
+    if (!Invalid.isEmpty() && !size_.isEmpty()) {
+        paintRegion_ = Invalid & QRegion(0, 0, size_.width(), size_.height());
         Invalid = QRegion();
         TRegion clip;
         SetQRegion(clip, paintRegion_);
@@ -93,8 +105,10 @@ void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& pain
         paintRegion_ = QRegion();
     }
     QWidget* w = Owner->Widget();
-    QPainter p(w);
     const QRegion shown = e->region();
+    // Parts the owner's picture does not cover come from the kept image.
+    if (Present && Image.isNull() && !(shown - Stale).isEmpty()) EnsureSize(true);
+    QPainter p(w);
     const QRegion own = Present && !Transparent ? (Stale & shown).translated(0, ImageTop(Owner)) : QRegion();
     if (Transparent) p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (own.isEmpty()) {

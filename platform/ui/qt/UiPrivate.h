@@ -153,8 +153,11 @@ struct PaintSurface : TCanvasTarget {
     std::function<void(QImage& image, const QRegion& region)> Refresh;
 
 private:
-    void EnsureSize();
+    // Matches the image to the client size; pixels false leaves an owner with Present
+    // without an image until something needs one.
+    void EnsureSize(bool pixels);
     QRegion paintRegion_;
+    QSize size_;  // the client size the image stands for, made or not
 };
 
 // ---- private access to the control classes ----------------------------------------------
