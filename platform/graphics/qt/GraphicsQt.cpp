@@ -73,6 +73,8 @@ QImage PaintView(QImage& image) {
     uchar* bits = image.bits();
     QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
     view.setDevicePixelRatio(image.devicePixelRatio());
+    view.setDotsPerMeterX(image.dotsPerMeterX());
+    view.setDotsPerMeterY(image.dotsPerMeterY());
     if (image.colorCount() > 0) view.setColorTable(image.colorTable());
     return view;
 }
