@@ -16,14 +16,29 @@ int ImageTop(const TControl* owner) {
 }
 }  // namespace
 
-PaintSurface::PaintSurface(TControl* owner, bool transparent) : Owner(owner), Transparent(transparent) {
-    canvas = std::make_unique<TCanvas>(this);
+PaintSurface::PaintSurface(TControl* owner, bool transparent)
+    : Owner(owner), Transparent(transparent), ppi_(ScreenPixelsPerInch()) {
     QWidget* w = owner->Widget();
     // The image covers every pixel, so Qt need not clear the background first.
     if (!transparent) w->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 PaintSurface::~PaintSurface() = default;
+
+TCanvas* PaintSurface::Canvas() {
+    if (canvas_) return canvas_.get();
+    canvas_ = std::make_unique<TCanvas>(this);
+    if (TFont* font = canvas_->Font(); font->PixelsPerInch() != ppi_) {
+        font->SetPixelsPerInch(ppi_);
+        font->SetHeight(-MulDiv(8, ppi_, 72));
+    }
+    if (Painting) {
+        TRegion clip;
+        SetQRegion(clip, paintRegion_);
+        canvas_->SetClipRegion(&clip);
+    }
+    return canvas_.get();
+}
 
 void PaintSurface::EnsureSize(bool pixels) {
     const QSize size(std::max(Owner->ClientWidth(), 0), std::max(Owner->ClientHeight(), 0));
@@ -92,16 +107,18 @@ void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& pain
     if (!Invalid.isEmpty() && !size_.isEmpty()) {
         paintRegion_ = Invalid & QRegion(0, 0, size_.width(), size_.height());
         Invalid = QRegion();
-        TRegion clip;
-        SetQRegion(clip, paintRegion_);
-        canvas->SetClipRegion(&clip);
+        if (canvas_) {
+            TRegion clip;
+            SetQRegion(clip, paintRegion_);
+            canvas_->SetClipRegion(&clip);
+        }
         Painting = true;
         {
             PaintScope scope;
             paint();
         }
         Painting = false;
-        canvas->SetClipRegion(nullptr);
+        if (canvas_) canvas_->SetClipRegion(nullptr);
         paintRegion_ = QRegion();
     }
     QWidget* w = Owner->Widget();
