@@ -103,7 +103,9 @@ void PaintSurface::Erase(TColor color) {
 }
 
 void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& paint) {
-    EnsureSize(!Present);
+    // Only an opaque owner shows its own picture; a transparent one always needs the image.
+    const bool ownPicture = Present && !Transparent;
+    EnsureSize(!ownPicture);
     if (!Invalid.isEmpty() && !size_.isEmpty()) {
         paintRegion_ = Invalid & QRegion(0, 0, size_.width(), size_.height());
         Invalid = QRegion();
@@ -124,9 +126,9 @@ void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& pain
     QWidget* w = Owner->Widget();
     const QRegion shown = e->region();
     // Parts the owner's picture does not cover come from the kept image.
-    if (Present && Image.isNull() && !(shown - Stale).isEmpty()) EnsureSize(true);
+    if (ownPicture && Image.isNull() && !(shown - Stale).isEmpty()) EnsureSize(true);
     QPainter p(w);
-    const QRegion own = Present && !Transparent ? (Stale & shown).translated(0, ImageTop(Owner)) : QRegion();
+    const QRegion own = ownPicture ? (Stale & shown).translated(0, ImageTop(Owner)) : QRegion();
     if (Transparent) p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (own.isEmpty()) {
         if (!Present) SyncStale();
