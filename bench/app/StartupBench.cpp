@@ -102,16 +102,49 @@ double ChildrenCpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Seconds from starting the program until a top-level window of it is mapped; it is then
-// ended, once settled() says so (at most 5 seconds later). Negative when no window came
-// within 30 seconds. cpu receives the processor time the program used.
-double SecondsUntilMapped(Display* d, const char* program, double& cpu, bool (*settled)() = nullptr) {
+// Windows can go between an event and the question about them: such errors are not faults.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// True when w, or a window below it up to two levels down (the client inside a window
+// manager's frame), carries WM_WINDOW_ROLE role.
+bool HasRole(Display* d, Window w, const char* role, int depth = 0) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom roleAtom = XInternAtom(d, "WM_WINDOW_ROLE", False);
+    if (XGetWindowProperty(d, w, roleAtom, 0, 64, False, XA_STRING, &type, &format, &count, &left, &data) ==
+            Success &&
+        data) {
+        const bool same = std::string(reinterpret_cast<char*>(data), count) == role;
+        XFree(data);
+        if (same) return true;
+    }
+    if (depth >= 2) return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return false;
+    bool found = false;
+    for (unsigned int i = 0; i < n && !found; ++i) found = HasRole(d, children[i], role, depth + 1);
+    if (children) XFree(children);
+    return found;
+}
+
+// Seconds from starting the program until its main window is mapped: the first top-level
+// window that carries WM_WINDOW_ROLE role (under a window manager the frame is what maps,
+// with the program's window inside it), or the first top-level window at all when role is
+// null: the program maps its quick capture bar before its main window. The program is then ended, once settled() says so (at most 5 seconds
+// later). Negative when no such window came within 30 seconds. cpu receives the processor
+// time the program used.
+double SecondsUntilMapped(Display* d, const char* program, double& cpu, bool (*settled)() = nullptr,
+                          const char* role = nullptr) {
     const double cpuBefore = ChildrenCpuSeconds();
     XSync(d, False);
     while (XPending(d)) {
         XEvent e;
         XNextEvent(d, &e);
     }
+    XErrorHandler previous = XSetErrorHandler(IgnoreXErrors);
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -120,29 +153,41 @@ double SecondsUntilMapped(Display* d, const char* program, double& cpu, bool (*s
     }
     if (pid < 0) return -1;
     double seconds = -1;
+    std::vector<std::pair<Window, double>> mapped;  // in the order of their maps
     const int fd = ConnectionNumber(d);
     while (seconds < 0) {
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (elapsed > 30) break;
-        while (XPending(d) && seconds < 0) {
+        while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
             if (e.type == MapNotify && !e.xmap.override_redirect)
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                mapped.emplace_back(e.xmap.window,
+                                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
+        for (const auto& [window, at] : mapped)
+            if (!role || HasRole(d, window, role)) {
+                seconds = at;
+                break;
+            }
         if (seconds >= 0) break;
         fd_set set;
         FD_ZERO(&set);
         FD_SET(fd, &set);
-        timeval tv{0, 20000};
+        timeval tv{0, 5000};
         select(fd + 1, &set, nullptr, nullptr, &tv);
     }
+    XSync(d, False);
+    XSetErrorHandler(previous);
     for (int i = 0; seconds >= 0 && settled && i < 500 && !settled(); ++i) usleep(10000);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     cpu = ChildrenCpuSeconds() - cpuBefore;
     return seconds;
 }
+
+// The role of the program's main window.
+constexpr const char* kMainRole = "MainForm";
 
 using benchscreens::OpenDisplay;
 using benchscreens::Openbox;
@@ -168,28 +213,28 @@ void StartUntilMapped(benchmark::State& state, bool managed) {
            noPrinters = 0, noPrintersCpu = 0, withTools = 0;
     int failed = 0;
     // One start of each first, so that both run from a warm file cache.
-    SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, PictureCacheWritten);
+    SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, PictureCacheWritten, kMainRole);
     SecondsUntilMapped(d, MINIMAL_WINDOW, cpu);
     for (auto _ : state) {
         const double m = SecondsUntilMapped(d, MINIMAL_WINDOW, cpu);
         minimalCpu += cpu;
         // A first start writes the cache once its event loop runs, at about the map.
         std::filesystem::remove_all(g_pictureCache);
-        const double first = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, PictureCacheWritten);
+        const double first = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, PictureCacheWritten, kMainRole);
         cold += first;
-        const double p = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+        const double p = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, nullptr, kMainRole);
         pictavoCpu += cpu;
         setenv("PICTAVO_ICON_THEME", "none", 1);
-        const double bare = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+        const double bare = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, nullptr, kMainRole);
         unsetenv("PICTAVO_ICON_THEME");
         noIcons += bare;
         setenv("PICTAVO_PRINTERS", "none", 1);
-        const double unasked = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+        const double unasked = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, nullptr, kMainRole);
         unsetenv("PICTAVO_PRINTERS");
         noPrinters += unasked;
         noPrintersCpu += cpu;
         WriteTools(true);
-        const double tools = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu);
+        const double tools = SecondsUntilMapped(d, PICTAVO_EXECUTABLE, cpu, nullptr, kMainRole);
         WriteTools(false);
         withTools += tools;
         if (m < 0 || p < 0 || bare < 0 || first < 0 || unasked < 0 || tools < 0) ++failed;
