@@ -30,7 +30,9 @@ void TMainForm::FillCommandPictures(int size) {
             int index = -1;
             if (LoadThemePicture(p, size, &picture)) {
                 index = ImageList_Menus->AddAlpha(&picture);
-                TBImageList_Toolbar->AddAlpha(&picture);
+                // The same pixels in both lists until one of them changes.
+                for (int i = index; i >= 0 && i < ImageList_Menus->Count(); ++i)
+                    TBImageList_Toolbar->AddFrom(ImageList_Menus, i, Rect(0, 0, size, size));
             }
             it = drawn.emplace(key, index).first;
         }

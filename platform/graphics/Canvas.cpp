@@ -182,7 +182,9 @@ struct TCanvas::Impl {
         // A painter for this call, clipped like the canvas; a lent one gets its state back.
         QPainter& Paint() {
             if (image) {
-                own.emplace(image);
+                own.reset();
+                view = PaintView(*image);
+                own.emplace(&view);
                 Clip(*own);
                 return *own;
             }
@@ -216,6 +218,7 @@ struct TCanvas::Impl {
         QImage* image = nullptr;
         QPainter* lent = nullptr;
         bool lentSaved = false;
+        QImage view;  // what own paints on: the image's pixels
         std::optional<QPainter> own;
         TRect changed;
     };

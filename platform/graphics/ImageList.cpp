@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <mutex>
 
 PICTAVO_BEGIN_PROPS(TImageList, TComponent)
     PICTAVO_PROP_DEFAULT(Width, 16)
@@ -15,7 +16,11 @@ PICTAVO_BEGIN_PROPS(TImageList, TComponent)
 PICTAVO_END_PROPS
 
 struct TImageList::Entry {
+    explicit Entry(QImage i) : image(std::move(i)) {}
     QImage image;  // ARGB32: alpha 0 where the mask is transparent
+    // The drawn form, made on first want; lists may be drawn from worker threads.
+    mutable std::once_flag drawnOnce;
+    mutable QImage drawn;
 };
 
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
@@ -68,7 +73,7 @@ int TImageList::Add(TBitmap* image, TBitmap* mask) {
              // Mask pixels that are white (light) are transparent.
              return mask && (mask->PixelRGB(x, y) & 0xFFFFFF) >= 0x808080 && (mask->PixelRGB(x, y) & 0xFF) >= 0x80;
          }))
-        images_.push_back(std::make_unique<Entry>(Entry{std::move(cell)}));
+        images_.push_back(std::make_shared<const Entry>(std::move(cell)));
     Changed();
     return first;
 }
@@ -81,7 +86,7 @@ int TImageList::AddMasked(TBitmap* image, TColor maskColor) {
     for (QImage& cell : Cut(*image, width_, height_, [&](int x, int y) {
              return maskColor != clNone && image->PixelRGB(x, y) == keyRgb;
          }))
-        images_.push_back(std::make_unique<Entry>(Entry{std::move(cell)}));
+        images_.push_back(std::make_shared<const Entry>(std::move(cell)));
     Changed();
     return first;
 }
@@ -101,7 +106,7 @@ int TImageList::AddAlpha(TBitmap* image) {
             auto* row = reinterpret_cast<uint32_t*>(cell.scanLine(y));
             for (int x = 0; x < width_ && i * width_ + x < argb.Width(); ++x) row[x] = src[i * width_ + x];
         }
-        images_.push_back(std::make_unique<Entry>(Entry{std::move(cell)}));
+        images_.push_back(std::make_shared<const Entry>(std::move(cell)));
     }
     Changed();
     return first;
@@ -109,14 +114,21 @@ int TImageList::AddAlpha(TBitmap* image) {
 
 int TImageList::AddFrom(TImageList* source, int index, const TRect& rect) {
     if (!source || index < 0 || index >= source->Count()) return -1;
-    const QImage from = source->images_[index]->image;  // a copy: the source may be this list
+    std::shared_ptr<const Entry> entry = source->images_[index];  // the source may be this list
+    const QImage& from = entry->image;
+    if (from.size() == QSize(width_, height_) && rect.Left == 0 && rect.Top == 0 && rect.Width() == width_ &&
+        rect.Height() == height_) {
+        images_.push_back(std::move(entry));
+        Changed();
+        return Count() - 1;
+    }
     QImage cell(width_, height_, QImage::Format_ARGB32);
     cell.fill(Qt::transparent);
     {
         QPainter p(&cell);
         p.drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), from);
     }
-    images_.push_back(std::make_unique<Entry>(Entry{cell.convertToFormat(QImage::Format_ARGB32)}));
+    images_.push_back(std::make_shared<const Entry>(cell.convertToFormat(QImage::Format_ARGB32)));
     Changed();
     return Count() - 1;
 }
@@ -176,6 +188,14 @@ void TImageList::Draw(TCanvas* canvas, int x, int y, int index, TDrawingStyle st
         img = withBack;
     }
     DrawQImage(canvas, Bounds(x, y, width_, height_), img);
+}
+
+QImage TImageList::Picture(int index) const {
+    if (index < 0 || index >= Count()) return QImage();
+    const Entry& e = *images_[index];
+    // Drawing on transparent pixels is exactly the premultiplied form.
+    std::call_once(e.drawnOnce, [&e] { e.drawn = e.image.convertToFormat(QImage::Format_ARGB32_Premultiplied); });
+    return e.drawn;
 }
 
 bool TImageList::GetBitmap(int index, TBitmap* image) {

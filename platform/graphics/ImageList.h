@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class TBitmap;
 class TCanvas;
 
@@ -41,7 +42,8 @@ public:
     int AddAlpha(TBitmap* image);
     // Adds one image of the list's size: the source's image index scaled into rect (pixel
     // for pixel, as a stretch draws), its transparency kept; -1 when there is no such image.
-    // The source may be the list itself.
+    // The source may be the list itself. A picture taken whole at the same size is shared
+    // with the source, not copied: lists hold their pictures read-only.
     int AddFrom(TImageList* source, int index, const TRect& rect);
     void Delete(int index);
     void Clear();
@@ -53,6 +55,10 @@ public:
               bool enabled = true);
     // Sizes image to the list's size and puts image index into it on the list's BkColor.
     bool GetBitmap(int index, TBitmap* image);
+    // Image index as it is drawn on a transparent surface (premultiplied alpha), for the UI
+    // layer's icons; made once per picture and shared by every list and icon showing it.
+    // A null image when there is no such index.
+    QImage Picture(int index) const;
     TColor BkColor() const { return bkColor_; }
     void SetBkColor(TColor v) { bkColor_ = v; }
 
@@ -64,5 +70,6 @@ private:
     int width_ = 16;
     int height_ = 16;
     TColor bkColor_ = clNone;
-    std::vector<std::unique_ptr<Entry>> images_;
+    // Shared between lists (AddFrom) and never changed once made: a change replaces it.
+    std::vector<std::shared_ptr<const Entry>> images_;
 };

@@ -120,10 +120,14 @@ void TColBtn::SetSqareColor(TColor v) {
 
 // ---- TColorPickerForm ---------------------------------------------------------------------
 
+namespace {
+constexpr int kClientHeight = 177;
+}
+
 TColorPickerForm::TColorPickerForm(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);
-    SetClientSize(255, 177);
+    SetClientSize(255, kClientHeight);
     SetColor(clBtnFace);
     SetCaption("ColorPickerForm");
     SetKeyPreview(true);
@@ -134,10 +138,29 @@ TColorPickerForm::TColorPickerForm(TComponent* AOwner) : TForm(AOwner) {
     ColorDialog = CreateComponent<TColorDialog>(this);
     ColorDialog->SetOptions(TColorDialogOptions{cdFullOpen});
 
-    auto makeButton = [this](int index, int left, int top, TColor color, const char* hint) {
+    OtherBtn = CreateComponent<TSpeedButton>(this);
+    OtherBtn->SetParent(this);
+    OtherBtn->SetFlat(true);
+    OtherBtn->SetBounds(28, 150, Width() - 33, 20);
+    OtherBtn->SetAnchors(TAnchors{akLeft, akBottom});
+    OtherBtn->SetHint("Open standard Windows Color Dialogue");
+    OtherBtn->SetShowHint(true);
+    OtherBtn->OnClick = TNotifyEvent(this, &TColorPickerForm::OtherBtnClick);
+    OnDeactivate = TNotifyEvent(this, &TColorPickerForm::FormDeactivate);
+    OnKeyPress = TKeyPressEvent(this, &TColorPickerForm::FormKeyPress);
+    // A form made at another resolution scales its controls right after it is made: the
+    // buttons must be there for it.
+    if (Scaled() && Screen && Screen->PixelsPerInch() != PixelsPerInch()) MakeButtons();
+}
+
+void TColorPickerForm::MakeButtons() {
+    if (buttons_[0]) return;
+    // Placed as if made with the form: anchored to the bottom, they kept their distance to it.
+    const int shift = ClientHeight() - kClientHeight;
+    auto makeButton = [this, shift](int index, int left, int top, TColor color, const char* hint) {
         auto* b = CreateComponent<TColBtn>(this);
         b->SetParent(this);
-        b->SetBounds(left, top, 20, 20);
+        b->SetBounds(left, top + shift, 20, 20);
         b->SetFlat(true);
         b->SetGroupIndex(1);
         b->SetAnchors(TAnchors{akLeft, akBottom});
@@ -154,16 +177,11 @@ TColorPickerForm::TColorPickerForm(TComponent* AOwner) : TForm(AOwner) {
     for (int i = 0; i < 27; ++i)
         makeButton(57 + i, 170 + 20 * (i % 4), 5 + 20 * (i / 4), PaletteSystemColors()[i].Color,
                    PaletteSystemColors()[i].Hint);
-    OtherBtn = CreateComponent<TSpeedButton>(this);
-    OtherBtn->SetParent(this);
-    OtherBtn->SetFlat(true);
-    OtherBtn->SetBounds(28, 150, Width() - 33, 20);
-    OtherBtn->SetAnchors(TAnchors{akLeft, akBottom});
-    OtherBtn->SetHint("Open standard Windows Color Dialogue");
-    OtherBtn->SetShowHint(true);
-    OtherBtn->OnClick = TNotifyEvent(this, &TColorPickerForm::OtherBtnClick);
-    OnDeactivate = TNotifyEvent(this, &TColorPickerForm::FormDeactivate);
-    OnKeyPress = TKeyPressEvent(this, &TColorPickerForm::FormKeyPress);
+}
+
+void TColorPickerForm::SetVisible(bool v) {
+    if (v) MakeButtons();
+    TForm::SetVisible(v);
 }
 
 void TColorPickerForm::BeforeDestruction() {
@@ -172,6 +190,7 @@ void TColorPickerForm::BeforeDestruction() {
 }
 
 void TColorPickerForm::SetPickColor(TColor c) {
+    MakeButtons();
     picked_ = c;
     TColBtn* match = nullptr;
     for (int i = 1; i < 84; ++i)
@@ -192,6 +211,7 @@ void TColorPickerForm::BtnClick(TObject* Sender) {
 }
 
 void TColorPickerForm::OtherBtnClick(TObject*) {
+    MakeButtons();
     dialogOpen_ = true;
     struct Reset {
         bool& flag;
@@ -256,6 +276,7 @@ void TColorPickCombo::MyDropDown(TObject*) {
     SetDroppedDown(false);  // the palette takes the list's place
     TColorPickerForm* palette = ColorPickerForm;
     if (!palette) return;
+    palette->Buttons(0);  // made in the palette's own colour, before it takes the combo's
     TPoint p = ClientToScreen(TPoint(0, Height()));
     if (p.x + palette->Width() > Screen->Width()) p.x = Screen->Width() - palette->Width();
     if (p.y + palette->Height() > Screen->Height()) p.y = p.y - palette->Height() - Height();

@@ -41,6 +41,7 @@ class TColorPickerForm : public TForm {
     PICTAVO_CLASS(TColorPickerForm)
 public:
     explicit TColorPickerForm(TComponent* AOwner);
+    void SetVisible(bool v) override;
     // The shared picker may go before the combo boxes it serves (the application frees forms
     // in its own order): they must no longer find it.
     void BeforeDestruction() override;
@@ -52,7 +53,10 @@ public:
     void FormDeactivate(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
 
-    TColBtn* Buttons(int index) const { return buttons_[index]; }  // 0 custom, 1 .. 83
+    TColBtn* Buttons(int index) {  // 0 custom, 1 .. 83
+        MakeButtons();
+        return buttons_[index];
+    }
     TSpeedButton* OtherBtn = nullptr;
     TColorDialog* ColorDialog = nullptr;
     TShape* Shape1 = nullptr;
@@ -61,6 +65,8 @@ public:
     void SetServing(TColorPickCombo* combo) { combo_ = combo; }
 
 private:
+    // The colour buttons come when first wanted: most runs never open the palette.
+    void MakeButtons();
     std::array<TColBtn*, 84> buttons_{};
     TColor picked_ = clBlack;
     bool dialogOpen_ = false;

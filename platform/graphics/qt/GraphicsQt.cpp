@@ -68,6 +68,17 @@ QImage BitmapView(const TBitmap& bitmap) {
     return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), f);
 }
 
+QImage PaintView(QImage& image) {
+    if (image.isNull()) return QImage();
+    uchar* bits = image.bits();
+    QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+    view.setDevicePixelRatio(image.devicePixelRatio());
+    view.setDotsPerMeterX(image.dotsPerMeterX());
+    view.setDotsPerMeterY(image.dotsPerMeterY());
+    if (image.colorCount() > 0) view.setColorTable(image.colorTable());
+    return view;
+}
+
 QImage BitmapToQImage(const TBitmap& bitmap) {
     if (bitmap.Empty()) return QImage();
     const QImage view = BitmapView(bitmap);

@@ -39,6 +39,10 @@ QImage::Format QtFormatOf(TPixelFormat format);
 // bitmaps. pf32bit is RGB32, so readers treat every pixel as opaque.
 QImage BitmapView(TBitmap& bitmap);
 QImage BitmapView(const TBitmap& bitmap);  // read-only view
+// A view of image's pixels (detached first) to paint on for one call. Qt keeps a painter's
+// engine (over a kilobyte) with the image it painted on until that image goes; painted
+// through the view, the engine goes with the view.
+QImage PaintView(QImage& image);
 // Puts image (its alpha decides what is covered) into dest on the canvas, stretched without
 // smoothing, with a raster operation (the canvas's brush is the pattern).
 void DrawQImage(TCanvas* canvas, const TRect& dest, const QImage& image, uint32_t rop = 0x00CC0020);

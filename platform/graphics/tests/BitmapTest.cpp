@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -232,6 +234,26 @@ TEST(Bitmap, KeptImagesShareTheFreedBuffers) {
     EXPECT_EQ(std::as_const(b).Bits(), buffer);
     EXPECT_EQ(b.PixelRGB(w - 1, h - 1), 0u) << "a bitmap in a kept buffer still starts black";
     EXPECT_FALSE(KeptImage(3, 2, QImage::Format_RGB32).isNull()) << "small ones are Qt's own";
+}
+
+// Painting through a view lands in the image itself, and a copy that shared its pixels keeps
+// the old ones, as when painting on the image directly.
+TEST(Bitmap, PaintViewWritesTheImageAndLeavesItsCopiesAlone) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.setDotsPerMeterX(5000);
+    const QImage copy = image;
+    {
+        QImage view = PaintView(image);
+        EXPECT_EQ(view.dotsPerMeterX(), 5000);
+        QPainter p(&view);
+        p.fillRect(0, 0, 2, 2, Qt::blue);
+    }
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(3, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(copy.pixel(1, 1), qRgb(255, 0, 0));
+    QImage none;
+    EXPECT_TRUE(PaintView(none).isNull());
 }
 
 TEST(Bitmap, AssignCopiesDeeplyAndNullEmpties) {

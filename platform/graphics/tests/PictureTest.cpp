@@ -140,6 +140,51 @@ TEST(ImageList, MasksAndSizes) {
     EXPECT_EQ(list.Add(&empty, nullptr), -1);
 }
 
+TEST(ImageList, APictureTakenWholeStaysApartFromChangesToEitherList) {
+    TBitmap strip;
+    Strip(strip, {clRed, clLime});
+    TImageList menus(nullptr), toolbar(nullptr);
+    menus.AddMasked(&strip, clFuchsia);
+    ASSERT_EQ(toolbar.AddFrom(&menus, 0, Rect(0, 0, 16, 16)), 0);
+    ASSERT_EQ(toolbar.AddFrom(&menus, 1, Rect(0, 0, 16, 16)), 1);
+    const auto pixelOf = [](TImageList& list, int index, int x, int y) {
+        TBitmap out;
+        list.GetBitmap(index, &out);
+        return out.GetPixel(x, y);
+    };
+    const auto maskOf = [](TImageList& list, int index, int x, int y) {
+        TBitmap target(16, 16, pf24bit);
+        list.Draw(target.Canvas(), 0, 0, index, dsNormal, itMask);
+        return target.GetPixel(x, y);
+    };
+    EXPECT_EQ(pixelOf(toolbar, 0, 5, 5), clRed);
+    EXPECT_EQ(maskOf(toolbar, 0, 0, 0), clWhite) << "the masked corner came along";
+
+    // Drawing a list's mask or its greyed form works on a copy.
+    EXPECT_EQ(maskOf(menus, 0, 5, 5), clBlack);
+    TBitmap canvas(16, 16, pf24bit);
+    menus.Draw(canvas.Canvas(), 0, 0, 0, false);
+    EXPECT_EQ(pixelOf(toolbar, 0, 5, 5), clRed);
+
+    TBitmap blue;
+    Strip(blue, {clBlue});
+    menus.Replace(0, &blue, nullptr);
+    EXPECT_EQ(pixelOf(menus, 0, 5, 5), clBlue);
+    EXPECT_EQ(pixelOf(toolbar, 0, 5, 5), clRed) << "the other list keeps its picture";
+    EXPECT_EQ(maskOf(toolbar, 0, 0, 0), clWhite);
+    toolbar.Replace(1, &blue, nullptr);
+    EXPECT_EQ(pixelOf(menus, 1, 5, 5), clLime);
+    menus.Delete(1);
+    menus.Clear();
+    EXPECT_EQ(pixelOf(toolbar, 0, 5, 5), clRed);
+    EXPECT_EQ(pixelOf(toolbar, 1, 5, 5), clBlue);
+
+    // Taken from itself, as a rescale in place does.
+    EXPECT_EQ(toolbar.AddFrom(&toolbar, 0, Rect(0, 0, 16, 16)), 2);
+    toolbar.Delete(0);
+    EXPECT_EQ(pixelOf(toolbar, 1, 5, 5), clRed);
+}
+
 TEST(Resources, NamedBitmapsAndCursorsComeFromTheProgram) {
     TBitmap b;
     ASSERT_TRUE(FindResourceBitmap("TESTBITMAP", &b));

@@ -1,7 +1,6 @@
 #include "platform/ui/qt/Glyphs.h"
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/CanvasTarget.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/qt/GraphicsQt.h"
 
@@ -43,25 +42,7 @@ QIcon GlyphIcon(const TBitmap* glyph, int numGlyphs) {
     return icon;
 }
 
-namespace {
-
-// A transparent picture that an image list draws itself onto.
-struct AlphaTarget : TCanvasTarget {
-    QImage image;
-    QImage* BeginDraw() override { return &image; }
-    void EndDraw(const TRect&) override {}
-};
-
-}  // namespace
-
-QImage ImageListImage(TImageList* list, int index) {
-    if (!list || index < 0 || index >= list->Count()) return QImage();
-    AlphaTarget target;
-    target.image = QImage(list->Width(), list->Height(), QImage::Format_ARGB32_Premultiplied);
-    target.image.fill(Qt::transparent);
-    TCanvas canvas(&target);
-    list->Draw(&canvas, 0, 0, index, dsTransparent, itImage, true);
-    return target.image;
-}
+// The list's own drawn picture: one image shared by every icon that shows it.
+QImage ImageListImage(TImageList* list, int index) { return list ? list->Picture(index) : QImage(); }
 
 }  // namespace ui_detail

@@ -16,8 +16,8 @@ int ImageTop(const TControl* owner) {
 }
 }  // namespace
 
-PaintSurface::PaintSurface(TControl* owner, bool transparent) : Owner(owner), Transparent(transparent) {
-    canvas = std::make_unique<TCanvas>(this);
+PaintSurface::PaintSurface(TControl* owner, bool transparent)
+    : Owner(owner), Transparent(transparent), ppi_(ScreenPixelsPerInch()) {
     QWidget* w = owner->Widget();
     // The image covers every pixel, so Qt need not clear the background first.
     if (!transparent) w->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -25,33 +25,59 @@ PaintSurface::PaintSurface(TControl* owner, bool transparent) : Owner(owner), Tr
 
 PaintSurface::~PaintSurface() = default;
 
-void PaintSurface::EnsureSize() {
+TCanvas* PaintSurface::Canvas() {
+    if (canvas_) return canvas_.get();
+    canvas_ = std::make_unique<TCanvas>(this);
+    if (TFont* font = canvas_->Font(); font->PixelsPerInch() != ppi_) {
+        font->SetPixelsPerInch(ppi_);
+        font->SetHeight(-MulDiv(8, ppi_, 72));
+    }
+    if (Painting) {
+        TRegion clip;
+        SetQRegion(clip, paintRegion_);
+        canvas_->SetClipRegion(&clip);
+    }
+    return canvas_.get();
+}
+
+void PaintSurface::EnsureSize(bool pixels) {
     const QSize size(std::max(Owner->ClientWidth(), 0), std::max(Owner->ClientHeight(), 0));
-    if (Image.size() == size) return;
+    if (size == size_ && (Image.size() == size || !pixels)) return;
+    // What the old picture did not cover needs the program's paint.
+    if (size != size_) {
+        QRegion fresh(0, 0, size.width(), size.height());
+        fresh -= QRegion(0, 0, size_.width(), size_.height());
+        Invalid += fresh;
+        size_ = size;
+    }
+    // An owner that shows its own picture gets pixels here only once something draws on
+    // or reads them: until then its picture lives in its own buffer alone.
+    if (Image.isNull() && !pixels) return;
     SyncStale();
     QImage next = KeptImage(size.width(), size.height(),
                             Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     next.fill(Transparent ? QColor(Qt::transparent) : ToQColor(Owner->Color()));
-    if (!Image.isNull()) {
-        QPainter p(&next);
+    const bool first = Image.isNull();
+    if (!first) {
+        QImage view = PaintView(next);
+        QPainter p(&view);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, Image);
     }
-    // What the old image did not cover needs the program's paint.
-    QRegion fresh(0, 0, size.width(), size.height());
-    fresh -= QRegion(0, 0, Image.width(), Image.height());
-    Invalid += fresh;
     Image = std::move(next);
+    // The parts the owner's picture holds come from it.
+    if (first) SyncStale();
 }
 
 QImage* PaintSurface::BeginDraw() {
-    EnsureSize();
+    EnsureSize(true);
     SyncStale();
     return Image.isNull() ? nullptr : &Image;
 }
 
 void PaintSurface::SyncStale(const QRegion& keep) {
-    if (Stale.isEmpty()) return;
+    // Without pixels there is nothing to bring up to date: the marks wait for them.
+    if (Stale.isEmpty() || Image.isNull()) return;
     const QRegion r = (Stale - keep) & QRegion(Image.rect());
     Stale &= keep;
     if (Refresh && !r.isEmpty()) Refresh(Image, r);
@@ -69,33 +95,40 @@ void PaintSurface::InvalidateAll() {
 
 void PaintSurface::Erase(TColor color) {
     if (!Painting || Image.isNull()) return;
-    QPainter p(&Image);
+    QImage view = PaintView(Image);
+    QPainter p(&view);
     p.setClipRegion(paintRegion_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(Image.rect(), color == clNone ? QColor(Qt::transparent) : ToQColor(color));
 }
 
 void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& paint) {
-    EnsureSize();
-    if (!Invalid.isEmpty() && !Image.isNull()) {
-        paintRegion_ = Invalid & QRegion(Image.rect());
+    // Only an opaque owner shows its own picture; a transparent one always needs the image.
+    const bool ownPicture = Present && !Transparent;
+    EnsureSize(!ownPicture);
+    if (!Invalid.isEmpty() && !size_.isEmpty()) {
+        paintRegion_ = Invalid & QRegion(0, 0, size_.width(), size_.height());
         Invalid = QRegion();
-        TRegion clip;
-        SetQRegion(clip, paintRegion_);
-        canvas->SetClipRegion(&clip);
+        if (canvas_) {
+            TRegion clip;
+            SetQRegion(clip, paintRegion_);
+            canvas_->SetClipRegion(&clip);
+        }
         Painting = true;
         {
             PaintScope scope;
             paint();
         }
         Painting = false;
-        canvas->SetClipRegion(nullptr);
+        if (canvas_) canvas_->SetClipRegion(nullptr);
         paintRegion_ = QRegion();
     }
     QWidget* w = Owner->Widget();
-    QPainter p(w);
     const QRegion shown = e->region();
-    const QRegion own = Present && !Transparent ? (Stale & shown).translated(0, ImageTop(Owner)) : QRegion();
+    // Parts the owner's picture does not cover come from the kept image.
+    if (ownPicture && Image.isNull() && !(shown - Stale).isEmpty()) EnsureSize(true);
+    QPainter p(w);
+    const QRegion own = ownPicture ? (Stale & shown).translated(0, ImageTop(Owner)) : QRegion();
     if (Transparent) p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (own.isEmpty()) {
         if (!Present) SyncStale();

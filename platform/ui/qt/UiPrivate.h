@@ -125,7 +125,9 @@ struct PaintSurface : TCanvasTarget {
     QImage* BeginDraw() override;
     void EndDraw(const TRect& changed) override;
 
-    TCanvas* Canvas() const { return canvas.get(); }
+    // Made on first use: most painted controls never draw on theirs outside their own paint
+    // and many are never painted at all.
+    TCanvas* Canvas();
     void InvalidateAll();
     // Handles a paint event: paint runs (with Canvas clipped to the invalid part) when
     // something was invalidated, then the image is shown.
@@ -144,7 +146,6 @@ struct PaintSurface : TCanvasTarget {
     QImage Image;
     QRegion Invalid;
     bool Painting = false;
-    std::unique_ptr<TCanvas> canvas;
     // Parts of Image older than the owner's own picture (only with Present and Refresh).
     QRegion Stale;
     // Draws the owner's picture of region onto the window's painter.
@@ -153,8 +154,13 @@ struct PaintSurface : TCanvasTarget {
     std::function<void(QImage& image, const QRegion& region)> Refresh;
 
 private:
-    void EnsureSize();
+    // Matches the image to the client size; pixels false leaves an owner with Present
+    // without an image until something needs one.
+    void EnsureSize(bool pixels);
     QRegion paintRegion_;
+    QSize size_;  // the client size the image stands for, made or not
+    std::unique_ptr<TCanvas> canvas_;
+    int ppi_;  // the screen resolution when the owner was made: its canvas font's
 };
 
 // ---- private access to the control classes ----------------------------------------------

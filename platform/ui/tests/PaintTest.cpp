@@ -14,11 +14,13 @@ class TPaintBox : public TCustomControl {
 public:
     using TCustomControl::TCustomControl;
     int paints = 0;
+    bool draws = true;
     TRect lastClip;
 
 protected:
     void Paint() override {
         ++paints;
+        if (!draws) return;
         lastClip = Canvas()->ClipRect();
         Canvas()->Brush()->SetColor(clBlue);
         Canvas()->FillRect(Rect(0, 0, Width(), Height()));
@@ -86,6 +88,25 @@ TEST_F(PaintFixture, AGrownControlPaintsItsNewArea) {
     ASSERT_TRUE(uitest::WaitUntil([&] { return box->paints > paints; }));
     EXPECT_EQ(box->lastClip, Rect(40, 0, 60, 30));
     EXPECT_EQ(PixelOnScreen(55, 10), clBlue);
+}
+
+// A canvas first asked for inside a paint is clipped to what that paint repaints.
+TEST_F(PaintFixture, ACanvasFirstUsedInAPaintIsClippedToIt) {
+    auto* late = new TPaintBox(form);
+    late->draws = false;
+    late->SetParent(form);
+    late->SetBounds(60, 10, 40, 30);
+    late->SetColor(clYellow);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return late->paints > 0; }));
+    late->draws = true;
+    const int paints = late->paints;
+    late->SetWidth(50);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return late->paints > paints; }));
+    EXPECT_EQ(late->lastClip, Rect(40, 0, 50, 30));
+    TBitmap shot;
+    uitest::GrabControl(late, &shot);
+    EXPECT_EQ(shot.GetPixel(45, 10), clBlue);
+    EXPECT_EQ(shot.GetPixel(20, 10), clYellow) << "the part not repainted keeps its picture";
 }
 
 }  // namespace

@@ -151,6 +151,24 @@ TEST(ColorPickerDpi, SizesFollowTheScreenAbove96) {
     EXPECT_EQ(HxbDpiFixHeight(22), ppi <= 96 ? 22 : (22 * ppi + 48) / 96);
 }
 
+TEST(ColorPickerDpi, APaletteMadeAbove96ScalesItsButtonsWithTheRest) {
+    if (ColorPickerForm) ColorPickerForm->Free();
+    const int ppi = Screen->PixelsPerInch();
+    Screen->SetPixelsPerInch(144);
+    TForm* form = CreateComponent<TForm>(Application);
+    CreateComponent<TColorPickCombo>(form);
+    Screen->SetPixelsPerInch(ppi);
+    ASSERT_NE(ColorPickerForm, nullptr);
+    TColorPickerForm* palette = ColorPickerForm;
+    // The custom colour's button shares its row with the button to the colour dialog.
+    EXPECT_EQ(palette->Buttons(0)->Top(), palette->OtherBtn->Top());
+    EXPECT_EQ(palette->Buttons(0)->Height(), palette->OtherBtn->Height());
+    EXPECT_GT(palette->Buttons(1)->Width(), 20);
+    EXPECT_LT(palette->Buttons(0)->Left(), palette->OtherBtn->Left());
+    palette->Free();
+    form->Free();
+}
+
 TEST_F(ColorPicker, ThePaletteFreedBeforeTheComboLeavesNoDanglingPicker) {
     Palette()->SetServing(combo);
     Palette()->Free();

@@ -4,6 +4,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/imaging/IOParams.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/ui/qt/UiPrivate.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "ViewTestUtil.h"
 
@@ -368,6 +369,32 @@ TEST_F(ShownView, TheWindowShowsEachFrameAndDrawingsOutsidePaintStartFromIt) {
     ASSERT_TRUE(uitest::WindowPixels(v, &window));
     EXPECT_EQ(window.GetPixel(5, 5), TColor(ColorToRGB(pictureAt(5, 5)) ^ 0xFFFFFF));
     EXPECT_EQ(window.GetPixel(49, 39), pictureAt(49, 39));
+}
+
+// The view shows its back buffer itself: until something draws on its canvas it holds no
+// second, window-sized copy of the picture, and a resize still repaints the new part.
+TEST_F(ShownView, NoKeptCopyOfThePictureUntilTheCanvasIsUsed) {
+    ViewHost<> host(90, 70);
+    TImageEnView* v = host.view;
+    v->SetBounds(0, 0, 40, 30);
+    FillPattern(v->IEBitmap(), 90, 70);
+    v->ImageChange();
+    Show(v);
+    const ui_detail::PaintSurface* surface = ui_detail::ControlAccess::Surface(v);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->Image.isNull());
+
+    v->SetBounds(0, 0, 70, 50);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(surface->Image.isNull());
+    auto pictureAt = [&](int x, int y) { return ColorOf(v->IEBitmap()->GetPixels(v->XScr2Bmp(x), v->YScr2Bmp(y))); };
+    TBitmap window;
+    ASSERT_TRUE(uitest::WindowPixels(v, &window));
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 70; ++x) ASSERT_EQ(window.GetPixel(x, y), pictureAt(x, y)) << x << "," << y;
+
+    EXPECT_EQ(v->Canvas()->Pixels(60, 45), pictureAt(60, 45)) << "read from the picture shown";
+    EXPECT_EQ(surface->Image.size(), QSize(70, 50));
 }
 
 TEST_F(ShownView, LayersBlendWithTheirOperationAndTransparency) {
