@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
+#include <unordered_set>
 
 PICTAVO_BEGIN_PROPS(TComponent, TPersistent)
     PICTAVO_PROP(Name)
@@ -27,6 +29,54 @@ void Erase(std::vector<TComponent*>& list, TComponent* c) {
 }
 
 }  // namespace
+
+namespace component_detail {
+
+// Names compare as SameText does: ASCII letters without regard to case, all else exactly.
+inline unsigned char Fold(char c) { return (unsigned char)(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c); }
+inline std::string_view NameOf(const TComponent* c) { return c->Name().str(); }
+inline std::string_view NameOf(std::string_view s) { return s; }
+
+struct NameHash {
+    using is_transparent = void;
+    template <class K>
+    size_t operator()(const K& key) const noexcept {
+        size_t h = 14695981039346656037ull;
+        for (char c : NameOf(key)) h = (h ^ Fold(c)) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct NameEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const noexcept {
+        const std::string_view x = NameOf(a), y = NameOf(b);
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (Fold(x[i]) != Fold(y[i])) return false;
+        return true;
+    }
+};
+
+}  // namespace component_detail
+
+struct TComponent::NameIndex : std::unordered_set<TComponent*, component_detail::NameHash, component_detail::NameEqual> {};
+
+void TComponent::NameIndexDeleter::operator()(NameIndex* index) const { delete index; }
+
+// Owned names are unique (ValidateRename refuses a second), so a name finds one component.
+void TComponent::IndexName(TComponent* c) {
+    if (c->name_.IsEmpty()) return;
+    if (!names_) names_.reset(new NameIndex);
+    names_->insert(c);
+}
+
+void TComponent::UnindexName(TComponent* c) {
+    if (!names_ || c->name_.IsEmpty()) return;
+    auto it = names_->find(c);
+    if (it != names_->end() && *it == c) names_->erase(it);
+}
 
 TComponent::TComponent(TComponent* AOwner) {
     if (AOwner) AOwner->InsertComponent(this);
@@ -96,7 +146,9 @@ void TComponent::SetName(const AnsiString& NewName) {
         throw EComponentError("'" + NewName + "' is not a valid component name");
     if (owner_) owner_->ValidateRename(this, name_, NewName);
     else ValidateRename(nullptr, name_, NewName);
+    if (owner_) owner_->UnindexName(this);
     name_ = NewName;
+    if (owner_) owner_->IndexName(this);
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const AnsiString& CurName, const AnsiString& NewName) {
@@ -118,10 +170,9 @@ int TComponent::ComponentIndex() const {
 }
 
 TComponent* TComponent::FindComponent(const AnsiString& AName) const {
-    if (AName.IsEmpty()) return nullptr;
-    for (TComponent* c : components_)
-        if (SameText(c->name_, AName)) return c;
-    return nullptr;
+    if (AName.IsEmpty() || !names_) return nullptr;
+    auto it = names_->find(std::string_view(AName.str()));
+    return it == names_->end() ? nullptr : *it;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -144,10 +195,14 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* c) {
     components_.push_back(c);
     c->owner_ = this;
+    IndexName(c);
 }
 
 void TComponent::Remove(TComponent* c) {
-    Erase(components_, c);
+    UnindexName(c);
+    // Components leave newest-first when their owner goes: look from the end.
+    auto it = std::find(components_.rbegin(), components_.rend(), c);
+    if (it != components_.rend()) components_.erase(std::next(it).base());
     c->owner_ = nullptr;
 }
 
@@ -178,7 +233,8 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    if (Operation != opRemove) return;
+    if (AComponent) RemoveFreeNotification(AComponent);
     // A handler may free components: walk from the end and re-check the bound.
     for (size_t i = components_.size(); i-- > 0;) {
         if (i >= components_.size()) {

@@ -16,6 +16,7 @@
 #include "platform/core/Persistent.h"
 #include "platform/core/Sets.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -75,8 +76,10 @@ public:
     void Destroying();
 
 protected:
-    // opInsert/opRemove of AComponent; the base forgets a free-notification link on opRemove
-    // and passes the notification on to the owned components.
+    // opInsert/opRemove of AComponent. The base forgets a free-notification link on opRemove
+    // and passes opRemove on to the owned components, so that each can clear its references.
+    // opInsert reaches only the owner: nothing reacts to it, and passing it down to every
+    // owned component made building a form cost the square of its component count.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     virtual void ValidateRename(TComponent* AComponent, const AnsiString& CurName, const AnsiString& NewName);
 
@@ -86,6 +89,14 @@ private:
     void DestroyComponents(bool viaFree);
     void RemoveFreeNotifications();
     void Unlink(TComponent* other);
+    void IndexName(TComponent* c);
+    void UnindexName(TComponent* c);
+
+    // The owned components that have a name, found by it case-insensitively; made on the first.
+    struct NameIndex;
+    struct NameIndexDeleter {
+        void operator()(NameIndex* index) const;
+    };
 
     TComponent* owner_ = nullptr;
     AnsiString name_;
@@ -94,6 +105,7 @@ private:
     bool freeing_ = false;  // Free() runs; the destructor only has to finish
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;
+    std::unique_ptr<NameIndex, NameIndexDeleter> names_;
 };
 
 // False while c (or a component that owns it) is being destroyed: its events are dropped.

@@ -10,7 +10,15 @@
 
 namespace {
 
-bool SameIdent(std::string_view a, const char* b) { return SameText(AnsiString(a), AnsiString(b)); }
+// SameText without making strings: property names are looked up often while forms load.
+bool SameIdent(std::string_view a, const char* b) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c; };
+    for (char c : a) {
+        if (!*b || upper(c) != upper(*b)) return false;
+        ++b;
+    }
+    return !*b;
+}
 
 [[noreturn]] void RaiseUnknown(const AnsiString& name) {
     throw EPropertyError("Property " + name + " does not exist");

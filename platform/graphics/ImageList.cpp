@@ -125,7 +125,8 @@ int TImageList::AddFrom(TImageList* source, int index, const TRect& rect) {
     QImage cell(width_, height_, QImage::Format_ARGB32);
     cell.fill(Qt::transparent);
     {
-        QPainter p(&cell);
+        QImage view = PaintView(cell);
+        QPainter p(&view);
         p.drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), from);
     }
     images_.push_back(std::make_shared<const Entry>(cell.convertToFormat(QImage::Format_ARGB32)));

@@ -24,10 +24,13 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace ui_detail;
@@ -174,6 +177,14 @@ void ConnectDesktopSignals(QApplication* app) {
     });
 }
 
+// A thread that the end of the scope waits for.
+struct JoinedThread {
+    std::thread thread;
+    ~JoinedThread() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
 void OnTerminationSignal() {
     if (DrainTerminationSignals() > 0) EndSession(true);
 }
@@ -195,10 +206,16 @@ bool TApplication::Initialized() const { return State().app != nullptr; }
 void TApplication::Initialize() {
     UiState& s = State();
     if (s.app) return;
+    JoinedThread fontSetUp;
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         s.app = existing;
     } else {
         const double factor = PrepareScaleEnvironment();
+        // fontconfig reads its configuration and font caches on the first font use, some ten
+        // milliseconds; begun here it overlaps the making of the application object and ends
+        // with this function, so Qt's own FcInit finds it done. It starts once the environment
+        // is final: fontconfig reads it.
+        fontSetUp.thread = std::thread([] { FcInit(); });
         g_qtArgStore = ProcessArguments();
         g_qtArgv.clear();
         for (std::string& a : g_qtArgStore) g_qtArgv.push_back(a.data());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -169,6 +171,87 @@ TEST(Component, NamesMustBeIdentifiersAndUniqueWithinTheOwner) {
     clash->SetName("Third");
     EXPECT_THROW(owner.InsertComponent(clash), EComponentError);
     EXPECT_EQ(clash->Owner(), &other);
+}
+
+// Lookups by name follow every change of the owned components' names and of the list.
+TEST(Component, FindComponentFollowsRenamesRemovalsAndMoves) {
+    TComponent owner(nullptr), other(nullptr);
+    auto* a = new TComponent(&owner);
+    auto* b = new TComponent(&owner);
+    auto* c = new TComponent(&owner);
+    a->SetName("Alpha");
+    b->SetName("Beta");
+    c->SetName("Gamma");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<const char*, TComponent*>> expect;
+    } steps[] = {
+        {"start", [] {}, {{"alpha", a}, {"BETA", b}, {"gAmMa", c}, {"Alph", nullptr}, {"Alpha_", nullptr}, {"", nullptr}}},
+        {"rename", [&] { b->SetName("Delta"); }, {{"Beta", nullptr}, {"delta", b}}},
+        {"own name in another case", [&] { b->SetName("DELTA"); }, {{"delta", b}}},
+        {"the freed name is free again", [&] { a->SetName("Beta"); }, {{"beta", a}, {"Alpha", nullptr}}},
+        {"renamed to nothing", [&] { c->SetName(""); }, {{"Gamma", nullptr}, {"", nullptr}}},
+        {"two unnamed", [&] { a->SetName(""); }, {{"Beta", nullptr}, {"", nullptr}, {"delta", b}}},
+        {"named again", [&] { c->SetName("Gamma"); }, {{"GAMMA", c}}},
+        {"moved away", [&] { other.InsertComponent(b); }, {{"Delta", nullptr}}},
+        {"removed", [&] { owner.RemoveComponent(c); }, {{"Gamma", nullptr}}},
+        {"back", [&] { owner.InsertComponent(c); }, {{"gamma", c}}},
+        {"freed", [&] { c->Free(); }, {{"Gamma", nullptr}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (const auto& [name, found] : step.expect) EXPECT_EQ(owner.FindComponent(name), found) << name;
+    }
+    EXPECT_EQ(other.FindComponent("delta"), b);
+    b->SetName("Item_1");
+    EXPECT_EQ(other.FindComponent("ITEM_1"), b);
+    EXPECT_EQ(other.FindComponent("Item_2"), nullptr);
+
+    // A refused name changes nothing.
+    a->SetName("Epsilon");
+    auto* d = new TComponent(&owner);
+    d->SetName("Zeta");
+    EXPECT_THROW(d->SetName("EPSILON"), EComponentError);
+    EXPECT_EQ(owner.FindComponent("Zeta"), d);
+    EXPECT_EQ(owner.FindComponent("epsilon"), a);
+    auto* clash = new TComponent(&other);
+    clash->SetName("zeta");
+    EXPECT_THROW(owner.InsertComponent(clash), EComponentError);
+    EXPECT_EQ(owner.FindComponent("Zeta"), d);
+    EXPECT_EQ(other.FindComponent("Zeta"), clash);
+
+    // Names stay found while the owner frees its components one by one.
+    owner.RemoveComponent(a);
+    delete a;
+    EXPECT_EQ(owner.FindComponent("Epsilon"), nullptr);
+    EXPECT_EQ(owner.FindComponent("zeta"), d);
+}
+
+// Only the owner hears of an insert; a removal reaches the owner's whole tree.
+TEST(Component, InsertIsToldToTheOwnerOnly) {
+    struct TListener : TComponent {
+        TListener(TComponent* owner, Log* log) : TComponent(owner), log_(log) {}
+        void Notification(TComponent* c, TOperation op) override {
+            TComponent::Notification(c, op);
+            log_->push_back(Name().str() + (op == opInsert ? " insert " : " remove ") + c->Name().str());
+        }
+        Log* log_;
+    };
+    Log log;
+    TListener owner(nullptr, &log);
+    owner.SetName("Owner");
+    auto* first = new TListener(&owner, &log);
+    first->SetName("First");
+    auto* second = new TComponent(nullptr);
+    second->SetName("Second");
+    owner.InsertComponent(second);
+    EXPECT_EQ(log, Log({"Owner insert ", "Owner insert Second"}));
+    log.clear();
+    second->Free();
+    EXPECT_EQ(log, Log({"First remove Second", "Owner remove Second"}));
 }
 
 TEST(Component, InsertComponentMovesBetweenOwnersAndRefusesCycles) {
