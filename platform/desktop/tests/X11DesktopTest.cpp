@@ -116,6 +116,8 @@ TEST_F(X11Desktop, WindowFromPointMapsFramesToClientsAndLooksThroughOverlays) {
     const uint32_t button = client_->MakeChild(front, TRect(20, 20, 120, 60), 0x0000FF);
     const TRect extents = FrameExtents(front);
     ASSERT_GT(extents.Top, 0) << "openbox decorates the window";
+    // A busy window manager may stack the newer frame on top a moment after it mapped it.
+    ASSERT_TRUE(WaitFor([&] { return desk_->WindowFromPoint({350, 350}) == front; })) << "openbox stacks front on top";
     struct Case {
         TPoint p;
         uint32_t expected;

@@ -36,7 +36,9 @@ void X11Desktop::SelectWatchedWindows(bool on) {
         if (!watchedClients_.count(w)) XSelectInput(d, w, PropertyChangeMask);
     watchedClients_ = std::move(clients);
     XSelectInput(d, root_, on ? PropertyChangeMask : NoEventMask);
-    XFlush(d);
+    // Waited for, not only sent: a property a client sets right after the watch heard of it
+    // must not reach the server before the selection does.
+    XSync(d, 0);
 }
 
 bool X11Desktop::ChangeOfProperty(uint32_t window, uint32_t atom, DesktopChange& change) {
