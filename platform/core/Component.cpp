@@ -33,7 +33,6 @@ void Erase(std::vector<TComponent*>& list, TComponent* c) {
 namespace component_detail {
 
 // Names compare as SameText does: ASCII letters without regard to case, all else exactly.
-inline unsigned char Fold(char c) { return (unsigned char)(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c); }
 inline std::string_view NameOf(const TComponent* c) { return c->Name().str(); }
 inline std::string_view NameOf(std::string_view s) { return s; }
 
@@ -42,7 +41,7 @@ struct NameHash {
     template <class K>
     size_t operator()(const K& key) const noexcept {
         size_t h = 14695981039346656037ull;
-        for (char c : NameOf(key)) h = (h ^ Fold(c)) * 1099511628211ull;
+        for (char c : NameOf(key)) h = (h ^ (unsigned char)UpCase(c)) * 1099511628211ull;
         return h;
     }
 };
@@ -51,11 +50,7 @@ struct NameEqual {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const noexcept {
-        const std::string_view x = NameOf(a), y = NameOf(b);
-        if (x.size() != y.size()) return false;
-        for (size_t i = 0; i < x.size(); ++i)
-            if (Fold(x[i]) != Fold(y[i])) return false;
-        return true;
+        return SameAsciiText(NameOf(a), NameOf(b));
     }
 };
 

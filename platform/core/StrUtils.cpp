@@ -209,7 +209,14 @@ int CompareText(const AnsiString& a, const AnsiString& b)
     return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
 }
 
-bool SameText(const AnsiString& a, const AnsiString& b) { return a.Length() == b.Length() && CompareText(a, b) == 0; }
+bool SameText(const AnsiString& a, const AnsiString& b) { return SameAsciiText(a.str(), b.str()); }
+
+bool SameAsciiText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+    return true;
+}
 
 int AnsiCompareText(const AnsiString& a, const AnsiString& b)
 {

@@ -30,6 +30,8 @@ AnsiString AnsiLowerCase(const AnsiString& s);
 int CompareStr(const AnsiString& a, const AnsiString& b);
 int CompareText(const AnsiString& a, const AnsiString& b);
 bool SameText(const AnsiString& a, const AnsiString& b);
+// SameText over views: no strings made, for look-ups that run often.
+bool SameAsciiText(std::string_view a, std::string_view b);
 int AnsiCompareStr(const AnsiString& a, const AnsiString& b);
 int AnsiCompareText(const AnsiString& a, const AnsiString& b);
 bool AnsiSameText(const AnsiString& a, const AnsiString& b);

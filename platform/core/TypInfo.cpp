@@ -10,15 +10,8 @@
 
 namespace {
 
-// SameText without making strings: property names are looked up often while forms load.
-bool SameIdent(std::string_view a, const char* b) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c; };
-    for (char c : a) {
-        if (!*b || upper(c) != upper(*b)) return false;
-        ++b;
-    }
-    return !*b;
-}
+// Property names are looked up often while forms load: compared without making strings.
+bool SameIdent(std::string_view a, const char* b) { return SameAsciiText(a, b); }
 
 [[noreturn]] void RaiseUnknown(const AnsiString& name) {
     throw EPropertyError("Property " + name + " does not exist");
