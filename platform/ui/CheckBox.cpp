@@ -22,6 +22,9 @@ namespace {
 
 // The class library's order of a click: unchecked, checked, grayed (when allowed).
 class CheckBoxWidget : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
 protected:
     void nextCheckState() override {
         switch (checkState()) {
@@ -40,7 +43,7 @@ TCheckBoxState FromQt(Qt::CheckState s) {
 
 }  // namespace
 
-TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, new CheckBoxWidget) {
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, new CheckBoxWidget(ParkingWidget())) {
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
     SetBounds(0, 0, 97, 17);

@@ -60,7 +60,7 @@ TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner) {
 void TControl::Construct(QWidget* widget) {
     RequireApplication();
     alive_ = std::make_shared<bool>(true);
-    widget_ = widget ? widget : new QWidget(nullptr);
+    widget_ = widget ? widget : new QWidget(ParkingWidget());
     // Widgets of controls without a parent wait in a hidden holder, so that they never
     // become windows of their own (forms make theirs a window again). A kept window that a
     // new overlay form takes over is one already.
@@ -70,9 +70,7 @@ void TControl::Construct(QWidget* widget) {
     font_ = std::make_unique<TFont>();
     // Fonts of controls are given at the designed 96 pixels per inch; forms scale them (and
     // everything else) to the screen once.
-    const int size = font_->Size();
-    font_->SetPixelsPerInch(96);
-    font_->SetSize(size);
+    PrepareControlFont(*font_);
     font_->OnChange = TNotifyEvent(this, &TControl::FontOnChange);
     constraints_ = std::make_unique<TSizeConstraints>();
     constraints_->OnChange = TNotifyEvent(this, &TControl::ConstraintsOnChange);
@@ -280,7 +278,9 @@ bool EffectiveShowHint(const TControl* c) {
 void UpdateToolTips(TControl* c) {
     if (QWidget* w = c->Widget()) {
         const bool show = EffectiveShowHint(c) && (!Application || Application->ShowHint());
-        w->setToolTip(show ? QString::fromUtf8(GetShortHint(c->Hint()).c_str()) : QString());
+        const QString tip = show ? QString::fromUtf8(GetShortHint(c->Hint()).c_str()) : QString();
+        // Each control placed on a container hears its hint again; the same one is no news.
+        if (w->toolTip() != tip) w->setToolTip(tip);
     }
     if (auto* wc = dynamic_cast<TWinControl*>(c))
         for (int i = 0; i < wc->ControlCount(); ++i) UpdateToolTips(wc->Controls(i));
@@ -383,7 +383,7 @@ void TControl::FontChanged() { ApplyFontToWidget(); }
 
 void TControl::ApplyFontToWidget() {
     if (!widget_) return;
-    widget_->setFont(ToQFont(*font_));
+    widget_->setFont(ControlQFont(*font_));
     // The font's colour is the text's. The theme's text colours stay until a control asks for
     // another one; child widgets take it along, as child controls take their parent's font.
     QPalette pal = widget_->palette();

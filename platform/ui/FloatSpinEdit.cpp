@@ -1,5 +1,7 @@
 #include "platform/ui/FloatSpinEdit.h"
 
+#include "platform/ui/qt/UiState.h"
+
 #include <QtCore/QLocale>
 #include <QtWidgets/QDoubleSpinBox>
 
@@ -19,6 +21,7 @@ namespace {
 // Takes the range it owes before it is first shown: only then can anyone type in it.
 class SpinWidget : public QDoubleSpinBox {
 public:
+    using QDoubleSpinBox::QDoubleSpinBox;
     std::function<void()> beforeShow;
 
 protected:
@@ -32,7 +35,7 @@ QDoubleSpinBox* Spin(const TFloatSpinEdit* e) { return static_cast<QDoubleSpinBo
 
 }  // namespace
 
-TFloatSpinEdit::TFloatSpinEdit(TComponent* AOwner) : TCustomSpinEdit(AOwner, new SpinWidget) {
+TFloatSpinEdit::TFloatSpinEdit(TComponent* AOwner) : TCustomSpinEdit(AOwner, new SpinWidget(ui_detail::ParkingWidget())) {
     // The number's look does not follow the user's locale: settings and tests read it.
     Spin(this)->setLocale(QLocale::c());
     static_cast<SpinWidget*>(Spin(this))->beforeShow = [this] { SettleOpenRange(); };

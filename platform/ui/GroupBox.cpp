@@ -15,6 +15,9 @@ namespace {
 // laid out for: styles that put the caption above the frame push the line down onto the
 // first row of controls.
 class GroupFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -36,7 +39,7 @@ protected:
 
 PICTAVO_CLASS_INFO(TGroupBox, TWinControl)
 
-TGroupBox::TGroupBox(TComponent* AOwner) : TGroupBox(AOwner, new GroupFrame) {}
+TGroupBox::TGroupBox(TComponent* AOwner) : TGroupBox(AOwner, new GroupFrame(ParkingWidget())) {}
 
 TGroupBox::TGroupBox(TComponent* AOwner, QWidget* widget) : TWinControl(AOwner, widget) {
     SetBounds(0, 0, 185, 105);

@@ -25,6 +25,7 @@ namespace {
 // The frame around the pages; the tab bar sits on top of it.
 class PageWidget : public QWidget {
 public:
+    using QWidget::QWidget;
     bool framed = true;
     int top = 0;
 
@@ -44,7 +45,7 @@ PageWidget* Frame(const TPageControl* pc) { return static_cast<PageWidget*>(pc->
 
 }  // namespace
 
-TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, new PageWidget) {
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, new PageWidget(ParkingWidget())) {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetTabStop(true);
     SetParentColor(true);

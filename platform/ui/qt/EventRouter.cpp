@@ -231,8 +231,46 @@ void ShowPopupMenu(TControl* control, TPopupMenu* menu, TPoint screenPos) {
 
 void ConnectFocusTracking(QApplication* app) { QObject::connect(app, &QApplication::focusChanged, app, &FocusChanged); }
 
+namespace {
+
+// The filter sees every event of the program; most (polish, layout, child and font
+// notices, timers) concern no control and leave here before any look-up.
+enum class Route { None, Any, Form };
+
+Route RouteOf(int type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Paint:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::ContextMenu:
+        case QEvent::ApplicationActivate:
+        case QEvent::ApplicationDeactivate:
+        case kLayerMessageEvent: return Route::Any;
+        case QEvent::Close:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange: return Route::Form;
+        default: return Route::None;
+    }
+}
+
+}  // namespace
+
 bool EventRouter::eventFilter(QObject* obj, QEvent* e) {
     const QEvent::Type type = e->type();
+    const Route route = RouteOf(type);
+    if (route == Route::None) return false;
+    // Forms' widgets are windows; the moves and resizes of every child widget are no one's.
+    if (route == Route::Form && !(obj->isWidgetType() && static_cast<QWidget*>(obj)->isWindow())) return false;
     if (!obj->isWidgetType()) {
         if (obj == State().app && Application &&
             (type == QEvent::ApplicationActivate || type == QEvent::ApplicationDeactivate)) {
@@ -333,3 +371,4 @@ bool WakeTarget::event(QEvent* e) {
 }
 
 }  // namespace ui_detail
+

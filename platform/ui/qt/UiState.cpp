@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 
 namespace ui_detail {
 
@@ -32,8 +33,35 @@ QWidget* ParkingWidget() {
         RequireApplication();
         s.parking = new QWidget(nullptr);
         s.parking->setObjectName("pictavo-parking");
+        // Widgets made here are born with the font a new control gives them, so setting it
+        // changes nothing that inner widgets (a spin box's edit, a table's headers) must
+        // lay out again.
+        TFont font;
+        PrepareControlFont(font);
+        s.parking->setFont(ControlQFont(font));
     }
     return s.parking;
+}
+
+void PrepareControlFont(TFont& font) {
+    const int size = font.Size();
+    font.SetPixelsPerInch(96);
+    font.SetSize(size);
+}
+
+QFont ControlQFont(const TFont& f) {
+    struct Key {
+        AnsiString name;
+        int height, ppi, style, pitch, quality;
+        bool operator==(const Key&) const = default;
+    };
+    static std::optional<Key> lastKey;
+    static QFont last;
+    Key key{f.Name(), f.Height(), f.PixelsPerInch(), int(f.Style().ToInt()), int(f.Pitch()), int(f.Quality())};
+    if (lastKey && *lastKey == key) return last;
+    last = ToQFont(f);
+    lastKey = std::move(key);
+    return last;
 }
 
 void RegisterWidget(QWidget* w, TControl* c) { State().widgets[w] = c; }

@@ -45,6 +45,10 @@ void DestroyMessageWindows();
 void DestroyTimerHost();
 // Frees the cursor shapes made by LoadCursor and Screen (they hold GUI objects).
 void ReleaseCursors();
+// A new control's font: the default one, given at the designed 96 pixels per inch.
+void PrepareControlFont(TFont& font);
+// The Qt font of a control's font. Controls mostly share a few fonts, so the last one is kept.
+QFont ControlQFont(const TFont& font);
 
 // The application-wide filter that routes Qt events of the controls' widgets to them.
 class EventRouter : public QObject {
