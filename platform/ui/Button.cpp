@@ -28,7 +28,7 @@ bool ButtonHasFocus(const TButton* b) {
 }
 }  // namespace
 
-TButton::TButton(TComponent* AOwner) : TButton(AOwner, new QPushButton(ParkingWidget())) {}
+TButton::TButton(TComponent* AOwner) : TButton(AOwner, new QPushButton(NurseryWidget())) {}
 
 TButton::TButton(TComponent* AOwner, QWidget* widget) : TWinControl(AOwner, widget) {
     // The push button reports its own clicks (mouse and Space).

@@ -43,7 +43,7 @@ TCheckBoxState FromQt(Qt::CheckState s) {
 
 }  // namespace
 
-TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, new CheckBoxWidget(ParkingWidget())) {
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, new CheckBoxWidget(NurseryWidget())) {
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetTabStop(true);
     SetBounds(0, 0, 97, 17);

@@ -60,11 +60,11 @@ TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner) {
 void TControl::Construct(QWidget* widget) {
     RequireApplication();
     alive_ = std::make_shared<bool>(true);
-    widget_ = widget ? widget : new QWidget(ParkingWidget());
+    widget_ = widget ? widget : new QWidget(NurseryWidget());
     // Widgets of controls without a parent wait in a hidden holder, so that they never
     // become windows of their own (forms make theirs a window again). A kept window that a
     // new overlay form takes over is one already.
-    if (!widget_->parentWidget() && !widget_->testAttribute(Qt::WA_WState_Created)) widget_->setParent(ParkingWidget());
+    if (!widget_->parentWidget() && !widget_->testAttribute(Qt::WA_WState_Created)) widget_->setParent(NurseryWidget());
     widget_->setMouseTracking(true);
     RegisterWidget(widget_, this);
     font_ = std::make_unique<TFont>();

@@ -18,7 +18,7 @@ namespace {
 QLineEdit* Edit(const TCustomEdit* e) { return static_cast<QLineEdit*>(e->Widget()); }
 }  // namespace
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomEdit(AOwner, new QLineEdit(ParkingWidget())) {}
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomEdit(AOwner, new QLineEdit(NurseryWidget())) {}
 
 TCustomEdit::TCustomEdit(TComponent* AOwner, QWidget* widget) : TWinControl(AOwner, widget) {
     SetTabStop(true);

@@ -35,7 +35,7 @@ QDoubleSpinBox* Spin(const TFloatSpinEdit* e) { return static_cast<QDoubleSpinBo
 
 }  // namespace
 
-TFloatSpinEdit::TFloatSpinEdit(TComponent* AOwner) : TCustomSpinEdit(AOwner, new SpinWidget(ui_detail::ParkingWidget())) {
+TFloatSpinEdit::TFloatSpinEdit(TComponent* AOwner) : TCustomSpinEdit(AOwner, new SpinWidget(ui_detail::NurseryWidget())) {
     // The number's look does not follow the user's locale: settings and tests read it.
     Spin(this)->setLocale(QLocale::c());
     static_cast<SpinWidget*>(Spin(this))->beforeShow = [this] { SettleOpenRange(); };

@@ -39,7 +39,7 @@ protected:
 
 PICTAVO_CLASS_INFO(TGroupBox, TWinControl)
 
-TGroupBox::TGroupBox(TComponent* AOwner) : TGroupBox(AOwner, new GroupFrame(ParkingWidget())) {}
+TGroupBox::TGroupBox(TComponent* AOwner) : TGroupBox(AOwner, new GroupFrame(NurseryWidget())) {}
 
 TGroupBox::TGroupBox(TComponent* AOwner, QWidget* widget) : TWinControl(AOwner, widget) {
     SetBounds(0, 0, 185, 105);

@@ -45,7 +45,7 @@ PageWidget* Frame(const TPageControl* pc) { return static_cast<PageWidget*>(pc->
 
 }  // namespace
 
-TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, new PageWidget(ParkingWidget())) {
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, new PageWidget(NurseryWidget())) {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetTabStop(true);
     SetParentColor(true);

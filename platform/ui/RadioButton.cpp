@@ -16,7 +16,7 @@ namespace {
 QRadioButton* Radio(const TRadioButton* r) { return static_cast<QRadioButton*>(r->Widget()); }
 }  // namespace
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner, new QRadioButton(ParkingWidget())) {
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner, new QRadioButton(NurseryWidget())) {
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     SetBounds(0, 0, 113, 17);
     QRadioButton* r = Radio(this);

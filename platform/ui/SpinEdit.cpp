@@ -19,7 +19,7 @@ namespace {
 QSpinBox* Spin(const TSpinEdit* e) { return static_cast<QSpinBox*>(e->Widget()); }
 }  // namespace
 
-TSpinEdit::TSpinEdit(TComponent* AOwner) : TCustomSpinEdit(AOwner, new QSpinBox(ui_detail::ParkingWidget())) {
+TSpinEdit::TSpinEdit(TComponent* AOwner) : TCustomSpinEdit(AOwner, new QSpinBox(ui_detail::NurseryWidget())) {
     // Open, as MinValue equals MaxValue. The widget's value is the 0 it starts with, and it
     // lays its text out when it first shows: nothing more to pass on.
     Spin(this)->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());

@@ -27,20 +27,45 @@ void RequireApplication() {
     if (!State().app) throw EInvalidOperation("The application is not initialised (Application->Initialize)");
 }
 
+namespace {
+
+QWidget* NewHolder() {
+    auto* w = new QWidget(nullptr);
+    w->setObjectName("pictavo-parking");
+    // Widgets made here are born with the font a new control gives them, so setting it
+    // changes nothing that inner widgets (a spin box's edit) must lay out again.
+    TFont font;
+    PrepareControlFont(font);
+    w->setFont(ControlQFont(font));
+    return w;
+}
+
+}  // namespace
+
 QWidget* ParkingWidget() {
     UiState& s = State();
     if (!s.parking) {
         RequireApplication();
-        s.parking = new QWidget(nullptr);
-        s.parking->setObjectName("pictavo-parking");
-        // Widgets made here are born with the font a new control gives them, so setting it
-        // changes nothing that inner widgets (a spin box's edit, a table's headers) must
-        // lay out again.
-        TFont font;
-        PrepareControlFont(font);
-        s.parking->setFont(ControlQFont(font));
+        s.parking = NewHolder();
+        QObject::connect(s.parking, &QObject::destroyed, [] {
+            auto nurseries = std::move(State().nurseries);
+            State().nurseries.clear();
+            for (QWidget* n : nurseries) delete n;
+        });
     }
     return s.parking;
+}
+
+// Qt walks the whole focus chain of the window a widget leaves, so each control placed
+// out of one holder for all would cost a walk over every widget still waiting there.
+QWidget* NurseryWidget() {
+    constexpr qsizetype kWaiting = 16;
+    ParkingWidget();  // the nurseries go with it
+    UiState& s = State();
+    for (QWidget* n : s.nurseries)
+        if (n->children().size() < kWaiting) return n;
+    s.nurseries.push_back(NewHolder());
+    return s.nurseries.back();
 }
 
 void PrepareControlFont(TFont& font) {

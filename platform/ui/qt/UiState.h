@@ -17,6 +17,7 @@ struct UiState {
     QApplication* app = nullptr;
     bool ownsApp = false;
     QWidget* parking = nullptr;
+    std::vector<QWidget*> nurseries;  // go with the parking widget
     QWidget* appWindow = nullptr;
     WakeTarget* wake = nullptr;
     EventRouter* router = nullptr;
@@ -45,6 +46,9 @@ void DestroyMessageWindows();
 void DestroyTimerHost();
 // Frees the cursor shapes made by LoadCursor and Screen (they hold GUI objects).
 void ReleaseCursors();
+// Where the widget of a new control waits for its parent: a hidden holder like the parking
+// widget, holding few widgets.
+QWidget* NurseryWidget();
 // A new control's font: the default one, given at the designed 96 pixels per inch.
 void PrepareControlFont(TFont& font);
 // The Qt font of a control's font. Controls mostly share a few fonts, so the last one is kept.

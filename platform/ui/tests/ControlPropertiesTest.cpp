@@ -4,6 +4,7 @@
 // widgets show what the properties say.
 #include "platform/core/Strings.h"
 #include "platform/core/TypInfo.h"
+#include "platform/graphics/qt/GraphicsQt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bevel.h"
 #include "platform/ui/BitBtn.h"
@@ -458,6 +459,67 @@ TEST(ControlFonts, AWidgetsTextTakesTheFontColour) {
     group->Font()->SetColor(clWindowText);
     EXPECT_EQ(redPixels(), 0) << "and take the theme's colour again";
     form->Free();
+}
+
+// A widget and every widget inside it (a spin box's edit, a table's headers) show the
+// control's font: whether the control follows its parent or keeps its own, and whether its
+// font was set before or after it was placed.
+TEST(ControlFonts, WidgetsShowTheControlsFontThroughParentChanges) {
+    struct Maker {
+        const char* name;
+        std::function<TControl*(TForm*)> make;
+    };
+    const Maker makers[] = {
+        {"TPanel", [](TForm* f) { return new TPanel(f); }},
+        {"TEdit", [](TForm* f) { return new TEdit(f); }},
+        {"TSpinEdit", [](TForm* f) { return new TSpinEdit(f); }},
+        {"TFloatSpinEdit", [](TForm* f) { return new TFloatSpinEdit(f); }},
+        {"TCheckBox", [](TForm* f) { return new TCheckBox(f); }},
+        {"TButton", [](TForm* f) { return new TButton(f); }},
+        {"TGroupBox", [](TForm* f) { return new TGroupBox(f); }},
+        {"TRadioButton", [](TForm* f) { return new TRadioButton(f); }},
+        {"TPageControl", [](TForm* f) { return new TPageControl(f); }},
+        {"TComboBox", [](TForm* f) { return new TComboBox(f); }},
+        {"TValueListEditor", [](TForm* f) { return new TValueListEditor(f); }},
+    };
+    // Pixel size and weight of the widget and of all shown inside it; -1 where one differs.
+    const auto shown = [](TControl* c) {
+        const QFont outer = c->Widget()->font();
+        for (QWidget* inner : c->Widget()->findChildren<QWidget*>())
+            if (inner->isVisibleTo(c->Widget()) && inner->font().pixelSize() != outer.pixelSize()) return std::pair(-1, false);
+        return std::pair(outer.pixelSize(), outer.bold());
+    };
+    const auto expected = [](TControl* c) {
+        const QFont q = ToQFont(*c->Font());
+        return std::pair(q.pixelSize(), q.bold());
+    };
+    for (const Maker& m : makers) {
+        SCOPED_TRACE(m.name);
+        TForm* form = CreateComponent<TForm>(Application);
+        auto* panel = new TPanel(form);
+        panel->SetParent(form);
+        TControl* follower = m.make(form);
+        TControl* own = m.make(form);
+        TControl* early = m.make(form);
+        own->SetParentFont(false);
+        early->Font()->SetSize(14);  // set while it waits for a parent
+        for (TControl* c : {follower, own, early}) c->SetParent(panel);
+        for (TControl* c : {follower, own, early}) EXPECT_EQ(shown(c), expected(c));
+
+        panel->Font()->SetSize(20);
+        panel->Font()->SetStyle(TFontStyles{fsBold});
+        EXPECT_EQ(follower->Font()->Size(), 20);
+        EXPECT_NE(own->Font()->Size(), 20);
+        EXPECT_EQ(early->Font()->Size(), 14);
+        for (TControl* c : {follower, own, early}) EXPECT_EQ(shown(c), expected(c));
+
+        own->Font()->SetSize(9);  // set once placed
+        follower->SetParent(nullptr);  // back to waiting, keeping the font it had
+        for (TControl* c : {follower, own, early}) EXPECT_EQ(shown(c), expected(c));
+        EXPECT_EQ(shown(follower), std::pair(expected(follower).first, true));
+        delete follower;
+        form->Free();
+    }
 }
 
 }  // namespace
