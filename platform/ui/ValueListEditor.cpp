@@ -23,7 +23,7 @@ QTableWidget* Table(const TValueListEditor* e) { return static_cast<QTableWidget
 constexpr Word kInsert = 0x2D, kDelete = 0x2E;
 }  // namespace
 
-TValueListEditor::TValueListEditor(TComponent* AOwner) : TWinControl(AOwner, new QTableWidget(0, 2)) {
+TValueListEditor::TValueListEditor(TComponent* AOwner) : TWinControl(AOwner, new QTableWidget(0, 2, NurseryWidget())) {
     strings_ = std::make_unique<TStringList>();
     titleCaptions_ = std::make_unique<TStringList>();
     titleCaptions_->Add("Key");
@@ -70,6 +70,14 @@ void TValueListEditor::SetDisplayOptions(TDisplayOptions v) {
     QTableWidget* t = Table(this);
     t->horizontalHeader()->setVisible(v.Contains(doColumnTitles));
     t->horizontalHeader()->setSectionResizeMode(v.Contains(doAutoColResize) ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+// A table made inside a holder leaves its column titles in the font they were made with;
+// they show the table's.
+void TValueListEditor::FontChanged() {
+    TWinControl::FontChanged();
+    QTableWidget* t = Table(this);
+    for (QHeaderView* h : {t->horizontalHeader(), t->verticalHeader()}) h->setFont(t->font());
 }
 
 void TValueListEditor::TitlesChanged(TObject*) {

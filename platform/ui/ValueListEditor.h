@@ -50,6 +50,7 @@ public:
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void FontChanged() override;
 
 private:
     void StringsChanged(TObject* Sender);
