@@ -35,7 +35,8 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
         const bool bgr = f == QImage::Format_BGR888;
         // The columns of row y that go through the buffer: a frame's inside does not.
         TRect hole;
-        if (!IntersectRect(hole, untouched, touched)) hole = TRect();
+        if (!IntersectRect(hole, untouched, Rect(area.left(), area.top(), area.right() + 1, area.bottom() + 1)))
+            hole = TRect();
         const auto spans = [&](int y, auto&& each) {
             const int left = area.left(), right = area.right() + 1;
             if (IsRectEmpty(hole) || y < hole.Top || y >= hole.Bottom) return each(left, right);

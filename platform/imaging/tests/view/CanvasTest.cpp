@@ -142,6 +142,10 @@ TEST(IECanvas, FramesOn24BitPicturesMatchThoseOn32Bit) {
                             c.Rectangle(x, y, x + 17 + int(width), y + 11 + int(width) * 2);
                             x = (x + 13) % 40, y = (y + 7) % 30;
                         }
+        // Past the right and bottom edges, the inside beginning beyond the picture.
+        c.Brush.Style = bsClear;
+        c.Rectangle(58, 20, 120, 90);
+        c.Rectangle(-50, 44, 30, 100);
     }
     TBitmap flat;
     flat.Assign(&pictures[1]);
