@@ -166,6 +166,11 @@ void DoneApplication();
 // Nothing without X11.
 void FlushWindowSystem();
 
+// Gives the heap's free pages back to the system, the free top of the main heap included
+// (which glibc trims only in whole huge pages when the heap uses them). Run calls it once,
+// when the start has settled.
+void ReturnFreeHeap();
+
 // The program's arguments (0: the executable's path), read from the process itself.
 int ParamCount();
 AnsiString ParamStr(int index);
