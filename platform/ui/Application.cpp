@@ -196,9 +196,16 @@ void OnTerminationSignal() {
     if (DrainTerminationSignals() > 0) EndSession(true);
 }
 
+
+}  // namespace
+
+TApplication* Application = new TApplication(nullptr);
+
+void FlushWindowSystem() { ui_x11::Sync(); }
+
 // The free top of the main heap, taken as blocks of its own so that nothing else can use
 // those pages meanwhile: their pages go back, and the freed blocks join the top again.
-void ReleaseHeapTop() {
+void ui_detail::ReleaseHeapTop() {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     // Below any mapping threshold malloc uses, so the blocks come from the heap.
     constexpr size_t kBlock = 64 * 1024;
@@ -217,12 +224,6 @@ void ReleaseHeapTop() {
     }
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
 }
-
-}  // namespace
-
-TApplication* Application = new TApplication(nullptr);
-
-void FlushWindowSystem() { ui_x11::Sync(); }
 
 void ReturnFreeHeap() {
     malloc_trim(0);

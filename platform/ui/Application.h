@@ -23,6 +23,7 @@
 class TCustomForm;
 namespace ui_detail {
 void ResetTerminated();  // test support: a new test starts with a running application
+void ReleaseHeapTop();   // test support: the second half of ReturnFreeHeap
 }
 
 using TExceptionEvent = TClosure<void(TObject* Sender, Exception* E)>;

@@ -39,6 +39,12 @@ QImage ReadBuiltInPng(const QString& path) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.constData(), size_t(bytes.size()))) return QImage();
+    // Sixteen-bit samples the simplified reader takes for linear light and converts; Qt's
+    // reader takes them as they stand. None of the built-in pictures has them.
+    if (png.format & PNG_FORMAT_FLAG_LINEAR) {
+        png_image_free(&png);
+        return QImage::fromData(bytes, "png").convertToFormat(QImage::Format_ARGB32);
+    }
     // Bytes B, G, R, A: ARGB32 on a little-endian machine, as the rest of the layer assumes.
     png.format = PNG_FORMAT_BGRA;
     QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
