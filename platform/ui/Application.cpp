@@ -7,6 +7,7 @@
 #include "platform/system/TerminationSignals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/IconTheme.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Session.h"
 #include "platform/ui/TrayIcon.h"
@@ -389,7 +390,11 @@ void TApplication::Run() {
     // Building the forms leaves free heap behind; once the start's backlog has run, and
     // off the way to the first map, it goes back.
     static bool heapReturned = false;
-    if (!std::exchange(heapReturned, true)) QTimer::singleShot(1500, [] { ReturnFreeHeap(); });
+    if (!std::exchange(heapReturned, true))
+        QTimer::singleShot(1500, [] {
+            ForgetThemePictures();
+            ReturnFreeHeap();
+        });
     while (!terminated_) {
         try {
             HandleMessage();

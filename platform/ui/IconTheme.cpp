@@ -283,4 +283,9 @@ int AddThemePicture(TImageList* list, const TThemePicture& picture) {
     return list->AddAlpha(&image);
 }
 
+void ForgetThemePictures() {
+    for (auto& [side, cache] : SideCaches())
+        if (!cache.dirty) cache = SideCache();
+}
+
 const char* CurrentIconTheme() { return IconThemeState().off ? "" : IconThemeState().theme.c_str(); }
