@@ -197,7 +197,6 @@ void OnTerminationSignal() {
     if (DrainTerminationSignals() > 0) EndSession(true);
 }
 
-
 }  // namespace
 
 TApplication* Application = new TApplication(nullptr);
@@ -208,7 +207,7 @@ void FlushWindowSystem() { ui_x11::Sync(); }
 // those pages meanwhile: their pages go back, and the freed blocks join the top again.
 void ui_detail::ReleaseHeapTop() {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    // Below any mapping threshold malloc uses, so the blocks come from the heap.
+    // Below malloc's mapping threshold (128 KB or more), so the blocks come from the heap.
     constexpr size_t kBlock = 64 * 1024;
     const size_t top = mallinfo2().keepcost;
     if (top < 2 * kBlock) return;
@@ -387,8 +386,8 @@ void TApplication::Run() {
         if (mainForm_->WindowState() == wsMinimized) Minimize();
         else mainForm_->Show();
     }
-    // Building the forms leaves free heap behind; once the start's backlog has run, and
-    // off the way to the first map, it goes back.
+    // Building the forms leaves free heap behind, and pictures read for them: once the
+    // start's backlog has run, well after the first map, they go back.
     static bool heapReturned = false;
     if (!std::exchange(heapReturned, true))
         QTimer::singleShot(1500, [] {
