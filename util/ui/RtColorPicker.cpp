@@ -127,6 +127,9 @@ constexpr int kClientHeight = 177;
 TColorPickerForm::TColorPickerForm(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);
+    // The drop-down places it under its combo; a default position would leave that to the
+    // window manager on its first show.
+    SetPosition(poDesigned);
     SetClientSize(255, kClientHeight);
     SetColor(clBtnFace);
     SetCaption("ColorPickerForm");

@@ -10,6 +10,8 @@
 
 #include <set>
 
+#include <QWidget>
+
 namespace {
 
 struct ColorPicker : ::testing::Test {
@@ -84,7 +86,9 @@ TEST_F(ColorPicker, DropDownOpensThePaletteInsteadOfTheList) {
     EXPECT_FALSE(combo->DroppedDown());
     ASSERT_TRUE(Palette()->Visible());
     EXPECT_EQ(Palette()->Serving(), combo);
-    EXPECT_EQ(TPoint(Palette()->Left(), Palette()->Top()), combo->ClientToScreen(TPoint(0, combo->Height())));
+    const TPoint below = combo->ClientToScreen(TPoint(0, combo->Height()));
+    EXPECT_EQ(TPoint(Palette()->Left(), Palette()->Top()), below);
+    EXPECT_EQ(Palette()->Widget()->pos(), QPoint(below.x, below.y)) << "the window goes there on its first show too";
     EXPECT_EQ(Palette()->Color(), clWhite);
     EXPECT_EQ(Palette()->OtherBtn->Caption(), "More...");
     EXPECT_EQ(DownButton(), 3);
