@@ -102,7 +102,8 @@ void TMainForm::ApplyOptionsToUI() {
     TimerAutoCapture->SetInterval(unsigned(std::max(o->acNumberEditAutoMs->Value(), 100)));
 
     SyncCaptureOptionMenus(false);
-    UpdateQuickCaptureBarVisibility(true);
+    // Laid out once, at the end, when the main window has its options too.
+    UpdateQuickCaptureBarVisibility(false);
 
     // Fast moving draws the low-resolution picture first and filters once the zoom rests.
     ImageEnWin->SetDoubleBuffered(!o->CheckBoxFastLoResMove->Checked());

@@ -127,11 +127,13 @@ public:
                         int opacity = 255, TResampleFilter filter = rfNone,
                         TIERenderOperation operation = ielNormal) const;
 
+    // New size and format; the pixels are set to 0 only with clear (without it, for a caller
+    // that writes every byte). False (and an empty bitmap) when the size is refused or memory
+    // runs out.
+    bool Reshape(int width, int height, TIEPixelFormat pixelFormat, bool clear);
+
 private:
     void Release();
-    // New size and format; the pixels are set to 0 only with clear. False (and an empty
-    // bitmap) when the size is refused or memory runs out.
-    bool Reshape(int width, int height, TIEPixelFormat pixelFormat, bool clear);
     TIEDataLocation location_ = ieMemory;
     std::unique_ptr<TBitmap> bmp_;
     std::unique_ptr<TIEBitmap> alpha_;

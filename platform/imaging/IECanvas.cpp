@@ -150,6 +150,14 @@ void TIECanvas::Line(double x1, double y1, double x2, double y2) {
 void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Draw d = InBox(this, x1, y1, x2, y2);
     if (d.RasterMode()) return d.Plain()->Rectangle(x1, y1, x2, y2);
+    // An empty frame's pen stays within its width of the box's edges; two pixels more leave
+    // room for smoothing.
+    TRect inside;
+    if (!d.HasBrush()) {
+        const int m = int(std::ceil(d.width)) + 2;
+        inside = Rect(std::min(x1, x2) + m, std::min(y1, y2) + m, std::max(x1, x2) - m, std::max(y1, y2) - m);
+        if (IsRectEmpty(inside)) inside = TRect();
+    }
     IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
         d.Setup(p, true);
         if (!d.HasPen() || Pen.Style != psSolid || Pen.LineJoin != ieljMiter) {
@@ -168,7 +176,7 @@ void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
         band.addRect(outer);
         band.addRect(inner);
         p.fillPath(band, WithAlpha(Pen.Color, Pen.Transparency));
-    });
+    }, inside);
 }
 
 void TIECanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
-void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint) {
+void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint,
+                     const TRect& untouched) {
     if (!canvas || !canvas->Target()) return;
     TCanvasTarget* target = canvas->Target();
     // Asked first: the canvas opens its own drawing call on the target for it.
@@ -32,13 +33,25 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
             work = QImage(std::max(work.width(), area.width()), std::max(work.height(), area.height()),
                           QImage::Format_RGB32);
         const bool bgr = f == QImage::Format_BGR888;
+        // The columns of row y that go through the buffer: a frame's inside does not.
+        TRect hole;
+        if (!IntersectRect(hole, untouched, Rect(area.left(), area.top(), area.right() + 1, area.bottom() + 1)))
+            hole = TRect();
+        const auto spans = [&](int y, auto&& each) {
+            const int left = area.left(), right = area.right() + 1;
+            if (IsRectEmpty(hole) || y < hole.Top || y >= hole.Bottom) return each(left, right);
+            if (hole.Left > left) each(left, hole.Left);
+            if (hole.Right < right) each(hole.Right, right);
+        };
         for (int y = 0; y < area.height(); ++y) {
-            auto* dst = reinterpret_cast<uint32_t*>(work.scanLine(y));
-            if (bgr) {
-                IEBgrToXrgb(image->constScanLine(area.top() + y) + area.left() * 3, dst, area.width());
-            } else {
-                for (int x = 0; x < area.width(); ++x) dst[x] = image->pixel(area.left() + x, area.top() + y);
-            }
+            auto* dst = reinterpret_cast<uint32_t*>(work.scanLine(y)) - area.left();
+            spans(area.top() + y, [&](int x0, int x1) {
+                if (bgr) {
+                    IEBgrToXrgb(image->constScanLine(area.top() + y) + x0 * 3, dst + x0, x1 - x0);
+                } else {
+                    for (int x = x0; x < x1; ++x) dst[x] = image->pixel(x, area.top() + y);
+                }
+            });
         }
         {
             QPainter p(&work);
@@ -48,12 +61,14 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
             paint(p);
         }
         for (int y = 0; y < area.height(); ++y) {
-            const auto* src = reinterpret_cast<const uint32_t*>(work.constScanLine(y));
-            if (bgr) {
-                IEXrgbToBgr(src, image->scanLine(area.top() + y) + area.left() * 3, area.width());
-            } else {
-                for (int x = 0; x < area.width(); ++x) image->setPixel(area.left() + x, area.top() + y, src[x]);
-            }
+            const auto* src = reinterpret_cast<const uint32_t*>(work.constScanLine(y)) - area.left();
+            spans(area.top() + y, [&](int x0, int x1) {
+                if (bgr) {
+                    IEXrgbToBgr(src + x0, image->scanLine(area.top() + y) + x0 * 3, x1 - x0);
+                } else {
+                    for (int x = x0; x < x1; ++x) image->setPixel(x, area.top() + y, src[x]);
+                }
+            });
         }
     }
     target->EndDraw(touched);

@@ -9,5 +9,7 @@
 class QPainter;
 
 // Runs paint with a painter on canvas's target; changed is the area the caller may have
-// touched (the target learns it). Nothing happens without a target.
-void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint);
+// touched (the target learns it), untouched a part of it that paint leaves alone (the inside
+// of a frame). Nothing happens without a target.
+void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint,
+                     const TRect& untouched = TRect());

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
-#include <thread>
+#include <tuple>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -70,17 +72,41 @@ Axis MakeAxis(int srcLen, int dstLen, Kernel k)
     a.taps = std::min(srcLen, int(std::ceil(2 * support)) + 2);
     a.first.resize(size_t(dstLen));
     a.w.assign(size_t(dstLen) * size_t(a.taps), 0);
-    std::vector<double> ws;
+    // The kernel's values (sines for Lanczos) cost more than the rest of the axis, and a ratio
+    // such as 1/2 repeats one window for every output: outputs whose centres lie the same
+    // fraction past a pixel, with the same window around it, share values computed once.
+    // For a centre c >= 0, c - floor(c) is exact, so each j - c is the very same double.
+    std::map<std::tuple<uint64_t, int, int>, std::pair<size_t, double>> seen;  // -> offset in values, sum
+    std::vector<double> values;
+    std::vector<double> fresh;
     for (int i = 0; i < dstLen; ++i) {
         const double center = (i + 0.5) / scale - 0.5;
         const int lo = std::max(int(std::floor(center - support)), 0);
         const int hi = std::min(int(std::ceil(center + support)), srcLen - 1);
-        ws.clear();
+        const double* ws = nullptr;
         double sum = 0;
-        for (int j = lo; j <= hi; ++j) {
-            ws.push_back(k.f((j - center) / widen));
-            sum += ws.back();
+        const auto compute = [&](std::vector<double>& into) {
+            for (int j = lo; j <= hi; ++j) {
+                into.push_back(k.f((j - center) / widen));
+                sum += into.back();
+            }
+        };
+        if (center >= 0 && lo <= hi) {
+            const double whole = std::floor(center);
+            const auto key = std::make_tuple(std::bit_cast<uint64_t>(center - whole), lo - int(whole), hi - int(whole));
+            auto [at, added] = seen.try_emplace(key, values.size(), 0.0);
+            if (added) {
+                compute(values);
+                at->second.second = sum;
+            }
+            ws = &values[at->second.first];
+            sum = at->second.second;
+        } else {
+            fresh.clear();
+            compute(fresh);
+            ws = fresh.data();
         }
+        const size_t count = size_t(std::max(hi - lo + 1, 0));
         const int first = std::clamp(lo, 0, srcLen - a.taps);
         a.first[size_t(i)] = first;
         int16_t* w = &a.w[size_t(i) * size_t(a.taps)];
@@ -89,7 +115,7 @@ Axis MakeAxis(int srcLen, int dstLen, Kernel k)
             continue;
         }
         int acc = 0, big = lo - first;
-        for (size_t j = 0; j < ws.size(); ++j) {
+        for (size_t j = 0; j < count; ++j) {
             const int q = int(std::lround(ws[j] / sum * 16384));
             w[size_t(lo - first) + j] = int16_t(q);
             acc += q;
@@ -161,7 +187,7 @@ template <class Work>
 void InParts(int count, double taps, const Work& work)
 {
     constexpr double kTapsPerThread = 4e6;
-    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int cores = std::min(IECoreCount(), 8);
     const int threads = std::clamp(int(taps / kTapsPerThread), 1, std::min(cores, count));
     if (threads <= 1) {
         work(0, count);

@@ -37,7 +37,7 @@ public:
             for (int i = 0; i < helpers; ++i) queue_.push_back(&job);
             // Never more threads than cores, whatever the number of callers: the callers
             // do the parts nobody takes.
-            const int most = int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+            const int most = std::min(IECoreCount(), 64);
             while (threads_ - busy_ < int(queue_.size()) && threads_ < most) {
                 try {
                     std::thread(&KeptThreads::Loop, this).detach();
@@ -96,6 +96,11 @@ private:
 };
 
 }  // namespace
+
+int IECoreCount() {
+    static const int cores = int(std::max(std::thread::hardware_concurrency(), 1u));
+    return cores;
+}
 
 void IERunInParts(int count, int threads, int parts, const std::function<void(int, int)>& work) {
     parts = std::clamp(parts, 1, std::max(count, 1));

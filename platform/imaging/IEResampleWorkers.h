@@ -8,4 +8,7 @@
 // up to threads - 1 kept threads, which take the parts in turn (a thread slowed by a busy
 // machine holds back no more than its part). Returns when every part is done. work must be
 // safe to run on several threads at once for different parts.
+// The processor's cores, asked once: the system answers from a file every time it is asked.
+int IECoreCount();
+
 void IERunInParts(int count, int threads, int parts, const std::function<void(int, int)>& work);

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 
 namespace {
@@ -477,6 +476,6 @@ void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bo
     // A large area's rows wait mostly on memory: a few threads share them.
     constexpr int64_t kPixelsPerThread = 1 << 18;
     const int threads = int(std::clamp<int64_t>(int64_t(t.Width()) * t.Height() / kPixelsPerThread, 1,
-                                                std::clamp(int(std::thread::hardware_concurrency()), 1, 4)));
+                                                std::min(IECoreCount(), 4)));
     IERunInParts(t.Height(), threads, threads * 4, rowsPart);
 }

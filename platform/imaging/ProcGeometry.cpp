@@ -62,8 +62,12 @@ void TImageEnProc::Flip(bool horizontal) {
 
 bool IEResampleBitmap(TIEBitmap& bmp, int width, int height, TResampleFilter filter) {
     TIEBitmap out;
-    if (bmp.IsEmpty() || !out.Allocate(width, height, bmp.PixelFormat())) return false;
+    // Every pixel is written below, on the threads that compute it: the new picture's pages
+    // are not cleared first on this one. Only the rows' padding is.
+    if (bmp.IsEmpty() || !out.Reshape(width, height, bmp.PixelFormat(), false)) return false;
     const int channels = bmp.PixelFormat() == ie8g ? 1 : 3;
+    if (const int pad = out.RowLen() - width * channels; pad > 0)
+        for (int y = 0; y < height; ++y) std::memset(out.Scanline(y) + width * channels, 0, size_t(pad));
     IEResampleBlock(bmp.Scanline(0), bmp.RowLen(), bmp.Width(), bmp.Height(), channels, out.Scanline(0), out.RowLen(),
                     width, height, filter);
     if (const TIEBitmap* a = bmp.AlphaChannelOrNull()) {

@@ -210,14 +210,21 @@ void TMenuItem::FreeChildren(bool viaFree) {
 
 // ---- properties ---------------------------------------------------------------------------
 
-void TMenuItem::UpdateAction() {
+void TMenuItem::UpdateText() {
     QAction* a = qt_->action;
     a->setSeparator(IsLine());
     // A line keeps no text: styles draw a separator's text as a section heading.
     QString text = IsLine() ? QString() : QStr(caption_);
     if (shortCut_ && !IsLine()) text += u'\t' + QStr(ShortCutToText(shortCut_));
     a->setText(text);
-    a->setCheckable(checked_ || autoCheck_ || radioItem_);
+}
+
+void TMenuItem::UpdateCheckable() { qt_->action->setCheckable(checked_ || autoCheck_ || radioItem_); }
+
+void TMenuItem::UpdateAction() {
+    QAction* a = qt_->action;
+    UpdateText();
+    UpdateCheckable();
     a->setChecked(checked_);
     a->setEnabled(enabled_);
     a->setVisible(visible_);
@@ -228,8 +235,9 @@ void TMenuItem::UpdateAction() {
 }
 
 void TMenuItem::SetCaption(const AnsiString& v) {
+    if (v == caption_) return;
     caption_ = v;
-    UpdateAction();
+    UpdateText();
 }
 
 void TMenuItem::SetChecked(bool v) {
@@ -250,7 +258,7 @@ void TMenuItem::TurnSiblingsOff() {
 
 void TMenuItem::SetAutoCheck(bool v) {
     autoCheck_ = v;
-    UpdateAction();
+    UpdateCheckable();
 }
 
 void TMenuItem::SetRadioItem(bool v) {
@@ -267,12 +275,12 @@ void TMenuItem::SetGroupIndex(int v) {
 
 void TMenuItem::SetEnabled(bool v) {
     enabled_ = v;
-    UpdateAction();
+    qt_->action->setEnabled(v);
 }
 
 void TMenuItem::SetVisible(bool v) {
     visible_ = v;
-    UpdateAction();
+    qt_->action->setVisible(v);
 }
 
 void TMenuItem::SetImageIndex(int v) {
@@ -282,7 +290,7 @@ void TMenuItem::SetImageIndex(int v) {
 
 void TMenuItem::SetShortCut(TShortCut v) {
     shortCut_ = v;
-    UpdateAction();
+    UpdateText();
 }
 
 void TMenuItem::SetDefault(bool v) {

@@ -103,7 +103,10 @@ private:
     friend class TMenu;
     friend struct ui_detail::MenuItemQt;
     friend class ui_detail::MenuDispatch;
+    // The whole action, or the part a single property feeds.
     void UpdateAction();
+    void UpdateText();
+    void UpdateCheckable();
     void TurnSiblingsOff();
     void Detach(TMenuItem* item);
     void FreeChildren(bool viaFree);

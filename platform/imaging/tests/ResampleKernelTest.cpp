@@ -51,4 +51,38 @@ TEST(ResampleKernels, SameBytesAsThePlainLoops) {
         }
 }
 
+// The weights themselves, which every kernel set shares: each result's checksum as the
+// weights were first computed from the filter functions one tap at a time. Ratios that
+// repeat a window (halving, doubling), ratios that never do, and enlargements whose first
+// centres lie before the first pixel.
+TEST(ResampleKernels, WeightsKeepTheirValues) {
+    struct Case {
+        Size size;
+        TResampleFilter filter;
+        uint64_t sum;
+    };
+    const Case cases[] = {
+        {{384, 216, 192, 108}, rfLanczos3, 1782003361570922347ull},
+        {{384, 216, 128, 71}, rfLanczos3, 4262977812531165147ull},
+        {{97, 61, 300, 200}, rfLanczos3, 13636239839076829089ull},
+        {{384, 216, 192, 108}, rfBicubic, 9369180009719416991ull},
+        {{101, 77, 33, 250}, rfMitchell, 11510760077580306503ull},
+        {{50, 40, 149, 17}, rfBSpline, 1861565586261509306ull},
+        {{300, 20, 299, 21}, rfHermite, 15753657950577563906ull},
+        {{64, 64, 48, 80}, rfBell, 1227429631867696151ull},
+        {{70, 30, 23, 90}, rfTriangle, 16909601601733481615ull},
+    };
+    std::mt19937 rng(7);
+    for (const Case& c : cases) {
+        const int n = 3, stride = c.size.sw * n;
+        std::vector<uint8_t> src(size_t(stride) * size_t(c.size.sh));
+        for (uint8_t& b : src) b = uint8_t(rng());
+        uint64_t sum = 1469598103934665603ull;  // FNV-1a
+        for (uint8_t b : Resampled(src, stride, c.size, n, c.filter, TIEResampleKernels::Plain))
+            sum = (sum ^ b) * 1099511628211ull;
+        EXPECT_EQ(sum, c.sum) << c.size.sw << "x" << c.size.sh << " to " << c.size.dw << "x" << c.size.dh
+                              << ", filter " << int(c.filter);
+    }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// Menus: items built, found by caption and moved; clicks reach the program after the menu
+// Menus: items built, found by caption and moved; each property reaches the Qt action; clicks reach the program after the menu
 // closed, flip AutoCheck marks first and keep one radio item of a group checked; opening a
 // submenu clicks its item; a handler may free or rebuild the items it came from (they are
 // deleted once the click returns); shortcuts reach the focused control's popup menu, then the
@@ -78,6 +78,45 @@ TEST_F(MenuFixture, ItemsAreBuiltAndFoundByCaption) {
     root->Clear();
     EXPECT_EQ(root->Count(), 0);
     EXPECT_TRUE(popup->Menu()->actions().isEmpty());
+}
+
+// Each property, set on its own, reaches the Qt action without disturbing what the others
+// put there.
+TEST_F(MenuFixture, TheActionFollowsEachPropertySetAlone) {
+    TMenuItem* item = Item(popup->Items(), "&Open", TextToShortCut("Ctrl+O"));
+    QAction* a = item->Qt()->action;
+    EXPECT_EQ(a->text(), "&Open\tCtrl+O");
+    item->SetCaption("-");
+    EXPECT_TRUE(a->isSeparator());
+    EXPECT_EQ(a->text(), "") << "a line keeps no text or shortcut";
+    item->SetCaption("&Save");
+    EXPECT_FALSE(a->isSeparator());
+    EXPECT_EQ(a->text(), "&Save\tCtrl+O");
+    item->SetShortCut(0);
+    EXPECT_EQ(a->text(), "&Save");
+
+    item->SetChecked(true);
+    item->SetAutoCheck(true);
+    item->SetAutoCheck(false);
+    EXPECT_TRUE(a->isCheckable()) << "a checked item keeps its mark";
+    EXPECT_TRUE(a->isChecked());
+    item->SetChecked(false);
+    item->SetAutoCheck(true);
+    EXPECT_TRUE(a->isCheckable());
+    item->SetAutoCheck(false);
+    EXPECT_FALSE(a->isCheckable());
+
+    item->SetEnabled(false);
+    item->SetVisible(false);
+    EXPECT_FALSE(a->isEnabled());
+    EXPECT_FALSE(a->isVisible());
+    item->SetCaption("&Save");
+    EXPECT_FALSE(a->isEnabled()) << "setting the same caption changes nothing else";
+    item->SetEnabled(true);
+    item->SetVisible(true);
+    EXPECT_TRUE(a->isEnabled());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->text(), "&Save");
 }
 
 TEST_F(MenuFixture, ClicksComeAfterTheMenuAndFlipMarks) {

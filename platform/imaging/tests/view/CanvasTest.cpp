@@ -116,6 +116,43 @@ TEST(IECanvas, TransparencyMixesPenAndBrushWithThePixels) {
     EXPECT_EQ(b.GetPixel(0, 9), clWhite) << "an invisible pen draws nothing";
 }
 
+// 24-bit pictures are drawn on through a 32-bit copy of the part a shape may touch; drawn on
+// directly, a 32-bit picture gets the same pixels. Frames of every pen, over a picture whose
+// every pixel differs, so a pixel the copy missed shows.
+TEST(IECanvas, FramesOn24BitPicturesMatchThoseOn32Bit) {
+    TBitmap pictures[2], copy;
+    Gradient(pictures[0], 64, 48, copy);
+    pictures[1].Assign(&pictures[0]);
+    pictures[1].SetPixelFormat(pf32bit);
+    for (TBitmap& b : pictures) {
+        TIECanvas c(b.Canvas());
+        c.Pen.Color = clBlue;
+        int x = 1, y = 1;
+        for (const double width : {1.0, 2.5, 3.0, 6.0})
+            for (const TPenStyle style : {psSolid, psDash})
+                for (const TIELineJoin join : {ieljMiter, ieljRound})
+                    for (const bool smooth : {true, false})
+                        for (const TBrushStyle brush : {bsClear, bsSolid}) {
+                            c.Pen.Width = width;
+                            c.Pen.Style = style;
+                            c.Pen.LineJoin = join;
+                            c.Antialias = smooth;
+                            c.Brush.Style = brush;
+                            c.Brush.Color = clYellow;
+                            c.Rectangle(x, y, x + 17 + int(width), y + 11 + int(width) * 2);
+                            x = (x + 13) % 40, y = (y + 7) % 30;
+                        }
+        // Past the right and bottom edges, the inside beginning beyond the picture.
+        c.Brush.Style = bsClear;
+        c.Rectangle(58, 20, 120, 90);
+        c.Rectangle(-50, 44, 30, 100);
+    }
+    TBitmap flat;
+    flat.Assign(&pictures[1]);
+    flat.SetPixelFormat(pf24bit);
+    EXPECT_TRUE(SamePixels(pictures[0], flat));
+}
+
 TEST(IECanvas, NotModeDrawnTwiceRestoresEvenAntialiased) {
     TBitmap b, before;
     Gradient(b, 12, 12, before);
