@@ -17,6 +17,13 @@ QString Find(const char* folder, const AnsiString& name) {
     return QString();
 }
 
+// PNGs without Qt's image reader: see ReadBuiltInPng.
+bool Load(const QString& path, QImage& image) {
+    if (path.isEmpty()) return false;
+    image = path.endsWith(QLatin1String(".png")) ? ReadBuiltInPng(path) : QImage(path);
+    return !image.isNull();
+}
+
 }  // namespace
 
 bool ResourceBitmapExists(const AnsiString& name) { return !name.IsEmpty() && !Find("bitmaps", name).isEmpty(); }
@@ -25,7 +32,7 @@ bool FindResourceBitmap(const AnsiString& name, TBitmap* bitmap) {
     if (name.IsEmpty()) return false;
     const QString path = Find("bitmaps", name);
     QImage img;
-    if (path.isEmpty() || !img.load(path)) return false;
+    if (!Load(path, img)) return false;
     if (bitmap) QImageToBitmap(img, bitmap, pf32bit);
     return true;
 }
@@ -34,7 +41,7 @@ bool FindResourceCursor(const AnsiString& name, TBitmap* image, TPoint* hotSpot)
     if (name.IsEmpty()) return false;
     const QString path = Find("cursors", name);
     QImage img;
-    if (path.isEmpty() || !img.load(path)) return false;
+    if (!Load(path, img)) return false;
     if (image) QImageToBitmap(img, image, pf32bit);
     if (hotSpot) {
         *hotSpot = TPoint();

@@ -7,18 +7,21 @@
 #include "platform/system/TerminationSignals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/IconTheme.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Session.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/ui/qt/DesktopBridge.h"
 #include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/qt/HighDpi.h"
+#include "platform/ui/qt/ProgramStyle.h"
 #include "platform/ui/qt/UiState.h"
 #include "platform/ui/x11/XcbEvents.h"
 #include "platform/ui/x11/XcbWindow.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtGui/QSessionManager>
 #include <QtWidgets/QApplication>
@@ -27,10 +30,15 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
+
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace ui_detail;
@@ -195,6 +203,33 @@ TApplication* Application = new TApplication(nullptr);
 
 void FlushWindowSystem() { ui_x11::Sync(); }
 
+// The free top of the main heap, taken as blocks of its own so that nothing else can use
+// those pages meanwhile: their pages go back, and the freed blocks join the top again.
+void ui_detail::ReleaseHeapTop() {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    // Below malloc's mapping threshold (128 KB or more), so the blocks come from the heap.
+    constexpr size_t kBlock = 64 * 1024;
+    const size_t top = mallinfo2().keepcost;
+    if (top < 2 * kBlock) return;
+    std::vector<void*> blocks;
+    blocks.reserve(top / kBlock);
+    for (size_t taken = kBlock; taken < top; taken += kBlock) {
+        void* p = std::malloc(kBlock);
+        if (!p) break;
+        blocks.push_back(p);
+        // malloc's own words at either end of a block stay as they are.
+        const uintptr_t from = (uintptr_t(p) + 64 + page - 1) & ~(page - 1);
+        const uintptr_t to = (uintptr_t(p) + kBlock) & ~(page - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+}
+
+void ReturnFreeHeap() {
+    malloc_trim(0);
+    ReleaseHeapTop();
+}
+
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) { SetApplicationServices(&Services()); }
 
 TApplication::~TApplication() {
@@ -228,6 +263,7 @@ void TApplication::Initialize() {
         if (Screen) Screen->SetPixelsPerInch(ComputePixelsPerInch(factor));
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallProgramStyle();
     s.wake = new WakeTarget;
     s.router = new EventRouter;
     s.app->installEventFilter(s.router);
@@ -350,6 +386,14 @@ void TApplication::Run() {
         if (mainForm_->WindowState() == wsMinimized) Minimize();
         else mainForm_->Show();
     }
+    // Building the forms leaves free heap behind, and pictures read for them: once the
+    // start's backlog has run, well after the first map, they go back.
+    static bool heapReturned = false;
+    if (!std::exchange(heapReturned, true))
+        QTimer::singleShot(1500, [] {
+            ForgetThemePictures();
+            ReturnFreeHeap();
+        });
     while (!terminated_) {
         try {
             HandleMessage();

@@ -23,6 +23,7 @@
 class TCustomForm;
 namespace ui_detail {
 void ResetTerminated();  // test support: a new test starts with a running application
+void ReleaseHeapTop();   // test support: the second half of ReturnFreeHeap
 }
 
 using TExceptionEvent = TClosure<void(TObject* Sender, Exception* E)>;
@@ -165,6 +166,11 @@ void DoneApplication();
 // minimised, or a menu closed, is gone before the program waits or looks at the screen.
 // Nothing without X11.
 void FlushWindowSystem();
+
+// Gives the heap's free pages back to the system, the free top of the main heap included
+// (which glibc trims only in whole huge pages when the heap uses them). Run calls it once,
+// when the start has settled.
+void ReturnFreeHeap();
 
 // The program's arguments (0: the executable's path), read from the process itself.
 int ParamCount();

@@ -4,6 +4,7 @@
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/qt/GraphicsQt.h"
 #include "platform/ui/IconCache.h"
+#include "platform/ui/qt/ProgramStyle.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -136,7 +137,7 @@ uint64_t Fnv1a(uint64_t h, const QByteArray& bytes) {
 const std::string& CacheStamp() {
     static const std::string stamp = [] {
         std::ostringstream out;
-        out << "qt " << qVersion() << "\nstyle " << (qApp ? QApplication::style()->name().toStdString() : "")
+        out << "qt " << qVersion() << "\nstyle " << (qApp ? ui_detail::PlatformStyleName().toStdString() : "")
             << "\nratio " << (qApp ? qApp->devicePixelRatio() : 1.0) << "\ntheme " << IconThemeState().theme << "\n";
         for (const QString& dir : QIcon::themeSearchPaths())
             for (const std::string& theme : {IconThemeState().theme, std::string(kFallbackIconTheme), std::string("hicolor")})
@@ -280,6 +281,11 @@ int AddThemePicture(TImageList* list, const TThemePicture& picture) {
     TBitmap image;
     if (!LoadThemePicture(picture, list->Width(), &image)) return -1;
     return list->AddAlpha(&image);
+}
+
+void ForgetThemePictures() {
+    for (auto& [side, cache] : SideCaches())
+        if (!cache.dirty) cache = SideCache();
 }
 
 const char* CurrentIconTheme() { return IconThemeState().off ? "" : IconThemeState().theme.c_str(); }

@@ -68,5 +68,8 @@ struct TThemePicture {
 bool LoadThemePicture(const TThemePicture& picture, int size, TBitmap* image);
 // Adds the picture at the list's size; its index, -1 (nothing added) when it is missing.
 int AddThemePicture(TImageList* list, const TThemePicture& picture);
+// Lets go of the pictures read from the cache files (those still to be written stay): the
+// start looks up most of them at once, later look-ups are few and read the file again.
+void ForgetThemePictures();
 // The theme the look-up uses first; empty when it is off.
 const char* CurrentIconTheme();

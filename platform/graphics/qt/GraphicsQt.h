@@ -56,6 +56,11 @@ QImage KeptImage(int width, int height, QImage::Format format);
 size_t KeptSpareBytes();
 void SetSpareIdlePeriod(std::chrono::milliseconds idle);
 
+// A PNG that ships inside the program (its own resources or Qt's), read with libpng rather
+// than Qt's image reader, whose first use loads every image-format plugin there is. ARGB32,
+// with the file's text entries (QImage::text); null for a missing or broken file.
+QImage ReadBuiltInPng(const QString& path);
+
 // A copy in RGB32 (opaque) of any bitmap.
 QImage BitmapToQImage(const TBitmap& bitmap);
 // Replaces the bitmap's pixels with image's in format; pf32bit keeps the alpha of images

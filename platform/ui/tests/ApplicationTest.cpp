@@ -18,6 +18,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -194,4 +199,55 @@ TEST(ApplicationExit, ExitAfterPaintingAHatchedBrushEndsCleanly) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * size_t(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+TEST(FreeHeap, FreePagesGoBackWhileLiveBlocksKeepTheirBytes) {
+    // free() itself then returns nothing: what goes back is what the two steps give.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    constexpr size_t kSize = 4000, kCount = 4000;  // 16 MB
+    std::vector<unsigned char*> blocks(kCount);
+    for (size_t i = 0; i < kCount; ++i) {
+        blocks[i] = static_cast<unsigned char*>(std::malloc(kSize));
+        ASSERT_NE(blocks[i], nullptr);
+        std::memset(blocks[i], int(i & 0xFF), kSize);
+    }
+    // The first half with holes between live blocks; the second half freed whole joins the
+    // heap's free top.
+    std::vector<size_t> live;
+    for (size_t i = 0; i < kCount; ++i) {
+        if (i < kCount / 2 && i % 50 == 0) live.push_back(i);
+        else std::free(std::exchange(blocks[i], nullptr));
+    }
+    const size_t full = ResidentBytes();
+    ui_detail::ReleaseHeapTop();
+    const size_t topless = ResidentBytes();
+    ReturnFreeHeap();
+    const size_t trimmed = ResidentBytes();
+    constexpr size_t kMb = 1 << 20;
+    EXPECT_GE(full, topless + 4 * kMb) << "the free top stays resident";
+    EXPECT_GE(topless, trimmed + 4 * kMb) << "the holes stay resident";
+    for (const size_t i : live)
+        for (size_t k = 0; k < kSize; ++k)
+            ASSERT_EQ(blocks[i][k], i & 0xFF) << "block " << i << " byte " << k;
+    // The heap serves as before over the pages that went back.
+    for (size_t i = 0; i < kCount; ++i)
+        if (!blocks[i]) {
+            blocks[i] = static_cast<unsigned char*>(std::calloc(1, kSize));
+            ASSERT_NE(blocks[i], nullptr);
+            ASSERT_EQ(blocks[i][kSize / 2], 0);
+            std::memset(blocks[i], 0x5A, kSize);
+        }
+    for (unsigned char* b : blocks) std::free(b);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 }

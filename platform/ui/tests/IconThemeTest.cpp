@@ -100,6 +100,21 @@ TEST(IconCache, PicturesComeFromTheFileOfTheirThemeAndSize) {
     ASSERT_EQ(picture.Width(), 14);
     EXPECT_EQ(reinterpret_cast<const uint32_t*>(picture.ScanLine(13))[13], 0xFFFF0000u);
     EXPECT_FALSE(LoadThemePicture(TThemePicture{"no-such-picture-anywhere"}, 14, &picture));
+
+    // Forgotten, the pictures come from the file again; those still to be written stay.
+    for (auto& [key, entry] : planted)
+        if (entry.Present) entry.Pixels.assign(14 * 14, 0xFF0000FFu);
+    std::ofstream(plantedFile, std::ios::binary | std::ios::trunc) << WriteIconCache(stamp, 14, planted);
+    ForgetThemePictures();
+    ASSERT_TRUE(LoadThemePicture(TThemePicture{"document-save"}, 14, &picture));
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(picture.ScanLine(13))[13], 0xFF0000FFu);
+    const std::filesystem::path pendingFile = folder / (std::string(CurrentIconTheme()) + "-15.cache");
+    ASSERT_TRUE(LoadThemePicture(TThemePicture{"document-save"}, 15, &picture));
+    ForgetThemePictures();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return std::filesystem::exists(pendingFile); }));
+    TIconCacheEntries pending;
+    ASSERT_TRUE(ParseIconCache(ReadFile(pendingFile), stamp, 15, pending));
+    EXPECT_EQ(pending.size(), 1u);
 }
 
 }  // namespace
