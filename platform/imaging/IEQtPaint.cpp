@@ -44,12 +44,13 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
             if (hole.Right < right) each(hole.Right, right);
         };
         for (int y = 0; y < area.height(); ++y) {
-            auto* dst = reinterpret_cast<uint32_t*>(work.scanLine(y)) - area.left();
+            auto* dst = reinterpret_cast<uint32_t*>(work.scanLine(y));
             spans(area.top() + y, [&](int x0, int x1) {
+                uint32_t* to = dst + (x0 - area.left());
                 if (bgr) {
-                    IEBgrToXrgb(image->constScanLine(area.top() + y) + x0 * 3, dst + x0, x1 - x0);
+                    IEBgrToXrgb(image->constScanLine(area.top() + y) + x0 * 3, to, x1 - x0);
                 } else {
-                    for (int x = x0; x < x1; ++x) dst[x] = image->pixel(x, area.top() + y);
+                    for (int x = x0; x < x1; ++x) to[x - x0] = image->pixel(x, area.top() + y);
                 }
             });
         }
@@ -61,12 +62,13 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
             paint(p);
         }
         for (int y = 0; y < area.height(); ++y) {
-            const auto* src = reinterpret_cast<const uint32_t*>(work.constScanLine(y)) - area.left();
+            const auto* src = reinterpret_cast<const uint32_t*>(work.constScanLine(y));
             spans(area.top() + y, [&](int x0, int x1) {
+                const uint32_t* from = src + (x0 - area.left());
                 if (bgr) {
-                    IEXrgbToBgr(src + x0, image->scanLine(area.top() + y) + x0 * 3, x1 - x0);
+                    IEXrgbToBgr(from, image->scanLine(area.top() + y) + x0 * 3, x1 - x0);
                 } else {
-                    for (int x = x0; x < x1; ++x) image->setPixel(x, area.top() + y, src[x]);
+                    for (int x = x0; x < x1; ++x) image->setPixel(x, area.top() + y, from[x - x0]);
                 }
             });
         }
