@@ -267,6 +267,9 @@ TEST_F(Email, AttachesTheSelectedFilesThatExist) {
         files.push_back(shots.File(name));
         WritePng(files.back());
     }
+    // Start-up's request for the newest file would open whichever of these files the clock's
+    // ticks between their writes put last.
+    MainForm->ClearPendingFileForBrowser();
     MainForm->JamShellList->SetPath(shots.File("").substr(0, shots.File("").size() - 1).c_str());
     for (const std::string& f : files) MainForm->JamShellList->SelectedFiles()->Add(f.c_str());
     ASSERT_EQ(MainForm->JamShellList->SelCount(), 3);
