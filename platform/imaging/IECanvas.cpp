@@ -150,15 +150,16 @@ void TIECanvas::Line(double x1, double y1, double x2, double y2) {
 void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Draw d = InBox(this, x1, y1, x2, y2);
     if (d.RasterMode()) return d.Plain()->Rectangle(x1, y1, x2, y2);
-    // An empty frame's pen stays within its width of the box's edges; two pixels more leave
-    // room for smoothing.
+    // The frame lies inside its box, and an empty one within its pen's width of the box's
+    // edges; a pixel more outside and two inside leave room for smoothing.
+    const TRect box = Rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     TRect inside;
     if (!d.HasBrush()) {
         const int m = int(std::ceil(d.width)) + 2;
-        inside = Rect(std::min(x1, x2) + m, std::min(y1, y2) + m, std::max(x1, x2) - m, std::max(y1, y2) - m);
+        inside = Rect(box.Left + m, box.Top + m, box.Right - m, box.Bottom - m);
         if (IsRectEmpty(inside)) inside = TRect();
     }
-    IEPaintOnCanvas(canvas_, d.Area(x1, y1, x2, y2), [&](QPainter& p) {
+    IEPaintOnCanvas(canvas_, Rect(box.Left - 1, box.Top - 1, box.Right + 1, box.Bottom + 1), [&](QPainter& p) {
         d.Setup(p, true);
         if (!d.HasPen() || Pen.Style != psSolid || Pen.LineJoin != ieljMiter) {
             p.drawRect(d.Inner(x1, y1, x2, y2));

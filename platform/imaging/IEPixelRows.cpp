@@ -30,19 +30,27 @@ void XrgbToBgrPlain(const uint32_t* src, uint8_t* dst, int n) {
 }
 
 #ifdef IE_PIXEL_ROWS_X86
-// Sixteen pixels per step from 16-byte loads of which 12 bytes are used: the last load
-// reaches 4 bytes past the step, so the loops stop while that is still inside the row.
-__attribute__((target("ssse3"))) void BgrToXrgbSsse3(const uint8_t* src, uint32_t* dst, int n) {
+// From pixel i on, four pixels per 16-byte load of which 12 bytes are used: each load reaches
+// 4 bytes past its pixels, so the loop stops while that is still inside the row, and the last
+// four pixels come from the 16 bytes that end with them. Narrow spans (a frame's sides) go
+// this way too, from six pixels up.
+__attribute__((target("ssse3"))) void BgrToXrgbSsse3From(const uint8_t* src, uint32_t* dst, int i, int n) {
+    if (n < 6) return BgrToXrgbPlain(src + i * 3, dst + i, n - i);
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
-    int i = 0;
-    for (; i + 18 <= n; i += 16)
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (i + k * 4) * 3));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k * 4),
-                             _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
-        }
-    BgrToXrgbPlain(src + i * 3, dst + i, n - i);
+    for (; i + 6 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
+    }
+    if (i == n) return;
+    if (n - i > 4) BgrToXrgbPlain(src + i * 3, dst + i, 1);
+    const __m128i last = _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (n - 4) * 3 - 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm_or_si128(_mm_shuffle_epi8(v, last), opaque));
+}
+
+__attribute__((target("ssse3"))) void BgrToXrgbSsse3(const uint8_t* src, uint32_t* dst, int n) {
+    BgrToXrgbSsse3From(src, dst, 0, n);
 }
 
 // Two lanes of eight pixels.
@@ -60,19 +68,26 @@ __attribute__((target("avx2"))) void BgrToXrgbAvx2(const uint8_t* src, uint32_t*
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + k * 8),
                                 _mm256_or_si256(_mm256_shuffle_epi8(v, spread), opaque));
         }
-    BgrToXrgbPlain(src + i * 3, dst + i, n - i);
+    BgrToXrgbSsse3From(src, dst, i, n);
 }
 
-// 16-byte stores of which 12 bytes count: each one's last four bytes are written again by
-// the next store, so the loop stops while those still lie inside the row.
+// 16-byte stores of which 12 bytes count: each one's last four bytes are written again
+// later, so the loop stops while those still lie inside the row; the last four pixels are
+// stored as exactly their 12 bytes.
 __attribute__((target("ssse3"))) void XrgbToBgrSsse3(const uint32_t* src, uint8_t* dst, int n) {
+    if (n < 6) return XrgbToBgrPlain(src, dst, n);
     const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     int i = 0;
     for (; i + 6 <= n; i += 4) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 3), _mm_shuffle_epi8(v, pack));
     }
-    XrgbToBgrPlain(src + i, dst + i * 3, n - i);
+    if (n - i > 4) XrgbToBgrPlain(src + i, dst + i * 3, 1);
+    const __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 4)), pack);
+    uint8_t* d = dst + (n - 4) * 3;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), v);
+    const uint32_t high = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+    std::memcpy(d + 8, &high, 4);
 }
 
 int Level() {

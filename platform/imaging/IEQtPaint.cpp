@@ -43,30 +43,37 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
             if (hole.Left > left) each(left, hole.Left);
             if (hole.Right < right) each(hole.Right, right);
         };
+        // Rows by address: scanLine() asks whether to detach on every call.
+        uchar* const pixels = image->bits();
+        const qsizetype pitch = image->bytesPerLine();
+        uchar* const workPixels = work.bits();
+        const qsizetype workPitch = work.bytesPerLine();
         for (int y = 0; y < area.height(); ++y) {
-            auto* dst = reinterpret_cast<uint32_t*>(work.scanLine(y));
+            auto* dst = reinterpret_cast<uint32_t*>(workPixels + y * workPitch);
+            const uchar* row = pixels + (area.top() + y) * pitch;
             spans(area.top() + y, [&](int x0, int x1) {
                 uint32_t* to = dst + (x0 - area.left());
                 if (bgr) {
-                    IEBgrToXrgb(image->constScanLine(area.top() + y) + x0 * 3, to, x1 - x0);
+                    IEBgrToXrgb(row + x0 * 3, to, x1 - x0);
                 } else {
                     for (int x = x0; x < x1; ++x) to[x - x0] = image->pixel(x, area.top() + y);
                 }
             });
         }
         {
+            // area lies inside the canvas's clip already.
             QPainter p(&work);
             p.setClipRect(QRect(0, 0, area.width(), area.height()));
             p.translate(-area.topLeft());
-            p.setClipRect(ToQRect(clip), Qt::IntersectClip);
             paint(p);
         }
         for (int y = 0; y < area.height(); ++y) {
-            const auto* src = reinterpret_cast<const uint32_t*>(work.constScanLine(y));
+            const auto* src = reinterpret_cast<const uint32_t*>(workPixels + y * workPitch);
+            uchar* row = pixels + (area.top() + y) * pitch;
             spans(area.top() + y, [&](int x0, int x1) {
                 const uint32_t* from = src + (x0 - area.left());
                 if (bgr) {
-                    IEXrgbToBgr(from, image->scanLine(area.top() + y) + x0 * 3, x1 - x0);
+                    IEXrgbToBgr(from, row + x0 * 3, x1 - x0);
                 } else {
                     for (int x = x0; x < x1; ++x) image->setPixel(x, area.top() + y, from[x - x0]);
                 }

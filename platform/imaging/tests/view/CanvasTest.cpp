@@ -128,20 +128,29 @@ TEST(IECanvas, FramesOn24BitPicturesMatchThoseOn32Bit) {
         TIECanvas c(b.Canvas());
         c.Pen.Color = clBlue;
         int x = 1, y = 1;
-        for (const double width : {1.0, 2.5, 3.0, 6.0})
+        for (const double width : {0.5, 1.0, 2.5, 3.0, 6.0})
             for (const TPenStyle style : {psSolid, psDash})
-                for (const TIELineJoin join : {ieljMiter, ieljRound})
+                for (const TIELineJoin join : {ieljMiter, ieljRound, ieljBevel})
                     for (const bool smooth : {true, false})
                         for (const TBrushStyle brush : {bsClear, bsSolid}) {
                             c.Pen.Width = width;
                             c.Pen.Style = style;
                             c.Pen.LineJoin = join;
+                            c.Pen.LineCap = join == ieljBevel ? ielcSquare : join == ieljMiter ? ielcFlat : ielcRound;
+                            c.Pen.Transparency = join == ieljBevel ? 150 : 255;
                             c.Antialias = smooth;
                             c.Brush.Style = brush;
                             c.Brush.Color = clYellow;
                             c.Rectangle(x, y, x + 17 + int(width), y + 11 + int(width) * 2);
                             x = (x + 13) % 40, y = (y + 7) % 30;
                         }
+        // Boxes too small for the pen, drawn backwards too.
+        c.Pen.Transparency = 255;
+        c.Pen.Width = 4;
+        for (const int side : {0, 1, 2, 3}) {
+            c.Rectangle(4 + side * 6, 40, 4 + side * 7, 40 + side);
+            c.Rectangle(30 + side * 7, 44 + side, 30 + side * 6, 44);
+        }
         // Past the right and bottom edges, the inside beginning beyond the picture.
         c.Brush.Style = bsClear;
         c.Rectangle(58, 20, 120, 90);
