@@ -9,9 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace viewbench {
 
@@ -55,5 +57,20 @@ inline void ReportRatio(benchmark::State& state, double work, double base, const
     state.counters["ms_per_" + perCall] = n > 0 ? work * 1000 / n : 0;
     state.counters["baseline_ms"] = n > 0 ? base * 1000 / n : 0;
 }
+
+// Per-call times of both sides, for a ratio of their medians beside the ratio of sums: a
+// busy machine's stalls land in a few calls, which the medians leave out.
+struct TCallTimes {
+    std::vector<double> work, base;
+    static double Median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    void Report(benchmark::State& state) const {
+        const double b = Median(base);
+        state.counters["median_ratio"] = b > 0 ? Median(work) / b : 0;
+    }
+};
 
 }  // namespace viewbench

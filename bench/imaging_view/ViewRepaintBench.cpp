@@ -1,7 +1,8 @@
 // Repainting the image view: a 3840 x 2160 picture in a 1920 x 1080 view at 100 % and 33 %,
 // with 50 annotation-sized rectangles drawn in AfterDrawLayer, through the whole paint path
 // (back buffer, hook, window). Baseline in the same run: one bare QPainter drawImage of the
-// same visible area. "ratio" is the view's time per frame over the baseline's.
+// same visible area. "ratio" is the view's time per frame over the baseline's; "median_ratio"
+// the same of their medians.
 
 #include "ViewBench.h"
 #include "platform/graphics/Bitmap.h"
@@ -72,15 +73,18 @@ void Repaint(benchmark::State& state, double zoom) {
                      std::min(view->ExtentY(), kViewH));
     const QRect source(bx, by, int(dest.width() * 100 / zoom), int(dest.height() * 100 / zoom));
     double base = 0, work = 0;
+    TCallTimes calls;
     for (auto _ : state) {
-        base += Seconds([&] {
+        calls.base.push_back(Seconds([&] {
             QPainter p(&target);
             p.drawImage(dest, picture, source);
-        });
-        work += Seconds([&] { view->Update(); });
+        }));
+        calls.work.push_back(Seconds([&] { view->Update(); }));
+        base += calls.base.back(), work += calls.work.back();
     }
     if (view->paints - paintsBefore != int(state.iterations())) state.SkipWithError("a frame did not paint");
     ReportRatio(state, work, base, "frame");
+    calls.Report(state);
     form->Hide();
     form->Free();
 }
