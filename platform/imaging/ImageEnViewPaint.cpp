@@ -25,12 +25,6 @@ TRect Clipped(const QRect& q, int w, int h) {
     return r;
 }
 
-// A large area's rows wait mostly on memory: a few threads share them.
-int RowThreads(const TRect& t) {
-    constexpr int64_t kPixelsPerThread = 1 << 18;
-    return int(std::clamp<int64_t>(int64_t(t.Width()) * t.Height() / kPixelsPerThread, 1, std::min(IECoreCount(), 4)));
-}
-
 // Calls f(x, y) for each screen pixel of t on the selection outline: a selected pixel with an
 // unselected one beside it. xs and ys map screen columns and rows to mask pixels.
 template <class F>
@@ -119,19 +113,13 @@ void TImageEnView::InstallPresent() {
             const int dx = int(dt.dx()), dy = int(dt.dy());
             QRegion device = region.translated(dx, dy) & QRegion(target->rect());
             if (const QRegion system = engine->systemClip(); !system.isEmpty()) device &= system;
-            // The painter shares the image: write through the shared pixels, never a copy.
-            uchar* const bits = const_cast<uchar*>(target->constBits());
-            const qsizetype stride = target->bytesPerLine();
-            const uint8_t* const back = bb->Scanline(0);
-            const size_t backStride = size_t(bb->RowLen());
             for (const QRect& q : device) {
                 const TRect t = Clipped(q.translated(-dx, -dy), bb->Width(), bb->Height());
-                if (IsRectEmpty(t)) continue;
-                IERunInParts(t.Height(), RowThreads(t), RowThreads(t) * 4, [&](int y0, int y1) {
-                    for (int y = t.Top + y0; y < t.Top + y1; ++y)
-                        IEBgrToXrgb(back + size_t(y) * backStride + size_t(t.Left) * 3,
-                                    reinterpret_cast<uint32_t*>(bits + (y + dy) * stride) + t.Left + dx, t.Width());
-                });
+                // The painter shares the image: write through the shared pixels, never a copy.
+                for (int y = t.Top; y < t.Bottom; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(const_cast<uchar*>(target->constScanLine(y + dy)));
+                    IEBgrToXrgb(bb->Scanline(y) + t.Left * 3, row + t.Left + dx, t.Width());
+                }
             }
             return;
         }
@@ -485,6 +473,9 @@ void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bo
             }
         }
     };
-    const int threads = RowThreads(t);
+    // A large area's rows wait mostly on memory: a few threads share them.
+    constexpr int64_t kPixelsPerThread = 1 << 18;
+    const int threads = int(std::clamp<int64_t>(int64_t(t.Width()) * t.Height() / kPixelsPerThread, 1,
+                                                std::min(IECoreCount(), 4)));
     IERunInParts(t.Height(), threads, threads * 4, rowsPart);
 }

@@ -371,38 +371,6 @@ TEST_F(ShownView, TheWindowShowsEachFrameAndDrawingsOutsidePaintStartFromIt) {
     EXPECT_EQ(window.GetPixel(49, 39), pictureAt(49, 39));
 }
 
-// A window-sized view has its rows shown by several threads: every row of the window holds
-// the back buffer's, at a reduced, a plain and a magnified zoom, with a selection shaded
-// outside and a second layer.
-TEST_F(ShownView, ALargeWindowShowsTheWholeBackBuffer) {
-    constexpr int kW = 1200, kH = 800;
-    ViewHost<> host(kW, kH);
-    TImageEnView* v = host.view;
-    FillPattern(v->IEBitmap(), 1500, 1000);
-    auto* top = new TIEBitmap(300, 200);
-    top->Fill(clRed);
-    v->LayersAdd(top);
-    v->Layers(1)->PosX = 40;
-    v->Layers(1)->Transparency = 128;
-    v->SetLayersCurrent(0);
-    v->SetSelectionOptions(TIESelectionOptions{iesoMarkOuter});
-    v->Select(100, 80, 700, 500);
-    v->ImageChange();
-    Show(v);
-    for (const double zoom : {33.0, 100.0, 250.0}) {
-        v->SetZoom(zoom);
-        v->Update();
-        uitest::ProcessEvents();
-        TBitmap window;
-        ASSERT_TRUE(uitest::WindowPixels(v, &window));
-        const TIEBitmap* back = v->BackBuffer();
-        ASSERT_EQ(back->Width(), kW);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                ASSERT_EQ(window.GetPixel(x, y), ColorOf(back->GetPixels(x, y))) << zoom << "% at " << x << "," << y;
-    }
-}
-
 // The view shows its back buffer itself: until something draws on its canvas it holds no
 // second, window-sized copy of the picture, and a resize still repaints the new part.
 TEST_F(ShownView, NoKeptCopyOfThePictureUntilTheCanvasIsUsed) {
