@@ -72,6 +72,13 @@ void TMainForm::BuildCommandSurfaces() {
         roots[name] = (*popups[i])->Items();
     }
 
+    // The pictures before the entries: each entry comes with its picture, and no bar lays
+    // its buttons out again for pictures arriving later.
+    TBXToolbar_MainMenu->SetImages(ImageList_MenusResized);
+    TBXToolbar_Object->SetImages(TBImageList_ToolbarResized);
+    TBXToolbarScanner->SetImages(TBImageList_ToolbarResized);
+    for (TTBXPopupMenu** popup : popups) (*popup)->SetImages(ImageList_MenusResized);
+
     const TCommandRegistry& registry = CommandRegistry();
     TCommandCounts built;
     std::set<std::string> handlers;
@@ -187,10 +194,6 @@ void TMainForm::BuildCommandSurfaces() {
     Publish(this, TBXSubmenuItemScan, "TBXSubmenuItemScan");
     Publish(this, TBXSpinEditItemQuickBackgroundRemove, "TBXSpinEditItemQuickBackgroundRemove");
 
-    TBXToolbar_MainMenu->SetImages(ImageList_MenusResized);
-    TBXToolbar_Object->SetImages(TBImageList_ToolbarResized);
-    TBXToolbarScanner->SetImages(TBImageList_ToolbarResized);
-    for (TTBXPopupMenu** popup : popups) (*popup)->SetImages(ImageList_MenusResized);
     TBXToolbarScanner->SetCaption("Scanner Toolbar");
     CoolTrayIcon->SetPopupMenu(MainPopupMenu);
     RichEdit->SetPopupMenu(PopupMenuFileInfoPanel);

@@ -103,6 +103,8 @@ TOptionsForm::TOptionsForm(TComponent* AOwner) : TForm(AOwner) {
     Make(this, OptionTreePageControl, "OptionTreePageControl")->SetParent(PanelMain);
     OptionTreePageControl->SetStyle(tsFlatButtons);
     OptionTreePageControl->SetAlign(alClient);
+    // The tree connector hides every tab the pages bring: the tab row is made once, empty.
+    OptionTreePageControl->BeginUpdateTabs();
     arrangeRows_ = BuildOptionsCatalogue(this);
     TabSheetDefaultMissingNodePage = static_cast<TTabSheet*>(FindComponent("TabSheetDefaultMissingNodePage"));
 
@@ -111,6 +113,7 @@ TOptionsForm::TOptionsForm(TComponent* AOwner) : TForm(AOwner) {
     TreeConnector->SetMissingNodeTabSheet(TabSheetDefaultMissingNodePage);
     TreeConnector->SetExtPageControl(OptionTreePageControl);
     TreeConnector->SetExtTreeView(OptionTreeTreeView);
+    OptionTreePageControl->EndUpdateTabs();
 
     Make(this, FileOpenDialog, "FileOpenDialog");
     FileOpenDialog->SetFilter(AnsiString("Executables|") + ExecutableFilesMask + "|All Files (*.*)|*.*");

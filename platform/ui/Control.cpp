@@ -326,11 +326,28 @@ void TControl::ParentColorChanged() {
     ColorChanged();
 }
 
+namespace {
+
+bool ShowsWindowColour(const QPalette& pal, const QColor& colour) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        if (pal.brush(group, QPalette::Window) != QBrush(colour)) return false;
+    return true;
+}
+
+}  // namespace
+
 void TControl::ColorChanged() {
     // Plain widgets show the colour as their background; widgets with a look of their own
     // (buttons, edits) are the concern of their control.
     if (widget_ && widget_->metaObject() == &QWidget::staticMetaObject && parent_) {
         QPalette pal = widget_->palette();
+        // A control taking its parent's colour, which its widget already takes from the
+        // parent's, needs no palette of its own: setting one makes Qt tell it and its
+        // children, and resolve it again on every later move.
+        if (parentColor_ && !widget_->testAttribute(Qt::WA_SetPalette) && ShowsWindowColour(pal, ToQColor(color_))) {
+            widget_->setAutoFillBackground(true);
+            return;
+        }
         pal.setColor(QPalette::Window, ToQColor(color_));
         widget_->setPalette(pal);
         widget_->setAutoFillBackground(true);

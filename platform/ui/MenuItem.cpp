@@ -359,8 +359,9 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
     items_.insert(items_.begin() + Index, Item);
     Item->parent_ = this;
     Item->UpdateAction();
-    Item->qt_->Place();
+    // The picture first: a bar told of the new action then makes its button once.
     Item->qt_->RefreshIcon();
+    Item->qt_->Place();
 }
 
 void TMenuItem::Detach(TMenuItem* item) {

@@ -9,6 +9,8 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+
 using namespace ui_detail;
 
 PICTAVO_BEGIN_PROPS(TPageControl, TWinControl)
@@ -133,7 +135,11 @@ void TPageControl::SetStyle(TTabStyle v) {
     UpdateTabs();
 }
 
-int TPageControl::TabBarHeight() const { return tabBar_->isVisibleTo(Widget()) ? RowHeight() : 0; }
+int TPageControl::TabBarHeight() const { return AnyTabVisible() ? RowHeight() : 0; }
+
+bool TPageControl::AnyTabVisible() const {
+    return std::any_of(pages_.begin(), pages_.end(), [](const TTabSheet* p) { return p->tabVisible_; });
+}
 
 // Measuring lays every tab out: once per font, not once for each tab shown or hidden.
 int TPageControl::RowHeight() const {
@@ -141,8 +147,29 @@ int TPageControl::RowHeight() const {
     return rowHeight_ < 0 ? tabBar_->sizeHint().height() : rowHeight_;
 }
 
+void TPageControl::BeginUpdateTabs() { ++tabUpdates_; }
+
+void TPageControl::EndUpdateTabs() {
+    if (tabUpdates_ > 0 && --tabUpdates_ == 0 && tabsOwed_) UpdateTabs();
+}
+
 // The tab row shows every page whose tab is visible; no visible tab, no row.
 void TPageControl::UpdateTabs() {
+    // The row's height is known once a tab was measured; until then the row is made at once.
+    if (tabUpdates_ > 0 && rowHeight_ >= 0) {
+        tabsOwed_ = true;
+    } else {
+        tabsOwed_ = false;
+        SyncTabBar();
+    }
+    PageWidget* w = Frame(this);
+    w->framed = style_ == tsTabs;
+    w->top = std::max(TabBarHeight() - 2, 0);
+    w->update();
+    Realign();
+}
+
+void TPageControl::SyncTabBar() {
     ++syncing_;
     // Tabs that stay as they are are kept: adding pages one by one costs one tab each.
     int current = -1, tabs = 0;
@@ -162,11 +189,6 @@ void TPageControl::UpdateTabs() {
     tabBar_->setVisible(tabBar_->count() > 0);
     tabBar_->setGeometry(0, 0, ClientWidth(), RowHeight());
     --syncing_;
-    PageWidget* w = Frame(this);
-    w->framed = style_ == tsTabs;
-    w->top = std::max(TabBarHeight() - 2, 0);
-    w->update();
-    Realign();
 }
 
 void TPageControl::AdjustClientRect(TRect& Rect) {

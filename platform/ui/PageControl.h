@@ -34,6 +34,12 @@ public:
     TTabSheet* FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible) const;
     void SelectNextPage(bool goForward, bool checkTabVisible = true);
 
+    // Pages added, moved or given hidden tabs between these calls change the row of tabs
+    // once, at the end (Qt lays every tab out again for each tab it adds). Sizes and the
+    // active page follow each change at once.
+    void BeginUpdateTabs();
+    void EndUpdateTabs();
+
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
 
@@ -50,6 +56,8 @@ private:
     void RemovePage(TTabSheet* page);
     void MovePage(TTabSheet* page, int index);
     void UpdateTabs();
+    void SyncTabBar();
+    bool AnyTabVisible() const;
     void ShowActive();
     void TabClicked(int tab);
     int TabBarHeight() const;
@@ -63,4 +71,6 @@ private:
     int RowHeight() const;
     mutable int rowHeight_ = -1;
     int syncing_ = 0;
+    int tabUpdates_ = 0;
+    bool tabsOwed_ = false;
 };

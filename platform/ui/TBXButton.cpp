@@ -29,7 +29,7 @@ namespace ui_detail {
 // every decision to its control.
 class DropButton : public QToolButton {
 public:
-    explicit DropButton(TTBXButton* b) : button_(b) {
+    explicit DropButton(TTBXButton* b) : QToolButton(NurseryWidget()), button_(b) {
         setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         setFocusPolicy(Qt::StrongFocus);
         connect(this, &QToolButton::clicked, this, [this] { CallProgram(button_, [this] { button_->Pressed(); }); });

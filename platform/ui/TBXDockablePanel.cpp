@@ -44,6 +44,7 @@ protected:
 // The panel's widget keeps the caption bar across its top.
 class PanelFrame : public QWidget {
 public:
+    PanelFrame() : QWidget(NurseryWidget()) {}
     PanelCaptionBar* bar = nullptr;
 
 protected:

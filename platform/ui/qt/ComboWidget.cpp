@@ -35,6 +35,8 @@ struct ComboAccess {
     }
 };
 
+ComboWidget::ComboWidget() : QComboBox(NurseryWidget()) {}
+
 TCustomComboBox* ComboWidget::Control() const {
     TControl* c = ControlOfWidget(this);
     return c && !c->IsDestroying() ? static_cast<TCustomComboBox*>(c) : nullptr;

@@ -10,7 +10,8 @@ namespace ui_detail {
 
 class ComboWidget : public QComboBox {
 public:
-    ComboWidget() = default;
+    // Born in a hidden holder with the control font, like the widgets of other controls.
+    ComboWidget();
     void showPopup() override;
     void hidePopup() override;
     bool Dropped() const { return dropped_; }

@@ -122,4 +122,33 @@ TEST_F(PageFixture, FreeingTheActivePageShowsAnother) {
     EXPECT_TRUE(log.empty());
 }
 
+// Changes made between BeginUpdateTabs and EndUpdateTabs place the pages as they happen;
+// the tab row shows them from the end on.
+TEST_F(PageFixture, AnUpdateOfTheTabsEndsInTheSameRowAndPages) {
+    const TRect before = sheets[0]->BoundsRect();
+    pages->BeginUpdateTabs();
+    for (const char* caption : {"Capture", "Printing"}) {
+        auto* sheet = new TTabSheet(form);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    sheets[0]->SetTabVisible(false);
+    pages->SetActivePage(sheets[3]);
+    EXPECT_EQ(sheets[3]->BoundsRect(), before) << "below the row while it waits";
+    EXPECT_EQ(sheets[3]->TabIndex(), 2);
+    pages->EndUpdateTabs();
+    ASSERT_EQ(Tabs()->count(), 4);
+    EXPECT_EQ(Tabs()->tabText(3), "Printing");
+    EXPECT_EQ(Tabs()->currentIndex(), 2);
+
+    pages->BeginUpdateTabs();
+    for (TTabSheet* s : sheets) s->SetTabVisible(false);
+    EXPECT_LT(sheets[3]->Top(), before.Top) << "the pages take the row's place at once";
+    pages->EndUpdateTabs();
+    EXPECT_EQ(Tabs()->count(), 0);
+    EXPECT_FALSE(Tabs()->isVisibleTo(pages->Widget()));
+    EXPECT_TRUE(log.empty());
+}
+
 }  // namespace

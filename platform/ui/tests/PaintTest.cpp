@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WinControl.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,48 @@ TEST_F(PaintFixture, ACanvasFirstUsedInAPaintIsClippedToIt) {
     uitest::GrabControl(late, &shot);
     EXPECT_EQ(shot.GetPixel(45, 10), clBlue);
     EXPECT_EQ(shot.GetPixel(20, 10), clYellow) << "the part not repainted keeps its picture";
+}
+
+// A plain container shows its colour; one taking its parent's follows that parent through
+// changes and moves, and one with a colour of its own keeps it, even one equal to its
+// parent's at first.
+TEST_F(PaintFixture, ContainersShowTheirParentsColourOrTheirOwn) {
+    const auto container = [this](TWinControl* parent, int left, TColor colour) {
+        auto* c = new TWinControl(form);
+        c->SetParent(parent);
+        c->SetBounds(left, 0, 30, 30);
+        c->SetColor(colour);
+        return c;
+    };
+    const auto shows = [](TControl* c) {
+        uitest::ProcessEvents();
+        TBitmap shot;
+        uitest::GrabControl(c, &shot);
+        return shot.GetPixel(c->Width() / 2, c->Height() / 2);
+    };
+    box->SetVisible(false);
+    TWinControl* outer = container(form, 0, clRed);
+    outer->SetBounds(0, 0, 120, 40);
+    TWinControl* other = container(form, 0, clBlue);
+    other->SetBounds(0, 40, 120, 40);
+    TWinControl* own = container(outer, 40, clRed);
+    outer->SetColor(clLime);
+    auto* taking = new TWinControl(form);
+    taking->SetParentColor(true);
+    taking->SetParent(outer);
+    taking->SetBounds(0, 0, 30, 30);
+
+    EXPECT_EQ(shows(taking), clLime);
+    EXPECT_EQ(shows(own), clRed) << "keeps its own colour, its parent's when it was given";
+    outer->SetColor(clRed);
+    EXPECT_EQ(shows(taking), clRed) << "follows its parent";
+    taking->SetParent(other);
+    EXPECT_EQ(shows(taking), clBlue) << "takes its new parent's";
+    taking->SetColor(clYellow);
+    other->SetColor(clRed);
+    EXPECT_EQ(shows(taking), clYellow) << "a colour of its own ends the taking";
+    taking->SetParentColor(true);
+    EXPECT_EQ(shows(taking), clRed);
 }
 
 }  // namespace
