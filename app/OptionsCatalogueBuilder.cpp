@@ -134,6 +134,9 @@ private:
             if (!inner) row.control->SetWidth(controlWidth);
             auto* check = dynamic_cast<TCheckBox*>(row.control);
             if (check) check->SetWordWrap(true);
+            // A notice row wraps at the column too; its text comes and goes with the
+            // options it stands for, which keep their place below it.
+            if (auto* notice = dynamic_cast<TLabel*>(row.control)) notice->SetWordWrap(true);
             const int controlHeight = check || inner ? row.control->Height() : row.height;
             const bool wrapped = row.label && row.label->Height() >= kLabelHeight * 3 / 2;
             const int labelSpace = wrapped ? row.label->Height() + 2 : row.labelSpace;

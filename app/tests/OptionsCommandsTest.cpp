@@ -336,6 +336,7 @@ TEST_F(OptionsCommands, AeroGroupsShowOnlyWhenForced) {
     for (TLabel* label : {o->LabelInfoHiddenAero1, o->LabelInfoHiddenAero2}) {
         EXPECT_TRUE(label->Visible());
         EXPECT_EQ(label->Caption(), why);
+        EXPECT_LE(label->Left() + label->Width(), label->Parent()->ClientWidth()) << "the whole notice shows";
     }
 
     o->CheckBoxEnableAeroOptionsWin810->SetChecked(true);
