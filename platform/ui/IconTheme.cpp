@@ -17,6 +17,7 @@
 #include <QtWidgets/QStyle>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,7 +26,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -288,8 +288,9 @@ bool LoadThemePicture(const TThemePicture& picture, int size, TBitmap* image) {
 namespace {
 
 // A theme icon as an item view paints it at w x h (normal, off) is kept in the cache under
-// "painted", its name, "<w>x<h>" and whether stretched smoothly, in the file of the larger of w and h, the picture in
-// the file's top-left corner: copying it is what the theme's own paint gives.
+// "painted", its name, "<w>x<h>", whether stretched smoothly and, for a selected item, the
+// highlight it is tinted with, in the file of the larger of w and h, the picture in the
+// file's top-left corner: copying it is what the theme's own paint gives.
 class CachedThemeEngine final : public QIconEngine {
 public:
     CachedThemeEngine(const char* name, QIcon theme) : shared_(std::make_shared<Shared>()) {
@@ -319,33 +320,38 @@ private:
     struct Shared {
         std::string key;
         QIcon theme;
-        std::map<std::tuple<int, int, bool>, QPixmap> kept;  // by width, height, smoothness; null: none
+        std::map<std::string, QPixmap> kept;  // by the cache's key; null: nothing painted
     };
 
-    // Only where a copy of the pixels is what the theme's own paint gives: plain pictures
-    // on an unscaled device, moved but not scaled, blended over what is there.
+    // Only where a copy of the pixels is what the theme's own paint gives: normal or selected
+    // pictures on an unscaled device, moved but not scaled, blended over what is there.
     const QPixmap* Kept(QPainter* painter, const QSize& size, QIcon::Mode mode, QIcon::State state) {
         const int side = std::max(size.width(), size.height());
-        if (mode != QIcon::Normal || state != QIcon::Off || size.isEmpty() || side > kIconCacheMaxSide ||
-            IconThemeState().off || !painter->device() || painter->device()->devicePixelRatio() != 1.0 ||
+        if ((mode != QIcon::Normal && mode != QIcon::Selected) || state != QIcon::Off || size.isEmpty() ||
+            side > kIconCacheMaxSide || IconThemeState().off || !painter->device() || painter->device()->devicePixelRatio() != 1.0 ||
             painter->worldTransform().type() > QTransform::TxTranslate ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver)
             return nullptr;
         // A theme's picture may be stretched to the size: smoothly or not, as the painter says.
         const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
         Shared& s = *shared_;
-        const auto wanted = std::make_tuple(size.width(), size.height(), smooth);
-        auto it = s.kept.find(wanted);
+        std::string key = s.key + '\n' + std::to_string(size.width()) + 'x' + std::to_string(size.height()) +
+                          (smooth ? " smooth" : "");
+        if (mode == QIcon::Selected) {
+            char tint[32];
+            std::snprintf(tint, sizeof tint, " selected #%08x",
+                          unsigned(QGuiApplication::palette().color(QPalette::Normal, QPalette::Highlight).rgba()));
+            key += tint;
+        }
+        auto it = s.kept.find(key);
         if (it == s.kept.end()) {
             QPixmap kept;
             // A size the theme would place inside a larger one is left to it.
             if (s.theme.actualSize(size) == size) {
                 SideCache& cache = CacheOf(side);
-                const std::string key = s.key + '\n' + std::to_string(size.width()) + 'x' + std::to_string(size.height()) +
-                                        (smooth ? " smooth" : "");
                 auto entry = cache.entries.find(key);
                 if (entry == cache.entries.end()) {
-                    entry = cache.entries.emplace(key, Painted(s.theme, size, side, smooth)).first;
+                    entry = cache.entries.emplace(key, Painted(s.theme, size, side, smooth, mode)).first;
                     MarkDirty(cache);
                 }
                 if (entry->second.Present) {
@@ -355,18 +361,18 @@ private:
                         plain.copy(0, 0, size.width(), size.height()).convertToFormat(QImage::Format_ARGB32_Premultiplied));
                 }
             }
-            it = s.kept.emplace(wanted, kept).first;
+            it = s.kept.emplace(std::move(key), kept).first;
         }
         return it->second.isNull() ? nullptr : &it->second;
     }
 
-    static TIconCacheEntry Painted(const QIcon& theme, const QSize& size, int side, bool smooth) {
+    static TIconCacheEntry Painted(const QIcon& theme, const QSize& size, int side, bool smooth, QIcon::Mode mode) {
         QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
         {
             QPainter p(&out);
             p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-            theme.paint(&p, QRect(QPoint(0, 0), size), Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+            theme.paint(&p, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode, QIcon::Off);
         }
         const QImage plain = out.convertToFormat(QImage::Format_ARGB32);
         TIconCacheEntry entry;

@@ -7,6 +7,7 @@
 #include "platform/ui/qt/IconThemeQt.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -159,7 +160,7 @@ TEST(CachedThemeIcon, PaintsWhatTheThemePaintsFromTheCacheFile) {
     compare("read back");
 }
 
-TEST(CachedThemeIcon, NormalPicturesComeFromTheCacheOthersFromTheTheme) {
+TEST(CachedThemeIcon, PicturesComeFromTheCacheFileAndFollowTheHighlight) {
     const QRect rect(0, 0, 21, 21);
     PaintedOver(CachedThemeIcon("folder"), rect, false, QIcon::Normal);
     const std::filesystem::path file = std::filesystem::path(std::getenv("XDG_CACHE_HOME")) / "pictavo" / "icons" /
@@ -178,8 +179,18 @@ TEST(CachedThemeIcon, NormalPicturesComeFromTheCacheOthersFromTheTheme) {
     const QIcon planted = CachedThemeIcon("folder");
     EXPECT_EQ(PaintedOver(planted, rect, false, QIcon::Normal).pixel(10, 10), qRgb(255, 0, 0));
     const QIcon theme = QIcon::fromTheme(QStringLiteral("folder"));
-    EXPECT_TRUE(PaintedOver(planted, rect, false, QIcon::Selected) == PaintedOver(theme, rect, false, QIcon::Selected));
     EXPECT_TRUE(planted.pixmap(rect.size()).toImage() == theme.pixmap(rect.size()).toImage());
+
+    // A selected item's picture is tinted with the highlight of the moment.
+    const QPalette before = QGuiApplication::palette();
+    for (const QColor highlight : {QColor(200, 30, 40), QColor(20, 160, 60)}) {
+        QPalette palette = before;
+        palette.setColor(QPalette::Highlight, highlight);
+        QGuiApplication::setPalette(palette);
+        EXPECT_TRUE(PaintedOver(planted, rect, false, QIcon::Selected) == PaintedOver(theme, rect, false, QIcon::Selected))
+            << highlight.name().toStdString();
+    }
+    QGuiApplication::setPalette(before);
 }
 
 }  // namespace
