@@ -14,10 +14,7 @@ using X11MainWindowPicture = ProgramFormsTest;
 TEST_F(X11MainWindowPicture, MenusAndToolbarsLookAsBefore) {
     StartShown();  // with the options applied, as the program starts
     ASSERT_TRUE(uitest::WaitUntil([] { return MainForm->Showing(); }));
-    uitest::WaitUntil([] { return false; }, 300);  // the first paints settle
-    TBitmap shot;
-    uitest::GrabControl(MainForm, &shot);
-    EXPECT_TRUE(uitest::MatchesReferencePicture(shot, std::string(APP_REFERENCE_DIR) + "/main-window.png", 24, 400));
+    EXPECT_TRUE(uitest::ShowsReferencePicture(MainForm, std::string(APP_REFERENCE_DIR) + "/main-window.png", 24, 400));
 }
 
 }  // namespace

@@ -79,10 +79,7 @@ protected:
     }
     void ExpectPicture(const char* name) {
         ASSERT_TRUE(uitest::WaitUntil([&] { return bar->Showing(); }));
-        Pause(300);  // the first paints settle
-        TBitmap shot;
-        uitest::GrabControl(bar, &shot);
-        EXPECT_TRUE(uitest::MatchesReferencePicture(shot, std::string(CAPTURECTL_REFERENCE_DIR) + "/" + name, 24, 120));
+        EXPECT_TRUE(uitest::ShowsReferencePicture(bar, std::string(CAPTURECTL_REFERENCE_DIR) + "/" + name, 24, 120));
     }
 
     TQuickCaptureForm* bar = nullptr;

@@ -164,10 +164,7 @@ protected:
     }
     // The wizard as the server shows it, against its reference picture.
     static void ExpectLooksLike(TControl* wizard, const char* name) {
-        uitest::WaitUntil([] { return false; }, 300);  // the first paints settle
-        TBitmap shot;
-        uitest::GrabControl(wizard, &shot);
-        EXPECT_TRUE(uitest::MatchesReferencePicture(shot, std::string(SCROLLING_REFERENCE_DIR) + "/" + name, 24, 300))
+        EXPECT_TRUE(uitest::ShowsReferencePicture(wizard, std::string(SCROLLING_REFERENCE_DIR) + "/" + name, 24, 300))
             << name;
     }
 

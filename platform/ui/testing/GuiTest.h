@@ -71,6 +71,12 @@ bool WindowPixels(TControl* c, TBitmap* out);
 ::testing::AssertionResult MatchesReferencePicture(const TBitmap& actual, const std::string& referencePath,
                                                    int tolerance = 8, int maxBadPixels = 0);
 
+// The control as the server shows it once its first paints and idle updates settled,
+// against the reference picture: as MatchesReferencePicture, judged when the picture matches
+// or timeoutMs passed.
+::testing::AssertionResult ShowsReferencePicture(TControl* c, const std::string& referencePath, int tolerance,
+                                                 int maxBadPixels, int timeoutMs = 5000);
+
 // Installs the message-box script, the modal-loop hook and the per-test checks (the gui
 // test main does it).
 void InstallTestHooks();

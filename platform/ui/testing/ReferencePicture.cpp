@@ -39,11 +39,49 @@ bool WindowPixels(TControl* c, TBitmap* out) {
     return true;
 }
 
+namespace {
+
+bool UpdatingReferences() {
+    const char* update = std::getenv("PICTAVO_UPDATE_REFERENCE_PICTURES");
+    return update && *update && std::string(update) != "0";
+}
+
+// Pixels of a that differ from e by more than tolerance in a channel, marked red in diff;
+// -1 when the sizes differ.
+int CountBadPixels(const QImage& a, const QImage& e, int tolerance, QImage* diff) {
+    if (e.size() != a.size()) return -1;
+    if (diff) {
+        *diff = QImage(a.size(), QImage::Format_RGB32);
+        diff->fill(Qt::black);
+    }
+    int bad = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pe = reinterpret_cast<const QRgb*>(e.constScanLine(y));
+        QRgb* pd = diff ? reinterpret_cast<QRgb*>(diff->scanLine(y)) : nullptr;
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::max({std::abs(qRed(pa[x]) - qRed(pe[x])), std::abs(qGreen(pa[x]) - qGreen(pe[x])),
+                                    std::abs(qBlue(pa[x]) - qBlue(pe[x]))});
+            if (d > tolerance) {
+                ++bad;
+                if (pd) pd[x] = qRgb(255, 0, 0);
+            }
+        }
+    }
+    return bad;
+}
+
+QImage ReferenceImage(const std::string& referencePath) {
+    QImage e(QString::fromStdString(referencePath));
+    return e.isNull() ? e : e.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
 ::testing::AssertionResult MatchesReferencePicture(const TBitmap& actual, const std::string& referencePath,
                                                    int tolerance, int maxBadPixels) {
     const QImage a = BitmapToQImage(actual).convertToFormat(QImage::Format_RGB32);
-    const char* update = std::getenv("PICTAVO_UPDATE_REFERENCE_PICTURES");
-    if (update && *update && std::string(update) != "0") {
+    if (UpdatingReferences()) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(referencePath).parent_path(), ec);
         if (!a.save(QString::fromStdString(referencePath), "PNG"))
@@ -52,44 +90,47 @@ bool WindowPixels(TControl* c, TBitmap* out) {
     }
     const std::string dir = testsupport::ArtifactDir(CurrentTestName());
     const std::string base = BaseName(referencePath);
-    QImage e(QString::fromStdString(referencePath));
+    const QImage e = ReferenceImage(referencePath);
     if (e.isNull()) {
         a.save(QString::fromStdString(dir + base + "-actual.png"), "PNG");
         return ::testing::AssertionFailure() << "no reference picture " << referencePath
                                              << " (PICTAVO_UPDATE_REFERENCE_PICTURES=1 writes it); actual picture in "
                                              << dir;
     }
-    e = e.convertToFormat(QImage::Format_RGB32);
-    int bad = 0;
     QImage diff;
-    if (e.size() == a.size()) {
-        diff = QImage(a.size(), QImage::Format_RGB32);
-        diff.fill(Qt::black);
-        for (int y = 0; y < a.height(); ++y) {
-            const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-            const QRgb* pe = reinterpret_cast<const QRgb*>(e.constScanLine(y));
-            QRgb* pd = reinterpret_cast<QRgb*>(diff.scanLine(y));
-            for (int x = 0; x < a.width(); ++x) {
-                const int d = std::max({std::abs(qRed(pa[x]) - qRed(pe[x])), std::abs(qGreen(pa[x]) - qGreen(pe[x])),
-                                        std::abs(qBlue(pa[x]) - qBlue(pe[x]))});
-                if (d > tolerance) {
-                    ++bad;
-                    pd[x] = qRgb(255, 0, 0);
-                }
-            }
-        }
-        if (bad <= maxBadPixels) return ::testing::AssertionSuccess();
-    }
+    const int bad = CountBadPixels(a, e, tolerance, &diff);
+    if (bad >= 0 && bad <= maxBadPixels) return ::testing::AssertionSuccess();
     a.save(QString::fromStdString(dir + base + "-actual.png"), "PNG");
     e.save(QString::fromStdString(dir + base + "-expected.png"), "PNG");
     if (!diff.isNull()) diff.save(QString::fromStdString(dir + base + "-diff.png"), "PNG");
     auto failure = ::testing::AssertionFailure();
-    if (e.size() != a.size())
+    if (bad < 0)
         failure << "size " << a.width() << "x" << a.height() << " differs from the reference's " << e.width() << "x"
                 << e.height();
     else
         failure << bad << " pixels differ by more than " << tolerance;
     return failure << "; pictures in " << dir;
+}
+
+::testing::AssertionResult ShowsReferencePicture(TControl* c, const std::string& referencePath, int tolerance,
+                                                 int maxBadPixels, int timeoutMs) {
+    WaitUntil([] { return false; }, 300);  // the first paints settle
+    TBitmap shot;
+    GrabControl(c, &shot);
+    const QImage e = ReferenceImage(referencePath);
+    if (!UpdatingReferences() && !e.isNull()) {
+        // Idle updates (enabled states, late layouts) can trail the first paints on a
+        // loaded machine: give them time before judging.
+        WaitUntil(
+            [&] {
+                GrabControl(c, &shot);
+                const int bad =
+                    CountBadPixels(BitmapToQImage(shot).convertToFormat(QImage::Format_RGB32), e, tolerance, nullptr);
+                return bad >= 0 && bad <= maxBadPixels;
+            },
+            timeoutMs);
+    }
+    return MatchesReferencePicture(shot, referencePath, tolerance, maxBadPixels);
 }
 
 }  // namespace uitest

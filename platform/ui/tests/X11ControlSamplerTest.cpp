@@ -169,12 +169,11 @@ TEST(X11ControlSampler, OneOfEachControlLooksAsItShould) {
     form->Show();
     ok->SetFocus();  // no caret blinks in a text box
     ASSERT_TRUE(uitest::WaitUntil([&] { return form->Widget()->isVisible(); }));
-    uitest::WaitUntil([] { return false; }, 300);  // the first paints settle
+    EXPECT_TRUE(uitest::ShowsReferencePicture(form, std::string(UI_REFERENCE_DIR) + "/control-sampler.png", 24, 400));
     TBitmap shot;
     uitest::GrabControl(form, &shot);
     EXPECT_EQ(shot.Width(), 680);
     EXPECT_EQ(shot.Height(), 480 + form->MenuHeight());
-    EXPECT_TRUE(uitest::MatchesReferencePicture(shot, std::string(UI_REFERENCE_DIR) + "/control-sampler.png", 24, 400));
     form->Hide();
     form->Free();
 }

@@ -25,11 +25,7 @@
 namespace {
 
 void ExpectLooksLike(TControl* c, const char* name) {
-    uitest::WaitUntil([] { return false; }, 300);  // the first paints settle
-    TBitmap shot;
-    uitest::GrabControl(c, &shot);
-    EXPECT_TRUE(uitest::MatchesReferencePicture(shot, std::string(UTIL_UI_REFERENCE_DIR) + "/" + name, 24, 200))
-        << name;
+    EXPECT_TRUE(uitest::ShowsReferencePicture(c, std::string(UTIL_UI_REFERENCE_DIR) + "/" + name, 24, 200)) << name;
 }
 
 TEST(X11DialogPictures, MessageDialog) {
