@@ -328,8 +328,8 @@ private:
     const QPixmap* Kept(QPainter* painter, const QSize& size, QIcon::Mode mode, QIcon::State state) {
         const int side = std::max(size.width(), size.height());
         if ((mode != QIcon::Normal && mode != QIcon::Selected) || state != QIcon::Off || size.isEmpty() ||
-            side > kIconCacheMaxSide || IconThemeState().off || !painter->device() || painter->device()->devicePixelRatio() != 1.0 ||
-            painter->worldTransform().type() > QTransform::TxTranslate ||
+            side > kIconCacheMaxSide || IconThemeState().off || !painter->device() ||
+            painter->device()->devicePixelRatio() != 1.0 || painter->worldTransform().type() > QTransform::TxTranslate ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver)
             return nullptr;
         // A theme's picture may be stretched to the size: smoothly or not, as the painter says.
