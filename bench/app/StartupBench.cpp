@@ -17,8 +17,8 @@
 // BM_StartUntilMappedManaged: the same with openbox managing the screen (goal: at most 2).
 // BM_SecondStart: with Pictavo running, a second start "Pictavo /autorun" that hands its
 // argument over and ends, the whole process, against /bin/true (goal: at most 3).
-// BM_MemoryAroundCapture: Pictavo's resident memory once shown (before_mb, goal: at most
-// 50), its growth once settled after a first whole-workspace capture handed over by
+// BM_MemoryAroundCapture: Pictavo's resident memory once shown on a start after an earlier
+// one (before_mb, goal: at most 50), its growth once settled after a first whole-workspace capture handed over by
 // "Pictavo -capture workspace" (first_growth_mb: at most 4 frames of the screen, 32 MB at
 // 1080p) and after 20 more (more_growth_mb: flat); minimal_mb is the minimal program's once
 // it mapped its window.
@@ -374,6 +374,14 @@ void BM_MemoryAroundCapture(benchmark::State& state) {
     double minimal = 0, before = 0, first = 0, more = 0;
     int failed = 0;
     const std::vector<const char*> capture{PICTAVO_EXECUTABLE, "-capture", "workspace", nullptr};
+    // A start like a user's every day one: after an earlier start that ran until settled, so
+    // that what that one keeps between starts (its cache of drawn pictures) is there, whatever
+    // ran before in this process.
+    if (const pid_t earlier = StartMapped(d, PICTAVO_EXECUTABLE); earlier > 0) {
+        SettledResidentMb(earlier);
+        kill(earlier, SIGKILL);
+        waitpid(earlier, nullptr, 0);
+    }
     for (auto _ : state) {
         const pid_t plain = StartMapped(d, MINIMAL_WINDOW);
         if (plain > 0) {

@@ -21,6 +21,7 @@
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtGui/QSessionManager>
@@ -61,6 +62,9 @@ namespace {
 
 // The program's windows are found by this class name (and by their role, the form's Name).
 constexpr const char* kWindowClass = "Pictavo";
+
+// Qt's default keeps an idle pooled thread for 30 s.
+constexpr int kPooledThreadIdleMs = 1000;
 
 // What the core asks of the application: forms, the main form, placements, exceptions.
 class UiApplicationServices : public IApplicationServices {
@@ -263,6 +267,9 @@ void TApplication::Initialize() {
         if (Screen) Screen->SetPixelsPerInch(ComputePixelsPerInch(factor));
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt splits large image draws and conversions over its shared pool, one thread per core;
+    // idle, they would hold their stacks and heaps for half a minute after each such draw.
+    QThreadPool::globalInstance()->setExpiryTimeout(kPooledThreadIdleMs);
     InstallProgramStyle();
     s.wake = new WakeTarget;
     s.router = new EventRouter;

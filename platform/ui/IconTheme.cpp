@@ -4,22 +4,26 @@
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/qt/GraphicsQt.h"
 #include "platform/ui/IconCache.h"
+#include "platform/ui/qt/IconThemeQt.h"
 #include "platform/ui/qt/ProgramStyle.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtGui/QIcon>
+#include <QtGui/QIconEngine>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -250,6 +254,18 @@ std::string CacheKey(const TThemePicture& picture) {
            std::to_string(int(picture.Standard));
 }
 
+// The cache's entry of picture at side x side, drawn into the cache when it has none.
+const TIconCacheEntry& CachedEntry(const TThemePicture& picture, int side) {
+    SideCache& cache = CacheOf(side);
+    const std::string key = CacheKey(picture);
+    auto it = cache.entries.find(key);
+    if (it == cache.entries.end()) {
+        it = cache.entries.emplace(key, Draw(picture, side)).first;
+        MarkDirty(cache);
+    }
+    return it->second;
+}
+
 }  // namespace
 
 bool LoadThemePicture(const TThemePicture& picture, int size, TBitmap* image) {
@@ -258,22 +274,126 @@ bool LoadThemePicture(const TThemePicture& picture, int size, TBitmap* image) {
         image->Assign(nullptr);
         return false;
     }
-    SideCache& cache = CacheOf(size);
-    const std::string key = CacheKey(picture);
-    auto it = cache.entries.find(key);
-    if (it == cache.entries.end()) {
-        it = cache.entries.emplace(key, Draw(picture, size)).first;
-        MarkDirty(cache);
-    }
-    if (!it->second.Present) {
+    const TIconCacheEntry& entry = CachedEntry(picture, size);
+    if (!entry.Present) {
         image->Assign(nullptr);
         return false;
     }
-    const QImage view(reinterpret_cast<const uchar*>(it->second.Pixels.data()), size, size, size * 4,
-                      QImage::Format_ARGB32);
+    const QImage view(reinterpret_cast<const uchar*>(entry.Pixels.data()), size, size, size * 4, QImage::Format_ARGB32);
     QImageToBitmap(view, image, pf32bit);
     image->SetAlphaFormat(afDefined);
     return true;
+}
+
+namespace {
+
+// A theme icon as an item view paints it at w x h (normal, off) is kept in the cache under
+// "painted", its name, "<w>x<h>", whether stretched smoothly and, for a selected item, the
+// highlight it is tinted with, in the file of the larger of w and h, the picture in the
+// file's top-left corner: copying it is what the theme's own paint gives.
+class CachedThemeEngine final : public QIconEngine {
+public:
+    CachedThemeEngine(const char* name, QIcon theme) : shared_(std::make_shared<Shared>()) {
+        shared_->key = std::string("painted\n") + name;
+        shared_->theme = std::move(theme);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return shared_->theme.actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return shared_->theme.pixmap(size, 1.0, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        if (const QPixmap* kept = Kept(painter, rect.size(), mode, state)) painter->drawPixmap(rect.topLeft(), *kept);
+        else shared_->theme.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QString key() const override { return QStringLiteral("PictavoCachedTheme"); }
+    QIconEngine* clone() const override { return new CachedThemeEngine(*this); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return shared_->theme.availableSizes(mode, state);
+    }
+    QString iconName() override { return shared_->theme.name(); }
+    bool isNull() override { return shared_->theme.isNull(); }
+
+private:
+    struct Shared {
+        std::string key;
+        QIcon theme;
+        std::map<std::string, QPixmap> kept;  // by the cache's key; null: nothing painted
+    };
+
+    // Only where a copy of the pixels is what the theme's own paint gives: normal or selected
+    // pictures on an unscaled device, moved but not scaled, blended over what is there.
+    const QPixmap* Kept(QPainter* painter, const QSize& size, QIcon::Mode mode, QIcon::State state) {
+        const int side = std::max(size.width(), size.height());
+        if ((mode != QIcon::Normal && mode != QIcon::Selected) || state != QIcon::Off || size.isEmpty() ||
+            side > kIconCacheMaxSide || IconThemeState().off || !painter->device() ||
+            painter->device()->devicePixelRatio() != 1.0 || painter->worldTransform().type() > QTransform::TxTranslate ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return nullptr;
+        // A theme's picture may be stretched to the size: smoothly or not, as the painter says.
+        const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+        Shared& s = *shared_;
+        std::string key = s.key + '\n' + std::to_string(size.width()) + 'x' + std::to_string(size.height()) +
+                          (smooth ? " smooth" : "");
+        if (mode == QIcon::Selected) {
+            char tint[32];
+            std::snprintf(tint, sizeof tint, " selected #%08x",
+                          unsigned(QGuiApplication::palette().color(QPalette::Normal, QPalette::Highlight).rgba()));
+            key += tint;
+        }
+        auto it = s.kept.find(key);
+        if (it == s.kept.end()) {
+            QPixmap kept;
+            // A size the theme would place inside a larger one is left to it.
+            if (s.theme.actualSize(size) == size) {
+                SideCache& cache = CacheOf(side);
+                auto entry = cache.entries.find(key);
+                if (entry == cache.entries.end()) {
+                    entry = cache.entries.emplace(key, Painted(s.theme, size, side, smooth, mode)).first;
+                    MarkDirty(cache);
+                }
+                if (entry->second.Present) {
+                    const QImage plain(reinterpret_cast<const uchar*>(entry->second.Pixels.data()), side, side, side * 4,
+                                       QImage::Format_ARGB32);
+                    kept = QPixmap::fromImage(
+                        plain.copy(0, 0, size.width(), size.height()).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+                }
+            }
+            it = s.kept.emplace(std::move(key), kept).first;
+        }
+        return it->second.isNull() ? nullptr : &it->second;
+    }
+
+    static TIconCacheEntry Painted(const QIcon& theme, const QSize& size, int side, bool smooth, QIcon::Mode mode) {
+        QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        {
+            QPainter p(&out);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+            theme.paint(&p, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode, QIcon::Off);
+        }
+        const QImage plain = out.convertToFormat(QImage::Format_ARGB32);
+        TIconCacheEntry entry;
+        entry.Present = true;
+        entry.Pixels.resize(size_t(side) * size_t(side));
+        for (int y = 0; y < side; ++y)
+            std::memcpy(entry.Pixels.data() + size_t(y) * side, plain.constScanLine(y), size_t(side) * 4);
+        return entry;
+    }
+
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace
+
+QIcon CachedThemeIcon(const char* name) {
+    if (!name || !*name || IconThemeState().off || !qApp || qApp->devicePixelRatio() != 1.0) return QIcon();
+    // As QIcon::fromTheme with a fallback judges a theme's icon.
+    QIcon theme = QIcon::fromTheme(QString::fromUtf8(name));
+    if (theme.isNull() || theme.availableSizes().isEmpty()) return QIcon();
+    return QIcon(new CachedThemeEngine(name, std::move(theme)));
 }
 
 int AddThemePicture(TImageList* list, const TThemePicture& picture) {

@@ -6,6 +6,7 @@
 #include "platform/system/FileUri.h"
 #include "platform/ui/FileDrop.h"
 #include "platform/ui/FileIcons.h"
+#include "platform/ui/qt/IconThemeQt.h"
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/ShellListPrivate.h"
 #include "platform/ui/qt/UiPrivate.h"
@@ -204,9 +205,13 @@ QString TJamShellList::TImpl::TypeName(const TJamShellListItem* item) {
 QIcon TJamShellList::TImpl::IconOf(const TJamShellListItem* item) {
     if (item->IsFolder()) {
         // Looked up in the icon theme when a folder is first shown, not while the list is made.
-        if (folderIcon.isNull())
-            folderIcon = QIcon::fromTheme(QString::fromStdString(FileIconName("", fikFolder).Name),
-                                          QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+        if (folderIcon.isNull()) {
+            const TFileIconName name = FileIconName("", fikFolder);
+            folderIcon = CachedThemeIcon(name.Name.c_str());
+            if (folderIcon.isNull())
+                folderIcon = QIcon::fromTheme(QString::fromStdString(name.Name),
+                                              QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+        }
         return folderIcon;
     }
     if (list->viewStyle_ == vsIcon && list->thumbnails_ && item->thumbState_ == jtsReady) {
@@ -217,7 +222,10 @@ QIcon TJamShellList::TImpl::IconOf(const TJamShellListItem* item) {
     auto it = typeIcons.find(ext);
     if (it != typeIcons.end()) return it->second;
     const TFileIconName name = FileIconName(item->Caption(), fikDocument);
-    QIcon icon = QIcon::fromTheme(QString::fromStdString(name.Name), QIcon::fromTheme(QString::fromStdString(name.Fallback)));
+    QIcon icon = CachedThemeIcon(name.Name.c_str());
+    if (icon.isNull()) icon = CachedThemeIcon(name.Fallback.c_str());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QString::fromStdString(name.Name), QIcon::fromTheme(QString::fromStdString(name.Fallback)));
     if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     typeIcons.emplace(ext, icon);
     return icon;

@@ -1,9 +1,15 @@
 // Theme pictures are kept between starts in a cache file: its format refuses damage whole,
-// and a start takes its pictures from the file instead of drawing them.
+// and a start takes its pictures from the file instead of drawing them. Item views' theme
+// icons paint from the same file exactly what the theme paints.
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/IconCache.h"
 #include "platform/ui/IconTheme.h"
+#include "platform/ui/qt/IconThemeQt.h"
 #include "platform/ui/testing/GuiTest.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +121,76 @@ TEST(IconCache, PicturesComeFromTheFileOfTheirThemeAndSize) {
     TIconCacheEntries pending;
     ASSERT_TRUE(ParseIconCache(ReadFile(pendingFile), stamp, 15, pending));
     EXPECT_EQ(pending.size(), 1u);
+}
+
+// A patterned ground under an icon painted at rect through the view's calls.
+QImage PaintedOver(const QIcon& icon, const QRect& rect, bool smooth, QIcon::Mode mode) {
+    QImage ground(rect.right() + 6, rect.bottom() + 6, QImage::Format_RGB32);
+    for (int y = 0; y < ground.height(); ++y)
+        for (int x = 0; x < ground.width(); ++x) ground.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, 180));
+    QPainter p(&ground);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    icon.paint(&p, rect, Qt::AlignCenter, mode, QIcon::Off);
+    return ground;
+}
+
+TEST(CachedThemeIcon, PaintsWhatTheThemePaintsFromTheCacheFile) {
+    ASSERT_TRUE(*CurrentIconTheme());
+    EXPECT_TRUE(CachedThemeIcon("no-such-picture-anywhere").isNull());
+    const QRect rects[] = {{3, 2, 16, 16}, {0, 0, 32, 32}, {4, 1, 112, 84}, {2, 5, 84, 112}, {1, 1, 96, 72}};
+    const auto compare = [&](const char* round) {
+        for (const char* name : {"folder", "text-plain"}) {
+            const QIcon theme = QIcon::fromTheme(QString::fromLatin1(name)), cached = CachedThemeIcon(name);
+            ASSERT_FALSE(cached.isNull()) << name;
+            for (const QRect& rect : rects) {
+                EXPECT_EQ(cached.actualSize(rect.size()), theme.actualSize(rect.size())) << name;
+                for (const bool smooth : {false, true})
+                    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected, QIcon::Disabled})
+                        EXPECT_TRUE(PaintedOver(cached, rect, smooth, mode) == PaintedOver(theme, rect, smooth, mode))
+                            << round << ' ' << name << ' ' << rect.width() << 'x' << rect.height() << " smooth "
+                            << smooth << " mode " << mode;
+            }
+        }
+    };
+    compare("drawn");
+    const std::filesystem::path file = std::filesystem::path(std::getenv("XDG_CACHE_HOME")) / "pictavo" / "icons" /
+                                       (std::string(CurrentIconTheme()) + "-112.cache");
+    ASSERT_TRUE(uitest::WaitUntil([&] { return std::filesystem::exists(file); })) << "written by the event loop";
+    ForgetThemePictures();
+    compare("read back");
+}
+
+TEST(CachedThemeIcon, PicturesComeFromTheCacheFileAndFollowTheHighlight) {
+    const QRect rect(0, 0, 21, 21);
+    PaintedOver(CachedThemeIcon("folder"), rect, false, QIcon::Normal);
+    const std::filesystem::path file = std::filesystem::path(std::getenv("XDG_CACHE_HOME")) / "pictavo" / "icons" /
+                                       (std::string(CurrentIconTheme()) + "-21.cache");
+    ASSERT_TRUE(uitest::WaitUntil([&] { return std::filesystem::exists(file); }));
+    const std::string bytes = ReadFile(file);
+    const uint32_t stampLength = uint8_t(bytes[16]) | uint8_t(bytes[17]) << 8 | uint8_t(bytes[18]) << 16;
+    const std::string stamp = bytes.substr(20, stampLength);
+    TIconCacheEntries entries;
+    ASSERT_TRUE(ParseIconCache(bytes, stamp, 21, entries));
+    ASSERT_EQ(entries.count("painted\nfolder\n21x21"), 1u);
+    entries["painted\nfolder\n21x21"].Pixels.assign(21 * 21, 0xFFFF0000u);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << WriteIconCache(stamp, 21, entries);
+    ForgetThemePictures();
+
+    const QIcon planted = CachedThemeIcon("folder");
+    EXPECT_EQ(PaintedOver(planted, rect, false, QIcon::Normal).pixel(10, 10), qRgb(255, 0, 0));
+    const QIcon theme = QIcon::fromTheme(QStringLiteral("folder"));
+    EXPECT_TRUE(planted.pixmap(rect.size()).toImage() == theme.pixmap(rect.size()).toImage());
+
+    // A selected item's picture is tinted with the highlight of the moment.
+    const QPalette before = QGuiApplication::palette();
+    for (const QColor highlight : {QColor(200, 30, 40), QColor(20, 160, 60)}) {
+        QPalette palette = before;
+        palette.setColor(QPalette::Highlight, highlight);
+        QGuiApplication::setPalette(palette);
+        EXPECT_TRUE(PaintedOver(planted, rect, false, QIcon::Selected) == PaintedOver(theme, rect, false, QIcon::Selected))
+            << highlight.name().toStdString();
+    }
+    QGuiApplication::setPalette(before);
 }
 
 }  // namespace
