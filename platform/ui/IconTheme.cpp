@@ -229,11 +229,26 @@ void MarkDirty(SideCache& cache) {
     });
 }
 
-TIconCacheEntry Draw(const TThemePicture& picture, int size) {
+// A present entry of a square ARGB32 picture.
+TIconCacheEntry EntryOf(const QImage& square) {
+    const int side = square.width();
     TIconCacheEntry entry;
+    entry.Present = true;
+    entry.Pixels.resize(size_t(side) * size_t(side));
+    for (int y = 0; y < side; ++y)
+        std::memcpy(entry.Pixels.data() + size_t(y) * side, square.constScanLine(y), size_t(side) * 4);
+    return entry;
+}
+
+// The pixels of a present entry of the side x side file, without a copy.
+QImage ViewOf(const TIconCacheEntry& entry, int side) {
+    return QImage(reinterpret_cast<const uchar*>(entry.Pixels.data()), side, side, side * 4, QImage::Format_ARGB32);
+}
+
+TIconCacheEntry Draw(const TThemePicture& picture, int size) {
     const QIcon icon = Find(picture);
     const QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(QSize(size, size));
-    if (pixmap.isNull()) return entry;
+    if (pixmap.isNull()) return TIconCacheEntry();
     // A theme without that size gives a smaller picture: centred, never stretched.
     QImage out(size, size, QImage::Format_ARGB32);
     out.fill(Qt::transparent);
@@ -242,11 +257,7 @@ TIconCacheEntry Draw(const TThemePicture& picture, int size) {
         const QImage in = pixmap.toImage();
         p.drawImage((size - in.width()) / 2, (size - in.height()) / 2, in);
     }
-    entry.Present = true;
-    entry.Pixels.resize(size_t(size) * size_t(size));
-    for (int y = 0; y < size; ++y)
-        std::memcpy(entry.Pixels.data() + size_t(y) * size, out.constScanLine(y), size_t(size) * 4);
-    return entry;
+    return EntryOf(out);
 }
 
 std::string CacheKey(const TThemePicture& picture) {
@@ -254,13 +265,13 @@ std::string CacheKey(const TThemePicture& picture) {
            std::to_string(int(picture.Standard));
 }
 
-// The cache's entry of picture at side x side, drawn into the cache when it has none.
-const TIconCacheEntry& CachedEntry(const TThemePicture& picture, int side) {
+// The entry under key in the side x side file, drawn into the cache when it has none.
+template <class DrawEntry>
+const TIconCacheEntry& CachedEntry(int side, const std::string& key, DrawEntry&& draw) {
     SideCache& cache = CacheOf(side);
-    const std::string key = CacheKey(picture);
     auto it = cache.entries.find(key);
     if (it == cache.entries.end()) {
-        it = cache.entries.emplace(key, Draw(picture, side)).first;
+        it = cache.entries.emplace(key, draw()).first;
         MarkDirty(cache);
     }
     return it->second;
@@ -274,13 +285,12 @@ bool LoadThemePicture(const TThemePicture& picture, int size, TBitmap* image) {
         image->Assign(nullptr);
         return false;
     }
-    const TIconCacheEntry& entry = CachedEntry(picture, size);
+    const TIconCacheEntry& entry = CachedEntry(size, CacheKey(picture), [&] { return Draw(picture, size); });
     if (!entry.Present) {
         image->Assign(nullptr);
         return false;
     }
-    const QImage view(reinterpret_cast<const uchar*>(entry.Pixels.data()), size, size, size * 4, QImage::Format_ARGB32);
-    QImageToBitmap(view, image, pf32bit);
+    QImageToBitmap(ViewOf(entry, size), image, pf32bit);
     image->SetAlphaFormat(afDefined);
     return true;
 }
@@ -348,18 +358,12 @@ private:
             QPixmap kept;
             // A size the theme would place inside a larger one is left to it.
             if (s.theme.actualSize(size) == size) {
-                SideCache& cache = CacheOf(side);
-                auto entry = cache.entries.find(key);
-                if (entry == cache.entries.end()) {
-                    entry = cache.entries.emplace(key, Painted(s.theme, size, side, smooth, mode)).first;
-                    MarkDirty(cache);
-                }
-                if (entry->second.Present) {
-                    const QImage plain(reinterpret_cast<const uchar*>(entry->second.Pixels.data()), side, side, side * 4,
-                                       QImage::Format_ARGB32);
-                    kept = QPixmap::fromImage(
-                        plain.copy(0, 0, size.width(), size.height()).convertToFormat(QImage::Format_ARGB32_Premultiplied));
-                }
+                const TIconCacheEntry& entry =
+                    CachedEntry(side, key, [&] { return Painted(s.theme, size, side, smooth, mode); });
+                if (entry.Present)
+                    kept = QPixmap::fromImage(ViewOf(entry, side)
+                                                  .copy(0, 0, size.width(), size.height())
+                                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied));
             }
             it = s.kept.emplace(std::move(key), kept).first;
         }
@@ -374,13 +378,7 @@ private:
             p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
             theme.paint(&p, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode, QIcon::Off);
         }
-        const QImage plain = out.convertToFormat(QImage::Format_ARGB32);
-        TIconCacheEntry entry;
-        entry.Present = true;
-        entry.Pixels.resize(size_t(side) * size_t(side));
-        for (int y = 0; y < side; ++y)
-            std::memcpy(entry.Pixels.data() + size_t(y) * side, plain.constScanLine(y), size_t(side) * 4);
-        return entry;
+        return EntryOf(out.convertToFormat(QImage::Format_ARGB32));
     }
 
     std::shared_ptr<Shared> shared_;
