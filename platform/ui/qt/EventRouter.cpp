@@ -371,4 +371,3 @@ bool WakeTarget::event(QEvent* e) {
 }
 
 }  // namespace ui_detail
-
