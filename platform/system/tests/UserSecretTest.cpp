@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,6 +52,30 @@ TEST_F(UserSecret, TheKeyFileIsTheUsersAloneInTheDataFolder) {
     sealed[sealed.size() - 1] ^= 1;
     EXPECT_EQ(usersecret::Unprotect(sealed, plain), usersecret::Result::Failed) << "a changed byte does not open";
     EXPECT_EQ(usersecret::Unprotect("plain text", plain), usersecret::Result::NotProtected);
+}
+
+bool SodiumMapped() {
+    void* handle = ::dlopen("libsodium.so.23", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) ::dlclose(handle);
+    return handle != nullptr;
+}
+
+// The library goes after each value and comes back for the next: values sealed under one load
+// open under another, and nothing of it stays mapped for the rest of the run.
+TEST_F(UserSecret, CryptoLibraryIsMappedOnlyWhileAValueIsSealedOrOpened) {
+    ASSERT_FALSE(SodiumMapped());
+    std::string first, second, plain;
+    ASSERT_TRUE(usersecret::Protect("first", first));
+    EXPECT_FALSE(SodiumMapped());
+    ASSERT_TRUE(usersecret::Protect("second", second));
+    // The 24-byte nonce after the marker: a library started again must not start its random
+    // stream again.
+    EXPECT_NE(first.substr(4, 24), second.substr(4, 24));
+    EXPECT_EQ(usersecret::Unprotect(first, plain), usersecret::Result::Ok);
+    EXPECT_EQ(plain, "first");
+    EXPECT_EQ(usersecret::Unprotect(second, plain), usersecret::Result::Ok);
+    EXPECT_EQ(plain, "second");
+    EXPECT_FALSE(SodiumMapped());
 }
 
 }  // namespace
