@@ -1,5 +1,6 @@
 #include "platform/system/UserSecret.h"
 
+#include "platform/core/Threads.h"
 #include "platform/system/SpecialFolders.h"
 
 #include <sodium.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,9 +22,7 @@ constexpr char kMarker[] = "PVU1";
 constexpr size_t kMarkerSize = sizeof kMarker - 1;
 constexpr size_t kKeySize = crypto_secretbox_KEYBYTES;
 
-// libsodium is mapped only while a value is sealed or opened: start-up opens the settings'
-// protected values and would otherwise carry the library for the whole run. dlopen counts
-// its users, so sessions on several threads share one load and the last one unloads it.
+// One load of libsodium; the library's state goes with each unload.
 class TSodium {
 public:
     TSodium() {
@@ -33,7 +33,6 @@ public:
         secretbox_easy = Find<decltype(&::crypto_secretbox_easy)>("crypto_secretbox_easy");
         secretbox_open_easy = Find<decltype(&::crypto_secretbox_open_easy)>("crypto_secretbox_open_easy");
         memzero = Find<decltype(&::sodium_memzero)>("sodium_memzero");
-        // The library's state goes with each unload, so every load starts it again.
         ready_ = init && randombytes_buf && secretbox_easy && secretbox_open_easy && memzero && init() >= 0;
     }
     ~TSodium() {
@@ -58,6 +57,25 @@ private:
     void* handle_ = nullptr;
     bool ready_ = false;
 };
+
+// libsodium is mapped only for a batch of values: start-up opens the settings' protected
+// values one by one and would otherwise carry the library for the whole run, or load it once
+// per value. A batch is what runs before the main thread next drains its queue; the load it
+// shares is released there, and a user on another thread keeps it until done.
+std::shared_ptr<const TSodium> Sodium() {
+    static std::mutex lock;
+    static std::shared_ptr<const TSodium> batch;
+    std::lock_guard<std::mutex> guard(lock);
+    if (batch) return batch;
+    auto loaded = std::make_shared<const TSodium>();
+    if (!loaded->Ready()) return loaded;
+    batch = loaded;
+    TThread::ForceQueue(nullptr, [] {
+        std::lock_guard<std::mutex> guard(lock);
+        batch.reset();
+    });
+    return loaded;
+}
 
 std::string DataFolder() {
     std::string home = GetDataHome().str();
@@ -138,7 +156,8 @@ bool GetKey(const TSodium& sodium, unsigned char* key, bool create) {
 std::string KeyFilePath() { return DataFolder() + "/user-secret.key"; }
 
 bool Protect(const std::string& plain, std::string& sealed) {
-    const TSodium sodium;
+    const std::shared_ptr<const TSodium> held = Sodium();
+    const TSodium& sodium = *held;
     unsigned char key[kKeySize];
     if (!GetKey(sodium, key, true)) return false;
     sealed.assign(kMarker, kMarkerSize);
@@ -155,7 +174,8 @@ Result Unprotect(const std::string& sealed, std::string& plain) {
     if (sealed.compare(0, kMarkerSize, kMarker) != 0) return Result::NotProtected;
     constexpr size_t overhead = kMarkerSize + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (sealed.size() < overhead) return Result::Failed;
-    const TSodium sodium;
+    const std::shared_ptr<const TSodium> held = Sodium();
+    const TSodium& sodium = *held;
     unsigned char key[kKeySize];
     if (!GetKey(sodium, key, false)) return Result::Failed;
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data() + kMarkerSize);

@@ -2,6 +2,8 @@
 // once and used again; a changed byte or a plain text never opens.
 #include "platform/system/UserSecret.h"
 
+#include "platform/core/Threads.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -60,21 +62,28 @@ bool SodiumMapped() {
     return handle != nullptr;
 }
 
-// The library goes after each value and comes back for the next: values sealed under one load
-// open under another, and nothing of it stays mapped for the rest of the run.
-TEST_F(UserSecret, CryptoLibraryIsMappedOnlyWhileAValueIsSealedOrOpened) {
+// A batch of values shares one load of the library, which goes when the main thread next drains
+// its queue; values sealed under one load open under another.
+TEST_F(UserSecret, CryptoLibraryIsMappedOnlyForABatchOfValues) {
+    CheckSynchronize();
     ASSERT_FALSE(SodiumMapped());
     std::string first, second, plain;
     ASSERT_TRUE(usersecret::Protect("first", first));
+    EXPECT_EQ(usersecret::Unprotect(first, plain), usersecret::Result::Ok);
+    EXPECT_TRUE(SodiumMapped());
+    CheckSynchronize();
     EXPECT_FALSE(SodiumMapped());
+
     ASSERT_TRUE(usersecret::Protect("second", second));
     // The 24-byte nonce after the marker: a library started again must not start its random
     // stream again.
     EXPECT_NE(first.substr(4, 24), second.substr(4, 24));
+    CheckSynchronize();
     EXPECT_EQ(usersecret::Unprotect(first, plain), usersecret::Result::Ok);
     EXPECT_EQ(plain, "first");
     EXPECT_EQ(usersecret::Unprotect(second, plain), usersecret::Result::Ok);
     EXPECT_EQ(plain, "second");
+    CheckSynchronize();
     EXPECT_FALSE(SodiumMapped());
 }
 
