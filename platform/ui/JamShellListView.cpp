@@ -121,7 +121,7 @@ TJamShellList::TImpl::TImpl(TJamShellList* l) : list(l) {
 
 void TJamShellList::TImpl::Connect() {
     // Before the model: with sections present, turning the stretch off gives the last one its
-    // size back through the header's minimum section size, a slow measure of the font.
+    // size back through the header's minimum section size, a font measure nothing else needs.
     reportView->header()->setStretchLastSection(false);
     model = new Model(this, box);
     auto* delegate = new Delegate(this, box);
