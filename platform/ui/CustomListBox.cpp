@@ -28,7 +28,7 @@ namespace {
 QListWidget* List(const TCustomListBox* b) { return static_cast<QListWidget*>(b->Widget()); }
 }  // namespace
 
-TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner, new QListWidget) {
+TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner, new QListWidget(NurseryWidget())) {
     // Clicks come from the selection (mouse and keys alike).
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
     items_ = std::make_unique<ListBoxStrings>(this);

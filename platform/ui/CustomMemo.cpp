@@ -34,6 +34,7 @@ namespace {
 // Enter makes a line only when the memo wants it (Ctrl+Enter always does).
 class MemoWidget : public QPlainTextEdit {
 public:
+    MemoWidget() : QPlainTextEdit(NurseryWidget()) {}
     bool wantReturns = true;
 
 protected:

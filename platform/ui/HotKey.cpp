@@ -34,7 +34,7 @@ THKInvalidKey CombinationOf(TShiftState s) {
 
 }  // namespace
 
-THotKey::THotKey(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit) {
+THotKey::THotKey(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit(NurseryWidget())) {
     SetTabStop(true);
     SetColor(clWindow);
     SetBounds(0, 0, 121, 19);

@@ -10,6 +10,7 @@
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/ShellListPrivate.h"
 #include "platform/ui/qt/UiPrivate.h"
+#include "platform/ui/qt/UiState.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QMimeDatabase>
@@ -28,7 +29,7 @@ using namespace ui_detail;
 template <class Base>
 class TJamShellList::TImpl::ItemView : public Base {
 public:
-    explicit ItemView(TImpl* impl) : impl_(impl) {}
+    ItemView(TImpl* impl, QWidget* parent) : Base(parent), impl_(impl) {}
 
 protected:
     void startDrag(Qt::DropActions) override { impl_->StartDrag(); }
@@ -109,16 +110,19 @@ void TJamShellList::TImpl::Delegate::destroyEditor(QWidget* editor, const QModel
 
 // Only the widgets: the list's members do not exist yet.
 TJamShellList::TImpl::TImpl(TJamShellList* l) : list(l) {
-    box = new QWidget;
+    box = new QWidget(NurseryWidget());
     stack = new QStackedLayout(box);
     stack->setContentsMargins(0, 0, 0, 0);
-    iconView = new ItemView<QListView>(this);
-    reportView = new ItemView<QTreeView>(this);
+    iconView = new ItemView<QListView>(this, box);
+    reportView = new ItemView<QTreeView>(this, box);
     stack->addWidget(iconView);
     stack->addWidget(reportView);
 }
 
 void TJamShellList::TImpl::Connect() {
+    // Before the model: with sections present, turning the stretch off gives the last one its
+    // size back through the header's minimum section size, a font measure nothing else needs.
+    reportView->header()->setStretchLastSection(false);
     model = new Model(this, box);
     auto* delegate = new Delegate(this, box);
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(iconView), static_cast<QAbstractItemView*>(reportView)}) {
@@ -145,7 +149,6 @@ void TJamShellList::TImpl::Connect() {
     reportView->setItemsExpandable(false);
     reportView->setUniformRowHeights(true);
     reportView->setAllColumnsShowFocus(true);
-    reportView->header()->setStretchLastSection(false);
     reportView->header()->setSectionsClickable(true);
     reportView->header()->setSortIndicatorShown(false);
     QObject::connect(reportView->header(), &QHeaderView::sectionClicked, box, [this](int section) {

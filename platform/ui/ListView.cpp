@@ -35,7 +35,7 @@ Qt::Alignment QtAlignment(TAlignment a) {
 }
 }  // namespace
 
-TListView::TListView(TComponent* AOwner) : TWinControl(AOwner, new QTreeWidget) {
+TListView::TListView(TComponent* AOwner) : TWinControl(AOwner, new QTreeWidget(NurseryWidget())) {
     columns_ = std::make_unique<TListColumns>(this);
     items_ = std::make_unique<TListItems>(this);
     SetTabStop(true);

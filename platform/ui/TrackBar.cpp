@@ -31,7 +31,7 @@ namespace {
 // read as dashes of text.
 class TickedSlider : public QSlider {
 public:
-    TickedSlider() : QSlider(Qt::Horizontal) {}
+    TickedSlider() : QSlider(Qt::Horizontal, NurseryWidget()) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -31,7 +31,7 @@ namespace {
 QTreeWidget* Tree(const TTreeView* v) { return static_cast<QTreeWidget*>(v->Widget()); }
 }  // namespace
 
-TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner, new QTreeWidget) {
+TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner, new QTreeWidget(NurseryWidget())) {
     items_ = std::make_unique<TTreeNodes>(this);
     SetTabStop(true);
     SetColor(clWindow);

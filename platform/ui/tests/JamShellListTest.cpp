@@ -566,3 +566,22 @@ TEST_F(ShellListFixture, ARightClickOnAnItemShowsTheItemMenuAfterOnContextPopup)
 }
 
 }  // namespace
+
+// Four columns of the header's default width leave room in the list: the last one keeps its
+// width rather than taking the rest.
+TEST_F(ShellListFixture, ReportColumnsStartAtTheDefaultWidthWithoutStretchingTheLast) {
+    auto* tree = qobject_cast<QTreeView*>(View());
+    ASSERT_TRUE(tree);
+    QHeaderView* header = tree->header();
+    const auto sizes = [&] {
+        std::vector<int> out;
+        for (int c = 0; c < header->count(); ++c) out.push_back(header->sectionSize(c));
+        return out;
+    };
+    const std::vector<int> designed(4, header->defaultSectionSize());
+    EXPECT_EQ(sizes(), designed);
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return tree->viewport()->width() > 4 * header->defaultSectionSize(); }));
+    EXPECT_EQ(sizes(), designed);
+    EXPECT_FALSE(header->stretchLastSection());
+}
