@@ -33,6 +33,18 @@ function(pictavo_library name)
   target_link_libraries(${name} PUBLIC pictavo_options ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 
+# pictavo_program_module(name SOURCES ... LIBS ...)
+# A module of the program (lib<name>.so beside its executable), loaded on first use through
+# TLazyLibrary::ProgramModule; only its entry point is exported.
+function(pictavo_program_module name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE pictavo_options ${A_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX lib LIBRARY_OUTPUT_DIRECTORY ${PICTAVO_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden)
+  install(TARGETS ${name} LIBRARY DESTINATION bin/program)
+endfunction()
+
 # pictavo_lazy_headers(target imported...)
 # The headers of libraries the target loads on first use (platform/core/LazyLibrary.h), without
 # linking them: the program then does not load them at start.

@@ -12,10 +12,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/print/PrintModule.h"
 
-#include <QtGui/QPainter>
-#include <QtPrintSupport/QPrintPreviewWidget>
-#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QWidget>
 
 PICTAVO_CLASS_INFO(TIEPrintPreviewForm, TForm)
 
@@ -41,8 +40,8 @@ int CellItem(int n) { return n % 3 * 3 + n / 3; }
 }  // namespace
 
 struct TIEPrintPreviewForm::Page {
-    QPrinter printer{QPrinter::ScreenResolution};
-    QPrintPreviewWidget* widget = nullptr;
+    const TPrintModule& module = PrintModule();
+    QWidget* widget = nullptr;  // a child of the form's, which owns it
 };
 
 TIEPrintPreviewForm::TIEPrintPreviewForm(TComponent* AOwner) : TForm(AOwner), page_(std::make_unique<Page>()) {
@@ -52,14 +51,12 @@ TIEPrintPreviewForm::TIEPrintPreviewForm(TComponent* AOwner) : TForm(AOwner), pa
     SetPosition(poScreenCenter);
     SetBounds(0, 0, 900, 640);
 
-    page_->printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    page_->widget = new QPrintPreviewWidget(&page_->printer, Widget());
-    QObject::connect(page_->widget, &QPrintPreviewWidget::paintRequested, page_->widget, [this](QPrinter* printer) {
-        QPainter painter(printer);
-        PainterTarget target(&painter);
+    auto paint = [](void* self, QPainter* painter) {
+        PainterTarget target(painter);
         TCanvas canvas(&target);
-        if (io_) io_->PrintImage(&canvas);
-    });
+        if (TImageEnIO* io = static_cast<TIEPrintPreviewForm*>(self)->io_) io->PrintImage(&canvas);
+    };
+    page_->widget = page_->module.newPreview(Widget(), paint, this);
 
     const TNotifyEvent changed(this, &TIEPrintPreviewForm::SettingChanged);
     auto combo = [&](std::initializer_list<const char*> items, TNotifyEvent onChange) {
@@ -158,8 +155,7 @@ void TIEPrintPreviewForm::Prepare(TImageEnIO* io, const AnsiString& title) {
     TPrinter* printer = Printer();
     PrinterCombo->Items()->Assign(printer->Printers());
     PrinterCombo->SetItemIndex(printer->PrinterIndex());
-    page_->printer.setPageOrientation(printer->Orientation() == poLandscape ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait);
+    page_->module.setPreviewOrientation(page_->widget, printer->Orientation() == poLandscape);
     showing_ = true;
     UnitsCombo->SetItemIndex(io->PrintPreviewUnits == ieuCENTIMETERS ? 1 : 0);
     UnitsCombo->SetEnabled(io->PrintPreviewUnitsSelectable);
@@ -206,7 +202,7 @@ void TIEPrintPreviewForm::UnitsChanged(TObject*) {
     ShowValues();
 }
 
-void TIEPrintPreviewForm::UpdatePreview() { page_->widget->updatePreview(); }
+void TIEPrintPreviewForm::UpdatePreview() { page_->module.updatePreview(page_->widget); }
 
 void TIEPrintPreviewForm::PrintClick(TObject*) {
     TPrinter* printer = Printer();
@@ -225,6 +221,7 @@ void TIEPrintPreviewForm::PrintClick(TObject*) {
 
 bool TImageEnIO::DoPrintPreviewDialog(const AnsiString& title) {
     if (!bitmap_ || bitmap_->IsEmpty()) return false;
+    PrintModule();  // a missing module raises here, before the form is half made
     auto* form = CreateComponent<TIEPrintPreviewForm>(Application);
     form->Prepare(this, title);
     form->ShowModal();

@@ -1,13 +1,15 @@
 #include "platform/system/UserSecret.h"
 
-#include "platform/core/LazyLibrary.h"
+#include "platform/core/Threads.h"
 #include "platform/system/SpecialFolders.h"
 
 #include <sodium.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,18 +22,60 @@ constexpr char kMarker[] = "PVU1";
 constexpr size_t kMarkerSize = sizeof kMarker - 1;
 constexpr size_t kKeySize = crypto_secretbox_KEYBYTES;
 
-// Loaded the first time a value is protected or read back, not at start-up.
-struct SodiumApi {
-    TLazyLibrary lib{"libsodium", {"libsodium.so.23"}};
-    PICTAVO_LAZY_FUNCTION(lib, init, sodium_init);
-    PICTAVO_LAZY_FUNCTION(lib, randombytes_buf, randombytes_buf);
-    PICTAVO_LAZY_FUNCTION(lib, secretbox_easy, crypto_secretbox_easy);
-    PICTAVO_LAZY_FUNCTION(lib, secretbox_open_easy, crypto_secretbox_open_easy);
-    PICTAVO_LAZY_FUNCTION(lib, memzero, sodium_memzero);
+// One load of libsodium; the library's state goes with each unload.
+class TSodium {
+public:
+    TSodium() {
+        handle_ = ::dlopen("libsodium.so.23", RTLD_NOW | RTLD_LOCAL);
+        if (!handle_) return;
+        init = Find<decltype(&::sodium_init)>("sodium_init");
+        randombytes_buf = Find<decltype(&::randombytes_buf)>("randombytes_buf");
+        secretbox_easy = Find<decltype(&::crypto_secretbox_easy)>("crypto_secretbox_easy");
+        secretbox_open_easy = Find<decltype(&::crypto_secretbox_open_easy)>("crypto_secretbox_open_easy");
+        memzero = Find<decltype(&::sodium_memzero)>("sodium_memzero");
+        ready_ = init && randombytes_buf && secretbox_easy && secretbox_open_easy && memzero && init() >= 0;
+    }
+    ~TSodium() {
+        if (handle_) ::dlclose(handle_);
+    }
+    TSodium(const TSodium&) = delete;
+    TSodium& operator=(const TSodium&) = delete;
+
+    bool Ready() const { return ready_; }
+
+    decltype(&::sodium_init) init = nullptr;
+    decltype(&::randombytes_buf) randombytes_buf = nullptr;
+    decltype(&::crypto_secretbox_easy) secretbox_easy = nullptr;
+    decltype(&::crypto_secretbox_open_easy) secretbox_open_easy = nullptr;
+    decltype(&::sodium_memzero) memzero = nullptr;
+
+private:
+    template <class F>
+    F Find(const char* name) {
+        return reinterpret_cast<F>(::dlsym(handle_, name));
+    }
+    void* handle_ = nullptr;
+    bool ready_ = false;
 };
 
-// Valid once GetKey succeeded, which loads the library.
-const SodiumApi& Sodium() { return LazyTable<SodiumApi>(); }
+// libsodium is mapped only for a batch of values: start-up opens the settings' protected
+// values one by one and would otherwise carry the library for the whole run, or load it once
+// per value. A batch is what runs before the main thread next drains its queue; the load it
+// shares is released there, and a user on another thread keeps it until done.
+std::shared_ptr<const TSodium> Sodium() {
+    static std::mutex lock;
+    static std::shared_ptr<const TSodium> batch;
+    std::lock_guard<std::mutex> guard(lock);
+    if (batch) return batch;
+    auto loaded = std::make_shared<const TSodium>();
+    if (!loaded->Ready()) return loaded;
+    batch = loaded;
+    TThread::ForceQueue(nullptr, [] {
+        std::lock_guard<std::mutex> guard(lock);
+        batch.reset();
+    });
+    return loaded;
+}
 
 std::string DataFolder() {
     std::string home = GetDataHome().str();
@@ -66,10 +110,10 @@ bool ReadKey(const std::string& path, unsigned char* key) {
     return exact;
 }
 
-bool CreateKey(const std::string& path, unsigned char* key) {
+bool CreateKey(const TSodium& sodium, const std::string& path, unsigned char* key) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    Sodium().randombytes_buf(key, kKeySize);
+    sodium.randombytes_buf(key, kKeySize);
     size_t put = 0;
     while (put < kKeySize) {
         const ssize_t n = ::write(fd, key + put, kKeySize - put);
@@ -85,16 +129,12 @@ bool CreateKey(const std::string& path, unsigned char* key) {
 
 // The key of the current data folder, made when missing. The folder can change between
 // calls (another HOME), so the key is remembered with its path.
-bool GetKey(unsigned char* key, bool create) {
+bool GetKey(const TSodium& sodium, unsigned char* key, bool create) {
     static std::mutex lock;
     static std::string cachedPath;
     static unsigned char cached[kKeySize];
     std::lock_guard<std::mutex> guard(lock);
-    try {
-        if (Sodium().init() < 0) return false;
-    } catch (const ELibraryMissing&) {
-        return false;  // the callers' path for a key that cannot be had
-    }
+    if (!sodium.Ready()) return false;  // the callers' path for a key that cannot be had
     const std::string path = KeyFilePath();
     if (path == cachedPath) {
         std::copy(cached, cached + kKeySize, key);
@@ -102,7 +142,7 @@ bool GetKey(unsigned char* key, bool create) {
     }
     bool ok = ReadKey(path, key);
     if (!ok && create && MakeFolders(DataFolder())) {
-        ok = CreateKey(path, key);
+        ok = CreateKey(sodium, path, key);
         if (!ok && errno == EEXIST) ok = ReadKey(path, key);  // another process made it first
     }
     if (!ok) return false;
@@ -116,29 +156,34 @@ bool GetKey(unsigned char* key, bool create) {
 std::string KeyFilePath() { return DataFolder() + "/user-secret.key"; }
 
 bool Protect(const std::string& plain, std::string& sealed) {
+    const std::shared_ptr<const TSodium> held = Sodium();
+    const TSodium& sodium = *held;
     unsigned char key[kKeySize];
-    if (!GetKey(key, true)) return false;
+    if (!GetKey(sodium, key, true)) return false;
     sealed.assign(kMarker, kMarkerSize);
     sealed.resize(kMarkerSize + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data() + kMarkerSize);
-    Sodium().randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    Sodium().secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.data()),
+    sodium.randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    sodium.secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.data()),
                           plain.size(), nonce, key);
-    Sodium().memzero(key, sizeof key);
+    sodium.memzero(key, sizeof key);
     return true;
 }
 
 Result Unprotect(const std::string& sealed, std::string& plain) {
     if (sealed.compare(0, kMarkerSize, kMarker) != 0) return Result::NotProtected;
     constexpr size_t overhead = kMarkerSize + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (sealed.size() < overhead) return Result::Failed;
+    const std::shared_ptr<const TSodium> held = Sodium();
+    const TSodium& sodium = *held;
     unsigned char key[kKeySize];
-    if (sealed.size() < overhead || !GetKey(key, false)) return Result::Failed;
+    if (!GetKey(sodium, key, false)) return Result::Failed;
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data() + kMarkerSize);
     std::string out(sealed.size() - overhead, '\0');
-    const int rc = Sodium().secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()),
+    const int rc = sodium.secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()),
                                               nonce + crypto_secretbox_NONCEBYTES,
                                               sealed.size() - kMarkerSize - crypto_secretbox_NONCEBYTES, nonce, key);
-    Sodium().memzero(key, sizeof key);
+    sodium.memzero(key, sizeof key);
     if (rc != 0) return Result::Failed;
     plain = std::move(out);
     return Result::Ok;

@@ -6,6 +6,8 @@
 // another account or machine carries no key. The key is made on first need.
 //
 // A protected value is the marker "PVU1" followed by the nonce and the sealed bytes.
+// The cipher's library is loaded for a batch of values and unloaded when the main thread next
+// drains its queue (CheckSynchronize); without a drain it stays until exit.
 
 #include <cstddef>
 #include <string>

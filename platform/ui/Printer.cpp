@@ -5,12 +5,12 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasTarget.h"
 #include "platform/system/Process.h"
+#include "platform/ui/print/PrintModule.h"
 #include "platform/ui/qt/QtText.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
-#include <QtPrintSupport/QPrinter>
-#include <QtPrintSupport/QPrinterInfo>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -77,9 +77,12 @@ bool PrintStackLoaded() {
 }
 
 SystemPrinters AskHere() {
+    QStringList names;
+    QString byDefault;
+    PrintModule().systemPrinters(names, byDefault);
     SystemPrinters found;
-    found.byDefault = Ansi(QPrinterInfo::defaultPrinterName());
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) found.names.push_back(Ansi(name));
+    found.byDefault = Ansi(byDefault);
+    for (const QString& name : names) found.names.push_back(Ansi(name));
     return found;
 }
 
@@ -152,7 +155,14 @@ struct TPrinter::Impl : TCanvasTarget {
 
     TStringList names;
     AnsiString chosen;  // empty: the default printer
-    std::unique_ptr<QPrinter> printer;
+    // Holds the module's function: a document still open at exit is freed after the module's
+    // table has gone.
+    struct FreePrinter {
+        void (*free)(QPrinter*);
+        void operator()(QPrinter* p) const { free(p); }
+    };
+    std::unique_ptr<QPrinter, FreePrinter> printer;
+    QPaintDevice* page = nullptr;  // the printer's
     QPainter painter;
     TCanvas canvas{this};
 
@@ -220,41 +230,45 @@ AnsiString TPrinter::PrinterName() { return impl_->Name(true); }
 void TPrinter::BeginDoc() {
     if (Printing()) throw EPrinter("Printing in progress");
     const AnsiString name = impl_->Name(false);
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    TPrintSettings settings;
     if (Seam()) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QStr(Seam()->fileName));
-        // A PDF page is printable to its edges.
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+        settings.toFile = true;
+        settings.fileName = QStr(Seam()->fileName);
+        settings.edgeToEdge = true;
     } else if (name == FilePrinterName) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QStr(PdfFileName()));
+        settings.toFile = true;
+        settings.fileName = QStr(PdfFileName());
     } else {
-        printer->setPrinterName(QStr(name));
-        if (!printer->isValid()) throw EPrinter("The printer \"" + name + "\" is not available");
+        settings.printerName = QStr(name);
     }
-    printer->setDocName(QStr(title_));
-    printer->setCreator("Pictavo");
-    printer->setPageOrientation(orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer->setCopyCount(copies_);
-    if (!impl_->painter.begin(printer.get()))
+    settings.landscape = orientation_ == poLandscape;
+    settings.copies = copies_;
+    const TPrintModule& module = PrintModule();
+    std::unique_ptr<QPrinter, Impl::FreePrinter> printer(module.newDocumentPrinter(settings, QStr(title_)),
+                                                         Impl::FreePrinter{module.freePrinter});
+    if (!printer) throw EPrinter("The printer \"" + name + "\" is not available");
+    QPaintDevice* page = module.device(printer.get());
+    if (!impl_->painter.begin(page))
         throw EPrinter(Seam() || name == FilePrinterName
                            ? "Cannot write the file \"" + (Seam() ? Seam()->fileName : PdfFileName()) + "\""
                            : "The printer \"" + name + "\" cannot start a document");
     impl_->printer = std::move(printer);
+    impl_->page = page;
 }
 
 void TPrinter::EndDoc() {
     if (!Printing()) throw EPrinter("Printer is not currently printing");
     impl_->painter.end();
     impl_->printer.reset();
+    impl_->page = nullptr;
 }
 
 void TPrinter::Abort() {
     if (!Printing()) return;
-    impl_->printer->abort();
+    PrintModule().abort(impl_->printer.get());
     impl_->painter.end();
     impl_->printer.reset();
+    impl_->page = nullptr;
 }
 
 bool TPrinter::Printing() const { return impl_->painter.isActive(); }
@@ -264,10 +278,10 @@ AnsiString TPrinter::PdfFileName() const {
     return Ansi(QDir::home().filePath("print.pdf"));
 }
 
-int TPrinter::PageWidth() const { return Printing() ? impl_->printer->width() : 0; }
-int TPrinter::PageHeight() const { return Printing() ? impl_->printer->height() : 0; }
-int TPrinter::DpiX() const { return Printing() ? impl_->printer->logicalDpiX() : 0; }
-int TPrinter::DpiY() const { return Printing() ? impl_->printer->logicalDpiY() : 0; }
+int TPrinter::PageWidth() const { return Printing() ? impl_->page->width() : 0; }
+int TPrinter::PageHeight() const { return Printing() ? impl_->page->height() : 0; }
+int TPrinter::DpiX() const { return Printing() ? impl_->page->logicalDpiX() : 0; }
+int TPrinter::DpiY() const { return Printing() ? impl_->page->logicalDpiY() : 0; }
 
 TCanvas* TPrinter::Canvas() { return &impl_->canvas; }
 

@@ -2,7 +2,11 @@
 // once and used again; a changed byte or a plain text never opens.
 #include "platform/system/UserSecret.h"
 
+#include "platform/core/Threads.h"
+
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +54,37 @@ TEST_F(UserSecret, TheKeyFileIsTheUsersAloneInTheDataFolder) {
     sealed[sealed.size() - 1] ^= 1;
     EXPECT_EQ(usersecret::Unprotect(sealed, plain), usersecret::Result::Failed) << "a changed byte does not open";
     EXPECT_EQ(usersecret::Unprotect("plain text", plain), usersecret::Result::NotProtected);
+}
+
+bool SodiumMapped() {
+    void* handle = ::dlopen("libsodium.so.23", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) ::dlclose(handle);
+    return handle != nullptr;
+}
+
+// A batch of values shares one load of the library, which goes when the main thread next drains
+// its queue; values sealed under one load open under another.
+TEST_F(UserSecret, CryptoLibraryIsMappedOnlyForABatchOfValues) {
+    CheckSynchronize();
+    ASSERT_FALSE(SodiumMapped());
+    std::string first, second, plain;
+    ASSERT_TRUE(usersecret::Protect("first", first));
+    EXPECT_EQ(usersecret::Unprotect(first, plain), usersecret::Result::Ok);
+    EXPECT_TRUE(SodiumMapped());
+    CheckSynchronize();
+    EXPECT_FALSE(SodiumMapped());
+
+    ASSERT_TRUE(usersecret::Protect("second", second));
+    // The 24-byte nonce after the marker: a library started again must not start its random
+    // stream again.
+    EXPECT_NE(first.substr(4, 24), second.substr(4, 24));
+    CheckSynchronize();
+    EXPECT_EQ(usersecret::Unprotect(first, plain), usersecret::Result::Ok);
+    EXPECT_EQ(plain, "first");
+    EXPECT_EQ(usersecret::Unprotect(second, plain), usersecret::Result::Ok);
+    EXPECT_EQ(plain, "second");
+    CheckSynchronize();
+    EXPECT_FALSE(SodiumMapped());
 }
 
 }  // namespace

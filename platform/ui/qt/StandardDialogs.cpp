@@ -10,6 +10,7 @@
 #include "platform/ui/SaveDialog.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WinControl.h"
+#include "platform/ui/print/PrintModule.h"
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/UiPrivate.h"
 #include "platform/ui/qt/UiState.h"
@@ -17,15 +18,11 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSortFilterProxyModel>
 #include <QtGui/QFileSystemModel>
-#include <QtPrintSupport/QPrintDialog>
-#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QColorDialog>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
 
 using namespace ui_detail;
 
@@ -264,30 +261,25 @@ bool RunFontDialog(TFontDialog* fd) {
 }
 
 bool RunPrinterDialog(TPrinterSetupDialog* pd) {
-    QPrinter printer;
+    const TPrintModule& module = PrintModule();
+    TPrintSettings settings;
     if (pd->PrinterName() == FilePrinterName) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        if (!pd->OutputFileName().IsEmpty()) printer.setOutputFileName(QStr(pd->OutputFileName()));
-    } else if (!pd->PrinterName().IsEmpty()) {
-        printer.setPrinterName(QStr(pd->PrinterName()));
-    }
-    printer.setPageOrientation(pd->Orientation() == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setCopyCount(pd->Copies());
-    QPrintDialog d(&printer, DialogParent());
-    d.setWindowTitle("Print Setup");
-    // The set-up only chooses; Qt's dialog would offer to "Print".
-    for (auto* box : d.findChildren<QDialogButtonBox*>())
-        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("OK");
-    if (pd->StayOnTop()) d.setWindowFlag(Qt::WindowStaysOnTopHint);
-    if (!RunDialog(&d)) return false;
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        pd->SetPrinterName(FilePrinterName);
-        pd->SetOutputFileName(Ansi(printer.outputFileName()));
+        settings.toFile = true;
+        settings.fileName = QStr(pd->OutputFileName());
     } else {
-        pd->SetPrinterName(Ansi(printer.printerName()));
+        settings.printerName = QStr(pd->PrinterName());
     }
-    pd->SetOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait);
-    pd->SetCopies(printer.copyCount());
+    settings.landscape = pd->Orientation() == poLandscape;
+    settings.copies = pd->Copies();
+    if (!module.printerDialog(settings, DialogParent(), pd->StayOnTop(), RunDialog)) return false;
+    if (settings.toFile) {
+        pd->SetPrinterName(FilePrinterName);
+        pd->SetOutputFileName(Ansi(settings.fileName));
+    } else {
+        pd->SetPrinterName(Ansi(settings.printerName));
+    }
+    pd->SetOrientation(settings.landscape ? poLandscape : poPortrait);
+    pd->SetCopies(settings.copies);
     return true;
 }
 
