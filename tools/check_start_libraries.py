@@ -2,15 +2,17 @@
 """Fails when the program's executable loads at start a library that it loads on first use.
 
 Those libraries (GStreamer, exiv2, Qt PrintSupport and the print stack, libcurl, libsodium, FFTW,
-SANE, PulseAudio) are reached through tables or modules loaded when a command first needs them;
-linking one of them again by accident would bring it, and all it pulls in, back into every start.
+SANE, PulseAudio, the image codecs other than libpng) are reached through tables or modules
+loaded when a command first needs them; linking one of them again by accident would bring it,
+and all it pulls in, back into every start.
 """
 import re
 import subprocess
 import sys
 
 ON_FIRST_USE = ["libgstreamer", "libgstapp", "libgstvideo", "libgstbase", "libexiv2", "libcups",
-                "libcurl", "libsodium", "libfftw3", "libsane", "libpulse", "libQt6PrintSupport"]
+                "libcurl", "libsodium", "libfftw3", "libsane", "libpulse", "libQt6PrintSupport",
+                "libtiff", "libturbojpeg", "libjpeg", "libopenjp2", "libdeflate", "libgif"]
 
 
 def main(program):

@@ -1,8 +1,7 @@
 #include "platform/imaging/IESnapshot.h"
 
 #include "platform/imaging/ImageEnView.h"
-
-#include <libdeflate.h>
+#include "platform/imaging/codecs/DeflateLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,21 +14,33 @@ namespace {
 // deflate finds the repeats between rows.
 constexpr int kSnapshotBandRows = 16;
 
+// Null when libdeflate cannot be loaded: snapshots then keep every band raw, which costs
+// memory but loses nothing.
+const TDeflateApi* DeflateOrNull() {
+    try {
+        return &LazyTable<TDeflateApi>();
+    } catch (const ELibraryMissing&) {
+        return nullptr;
+    }
+}
+
 struct SnapshotCodec {
     struct FreeCompressor {
-        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+        void operator()(libdeflate_compressor* c) const { LazyTable<TDeflateApi>().free_compressor(c); }
     };
     struct FreeDecompressor {
-        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+        void operator()(libdeflate_decompressor* d) const { LazyTable<TDeflateApi>().free_decompressor(d); }
     };
-    std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor{libdeflate_alloc_compressor(1)};
-    std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor{libdeflate_alloc_decompressor()};
+    const TDeflateApi* deflate = DeflateOrNull();
+    std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor{deflate ? deflate->alloc_compressor(1) : nullptr};
+    std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor{
+        deflate ? deflate->alloc_decompressor() : nullptr};
     std::vector<uint8_t> band, packed;
 };
 
 SnapshotCodec& ThreadSnapshotCodec() {
     thread_local SnapshotCodec codec;
-    if (!codec.compressor || !codec.decompressor) throw std::bad_alloc();
+    if (codec.deflate && (!codec.compressor || !codec.decompressor)) throw std::bad_alloc();
     return codec;
 }
 
@@ -60,7 +71,8 @@ void IEPackedRows::Pack(int rowBytes, int rows, int pixelBytes, const std::funct
         }
         // Less room than the raw band: a band that does not shrink is kept raw, and a band
         // whose size equals its raw size is known to be raw.
-        size_t out = libdeflate_deflate_compress(c.compressor.get(), c.band.data(), raw, c.packed.data(), raw - 1);
+        size_t out =
+            c.deflate ? c.deflate->deflate_compress(c.compressor.get(), c.band.data(), raw, c.packed.data(), raw - 1) : 0;
         const uint8_t* from = out ? c.packed.data() : c.band.data();
         if (!out) out = raw;
         data_.insert(data_.end(), from, from + out);
@@ -80,8 +92,9 @@ bool IEPackedRows::Unpack(const std::function<uint8_t*(int)>& row) const {
         const size_t raw = size_t(rowBytes_) * size_t(n), size = ends_[b] - start;
         const uint8_t* from = data_.data() + start;
         if (size != raw) {
-            if (libdeflate_deflate_decompress(c.decompressor.get(), from, size, c.band.data(), raw, nullptr) !=
-                LIBDEFLATE_SUCCESS)
+            if (!c.deflate ||
+                c.deflate->deflate_decompress(c.decompressor.get(), from, size, c.band.data(), raw, nullptr) !=
+                    LIBDEFLATE_SUCCESS)
                 return false;
             from = c.band.data();
         }

@@ -6,6 +6,7 @@
 // EIEException; nothing of a library's error handling leaves the codec's file.
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/LazyLibrary.h"
 #include "platform/core/Streams.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IOParams.h"
@@ -70,6 +71,16 @@ inline constexpr size_t ieDetectBytes = 64;
 
 // Helpers shared by the codecs.
 [[noreturn]] void IEFail(const char* format, const char* detail = "");
+// The function table of a codec's library, loaded by its first use; a library that cannot be
+// loaded fails the codec as damaged data does, with a message that names the library.
+template <class Api>
+const Api& IELibrary() {
+    try {
+        return LazyTable<Api>();
+    } catch (const ELibraryMissing& e) {
+        throw EIEException(e.Message);
+    }
+}
 // Allocates the bitmap after checking the size against the pixel limit.
 void IEAllocate(TIEBitmap& bitmap, int64_t width, int64_t height, TIEPixelFormat pf = ie24RGB);
 // Whether a save should write grey (1 sample) and whether bilevel (1 bit).

@@ -18,6 +18,36 @@
 
 namespace {
 
+// Loaded with the first GIF read or written, not at start-up.
+struct GiflibApi {
+    TLazyLibrary lib{"giflib", {"libgif.so.7"}};
+    PICTAVO_LAZY_FUNCTION(lib, DGifCloseFile, DGifCloseFile);
+    PICTAVO_LAZY_FUNCTION(lib, DGifExtensionToGCB, DGifExtensionToGCB);
+    PICTAVO_LAZY_FUNCTION(lib, DGifGetExtension, DGifGetExtension);
+    PICTAVO_LAZY_FUNCTION(lib, DGifGetExtensionNext, DGifGetExtensionNext);
+    PICTAVO_LAZY_FUNCTION(lib, DGifGetImageDesc, DGifGetImageDesc);
+    PICTAVO_LAZY_FUNCTION(lib, DGifGetLine, DGifGetLine);
+    PICTAVO_LAZY_FUNCTION(lib, DGifGetRecordType, DGifGetRecordType);
+    PICTAVO_LAZY_FUNCTION(lib, DGifOpen, DGifOpen);
+    PICTAVO_LAZY_FUNCTION(lib, EGifCloseFile, EGifCloseFile);
+    PICTAVO_LAZY_FUNCTION(lib, EGifGCBToExtension, EGifGCBToExtension);
+    PICTAVO_LAZY_FUNCTION(lib, EGifOpen, EGifOpen);
+    PICTAVO_LAZY_FUNCTION(lib, EGifPutComment, EGifPutComment);
+    PICTAVO_LAZY_FUNCTION(lib, EGifPutExtension, EGifPutExtension);
+    PICTAVO_LAZY_FUNCTION(lib, EGifPutExtensionBlock, EGifPutExtensionBlock);
+    PICTAVO_LAZY_FUNCTION(lib, EGifPutExtensionLeader, EGifPutExtensionLeader);
+    PICTAVO_LAZY_FUNCTION(lib, EGifPutExtensionTrailer, EGifPutExtensionTrailer);
+    PICTAVO_LAZY_FUNCTION(lib, EGifPutImageDesc, EGifPutImageDesc);
+    PICTAVO_LAZY_FUNCTION(lib, EGifPutLine, EGifPutLine);
+    PICTAVO_LAZY_FUNCTION(lib, EGifPutScreenDesc, EGifPutScreenDesc);
+    PICTAVO_LAZY_FUNCTION(lib, EGifSetGifVersion, EGifSetGifVersion);
+    PICTAVO_LAZY_FUNCTION(lib, ErrorString, GifErrorString);
+    PICTAVO_LAZY_FUNCTION(lib, FreeMapObject, GifFreeMapObject);
+    PICTAVO_LAZY_FUNCTION(lib, MakeMapObject, GifMakeMapObject);
+};
+
+const GiflibApi& Gif() { return IELibrary<GiflibApi>(); }
+
 struct Frame {
     int left = 0, top = 0, width = 0, height = 0;
     bool interlace = false;
@@ -60,11 +90,15 @@ int OutputFn(GifFileType* gif, const GifByteType* buf, int n) noexcept
     }
 }
 
-[[noreturn]] void Fail(int code) { IEFail("GIF: %s", GifErrorString(code) ? GifErrorString(code) : "damaged file"); }
+[[noreturn]] void Fail(int code)
+{
+    const char* text = Gif().ErrorString(code);
+    IEFail("GIF: %s", text ? text : "damaged file");
+}
 
 struct Reader {
     GifFileType* gif = nullptr;
-    ~Reader() { if (gif) { int e; DGifCloseFile(gif, &e); } }
+    ~Reader() { if (gif) { int e; Gif().DGifCloseFile(gif, &e); } }
 };
 
 void CopyMap(const ColorMapObject* map, std::vector<uint8_t>& out)
@@ -84,7 +118,7 @@ GifFile Decode(TStream& stream)
     f.version.assign(reinterpret_cast<char*>(sig), 6);
     int err = 0;
     Reader r;
-    r.gif = DGifOpen(&stream, InputFn, &err);
+    r.gif = Gif().DGifOpen(&stream, InputFn, &err);
     if (!r.gif) Fail(err);
     GifFileType* gif = r.gif;
     f.width = gif->SWidth;
@@ -95,10 +129,10 @@ GifFile Decode(TStream& stream)
     Frame pending;  // carries the graphic control of the next image
     for (;;) {
         GifRecordType type;
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR) Fail(gif->Error);
+        if (Gif().DGifGetRecordType(gif, &type) == GIF_ERROR) Fail(gif->Error);
         if (type == TERMINATE_RECORD_TYPE) break;
         if (type == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif) == GIF_ERROR) Fail(gif->Error);
+            if (Gif().DGifGetImageDesc(gif) == GIF_ERROR) Fail(gif->Error);
             Frame fr = pending;
             pending = Frame();
             fr.left = gif->Image.Left; fr.top = gif->Image.Top;
@@ -113,22 +147,22 @@ GifFile Decode(TStream& stream)
                 static const int offs[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
                 for (int pass = 0; pass < 4; ++pass)
                     for (int y = offs[pass]; y < fr.height; y += steps[pass])
-                        if (DGifGetLine(gif, &fr.indices[size_t(y) * size_t(fr.width)], fr.width) == GIF_ERROR) Fail(gif->Error);
+                        if (Gif().DGifGetLine(gif, &fr.indices[size_t(y) * size_t(fr.width)], fr.width) == GIF_ERROR) Fail(gif->Error);
             } else {
                 for (int y = 0; y < fr.height; ++y)
-                    if (DGifGetLine(gif, &fr.indices[size_t(y) * size_t(fr.width)], fr.width) == GIF_ERROR) Fail(gif->Error);
+                    if (Gif().DGifGetLine(gif, &fr.indices[size_t(y) * size_t(fr.width)], fr.width) == GIF_ERROR) Fail(gif->Error);
             }
             f.frames.push_back(std::move(fr));
         } else if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* ext = nullptr;
-            if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) Fail(gif->Error);
+            if (Gif().DGifGetExtension(gif, &code, &ext) == GIF_ERROR) Fail(gif->Error);
             std::string comment;
             bool first = true;
             while (ext) {
                 if (code == GRAPHICS_EXT_FUNC_CODE && first && ext[0] >= 4) {
                     GraphicsControlBlock gcb;
-                    DGifExtensionToGCB(ext[0], ext + 1, &gcb);
+                    Gif().DGifExtensionToGCB(ext[0], ext + 1, &gcb);
                     pending.delay = gcb.DelayTime;
                     pending.disposal = gcb.DisposalMode;
                     pending.transparent = gcb.TransparentColor;
@@ -136,7 +170,7 @@ GifFile Decode(TStream& stream)
                     comment.append(reinterpret_cast<char*>(ext + 1), ext[0]);
                 }
                 first = false;
-                if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) Fail(gif->Error);
+                if (Gif().DGifGetExtensionNext(gif, &ext) == GIF_ERROR) Fail(gif->Error);
             }
             if (code == COMMENT_EXT_FUNC_CODE) f.comments.push_back(comment);
         }
@@ -337,7 +371,7 @@ Frame MakeFrame(const TIEBitmap& bmp, const TIOParams& p)
 
 struct Writer {
     GifFileType* gif = nullptr;
-    ~Writer() { if (gif) { int e; EGifCloseFile(gif, &e); } }
+    ~Writer() { if (gif) { int e; Gif().EGifCloseFile(gif, &e); } }
 };
 
 ColorMapObject* MakeMap(const std::vector<uint8_t>& pal)
@@ -346,52 +380,52 @@ ColorMapObject* MakeMap(const std::vector<uint8_t>& pal)
     while (size < n) size *= 2;
     std::vector<GifColorType> colors(static_cast<size_t>(size));
     for (int i = 0; i < n; ++i) colors[size_t(i)] = {pal[size_t(i) * 3], pal[size_t(i) * 3 + 1], pal[size_t(i) * 3 + 2]};
-    return GifMakeMapObject(size, colors.data());
+    return Gif().MakeMapObject(size, colors.data());
 }
 
 void Encode(TStream& out, const GifFile& f)
 {
     int err = 0;
     Writer w;
-    w.gif = EGifOpen(&out, OutputFn, &err);
+    w.gif = Gif().EGifOpen(&out, OutputFn, &err);
     if (!w.gif) Fail(err);
     GifFileType* gif = w.gif;
     bool v89 = f.version != "GIF87a" || !f.comments.empty() || f.frames.size() > 1 ||
                std::any_of(f.frames.begin(), f.frames.end(), [](const Frame& fr) { return fr.delay || fr.transparent >= 0 || fr.disposal; });
-    EGifSetGifVersion(gif, v89);
+    Gif().EGifSetGifVersion(gif, v89);
     ColorMapObject* global = f.palette.empty() ? nullptr : MakeMap(f.palette);
-    int rc = EGifPutScreenDesc(gif, f.width, f.height, 8, f.background, global);
-    GifFreeMapObject(global);
+    int rc = Gif().EGifPutScreenDesc(gif, f.width, f.height, 8, f.background, global);
+    Gif().FreeMapObject(global);
     if (rc == GIF_ERROR) Fail(gif->Error);
     for (const std::string& c : f.comments)
-        if (EGifPutComment(gif, c.c_str()) == GIF_ERROR) Fail(gif->Error);
+        if (Gif().EGifPutComment(gif, c.c_str()) == GIF_ERROR) Fail(gif->Error);
     if (f.frames.size() > 1) {
         static const char app[] = "NETSCAPE2.0";
         static const unsigned char loop[3] = {1, 0, 0};  // repeat forever
-        if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-            EGifPutExtensionBlock(gif, 11, app) == GIF_ERROR || EGifPutExtensionBlock(gif, 3, loop) == GIF_ERROR ||
-            EGifPutExtensionTrailer(gif) == GIF_ERROR)
+        if (Gif().EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+            Gif().EGifPutExtensionBlock(gif, 11, app) == GIF_ERROR || Gif().EGifPutExtensionBlock(gif, 3, loop) == GIF_ERROR ||
+            Gif().EGifPutExtensionTrailer(gif) == GIF_ERROR)
             Fail(gif->Error);
     }
     for (const Frame& fr : f.frames) {
         if (v89) {
             GraphicsControlBlock gcb{fr.disposal, false, fr.delay, fr.transparent};
             GifByteType ext[4];
-            size_t n = EGifGCBToExtension(&gcb, ext);
-            if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext) == GIF_ERROR) Fail(gif->Error);
+            size_t n = Gif().EGifGCBToExtension(&gcb, ext);
+            if (Gif().EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext) == GIF_ERROR) Fail(gif->Error);
         }
         ColorMapObject* local = fr.palette.empty() ? nullptr : MakeMap(fr.palette);
-        rc = EGifPutImageDesc(gif, fr.left, fr.top, fr.width, fr.height, false, local);
-        GifFreeMapObject(local);
+        rc = Gif().EGifPutImageDesc(gif, fr.left, fr.top, fr.width, fr.height, false, local);
+        Gif().FreeMapObject(local);
         if (rc == GIF_ERROR) Fail(gif->Error);
         for (int y = 0; y < fr.height; ++y)
-            if (EGifPutLine(gif, const_cast<GifPixelType*>(&fr.indices[size_t(y) * size_t(fr.width)]), fr.width) == GIF_ERROR)
+            if (Gif().EGifPutLine(gif, const_cast<GifPixelType*>(&fr.indices[size_t(y) * size_t(fr.width)]), fr.width) == GIF_ERROR)
                 Fail(gif->Error);
     }
     int e = 0;
     GifFileType* g = w.gif;
     w.gif = nullptr;
-    if (EGifCloseFile(g, &e) == GIF_ERROR) Fail(e);
+    if (Gif().EGifCloseFile(g, &e) == GIF_ERROR) Fail(e);
 }
 
 std::vector<std::string> CommentsOf(const TIOParams& p)

@@ -14,6 +14,39 @@
 
 namespace {
 
+// Loaded with the first JPEG 2000 file, not at start-up.
+struct OpenjpegApi {
+    TLazyLibrary lib{"libopenjp2", {"libopenjp2.so.7"}};
+    PICTAVO_LAZY_FUNCTION(lib, create_compress, opj_create_compress);
+    PICTAVO_LAZY_FUNCTION(lib, create_decompress, opj_create_decompress);
+    PICTAVO_LAZY_FUNCTION(lib, decode, opj_decode);
+    PICTAVO_LAZY_FUNCTION(lib, destroy_codec, opj_destroy_codec);
+    PICTAVO_LAZY_FUNCTION(lib, encode, opj_encode);
+    PICTAVO_LAZY_FUNCTION(lib, end_compress, opj_end_compress);
+    PICTAVO_LAZY_FUNCTION(lib, end_decompress, opj_end_decompress);
+    PICTAVO_LAZY_FUNCTION(lib, image_create, opj_image_create);
+    PICTAVO_LAZY_FUNCTION(lib, image_destroy, opj_image_destroy);
+    PICTAVO_LAZY_FUNCTION(lib, read_header, opj_read_header);
+    PICTAVO_LAZY_FUNCTION(lib, set_default_decoder_parameters, opj_set_default_decoder_parameters);
+    PICTAVO_LAZY_FUNCTION(lib, set_default_encoder_parameters, opj_set_default_encoder_parameters);
+    PICTAVO_LAZY_FUNCTION(lib, set_error_handler, opj_set_error_handler);
+    PICTAVO_LAZY_FUNCTION(lib, set_info_handler, opj_set_info_handler);
+    PICTAVO_LAZY_FUNCTION(lib, set_warning_handler, opj_set_warning_handler);
+    PICTAVO_LAZY_FUNCTION(lib, setup_decoder, opj_setup_decoder);
+    PICTAVO_LAZY_FUNCTION(lib, setup_encoder, opj_setup_encoder);
+    PICTAVO_LAZY_FUNCTION(lib, start_compress, opj_start_compress);
+    PICTAVO_LAZY_FUNCTION(lib, stream_create, opj_stream_create);
+    PICTAVO_LAZY_FUNCTION(lib, stream_destroy, opj_stream_destroy);
+    PICTAVO_LAZY_FUNCTION(lib, stream_set_read_function, opj_stream_set_read_function);
+    PICTAVO_LAZY_FUNCTION(lib, stream_set_seek_function, opj_stream_set_seek_function);
+    PICTAVO_LAZY_FUNCTION(lib, stream_set_skip_function, opj_stream_set_skip_function);
+    PICTAVO_LAZY_FUNCTION(lib, stream_set_user_data, opj_stream_set_user_data);
+    PICTAVO_LAZY_FUNCTION(lib, stream_set_user_data_length, opj_stream_set_user_data_length);
+    PICTAVO_LAZY_FUNCTION(lib, stream_set_write_function, opj_stream_set_write_function);
+};
+
+const OpenjpegApi& Openjpeg() { return IELibrary<OpenjpegApi>(); }
+
 struct Io {
     TStream* stream;
     int64_t base;
@@ -88,33 +121,33 @@ struct Handles {
     opj_image_t* image = nullptr;
     ~Handles()
     {
-        if (image) opj_image_destroy(image);
-        if (codec) opj_destroy_codec(codec);
-        if (stream) opj_stream_destroy(stream);
+        if (image) Openjpeg().image_destroy(image);
+        if (codec) Openjpeg().destroy_codec(codec);
+        if (stream) Openjpeg().stream_destroy(stream);
     }
 };
 
 opj_stream_t* MakeStream(Io& io, bool input)
 {
-    opj_stream_t* s = opj_stream_create(1 << 16, input ? OPJ_TRUE : OPJ_FALSE);
-    opj_stream_set_user_data(s, &io, nullptr);
+    opj_stream_t* s = Openjpeg().stream_create(1 << 16, input ? OPJ_TRUE : OPJ_FALSE);
+    Openjpeg().stream_set_user_data(s, &io, nullptr);
     if (input) {
-        opj_stream_set_user_data_length(s, OPJ_UINT64(std::max<int64_t>(io.stream->Size() - io.base, 0)));
-        opj_stream_set_read_function(s, ReadFn);
+        Openjpeg().stream_set_user_data_length(s, OPJ_UINT64(std::max<int64_t>(io.stream->Size() - io.base, 0)));
+        Openjpeg().stream_set_read_function(s, ReadFn);
     } else {
-        opj_stream_set_write_function(s, WriteFn);
+        Openjpeg().stream_set_write_function(s, WriteFn);
     }
-    opj_stream_set_skip_function(s, SkipFn);
-    opj_stream_set_seek_function(s, SeekFn);
+    Openjpeg().stream_set_skip_function(s, SkipFn);
+    Openjpeg().stream_set_seek_function(s, SeekFn);
     return s;
 }
 
 void Quiet(opj_codec_t* c)
 {
     tMessage[0] = 0;
-    opj_set_error_handler(c, ErrorCb, nullptr);
-    opj_set_warning_handler(c, QuietCb, nullptr);
-    opj_set_info_handler(c, QuietCb, nullptr);
+    Openjpeg().set_error_handler(c, ErrorCb, nullptr);
+    Openjpeg().set_warning_handler(c, QuietCb, nullptr);
+    Openjpeg().set_info_handler(c, QuietCb, nullptr);
 }
 
 [[noreturn]] void Fail(const char* what) { IEFail("JPEG 2000: %s", tMessage[0] ? tMessage : what); }
@@ -157,17 +190,17 @@ void Decode(TStream& stream, TIEBitmap& bmp, TIOParams& p, OPJ_CODEC_FORMAT form
     stream.SetPosition(io.base);
     Handles h;
     h.stream = MakeStream(io, true);
-    h.codec = opj_create_decompress(format);
+    h.codec = Openjpeg().create_decompress(format);
     Quiet(h.codec);
     opj_dparameters_t params;
-    opj_set_default_decoder_parameters(&params);
-    if (!opj_setup_decoder(h.codec, &params)) Fail("cannot start the decoder");
-    if (!opj_read_header(h.stream, h.codec, &h.image) || !h.image) Fail("damaged header");
+    Openjpeg().set_default_decoder_parameters(&params);
+    if (!Openjpeg().setup_decoder(h.codec, &params)) Fail("cannot start the decoder");
+    if (!Openjpeg().read_header(h.stream, h.codec, &h.image) || !h.image) Fail("damaged header");
     opj_image_t* im = h.image;
     int64_t w = int64_t(im->x1) - im->x0, ht = int64_t(im->y1) - im->y0;
     if (w <= 0 || ht <= 0 || w * ht > IEMaxImagePixels() || im->numcomps == 0 || im->numcomps > 4)
         Fail("unsupported image");
-    if (!opj_decode(h.codec, h.stream, im) || !opj_end_decompress(h.codec, h.stream)) Fail("damaged image data");
+    if (!Openjpeg().decode(h.codec, h.stream, im) || !Openjpeg().end_decompress(h.codec, h.stream)) Fail("damaged image data");
     IEAllocate(bmp, w, ht);
     unsigned nc = im->numcomps;
     for (unsigned c = 0; c < nc; ++c)
@@ -227,7 +260,7 @@ void Encode(TStream& stream, const TIEBitmap& bmp, TIOParams& p, OPJ_CODEC_FORMA
         cp[c].sgnd = 0;
     }
     Handles h;
-    h.image = opj_image_create(nc, cp, grey ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
+    h.image = Openjpeg().image_create(nc, cp, grey ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
     if (!h.image) IEFail("JPEG 2000: out of memory");
     opj_image_t* im = h.image;
     im->x0 = im->y0 = 0;
@@ -249,7 +282,7 @@ void Encode(TStream& stream, const TIEBitmap& bmp, TIOParams& p, OPJ_CODEC_FORMA
         }
     }
     opj_cparameters_t params;
-    opj_set_default_encoder_parameters(&params);
+    Openjpeg().set_default_encoder_parameters(&params);
     params.tcp_numlayers = 1;
     params.cp_disto_alloc = 1;
     double rate = p.J2000_Rate;
@@ -265,11 +298,11 @@ void Encode(TStream& stream, const TIEBitmap& bmp, TIOParams& p, OPJ_CODEC_FORMA
     params.numresolution = levels;
     params.tcp_mct = (!grey && nc >= 3) ? 1 : 0;
     Io io{&stream, stream.Position()};
-    h.codec = opj_create_compress(format);
+    h.codec = Openjpeg().create_compress(format);
     Quiet(h.codec);
-    if (!opj_setup_encoder(h.codec, &params, im)) Fail("cannot start the encoder");
+    if (!Openjpeg().setup_encoder(h.codec, &params, im)) Fail("cannot start the encoder");
     h.stream = MakeStream(io, false);
-    if (!opj_start_compress(h.codec, im, h.stream) || !opj_encode(h.codec, h.stream) || !opj_end_compress(h.codec, h.stream))
+    if (!Openjpeg().start_compress(h.codec, im, h.stream) || !Openjpeg().encode(h.codec, h.stream) || !Openjpeg().end_compress(h.codec, h.stream))
         Fail("cannot write the image");
     stream.Seek(0, soEnd);
 }

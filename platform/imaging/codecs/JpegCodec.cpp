@@ -19,6 +19,41 @@
 
 namespace {
 
+// libjpeg and TurboJPEG are loaded with the first JPEG read or written, not at start-up.
+struct JpegApi {
+    TLazyLibrary lib{"libjpeg", {"libjpeg.so.62"}};
+    PICTAVO_LAZY_FUNCTION(lib, CreateCompress, jpeg_CreateCompress);
+    PICTAVO_LAZY_FUNCTION(lib, CreateDecompress, jpeg_CreateDecompress);
+    PICTAVO_LAZY_FUNCTION(lib, destroy_compress, jpeg_destroy_compress);
+    PICTAVO_LAZY_FUNCTION(lib, destroy_decompress, jpeg_destroy_decompress);
+    PICTAVO_LAZY_FUNCTION(lib, finish_compress, jpeg_finish_compress);
+    PICTAVO_LAZY_FUNCTION(lib, finish_decompress, jpeg_finish_decompress);
+    PICTAVO_LAZY_FUNCTION(lib, read_header, jpeg_read_header);
+    PICTAVO_LAZY_FUNCTION(lib, read_scanlines, jpeg_read_scanlines);
+    PICTAVO_LAZY_FUNCTION(lib, resync_to_restart, jpeg_resync_to_restart);
+    PICTAVO_LAZY_FUNCTION(lib, save_markers, jpeg_save_markers);
+    PICTAVO_LAZY_FUNCTION(lib, set_colorspace, jpeg_set_colorspace);
+    PICTAVO_LAZY_FUNCTION(lib, set_defaults, jpeg_set_defaults);
+    PICTAVO_LAZY_FUNCTION(lib, set_quality, jpeg_set_quality);
+    PICTAVO_LAZY_FUNCTION(lib, start_compress, jpeg_start_compress);
+    PICTAVO_LAZY_FUNCTION(lib, start_decompress, jpeg_start_decompress);
+    PICTAVO_LAZY_FUNCTION(lib, std_error, jpeg_std_error);
+    PICTAVO_LAZY_FUNCTION(lib, write_marker, jpeg_write_marker);
+    PICTAVO_LAZY_FUNCTION(lib, write_scanlines, jpeg_write_scanlines);
+};
+
+struct TurboJpegApi {
+    TLazyLibrary lib{"libturbojpeg", {"libturbojpeg.so.0"}};
+    PICTAVO_LAZY_FUNCTION(lib, Destroy, tjDestroy);
+    PICTAVO_LAZY_FUNCTION(lib, Free, tjFree);
+    PICTAVO_LAZY_FUNCTION(lib, GetErrorStr2, tjGetErrorStr2);
+    PICTAVO_LAZY_FUNCTION(lib, InitTransform, tjInitTransform);
+    PICTAVO_LAZY_FUNCTION(lib, Transform, tjTransform);
+};
+
+const JpegApi& Jpeg() { return IELibrary<JpegApi>(); }
+const TurboJpegApi& TurboJpeg() { return IELibrary<TurboJpegApi>(); }
+
 constexpr size_t kBufferSize = 65536;
 
 struct ErrorMgr {
@@ -38,7 +73,7 @@ void OutputMessage(j_common_ptr) {}
 
 jpeg_error_mgr* InitErrors(ErrorMgr& err)
 {
-    jpeg_error_mgr* pub = jpeg_std_error(&err.pub);
+    jpeg_error_mgr* pub = Jpeg().std_error(&err.pub);
     err.pub.error_exit = ErrorExit;
     err.pub.output_message = OutputMessage;
     return pub;
@@ -143,7 +178,7 @@ int EstimateQuality(const jpeg_decompress_struct& cinfo)
 bool Decode(jpeg_decompress_struct& cinfo, ErrorMgr& err)
 {
     if (setjmp(err.jump)) return false;
-    jpeg_create_decompress(&cinfo);
+    Jpeg().CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
     return true;
 }
 
@@ -151,9 +186,9 @@ bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadS
 {
     if (setjmp(err.jump)) return false;
     cinfo.src = &src.pub;
-    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_save_markers(&cinfo, JPEG_APP0 + 13, 0xFFFF);
-    jpeg_read_header(&cinfo, TRUE);
+    Jpeg().save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    Jpeg().save_markers(&cinfo, JPEG_APP0 + 13, 0xFFFF);
+    Jpeg().read_header(&cinfo, TRUE);
     if (int64_t(cinfo.image_width) * cinfo.image_height > IEMaxImagePixels()) {
         std::snprintf(err.message, sizeof err.message, "image too large");
         return false;
@@ -178,7 +213,7 @@ bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadS
         else if (m->marker == JPEG_APP0 + 13) IEParseIptcApp13(m->data, m->data_length, p);
     }
     if (st.boxWidth > 0 && st.boxHeight > 0) ChooseReducedScale(cinfo, st.boxWidth, st.boxHeight);
-    jpeg_start_decompress(&cinfo);
+    Jpeg().start_decompress(&cinfo);
     TIEBitmap& bmp = *st.bitmap;
     if (!bmp.Allocate(int(cinfo.output_width), int(cinfo.output_height), ie24RGB)) {
         std::snprintf(err.message, sizeof err.message, "not enough memory for the image");
@@ -188,7 +223,7 @@ bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadS
     while (cinfo.output_scanline < cinfo.output_height) {
         int y = int(cinfo.output_scanline);
         JSAMPROW r = cmyk ? st.row->data() : bmp.Scanline(y);
-        jpeg_read_scanlines(&cinfo, &r, 1);
+        Jpeg().read_scanlines(&cinfo, &r, 1);
         if (cmyk) {
             // Adobe writes CMYK inverted; the product of inverted values is the colour.
             uint8_t* d = bmp.Scanline(y);
@@ -201,7 +236,7 @@ bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadS
             }
         }
     }
-    jpeg_finish_decompress(&cinfo);
+    Jpeg().finish_decompress(&cinfo);
     st.warnings = int(cinfo.err->num_warnings);
     return true;
 }
@@ -215,7 +250,7 @@ void ReadScaled(TStream& stream, TIEBitmap& bitmap, TIOParams& params, int boxWi
     src->pub.init_source = InitSource;
     src->pub.fill_input_buffer = FillInput;
     src->pub.skip_input_data = SkipInput;
-    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.resync_to_restart = Jpeg().resync_to_restart;
     src->pub.term_source = TermSource;
     src->stream = &stream;
     std::vector<uint8_t> row;
@@ -223,7 +258,7 @@ void ReadScaled(TStream& stream, TIEBitmap& bitmap, TIOParams& params, int boxWi
     if (!Decode(cinfo, err)) IEFail("JPEG: %s", err.message);
     bool ok = DecodeBody(cinfo, err, *src, st);
     size_t unread = src->atEnd ? 0 : src->pub.bytes_in_buffer;
-    jpeg_destroy_decompress(&cinfo);
+    Jpeg().destroy_decompress(&cinfo);
     if (!ok) IEFail("JPEG: %s", err.message[0] ? err.message : "damaged file");
     // Give back what the decoder read ahead, so the stream stands right behind EOI.
     if (unread) stream.Seek(-int64_t(unread), soCurrent);
@@ -283,7 +318,7 @@ struct WriteState {
 bool Encode(jpeg_compress_struct& cinfo, ErrorMgr& err, Dest& dest, WriteState& st)
 {
     if (setjmp(err.jump)) return false;
-    jpeg_create_compress(&cinfo);
+    Jpeg().CreateCompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
     cinfo.dest = &dest.pub;
     const TIEBitmap& bmp = *st.bitmap;
     const TIOParams& p = *st.params;
@@ -292,32 +327,32 @@ bool Encode(jpeg_compress_struct& cinfo, ErrorMgr& err, Dest& dest, WriteState& 
     cinfo.image_height = JDIMENSION(bmp.Height());
     cinfo.input_components = grey ? 1 : 3;
     cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
-    jpeg_set_defaults(&cinfo);
-    if (!grey && p.JPEG_ColorSpace == ioJPEG_RGB) jpeg_set_colorspace(&cinfo, JCS_RGB);
-    jpeg_set_quality(&cinfo, std::clamp(p.JPEG_Quality, 1, 100), TRUE);
+    Jpeg().set_defaults(&cinfo);
+    if (!grey && p.JPEG_ColorSpace == ioJPEG_RGB) Jpeg().set_colorspace(&cinfo, JCS_RGB);
+    Jpeg().set_quality(&cinfo, std::clamp(p.JPEG_Quality, 1, 100), TRUE);
     if (p.DPIX > 0 && p.DPIY > 0) {
         cinfo.density_unit = 1;
         cinfo.X_density = UINT16(std::min(p.DPIX, 65535));
         cinfo.Y_density = UINT16(std::min(p.DPIY, 65535));
     }
-    jpeg_start_compress(&cinfo, TRUE);
-    if (!st.exif->empty()) jpeg_write_marker(&cinfo, JPEG_APP0 + 1, st.exif->data(), unsigned(st.exif->size()));
-    if (!st.iptc->empty()) jpeg_write_marker(&cinfo, JPEG_APP0 + 13, st.iptc->data(), unsigned(st.iptc->size()));
+    Jpeg().start_compress(&cinfo, TRUE);
+    if (!st.exif->empty()) Jpeg().write_marker(&cinfo, JPEG_APP0 + 1, st.exif->data(), unsigned(st.exif->size()));
+    if (!st.iptc->empty()) Jpeg().write_marker(&cinfo, JPEG_APP0 + 13, st.iptc->data(), unsigned(st.iptc->size()));
     const int h = bmp.Height();
     if (grey) {
         st.grey->resize(size_t(bmp.Width()));
         for (int y = 0; y < h; ++y) {
             IEGreyRow(bmp, y, st.grey->data());
             JSAMPROW r = st.grey->data();
-            jpeg_write_scanlines(&cinfo, &r, 1);
+            Jpeg().write_scanlines(&cinfo, &r, 1);
         }
     } else {
         st.rows->resize(size_t(h));
         for (int y = 0; y < h; ++y) (*st.rows)[size_t(y)] = const_cast<uint8_t*>(bmp.Scanline(y));
         while (cinfo.next_scanline < cinfo.image_height)
-            jpeg_write_scanlines(&cinfo, st.rows->data() + cinfo.next_scanline, cinfo.image_height - cinfo.next_scanline);
+            Jpeg().write_scanlines(&cinfo, st.rows->data() + cinfo.next_scanline, cinfo.image_height - cinfo.next_scanline);
     }
-    jpeg_finish_compress(&cinfo);
+    Jpeg().finish_compress(&cinfo);
     return true;
 }
 
@@ -336,7 +371,7 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
     dest->stream = &stream;
     WriteState st{&bitmap, &params, &exif, &iptc, &grey, &rows};
     bool ok = Encode(cinfo, err, *dest, st);
-    jpeg_destroy_compress(&cinfo);
+    Jpeg().destroy_compress(&cinfo);
     if (!ok) throw EIEException(dest->failed ? AnsiString("Stream write error") : AnsiString("JPEG: ") + err.message);
 }
 
@@ -356,7 +391,7 @@ void JpegLosslessTransform(const AnsiString& sourceFile, const AnsiString& destF
         src = IEReadRest(in);
     }
     if (src.size() < 3 || !Detect(src.data(), src.size())) throw EIEException("Not a JPEG file: \"" + sourceFile + "\"");
-    tjhandle h = tjInitTransform();
+    tjhandle h = TurboJpeg().InitTransform();
     if (!h) throw EIEException("JPEG: cannot start the transform");
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
@@ -364,21 +399,21 @@ void JpegLosslessTransform(const AnsiString& sourceFile, const AnsiString& destF
     xf.op = ops[transform <= jtRotate270 ? transform : 0];
     // Perfect when the size allows it; otherwise drop the partial edge blocks.
     xf.options = TJXOPT_PERFECT;
-    int rc = tjTransform(h, src.data(), src.size(), 1, &out, &outSize, &xf, 0);
+    int rc = TurboJpeg().Transform(h, src.data(), src.size(), 1, &out, &outSize, &xf, 0);
     if (rc != 0) {
-        if (out) { tjFree(out); out = nullptr; }
+        if (out) { TurboJpeg().Free(out); out = nullptr; }
         xf.options = TJXOPT_TRIM;
-        rc = tjTransform(h, src.data(), src.size(), 1, &out, &outSize, &xf, 0);
+        rc = TurboJpeg().Transform(h, src.data(), src.size(), 1, &out, &outSize, &xf, 0);
     }
     if (rc != 0) {
-        AnsiString msg = AnsiString("JPEG: ") + tjGetErrorStr2(h);
-        if (out) tjFree(out);
-        tjDestroy(h);
+        AnsiString msg = AnsiString("JPEG: ") + TurboJpeg().GetErrorStr2(h);
+        if (out) TurboJpeg().Free(out);
+        TurboJpeg().Destroy(h);
         throw EIEException(msg);
     }
     std::vector<uint8_t> result(out, out + outSize);
-    tjFree(out);
-    tjDestroy(h);
+    TurboJpeg().Free(out);
+    TurboJpeg().Destroy(h);
     IESafeWriteFile(destFile, [&](TStream& s) { s.WriteBuffer(result.data(), int32_t(result.size())); });
 }
 

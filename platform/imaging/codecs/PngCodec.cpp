@@ -6,8 +6,8 @@
 #include "platform/imaging/codecs/ByteIO.h"
 #include "platform/imaging/codecs/Codec.h"
 #include "platform/imaging/codecs/DeflateBlocks.h"
+#include "platform/imaging/codecs/DeflateLibrary.h"
 
-#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
@@ -162,6 +162,8 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
 // call: it is several times faster than zlib at an equal or better ratio, and as it wants
 // all of its input at once, the chunks around the data are written here too.
 
+const TDeflateApi& Deflate() { return IELibrary<TDeflateApi>(); }
+
 constexpr size_t kBandRows = 16;                  // rows made at a time
 constexpr size_t kRowPad = 8;                     // zeros left of each row: "a" and "c" of its first pixel
 constexpr size_t kIdatBytes = size_t(1) << 20;    // compressed bytes per IDAT chunk
@@ -186,8 +188,8 @@ void WriteChunk(TStream& stream, const char* type, const uint8_t* data, size_t s
     uint8_t head[8], tail[4];
     Put32(head, uint32_t(size));
     std::memcpy(head + 4, type, 4);
-    uint32_t crc = libdeflate_crc32(0, head + 4, 4);
-    if (size) crc = libdeflate_crc32(crc, data, size);
+    uint32_t crc = Deflate().crc32(0, head + 4, 4);
+    if (size) crc = Deflate().crc32(crc, data, size);
     Put32(tail, crc);
     stream.WriteBuffer(head, 8);
     if (size) stream.WriteBuffer(data, int32_t(size));
@@ -371,7 +373,7 @@ double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vec
 }
 
 struct CompressorDeleter {
-    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+    void operator()(libdeflate_compressor* c) const { Deflate().free_compressor(c); }
 };
 
 // Buffers and a compressor that each thread keeps between saves. A screenshot program saves
@@ -397,7 +399,7 @@ struct Scratch {
     libdeflate_compressor* Compressor(int wanted)
     {
         if (level != wanted) {
-            compressor.reset(libdeflate_alloc_compressor(wanted));
+            compressor.reset(Deflate().alloc_compressor(wanted));
             level = compressor ? wanted : -1;
             if (!compressor) throw std::bad_alloc();
         }
@@ -500,11 +502,11 @@ void PackPiece(const RowMaker& shape, size_t rowBytes, bool chooseFilters, int l
         std::vector<uint8_t> band;
         const double bits = FilterRows(maker, rowBytes, chooseFilters, band, raw, piece.y0, piece.y1);
         std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-            libdeflate_alloc_compressor((bits > kNoisyBits ? kNoisyPieceLevels : kFlatLevels)[level]));
+            Deflate().alloc_compressor((bits > kNoisyBits ? kNoisyPieceLevels : kFlatLevels)[level]));
         if (!compressor) return;
         const uint8_t* in = raw + piece.y0 * (rowBytes + 1);
         const size_t n = (piece.y1 - piece.y0) * (rowBytes + 1);
-        const size_t size = libdeflate_deflate_compress(compressor.get(), in, n, packed + piece.at, piece.bound);
+        const size_t size = Deflate().deflate_compress(compressor.get(), in, n, packed + piece.at, piece.bound);
         if (size && (last || deflateblocks::FindFinalBlock(packed + piece.at, size, piece.finalBit, piece.endBit)))
             piece.size = size;
     } catch (const std::exception&) {
@@ -527,7 +529,7 @@ bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, co
         p.y0 = h * i / count;
         p.y1 = h * (i + 1) / count;
         p.at = total;
-        p.bound = libdeflate_deflate_compress_bound(nullptr, (p.y1 - p.y0) * (rowBytes + 1));
+        p.bound = Deflate().deflate_compress_bound(nullptr, (p.y1 - p.y0) * (rowBytes + 1));
         total += p.bound + 8;  // room for the empty stored block that follows it
     }
     total += 4;  // the Adler-32 of the rows
@@ -567,7 +569,7 @@ bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, co
         std::memcpy(z + w, empty, 4);
         w += 4;
     }
-    Put32(z + w, libdeflate_adler32(1, raw.get(), rawSize));
+    Put32(z + w, Deflate().adler32(1, raw.get(), rawSize));
     w += 4;
     raw.reset();
 
@@ -604,9 +606,9 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
     // Stored blocks keep every byte as it is: no filter makes them smaller.
     double bits = FilterRows(maker, rowBytes, !bilevel && level > 0, scratch.band, raw, 0, size_t(bitmap.Height()));
     libdeflate_compressor* compressor = scratch.Compressor((bits > kNoisyBits ? kNoisyLevels : kFlatLevels)[level]);
-    size_t bound = libdeflate_zlib_compress_bound(compressor, rawSize);
+    size_t bound = Deflate().zlib_compress_bound(compressor, rawSize);
     uint8_t* packed = Scratch::Grow(scratch.packed, scratch.packedSize, bound);
-    size_t packedSize = libdeflate_zlib_compress(compressor, raw, rawSize, packed, bound);
+    size_t packedSize = Deflate().zlib_compress(compressor, raw, rawSize, packed, bound);
     if (!packedSize) IEFail("PNG: cannot compress the image");
 
     WriteHeader(stream, bitmap, params, depth, colorType);

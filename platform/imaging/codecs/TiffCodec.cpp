@@ -17,6 +17,31 @@
 
 namespace {
 
+// Loaded with the first TIFF file, not at start-up: libtiff brings several codec libraries.
+struct TiffApi {
+    TLazyLibrary lib{"libtiff", {"libtiff.so.6"}};
+    PICTAVO_LAZY_FUNCTION(lib, ClientOpen, TIFFClientOpen);
+    PICTAVO_LAZY_FUNCTION(lib, Close, TIFFClose);
+    PICTAVO_LAZY_FUNCTION(lib, DefaultStripSize, TIFFDefaultStripSize);
+    PICTAVO_LAZY_FUNCTION(lib, GetField, TIFFGetField);
+    PICTAVO_LAZY_FUNCTION(lib, GetFieldDefaulted, TIFFGetFieldDefaulted);
+    PICTAVO_LAZY_FUNCTION(lib, IsTiled, TIFFIsTiled);
+    PICTAVO_LAZY_FUNCTION(lib, MergeFieldInfo, TIFFMergeFieldInfo);
+    PICTAVO_LAZY_FUNCTION(lib, NumberOfDirectories, TIFFNumberOfDirectories);
+    PICTAVO_LAZY_FUNCTION(lib, ReadRGBAImageOriented, TIFFReadRGBAImageOriented);
+    PICTAVO_LAZY_FUNCTION(lib, ReadScanline, TIFFReadScanline);
+    PICTAVO_LAZY_FUNCTION(lib, ScanlineSize, TIFFScanlineSize);
+    PICTAVO_LAZY_FUNCTION(lib, SetDirectory, TIFFSetDirectory);
+    PICTAVO_LAZY_FUNCTION(lib, SetErrorHandler, TIFFSetErrorHandler);
+    PICTAVO_LAZY_FUNCTION(lib, SetField, TIFFSetField);
+    PICTAVO_LAZY_FUNCTION(lib, SetTagExtender, TIFFSetTagExtender);
+    PICTAVO_LAZY_FUNCTION(lib, SetWarningHandler, TIFFSetWarningHandler);
+    PICTAVO_LAZY_FUNCTION(lib, WriteDirectory, TIFFWriteDirectory);
+    PICTAVO_LAZY_FUNCTION(lib, WriteScanline, TIFFWriteScanline);
+};
+
+const TiffApi& Tiff() { return IELibrary<TiffApi>(); }
+
 thread_local char tError[256];
 
 void ErrorHandler(const char*, const char* fmt, va_list ap)
@@ -32,7 +57,7 @@ void TagExtender(TIFF* tif)
         {ttag_t(iegObjectsTIFFTag), TIFF_VARIABLE2, TIFF_VARIABLE2, TIFF_BYTE, FIELD_CUSTOM, 1, 1,
          const_cast<char*>("AnnotationObjects")},
     };
-    TIFFMergeFieldInfo(tif, info, 1);
+    Tiff().MergeFieldInfo(tif, info, 1);
     if (gParentExtender) gParentExtender(tif);
 }
 
@@ -40,9 +65,9 @@ void Setup()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        TIFFSetErrorHandler(ErrorHandler);
-        TIFFSetWarningHandler(WarningHandler);
-        gParentExtender = TIFFSetTagExtender(TagExtender);
+        Tiff().SetErrorHandler(ErrorHandler);
+        Tiff().SetWarningHandler(WarningHandler);
+        gParentExtender = Tiff().SetTagExtender(TagExtender);
     });
     tError[0] = 0;
 }
@@ -103,14 +128,14 @@ void UnmapProc(thandle_t, void*, toff_t) {}
 
 struct TiffHandle {
     TIFF* tif = nullptr;
-    ~TiffHandle() { if (tif) TIFFClose(tif); }
+    ~TiffHandle() { if (tif) Tiff().Close(tif); }
 };
 
 TIFF* Open(Client& c, const char* mode)
 {
     Setup();
     c.stream->Seek(c.base, soBeginning);  // libtiff reads the header from where the stream stands
-    return TIFFClientOpen("stream", mode, &c, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc);
+    return Tiff().ClientOpen("stream", mode, &c, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc);
 }
 
 [[noreturn]] void Fail(const char* fallback)
@@ -129,32 +154,32 @@ void ReadPage(TIFF* tif, TIEBitmap& bmp, TIOParams& p)
 {
     uint32_t w = 0, h = 0;
     uint16_t bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG, compression = 1;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    Tiff().GetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    Tiff().GetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    Tiff().GetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    Tiff().GetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    Tiff().GetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    Tiff().GetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    Tiff().GetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
     if (w == 0 || h == 0 || int64_t(w) * h > IEMaxImagePixels()) IEFail("TIFF: invalid image size");
     if (spp == 0 || spp > 16) IEFail("TIFF: unsupported number of samples");
     uint16_t extraCount = 0;
     uint16_t* extra = nullptr;
-    TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    Tiff().GetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
     bool alpha = extraCount > 0 && extra && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
     bool assoc = alpha && extra[0] == EXTRASAMPLE_ASSOCALPHA;
     p.BitsPerSample = bps;
     p.SamplesPerPixel = spp;
     float xr = 0, yr = 0;
     uint16_t unit = RESUNIT_INCH;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xr) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yr) && xr > 0 && yr > 0 &&
+    Tiff().GetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (Tiff().GetField(tif, TIFFTAG_XRESOLUTION, &xr) && Tiff().GetField(tif, TIFFTAG_YRESOLUTION, &yr) && xr > 0 && yr > 0 &&
         xr < 1e6 && yr < 1e6) {
         double f = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
         if (unit != RESUNIT_NONE) { p.DPIX = int(std::lround(xr * f)); p.DPIY = int(std::lround(yr * f)); }
     }
     char* desc = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_IMAGEDESCRIPTION, &desc) && desc) p.TIFF_ImageDescription = desc;
+    if (Tiff().GetField(tif, TIFFTAG_IMAGEDESCRIPTION, &desc) && desc) p.TIFF_ImageDescription = desc;
     switch (compression) {
     case COMPRESSION_NONE: p.TIFF_Compression = ioTIFF_UNCOMPRESSED; break;
     case COMPRESSION_LZW: p.TIFF_Compression = ioTIFF_LZW; break;
@@ -167,21 +192,21 @@ void ReadPage(TIFF* tif, TIEBitmap& bmp, TIOParams& p)
     bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     if (alpha && spp <= (grey ? 1 : 3)) alpha = assoc = false;  // an extra sample that is not there
     TIEBitmap* a = alpha ? bmp.AlphaChannel() : nullptr;
-    bool simple = bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
+    bool simple = bps == 8 && planar == PLANARCONFIG_CONTIG && !Tiff().IsTiled(tif) &&
                   ((photometric == PHOTOMETRIC_RGB && spp >= 3) || (grey && spp >= 1) ||
                    (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG));
     if (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG) {
-        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        Tiff().SetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         spp = 3;
     }
     if (simple) {
         // Exact values, alpha unassociated as stored.
-        tmsize_t sl = TIFFScanlineSize(tif);
+        tmsize_t sl = Tiff().ScanlineSize(tif);
         int colors = grey ? 1 : 3;
         if (sl < tmsize_t(w) * spp) Fail("bad scanline size");
         std::vector<uint8_t> row(static_cast<size_t>(sl));
         for (uint32_t y = 0; y < h; ++y) {
-            if (TIFFReadScanline(tif, row.data(), y, 0) < 0) Fail("damaged image data");
+            if (Tiff().ReadScanline(tif, row.data(), y, 0) < 0) Fail("damaged image data");
             uint8_t* d = bmp.Scanline(int(y));
             for (uint32_t x = 0; x < w; ++x) {
                 const uint8_t* s = &row[size_t(x) * spp];
@@ -201,7 +226,7 @@ void ReadPage(TIFF* tif, TIEBitmap& bmp, TIOParams& p)
         }
     } else {
         std::vector<uint32_t> raster(size_t(w) * h);
-        if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) Fail("unsupported or damaged image");
+        if (!Tiff().ReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) Fail("unsupported or damaged image");
         for (uint32_t y = 0; y < h; ++y) {
             uint8_t* d = bmp.Scanline(int(y));
             for (uint32_t x = 0; x < w; ++x) {
@@ -221,7 +246,7 @@ void ReadPage(TIFF* tif, TIEBitmap& bmp, TIOParams& p)
 
 int CountPages(TIFF* tif)
 {
-    tdir_t n = TIFFNumberOfDirectories(tif);
+    tdir_t n = Tiff().NumberOfDirectories(tif);
     return n > 0 ? int(n) : 1;
 }
 
@@ -233,7 +258,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     if (!t.tif) Fail("not a TIFF file");
     params.ImageCount = CountPages(t.tif);
     int index = std::clamp(params.ImageIndex, 0, params.ImageCount - 1);
-    if (index > 0 && !TIFFSetDirectory(t.tif, tdir_t(index))) Fail("page not found");
+    if (index > 0 && !Tiff().SetDirectory(t.tif, tdir_t(index))) Fail("page not found");
     ReadPage(t.tif, bitmap, params);
     // A TIFF file has no end mark: it takes the rest of the stream.
     stream.Seek(0, soEnd);
@@ -256,41 +281,41 @@ void WritePage(TIFF* tif, const TIEBitmap& bmp, const TIOParams& p, int page, in
     }
     const int colors = grey ? 1 : 3;
     const int spp = bilevel ? 1 : colors + (alpha ? 1 : 0);
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(w));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(h));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(bilevel ? 1 : 8));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(spp));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    Tiff().SetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+    Tiff().SetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(h));
+    Tiff().SetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(bilevel ? 1 : 8));
+    Tiff().SetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(spp));
+    Tiff().SetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    Tiff().SetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    Tiff().SetField(tif, TIFFTAG_COMPRESSION, compression);
     bool ycbcr = compression == COMPRESSION_JPEG && !grey && !alpha;
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, grey || bilevel ? PHOTOMETRIC_MINISBLACK : (ycbcr ? PHOTOMETRIC_YCBCR : PHOTOMETRIC_RGB));
+    Tiff().SetField(tif, TIFFTAG_PHOTOMETRIC, grey || bilevel ? PHOTOMETRIC_MINISBLACK : (ycbcr ? PHOTOMETRIC_YCBCR : PHOTOMETRIC_RGB));
     if (alpha && !bilevel) {
         uint16_t es = EXTRASAMPLE_UNASSALPHA;
-        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &es);
+        Tiff().SetField(tif, TIFFTAG_EXTRASAMPLES, 1, &es);
     }
     if (compression == COMPRESSION_JPEG) {
-        TIFFSetField(tif, TIFFTAG_JPEGQUALITY, std::clamp(p.TIFF_JPEGQuality, 1, 100));
-        if (ycbcr) TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        Tiff().SetField(tif, TIFFTAG_JPEGQUALITY, std::clamp(p.TIFF_JPEGQuality, 1, 100));
+        if (ycbcr) Tiff().SetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
     }
     if (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE)
-        TIFFSetField(tif, TIFFTAG_PREDICTOR, bilevel ? PREDICTOR_NONE : PREDICTOR_HORIZONTAL);
+        Tiff().SetField(tif, TIFFTAG_PREDICTOR, bilevel ? PREDICTOR_NONE : PREDICTOR_HORIZONTAL);
     if (p.DPIX > 0 && p.DPIY > 0) {
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(p.DPIX));
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(p.DPIY));
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        Tiff().SetField(tif, TIFFTAG_XRESOLUTION, float(p.DPIX));
+        Tiff().SetField(tif, TIFFTAG_YRESOLUTION, float(p.DPIY));
+        Tiff().SetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     }
-    if (!p.TIFF_ImageDescription.IsEmpty()) TIFFSetField(tif, TIFFTAG_IMAGEDESCRIPTION, p.TIFF_ImageDescription.c_str());
+    if (!p.TIFF_ImageDescription.IsEmpty()) Tiff().SetField(tif, TIFFTAG_IMAGEDESCRIPTION, p.TIFF_ImageDescription.c_str());
     if (pages > 1) {
-        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-        TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(page), uint16_t(pages));
+        Tiff().SetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        Tiff().SetField(tif, TIFFTAG_PAGENUMBER, uint16_t(page), uint16_t(pages));
     }
     if (objects && !objects->empty())
-        TIFFSetField(tif, ttag_t(iegObjectsTIFFTag), uint32_t(objects->size()), objects->data());
+        Tiff().SetField(tif, ttag_t(iegObjectsTIFFTag), uint32_t(objects->size()), objects->data());
     // JPEG strips hold whole 16-row blocks (YCbCr subsampling).
-    uint32_t rps = compression == COMPRESSION_JPEG ? 64 : TIFFDefaultStripSize(tif, 0);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rps);
-    std::vector<uint8_t> row(std::max<size_t>(size_t(TIFFScanlineSize(tif)), size_t(w) * 4)), g(static_cast<size_t>(w));
+    uint32_t rps = compression == COMPRESSION_JPEG ? 64 : Tiff().DefaultStripSize(tif, 0);
+    Tiff().SetField(tif, TIFFTAG_ROWSPERSTRIP, rps);
+    std::vector<uint8_t> row(std::max<size_t>(size_t(Tiff().ScanlineSize(tif)), size_t(w) * 4)), g(static_cast<size_t>(w));
     const TIEBitmap* a = bmp.AlphaChannelOrNull();
     for (int y = 0; y < h; ++y) {
         std::fill(row.begin(), row.end(), 0);
@@ -307,9 +332,9 @@ void WritePage(TIFF* tif, const TIEBitmap& bmp, const TIOParams& p, int page, in
             else { d[0] = s[3 * x + 2]; d[1] = s[3 * x + 1]; d[2] = s[3 * x]; }
             if (alpha) d[colors] = a->Scanline(y)[x];
         }
-        if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0) Fail("cannot write the image");
+        if (Tiff().WriteScanline(tif, row.data(), uint32_t(y), 0) < 0) Fail("cannot write the image");
     }
-    if (!TIFFWriteDirectory(tif)) Fail("cannot write the image");
+    if (!Tiff().WriteDirectory(tif)) Fail("cannot write the image");
 }
 
 void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
@@ -319,7 +344,7 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
     t.tif = Open(c, "w");
     if (!t.tif) Fail("cannot create the file");
     WritePage(t.tif, bitmap, params, 0, 1, nullptr);
-    TIFFClose(t.tif);
+    Tiff().Close(t.tif);
     t.tif = nullptr;
     if (tError[0]) Fail("cannot write the image");
 }
@@ -344,7 +369,7 @@ void Insert(const std::vector<uint8_t>& existing, TStream& out, const TIEBitmap&
         t.tif = Open(c, "a");
         if (!t.tif) Fail("cannot append to the file");
         WritePage(t.tif, bitmap, params, count, count + 1, nullptr);
-        TIFFClose(t.tif);
+        Tiff().Close(t.tif);
         t.tif = nullptr;
     } else {
         // Inserting before a page: every page is decoded and written again in order.
@@ -353,12 +378,12 @@ void Insert(const std::vector<uint8_t>& existing, TStream& out, const TIEBitmap&
             TiffHandle t;
             t.tif = Open(c, "rm");
             for (int i = 0; i < count; ++i) {
-                if (!TIFFSetDirectory(t.tif, tdir_t(i))) Fail("page not found");
+                if (!Tiff().SetDirectory(t.tif, tdir_t(i))) Fail("page not found");
                 auto pg = std::make_unique<Page>();
                 ReadPage(t.tif, pg->bitmap, pg->params);
                 uint32_t n = 0;
                 uint8_t* data = nullptr;
-                if (TIFFGetField(t.tif, ttag_t(iegObjectsTIFFTag), &n, &data) && data) pg->objects.assign(data, data + n);
+                if (Tiff().GetField(t.tif, ttag_t(iegObjectsTIFFTag), &n, &data) && data) pg->objects.assign(data, data + n);
                 pages.push_back(std::move(pg));
             }
         }
@@ -373,7 +398,7 @@ void Insert(const std::vector<uint8_t>& existing, TStream& out, const TIEBitmap&
                 WritePage(t.tif, pages[size_t(i)]->bitmap, pages[size_t(i)]->params, page++, total, &pages[size_t(i)]->objects);
             }
         }
-        TIFFClose(t.tif);
+        Tiff().Close(t.tif);
         t.tif = nullptr;
         rebuilt.SetPosition(0);
         out.CopyFrom(&rebuilt, 0);
