@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Frame3D.h"
+#include "platform/ui/qt/UiPrivate.h"
 
 PICTAVO_BEGIN_PROPS(TCustomPanel, TCustomControl)
     PICTAVO_PROP_DEFAULT(Alignment, taCenter)
@@ -20,6 +21,8 @@ TCustomPanel::TCustomPanel(TComponent* AOwner, QWidget* widget) : TCustomControl
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls, csOpaque});
     SetColor(clBtnFace);
     SetBounds(0, 0, 185, 41);
+    // Paint fills the whole client area with frames and colour before the caption.
+    ui_detail::ControlAccess::Surface(this)->ReleaseAfterPaint = true;
 }
 
 void TCustomPanel::Changed() {

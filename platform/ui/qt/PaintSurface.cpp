@@ -26,6 +26,15 @@ PaintSurface::PaintSurface(TControl* owner, bool transparent)
 PaintSurface::~PaintSurface() = default;
 
 TCanvas* PaintSurface::Canvas() {
+    if (!Painting && !usedOutsidePaint_) {
+        usedOutsidePaint_ = true;
+        // What is drawn from now on stays as drawn: the picture it lands on is kept whole.
+        if (repaint_ && Image.isNull() && !size_.isValid()) {
+            EnsureSize(true);
+            PaintInvalid(repaint_);
+        }
+        repaint_ = nullptr;
+    }
     if (canvas_) return canvas_.get();
     canvas_ = std::make_unique<TCanvas>(this);
     if (TFont* font = canvas_->Font(); font->PixelsPerInch() != ppi_) {
@@ -106,23 +115,8 @@ void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& pain
     // Only an opaque owner shows its own picture; a transparent one always needs the image.
     const bool ownPicture = Present && !Transparent;
     EnsureSize(!ownPicture);
-    if (!Invalid.isEmpty() && !size_.isEmpty()) {
-        paintRegion_ = Invalid & QRegion(0, 0, size_.width(), size_.height());
-        Invalid = QRegion();
-        if (canvas_) {
-            TRegion clip;
-            SetQRegion(clip, paintRegion_);
-            canvas_->SetClipRegion(&clip);
-        }
-        Painting = true;
-        {
-            PaintScope scope;
-            paint();
-        }
-        Painting = false;
-        if (canvas_) canvas_->SetClipRegion(nullptr);
-        paintRegion_ = QRegion();
-    }
+    PaintInvalid(paint);
+    if (ReleaseAfterPaint && !usedOutsidePaint_ && !repaint_) repaint_ = paint;
     QWidget* w = Owner->Widget();
     const QRegion shown = e->region();
     // Parts the owner's picture does not cover come from the kept image.
@@ -134,6 +128,8 @@ void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& pain
         if (!Present) SyncStale();
         p.setClipRegion(shown);
         p.drawImage(0, ImageTop(Owner), Image);
+        p.end();
+        ReleaseShownImage();
         return;
     }
     if (const QRegion kept = shown - own; !kept.isEmpty()) {
@@ -143,6 +139,32 @@ void PaintSurface::HandlePaint(QPaintEvent* e, const std::function<void()>& pain
     p.setClipping(false);
     p.translate(0, ImageTop(Owner));
     Present(p, own.translated(0, -ImageTop(Owner)));
+}
+
+void PaintSurface::PaintInvalid(const std::function<void()>& paint) {
+    if (Invalid.isEmpty() || size_.isEmpty()) return;
+    paintRegion_ = Invalid & QRegion(0, 0, size_.width(), size_.height());
+    Invalid = QRegion();
+    if (canvas_) {
+        TRegion clip;
+        SetQRegion(clip, paintRegion_);
+        canvas_->SetClipRegion(&clip);
+    }
+    Painting = true;
+    {
+        PaintScope scope;
+        paint();
+    }
+    Painting = false;
+    if (canvas_) canvas_->SetClipRegion(nullptr);
+    paintRegion_ = QRegion();
+}
+
+void PaintSurface::ReleaseShownImage() {
+    if (!repaint_ || usedOutsidePaint_ || Present || Refresh || Image.isNull()) return;
+    Image = QImage();
+    // The next paint makes the whole picture again.
+    size_ = QSize();
 }
 
 }  // namespace ui_detail

@@ -152,13 +152,22 @@ struct PaintSurface : TCanvasTarget {
     std::function<void(QPainter& painter, const QRegion& region)> Present;
     // Copies the owner's picture of region into Image.
     std::function<void(QImage& image, const QRegion& region)> Refresh;
+    // The owner's paint covers every pixel from its own state alone: between paints the image
+    // holds nothing that a paint cannot make again, so it goes once shown, until something
+    // asks for the canvas outside a paint.
+    bool ReleaseAfterPaint = false;
 
 private:
     // Matches the image to the client size; pixels false leaves an owner with Present
     // without an image until something needs one.
     void EnsureSize(bool pixels);
+    // Lets paint compose the invalid part of the image.
+    void PaintInvalid(const std::function<void()>& paint);
+    void ReleaseShownImage();
     QRegion paintRegion_;
     QSize size_;  // the client size the image stands for, made or not
+    bool usedOutsidePaint_ = false;
+    std::function<void()> repaint_;  // remakes a released picture
     std::unique_ptr<TCanvas> canvas_;
     int ppi_;  // the screen resolution when the owner was made: its canvas font's
 };

@@ -1,6 +1,6 @@
 // Controls the layer paints itself: labels fit their text, panels keep aligned children
-// inside their bevels, status bars lay out and owner-draw their panels, images place their
-// picture, splitters resize their neighbour.
+// inside their bevels and paint the same picture each time, status bars lay out and
+// owner-draw their panels, images place their picture, splitters resize their neighbour.
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Picture.h"
@@ -106,6 +106,38 @@ TEST_F(PaintedFixture, PanelsKeepAlignedChildrenInsideTheirBevels) {
     TBitmap shot;
     uitest::GrabControl(panel, &shot);
     EXPECT_EQ(shot.GetPixel(0, 50), clYellow) << "the border takes the panel's colour";
+}
+
+TEST_F(PaintedFixture, PanelsShowTheSamePictureOnEveryPaintAndKeepWhatIsDrawnOutsideOne) {
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(10, 10, 121, 47);
+    panel->SetBevelInner(bvLowered);
+    panel->SetCaption("Caption");
+    panel->SetColor(clYellow);
+    form->Show();
+    uitest::ProcessEvents();
+    TBitmap first, again;
+    uitest::GrabControl(panel, &first);
+    const auto samePixels = [&](const char* when) {
+        for (int y = 0; y < first.Height(); ++y)
+            for (int x = 0; x < first.Width(); ++x) {
+                if (x >= 20 && x < 30 && y >= 20 && y < 30) continue;
+                if (again.GetPixel(x, y) != first.GetPixel(x, y)) {
+                    ADD_FAILURE() << when << ": pixel " << x << "," << y;
+                    return;
+                }
+            }
+    };
+    uitest::GrabControl(panel, &again);
+    samePixels("painted again");
+    panel->Canvas()->Brush()->SetColor(clBlue);
+    panel->Canvas()->FillRect(Rect(20, 20, 30, 30));
+    for (const char* when : {"first paint after drawing", "second paint after drawing"}) {
+        uitest::GrabControl(panel, &again);
+        EXPECT_EQ(again.GetPixel(25, 25), clBlue) << when;
+        samePixels(when);
+    }
 }
 
 TEST_F(PaintedFixture, StatusPanelsLayOutAndDrawThemselves) {
