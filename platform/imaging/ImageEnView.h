@@ -33,8 +33,11 @@
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/CustomControl.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
+
+class QTimer;
 
 class TImageEnIO;
 class TImageEnProc;
@@ -166,7 +169,10 @@ public:
     virtual void PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* updateRect, bool drawBackground,
                            bool drawGadgets);
     // The back buffer of the last paint (client size); its canvas is the one OnDrawCanvas gets.
-    TIEBitmap* BackBuffer() { return backBuffer_.get(); }
+    TIEBitmap* BackBuffer();
+    // How long a view that is not painted keeps its back buffer; whether it has it now.
+    static std::chrono::milliseconds BackBufferIdle;
+    bool BackBufferKept() const { return !backBuffer_->IsEmpty(); }
     // Lines between the pixels from a zoom of 400 % on.
     bool DisplayGrid() const { return displayGrid_; }
     void SetDisplayGrid(bool v);
@@ -440,6 +446,12 @@ private:
     void UpdateNavigator();
     void NavigatorMouse(int x, int y, bool press);
     void InstallPresent();
+    // Draws the whole picture of clip into the back buffer, as a paint does.
+    void RenderBackBuffer(TRect clip);
+    // The back buffer goes after a while without paints and comes back whole when needed.
+    void ArmBackBufferRelease();
+    void ReleaseIdleBackBuffer();
+    void RestoreBackBuffer();
 
     void PlaybackTimer(TObject* Sender);
     bool playing_ = false;
@@ -471,6 +483,9 @@ private:
     std::unique_ptr<TImageEnIO> io_;
     TImageEnProc* proc_ = nullptr;  // owned as a component
     std::unique_ptr<TIEBitmap> backBuffer_;
+    bool backBufferReleased_ = false;
+    std::chrono::steady_clock::time_point lastPaint_;
+    QTimer* releaseTimer_ = nullptr;  // owned by the widget
     TColor background_ = clBtnFace;
     TIEBackgroundStyle backgroundStyle_ = iebsSolid;
     TColor gradientEndColor_ = clNone;

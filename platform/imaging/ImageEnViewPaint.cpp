@@ -10,6 +10,7 @@
 #include "platform/ui/qt/UiPrivate.h"
 
 #include <QtGui/QPaintEngine>
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QWidget>
 
@@ -100,6 +101,7 @@ void TImageEnView::InstallPresent() {
     ui_detail::PaintSurface* s = ui_detail::ControlAccess::Surface(this);
     if (!s) return;
     s->Present = [this](QPainter& p, const QRegion& region) {
+        RestoreBackBuffer();
         TIEBitmap* bb = backBuffer_.get();
         if (bb->PixelFormat() != ie24RGB) return;
         // Painting into a window's raster image: the pixels go straight into it.
@@ -142,6 +144,7 @@ void TImageEnView::InstallPresent() {
         }
     };
     s->Refresh = [this](QImage& image, const QRegion& region) {
+        RestoreBackBuffer();
         TIEBitmap* bb = backBuffer_.get();
         if (bb->PixelFormat() != ie24RGB || image.format() != QImage::Format_RGB32) return;
         for (const QRect& q : region) {
@@ -169,15 +172,73 @@ void TImageEnView::Paint() {
     if (resized) {
         backBuffer_->Allocate(w, h, ie24RGB);
         backBuffer_->SetLocation(ieTBitmap);
+        // A new buffer holds nothing yet: all of it is drawn, whatever part the window asked for.
+        clip = Rect(0, 0, w, h);
+        backBufferReleased_ = false;
     }
+    RenderBackBuffer(clip);
+    ArmBackBufferRelease();
+}
+
+void TImageEnView::RenderBackBuffer(TRect clip) {
+    const int h = backBuffer_->Height();
     std::vector<uint8_t*> rows(static_cast<size_t>(h));
     for (int y = 0; y < h; ++y) rows[size_t(y)] = backBuffer_->Scanline(y);
     PaintToEx(backBuffer_.get(), rows.data(), &clip, true, true);
     // Marked first, so that a handler drawing on the control's own canvas finds the kept
     // image up to date.
-    if (s) s->Stale += ToQRect(clip);
+    if (ui_detail::PaintSurface* s = ui_detail::ControlAccess::Surface(this)) s->Stale += ToQRect(clip);
     FireEvent(this, OnDrawBackBuffer, this);
     if (OnDrawCanvas) FireEvent(this, OnDrawCanvas, this, backBuffer_->VclBitmap()->Canvas(), clip);
+}
+
+// An idle view keeps no copy of what it shows: a window-sized back buffer is megabytes.
+std::chrono::milliseconds TImageEnView::BackBufferIdle{2000};
+
+void TImageEnView::ArmBackBufferRelease() {
+    lastPaint_ = std::chrono::steady_clock::now();
+    QWidget* w = Widget();
+    if (!w) return;
+    if (!releaseTimer_) {
+        releaseTimer_ = new QTimer(w);
+        releaseTimer_->setSingleShot(true);
+        QObject::connect(releaseTimer_, &QTimer::timeout, w, [this] { ReleaseIdleBackBuffer(); });
+    }
+    if (!releaseTimer_->isActive()) releaseTimer_->start(BackBufferIdle);
+}
+
+void TImageEnView::ReleaseIdleBackBuffer() {
+    const auto idle = std::chrono::steady_clock::now() - lastPaint_;
+    if (idle < BackBufferIdle) {
+        releaseTimer_->start(std::chrono::duration_cast<std::chrono::milliseconds>(BackBufferIdle - idle) +
+                             std::chrono::milliseconds(1));
+        return;
+    }
+    if (backBuffer_->IsEmpty()) return;
+    backBuffer_->FreeImage();
+    backBufferReleased_ = true;
+}
+
+// The released buffer is drawn again whole before anything shows or reads it, so it holds
+// exactly what it held.
+void TImageEnView::RestoreBackBuffer() {
+    if (!backBufferReleased_) return;
+    const int w = std::max(ClientWidth(), 0), h = std::max(ClientHeight(), 0);
+    if (w == 0 || h == 0) return;
+    backBufferReleased_ = false;
+    backBuffer_->Allocate(w, h, ie24RGB);
+    backBuffer_->SetLocation(ieTBitmap);
+    ui_detail::PaintSurface* s = ui_detail::ControlAccess::Surface(this);
+    const QRegion stale = s ? s->Stale : QRegion();
+    RenderBackBuffer(Rect(0, 0, w, h));
+    // Only what was newer than the kept image before the release is newer now.
+    if (s) s->Stale = stale;
+    ArmBackBufferRelease();
+}
+
+TIEBitmap* TImageEnView::BackBuffer() {
+    RestoreBackBuffer();
+    return backBuffer_.get();
 }
 
 void TImageEnView::AfterDrawLayer(int, TIEBitmap*, const TRect&) {}

@@ -397,6 +397,36 @@ TEST_F(ShownView, NoKeptCopyOfThePictureUntilTheCanvasIsUsed) {
     EXPECT_EQ(surface->Image.size(), QSize(70, 50));
 }
 
+// An idle view lets its back buffer go; whatever then paints, shows or reads the view gets
+// the whole picture back, not only the part a paint asked for.
+TEST_F(ShownView, AReleasedBackBufferComesBackWhole) {
+    const auto idle = TImageEnView::BackBufferIdle;
+    TImageEnView::BackBufferIdle = std::chrono::milliseconds(1);
+    ViewHost<> host(90, 70);
+    TImageEnView* v = host.view;
+    v->SetBounds(0, 0, 61, 47);
+    FillPattern(v->IEBitmap(), 90, 70);
+    v->ImageChange();
+    Show(v);
+    auto pictureAt = [&](int x, int y) { return ColorOf(v->IEBitmap()->GetPixels(v->XScr2Bmp(x), v->YScr2Bmp(y))); };
+    auto waitForRelease = [&] { return uitest::WaitUntil([&] { return !v->BackBufferKept(); }); };
+    ASSERT_TRUE(waitForRelease());
+
+    v->UpdateRect(Rect(0, 0, 10, 10));  // a paint of one corner
+    uitest::ProcessEvents();
+    EXPECT_EQ(v->Canvas()->Pixels(50, 40), pictureAt(50, 40)) << "read outside the part painted";
+    TBitmap window;
+    ASSERT_TRUE(uitest::WindowPixels(v, &window));
+    for (int y = 0; y < 47; ++y)
+        for (int x = 0; x < 61; ++x) ASSERT_EQ(window.GetPixel(x, y), pictureAt(x, y)) << x << "," << y;
+
+    ASSERT_TRUE(waitForRelease());
+    TIEBitmap* buffer = v->BackBuffer();
+    ASSERT_EQ(buffer->Width(), 61);
+    EXPECT_EQ(ColorOf(buffer->GetPixels(33, 22)), pictureAt(33, 22)) << "asked for, it holds the picture";
+    TImageEnView::BackBufferIdle = idle;
+}
+
 TEST_F(ShownView, LayersBlendWithTheirOperationAndTransparency) {
     ViewHost<> host(30, 10);
     TImageEnView* v = host.view;
