@@ -247,7 +247,17 @@ size_t KeptSpareBytes() { return SpareBuffers::Get().KeptBytes(); }
 
 void SetSpareIdlePeriod(std::chrono::milliseconds idle) { SpareBuffers::Get().SetIdle(idle); }
 
-void TBitmap::PixelRelease::operator()(uint8_t* p) const { SpareBuffers::Get().Give(p, bytes); }
+namespace {
+thread_local int g_pixelsToSystem = 0;
+}  // namespace
+
+TPixelsToSystem::TPixelsToSystem() { ++g_pixelsToSystem; }
+TPixelsToSystem::~TPixelsToSystem() { --g_pixelsToSystem; }
+
+void TBitmap::PixelRelease::operator()(uint8_t* p) const {
+    if (g_pixelsToSystem > 0) FreeBlock(p, bytes);
+    else SpareBuffers::Get().Give(p, bytes);
+}
 
 namespace {
 

@@ -215,6 +215,7 @@ void TImageEnView::ReleaseIdleBackBuffer() {
         return;
     }
     if (backBuffer_->IsEmpty()) return;
+    TPixelsToSystem direct;
     backBuffer_->FreeImage();
     backBufferReleased_ = true;
 }

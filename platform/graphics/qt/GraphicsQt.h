@@ -55,6 +55,15 @@ QImage KeptImage(int width, int height, QImage::Format format);
 // waited the idle period (2 seconds; tests change it).
 size_t KeptSpareBytes();
 void SetSpareIdlePeriod(std::chrono::milliseconds idle);
+// While one lives, pixels freed on this thread go straight back to the system: for memory
+// let go because it sat idle, which no next bitmap is waiting for.
+class TPixelsToSystem {
+public:
+    TPixelsToSystem();
+    ~TPixelsToSystem();
+    TPixelsToSystem(const TPixelsToSystem&) = delete;
+    TPixelsToSystem& operator=(const TPixelsToSystem&) = delete;
+};
 
 // A PNG that ships inside the program (its own resources or Qt's), read with libpng rather
 // than Qt's image reader, whose first use loads every image-format plugin there is. ARGB32,

@@ -214,6 +214,27 @@ TEST(Bitmap, KeptBuffersGoBackToTheSystemAfterTheIdlePeriod) {
     SetSpareIdlePeriod(2s);
 }
 
+TEST(Bitmap, PixelsLetGoForIdlenessSkipTheWait) {
+    using namespace std::chrono_literals;
+    auto drain = [] {
+        SetSpareIdlePeriod(0ms);
+        for (int i = 0; i < 500 && KeptSpareBytes() > 0; ++i) std::this_thread::sleep_for(10ms);
+    };
+    drain();
+    SetSpareIdlePeriod(1h);
+    const size_t before = KeptSpareBytes();
+    {
+        TBitmap gone(1601, 903, pf32bit);
+        TPixelsToSystem direct;
+        gone.SetSize(0, 0);
+    }
+    EXPECT_EQ(KeptSpareBytes(), before) << "nothing waits for a taker";
+    { TBitmap kept(1601, 903, pf32bit); }
+    EXPECT_GT(KeptSpareBytes(), before) << "without it the buffer waits as before";
+    drain();
+    SetSpareIdlePeriod(2s);
+}
+
 // Window images take the memory a freed screen-sized bitmap left and leave it for the
 // next bitmap: no fresh memory to fault in for every overlay.
 TEST(Bitmap, KeptImagesShareTheFreedBuffers) {
