@@ -5,11 +5,11 @@
 
 #include <utility>
 
-TLazyLibrary::TLazyLibrary(const char* what, std::initializer_list<const char*> sonames)
-    : what_(what), sonames_(sonames.begin(), sonames.end()) {}
+TLazyLibrary::TLazyLibrary(const char* what, std::initializer_list<const char*> sonames, TLifetime lifetime)
+    : what_(what), sonames_(sonames.begin(), sonames.end()), lifetime_(lifetime) {}
 
-TLazyLibrary::TLazyLibrary(const char* what, std::vector<std::string> sonames)
-    : what_(what), sonames_(std::move(sonames)) {}
+TLazyLibrary::TLazyLibrary(const char* what, std::vector<std::string> sonames, TLifetime lifetime)
+    : what_(what), sonames_(std::move(sonames)), lifetime_(lifetime) {}
 
 std::string TLazyLibrary::ExecutableFolder() {
     char self[4096];
@@ -27,8 +27,9 @@ std::vector<std::string> TLazyLibrary::ProgramModule(const char* file) {
     return names;
 }
 
-// Never unloaded: the program may still hold the library's objects and callbacks.
-TLazyLibrary::~TLazyLibrary() = default;
+TLazyLibrary::~TLazyLibrary() {
+    if (handle_ && lifetime_ == UnloadedWithObject) dlclose(handle_);
+}
 
 void* TLazyLibrary::Symbol(const char* name) {
     if (!handle_) {

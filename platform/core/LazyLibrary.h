@@ -22,9 +22,13 @@ PICTAVO_EXCEPTION(ELibraryMissing, Exception);
 
 class TLazyLibrary {
 public:
+    // Whether the library leaves memory with this object. Most stay: the program may still hold
+    // their objects and callbacks.
+    enum TLifetime { KeptLoaded, UnloadedWithObject };
+
     // what names the library in messages; the names are tried in order.
-    TLazyLibrary(const char* what, std::initializer_list<const char*> sonames);
-    TLazyLibrary(const char* what, std::vector<std::string> sonames);
+    TLazyLibrary(const char* what, std::initializer_list<const char*> sonames, TLifetime lifetime = KeptLoaded);
+    TLazyLibrary(const char* what, std::vector<std::string> sonames, TLifetime lifetime = KeptLoaded);
     ~TLazyLibrary();
     TLazyLibrary(const TLazyLibrary&) = delete;
     TLazyLibrary& operator=(const TLazyLibrary&) = delete;
@@ -46,6 +50,7 @@ public:
 private:
     std::string what_;
     std::vector<std::string> sonames_;
+    TLifetime lifetime_;
     void* handle_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/system/UserSecret.h"
 
+#include "platform/core/LazyLibrary.h"
 #include "platform/core/Threads.h"
 #include "platform/system/SpecialFolders.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -23,39 +23,13 @@ constexpr size_t kMarkerSize = sizeof kMarker - 1;
 constexpr size_t kKeySize = crypto_secretbox_KEYBYTES;
 
 // One load of libsodium; the library's state goes with each unload.
-class TSodium {
-public:
-    TSodium() {
-        handle_ = ::dlopen("libsodium.so.23", RTLD_NOW | RTLD_LOCAL);
-        if (!handle_) return;
-        init = Find<decltype(&::sodium_init)>("sodium_init");
-        randombytes_buf = Find<decltype(&::randombytes_buf)>("randombytes_buf");
-        secretbox_easy = Find<decltype(&::crypto_secretbox_easy)>("crypto_secretbox_easy");
-        secretbox_open_easy = Find<decltype(&::crypto_secretbox_open_easy)>("crypto_secretbox_open_easy");
-        memzero = Find<decltype(&::sodium_memzero)>("sodium_memzero");
-        ready_ = init && randombytes_buf && secretbox_easy && secretbox_open_easy && memzero && init() >= 0;
-    }
-    ~TSodium() {
-        if (handle_) ::dlclose(handle_);
-    }
-    TSodium(const TSodium&) = delete;
-    TSodium& operator=(const TSodium&) = delete;
-
-    bool Ready() const { return ready_; }
-
-    decltype(&::sodium_init) init = nullptr;
-    decltype(&::randombytes_buf) randombytes_buf = nullptr;
-    decltype(&::crypto_secretbox_easy) secretbox_easy = nullptr;
-    decltype(&::crypto_secretbox_open_easy) secretbox_open_easy = nullptr;
-    decltype(&::sodium_memzero) memzero = nullptr;
-
-private:
-    template <class F>
-    F Find(const char* name) {
-        return reinterpret_cast<F>(::dlsym(handle_, name));
-    }
-    void* handle_ = nullptr;
-    bool ready_ = false;
+struct TSodium {
+    TLazyLibrary lib{"libsodium", {"libsodium.so.23"}, TLazyLibrary::UnloadedWithObject};
+    PICTAVO_LAZY_FUNCTION(lib, init, sodium_init);
+    PICTAVO_LAZY_FUNCTION(lib, randombytes_buf, randombytes_buf);
+    PICTAVO_LAZY_FUNCTION(lib, secretbox_easy, crypto_secretbox_easy);
+    PICTAVO_LAZY_FUNCTION(lib, secretbox_open_easy, crypto_secretbox_open_easy);
+    PICTAVO_LAZY_FUNCTION(lib, memzero, sodium_memzero);
 };
 
 // libsodium is mapped only for a batch of values: start-up opens the settings' protected
@@ -67,8 +41,13 @@ std::shared_ptr<const TSodium> Sodium() {
     static std::shared_ptr<const TSodium> batch;
     std::lock_guard<std::mutex> guard(lock);
     if (batch) return batch;
-    auto loaded = std::make_shared<const TSodium>();
-    if (!loaded->Ready()) return loaded;
+    std::shared_ptr<const TSodium> loaded;
+    try {
+        loaded = std::make_shared<const TSodium>();
+    } catch (const ELibraryMissing&) {
+        return nullptr;  // the callers' path for a key that cannot be had
+    }
+    if (loaded->init() < 0) return nullptr;
     batch = loaded;
     TThread::ForceQueue(nullptr, [] {
         std::lock_guard<std::mutex> guard(lock);
@@ -134,7 +113,6 @@ bool GetKey(const TSodium& sodium, unsigned char* key, bool create) {
     static std::string cachedPath;
     static unsigned char cached[kKeySize];
     std::lock_guard<std::mutex> guard(lock);
-    if (!sodium.Ready()) return false;  // the callers' path for a key that cannot be had
     const std::string path = KeyFilePath();
     if (path == cachedPath) {
         std::copy(cached, cached + kKeySize, key);
@@ -157,6 +135,7 @@ std::string KeyFilePath() { return DataFolder() + "/user-secret.key"; }
 
 bool Protect(const std::string& plain, std::string& sealed) {
     const std::shared_ptr<const TSodium> held = Sodium();
+    if (!held) return false;
     const TSodium& sodium = *held;
     unsigned char key[kKeySize];
     if (!GetKey(sodium, key, true)) return false;
@@ -175,6 +154,7 @@ Result Unprotect(const std::string& sealed, std::string& plain) {
     constexpr size_t overhead = kMarkerSize + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (sealed.size() < overhead) return Result::Failed;
     const std::shared_ptr<const TSodium> held = Sodium();
+    if (!held) return Result::Failed;
     const TSodium& sodium = *held;
     unsigned char key[kKeySize];
     if (!GetKey(sodium, key, false)) return Result::Failed;
