@@ -20,11 +20,13 @@ public:
     using TCountingView::TCountingView;
 
 protected:
-    // Fifty boxes of the size annotations have, spread over the visible image.
+    // Fifty boxes of the size annotations have, spread over the visible image, with the
+    // mitred corners the editor's box objects have.
     void AfterDrawLayer(int, TIEBitmap* bitmap, const TRect& rect) override {
         TIECanvas c(bitmap->VclBitmap()->Canvas());
         c.Pen.Color = clRed;
         c.Pen.Width = 3;
+        c.Pen.LineJoin = ieljMiter;
         c.Brush.Style = bsClear;
         for (int i = 0; i < 50; ++i) {
             const int x = rect.Left + (i % 10) * std::max(rect.Width(), 10) / 10 + 10;

@@ -8,6 +8,6 @@
 
 // Fills r (right and bottom outside, inside the 24-bit bitmap) in style with colour; the
 // hatch and the gradient (toward endColour at the bitmap's last row) follow the bitmap's
-// coordinates, so adjacent fills join up.
+// coordinates, so adjacent fills join up. What lies in hole is left as it is.
 void IEFillBackground(TIEBitmap* bitmap, const TRect& r, TColorRef colour, TIEBackgroundStyle style,
-                      TColorRef endColour = 0);
+                      TColorRef endColour = 0, const TRect& hole = TRect());

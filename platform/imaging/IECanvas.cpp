@@ -159,9 +159,25 @@ void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
         inside = Rect(box.Left + m, box.Top + m, box.Right - m, box.Bottom - m);
         if (IsRectEmpty(inside)) inside = TRect();
     }
+    const bool mitred = d.HasPen() && Pen.Style == psSolid && Pen.LineJoin == ieljMiter;
+    if (mitred && Pen.Transparency >= 255 && (!d.HasBrush() || (Brush.Style == bsSolid && Brush.Transparency >= 255))) {
+        // Whole pixels on every edge of the band: it and the inside are plain opaque fills,
+        // the same pixels smoothing would give.
+        const double w = std::min({d.width, box.Width() / 2.0, box.Height() / 2.0});
+        if (w == std::floor(w)) {
+            const int k = int(w);
+            const TRect in = Rect(box.Left + k, box.Top + k, box.Right - k, box.Bottom - k);
+            if (IEFillOpaqueRects(canvas_,
+                                  {Rect(box.Left, box.Top, box.Right, in.Top), Rect(box.Left, in.Bottom, box.Right, box.Bottom),
+                                   Rect(box.Left, in.Top, in.Left, in.Bottom), Rect(in.Right, in.Top, box.Right, in.Bottom)},
+                                  Pen.Color) &&
+                (!d.HasBrush() || IEFillOpaqueRects(canvas_, {in}, Brush.Color)))
+                return;
+        }
+    }
     IEPaintOnCanvas(canvas_, Rect(box.Left - 1, box.Top - 1, box.Right + 1, box.Bottom + 1), [&](QPainter& p) {
         d.Setup(p, true);
-        if (!d.HasPen() || Pen.Style != psSolid || Pen.LineJoin != ieljMiter) {
+        if (!mitred) {
             p.drawRect(d.Inner(x1, y1, x2, y2));
             return;
         }

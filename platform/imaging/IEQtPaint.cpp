@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint,
                      const TRect& untouched) {
@@ -81,4 +82,39 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
         }
     }
     target->EndDraw(touched);
+}
+
+bool IEFillOpaqueRects(TCanvas* canvas, std::initializer_list<TRect> rects, TColor colour) {
+    if (!canvas || !canvas->Target()) return false;
+    TCanvasTarget* target = canvas->Target();
+    const TRect clip = canvas->ClipRect();
+    QImage* image = target->BeginDraw();
+    if (!image) return false;
+    const QImage::Format f = image->format();
+    const bool bgr = f == QImage::Format_BGR888;
+    if (!bgr && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) {
+        target->EndDraw(TRect());
+        return false;
+    }
+    const QRgb rgb = ToQColor(colour).rgb() | 0xFF000000u;
+    const uint8_t bytes[3] = {uint8_t(qBlue(rgb)), uint8_t(qGreen(rgb)), uint8_t(qRed(rgb))};
+    const TRect bounds = Rect(0, 0, image->width(), image->height());
+    uchar* const pixels = image->bits();
+    const qsizetype pitch = image->bytesPerLine();
+    TRect touched;
+    for (const TRect& r : rects) {
+        TRect t;
+        if (!IntersectRect(t, r, clip) || !IntersectRect(t, t, bounds)) continue;
+        UnionRect(touched, touched, t);
+        for (int y = t.Top; y < t.Bottom; ++y) {
+            uchar* row = pixels + y * pitch;
+            if (bgr) {
+                for (int x = t.Left; x < t.Right; ++x) std::memcpy(row + x * 3, bytes, 3);
+            } else {
+                std::fill_n(reinterpret_cast<QRgb*>(row) + t.Left, t.Width(), rgb);
+            }
+        }
+    }
+    target->EndDraw(touched);
+    return true;
 }

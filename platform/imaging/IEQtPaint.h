@@ -5,6 +5,7 @@
 #include "platform/graphics/Canvas.h"
 
 #include <functional>
+#include <initializer_list>
 
 class QPainter;
 
@@ -13,3 +14,8 @@ class QPainter;
 // of a frame). Nothing happens without a target.
 void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint,
                      const TRect& untouched = TRect());
+
+// Fills the rectangles (right and bottom edges outside, none overlapping another) with an
+// opaque colour straight in the target's pixels, within the canvas's clip. False, with
+// nothing drawn, when the target has no 24- or 32-bit pixels to write.
+bool IEFillOpaqueRects(TCanvas* canvas, std::initializer_list<TRect> rects, TColor colour);

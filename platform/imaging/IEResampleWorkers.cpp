@@ -118,3 +118,10 @@ void IERunInParts(int count, int threads, int parts, const std::function<void(in
     };
     KeptThreads::Get().Run(job, threads - 1);
 }
+
+void IERunPixelRows(int width, int rows, const std::function<void(int, int)>& work) {
+    constexpr int64_t kPixelsPerThread = 1 << 18;
+    const int threads =
+        int(std::clamp<int64_t>(int64_t(std::max(width, 0)) * rows / kPixelsPerThread, 1, std::min(IECoreCount(), 4)));
+    IERunInParts(rows, threads, threads * 4, work);
+}

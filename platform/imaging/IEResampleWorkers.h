@@ -12,3 +12,7 @@
 int IECoreCount();
 
 void IERunInParts(int count, int threads, int parts, const std::function<void(int, int)>& work);
+
+// Runs work over [0, rows) of a width x rows pixel area that waits mostly on memory (copying,
+// converting, filling): a large one is shared by a few threads, a small one runs here.
+void IERunPixelRows(int width, int rows, const std::function<void(int, int)>& work);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 
 namespace {
@@ -115,13 +116,20 @@ void TImageEnView::InstallPresent() {
             const int dx = int(dt.dx()), dy = int(dt.dy());
             QRegion device = region.translated(dx, dy) & QRegion(target->rect());
             if (const QRegion system = engine->systemClip(); !system.isEmpty()) device &= system;
+            // The painter shares the image: write through the shared pixels, never a copy.
+            uchar* const pixels = const_cast<uchar*>(target->constBits());
+            const qsizetype pitch = target->bytesPerLine();
+            const uint8_t* const from = std::as_const(*bb).Scanline(0);
+            const size_t fromPitch = size_t(bb->RowLen());
             for (const QRect& q : device) {
                 const TRect t = Clipped(q.translated(-dx, -dy), bb->Width(), bb->Height());
-                // The painter shares the image: write through the shared pixels, never a copy.
-                for (int y = t.Top; y < t.Bottom; ++y) {
-                    auto* row = reinterpret_cast<uint32_t*>(const_cast<uchar*>(target->constScanLine(y + dy)));
-                    IEBgrToXrgb(bb->Scanline(y) + t.Left * 3, row + t.Left + dx, t.Width());
-                }
+                if (IsRectEmpty(t)) continue;
+                IERunPixelRows(t.Width(), t.Height(), [&](int y0, int y1) {
+                    for (int y = t.Top + y0; y < t.Top + y1; ++y) {
+                        auto* row = reinterpret_cast<uint32_t*>(pixels + (y + dy) * pitch);
+                        IEBgrToXrgb(from + size_t(y) * fromPitch + t.Left * 3, row + t.Left + dx, t.Width());
+                    }
+                });
             }
             return;
         }
@@ -265,17 +273,7 @@ void TImageEnView::PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* upd
         const bool gradient = backgroundStyle_ == iebsGradient && gradientEndColor_ != clNone;
         const TIEBackgroundStyle style = backgroundStyle_ == iebsGradient && !gradient ? iebsSolid : backgroundStyle_;
         const TColorRef end = gradient ? ColorToRGB(gradientEndColor_) : bg;
-        auto fill = [&](int x1, int y1, int x2, int y2) {
-            IEFillBackground(bitmap, Rect(x1, y1, x2, y2), bg, style, end);
-        };
-        if (IsRectEmpty(hole)) {
-            fill(r.Left, r.Top, r.Right, r.Bottom);
-        } else {
-            fill(r.Left, r.Top, r.Right, hole.Top);
-            fill(r.Left, hole.Bottom, r.Right, r.Bottom);
-            fill(r.Left, hole.Top, hole.Left, hole.Bottom);
-            fill(hole.Right, hole.Top, r.Right, hole.Bottom);
-        }
+        IEFillBackground(bitmap, r, bg, style, end, hole);
     }
     const bool filtered = zoomFilter_ != rfNone && !(delayZoomFilter_ && DelayZoomRunning());
     for (int i = 0; i < LayersCount(); ++i) {
@@ -535,9 +533,5 @@ void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bo
             }
         }
     };
-    // A large area's rows wait mostly on memory: a few threads share them.
-    constexpr int64_t kPixelsPerThread = 1 << 18;
-    const int threads = int(std::clamp<int64_t>(int64_t(t.Width()) * t.Height() / kPixelsPerThread, 1,
-                                                std::min(IECoreCount(), 4)));
-    IERunInParts(t.Height(), threads, threads * 4, rowsPart);
+    IERunPixelRows(t.Width(), t.Height(), rowsPart);
 }

@@ -162,6 +162,53 @@ TEST(IECanvas, FramesOn24BitPicturesMatchThoseOn32Bit) {
     EXPECT_TRUE(SamePixels(pictures[0], flat));
 }
 
+// An opaque mitred frame of whole-pixel width covers exactly its band, and its brush exactly
+// the inside, smoothed or not, drawn either way round, clipped by the picture's edges, on
+// both pixel sizes; a half-pixel band (a pen wider than half a thin box) still stays inside.
+TEST(IECanvas, OpaqueMitredFramesCoverExactlyTheirBand) {
+    struct Box { int x1, y1, x2, y2; double width; bool brush; };
+    const Box boxes[] = {{3, 4, 40, 30, 1, false}, {3, 4, 40, 30, 3, true},  {40, 30, 3, 4, 2, true},
+                         {50, 2, 90, 20, 5, false}, {-10, -6, 20, 12, 4, true}, {70, 35, 120, 90, 2, true},
+                         {10, 36, 15, 39, 3, true},  {20, 36, 30, 36, 2, false}};
+    for (TPixelFormat f : {pf24bit, pf32bit})
+        for (const bool smooth : {true, false})
+            for (const Box& b : boxes) {
+                TBitmap picture, before;
+                Gradient(picture, 80, 44, before);
+                picture.SetPixelFormat(f);
+                TIECanvas c(picture.Canvas());
+                c.Antialias = smooth;
+                c.Pen.Color = clBlue;
+                c.Pen.Width = b.width;
+                c.Pen.LineJoin = ieljMiter;
+                c.Brush.Style = b.brush ? bsSolid : bsClear;
+                c.Brush.Color = clYellow;
+                c.Rectangle(b.x1, b.y1, b.x2, b.y2);
+                const TRect box = Rect(std::min(b.x1, b.x2), std::min(b.y1, b.y2), std::max(b.x1, b.x2), std::max(b.y1, b.y2));
+                const double half = std::min({b.width, box.Width() / 2.0, box.Height() / 2.0});
+                const int k = int(half);
+                const bool whole = half == k;
+                for (int y = 0; y < picture.Height(); ++y)
+                    for (int x = 0; x < picture.Width(); ++x) {
+                        const bool inBox = x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
+                        const bool inside = x >= box.Left + k + 1 && x < box.Right - k - 1 && y >= box.Top + k + 1 &&
+                                            y < box.Bottom - k - 1;
+                        const bool band = inBox && !(x >= box.Left + k && x < box.Right - k && y >= box.Top + k &&
+                                                     y < box.Bottom - k);
+                        const TColor got = picture.GetPixel(x, y);
+                        const auto where = ::testing::Message() << "box " << b.x1 << "," << b.y1 << " width " << b.width
+                                                                << " smooth " << smooth << " at " << x << "," << y;
+                        TColor want = got;  // the edge of a half-pixel band: any mix
+                        if (!inBox) want = before.GetPixel(x, y);
+                        else if (whole && band) want = clBlue;
+                        else if (whole && b.brush) want = clYellow;
+                        else if (inside) want = b.brush ? clYellow : before.GetPixel(x, y);
+                        EXPECT_EQ(got, want) << where;
+                        if (HasFailure()) return;
+                    }
+            }
+}
+
 TEST(IECanvas, NotModeDrawnTwiceRestoresEvenAntialiased) {
     TBitmap b, before;
     Gradient(b, 12, 12, before);
