@@ -480,11 +480,13 @@ void WriteHeader(TStream& stream, const TIEBitmap& bitmap, const TIOParams& para
 // one zlib stream: their final block loses its final flag and an empty stored block brings
 // the next piece to a byte boundary, as a sync flush does. Matches do not reach across a
 // piece's start, which costs a few bytes a piece.
-constexpr size_t kPieceBytes = size_t(1) << 20;   // filtered bytes per piece, at least
+constexpr size_t kPieceBytes = size_t(1) << 19;   // filtered bytes per piece, at least
 // A piece starts without its neighbour's matches and statistics; on noisy pictures the most
 // thorough parser wins that back, so that the file is no larger than in one piece.
 constexpr int kNoisyPieceLevels[10] = {0, 2, 3, 4, 12, 12, 12, 12, 12, 12};
-constexpr unsigned kMostPieces = 4;
+// The slowest piece ends the save: on a photograph that parser goes through about 6 MB a
+// second, so a 1080p screen (6 MB filtered) goes in up to eight pieces when there are cores.
+constexpr unsigned kMostPieces = 8;
 
 struct Piece {
     size_t y0 = 0, y1 = 0;          // its rows
