@@ -15,8 +15,8 @@
 //   its own start without them (the tools menu and its icons are built during the start;
 //   goal: at most 1.05).
 // BM_StartUntilMappedManaged: the same with openbox managing the screen (goal: at most 2).
-// BM_SecondStart: with Pictavo running, a second start "Pictavo /autorun" that hands its
-// argument over and ends, the whole process, against /bin/true (goal: at most 3).
+// BM_SecondStart: with Pictavo running and settled, a second start "Pictavo /autorun" that
+// hands its argument over and ends, the whole process, against /bin/true (goal: at most 3).
 // BM_MemoryAroundCapture: Pictavo's resident memory once shown on a start after an earlier
 // one (before_mb, goal: at most 50), its growth once settled after a first whole-workspace capture handed over by
 // "Pictavo -capture workspace" (first_growth_mb: at most 4 frames of the screen, 32 MB at
@@ -314,9 +314,11 @@ pid_t StartMapped(Display* d, const char* program) {
 void BM_SecondStart(benchmark::State& state) {
     Display* d = OpenWatchedDisplay(state);
     if (!d) return;
-    // Running once its main window is mapped.
+    // Running once its main window is mapped and what its start queued has run: the second
+    // starts measure the hand-over, not the first one's start.
     const pid_t first = StartMapped(d, PICTAVO_EXECUTABLE);
     const bool mapped = first > 0;
+    if (mapped) benchscreens::Settle(first);
     double handOver = 0, plain = 0, handOverCpu = 0, plainCpu = 0;
     int failed = mapped ? 0 : 1;
     const std::vector<const char*> second{PICTAVO_EXECUTABLE, "/autorun", nullptr}, baseline{"/bin/true", nullptr};

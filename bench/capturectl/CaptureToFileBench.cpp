@@ -53,6 +53,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using benchscreens::ProcessCpuSeconds;
+using benchscreens::Settle;
 
 bool g_ran = false;
 const char* g_program = PICTAVO_EXECUTABLE;  // PICTAVO_BENCH_PROGRAM: another build to compare
@@ -182,19 +184,6 @@ Window ShowFullScreen(Display* d, const QImage& picture) {
     return window;
 }
 
-double ProcessCpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string skip;
-    for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
-    double user = 0, system = 0;
-    fields >> user >> system;
-    return (user + system) / double(sysconf(_SC_CLK_TCK));
-}
-
 bool CompletePng(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in.tellg();
@@ -306,18 +295,6 @@ public:
 private:
     pid_t pid_ = -1;
 };
-
-// Waits until the program used no processor time for a while (at most 5 s): the previous
-// capture and what it queued are over.
-void Settle(pid_t pid) {
-    double last = ProcessCpuSeconds(pid);
-    for (int i = 0; i < 50; ++i) {
-        usleep(100000);
-        const double now = ProcessCpuSeconds(pid);
-        if (now - last < 0.005) return;
-        last = now;
-    }
-}
 
 void PressCaptureKey(Display* d) {
     const KeyCode control = XKeysymToKeycode(d, XK_Control_L), print = XKeysymToKeycode(d, XK_Print);

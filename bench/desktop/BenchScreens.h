@@ -14,6 +14,13 @@ namespace benchscreens {
 
 double Seconds(const std::function<void()>& f);
 
+// The processor time a process has used so far (all its threads).
+double ProcessCpuSeconds(pid_t pid);
+
+// Waits until the process used no processor time for a while (at most 5 s): what it was
+// doing or had queued is over.
+void Settle(pid_t pid);
+
 // XShmGetImage of the root into one kept segment, nothing copied out.
 class BareShm {
 public:
