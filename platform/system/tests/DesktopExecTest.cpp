@@ -89,7 +89,9 @@ TEST(DesktopExec, ValuesSplitByTheDesktopEntryRules) {
     for (const auto& c : cases) {
         bool fileCode = !c.fileCode;
         EXPECT_EQ(Parse(c.value, &fileCode), c.args) << c.value;
-        if (c.args != kNone) EXPECT_EQ(fileCode, c.fileCode) << c.value;
+        if (c.args != kNone) {
+            EXPECT_EQ(fileCode, c.fileCode) << c.value;
+        }
     }
 }
 
@@ -119,7 +121,9 @@ TEST(DesktopExec, TheExecLineIsFoundInItsGroup) {
         std::string value = "stale";
         const bool found = desktopexec::FindExecValue(c.text, value);
         EXPECT_EQ(found, c.value != nullptr) << c.text;
-        if (c.value) EXPECT_EQ(value, c.value) << c.text;
+        if (c.value) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
