@@ -427,6 +427,31 @@ TEST_F(ShownView, AReleasedBackBufferComesBackWhole) {
     TImageEnView::BackBufferIdle = idle;
 }
 
+// A window-sized view goes to the window and gets its background in row parts on several
+// threads: every pixel arrives, from the right row, the hatch around the image included.
+TEST_F(ShownView, AWindowSizedViewIsShownWhole) {
+    ViewHost<> host(1100, 700);
+    TImageEnView* v = host.view;
+    v->SetBounds(0, 0, 1100, 700);
+    FillPattern(v->IEBitmap(), 300, 200);
+    v->ImageChange();
+    v->SetBackground(TColor(RGB(192, 220, 192)));
+    v->SetBackgroundStyle(iebsCrossHatch);
+    Show(v);
+    TBitmap window;
+    ASSERT_TRUE(uitest::WindowPixels(v, &window));
+    ASSERT_EQ(window.Width(), 1100);
+    const TRect image = v->Layers(0)->ClientAreaBox();
+    const TColor plain = TColor(RGB(192, 220, 192)), line = TColor(RGB(144, 165, 144));
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 1100; ++x) {
+            const TColor want = PtInRect(image, Point(x, y))
+                                    ? ColorOf(v->IEBitmap()->GetPixels(v->XScr2Bmp(x), v->YScr2Bmp(y)))
+                                    : (x % 8 == 0 || y % 8 == 0 ? line : plain);
+            ASSERT_EQ(window.GetPixel(x, y), want) << x << "," << y;
+        }
+}
+
 TEST_F(ShownView, LayersBlendWithTheirOperationAndTransparency) {
     ViewHost<> host(30, 10);
     TImageEnView* v = host.view;
