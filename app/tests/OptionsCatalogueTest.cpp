@@ -310,8 +310,9 @@ TEST_F(OptionsCatalogue, TheRowsStandWhereALayoutMadeAtOnceWouldPutThem) {
         ASSERT_TRUE(shown);
         SCOPED_TRACE(expected->Name().IsEmpty() ? "label " + std::to_string(i) : expected->Name().c_str());
         EXPECT_EQ(shown->BoundsRect(), expected->BoundsRect());
-        if (auto* check = dynamic_cast<TCheckBox*>(expected))
+        if (auto* check = dynamic_cast<TCheckBox*>(expected)) {
             EXPECT_EQ(static_cast<TCheckBox*>(shown)->WordWrap(), check->WordWrap());
+        }
     }
     for (TOptionsForm* form : {OptionsForm, atOnce}) form->Hide();
     atOnce->Free();

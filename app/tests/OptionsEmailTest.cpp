@@ -129,7 +129,9 @@ TEST_F(OptionsEmail, ComponentResultsReachTheStatusBarAndBoxes) {
         EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), c.text);
         const auto& shown = uitest::ShownMessageBoxes();
         ASSERT_EQ(shown.size(), before + (c.box ? 1u : 0u));
-        if (c.box) EXPECT_EQ(shown.back().Text, c.text);
+        if (c.box) {
+            EXPECT_EQ(shown.back().Text, c.text);
+        }
     }
 }
 

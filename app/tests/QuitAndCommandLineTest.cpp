@@ -484,7 +484,9 @@ TEST_F(QuitAndCommandLine, TheCopySwitchesFillTheClipboard) {
         Clipboard()->Clear();
         std::unique_ptr<TStringList> args(List({r.arg}));
         MainForm->ProcessCommandlineArgs(args.get(), false);
-        if (r.files.empty()) EXPECT_EQ(Clipboard()->AsText().str(), r.text);
+        if (r.files.empty()) {
+            EXPECT_EQ(Clipboard()->AsText().str(), r.text);
+        }
         EXPECT_EQ(TImageEnProc::IsClipboardAvailable(), r.image);
         EXPECT_EQ(Clipboard()->Files(), r.files);
     }

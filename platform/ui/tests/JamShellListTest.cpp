@@ -565,8 +565,6 @@ TEST_F(ShellListFixture, ARightClickOnAnItemShowsTheItemMenuAfterOnContextPopup)
     EXPECT_TRUE(list->VerbEnabled("delete"));
 }
 
-}  // namespace
-
 // Four columns of the header's default width leave room in the list: the last one keeps its
 // width rather than taking the rest.
 TEST_F(ShellListFixture, ReportColumnsStartAtTheDefaultWidthWithoutStretchingTheLast) {
@@ -585,3 +583,5 @@ TEST_F(ShellListFixture, ReportColumnsStartAtTheDefaultWidthWithoutStretchingThe
     EXPECT_EQ(sizes(), designed);
     EXPECT_FALSE(header->stretchLastSection());
 }
+
+}  // namespace
