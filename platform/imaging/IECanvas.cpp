@@ -164,7 +164,7 @@ void TIECanvas::Rectangle(int x1, int y1, int x2, int y2) {
         // Whole pixels on every edge of the band: it and the inside are plain opaque fills,
         // the same pixels smoothing would give.
         const double w = std::min({d.width, box.Width() / 2.0, box.Height() / 2.0});
-        if (w == std::floor(w)) {
+        if (w >= 0 && w == std::floor(w)) {
             const int k = int(w);
             const TRect in = Rect(box.Left + k, box.Top + k, box.Right - k, box.Bottom - k);
             if (IEFillOpaqueRects(canvas_,
