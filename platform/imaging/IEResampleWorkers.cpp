@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include <sched.h>
+
 namespace {
 
 // A thread ends after some seconds without work.
@@ -98,7 +100,13 @@ private:
 }  // namespace
 
 int IECoreCount() {
-    static const int cores = int(std::max(std::thread::hardware_concurrency(), 1u));
+    // The cores this process may run on: a container or taskset may allow fewer than the
+    // machine has, and more threads than those only take turns.
+    static const int cores = [] {
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+        return int(std::max(std::thread::hardware_concurrency(), 1u));
+    }();
     return cores;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IERender.h"
+#include "platform/imaging/IEResampleWorkers.h"
 #include "platform/imaging/codecs/Codec.h"
 
 #include <algorithm>
@@ -189,7 +190,7 @@ struct TIEThumbnailLoader::TState {
 
 TIEThumbnailLoader::TIEThumbnailLoader(int threads, size_t cacheBytes) : state_(std::make_shared<TState>(cacheBytes))
 {
-    if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    if (threads <= 0) threads = std::clamp(IECoreCount(), 1, 4);
     for (int i = 0; i < threads; ++i) state_->workers.emplace_back([s = state_] { TState::Work(s); });
 }
 

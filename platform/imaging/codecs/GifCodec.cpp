@@ -271,7 +271,7 @@ struct Composer {
         // A large frame is shared out in bands of rows, so a playing full-screen GIF keeps up
         // with its delays.
         const int64_t pixels = int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
-        const int bands = pixels < (1 << 18) ? 1 : int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4));
+        const int bands = pixels < (1 << 18) ? 1 : std::clamp(IECoreCount(), 1, 4);
         if (bands == 1) {
             rows(r.y0, r.y1);
             return;

@@ -593,7 +593,7 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
     const size_t rawSize = size_t(bitmap.Height()) * (rowBytes + 1);
     const int depth = bilevel ? 1 : 8, colorType = grey ? (alpha ? 4 : 0) : (alpha ? 6 : 2);
 
-    const unsigned count = std::min({std::clamp(std::thread::hardware_concurrency(), 1u, kMostPieces),
+    const unsigned count = std::min({std::clamp(unsigned(IECoreCount()), 1u, kMostPieces),
                                      unsigned(std::min<size_t>(rawSize / kPieceBytes, kMostPieces)),
                                      unsigned(bitmap.Height())});
     if (level > 0 && count > 1 && WritePieces(stream, bitmap, params, maker, rowBytes, level, count, depth, colorType))
