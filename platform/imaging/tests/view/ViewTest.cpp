@@ -176,7 +176,21 @@ TEST(ViewGeometry, ZoomAtKeepsThePointUnderTheMouse) {
 
 // ---- painting -------------------------------------------------------------------------------
 
+TColor ColorOf(TRGB p) { return TColor(RGB(p.r, p.g, p.b)); }
+
 struct ShownView : ::testing::Test {
+    // The host's view placed at (left, top), width x height, showing a 90 x 70 pattern.
+    static TImageEnView* PatternView(ViewHost<>& host, int left, int top, int width, int height) {
+        TImageEnView* v = host.view;
+        v->SetBounds(left, top, width, height);
+        FillPattern(v->IEBitmap(), 90, 70);
+        v->ImageChange();
+        return v;
+    }
+    // The picture's pixel under screen pixel (x, y) of the view.
+    static TColor PictureAt(TImageEnView* v, int x, int y) {
+        return ColorOf(v->IEBitmap()->GetPixels(v->XScr2Bmp(x), v->YScr2Bmp(y)));
+    }
     void Show(TImageEnView* v) {
         v->Parent()->Show();
         v->Update();
@@ -189,7 +203,6 @@ struct ShownView : ::testing::Test {
     }
 };
 
-TColor ColorOf(TRGB p) { return TColor(RGB(p.r, p.g, p.b)); }
 int Channel(TColor c, int shift) { return (ColorToRGB(c) >> shift) & 0xFF; }
 
 struct PaintZoomCase {
@@ -337,13 +350,10 @@ TEST_F(ShownView, NotDrawnTwiceOutsidePaintRestoresAndAPaintComposesAgain) {
 // of the window as it was.
 TEST_F(ShownView, TheWindowShowsEachFrameAndDrawingsOutsidePaintStartFromIt) {
     ViewHost<> host(90, 70);
-    TImageEnView* v = host.view;
-    v->SetBounds(13, 7, 61, 47);
-    FillPattern(v->IEBitmap(), 90, 70);
-    v->ImageChange();
+    TImageEnView* v = PatternView(host, 13, 7, 61, 47);
     v->SetViewXY(7, 9);
     Show(v);
-    auto pictureAt = [&](int x, int y) { return ColorOf(v->IEBitmap()->GetPixels(v->XScr2Bmp(x), v->YScr2Bmp(y))); };
+    auto pictureAt = [&](int x, int y) { return PictureAt(v, x, y); };
     TBitmap window;
     ASSERT_TRUE(uitest::WindowPixels(v, &window)) << "the offscreen window keeps its picture";
     for (int y = 0; y < 47; ++y)
@@ -375,10 +385,7 @@ TEST_F(ShownView, TheWindowShowsEachFrameAndDrawingsOutsidePaintStartFromIt) {
 // second, window-sized copy of the picture, and a resize still repaints the new part.
 TEST_F(ShownView, NoKeptCopyOfThePictureUntilTheCanvasIsUsed) {
     ViewHost<> host(90, 70);
-    TImageEnView* v = host.view;
-    v->SetBounds(0, 0, 40, 30);
-    FillPattern(v->IEBitmap(), 90, 70);
-    v->ImageChange();
+    TImageEnView* v = PatternView(host, 0, 0, 40, 30);
     Show(v);
     const ui_detail::PaintSurface* surface = ui_detail::ControlAccess::Surface(v);
     ASSERT_NE(surface, nullptr);
@@ -387,7 +394,7 @@ TEST_F(ShownView, NoKeptCopyOfThePictureUntilTheCanvasIsUsed) {
     v->SetBounds(0, 0, 70, 50);
     uitest::ProcessEvents();
     EXPECT_TRUE(surface->Image.isNull());
-    auto pictureAt = [&](int x, int y) { return ColorOf(v->IEBitmap()->GetPixels(v->XScr2Bmp(x), v->YScr2Bmp(y))); };
+    auto pictureAt = [&](int x, int y) { return PictureAt(v, x, y); };
     TBitmap window;
     ASSERT_TRUE(uitest::WindowPixels(v, &window));
     for (int y = 0; y < 50; ++y)
@@ -403,12 +410,9 @@ TEST_F(ShownView, AReleasedBackBufferComesBackWhole) {
     const auto idle = TImageEnView::BackBufferIdle;
     TImageEnView::BackBufferIdle = std::chrono::milliseconds(1);
     ViewHost<> host(90, 70);
-    TImageEnView* v = host.view;
-    v->SetBounds(0, 0, 61, 47);
-    FillPattern(v->IEBitmap(), 90, 70);
-    v->ImageChange();
+    TImageEnView* v = PatternView(host, 0, 0, 61, 47);
     Show(v);
-    auto pictureAt = [&](int x, int y) { return ColorOf(v->IEBitmap()->GetPixels(v->XScr2Bmp(x), v->YScr2Bmp(y))); };
+    auto pictureAt = [&](int x, int y) { return PictureAt(v, x, y); };
     auto waitForRelease = [&] { return uitest::WaitUntil([&] { return !v->BackBufferKept(); }); };
     ASSERT_TRUE(waitForRelease());
 
@@ -446,7 +450,7 @@ TEST_F(ShownView, AWindowSizedViewIsShownWhole) {
     for (int y = 0; y < 700; ++y)
         for (int x = 0; x < 1100; ++x) {
             const TColor want = PtInRect(image, Point(x, y))
-                                    ? ColorOf(v->IEBitmap()->GetPixels(v->XScr2Bmp(x), v->YScr2Bmp(y)))
+                                    ? PictureAt(v, x, y)
                                     : (x % 8 == 0 || y % 8 == 0 ? line : plain);
             ASSERT_EQ(window.GetPixel(x, y), want) << x << "," << y;
         }
