@@ -65,6 +65,7 @@ protected:
         for (const char* name : {"a.png", "b.png"}) std::ofstream(shots_ + name) << name;
         MainForm->ScreenshotPath = shots_.c_str();
         MainForm->JamShellList->SetPath(ExcludeTrailingSlash(shots_.c_str()));
+        MainForm->JamShellList->SelectedFiles()->Clear();  // the same folder again keeps the last case's
         for (const char* name : selected) MainForm->JamShellList->SelectedFiles()->Add((shots_ + name).c_str());
     }
     static std::vector<std::string> Files(const std::string& folder) {

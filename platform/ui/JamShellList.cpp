@@ -33,6 +33,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace ui_detail;
 
@@ -230,10 +231,18 @@ TJamShellList::TItems TJamShellList::ReadFolder() {
     return out;
 }
 
-void TJamShellList::Fill(bool fireBefore) {
+void TJamShellList::Fill(bool fireBefore, bool keepSelection) {
     if (fireBefore) FireEvent(this, OnBeforeFullRefresh, this);
     if (TThumbnailLoader* loader = ThumbnailLoader()) loader->Cancel(this);
     TItems fresh = ReadFolder();
+    // The same folder read again keeps what was selected, as the program was never told of
+    // the reset dropping it.
+    std::unordered_set<std::string> selected;
+    AnsiString current;
+    if (keepSelection) {
+        for (const TJamShellListItem* item : Selection()) selected.insert(item->path_.str());
+        if (const TJamShellListItem* item = impl_->ItemAt(impl_->selection->currentIndex())) current = item->path_;
+    }
     impl_->menuItem = nullptr;
     ++impl_->syncing;
     impl_->model->beginResetModel();
@@ -242,6 +251,22 @@ void TJamShellList::Fill(bool fireBefore) {
     impl_->model->endResetModel();
     --impl_->syncing;
     FireEvent(this, OnSort, this);
+    if (!selected.empty() || !current.IsEmpty()) {
+        ++impl_->syncing;
+        QItemSelection again;
+        for (size_t row = 0; row < items_.size(); ++row) {
+            const TJamShellListItem* item = items_[row].get();
+            if (item->parent_) continue;
+            const QModelIndex i = impl_->model->index(int(row), 0);
+            if (selected.count(item->path_.str())) again.select(i, i);
+            if (item->path_ == current) {
+                impl_->selection->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+                impl_->View()->scrollTo(i);
+            }
+        }
+        impl_->selection->select(again, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        --impl_->syncing;
+    }
     FireEvent(this, OnPopulated, this);
     LayoutChanged();
 }
@@ -257,11 +282,11 @@ void TJamShellList::SetPath(const AnsiString& v) {
         impl_->spy->Directories()->Clear();
         impl_->spy->Directories()->Add(path_);
     }
-    Fill(true);
+    Fill(true, false);
     FireEvent(this, OnPathChanged, this);
 }
 
-void TJamShellList::FullRefresh() { Fill(true); }
+void TJamShellList::FullRefresh() { Fill(true, true); }
 
 void TJamShellList::SmartRefresh() {
     if (path_.IsEmpty()) return;

@@ -214,7 +214,7 @@ private:
     TJamShellList(TComponent* AOwner, std::unique_ptr<TImpl> impl);
     using TItems = std::vector<std::unique_ptr<TJamShellListItem>>;
     TItems ReadFolder();
-    void Fill(bool fireBefore);
+    void Fill(bool fireBefore, bool keepSelection);
     void SortItems(TItems& items) const;
     int Compare(const TJamShellListItem* a, const TJamShellListItem* b) const;
     std::vector<const TJamShellListItem*> Selection() const;

@@ -244,6 +244,33 @@ TEST_F(ShellListFixture, AFullRefreshReadsTheFolderAgainBetweenItsEvents) {
     EXPECT_EQ(log, (std::vector<std::string>{"before 1", "populated 2"}));
 }
 
+// The same folder read again keeps its selection and current item without telling the owner;
+// another folder starts with none. A handed-over file selected just before its folder is set
+// again must stay selected.
+TEST_F(ShellListFixture, AFullRefreshKeepsTheSelectionAndAnotherFolderDropsIt) {
+    const std::string a = Make("a.png"), b = Make("b.png"), c = Make("c.png");
+    list->SetPath(AnsiString(dir.Path()));
+    SelectOnly({c, a});
+    std::vector<std::string> events;
+    list->OnSelectItem = TJamSelectItemEvent::FromFunction([&](TObject*, const TJamShellListItem* item, bool on) {
+        events.push_back(item->Caption().str() + (on ? "+" : "-"));
+    });
+    Make("0.png");  // moves every row down
+    fs::remove(b);
+    for (const auto& refresh : {+[](TJamShellList* l, const std::string&) { l->FullRefresh(); },
+                                +[](TJamShellList* l, const std::string& path) { l->SetPath(AnsiString(path)); }}) {
+        refresh(list, dir.Path());
+        EXPECT_EQ(Selected(), (std::vector<std::string>{a, c}));
+        EXPECT_EQ(View()->currentIndex().row(), Row("a.png")) << "the last one added stays current";
+    }
+    EXPECT_TRUE(events.empty());
+
+    ScratchDir other;
+    ScratchDir::Write(other.File("a.png"), "x");
+    list->SetPath(AnsiString(other.Path()));
+    EXPECT_TRUE(Selected().empty());
+}
+
 // The owner's scroll-bar rule runs after each change of layout or content; the policies it
 // sets itself do not call it again.
 TEST_F(ShellListFixture, LayoutAndContentChangesReachTheOwnersRule) {
