@@ -140,6 +140,12 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
         }
 
         if (saveMode == 0 && (exists || sameFile || askAnyway) && !explicitSave) {
+            // Asked again while the question is open (a hand-over or a session end arriving
+            // meanwhile): this step stops, and the open question keeps its text and answer.
+            if (SaveOverwriteForm->Visible()) {
+                MessageBeep(0);
+                return false;
+            }
             SaveOverwriteForm->SaveOverwriteMemo->SetText(
                 ((exists || sameFile) ? "Save changes to '" : "Do you want to save the current image to '") + bare +
                 "' ? \r\n\r\n" + target);

@@ -232,6 +232,27 @@ TEST_F(SaveSequence, TheAnswersOfTheQuestion) {
     EXPECT_EQ(MainForm->CurrentFile.str(), F("shot_ver001.png"));
 }
 
+// A save asked for while the question is already open (a hand-over or a session end arriving
+// meanwhile) stops without touching the open question or the image.
+TEST_F(SaveSequence, AnOpenQuestionIsNotAskedAgain) {
+    OptionsForm->SaveRadioGroup->SetItemIndex(kAsk);
+    const std::string shot = Open("shot", "png");
+    const std::string bytes = ScratchDir::Read(shot);
+    MainForm->SetDirty(true);
+    SaveOverwriteForm->SaveOverwriteMemo->SetText("the open question");
+    SaveOverwriteForm->OverwriteRadioGroup->SetItemIndex(kNewVersion);
+    SaveOverwriteForm->Show();
+    const int asked = Asked();
+    EXPECT_FALSE(Save(savecallers::LoadAnotherFile));
+    SaveOverwriteForm->Hide();
+    EXPECT_EQ(Asked(), asked);
+    EXPECT_EQ(SaveOverwriteForm->SaveOverwriteMemo->Text().str(), "the open question");
+    EXPECT_EQ(SaveOverwriteForm->OverwriteRadioGroup->ItemIndex(), kNewVersion);
+    EXPECT_TRUE(MainForm->Modified);
+    EXPECT_EQ(ScratchDir::Read(shot), bytes);
+    EXPECT_FALSE(fs::exists(F("shot_ver001.png")));
+}
+
 // Without automatic numbering a new capture whose name exists overwrites that file, after
 // the question or at once without it.
 TEST_F(SaveSequence, WithoutNumberingANewCaptureOverwrites) {
