@@ -216,6 +216,7 @@ private:
     TCustomForm(TComponent* AOwner, bool overlay);
     void SetMenuHeight(int h);
     void ShowWindow();
+    void GuessFrameBeforeMap();
     void HideWindow();
     void ApplyPosition();
     void CloseModal();

@@ -337,31 +337,39 @@ void TCustomForm::VisibleChanged() {
     else HideWindow();
 }
 
+// Until the window manager has framed the window its margins are a guess (the ones seen
+// last for this kind of frame); the client size is corrected once they are known.
+void TCustomForm::GuessFrameBeforeMap() {
+    FormWindow& fw = *window_;
+    if (!fw.Framed() || Widget()->isVisible()) return;
+    LearnedMargins& lm = LearnedMarginsFor(borderStyle_);
+    // None seen yet for this kind of frame: the manager tells before the map, so the first
+    // window does not map at its outer size.
+    if (!lm.known && !lm.asked && ui_x11::Available()) {
+        lm.asked = true;
+        fw.EnsureCreated();
+        int l = 0, r = 0, t = 0, b = 0;
+        if (ui_x11::RequestFrameExtents(fw.handle, 200, l, r, t, b)) lm = LearnedMargins{true, l, t, r, b};
+    }
+    if (!lm.known || (fw.ml == lm.l && fw.mt == lm.t && fw.mr == lm.r && fw.mb == lm.b)) return;
+    fw.ml = lm.l;
+    fw.mt = lm.t;
+    fw.mr = lm.r;
+    fw.mb = lm.b;
+    Realign();
+}
+
 void TCustomForm::ShowWindow() {
     const auto alive = ControlAccess::Alive(this);
+    // The show handler sizes controls to the client area, which the frame takes its part of.
+    GuessFrameBeforeMap();
     DoShow();
     if (alive.expired() || !Visible()) return;
     FormWindow& fw = *window_;
     QWidget* w = Widget();
     ApplyPosition();
     if (fw.Framed() && !w->isVisible()) {
-        // Until the window manager has framed the window its margins are a guess (the ones
-        // seen last); the client size is corrected once they are known.
-        LearnedMargins& lm = LearnedMarginsFor(borderStyle_);
-        // None seen yet for this kind of frame: the manager tells before the map, so the
-        // first window does not map at its outer size.
-        if (!lm.known && !lm.asked && ui_x11::Available()) {
-            lm.asked = true;
-            fw.EnsureCreated();
-            int l = 0, r = 0, t = 0, b = 0;
-            if (ui_x11::RequestFrameExtents(fw.handle, 200, l, r, t, b)) lm = LearnedMargins{true, l, t, r, b};
-        }
-        if (lm.known) {
-            fw.ml = lm.l;
-            fw.mt = lm.t;
-            fw.mr = lm.r;
-            fw.mb = lm.b;
-        }
+        GuessFrameBeforeMap();  // again, when the handler changed the kind of frame
         fw.frameFixPending = ui_x11::Available();
     }
     fw.EnsureCreated();

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -62,6 +63,38 @@ TEST_F(X11FormFixture, TheFormsRectangleIsTheOuterFrame) {
     EXPECT_EQ(form->ClientWidth(), 300 - e[0] - e[1]);
     EXPECT_EQ(form->ClientHeight(), 200 - e[2] - e[3]);
     EXPECT_EQ(form->ClientOrigin(), Point(100 + e[0], 120 + e[2]));
+}
+
+// The show handler sizes controls to the client area: it must see the client less the
+// frame, for the first form of a kind of frame (the manager is asked then) and the next.
+TEST_F(X11FormFixture, TheShowHandlerSeesTheClientLessTheFrame) {
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TForm* dialog = CreateComponent<TForm>(Application);
+        dialog->SetBorderStyle(bsToolWindow);
+        dialog->SetPosition(poDesigned);
+        dialog->SetBounds(140, 160, 320, 240);
+        auto* bottom = new TPanel(dialog);
+        bottom->SetParent(dialog);
+        bottom->SetBounds(8, 200, 100, 32);
+        bottom->SetAnchors(TAnchors{akLeft, akBottom});
+        int shownClient = -1, shownTop = -1;
+        dialog->OnShow = TNotifyEvent::FromFunction([&](TObject*) {
+            shownClient = dialog->ClientHeight();
+            shownTop = bottom->Top();
+        });
+        dialog->Show();
+        const uint32_t w = dialog->Handle();
+        ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && FrameExtents(w).size() == 4; }));
+        const std::vector<long> e = FrameExtents(w);
+        ASSERT_TRUE(uitest::WaitUntil([&] { return dialog->ClientHeight() == 240 - e[2] - e[3]; }));
+        EXPECT_EQ(shownClient, dialog->ClientHeight());
+        EXPECT_EQ(shownTop, bottom->Top());
+        EXPECT_EQ(bottom->Top() + bottom->Height(), dialog->ClientHeight() - 8) << "anchored to the client's bottom";
+        dialog->Hide();
+        dialog->Free();
+        EXPECT_TRUE(uitest::WaitUntil([&] { return !x.Exists(w); }));
+    }
 }
 
 TEST_F(X11FormFixture, AMoveIsReadBackInThePlacement) {
