@@ -13,7 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -270,14 +269,7 @@ struct Composer {
         };
         // A large frame is shared out in bands of rows, so a playing full-screen GIF keeps up
         // with its delays.
-        const int64_t pixels = int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
-        const int bands = pixels < (1 << 18) ? 1 : std::clamp(IECoreCount(), 1, 4);
-        if (bands == 1) {
-            rows(r.y0, r.y1);
-            return;
-        }
-        const int height = r.y1 - r.y0;
-        IERunInParts(height, bands, bands, [&](int begin, int end) { rows(r.y0 + begin, r.y0 + end); });
+        IERunPixelRows(r.x1 - r.x0, r.y1 - r.y0, [&](int begin, int end) { rows(r.y0 + begin, r.y0 + end); });
     }
 
     void Dispose(const Frame& fr, TIEBitmap& bmp) {
