@@ -356,6 +356,30 @@ TEST(AnimatedGif, FramesDelaysAndInsertion)
     }
 }
 
+// A frame large enough to be composed by several threads comes back pixel for pixel: every
+// band of rows lands where it belongs.
+TEST(AnimatedGif, ALargeFrameComesBackWhole)
+{
+    const int w = 700, h = 500;  // over a quarter of a million pixels
+    const TRGB colours[] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 255}, {0, 0, 0}, {0, 128, 255}};
+    auto colourAt = [&](int x, int y) { return colours[size_t((y * 7 + x / 50) % 6)]; };
+    TIEBitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.SetPixels(x, y, colourAt(x, y));
+    const std::string path = TempDir() + "/large.gif";
+    TImageEnIO(&b).SaveToFile(path.c_str());
+    TIEBitmap back;
+    TImageEnIO in(&back);
+    ASSERT_TRUE(in.LoadFromFile(path.c_str())) << in.LastError();
+    ASSERT_EQ(back.Width(), w);
+    ASSERT_EQ(back.Height(), h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TRGB got = back.GetPixels(x, y), want = colourAt(x, y);
+            ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << x << "," << y;
+        }
+}
+
 TEST(GifQuantizer, PhotoLikeImageKeepsCloseColours)
 {
     TIEBitmap b(64, 64);
