@@ -10,11 +10,14 @@
 // alone never make one. Margins passed to the searches are the working ones, with the
 // allowances for scroll bars and frames already added.
 //
-// The searches stop at a match of more than 100 counted lines. SearchVerticalOverlap and
-// SearchHorizontalOverlap give exactly the results of the plain line-by-line search
-// (the *Plain twins, kept as the reference) but remember which lines were found equal or
-// different, so that repeated content is compared once: blocks of one colour with a
-// difference at the bottom would otherwise cost a comparison per line pair.
+// An attempt that agrees down to block 1's end ends the search when it counted at least 5
+// lines: blank lines at both ends agree at many candidates near the end and make no match,
+// so the candidates above them are still tried. The searches also stop at a match of more
+// than 100 counted lines. SearchVerticalOverlap and SearchHorizontalOverlap give exactly
+// the results of the plain line-by-line search (the *Plain twins, kept as the reference)
+// but remember which lines were found equal or different, so that repeated content is
+// compared once, and pass stretches of blank lines in one step: blocks of one colour would
+// otherwise cost a comparison per line pair.
 
 class TBitmap;
 

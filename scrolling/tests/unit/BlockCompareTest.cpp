@@ -114,6 +114,34 @@ TEST(BlockCompare, FiveCountedRowsMakeAnOverlapFourDoNot) {
     EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 0, 0, 0), -1);  // 4 counted, 4 white
 }
 
+// Lines of text scrolled by any number of rows: lines of 5 glyph rows between 3 and 2 blank
+// ones, so that most shifts put blank rows at block 2's top and block 1's bottom. Those blank
+// rows agree at every candidate near the bottom; the overlap lies further up and is found
+// for every shift that leaves 5 glyph rows in common, across rows and across columns.
+TEST(BlockCompare, BlankRowsAtBothEndsDoNotHideTheOverlap) {
+    constexpr int kH = 50;
+    std::vector<uint32_t> doc;
+    for (uint32_t line = 1; doc.size() < 2 * kH; ++line) {
+        for (int r = 0; r < 10; ++r) doc.push_back(r < 3 || r >= 8 ? 0u : line * 16 + uint32_t(r));
+    }
+    for (int shift = 1; shift < kH; ++shift) {
+        SCOPED_TRACE(shift);
+        const std::vector<uint32_t> k1(doc.begin(), doc.begin() + kH), k2(doc.begin() + shift, doc.begin() + shift + kH);
+        int counted = 0;
+        for (int y = shift; y < kH; ++y) counted += k1[size_t(y)] != 0;
+        const Bmp b1 = Rows(60, k1), b2 = Rows(60, k2);
+        EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 0, 0, 0), counted >= 5 ? kH - shift : -1);
+        // The same pictures turned: the blocks side by side.
+        TBitmap c1(kH, 60, pf24bit), c2(kH, 60, pf24bit);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < kH; ++x) {
+                std::memcpy(c1.ScanLine(y) + x * 3, b1->ScanLine(x) + y * 3, 3);
+                std::memcpy(c2.ScanLine(y) + x * 3, b2->ScanLine(x) + y * 3, 3);
+            }
+        EXPECT_EQ(HorizontalOverlapOf(c1, c2, 0, 0, 0, 0), counted >= 5 ? kH - shift : -1);
+    }
+}
+
 TEST(BlockCompare, MarginsLeavingNothingGiveNoOverlap) {
     Bmp b1, b2;
     RunPair(10, b1, b2);
