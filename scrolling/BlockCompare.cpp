@@ -239,6 +239,37 @@ TOverlapMatch Horizontal(const TBitmap& b1, const TBitmap& b2, int L, int R, int
     return run(b1.Width() - R, b2.Width() - R, L, L);
 }
 
+// The box of the pixels in which two 24-bit pictures differ, grown row by row; it stops
+// growing once it is larger than a caret.
+class CaretBox {
+public:
+    // Rows y of both pictures, w pixels each.
+    void AddRow(int y, const uint8_t* p, const uint8_t* q, int w) {
+        if (!caretSized_ || std::memcmp(p, q, size_t(w) * 3) == 0) return;
+        int first = 0;
+        while (SamePixel(p + size_t(first) * 3, q + size_t(first) * 3)) ++first;
+        int last = w - 1;
+        while (SamePixel(p + size_t(last) * 3, q + size_t(last) * 3)) --last;
+        if (top_ < 0) {
+            top_ = y;
+            left_ = first;
+            right_ = last;
+        }
+        left_ = std::min(left_, first);
+        right_ = std::max(right_, last);
+        caretSized_ = right_ - left_ < kCaretWidth && y - top_ < kCaretHeight;
+    }
+    bool CaretSized() const { return caretSized_; }
+
+private:
+    int top_ = -1, left_ = 0, right_ = 0;
+    bool caretSized_ = true;
+};
+
+bool Packed24(const TBitmap& a, const TBitmap& b) {
+    return a.PixelFormat() == pf24bit && b.PixelFormat() == pf24bit && SameSize(a, b);
+}
+
 }  // namespace
 
 bool BlocksEqual(const TBitmap* a, const TBitmap* b) {
@@ -249,14 +280,20 @@ bool BlocksEqual(const TBitmap* a, const TBitmap* b) {
     return true;
 }
 
+bool BlocksAlike(const TBitmap* a, const TBitmap* b) {
+    if (!a || !b || !Packed24(*a, *b)) return BlocksEqual(a, b);
+    CaretBox box;
+    for (int y = 0; y < a->Height() && box.CaretSized(); ++y) box.AddRow(y, a->ScanLine(y), b->ScanLine(y), a->Width());
+    return box.CaretSized();
+}
+
 void PackGrab(const TBitmap& grab, TBitmap& block, TGrabMatch& match) {
     const int w = grab.Width(), h = grab.Height();
     block.SetPixelFormat(pf24bit);
     block.SetSizeUncleared(w, h);
-    for (int i = 0; i < 2; ++i) {
-        const TBitmap* r = match.Reference[i];
-        match.Equal[i] = r && r->PixelFormat() == pf24bit && SameSize(*r, block);
-    }
+    CaretBox boxes[2];
+    bool compared[2];
+    for (int i = 0; i < 2; ++i) compared[i] = match.Reference[i] && Packed24(*match.Reference[i], block);
     for (int y = 0; y < h; ++y) {
         const uint8_t* from = grab.ScanLine(y);
         uint8_t* to = block.ScanLine(y);
@@ -265,8 +302,9 @@ void PackGrab(const TBitmap& grab, TBitmap& block, TGrabMatch& match) {
         for (int x = 1; x < w; ++x) std::memcpy(to + size_t(x - 1) * 3, from + size_t(x - 1) * 4, 4);
         if (w > 0) std::memcpy(to + size_t(w - 1) * 3, from + size_t(w - 1) * 4, 3);
         for (int i = 0; i < 2; ++i)
-            match.Equal[i] = match.Equal[i] && std::memcmp(to, match.Reference[i]->ScanLine(y), size_t(w) * 3) == 0;
+            if (compared[i]) boxes[i].AddRow(y, to, match.Reference[i]->ScanLine(y), w);
     }
+    for (int i = 0; i < 2; ++i) match.Equal[i] = compared[i] && boxes[i].CaretSized();
 }
 
 void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBitmap* b, int& top, int& bottom) {

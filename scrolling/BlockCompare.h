@@ -26,10 +26,18 @@ class TBitmap;
 // be a reused one, so those bytes hold whatever they held before.
 bool BlocksEqual(const TBitmap* a, const TBitmap* b);
 
+// A text caret blinks in a window that does not move: two grabs of it that differ only
+// within one box at most this wide and tall show the same picture. A scroll changes far
+// more than that, however little content the window shows.
+constexpr int kCaretWidth = 4, kCaretHeight = 64;
+// The same picture but for a caret: both there, of one size and format, and every pixel in
+// which they differ inside one caret-sized box (none at all included).
+bool BlocksAlike(const TBitmap* a, const TBitmap* b);
+
 // How a grab stands to the blocks it may repeat (its left and upper neighbours).
 struct TGrabMatch {
     const TBitmap* Reference[2] = {nullptr, nullptr};  // none: not compared
-    bool Equal[2] = {false, false};                    // as BlocksEqual gives it
+    bool Equal[2] = {false, false};                    // as BlocksAlike gives it
 };
 // Copies a pf32bit grab into block as pf24bit pixels of the grab's size, and compares each
 // row with the references' while it is fresh in the cache: a block and its duplicate check

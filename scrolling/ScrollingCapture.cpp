@@ -208,8 +208,8 @@ TBitmap* TScrollingCaptureForm::CapturedBlock(int column, int row) {
 void TScrollingCaptureForm::StoreBlock(TBitmap* grab) {
     const int column = CaptureState.CurrentColumn;
     const int row = CaptureState.CurrentRow;
-    StoreBlock(grab, column > 0 && BitmapsEqual(grab, CapturedBlock(column - 1, row)),
-               row > 0 && BitmapsEqual(grab, CapturedBlock(column, row - 1)));
+    StoreBlock(grab, column > 0 && BlocksAlike(grab, CapturedBlock(column - 1, row)),
+               row > 0 && BlocksAlike(grab, CapturedBlock(column, row - 1)));
 }
 
 void TScrollingCaptureForm::StoreBlock(TBitmap* grab, bool sameAsLeft, bool sameAsUpper) {

@@ -413,8 +413,9 @@ public:
     // waitNeeded: the target moved and the inter-scroll delay is due.
     bool ScrollToCell(int column, int row, bool& waitNeeded);
     bool CaptureBlock();
-    // Puts the grab into the current cell, or shares a neighbour's equal bitmap (and frees
-    // the grab); the upper neighbour wins.
+    // Puts the grab into the current cell, or shares a neighbour's bitmap that shows the same
+    // picture but for a blinking caret (BlockCompare.h), and frees the grab; the upper
+    // neighbour wins.
     void StoreBlock(TBitmap* grab);
     // The captured grid's bitmap at the cell; null outside the grid or for none.
     TBitmap* CapturedBlock(int column, int row);

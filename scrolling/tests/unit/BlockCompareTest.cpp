@@ -229,8 +229,36 @@ TEST(BlockCompare, BlocksEqualOverPixelsOnly) {
     EXPECT_FALSE(BlocksEqual(a.get(), &wide32));
 }
 
+// A blinking caret: pictures that differ only within a box of 4 x 64 pixels are alike, one
+// pixel more either way is not; two boxes far apart count as one large one. Sizes and
+// formats as for BlocksEqual.
+TEST(BlockCompare, BlocksAlikeButForACaret) {
+    const Bmp white = Rows(97, std::vector<uint32_t>(80, 0));
+    struct Case {
+        int x, y, w, h;
+        bool alike;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0, true}, Case{0, 0, 1, 1, true}, Case{93, 16, 4, 64, true},
+                          Case{3, 5, 2, 17, true}, Case{3, 5, 5, 17, false}, Case{40, 0, 4, 65, false},
+                          Case{0, 0, 97, 1, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        const Bmp caret = Rows(97, std::vector<uint32_t>(80, 0));
+        for (int y = c.y; y < c.y + c.h; ++y) std::memset(caret->ScanLine(y) + c.x * 3, 0, size_t(c.w) * 3);
+        EXPECT_EQ(BlocksAlike(white.get(), caret.get()), c.alike);
+        EXPECT_EQ(BlocksAlike(caret.get(), white.get()), c.alike);
+        EXPECT_EQ(BlocksEqual(white.get(), caret.get()), c.w == 0);
+    }
+    const Bmp twoCarets = Rows(97, std::vector<uint32_t>(80, 0));
+    twoCarets->ScanLine(10)[3 * 3] = 0;
+    twoCarets->ScanLine(10)[60 * 3] = 0;
+    EXPECT_FALSE(BlocksAlike(white.get(), twoCarets.get()));
+    const Bmp taller = Rows(97, std::vector<uint32_t>(81, 0));
+    EXPECT_FALSE(BlocksAlike(white.get(), taller.get()));
+    EXPECT_FALSE(BlocksAlike(white.get(), nullptr));
+}
+
 // A grab packed into a 24-bit block holds the grab's colours, and its comparisons say what
-// BlocksEqual says of the packed block.
+// BlocksAlike says of the packed block.
 TEST(BlockCompare, PackGrabComparesAsItPacks) {
     for (int w : {1, 7, 9, 33}) {
         SCOPED_TRACE(w);
@@ -243,11 +271,16 @@ TEST(BlockCompare, PackGrabComparesAsItPacks) {
                 std::memcpy(same->ScanLine(y) + x * 3, pixel, 3);
             }
         }
-        const Bmp other = std::make_unique<TBitmap>();
-        other->Assign(same.get());
-        other->ScanLine(4)[w * 3 - 1] ^= 1;
+        // A caret's pixel apart: alike. Pixels in the first and the last column apart: not,
+        // unless they are near enough for a caret.
+        const Bmp caret = std::make_unique<TBitmap>(), other = std::make_unique<TBitmap>();
+        caret->Assign(same.get());
+        caret->ScanLine(4)[w * 3 - 1] ^= 1;
+        other->Assign(caret.get());
+        other->ScanLine(1)[0] ^= 1;
         const Bmp shorter = Rows(w, {1, 2, 3, 4});
-        for (const TBitmap* second : std::initializer_list<const TBitmap*>{other.get(), shorter.get(), nullptr}) {
+        for (const TBitmap* second :
+             std::initializer_list<const TBitmap*>{caret.get(), other.get(), shorter.get(), nullptr}) {
             TGrabMatch match;
             match.Reference[0] = same.get();
             match.Reference[1] = second;
@@ -258,7 +291,8 @@ TEST(BlockCompare, PackGrabComparesAsItPacks) {
             EXPECT_EQ(block.Height(), 5);
             EXPECT_TRUE(BlocksEqual(&block, same.get()));
             EXPECT_TRUE(match.Equal[0]);
-            EXPECT_FALSE(match.Equal[1]);
+            EXPECT_EQ(match.Equal[1], BlocksAlike(&block, second));
+            EXPECT_EQ(match.Equal[1], second == caret.get() || (second == other.get() && w <= 4));
         }
     }
 }
