@@ -120,6 +120,7 @@ bool TScrollingCaptureForm::RunManualCapture() {
         cancelled = ManualScrollForm->WasCancelled();
     }
     manualCaptureRunning_ = false;
+    CaptureState.PositionKnown = false;  // the user scrolled it
     if (cancelled) aborted_ = true;
     return !cancelled;
 }
@@ -167,13 +168,17 @@ bool TScrollingCaptureForm::AutoScrollLoop() {
 bool TScrollingCaptureForm::ScrollToCell(int column, int row, bool& waitNeeded) {
     TScrollCaptureState& s = CaptureState;
     waitNeeded = true;
-    if (column == s.CurrentColumn && row == s.CurrentRow) {
+    // A target the driver has not put anywhere yet (newly picked, or scrolled by hand) is
+    // taken back to its top-left first, with the Home keys the option promises; with the
+    // option ticked it is grabbed where it stands.
+    const bool whereItStands = s.PositionKnown || NoHomeKey();
+    if (column == s.CurrentColumn && row == s.CurrentRow && whereItStands) {
         SuspendRedraw();
         ResumeRedraw();
         waitNeeded = false;
         return true;
     }
-    if (column < s.CurrentColumn || row < s.CurrentRow) ResetScrollPosition(false);
+    if (column < s.CurrentColumn || row < s.CurrentRow || !whereItStands) ResetScrollPosition(false);
     if (IsAborted()) return false;
     SuspendRedraw();
     const bool scrolled = (row == s.CurrentRow || ScrollVertical(row - s.CurrentRow, waitNeeded)) &&

@@ -100,6 +100,8 @@ bool TScrollingCaptureForm::PickObject() {
     }
     if (!picked || picker_ != picker) return false;
     picker->GetPickedWindowInfo(TargetRect, TargetWindow, TargetClassName, TargetProcessPath, TargetProcessFileName);
+    // Wherever the user left it, a new target is not where the current cell says.
+    CaptureState.PositionKnown = false;
     return true;
 }
 
