@@ -16,6 +16,7 @@
 #include "platform/ui/SpinEdit.h"
 #include "scrolling/BlockCompare.h"
 #include "scrolling/ManualScrollForm.h"
+#include "scrolling/PointerBack.h"
 #include "util/Hxutils_mini.h"
 
 #include <algorithm>
@@ -39,21 +40,6 @@ int MethodOf(const TComboBox* list) {
     return index == 4 ? 5 : index;
 }
 
-// Puts the pointer back where it was when the run began, however the run ends.
-class PointerBack {
-public:
-    PointerBack() : known_(desktop::Desktop::Current().GetCursorPos(where_)) {}
-    ~PointerBack() {
-        if (known_) desktop::Desktop::Current().SetCursorPos(where_);
-    }
-    PointerBack(const PointerBack&) = delete;
-    PointerBack& operator=(const PointerBack&) = delete;
-
-private:
-    TPoint where_;
-    bool known_;
-};
-
 }  // namespace
 
 void TScrollingCaptureForm::SetCursorOptions(bool noCursorThreadChange, bool showCursor) {
@@ -63,7 +49,7 @@ void TScrollingCaptureForm::SetCursorOptions(bool noCursorThreadChange, bool sho
 
 bool TScrollingCaptureForm::RunScrollCapture(bool manual) {
     // In a manual run the pointer is the user's.
-    std::optional<PointerBack> pointerBack;
+    std::optional<TPointerBack> pointerBack;
     if (!manual) pointerBack.emplace();
     BeginInterruptible();
     BringTargetToFront();

@@ -100,6 +100,11 @@ bool TScrollingCaptureForm::PickObject() {
     }
     if (!picked || picker_ != picker) return false;
     picker->GetPickedWindowInfo(TargetRect, TargetWindow, TargetClassName, TargetProcessPath, TargetProcessFileName);
+    // Only a program's top-level windows carry a class here; a control inside one is of its
+    // window's.
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    if (TargetClassName.IsEmpty() && TargetWindow)
+        TargetClassName = desk.GetClassName(desk.GetClientWindow(TargetWindow));
     // Wherever the user left it, a new target is not where the current cell says.
     CaptureState.PositionKnown = false;
     return true;

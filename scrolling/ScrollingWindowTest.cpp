@@ -12,6 +12,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Memo.h"
 #include "scrolling/BlockCompare.h"
+#include "scrolling/PointerBack.h"
 #include "scrolling/RowMultiplierSearch.h"
 
 namespace {
@@ -70,6 +71,7 @@ void TScrollingCaptureForm::HideForGrab() {
 
 void TScrollingCaptureForm::TestWindow() {
     if (!TargetWindow) return;
+    TPointerBack pointerBack;
     BeginInterruptible();
     VertContentFound = HorzContentFound = false;
     HideForGrab();
