@@ -14,12 +14,25 @@ bool SameSize(const TBitmap& a, const TBitmap& b) { return a.Width() == b.Width(
 
 bool SamePixel(const uint8_t* p, const uint8_t* q) { return p[0] == q[0] && p[1] == q[1] && p[2] == q[2]; }
 
+// Counted lines a match needs.
+constexpr int kMinCountedLines = 5;
+
+// Known nothing: every pair is compared.
+struct NoSkip {
+    int operator()(int, int) const { return 0; }
+};
+
 // The plain search over lines (rows or columns). Attempt by attempt, block 1's candidate
 // line h0 moves up from n1End - 1 while block 2's line starts at `start`; an attempt follows
-// equal lines down both blocks. Reaching the end of either block's lines ends the search, as
-// does a match of more than 100 counted lines.
-template <class Equal>
-TOverlapMatch Search(int n1End, int n2End, int start, int low, Equal&& equal, const bool* abort) {
+// equal lines down both blocks. An attempt that follows them to the end of either block's
+// lines ends the search once it counted a match; one that did not (blank lines at both
+// ends, the last rows of a glyph) leaves the candidates above to be tried, where the true
+// overlap of a text view lies. A match of more than 100 counted lines ends it too.
+// After a pair of equal uniform lines, skip(h, i) may tell how many pairs from (h, i) on
+// are equal uniform lines too, which count nothing: the attempt passes them at once.
+template <class Equal, class Skip = NoSkip>
+TOverlapMatch Search(int n1End, int n2End, int start, int low, Equal&& equal, const bool* abort,
+                     Skip&& skip = Skip()) {
     TOverlapMatch match;
     if (start < 0 || start >= n2End) return match;
     int run = 0;
@@ -45,9 +58,14 @@ TOverlapMatch Search(int n1End, int n2End, int start, int low, Equal&& equal, co
                 }
                 ++h;
                 ++i;
+                if (!nonUniform && h < n1End && i < n2End) {
+                    const int k = skip(h, i);
+                    h += k;
+                    i += k;
+                }
             }
             if (!eq || h >= n1End || i >= n2End) {
-                endSearch = h >= n1End || i >= n2End;
+                endSearch = (h >= n1End || i >= n2End) && run >= kMinCountedLines;
                 break;
             }
         }
@@ -55,6 +73,57 @@ TOverlapMatch Search(int n1End, int n2End, int start, int low, Equal&& equal, co
         if (endSearch) break;
     }
     return match;
+}
+
+// The stretches of uniform lines of one colour in a block, worked out as the search asks:
+// Run(y) is the number of lines from y on (below end) uniform in y's colour, 0 when y is
+// not uniform. uniform(y, colour) tells whether line y is uniform, and in which colour.
+template <class Uniform>
+class UniformRuns {
+public:
+    UniformRuns(int end, Uniform uniform)
+        : end_(std::max(end, 0)), state_(size_t(end_), -1), run_(size_t(end_), -1), colour_(size_t(end_), 0),
+          uniform_(uniform) {}
+
+    int Run(int y) {
+        if (run_[size_t(y)] >= 0) return run_[size_t(y)];
+        if (!IsUniform(y)) return run_[size_t(y)] = 0;
+        const uint32_t colour = colour_[size_t(y)];
+        int last = y;
+        while (last + 1 < end_ && run_[size_t(last + 1)] < 0 && IsUniform(last + 1) &&
+               colour_[size_t(last + 1)] == colour)
+            ++last;
+        int below = 0;
+        if (last + 1 < end_ && run_[size_t(last + 1)] > 0 && colour_[size_t(last + 1)] == colour)
+            below = run_[size_t(last + 1)];
+        for (int k = last; k >= y; --k) run_[size_t(k)] = ++below;
+        return run_[size_t(y)];
+    }
+    uint32_t Colour(int y) const { return colour_[size_t(y)]; }
+
+private:
+    bool IsUniform(int y) {
+        int8_t& s = state_[size_t(y)];
+        if (s < 0) s = uniform_(y, colour_[size_t(y)]) ? 1 : 0;
+        return s == 1;
+    }
+
+    int end_;
+    std::vector<int8_t> state_;  // -1 not known yet, 0 not uniform, 1 uniform
+    std::vector<int> run_;       // -1 not known yet
+    std::vector<uint32_t> colour_;
+    Uniform uniform_;
+};
+
+// Equal uniform pairs from (h, i) on: the shorter of the two stretches when both lines are
+// uniform in one colour.
+template <class Runs1, class Runs2>
+int UniformPairs(Runs1& runs1, Runs2& runs2, int h, int i) {
+    const int a = runs1.Run(h);
+    if (a == 0) return 0;
+    const int b = runs2.Run(i);
+    if (b == 0 || runs1.Colour(h) != runs2.Colour(i)) return 0;
+    return std::min(a, b);
 }
 
 // Remembers what the search learnt about lines: lines found equal share a class (union-find
@@ -116,13 +185,20 @@ bool RowSpanEqual(const TBitmap& b1, int a, const TBitmap& b2, int b, int L, int
     return std::memcmp(b1.ScanLine(a) + size_t(L) * 3, b2.ScanLine(b) + size_t(L) * 3, size_t(bytes)) == 0;
 }
 
+uint32_t PixelOf(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
+
+// Row y of b over the pixels L up to end is of one colour: every pixel equals the one
+// before it, which one comparison of the span with itself a pixel on tells.
+bool RowUniform(const TBitmap& b, int y, int L, int end, uint32_t& colour) {
+    const uint8_t* first = b.ScanLine(y) + size_t(L) * 3;
+    if (end - L > 1 && std::memcmp(first, first + 3, size_t(end - L - 1) * 3) != 0) return false;
+    colour = PixelOf(first);
+    return true;
+}
+
 bool RowNonUniform(const TBitmap& b1, int a, int L, int end) {
-    const uint8_t* row = b1.ScanLine(a);
-    const uint8_t* first = row + size_t(L) * 3;
-    for (int x = L + 1; x < end; ++x) {
-        if (!SamePixel(row + size_t(x) * 3, first)) return true;
-    }
-    return false;
+    uint32_t colour = 0;
+    return !RowUniform(b1, a, L, end, colour);
 }
 
 bool ColumnSpanEqual(const TBitmap& b1, int a, const TBitmap& b2, int b, int firstRow, int endRow) {
@@ -132,13 +208,20 @@ bool ColumnSpanEqual(const TBitmap& b1, int a, const TBitmap& b2, int b, int fir
     return true;
 }
 
-bool ColumnNonUniform(const TBitmap& b1, int a, int firstRow, int endRow) {
-    if (firstRow >= endRow) return false;
-    const uint8_t* first = b1.ScanLine(firstRow) + size_t(a) * 3;
+// Column x of b over the rows firstRow up to endRow is of one colour (none: uniform).
+bool ColumnUniform(const TBitmap& b, int x, int firstRow, int endRow, uint32_t& colour) {
+    if (firstRow >= endRow) return true;
+    const uint8_t* first = b.ScanLine(firstRow) + size_t(x) * 3;
     for (int y = firstRow + 1; y < endRow; ++y) {
-        if (!SamePixel(b1.ScanLine(y) + size_t(a) * 3, first)) return true;
+        if (!SamePixel(b.ScanLine(y) + size_t(x) * 3, first)) return false;
     }
-    return false;
+    colour = PixelOf(first);
+    return true;
+}
+
+bool ColumnNonUniform(const TBitmap& b1, int a, int firstRow, int endRow) {
+    uint32_t colour = 0;
+    return !ColumnUniform(b1, a, firstRow, endRow, colour);
 }
 
 // What both vertical searches share: the checks and the line ranges.
@@ -156,6 +239,37 @@ TOverlapMatch Horizontal(const TBitmap& b1, const TBitmap& b2, int L, int R, int
     return run(b1.Width() - R, b2.Width() - R, L, L);
 }
 
+// The box of the pixels in which two 24-bit pictures differ, grown row by row; it stops
+// growing once it is larger than a caret.
+class CaretBox {
+public:
+    // Rows y of both pictures, w pixels each.
+    void AddRow(int y, const uint8_t* p, const uint8_t* q, int w) {
+        if (!caretSized_ || std::memcmp(p, q, size_t(w) * 3) == 0) return;
+        int first = 0;
+        while (SamePixel(p + size_t(first) * 3, q + size_t(first) * 3)) ++first;
+        int last = w - 1;
+        while (SamePixel(p + size_t(last) * 3, q + size_t(last) * 3)) --last;
+        if (top_ < 0) {
+            top_ = y;
+            left_ = first;
+            right_ = last;
+        }
+        left_ = std::min(left_, first);
+        right_ = std::max(right_, last);
+        caretSized_ = right_ - left_ < kCaretWidth && y - top_ < kCaretHeight;
+    }
+    bool CaretSized() const { return caretSized_; }
+
+private:
+    int top_ = -1, left_ = 0, right_ = 0;
+    bool caretSized_ = true;
+};
+
+bool Packed24(const TBitmap& a, const TBitmap& b) {
+    return a.PixelFormat() == pf24bit && b.PixelFormat() == pf24bit && SameSize(a, b);
+}
+
 }  // namespace
 
 bool BlocksEqual(const TBitmap* a, const TBitmap* b) {
@@ -166,14 +280,20 @@ bool BlocksEqual(const TBitmap* a, const TBitmap* b) {
     return true;
 }
 
+bool BlocksAlike(const TBitmap* a, const TBitmap* b) {
+    if (!a || !b || !Packed24(*a, *b)) return BlocksEqual(a, b);
+    CaretBox box;
+    for (int y = 0; y < a->Height() && box.CaretSized(); ++y) box.AddRow(y, a->ScanLine(y), b->ScanLine(y), a->Width());
+    return box.CaretSized();
+}
+
 void PackGrab(const TBitmap& grab, TBitmap& block, TGrabMatch& match) {
     const int w = grab.Width(), h = grab.Height();
     block.SetPixelFormat(pf24bit);
     block.SetSizeUncleared(w, h);
-    for (int i = 0; i < 2; ++i) {
-        const TBitmap* r = match.Reference[i];
-        match.Equal[i] = r && r->PixelFormat() == pf24bit && SameSize(*r, block);
-    }
+    CaretBox boxes[2];
+    bool compared[2];
+    for (int i = 0; i < 2; ++i) compared[i] = match.Reference[i] && Packed24(*match.Reference[i], block);
     for (int y = 0; y < h; ++y) {
         const uint8_t* from = grab.ScanLine(y);
         uint8_t* to = block.ScanLine(y);
@@ -182,8 +302,9 @@ void PackGrab(const TBitmap& grab, TBitmap& block, TGrabMatch& match) {
         for (int x = 1; x < w; ++x) std::memcpy(to + size_t(x - 1) * 3, from + size_t(x - 1) * 4, 4);
         if (w > 0) std::memcpy(to + size_t(w - 1) * 3, from + size_t(w - 1) * 4, 3);
         for (int i = 0; i < 2; ++i)
-            match.Equal[i] = match.Equal[i] && std::memcmp(to, match.Reference[i]->ScanLine(y), size_t(w) * 3) == 0;
+            if (compared[i]) boxes[i].AddRow(y, to, match.Reference[i]->ScanLine(y), w);
     }
+    for (int i = 0; i < 2; ++i) match.Equal[i] = compared[i] && boxes[i].CaretSized();
 }
 
 void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBitmap* b, int& top, int& bottom) {
@@ -266,7 +387,10 @@ TOverlapMatch SearchVerticalOverlap(const TBitmap& b1, const TBitmap& b2, int L,
         LineClasses classes(
             b1.Height(), b2.Height(), [&](int h, int i) { return RowSpanEqual(b1, h, b2, i, L, R); },
             [&](int h) { return RowNonUniform(b1, h, L, end); });
-        return Search(n1End, n2End, start, low, classes, abort);
+        UniformRuns runs1(n1End, [&](int y, uint32_t& c) { return RowUniform(b1, y, L, end, c); });
+        UniformRuns runs2(n2End, [&](int y, uint32_t& c) { return RowUniform(b2, y, L, end, c); });
+        return Search(n1End, n2End, start, low, classes, abort,
+                      [&](int h, int i) { return UniformPairs(runs1, runs2, h, i); });
     });
 }
 
@@ -285,7 +409,10 @@ TOverlapMatch SearchHorizontalOverlap(const TBitmap& b1, const TBitmap& b2, int 
         LineClasses classes(
             b1.Width(), b2.Width(), [&](int h, int i) { return ColumnSpanEqual(b1, h, b2, i, T, endRow); },
             [&](int h) { return ColumnNonUniform(b1, h, T, endRow); });
-        return Search(n1End, n2End, start, low, classes, abort);
+        UniformRuns runs1(n1End, [&](int x, uint32_t& c) { return ColumnUniform(b1, x, T, endRow, c); });
+        UniformRuns runs2(n2End, [&](int x, uint32_t& c) { return ColumnUniform(b2, x, T, endRow, c); });
+        return Search(n1End, n2End, start, low, classes, abort,
+                      [&](int h, int i) { return UniformPairs(runs1, runs2, h, i); });
     });
 }
 
@@ -300,7 +427,7 @@ int VerticalOverlapOf(const TBitmap& b1, const TBitmap& b2, int L, int T, int R,
         b += 3;
     }
     const TOverlapMatch m = SearchVerticalOverlap(b1, b2, l, r, t, b, abort);
-    return m.Best >= 5 ? b1.Height() - m.Shift - B - T : -1;
+    return m.Best >= kMinCountedLines ? b1.Height() - m.Shift - B - T : -1;
 }
 
 int HorizontalOverlapOf(const TBitmap& b1, const TBitmap& b2, int L, int T, int R, int B, const bool* abort) {
@@ -314,5 +441,5 @@ int HorizontalOverlapOf(const TBitmap& b1, const TBitmap& b2, int L, int T, int 
         b += 50;
     }
     const TOverlapMatch m = SearchHorizontalOverlap(b1, b2, l, r, t, b, abort);
-    return m.Best >= 5 ? b1.Width() - m.Shift - R - L : -1;
+    return m.Best >= kMinCountedLines ? b1.Width() - m.Shift - R - L : -1;
 }

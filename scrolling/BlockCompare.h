@@ -10,11 +10,14 @@
 // alone never make one. Margins passed to the searches are the working ones, with the
 // allowances for scroll bars and frames already added.
 //
-// The searches stop at a match of more than 100 counted lines. SearchVerticalOverlap and
-// SearchHorizontalOverlap give exactly the results of the plain line-by-line search
-// (the *Plain twins, kept as the reference) but remember which lines were found equal or
-// different, so that repeated content is compared once: blocks of one colour with a
-// difference at the bottom would otherwise cost a comparison per line pair.
+// An attempt that agrees down to block 1's end ends the search when it counted at least 5
+// lines: blank lines at both ends agree at many candidates near the end and make no match,
+// so the candidates above them are still tried. The searches also stop at a match of more
+// than 100 counted lines. SearchVerticalOverlap and SearchHorizontalOverlap give exactly
+// the results of the plain line-by-line search (the *Plain twins, kept as the reference)
+// but remember which lines were found equal or different, so that repeated content is
+// compared once, and pass stretches of blank lines in one step: blocks of one colour would
+// otherwise cost a comparison per line pair.
 
 class TBitmap;
 
@@ -23,10 +26,18 @@ class TBitmap;
 // be a reused one, so those bytes hold whatever they held before.
 bool BlocksEqual(const TBitmap* a, const TBitmap* b);
 
+// A text caret blinks in a window that does not move: two grabs of it that differ only
+// within one box at most this wide and tall show the same picture. A scroll changes far
+// more than that, however little content the window shows.
+constexpr int kCaretWidth = 4, kCaretHeight = 64;
+// The same picture but for a caret: both there, of one size and format, and every pixel in
+// which they differ inside one caret-sized box (none at all included).
+bool BlocksAlike(const TBitmap* a, const TBitmap* b);
+
 // How a grab stands to the blocks it may repeat (its left and upper neighbours).
 struct TGrabMatch {
     const TBitmap* Reference[2] = {nullptr, nullptr};  // none: not compared
-    bool Equal[2] = {false, false};                    // as BlocksEqual gives it
+    bool Equal[2] = {false, false};                    // as BlocksAlike gives it
 };
 // Copies a pf32bit grab into block as pf24bit pixels of the grab's size, and compares each
 // row with the references' while it is fresh in the cache: a block and its duplicate check

@@ -108,7 +108,7 @@ void TScrollingCaptureForm::ResetScrollPosition(bool suspendRedraw) {
     if (CaptureState.CurrentColumn > 0) ScrollHorizontal(-CaptureState.CurrentColumn, waitNeeded);
     SendScrollAction(TScrollAction::HScrollLeft);
     SendScrollAction(TScrollAction::VScrollTop);
-    if (!(OptionsForm && OptionsForm->CheckBoxNoHomeKeyScrollingCap->Checked())) {
+    if (!NoHomeKey()) {
         using namespace desktop;
         PressKey(VK_HOME);
         TASGScreenCapture::SimulateKeyDown(VK_CONTROL);
@@ -117,8 +117,13 @@ void TScrollingCaptureForm::ResetScrollPosition(bool suspendRedraw) {
     }
     CaptureState.CurrentColumn = 0;
     CaptureState.CurrentRow = 0;
+    CaptureState.PositionKnown = true;
     if (suspendRedraw) ResumeRedraw();
     CaptureSteps().Sleep(250);
+}
+
+bool TScrollingCaptureForm::NoHomeKey() {
+    return OptionsForm && OptionsForm->CheckBoxNoHomeKeyScrollingCap->Checked();
 }
 
 void TScrollingCaptureForm::SuspendRedraw() {

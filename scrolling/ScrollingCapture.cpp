@@ -16,6 +16,7 @@
 #include "platform/ui/SpinEdit.h"
 #include "scrolling/BlockCompare.h"
 #include "scrolling/ManualScrollForm.h"
+#include "scrolling/PointerBack.h"
 #include "util/Hxutils_mini.h"
 
 #include <algorithm>
@@ -39,21 +40,6 @@ int MethodOf(const TComboBox* list) {
     return index == 4 ? 5 : index;
 }
 
-// Puts the pointer back where it was when the run began, however the run ends.
-class PointerBack {
-public:
-    PointerBack() : known_(desktop::Desktop::Current().GetCursorPos(where_)) {}
-    ~PointerBack() {
-        if (known_) desktop::Desktop::Current().SetCursorPos(where_);
-    }
-    PointerBack(const PointerBack&) = delete;
-    PointerBack& operator=(const PointerBack&) = delete;
-
-private:
-    TPoint where_;
-    bool known_;
-};
-
 }  // namespace
 
 void TScrollingCaptureForm::SetCursorOptions(bool noCursorThreadChange, bool showCursor) {
@@ -63,7 +49,7 @@ void TScrollingCaptureForm::SetCursorOptions(bool noCursorThreadChange, bool sho
 
 bool TScrollingCaptureForm::RunScrollCapture(bool manual) {
     // In a manual run the pointer is the user's.
-    std::optional<PointerBack> pointerBack;
+    std::optional<TPointerBack> pointerBack;
     if (!manual) pointerBack.emplace();
     BeginInterruptible();
     BringTargetToFront();
@@ -120,6 +106,7 @@ bool TScrollingCaptureForm::RunManualCapture() {
         cancelled = ManualScrollForm->WasCancelled();
     }
     manualCaptureRunning_ = false;
+    CaptureState.PositionKnown = false;  // the user scrolled it
     if (cancelled) aborted_ = true;
     return !cancelled;
 }
@@ -167,13 +154,17 @@ bool TScrollingCaptureForm::AutoScrollLoop() {
 bool TScrollingCaptureForm::ScrollToCell(int column, int row, bool& waitNeeded) {
     TScrollCaptureState& s = CaptureState;
     waitNeeded = true;
-    if (column == s.CurrentColumn && row == s.CurrentRow) {
+    // A target the driver has not put anywhere yet (newly picked, or scrolled by hand) is
+    // taken back to its top-left first, with the Home keys the option promises; with the
+    // option ticked it is grabbed where it stands.
+    const bool whereItStands = s.PositionKnown || NoHomeKey();
+    if (column == s.CurrentColumn && row == s.CurrentRow && whereItStands) {
         SuspendRedraw();
         ResumeRedraw();
         waitNeeded = false;
         return true;
     }
-    if (column < s.CurrentColumn || row < s.CurrentRow) ResetScrollPosition(false);
+    if (column < s.CurrentColumn || row < s.CurrentRow || !whereItStands) ResetScrollPosition(false);
     if (IsAborted()) return false;
     SuspendRedraw();
     const bool scrolled = (row == s.CurrentRow || ScrollVertical(row - s.CurrentRow, waitNeeded)) &&
@@ -208,8 +199,8 @@ TBitmap* TScrollingCaptureForm::CapturedBlock(int column, int row) {
 void TScrollingCaptureForm::StoreBlock(TBitmap* grab) {
     const int column = CaptureState.CurrentColumn;
     const int row = CaptureState.CurrentRow;
-    StoreBlock(grab, column > 0 && BitmapsEqual(grab, CapturedBlock(column - 1, row)),
-               row > 0 && BitmapsEqual(grab, CapturedBlock(column, row - 1)));
+    StoreBlock(grab, column > 0 && BlocksAlike(grab, CapturedBlock(column - 1, row)),
+               row > 0 && BlocksAlike(grab, CapturedBlock(column, row - 1)));
 }
 
 void TScrollingCaptureForm::StoreBlock(TBitmap* grab, bool sameAsLeft, bool sameAsUpper) {

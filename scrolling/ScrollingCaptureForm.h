@@ -80,6 +80,9 @@ struct TKeyNames;
 struct TScrollCaptureState {
     int CurrentColumn = 0;
     int CurrentRow = 0;
+    // The target stands where the current cell says: the driver has reset it since it was
+    // picked or scrolled by hand.
+    bool PositionKnown = false;
     int MaxColumns = 0;
     int MaxRows = 0;
     int VertScrollBy = 0;  // 0 by pages, 1 by single rows, 2 do not scroll
@@ -383,8 +386,10 @@ public:
     bool ScrollHorizontal(int steps, bool& waitNeeded);
     // Another program's scroll bars can be neither read nor set here: always false.
     bool SetScrollPosition(int horizontal, int vertical, bool byPages);
-    // Back to the top-left position: the current cell becomes (0, 0).
+    // Back to the top-left position: the current cell becomes (0, 0), the position known.
     void ResetScrollPosition(bool suspendRedraw);
+    // The option "Do not trigger Home key at start of scrolling captures" is ticked.
+    static bool NoHomeKey();
     // The target cannot be kept from redrawing here: brings it to the front and marks it.
     void SuspendRedraw();
     void ResumeRedraw();
@@ -413,8 +418,9 @@ public:
     // waitNeeded: the target moved and the inter-scroll delay is due.
     bool ScrollToCell(int column, int row, bool& waitNeeded);
     bool CaptureBlock();
-    // Puts the grab into the current cell, or shares a neighbour's equal bitmap (and frees
-    // the grab); the upper neighbour wins.
+    // Puts the grab into the current cell, or shares a neighbour's bitmap that shows the same
+    // picture but for a blinking caret (BlockCompare.h), and frees the grab; the upper
+    // neighbour wins.
     void StoreBlock(TBitmap* grab);
     // The captured grid's bitmap at the cell; null outside the grid or for none.
     TBitmap* CapturedBlock(int column, int row);

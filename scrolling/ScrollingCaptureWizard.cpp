@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/CustomComboBox.h"
 #include "platform/ui/CustomEdit.h"
 #include "platform/ui/CustomMemo.h"
@@ -100,6 +101,13 @@ bool TScrollingCaptureForm::PickObject() {
     }
     if (!picked || picker_ != picker) return false;
     picker->GetPickedWindowInfo(TargetRect, TargetWindow, TargetClassName, TargetProcessPath, TargetProcessFileName);
+    // Only a program's top-level windows carry a class here; a control inside one is of its
+    // window's.
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    if (TargetClassName.IsEmpty() && TargetWindow)
+        TargetClassName = desk.GetClassName(desk.GetClientWindow(TargetWindow));
+    // Wherever the user left it, a new target is not where the current cell says.
+    CaptureState.PositionKnown = false;
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Memo.h"
+#include "scrolling/BlockCompare.h"
+#include "scrolling/PointerBack.h"
 #include "scrolling/RowMultiplierSearch.h"
 
 namespace {
@@ -69,6 +71,7 @@ void TScrollingCaptureForm::HideForGrab() {
 
 void TScrollingCaptureForm::TestWindow() {
     if (!TargetWindow) return;
+    TPointerBack pointerBack;
     BeginInterruptible();
     VertContentFound = HorzContentFound = false;
     HideForGrab();
@@ -89,7 +92,8 @@ void TScrollingCaptureForm::TestWindow() {
         pump();
         CaptureSteps().Sleep(kSettle);
         GrabRegion(TestImage, false, false);
-        StaticContent = BitmapsEqual(ObjectImage, TestImage);
+        // A blinking caret leaves the content still.
+        StaticContent = BlocksAlike(ObjectImage, TestImage);
         GetScrollPositions(BaselineVertPosition, BaselineHorzPosition);
     }
 
@@ -153,9 +157,9 @@ bool TScrollingCaptureForm::ScrolledAsExpected(int horizontalSign, int verticalS
            Sign(CurrentVertPosition - BaselineVertPosition) == verticalSign;
 }
 
-// A grab that failed shows no change.
+// A grab that failed shows no change, nor does a caret that blinked meanwhile.
 bool TScrollingCaptureForm::ContentChanged() {
-    return GrabRegion(TestImage, false, false) && !BitmapsEqual(TestImage, ObjectImage);
+    return GrabRegion(TestImage, false, false) && !BlocksAlike(TestImage, ObjectImage);
 }
 
 void TScrollingCaptureForm::GuessScrollSettings(bool vertical) {

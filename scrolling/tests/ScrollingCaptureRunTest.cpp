@@ -248,6 +248,7 @@ TEST_F(ScrollingCaptureRun, ThePageAndWhatTheRunReadsOfIt) {
 TEST_F(ScrollingCaptureRun, OneRowOfColumnsWhenVerticalDoesNotScroll) {
     const ScrollDocument doc = SmallDocument();
     Show(doc);
+    form->CaptureState.PositionKnown = true;  // as the window test leaves it
     Options(2, 1, 50, 0, 1, 5);
     form->acNumberEditScrollCapDelay->SetValue(123);
     EXPECT_TRUE(form->RunScrollCapture(false));
@@ -262,6 +263,7 @@ TEST_F(ScrollingCaptureRun, OneRowOfColumnsWhenVerticalDoesNotScroll) {
 TEST_F(ScrollingCaptureRun, BothMaximaZeroGiveOneBlock) {
     const ScrollDocument doc = SmallDocument();
     Show(doc);
+    form->CaptureState.PositionKnown = true;
     Options(0, 1, 0, 0, 1, 0);
     EXPECT_TRUE(form->RunScrollCapture(false));
     EXPECT_EQ(form->CapturedBlocks.Rows(), 1);
@@ -274,6 +276,7 @@ TEST_F(ScrollingCaptureRun, BothMaximaZeroGiveOneBlock) {
 TEST_F(ScrollingCaptureRun, TheWalkGoesDownEachColumn) {
     const ScrollDocument doc = SmallDocument();
     Show(doc);
+    form->CaptureState.PositionKnown = true;
     Options(0, 1, 2, 0, 2, 2);
     EXPECT_TRUE(form->RunScrollCapture(false));
     ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
@@ -285,6 +288,28 @@ TEST_F(ScrollingCaptureRun, TheWalkGoesDownEachColumn) {
     for (size_t at = words.find("+Home"); at != std::string::npos; at = words.find("+Home", at + 1)) ++homes;
     EXPECT_EQ(homes, 2u) << "one reset, with Home and Ctrl+Home";
     EXPECT_EQ(desk->StrayWheels(), 0);
+}
+
+// The user left the target scrolled down two pages: a target the driver has not put anywhere
+// yet is taken to its top-left with the Home keys before the first grab; with the Home option
+// ticked the first grab takes it as it stands.
+TEST_F(ScrollingCaptureRun, ARunStartsAtTheTopUnlessTheHomeKeyIsOff) {
+    const std::string home = "+Home -Home @p +Ctrl @c +Home -Home @p -Ctrl";
+    for (bool noHome : {false, true}) {
+        SCOPED_TRACE(noHome);
+        OptionsForm->CheckBoxNoHomeKeyScrollingCap->SetChecked(noHome);
+        ScrollDocument doc = SmallDocument();
+        doc.Y = 2 * doc.Page();
+        Show(doc);
+        form->CaptureState = TScrollCaptureState();
+        Options(0, 1, 2, 2, 1, 5);
+        EXPECT_TRUE(form->RunScrollCapture(false));
+        ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
+        const int top = noHome ? doc.Y : 0;
+        ExpectShows(Cell(0, 0), doc, 0, top);
+        ExpectShows(Cell(0, 1), doc, 0, top + doc.Page());
+        EXPECT_EQ(Words().find(home) != std::string::npos, !noHome) << Words();
+    }
 }
 
 // Pages at 0, 40 and 80, then three grabs that repeat the one above: the walk ends there, the

@@ -243,6 +243,26 @@ TEST_F(ScrollingWizard, TheWhatNowKeys) {
     }
 }
 
+// A control picked inside a program's window has no class of its own here: the window test's
+// report names the class of the window that holds it.
+TEST_F(ScrollingWizard, APickedControlIsReportedByItsWindowsClass) {
+    Show(Document());
+    desktop::FakeWindow control;
+    control.Parent = desk->Window();
+    control.Rect = desk->WindowRect();
+    const HWND picked = desk->AddWindow(control);
+    WhenPickingArea(desk->WindowRect());
+    WhenWizard([&] {
+        EXPECT_EQ(form->TargetWindow, picked);
+        Type('3');
+        form->ButtonRetest->Click();
+        const std::string report = form->MemoAppInfo->Text().str();
+        EXPECT_EQ(report.substr(0, report.find("\r\n")), "Application being captured:  (ScrollDocument)");
+        form->ButtonCancel->Click();
+    });
+    form->StartWizard();
+}
+
 // ---- The scrolling capture ----------------------------------------------------------------------
 
 // "3", the options page, Ok: the capture of the whole document, the Combine Images page with

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -32,13 +33,13 @@ ScrollDocument TestedDocument() {
 }
 
 // The document's window, but every grab shows a different picture: content that never
-// stands still.
+// stands still, and more than a blinking caret.
 class RestlessDesktop : public scrolltest::DocumentDesktop {
 public:
     using DocumentDesktop::DocumentDesktop;
     bool GrabScreen(const TRect& rect, TBitmap& bitmap) override {
         if (!DocumentDesktop::GrabScreen(rect, bitmap)) return false;
-        bitmap.ScanLine(0)[0] = uint8_t(++grabs_);
+        std::memset(bitmap.ScanLine(0), ++grabs_, size_t(bitmap.Width()) * 4);
         return true;
     }
 

@@ -62,12 +62,13 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string args[] = {PICTAVO_SCROLL_FIXTURE, std::to_string(doc.W), std::to_string(doc.H),
-                                    std::to_string(doc.DocW), std::to_string(doc.DocH)};
-        char* argv[] = {const_cast<char*>(args[0].c_str()), const_cast<char*>(args[1].c_str()),
-                        const_cast<char*>(args[2].c_str()), const_cast<char*>(args[3].c_str()),
-                        const_cast<char*>(args[4].c_str()), nullptr};
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) != 0) pid_ = 0;
+        std::vector<std::string> args{PICTAVO_SCROLL_FIXTURE, std::to_string(doc.W), std::to_string(doc.H),
+                                      std::to_string(doc.DocW), std::to_string(doc.DocH)};
+        if (doc.Text) args.push_back("text");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         if (FILE* f = fdopen(out[0], "r")) {
@@ -162,6 +163,26 @@ protected:
             }
         }
     }
+    // The assembled preview against a text view's text, row by row from the first row the
+    // margins leave to the last: every line once, in order. Only the caret may stand before a
+    // line's text.
+    void ExpectPreviewIsText(const ScrollDocument& doc) {
+        const int L = form->SpinEdit_WindowMargin_Left->Value(), T = form->SpinEdit_WindowMargin_Top->Value();
+        const int R = form->SpinEdit_WindowMargin_Right->Value(), B = form->SpinEdit_WindowMargin_Bottom->Value();
+        constexpr int kFrame = ScrollDocument::kFrame;
+        TIEBitmap* image = form->ImageEnViewPreview->IEBitmap();
+        ASSERT_EQ(image->Width(), doc.W - L - R);
+        ASSERT_EQ(image->Height(), doc.DocH - (T - kFrame) - (B - kFrame));
+        for (int y = 0; y < image->Height(); ++y) {
+            const uint8_t* row = image->Scanline(y);
+            for (int x = 0; x < image->Width(); ++x) {
+                const uint32_t p = uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
+                const int tx = x + L - kFrame, ty = y + T - kFrame;
+                if (tx >= 0 && tx < ScrollDocument::kCaret && p == ScrollDocument::kInk) continue;
+                ASSERT_EQ(p, doc.TextPixel(tx, ty)) << x << "," << y << " of the text's row " << ty;
+            }
+        }
+    }
     // The wizard as the server shows it, against its reference picture.
     static void ExpectLooksLike(TControl* wizard, const char* name) {
         EXPECT_TRUE(uitest::ShowsReferencePicture(wizard, std::string(SCROLLING_REFERENCE_DIR) + "/" + name, 24, 300))
@@ -209,6 +230,45 @@ TEST_F(X11ScrollingCapture, EveryMethodReachesTheEndAndAssemblesTheDocument) {
         EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "no warning of the guesses";
         form->RefreshPreview();
         ExpectPreviewIsDocument(doc.W, doc.DocH);
+    }
+}
+
+// A text view of 150 lines as toolkits draw one: blank rows between the lines, a wheel notch
+// of 50 rows (almost three lines), a caret that blinks between any two waits.
+ScrollDocument TextView(int height) {
+    ScrollDocument doc;
+    doc.Text = true;
+    doc.W = 300;
+    doc.H = height;
+    doc.DocH = ScrollDocument::TextHeight(150);
+    return doc;
+}
+
+// Five notches a step put blank rows at the top of one block and the bottom of the one above;
+// Page Down keys keep the blinking caret in every block, also in those that repeat at the
+// end. Both stop by the repeats, and the guesses stitch every line of the text once.
+TEST_F(X11ScrollingCapture, ATextViewStitchesEveryLineOnce) {
+    const ScrollDocument doc = TextView(348);
+    Start(doc);
+    struct Case {
+        const char* name;
+        int scrollBy, methodIndex;
+    };
+    for (const Case& c : {Case{"line messages by 5", 1, 1}, Case{"Page Down keys", 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        form->ComboBox_Vert_ScrollBy->SetItemIndex(c.scrollBy);
+        form->ComboBox_Vert_ScrollMethod->SetItemIndex(c.methodIndex);
+        form->acNumberEditByRowMult_Vert->SetValue(5);
+        form->acNumberEdit_Vert_MaxScrolls->SetValue(30);
+        form->ComboBox_Horz_ScrollBy->SetItemIndex(2);
+        ASSERT_TRUE(form->RunScrollCapture(false));
+        ASSERT_TRUE(steps_->AllAnswered());
+        form->ResetAll(true, true);
+        EXPECT_EQ(form->SpinEditTrimVert->Value(), 3) << "ended by three repeats";
+        ASSERT_TRUE(form->GuessSettings(true, true));
+        EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "no warning of the guesses";
+        form->RefreshPreview();
+        ExpectPreviewIsText(doc);
     }
 }
 
@@ -342,6 +402,34 @@ TEST_F(X11ScrollingCapture, TheWindowTestFindsWhatMightWorkAndProbesTheNotch) {
     ASSERT_TRUE(form->GrabRegion(now, false, false));
     EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(now, top.get()));
     delete now;
+}
+
+// A text view whose caret blinks between the two grabs that tell still content: the caret
+// leaves it still, and only what moves the text might work. Its notches are probed with the
+// blank rows at both ends of the first measurements: five notches leave 107 rows, the
+// nearest 100. The pointer is back where it was.
+TEST_F(X11ScrollingCapture, TheWindowTestProbesATextViewsNotches) {
+    Start(TextView(357));
+    form->TargetProcessFileName = "scrolling_fixture";
+    form->TargetClassName = "scroll fixture";
+    const TPoint pointer(1000, 700);
+    ASSERT_TRUE(Desk().SetCursorPos(pointer));
+    form->TestWindow();
+    ASSERT_TRUE(steps_->AllAnswered());
+    EXPECT_TRUE(form->StaticContent);
+    EXPECT_EQ(form->MemoAppInfo->Text().str(),
+              "Application being captured: scrolling_fixture (scroll fixture)\r\n"
+              "Window Message vertical page scroll *might* work.\r\n"
+              "Window Message vertical line scroll *might* work.\r\n"
+              "Simulated PageDown key *might* work.\r\n"
+              "Summary: Vertical content found.\r\n");
+    EXPECT_EQ(form->ComboBox_Vert_ScrollBy->ItemIndex(), 1) << "By single rows";
+    EXPECT_EQ(form->ComboBox_Vert_ScrollMethod->ItemIndex(), 1) << "Send Windows Messages";
+    EXPECT_EQ(form->acNumberEditByRowMult_Vert->Value(), 5);
+    EXPECT_EQ(form->ComboBox_Horz_ScrollBy->ItemIndex(), 2) << "Don't Scroll";
+    TPoint now;
+    ASSERT_TRUE(Desk().GetCursorPos(now));
+    EXPECT_EQ(now, pointer);
 }
 
 // Escape typed on the desktop while the first method is tried: the keyboard hook ends the test

@@ -114,6 +114,34 @@ TEST(BlockCompare, FiveCountedRowsMakeAnOverlapFourDoNot) {
     EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 0, 0, 0), -1);  // 4 counted, 4 white
 }
 
+// Lines of text scrolled by any number of rows: lines of 5 glyph rows between 3 and 2 blank
+// ones, so that most shifts put blank rows at block 2's top and block 1's bottom. Those blank
+// rows agree at every candidate near the bottom; the overlap lies further up and is found
+// for every shift that leaves 5 glyph rows in common, across rows and across columns.
+TEST(BlockCompare, BlankRowsAtBothEndsDoNotHideTheOverlap) {
+    constexpr int kH = 50;
+    std::vector<uint32_t> doc;
+    for (uint32_t line = 1; doc.size() < 2 * kH; ++line) {
+        for (int r = 0; r < 10; ++r) doc.push_back(r < 3 || r >= 8 ? 0u : line * 16 + uint32_t(r));
+    }
+    for (int shift = 1; shift < kH; ++shift) {
+        SCOPED_TRACE(shift);
+        const std::vector<uint32_t> k1(doc.begin(), doc.begin() + kH), k2(doc.begin() + shift, doc.begin() + shift + kH);
+        int counted = 0;
+        for (int y = shift; y < kH; ++y) counted += k1[size_t(y)] != 0;
+        const Bmp b1 = Rows(60, k1), b2 = Rows(60, k2);
+        EXPECT_EQ(VerticalOverlapOf(*b1, *b2, 0, 0, 0, 0), counted >= 5 ? kH - shift : -1);
+        // The same pictures turned: the blocks side by side.
+        TBitmap c1(kH, 60, pf24bit), c2(kH, 60, pf24bit);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < kH; ++x) {
+                std::memcpy(c1.ScanLine(y) + x * 3, b1->ScanLine(x) + y * 3, 3);
+                std::memcpy(c2.ScanLine(y) + x * 3, b2->ScanLine(x) + y * 3, 3);
+            }
+        EXPECT_EQ(HorizontalOverlapOf(c1, c2, 0, 0, 0, 0), counted >= 5 ? kH - shift : -1);
+    }
+}
+
 TEST(BlockCompare, MarginsLeavingNothingGiveNoOverlap) {
     Bmp b1, b2;
     RunPair(10, b1, b2);
@@ -201,8 +229,36 @@ TEST(BlockCompare, BlocksEqualOverPixelsOnly) {
     EXPECT_FALSE(BlocksEqual(a.get(), &wide32));
 }
 
+// A blinking caret: pictures that differ only within a box of 4 x 64 pixels are alike, one
+// pixel more either way is not; two boxes far apart count as one large one. Sizes and
+// formats as for BlocksEqual.
+TEST(BlockCompare, BlocksAlikeButForACaret) {
+    const Bmp white = Rows(97, std::vector<uint32_t>(80, 0));
+    struct Case {
+        int x, y, w, h;
+        bool alike;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0, true}, Case{0, 0, 1, 1, true}, Case{93, 16, 4, 64, true},
+                          Case{3, 5, 2, 17, true}, Case{3, 5, 5, 17, false}, Case{40, 0, 4, 65, false},
+                          Case{0, 0, 97, 1, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        const Bmp caret = Rows(97, std::vector<uint32_t>(80, 0));
+        for (int y = c.y; y < c.y + c.h; ++y) std::memset(caret->ScanLine(y) + c.x * 3, 0, size_t(c.w) * 3);
+        EXPECT_EQ(BlocksAlike(white.get(), caret.get()), c.alike);
+        EXPECT_EQ(BlocksAlike(caret.get(), white.get()), c.alike);
+        EXPECT_EQ(BlocksEqual(white.get(), caret.get()), c.w == 0);
+    }
+    const Bmp twoCarets = Rows(97, std::vector<uint32_t>(80, 0));
+    twoCarets->ScanLine(10)[3 * 3] = 0;
+    twoCarets->ScanLine(10)[60 * 3] = 0;
+    EXPECT_FALSE(BlocksAlike(white.get(), twoCarets.get()));
+    const Bmp taller = Rows(97, std::vector<uint32_t>(81, 0));
+    EXPECT_FALSE(BlocksAlike(white.get(), taller.get()));
+    EXPECT_FALSE(BlocksAlike(white.get(), nullptr));
+}
+
 // A grab packed into a 24-bit block holds the grab's colours, and its comparisons say what
-// BlocksEqual says of the packed block.
+// BlocksAlike says of the packed block.
 TEST(BlockCompare, PackGrabComparesAsItPacks) {
     for (int w : {1, 7, 9, 33}) {
         SCOPED_TRACE(w);
@@ -215,11 +271,16 @@ TEST(BlockCompare, PackGrabComparesAsItPacks) {
                 std::memcpy(same->ScanLine(y) + x * 3, pixel, 3);
             }
         }
-        const Bmp other = std::make_unique<TBitmap>();
-        other->Assign(same.get());
-        other->ScanLine(4)[w * 3 - 1] ^= 1;
+        // A caret's pixel apart: alike. Pixels in the first and the last column apart: not,
+        // unless they are near enough for a caret.
+        const Bmp caret = std::make_unique<TBitmap>(), other = std::make_unique<TBitmap>();
+        caret->Assign(same.get());
+        caret->ScanLine(4)[w * 3 - 1] ^= 1;
+        other->Assign(caret.get());
+        other->ScanLine(1)[0] ^= 1;
         const Bmp shorter = Rows(w, {1, 2, 3, 4});
-        for (const TBitmap* second : std::initializer_list<const TBitmap*>{other.get(), shorter.get(), nullptr}) {
+        for (const TBitmap* second :
+             std::initializer_list<const TBitmap*>{caret.get(), other.get(), shorter.get(), nullptr}) {
             TGrabMatch match;
             match.Reference[0] = same.get();
             match.Reference[1] = second;
@@ -230,7 +291,8 @@ TEST(BlockCompare, PackGrabComparesAsItPacks) {
             EXPECT_EQ(block.Height(), 5);
             EXPECT_TRUE(BlocksEqual(&block, same.get()));
             EXPECT_TRUE(match.Equal[0]);
-            EXPECT_FALSE(match.Equal[1]);
+            EXPECT_EQ(match.Equal[1], BlocksAlike(&block, second));
+            EXPECT_EQ(match.Equal[1], second == caret.get() || (second == other.get() && w <= 4));
         }
     }
 }
