@@ -33,6 +33,8 @@
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kMigrationLevel = 4;
@@ -83,6 +85,29 @@ AnsiString RecoveryNote(const TCheckedFile& f, const AnsiString& aside, const An
                       "\nIt was kept as:\n    " + aside + "\n";
     if (!copy.IsEmpty()) return note + "Its last good copy took its place:\n    " + copy;
     return note + "No good copy of it was found, so " + f.fallback;
+}
+
+bool IsFolder(const AnsiString& path) {
+    struct stat st{};
+    return !path.IsEmpty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Why the start-up load failed, in plain words; a folder where a file belongs is named as
+// such rather than by the reader's error.
+AnsiString LoadProblemText(const AnsiString& settings, const AnsiString& tools, const AnsiString& error,
+                           bool unsaved) {
+    const AnsiString folder = IsFolder(settings) ? settings : IsFolder(tools) ? tools : AnsiString();
+    AnsiString text;
+    if (!folder.IsEmpty())
+        text = AnsiString("In place of the ") + (folder == settings ? "settings" : "tools") +
+               " file there is a folder:\n    " + folder +
+               "\nPictavo runs with its default settings and leaves the folder as it is.";
+    else
+        text = "The settings could not be read:\n    " + error +
+               "\nPictavo runs with its default settings and leaves the file as it is.";
+    if (unsaved) text += "\nSettings you change now are not saved when Pictavo ends.";
+    if (!folder.IsEmpty()) text += "\nMove or rename the folder, then start Pictavo again.";
+    return text;
 }
 
 }  // namespace
@@ -204,9 +229,8 @@ AnsiString TMainForm::SavePrintPreviewParams(TImageEnIO* io) {
 void TMainForm::ReportSettingsProblems() {
     AnsiString text;
     if (!SettingsLoadError.IsEmpty()) {
-        text = "The settings file could not be read, so the program runs with its default settings and leaves "
-               "the file as it is:\n" +
-               SettingsLoadError;
+        text = LoadProblemText(rsIniData1->FileName(), ToolsINIMenuStorage->FileName(), SettingsLoadError,
+                               !flag_didloadpostdisplaysettings);
     } else {
         AnsiString skipped;
         for (const TSettingsSaverRow& row : SettingsSaverRows()) {

@@ -214,7 +214,13 @@ TEST_F(Settings, AFileThatCannotBeReadIsReportedOnceAndKept) {
     EXPECT_TRUE(MainForm->Initialized) << "start-up went on";
     EXPECT_TRUE(MainForm->IsReady());
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text.Pos("The settings file could not be read"), 1);
+    // Plain words in short lines: what is there, and what the program does about it.
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text,
+              ("In place of the settings file there is a folder:\n    " + path +
+               "\nPictavo runs with its default settings and leaves the folder as it is."
+               "\nSettings you change now are not saved when Pictavo ends."
+               "\nMove or rename the folder, then start Pictavo again.")
+                  .c_str());
 
     EXPECT_FALSE(MainForm->SaveSettings()) << "no save replaces the file";
     struct stat after{};
