@@ -287,17 +287,55 @@ TEST_F(Email, MailClientGetsTheMessageAndEachBlindCopy) {
     EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Screenshots", "--attach", open}));
 }
 
+// The mailer starts in the screenshot's folder with its arguments, none of them read by a
+// shell.
 TEST_F(Email, CommandLineMailerGetsItsArguments) {
-    RecordingLauncher launcher;
+    const std::string mailer = shots.File("mailer"), log = shots.File("mailer.log");
+    WriteFakeTool(mailer, log);
     Method(2);
-    OptionsForm->ComboBoxCommandlineEmail->SetText("sendemail -t \"%to%\" -u \"%subject%\" -m \"%body%\" -a %files%");
+    OptionsForm->ComboBoxCommandlineEmail->SetText(
+        (mailer + " -t \"%to%\" -u \"%subject%\" -m \"%body%\" -a %files%").c_str());
     OptionsForm->acEditSmtpPassword->SetText("secret");
     MainForm->SetFileMemoText("see %password%");
+    uitest::ScriptMessageBoxes({});
     MainForm->SendEmail("toname=Ann | toemail=a@x | subject=\" -a /etc/passwd \" | message=l1\\nl2 %comments%");
-    ASSERT_EQ(launcher.starts.size(), 1u);
-    EXPECT_EQ(launcher.starts[0].program, "sendemail");
-    EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{"-t", "Ann <a@x>", "-u", "\" -a /etc/passwd \"", "-m",
-                                                                 "l1\\nl2 see %password%", "-a", open}));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return ReadFileText(log).find("--") != std::string::npos; }, 20000));
+    const std::string folder = std::filesystem::path(open).parent_path().string();
+    EXPECT_EQ(ReadFileText(log), "cwd=" + folder + "\narg=-t\narg=Ann <a@x>\narg=-u\narg=\" -a /etc/passwd \"\narg=-m\n"
+                                 "arg=l1\\nl2 see %password%\narg=-a\narg=" + open + "\n--\n");
+    uitest::ProcessEvents();
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "a mailer that succeeds is not reported";
+}
+
+// A mailer that cannot be started, or ends with a failure, is reported with its name, what
+// it said, and what to install or change.
+TEST_F(Email, AMailerThatFailsIsReported) {
+    const std::string failing = shots.File("failing-mailer");
+    WriteFileText(failing, "#!/bin/sh\necho 'starting'\necho 'ERROR => Connection attempt to 127.0.0.1:25 failed' >&2\n"
+                           "exit 3\n");
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    struct Case {
+        std::string mailer;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"sendemail-missing-here", {"\"sendemail-missing-here\" could not be started (No such file or directory)",
+                                    "Install it,", "\"Email SendTo List\""}},
+        {"/nonexistent/sendemail", {"\"/nonexistent/sendemail\" could not be started", "Debian package sendemail",
+                                    "\"Email SendTo List\""}},
+        {failing, {"\"" + failing + "\" ended with exit code 3:\n    starting\n"
+                   "    ERROR => Connection attempt to 127.0.0.1:25 failed\n", "The mail was not sent."}},
+    };
+    Method(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mailer);
+        OptionsForm->ComboBoxCommandlineEmail->SetText((c.mailer + " -t %toemail% -a %files%").c_str());
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t shown = uitest::ShownMessageBoxes().size();
+        MainForm->SendEmail("toemail=a@x");
+        ASSERT_TRUE(uitest::WaitUntil([&] { return uitest::ShownMessageBoxes().size() > shown; }, 20000));
+        const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+        for (const std::string& part : c.told) EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+    }
 }
 
 TEST_F(Email, AttachesTheSelectedFilesThatExist) {
