@@ -14,6 +14,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "storage/rsPropSaver.h"
@@ -162,6 +163,22 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
     };
     EXPECT_NE(first, second);
     EXPECT_EQ(withoutSentinel(first), withoutSentinel(second));
+}
+
+// The printer chosen and the file of the PDF destination are kept beside the print
+// parameters, so that a print after a restart goes where the last one went.
+TEST_F(Settings, ThePrinterAndItsFileOutlastARun) {
+    Load(kShown);
+    Printer()->SetChosenPrinter(FilePrinterName);
+    Printer()->SetOutputFileName("/home/me/prints/shot.pdf");
+    const std::string saved = Save();
+    EXPECT_NE(saved.find("PrinterName=\"Print to File (PDF)\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PrinterOutputFileName=\"/home/me/prints/shot.pdf\""), std::string::npos);
+    Printer()->SetChosenPrinter("");
+    Printer()->SetOutputFileName("");
+    MainForm->LoadSettings();
+    EXPECT_EQ(Printer()->ChosenPrinter(), FilePrinterName);
+    EXPECT_EQ(Printer()->OutputFileName(), "/home/me/prints/shot.pdf");
 }
 
 TEST_F(Settings, ARegionValueThatIsNoNumberLeavesItsMember) {
