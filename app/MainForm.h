@@ -364,9 +364,9 @@ public:
     // keys that were skipped. Reported once by ReportSettingsProblems.
     AnsiString SettingsLoadError;
     void ReportSettingsProblems();
-    // A damaged settings file (no settings text) is kept aside and the newest good copy the
-    // safe save left takes its place; raises when it cannot be kept aside. The note tells
-    // the user, once with the other problems.
+    // A settings or tools file cut short or damaged (app/SettingsFileCheck.h) is kept aside
+    // and the newest good copy the safe save left takes its place; raises when it cannot be
+    // kept aside. The note tells the user, once with the other problems.
     void RecoverDamagedSettingsFile();
     AnsiString SettingsRecoveryNote;
 

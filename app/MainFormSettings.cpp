@@ -6,9 +6,11 @@
 
 #include "app/OptionsForm.h"
 #include "app/PrintPreviewText.h"
+#include "app/SettingsFileCheck.h"
 #include "app/SettingsSavers.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "output/INIMenuStorage.h"
 #include "output/UploaderForm.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SafeReplace.h"
@@ -31,11 +33,7 @@
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
-#include <cctype>
-#include <exception>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,67 +69,65 @@ void RepairSettings(TOptionsForm* options) {
     }
 }
 
-std::string FileBytes(const AnsiString& path) {
-    std::ifstream in(path.str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The two files a start reads, each with the name the user is told and the text every copy
+// from before the completeness mark holds.
+struct TCheckedFile {
+    AnsiString path;
+    const char* what;
+    const char* marker;
+    const char* fallback;  // what the program does without a good copy
+};
+
+// What was found and done, in short lines with each path on a line of its own: the box is as
+// wide as its longest line.
+AnsiString RecoveryNote(const TCheckedFile& f, const AnsiString& aside, const AnsiString& copy) {
+    AnsiString note = AnsiString("The ") + f.what + " was cut short or damaged:\n    " + f.path +
+                      "\nIt was kept as:\n    " + aside + "\n";
+    if (!copy.IsEmpty()) return note + "Its last good copy took its place:\n    " + copy;
+    return note + "No good copy of it was found, so " + f.fallback;
 }
 
-// Settings text has no zero bytes and at least one section header; an empty file is a fresh
-// start, not a damaged one.
-bool LooksDamaged(const std::string& bytes) {
-    if (bytes.empty()) return false;
-    if (bytes.find('\0') != std::string::npos) return true;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos) end = bytes.size();
-        std::string_view line(bytes.data() + pos, end - pos);
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') return false;
-        pos = end + 1;
-    }
-    return true;
+bool IsFolder(const AnsiString& path) {
+    struct stat st{};
+    return !path.IsEmpty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The newest copy the safe save left beside the file that holds the main window's settings
-// (its own test of a sound file): the side file of the last write, the backup, or a recovery
-// copy of a backup.
-AnsiString NewestGoodCopy(const AnsiString& settings) {
-    namespace fs = std::filesystem;
-    const fs::path file(settings.str());
-    const std::string name = file.filename().string();
-    std::error_code ec;
-    AnsiString best;
-    fs::file_time_type bestTime{};
-    for (const fs::directory_entry& e : fs::directory_iterator(file.parent_path(), ec)) {
-        const std::string candidate = e.path().filename().string();
-        const bool recovery = candidate.rfind(name + ".bak_", 0) == 0 && candidate.size() > name.size() + 14 &&
-                              candidate.compare(candidate.size() - 9, 9, ".recovery") == 0;
-        if (!recovery && candidate != name + ".bak" && candidate != name + ".new") continue;
-        if (!e.is_regular_file(ec)) continue;
-        const AnsiString path(e.path().string());
-        if (FileBytes(path).find("[MainForm.") == std::string::npos) continue;
-        const fs::file_time_type time = e.last_write_time(ec);
-        if (best.IsEmpty() || time > bestTime) best = path, bestTime = time;
-    }
-    return best;
+// Why the start-up load failed, in plain words; a folder where a file belongs is named as
+// such rather than by the reader's error.
+AnsiString LoadProblemText(const AnsiString& settings, const AnsiString& tools, const AnsiString& error,
+                           bool unsaved) {
+    const AnsiString folder = IsFolder(settings) ? settings : IsFolder(tools) ? tools : AnsiString();
+    AnsiString text;
+    if (!folder.IsEmpty())
+        text = AnsiString("In place of the ") + (folder == settings ? "settings" : "tools") +
+               " file there is a folder:\n    " + folder +
+               "\nPictavo runs with its default settings and leaves the folder as it is.";
+    else
+        text = "The settings could not be read:\n    " + error +
+               "\nPictavo runs with its default settings and leaves the file as it is.";
+    if (unsaved) text += "\nSettings you change now are not saved when Pictavo ends.";
+    if (!folder.IsEmpty()) text += "\nMove or rename the folder, then start Pictavo again.";
+    return text;
 }
 
 }  // namespace
 
 void TMainForm::RecoverDamagedSettingsFile() {
-    const AnsiString settings = rsIniData1->FileName();
-    if (!LooksDamaged(FileBytes(settings))) return;
-    const AnsiString aside = settings + "_" + FormatDateTime("yyyymmddhhnnss", Now()) + ".damaged";
-    if (!Hxb_RenameFile(settings, aside))
-        throw Exception("The damaged settings file \"" + settings + "\" could not be kept aside as \"" + aside + "\".");
-    SettingsRecoveryNote = "The settings file \"" + settings + "\" was damaged. It was kept as \"" + aside + "\"";
-    const AnsiString copy = NewestGoodCopy(settings);
-    if (!copy.IsEmpty() && SafeCopyFileOver(copy.str(), settings.str()))
-        SettingsRecoveryNote += ", and the settings were taken from the copy \"" + copy + "\".";
-    else
-        SettingsRecoveryNote += "; no good copy of it was found, so the program starts with its default settings.";
+    const TCheckedFile files[] = {
+        {rsIniData1->FileName(), "settings file", "[MainForm.", "Pictavo starts with its default settings."},
+        {ToolsINIMenuStorage->FileName(), "tools file", "[MainTools]", "the Tools menu starts without your tools."},
+    };
+    for (const TCheckedFile& f : files) {
+        if (settingsfile::Examine(f.path, f.marker) != settingsfile::TState::Damaged) continue;
+        const AnsiString aside = f.path + "_" + FormatDateTime("yyyymmddhhnnss", Now()) + ".damaged";
+        if (!Hxb_RenameFile(f.path, aside))
+            throw Exception("The damaged " + AnsiString(f.what) + " \"" + f.path + "\" could not be kept aside as \"" +
+                            aside + "\".");
+        AnsiString copy = settingsfile::NewestGoodCopy(f.path, f.marker);
+        if (!copy.IsEmpty() && !SafeCopyFileOver(copy.str(), f.path.str())) copy = AnsiString();
+        if (!SettingsRecoveryNote.IsEmpty()) SettingsRecoveryNote += "\n\n";
+        SettingsRecoveryNote += RecoveryNote(f, aside, copy);
+    }
 }
 
 bool TMainForm::LoadSettings() {
@@ -233,9 +229,8 @@ AnsiString TMainForm::SavePrintPreviewParams(TImageEnIO* io) {
 void TMainForm::ReportSettingsProblems() {
     AnsiString text;
     if (!SettingsLoadError.IsEmpty()) {
-        text = "The settings file could not be read, so the program runs with its default settings and leaves "
-               "the file as it is:\n" +
-               SettingsLoadError;
+        text = LoadProblemText(rsIniData1->FileName(), ToolsINIMenuStorage->FileName(), SettingsLoadError,
+                               !flag_didloadpostdisplaysettings);
     } else {
         AnsiString skipped;
         for (const TSettingsSaverRow& row : SettingsSaverRows()) {

@@ -7,6 +7,7 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
+#include "app/SettingsFileCheck.h"
 #include "app/SettingsSavers.h"
 #include "capturectl/PostCapture2Form.h"
 #include "output/INIMenuStorage.h"
@@ -98,8 +99,11 @@ bool TMainForm::SaveSettings() {
     Hxb_SaveRecoveryCopy(T, T + ".bak", "[MainTools]");
     step(3);
 
-    if (HX_FileExists(T)) HX_CopyFile(T.str(), (T + ".bak").str());
-    if (HX_FileExists(S)) HX_CopyFile(S.str(), (S + ".bak").str());
+    // A damaged file never replaces the backup: the backup may be the last good copy.
+    if (HX_FileExists(T) && settingsfile::Examine(T, "[MainTools]") != settingsfile::TState::Damaged)
+        HX_CopyFile(T.str(), (T + ".bak").str());
+    if (HX_FileExists(S) && settingsfile::Examine(S, "[MainForm.") != settingsfile::TState::Damaged)
+        HX_CopyFile(S.str(), (S + ".bak").str());
     step(4);
 
     bool success = true;
@@ -163,10 +167,13 @@ bool TMainForm::SaveSettings() {
         }
         step(10);
 
+        // A written side file gets the mark that tells it from one cut short later.
         if (success) {
-            if (toolsWritten && IsWritten(T + ".new")) SafeCopyFileOver((T + ".new").str(), T.str());
+            if (toolsWritten && IsWritten(T + ".new") && settingsfile::MarkComplete(T + ".new"))
+                SafeCopyFileOver((T + ".new").str(), T.str());
             step(11);
-            if (IsWritten(S + ".new")) SafeCopyFileOver((S + ".new").str(), S.str());
+            if (IsWritten(S + ".new") && settingsfile::MarkComplete(S + ".new"))
+                SafeCopyFileOver((S + ".new").str(), S.str());
         }
         step(12);
     }

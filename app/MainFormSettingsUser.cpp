@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 
 #include "platform/core/Variant.h"
+#include "platform/ui/Printer.h"
 #include "util/Hxutils.h"
 
 #include <array>
@@ -50,8 +51,12 @@ void TMainForm::rsPropSaverAfterDisplaySetUserProperty(TObject*, const AnsiStrin
     if (PropName == "SaveAsClearMetaDataFlag") SaveAsClearMetaDataFlag = HX_StrToBool(Value.AsString().c_str());
 }
 
+// The printer is the program's one printer object: its choice and its file are kept here so
+// that a print goes where the last one went, also after a restart.
 void TMainForm::rsPropSaver2GetUserProperty(TObject*, const AnsiString& PropName, Variant& Value) {
     if (const RegionEntry* e = FindRegionEntry(PropName)) Value = this->*(e->member);
+    else if (PropName == "PrinterName") Value = Printer()->ChosenPrinter();
+    else if (PropName == "PrinterOutputFileName") Value = Printer()->OutputFileName();
 }
 
 // The value is converted before it is stored: one that is no integer raises, the saver
@@ -60,6 +65,10 @@ void TMainForm::rsPropSaver2SetUserProperty(TObject*, const AnsiString& PropName
     if (const RegionEntry* e = FindRegionEntry(PropName)) {
         const int converted = Value.AsInteger();
         this->*(e->member) = converted;
+    } else if (PropName == "PrinterName") {
+        Printer()->SetChosenPrinter(Value.AsString());
+    } else if (PropName == "PrinterOutputFileName") {
+        Printer()->SetOutputFileName(Value.AsString());
     }
 }
 

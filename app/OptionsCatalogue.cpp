@@ -825,6 +825,11 @@ const TOptionRow kRows[] = {
     USER_ENTRY(RepeatRegion_Width, Saver2),
     USER_ENTRY(RepeatRegion_Height, Saver2),
 
+    // ---- The printer and the file of the PDF destination, kept by the main form beside the
+    // print parameters
+    USER_ENTRY(PrinterName, Saver2),
+    USER_ENTRY(PrinterOutputFileName, Saver2),
+
     // ---- On the form itself, behind the panel that fills it: the answer of the delete
     // confirmation's "don't ask again", which must outlast the run
     HIDDEN_OPTION(kOnTheForm, "", CheckBoxDontConfirmDelete, TCheckBox,

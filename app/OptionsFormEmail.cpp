@@ -62,7 +62,10 @@ void Report(const AnsiString& text, bool box) {
 }  // namespace
 
 void TOptionsForm::acSendMailSuccess(TObject*) { Report("Email Successfully Sent!", true); }
-void TOptionsForm::acSendMailAnyError(TObject*) { Report("Error Sending Email.", true); }
+void TOptionsForm::acSendMailAnyError(TObject*) {
+    const AnsiString reason = acSendMail->ErrorReason;
+    Report(reason.IsEmpty() ? AnsiString("Error Sending Email.") : "Error Sending Email. " + reason, true);
+}
 void TOptionsForm::acSendMailHostUnreachable(TObject*) { Report("Error Sending Email: Host Unreachable", true); }
 void TOptionsForm::acSendMailSMTPError(TObject*, const AnsiString& text, int code) {
     Report("SMTP Error Sending Email: " + text + " (Code " + IntToStr(code) + ").", true);

@@ -33,6 +33,26 @@ int ResultOfExit(int exitCode)
     }
 }
 
+constexpr const char* kOtherWays =
+    "\n\nTo send another way, choose \"Direct via SMTP\" or a command-line mailer"
+    "\non the \"Email SendTo List\" page of the options.";
+
+// xdg-email turns each line of the body into one line of the mailto address and ends every
+// line but the last with CR LF itself: a CR of ours would come out as a second break.
+AnsiString WithLineFeeds(const AnsiString& text)
+{
+    std::string s = text.str(), out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\r') {
+            out += s[i];
+        } else if (i + 1 >= s.size() || s[i + 1] != '\n') {
+            out += '\n';
+        }
+    }
+    return AnsiString(out);
+}
+
 }  // namespace
 
 TAFQuickMail::TAFQuickMail(TComponent* AOwner)
@@ -95,7 +115,7 @@ int TAFQuickMail::SendMail(const AnsiString& subject, const AnsiString& body, co
     if (!subject.IsEmpty())
         args.insert(args.end(), {"--subject", subject});
     if (!body.IsEmpty())
-        args.insert(args.end(), {"--body", body});
+        args.insert(args.end(), {"--body", WithLineFeeds(body)});
     auto addresses = [&](const TStrings* list, const char* option) {
         for (int i = 0; list && i < list->Count(); ++i) {
             const AnsiString address = HxGetToAddressFromEmail(list->Strings(i)).Trim();
@@ -114,10 +134,20 @@ int TAFQuickMail::SendMail(const AnsiString& subject, const AnsiString& body, co
     // xdg-email takes the recipients last; without one the compose window asks.
     addresses(to, nullptr);
 
-    const int pid = StartProcess(Program, args);
-    if (pid < 0)
+    failure_ = AnsiString();
+    int error = 0;
+    const int pid = StartProcess(Program, args, AnsiString(), &error);
+    if (pid < 0) {
+        failure_ = "The desktop's mail hand-over \"" + Program + "\" could not be started (" + SystemErrorText(error) +
+                   ").\nInstall the package xdg-utils, which provides it." + kOtherWays;
         return -1;
-    return ResultOfExit(WaitForProcess(pid));
+    }
+    const int code = ResultOfExit(WaitForProcess(pid));
+    if (code == -1)
+        failure_ = AnsiString("No mail program is set up on this desktop to take the message.\nSet one up as the "
+                              "desktop's e-mail program.") +
+                   kOtherWays;
+    return code;
 }
 
 bool TAFQuickMail::CheckIfOnEvent(int code)
@@ -148,7 +178,8 @@ bool TAFQuickMail::Execute()
     if (code == 0)
         return true;
     if (!CheckIfOnEvent(code))
-        Application->MessageBox(errorMessage_ + " (" + AnsiString(std::to_string(code)) + ").", Application->Title(),
-                                MB_OK | MB_ICONERROR);
+        Application->MessageBox(errorMessage_ + " (" + AnsiString(std::to_string(code)) + ")." +
+                                    (failure_.IsEmpty() ? AnsiString() : "\n\n" + failure_),
+                                Application->Title(), MB_OK | MB_ICONERROR);
     return false;
 }

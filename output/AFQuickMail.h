@@ -43,11 +43,12 @@ public:
     AnsiString Program = "xdg-email";
 
     // True when the message was handed over; otherwise the result code's event, or an
-    // error box with ErrorMessage and the code.
+    // error box with ErrorMessage and the code, and below them what was missing and how
+    // else to send.
     bool Execute();
     // The result code: 0 handed over, -1 no mail program (xdg-email missing, or no mail
     // client configured), 11 an attachment not found, 12 an attachment not readable,
-    // 2 any other failure.
+    // 2 any other failure. The body's line breaks reach the mail client as they are.
     int SendMail(const AnsiString& subject, const AnsiString& body, const TStrings* files, const TStrings* to,
                  const TStrings* cc, const TStrings* bcc, const AnsiString& fromEmail);
     // Raises the event of the code and answers whether one was assigned.
@@ -77,5 +78,6 @@ private:
     TStringList* files_;
     TStringList* accounts_;
     AnsiString errorMessage_ = "Error sending mail";
+    AnsiString failure_;  // why the last hand-over found no mail program, for the box
     TComboBox* combo_ = nullptr;
 };

@@ -9,7 +9,10 @@
 #include "output/AFQuickMail.h"
 #include "output/EmailTarget.h"
 #include "platform/core/StrUtils.h"
+#include "platform/core/SysUtils.h"
 #include "platform/net/acSendMail.h"
+#include "platform/system/DescriptorWatch.h"
+#include "platform/system/Process.h"
 #include "platform/ui/AcEdit.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/ComboBox.h"
@@ -19,16 +22,115 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TabSheet.h"
 #include "util/Hxutils.h"
-#include "util/Hxutils_shell.h"
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kSmtpMethod = 0;
 constexpr int kMailClientMethod = 1;
+constexpr size_t kMailerOutputKept = 4096;  // the end of what a mailer writes, for its report
+constexpr int kMailerLinesShown = 4;
+constexpr const char* kMailerPage = "the \"Email SendTo List\" page of the options";
 
 int EmailMethod() {
     const int method = OptionsForm->RadioGroupEmailMethod->ItemIndex();
     return method == kSmtpMethod || method == kMailClientMethod ? method : 2;
+}
+
+void ReportMailer(const AnsiString& text) {
+    if (MainForm && !MainForm->IsQuitRequested()) MainForm->ShowMessageGuarded(text);
+}
+
+// The last lines a mailer wrote, each indented, the way it tells why it failed.
+AnsiString LastLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : output + "\n") {
+        if (c != '\n' && c != '\r') {
+            line += c;
+        } else if (!line.empty()) {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    AnsiString text;
+    const size_t first = lines.size() > size_t(kMailerLinesShown) ? lines.size() - kMailerLinesShown : 0;
+    for (size_t i = first; i < lines.size(); ++i) text += "\n    " + AnsiString(lines[i]);
+    return text;
+}
+
+// A command-line mailer run, watched on the GUI thread until its output ends.
+struct TMailerRun {
+    AnsiString program;
+    TChildProcess child;
+    TPipe output;
+    std::string written;
+
+    void Finished() {
+        int exitCode = 0;
+        if (child.Poll(exitCode) == TChildProcess::csRunning) child.WaitForEnd(2000);
+        if (child.Poll(exitCode) != TChildProcess::csEnded || exitCode == 0) return;
+        const AnsiString said = LastLines(written);
+        ReportMailer("The mailer \"" + program + "\" ended with exit code " + IntToStr(exitCode) +
+                     (said.IsEmpty() ? AnsiString(".") : ":" + said) +
+                     "\nThe mail was not sent. Check the mail server and the mailer's command line\non " + kMailerPage +
+                     ".");
+    }
+};
+
+// Starts the mailer in folder with its output read into the run, and tells the user when it
+// cannot start or ends with a failure.
+void RunMailer(const AnsiString& program, const std::vector<AnsiString>& args, const AnsiString& folder) {
+    auto run = std::make_shared<TMailerRun>();
+    run->program = program;
+    TChildStart start;
+    start.Program = program;
+    start.SearchPath = true;
+    start.Argv.push_back(program);
+    start.Argv.insert(start.Argv.end(), args.begin(), args.end());
+    if (HX_FolderExists(folder.str())) start.WorkingDir = folder;
+    int error = 0;
+    const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (run->output.Create(&error) && input >= 0) {
+        start.StdIn = input;
+        start.StdOut = run->output.WriteEnd();
+    }
+    const bool started = run->child.Start(start, &error);
+    if (input >= 0) ::close(input);
+    if (!started) {
+        const bool ours = ExtractFileName(program) == "sendemail";
+        ReportMailer("The mailer \"" + program + "\" could not be started (" + SystemErrorText(error) + ").\n" +
+                     (ours ? "It comes with the Debian package sendemail: install that package,"
+                           : "Install it,") +
+                     "\nor change the mailer's command line on " + kMailerPage + ".");
+        return;
+    }
+    run->output.CloseWriteEnd();
+    IDescriptorWatcher* watcher = DescriptorWatcher();
+    if (!watcher || !run->output.IsOpen()) return;
+    const int fd = run->output.ReadEnd();
+    watcher->Watch(fd, [run, fd] {
+        char buffer[4096];
+        const int got = run->output.Read(buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) return;
+        if (got > 0) {
+            run->written.append(buffer, size_t(got));
+            if (run->written.size() > kMailerOutputKept)
+                run->written.erase(0, run->written.size() - kMailerOutputKept);
+            return;
+        }
+        const std::shared_ptr<TMailerRun> kept = run;  // the watch and its copy go now
+        if (IDescriptorWatcher* w = DescriptorWatcher()) w->Unwatch(fd);
+        kept->output.Close();
+        kept->Finished();
+    });
 }
 
 }  // namespace
@@ -144,7 +246,7 @@ void TMainForm::SendEmail(const AnsiString& target) {
     if (args.empty() || args.front().IsEmpty()) return;
     const AnsiString program = args.front();
     args.erase(args.begin());
-    GetShellLauncher()->StartProgram(program, args, AnsiString());
+    RunMailer(program, args, ExpandFilenameTemplate("%folder%", false));
 }
 
 bool TMainForm::AddEmailAttachments() {

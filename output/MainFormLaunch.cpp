@@ -94,7 +94,9 @@ bool TMainForm::LaunchExternalTool(const AnsiString& title, const AnsiString& pr
 
     // Split first: a value a field inserts (a window title, say) stays inside its argument.
     std::vector<AnsiString> args = SplitCommandLineArgs(arguments);
-    const AnsiString workingDir = ExpandFilenameTemplate(folder, false);
+    // A tool without a working folder of its own starts where the screenshot is, as the
+    // post-capture lines do, rather than in the program's folder.
+    const AnsiString workingDir = ExpandFilenameTemplate(folder.Trim().IsEmpty() ? AnsiString("%folder%") : folder, false);
     AnsiString programPath = ExpandFilenameTemplate(program, false);
 
     tools::TPlaceholderValues values;

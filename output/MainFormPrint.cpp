@@ -77,6 +77,7 @@ void TMainForm::DoPrintFull(TImageEnView* view, bool preview, const AnsiString& 
 
 bool TMainForm::DoPrint(TImageEnIO* io, TImageEnView* view, const AnsiString& job, bool preview) {
     TPrinter* printer = Printer();
+    const int ended = printer->EndedDocuments();
     try {
         AnsiString title = "Pictavo";
         if (!job.IsEmpty()) title += " - " + job;
@@ -107,6 +108,9 @@ bool TMainForm::DoPrint(TImageEnIO* io, TImageEnView* view, const AnsiString& jo
             io->PrintImage(printer->Canvas());
             printer->EndDoc();
         }
+        // Nothing else shows where a print to a file went.
+        if (printer->EndedDocuments() != ended && !printer->LastDocumentFile().IsEmpty())
+            ShowMessageGuarded("The screenshot was printed to the file:\n    " + printer->LastDocumentFile());
         return true;
     } catch (const std::exception& e) {
         printer->Abort();

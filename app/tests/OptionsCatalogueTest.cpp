@@ -172,7 +172,7 @@ TEST_F(OptionsCatalogue, TheSaversKeepTheirRowsInTableOrder) {
     TStrings* one = OptionsForm->rsPropSaver1->Properties();
     TStrings* two = OptionsForm->rsPropSaver2->Properties();
     EXPECT_EQ(one->Count(), 33);
-    EXPECT_EQ(two->Count(), 311);
+    EXPECT_EQ(two->Count(), 313);
     int text = -1, value = -1;
     for (int i = 0; i < one->Count(); ++i) {
         if (EntryName(one->Strings(i)) == "DelayNumberEdit.Text") text = i;

@@ -106,6 +106,12 @@ TEST_F(OptionsEmail, ComponentResultsReachTheStatusBarAndBoxes) {
     const Case cases[] = {
         {[&] { smtp->OnSuccess(smtp); }, "Email Successfully Sent!", true},
         {[&] { smtp->OnAnyError(smtp); }, "Error Sending Email.", true},
+        {[&] {
+             smtp->ErrorReason = "The server offers no encryption (STARTTLS), so the password was not sent to it.";
+             smtp->OnAnyError(smtp);
+             smtp->ErrorReason = "";
+         },
+         "Error Sending Email. The server offers no encryption (STARTTLS), so the password was not sent to it.", true},
         {[&] { smtp->OnHostUnreachable(smtp); }, "Error Sending Email: Host Unreachable", true},
         {[&] { smtp->OnSMTPError(smtp, "Mailbox full", 552); }, "SMTP Error Sending Email: Mailbox full (Code 552).",
          true},

@@ -162,6 +162,7 @@ void ProgramFormsTest::TearDown() {
     SetPrinterOutputFile("");
     Printer()->SetOrientation(poPortrait);
     Printer()->SetPrinterIndex(-1);
+    Printer()->SetOutputFileName("");
     ui::TrayHost::Replace(std::move(previousTray_));
     desktop::Desktop::Replace(std::move(previous_));
     if (Screen) Screen->RefreshMonitors();

@@ -3,6 +3,7 @@
 // another file, and a save killed after each of its steps.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
+#include "app/SettingsFileCheck.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "output/INIMenuStorage.h"
 #include "platform/ui/ComboBox.h"
@@ -103,7 +104,29 @@ TEST_F(SafeSave, ADamagedFileKeepsARecoveryCopyOfItsGoodBackup) {
         EXPECT_EQ(ReadFileText((dir_ / name).string()),
                   tools ? "[MainTools]\ngood=1\n" : "[MainForm.rsPropSaver1]\ngood=1\n");
     }
-    EXPECT_EQ(ReadFileText(S + ".bak"), "") << "the backup is the damaged file now";
+    EXPECT_EQ(ReadFileText(S + ".bak"), "[MainForm.rsPropSaver1]\ngood=1\n") << "a damaged file is no backup";
+    EXPECT_EQ(ReadFileText(T + ".bak"), "[MainTools]\ngood=1\n");
+}
+
+// Each written file ends with the completeness mark; one cut short while the program runs
+// does not become the backup, which stays the last good copy.
+TEST_F(SafeSave, ACutFileNeverReplacesItsBackup) {
+    EXPECT_TRUE(MainForm->SaveSettings());
+    EXPECT_TRUE(MainForm->SaveSettings());
+    for (const std::string& file : {S, T}) {
+        const std::string written = ReadFileText(file);
+        const std::string mark = std::string(settingsfile::kCompleteMark) + "\r\n";
+        ASSERT_GE(written.size(), mark.size());
+        EXPECT_EQ(written.substr(written.size() - mark.size()), mark) << file;
+    }
+    const std::string backup = ReadFileText(S + ".bak"), toolsBackup = ReadFileText(T + ".bak");
+    const std::string good = ReadFileText(S), goodTools = ReadFileText(T);
+    WriteFileText(S, good.substr(0, good.size() / 2));
+    WriteFileText(T, goodTools.substr(0, goodTools.size() / 2));
+    EXPECT_TRUE(MainForm->SaveSettings());
+    EXPECT_TRUE(ReadFileText(S + ".bak") == backup);
+    EXPECT_TRUE(ReadFileText(T + ".bak") == toolsBackup);
+    EXPECT_TRUE(ReadFileText(S) == ReadFileText(S + ".new")) << "the save itself goes on";
 }
 
 TEST_F(SafeSave, EachRefusalTouchesNothing) {

@@ -13,6 +13,8 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "storage/rsPropSaver.h"
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -162,6 +165,22 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
     EXPECT_EQ(withoutSentinel(first), withoutSentinel(second));
 }
 
+// The printer chosen and the file of the PDF destination are kept beside the print
+// parameters, so that a print after a restart goes where the last one went.
+TEST_F(Settings, ThePrinterAndItsFileOutlastARun) {
+    Load(kShown);
+    Printer()->SetChosenPrinter(FilePrinterName);
+    Printer()->SetOutputFileName("/home/me/prints/shot.pdf");
+    const std::string saved = Save();
+    EXPECT_NE(saved.find("PrinterName=\"Print to File (PDF)\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PrinterOutputFileName=\"/home/me/prints/shot.pdf\""), std::string::npos);
+    Printer()->SetChosenPrinter("");
+    Printer()->SetOutputFileName("");
+    MainForm->LoadSettings();
+    EXPECT_EQ(Printer()->ChosenPrinter(), FilePrinterName);
+    EXPECT_EQ(Printer()->OutputFileName(), "/home/me/prints/shot.pdf");
+}
+
 TEST_F(Settings, ARegionValueThatIsNoNumberLeavesItsMember) {
     MainForm->RepeatRegionX = 40;
     Load(kShown + "[OptionsForm.rsPropSaver2]\nRepeatRegion_X=\"left\"\nRepeatRegion_Y=7\n");
@@ -212,7 +231,13 @@ TEST_F(Settings, AFileThatCannotBeReadIsReportedOnceAndKept) {
     EXPECT_TRUE(MainForm->Initialized) << "start-up went on";
     EXPECT_TRUE(MainForm->IsReady());
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text.Pos("The settings file could not be read"), 1);
+    // Plain words in short lines: what is there, and what the program does about it.
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text,
+              ("In place of the settings file there is a folder:\n    " + path +
+               "\nPictavo runs with its default settings and leaves the folder as it is."
+               "\nSettings you change now are not saved when Pictavo ends."
+               "\nMove or rename the folder, then start Pictavo again.")
+                  .c_str());
 
     EXPECT_FALSE(MainForm->SaveSettings()) << "no save replaces the file";
     struct stat after{};
@@ -263,12 +288,90 @@ TEST_F(Settings, ADamagedFileIsKeptAsideAndTheNewestGoodCopyTakesItsPlace) {
         EXPECT_EQ(aside, 1);
         ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
         const AnsiString text = uitest::ShownMessageBoxes().back().Text;
-        EXPECT_NE(text.Pos("was damaged"), 0) << text;
-        EXPECT_NE(text.Pos(backups ? "Pictavo.ini.bak\"" : "default settings"), 0) << text;
+        EXPECT_NE(text.Pos("was cut short or damaged"), 0) << text;
+        const std::string tail = backups ? path + ".bak" : "default settings.";
+        EXPECT_EQ(text.str().substr(text.Length() - tail.size()), tail) << text;
         EXPECT_EQ(OptionsForm->StartMinimizedCheckBox->Checked(), !backups) << "the newest good copy, or the default";
         EXPECT_TRUE(MainForm->SaveSettings()) << "the program saves again";
         FreeProgramForms();
         CreateForms();
+    }
+}
+
+// The settings file or the tools file cut short (at a line end, inside a line) or emptied
+// beside the good copies the safe save keeps: the cut file is kept aside under a name that
+// says so, the last good copy takes its place, the user is told once in short lines, and
+// the next save leaves every copy good.
+TEST_F(Settings, ACutFileIsKeptAsideAndTheLastGoodCopyTakesItsPlace) {
+    namespace fs = std::filesystem;
+    const std::string target = "toname=Ann | toemail=ann@example.org";
+    enum TCut { kAtLineEnd, kInLine, kEmptied };
+    for (const bool tools : {false, true}) {
+        for (const TCut cut : {kAtLineEnd, kInLine, kEmptied}) {
+            SCOPED_TRACE(std::string(tools ? "tools file " : "settings file ") +
+                         (cut == kAtLineEnd ? "cut at a line end" : cut == kInLine ? "cut in a line" : "emptied"));
+            const fs::path folder = MainForm->ConfigFolder.str();
+            for (const fs::directory_entry& e : fs::directory_iterator(folder))
+                if (e.is_regular_file()) fs::remove(e.path());
+            const std::string file = (folder / (tools ? "PictavoTools.ini" : "Pictavo.ini")).string();
+            const auto holdsGood = [&](const std::string& path) {
+                const std::string text = ReadFileText(path);
+                return text.find(tools ? "ProgramFile0=/bin/true" : target) != std::string::npos;
+            };
+
+            // A run that ended normally, twice: the file, its backup and its side file are good.
+            Load(kShown);
+            OptionsForm->MemoSendTo->Lines()->SetText(target.c_str());
+            MainForm->ToolsManager->Add("True", "/bin/true", "", "", "", "");
+            Save();
+            Save();
+            for (const char* side : {"", ".bak", ".new"}) ASSERT_TRUE(holdsGood(file + side)) << side;
+
+            const std::string good = ReadFileText(file);
+            const std::string key = tools ? "ProgramFile0=" : "MemoSendTo.";
+            const size_t at = good.find(key);
+            ASSERT_NE(at, std::string::npos) << good;
+            const std::string damaged = cut == kEmptied ? "" : good.substr(0, cut == kAtLineEnd ? at : at + key.size() + 2);
+            WriteFileText(file, damaged);
+
+            FreeProgramForms();
+            CreateForms();
+            uitest::ScriptMessageBoxes({mrOk});
+            const size_t shown = uitest::ShownMessageBoxes().size();
+            MainForm->DoInitialize();
+            MainForm->DoPreRun();
+
+            if (tools) {
+                ASSERT_GE(MainForm->ToolsManager->GetCount(), 1);
+                EXPECT_EQ(MainForm->ToolsManager->Get2(0), "/bin/true");
+            } else {
+                EXPECT_EQ(OptionsForm->MemoSendTo->Lines()->Text().Trim(), target.c_str());
+            }
+            int aside = 0;
+            for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+                const std::string name = e.path().filename().string();
+                if (name.rfind(fs::path(file).filename().string() + "_", 0) != 0 ||
+                    name.substr(name.size() - 8) != ".damaged")
+                    continue;
+                ++aside;
+                EXPECT_EQ(ReadFileText(e.path().string()), damaged) << "kept as it was";
+            }
+            EXPECT_EQ(aside, 1);
+            ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1) << "told once";
+            const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+            EXPECT_NE(text.find(file + "\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(".damaged"), std::string::npos) << text;
+            EXPECT_NE(text.find(file + ".new"), std::string::npos) << "the copy taken: " << text;
+            // The box is as wide as its longest line: sentences stay short, paths stand alone.
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);)
+                EXPECT_TRUE(line.size() <= 80 || line.find_first_not_of(' ') == line.find('/')) << line;
+
+            EXPECT_TRUE(MainForm->SaveSettings());
+            for (const char* side : {"", ".bak", ".new"}) EXPECT_TRUE(holdsGood(file + side)) << side;
+            FreeProgramForms();
+            CreateForms();
+        }
     }
 }
 

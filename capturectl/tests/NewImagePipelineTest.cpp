@@ -522,13 +522,15 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
         box->SetChecked(true);
     OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(2);
     MainForm->PendingEmailTarget = "toemail=a@example.org";
-    // The command-line mailer, so the hand-over is seen as the program it starts.
+    // The command-line mailer, a fake that logs what it got, so the hand-over is seen.
     RecordingLauncher launcher;
+    ScratchDir tools;
+    const std::string mailerLog = tools.File("mailer.log");
+    WriteFakeTool(tools.File("mailer"), mailerLog);
     OptionsForm->RadioGroupEmailMethod->SetItemIndex(2);
-    OptionsForm->ComboBoxCommandlineEmail->SetText("mailer -t %toemail%");
+    OptionsForm->ComboBoxCommandlineEmail->SetText((tools.File("mailer") + " -t %toemail%").c_str());
     MainForm->ItemAutoTimer->SetChecked(true);
     MainForm->AutoCaptureCount = 3;
-    ScratchDir tools;
     const std::string log = tools.File("tool.log");
     WriteFakeTool(tools.File("tool"), log);
     OptionsForm->MemoPostCapCommandLines->Lines()->SetText(
@@ -552,9 +554,9 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
         << "the line ran on the new file";
     EXPECT_EQ(Clipboard()->AsText(), MainForm->CurrentFile);
     EXPECT_TRUE(MainForm->Modified) << "marked modified for the autosave";
-    ASSERT_EQ(launcher.starts.size(), 1u);
-    EXPECT_EQ(launcher.starts[0].program, "mailer");
-    EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{"-t", "a@example.org"}));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return ReadFileText(mailerLog).find("--\n") != std::string::npos; }, 20000));
+    EXPECT_NE(ReadFileText(mailerLog).find("arg=-t\narg=a@example.org\n--\n"), std::string::npos)
+        << ReadFileText(mailerLog);
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
     // The save is still a placeholder, so the new image has no file yet: the browser is asked
     // for CurrentFile as it is (nothing to wait for), and the balloon's text is empty.

@@ -96,7 +96,7 @@ TEST_F(QuickMail, RecipientLinesBecomeBareAddresses) {
     mail->ToBCCEmail()->SetText("d@w\ne@v");
     for (const char* f : {"/s/1.png", "/s/2 b.png", "/s/3.jpg"}) mail->FileNames()->Add(f);
     EXPECT_TRUE(mail->Execute());
-    EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Hi there", "--body", "one\r", "two", "--cc", "c@z", "--bcc",
+    EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Hi there", "--body", "one", "two", "--cc", "c@z", "--bcc",
                                   "d@w", "--bcc", "e@v", "--attach", "/s/1.png", "--attach", "/s/2 b.png",
                                   "--attach", "/s/3.jpg", "a@x", "b@y"}));
 
@@ -123,8 +123,14 @@ TEST_F(QuickMail, ExitCodesBecomeResultEvents) {
         const size_t boxes = uitest::ShownMessageBoxes().size();
         EXPECT_FALSE(mail->Execute());
         ASSERT_EQ(uitest::ShownMessageBoxes().size(), boxes + 1);
-        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(),
-                  "Error sending mail (" + std::to_string(c.code) + ").");
+        const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+        const std::string first = "Error sending mail (" + std::to_string(c.code) + ").";
+        if (c.code == -1) {
+            EXPECT_EQ(text.rfind(first + "\n\nNo mail program is set up on this desktop", 0), 0u) << text;
+            EXPECT_NE(text.find("\"Direct via SMTP\""), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, first);
+        }
 
         mail->OnAttachmentNotFound = TNotifyEvent::FromFunction([&](TObject*) { raised = "not found"; });
         mail->OnAttachmentOpenFailure = TNotifyEvent::FromFunction([&](TObject*) { raised = "open failure"; });
@@ -137,6 +143,41 @@ TEST_F(QuickMail, ExitCodesBecomeResultEvents) {
     }
     mail->Program = "/nonexistent/xdg-email";
     EXPECT_EQ(mail->SendMail("s", "b", nullptr, nullptr, nullptr, nullptr, ""), -1);
+    uitest::ScriptMessageBoxes({mrOk});
+    EXPECT_FALSE(mail->Execute());
+    const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+    EXPECT_NE(text.find("\"/nonexistent/xdg-email\" could not be started"), std::string::npos) << text;
+    EXPECT_NE(text.find("xdg-utils"), std::string::npos) << text;
+}
+
+// Through the desktop's own xdg-email to a mail client that records the address it gets:
+// each line break of the body is one CR LF in the mailto address.
+TEST_F(QuickMail, OneLineBreakOfTheBodyIsOneInTheMail) {
+    const char* const xdgEmail = "/usr/bin/xdg-email";
+    if (!std::filesystem::exists(xdgEmail)) GTEST_SKIP() << "xdg-utils is not installed";
+    const std::string home = std::getenv("HOME");
+    const std::string received = home + "/mailto.txt", client = home + "/fake-mail-client";
+    ScratchDir::Write(client, "#!/bin/sh\nprintf '%s' \"$1\" > '" + received + "'\n");
+    std::filesystem::permissions(client, std::filesystem::perms::owner_all);
+    const std::string data = std::getenv("XDG_DATA_HOME"), config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::create_directories(data + "/applications");
+    std::filesystem::create_directories(config);
+    ScratchDir::Write(data + "/applications/fake-mail.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Fake Mail\nExec=" + client +
+                          " %u\nMimeType=x-scheme-handler/mailto;\n");
+    ScratchDir::Write(config + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=fake-mail.desktop\n");
+    // xdg-email asks the desktop's handler only with a display named.
+    const bool display = std::getenv("DISPLAY") != nullptr;
+    if (!display) ::setenv("DISPLAY", ":0", 1);
+
+    mail->Program = xdgEmail;
+    mail->TextToSend()->SetText("one\ntwo");
+    mail->ToEmail()->Add("a@x");
+    const bool handed = mail->Execute();
+    if (!display) ::unsetenv("DISPLAY");
+    std::filesystem::remove(config + "/mimeapps.list");
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(ScratchDir::Read(received), "mailto:a@x?body=one%0D%0Atwo");
 }
 
 // The commands on the program's forms; the save gate is the tests' stand-in.
@@ -239,24 +280,62 @@ TEST_F(Email, MailClientGetsTheMessageAndEachBlindCopy) {
     FakeXdgEmail fake;
     Method(1);
     MainForm->SendEmail("toname=Ann | toemail=a@x | message=x\\ny | tobcc=b@y;c@z");
-    EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Screenshots", "--body", "x\r", "y", "--bcc", "b@y", "--bcc",
+    EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Screenshots", "--body", "x", "y", "--bcc", "b@y", "--bcc",
                                   "c@z", "--attach", open, "a@x"}));
     // "message=" alone is an empty body, and no address is needed.
     MainForm->SendEmail("message=");
     EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Screenshots", "--attach", open}));
 }
 
+// The mailer starts in the screenshot's folder with its arguments, none of them read by a
+// shell.
 TEST_F(Email, CommandLineMailerGetsItsArguments) {
-    RecordingLauncher launcher;
+    const std::string mailer = shots.File("mailer"), log = shots.File("mailer.log");
+    WriteFakeTool(mailer, log);
     Method(2);
-    OptionsForm->ComboBoxCommandlineEmail->SetText("sendemail -t \"%to%\" -u \"%subject%\" -m \"%body%\" -a %files%");
+    OptionsForm->ComboBoxCommandlineEmail->SetText(
+        (mailer + " -t \"%to%\" -u \"%subject%\" -m \"%body%\" -a %files%").c_str());
     OptionsForm->acEditSmtpPassword->SetText("secret");
     MainForm->SetFileMemoText("see %password%");
+    uitest::ScriptMessageBoxes({});
     MainForm->SendEmail("toname=Ann | toemail=a@x | subject=\" -a /etc/passwd \" | message=l1\\nl2 %comments%");
-    ASSERT_EQ(launcher.starts.size(), 1u);
-    EXPECT_EQ(launcher.starts[0].program, "sendemail");
-    EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{"-t", "Ann <a@x>", "-u", "\" -a /etc/passwd \"", "-m",
-                                                                 "l1\\nl2 see %password%", "-a", open}));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return ReadFileText(log).find("--") != std::string::npos; }, 20000));
+    const std::string folder = std::filesystem::path(open).parent_path().string();
+    EXPECT_EQ(ReadFileText(log), "cwd=" + folder + "\narg=-t\narg=Ann <a@x>\narg=-u\narg=\" -a /etc/passwd \"\narg=-m\n"
+                                 "arg=l1\\nl2 see %password%\narg=-a\narg=" + open + "\n--\n");
+    uitest::ProcessEvents();
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "a mailer that succeeds is not reported";
+}
+
+// A mailer that cannot be started, or ends with a failure, is reported with its name, what
+// it said, and what to install or change.
+TEST_F(Email, AMailerThatFailsIsReported) {
+    const std::string failing = shots.File("failing-mailer");
+    WriteFileText(failing, "#!/bin/sh\necho 'starting'\necho 'ERROR => Connection attempt to 127.0.0.1:25 failed' >&2\n"
+                           "exit 3\n");
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    struct Case {
+        std::string mailer;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"sendemail-missing-here", {"\"sendemail-missing-here\" could not be started (No such file or directory)",
+                                    "Install it,", "\"Email SendTo List\""}},
+        {"/nonexistent/sendemail", {"\"/nonexistent/sendemail\" could not be started", "Debian package sendemail",
+                                    "\"Email SendTo List\""}},
+        {failing, {"\"" + failing + "\" ended with exit code 3:\n    starting\n"
+                   "    ERROR => Connection attempt to 127.0.0.1:25 failed\n", "The mail was not sent."}},
+    };
+    Method(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mailer);
+        OptionsForm->ComboBoxCommandlineEmail->SetText((c.mailer + " -t %toemail% -a %files%").c_str());
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t shown = uitest::ShownMessageBoxes().size();
+        MainForm->SendEmail("toemail=a@x");
+        ASSERT_TRUE(uitest::WaitUntil([&] { return uitest::ShownMessageBoxes().size() > shown; }, 20000));
+        const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+        for (const std::string& part : c.told) EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+    }
 }
 
 TEST_F(Email, AttachesTheSelectedFilesThatExist) {

@@ -12,6 +12,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FloatSpinEdit.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TBXItem.h"
@@ -213,6 +214,40 @@ TEST_F(Print, ThePreviewsEditsStayForTheNextPrintAndRun) {
     MainForm->PrintScreenshotItemClick(nullptr);
     const QRect dark = Dark(Page());
     EXPECT_NEAR(dark.left(), 2 * kDpi, 2) << "printed from the preview with the new margin";
+}
+
+// A print to the file destination, from the preview or without it, tells where the file is;
+// the preview shows the destination in use. (The destination is chosen: a test never prints
+// on a printer of the system.)
+TEST_F(Print, APrintToAFileSaysWhereTheFileWent) {
+    SetImage(40, 30, 96);
+    SetPrinterOutputFile("");
+    const std::string file = (std::filesystem::temp_directory_path() / "pictavo-to-file.pdf").string();
+    Printer()->SetChosenPrinter(FilePrinterName);
+    Printer()->SetOutputFileName(file.c_str());
+    for (const bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "from the preview" : "without preview");
+        std::filesystem::remove(file);
+        if (preview)
+            uitest::WhenModal([](TCustomForm* form) {
+                auto* dialog = static_cast<TIEPrintPreviewForm*>(form);
+                EXPECT_EQ(dialog->PrinterCombo->Text(), FilePrinterName) << "the destination in use";
+                dialog->PrintButton->Click();
+            });
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t shown = uitest::ShownMessageBoxes().size();
+        preview ? MainForm->PrintScreenshotItemClick(nullptr) : MainForm->PrintScreenshotQuickItemClick(nullptr);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, ("The screenshot was printed to the file:\n    " + file).c_str());
+    }
+    std::filesystem::remove(file);
+    // A printer (here the test's) is not a file: nothing to tell.
+    SetPrinterOutputFile(printedPdf_.c_str(), "Test PDF");
+    Printer()->SetChosenPrinter("");
+    const size_t shown = uitest::ShownMessageBoxes().size();
+    MainForm->PrintScreenshotQuickItemClick(nullptr);
+    EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown);
 }
 
 TEST_F(Print, TheQuickPrintCaptionNamesThePrinter) {

@@ -1,13 +1,16 @@
 // The SendTo menu on the program's forms: its entries from the e-mail targets and the desktop
 // entries of the SendTo folder, and what each entry does. Programs are recorded, never
-// started; the mail client is the stand-in of ProgramFormsSupport.
+// started, except a fake mailer that logs its arguments; the mail client is the stand-in of
+// ProgramFormsSupport.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "editor/FormEmail.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/AcEdit.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
@@ -26,6 +29,8 @@
 #include <vector>
 
 namespace {
+
+using Strings = std::vector<std::string>;
 
 class SendTo : public ProgramFormsTest {
 protected:
@@ -59,13 +64,25 @@ protected:
         return nullptr;
     }
     void Method(int m) { OptionsForm->RadioGroupEmailMethod->SetItemIndex(m); }
+    // A command-line mailer that logs its arguments, and the arguments of its first run.
+    std::string Mailer() {
+        WriteFakeTool(shots.File("mailer"), shots.File("mailer.log"));
+        return shots.File("mailer");
+    }
+    Strings MailerArgs() {
+        Strings args;
+        const std::string text = ReadFileText(shots.File("mailer.log"));
+        size_t at = 0;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos && text.compare(at, 2, "--") != 0; at = end + 1)
+            if (text.compare(at, 4, "arg=") == 0) args.push_back(text.substr(at + 4, end - at - 4));
+        return args;
+    }
+    bool MailerRan() { return ReadFileText(shots.File("mailer.log")).find("--\n") != std::string::npos; }
 
     ScratchDir shots;
     std::string open;
     std::string folder;
 };
-
-using Strings = std::vector<std::string>;
 
 TEST_F(SendTo, TheMenuHoldsTheTargetsTheFixedEntriesAndTheDesktopEntries) {
     EXPECT_EQ(folder, GetDataHome().str() + "/Pictavo/SendTo");
@@ -118,15 +135,13 @@ TEST_F(SendTo, TheMenuHoldsTheTargetsTheFixedEntriesAndTheDesktopEntries) {
 }
 
 TEST_F(SendTo, ATargetEntrySendsItsLine) {
-    RecordingLauncher launcher;
     Method(2);
-    OptionsForm->ComboBoxCommandlineEmail->SetText("mailer -t %toemail% -u %subject%");
+    OptionsForm->ComboBoxCommandlineEmail->SetText((Mailer() + " -t %toemail% -u %subject%").c_str());
     OptionsForm->MemoSendTo->Lines()->SetText("toemail=a@x | subject=Hi");
     MainForm->BuildSendToMenu();
     Menu()->Items(0)->Click();
-    ASSERT_TRUE(uitest::WaitUntil([&] { return !launcher.starts.empty(); }));
-    EXPECT_EQ(launcher.starts[0].program, "mailer");
-    EXPECT_EQ(launcher.starts[0].args, (Strings{"-t", "a@x", "-u", "Hi"}));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return MailerRan(); }, 20000));
+    EXPECT_EQ(MailerArgs(), (Strings{"-t", "a@x", "-u", "Hi"}));
 }
 
 TEST_F(SendTo, ADesktopEntryStartsItsCommandWithTheImageInTheImagesFolder) {
@@ -203,10 +218,9 @@ TEST_F(SendTo, SendViaEmailToWithTheMailClientAndNoDialogOpensItDirectly) {
 }
 
 TEST_F(SendTo, SendViaEmailToSendsTheTargetThePromptAnswers) {
-    RecordingLauncher launcher;
     MainForm->BuildSendToMenu();
     Method(2);
-    OptionsForm->ComboBoxCommandlineEmail->SetText("mailer -t %toemail%");
+    OptionsForm->ComboBoxCommandlineEmail->SetText((Mailer() + " -t %toemail%").c_str());
     // Cancelled: nothing is sent.
     bool asked = false;
     uitest::WhenModal([&asked](TCustomForm* form) {
@@ -216,7 +230,7 @@ TEST_F(SendTo, SendViaEmailToSendsTheTargetThePromptAnswers) {
     Item("Send via email to..")->Click();
     ASSERT_TRUE(uitest::WaitUntil([&] { return asked; }));
     uitest::ProcessEvents();
-    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_FALSE(MailerRan());
     uitest::WhenModal([](TCustomForm*) {
         FormEmail->acEditSendToName->SetText("Cy");
         FormEmail->acEditSendToEmail->SetText("c@d");
@@ -224,9 +238,8 @@ TEST_F(SendTo, SendViaEmailToSendsTheTargetThePromptAnswers) {
     });
     // The answer joins the list: the entry's own menu is rebuilt while its click runs.
     Item("Send via email to..")->Click();
-    ASSERT_TRUE(uitest::WaitUntil([&] { return !launcher.starts.empty(); }));
-    EXPECT_EQ(launcher.starts[0].program, "mailer");
-    EXPECT_EQ(launcher.starts[0].args, (Strings{"-t", "c@d"}));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return MailerRan(); }, 20000));
+    EXPECT_EQ(MailerArgs(), (Strings{"-t", "c@d"}));
     EXPECT_EQ(Captions(), (Strings{"Cy <c@d>", "-", "Send via email to..", "&Configure SendTo list..", "-",
                                    "&Upload image file with Uploader tool", "-"}));
 }

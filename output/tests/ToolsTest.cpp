@@ -216,6 +216,12 @@ TEST_F(Tools, TheMenuShowsTheToolsOnceBeforeItsFixedItems) {
     ASSERT_EQ(launcher.started, (std::vector<std::string>{tool}));
     EXPECT_EQ(launcher.starts[0].args, (std::vector<std::string>{"-a", "two words"}));
     EXPECT_EQ(launcher.starts[0].folder, dir.Path());
+    // Without a working folder of its own a tool starts in the screenshot's folder.
+    m->Put3(0, "");
+    menu->Items(0)->Click();
+    ASSERT_EQ(launcher.starts.size(), 2u);
+    EXPECT_TRUE(fs::equivalent(launcher.starts[1].folder, MainForm->GetScreenshotPath().str()))
+        << launcher.starts[1].folder;
 
     // The option's icon size reaches the icons.
     OptionsForm->ComboBoxToolbarIconSizing->SetItemIndex(2);  // "24x24"

@@ -132,6 +132,7 @@ public:
         if (h)
             Curl().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectTime);
         Outcome outcome = Outcome::AnyError;
+        const char* reason = "";
         switch (code) {
             case CURLE_OK: outcome = Outcome::Success; break;
             case CURLE_ABORTED_BY_CALLBACK: outcome = Outcome::Aborted; break;
@@ -144,8 +145,19 @@ public:
             // A server without TLS and a certificate that does not check out are no
             // server replies.
             case CURLE_USE_SSL_FAILED:
+                outcome = Outcome::AnyError;
+                reason = message_.AuthEnabled
+                             ? "The server offers no encryption (STARTTLS), so the password was not sent to it."
+                             : "The server offers no encryption (STARTTLS).";
+                break;
             case CURLE_PEER_FAILED_VERIFICATION:
+                outcome = Outcome::AnyError;
+                reason = "The server's certificate could not be verified, so nothing was sent to it.";
+                break;
             case CURLE_SSL_CONNECT_ERROR:
+                outcome = Outcome::AnyError;
+                reason = "No encrypted connection could be set up with the server.";
+                break;
             case CURLE_SSL_CACERT_BADFILE: outcome = Outcome::AnyError; break;
             default:
                 if (errorCode_ >= 400)
@@ -162,7 +174,9 @@ public:
         TacSendMail* owner = owner_;
         const AnsiString text = errorText_;
         const int smtpCode = errorCode_;
-        TThread::Queue(nullptr, std::function<void()>([owner, outcome, text, smtpCode] {
+        const AnsiString why = reason;
+        TThread::Queue(nullptr, std::function<void()>([owner, outcome, text, smtpCode, why] {
+                           owner->ErrorReason = outcome == Outcome::AnyError ? why : AnsiString();
                            switch (outcome) {
                                case Outcome::Success: owner->OnSuccess(owner); break;
                                case Outcome::AnyError: owner->OnAnyError(owner); break;

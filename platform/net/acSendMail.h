@@ -56,6 +56,10 @@ public:
     // Messages queued or being sent.
     int PendingSends() const;
 
+    // Why the send that OnAnyError reports failed, in words for the user; empty when the
+    // client cannot tell. Set before the event.
+    AnsiString ErrorReason;
+
     TNotifyEvent OnSuccess;
     TNotifyEvent OnAnyError;
     TNotifyEvent OnHostUnreachable;

@@ -185,9 +185,10 @@ struct TPrinter::Impl : TCanvasTarget {
             }
             if (byDefault < 0 && names.Count() > 0) byDefault = 0;
         }
-        // Never the default: a print goes to a file only when asked to.
+        // The default only where nothing else can print: a print goes to a file when asked
+        // to, or when no paper printer exists, as with a system's own PDF printer.
         names.Add(FilePrinterName);
-        return byDefault;
+        return byDefault >= 0 ? byDefault : names.Count() - 1;
     }
     AnsiString Name(bool mayAskHelper) {
         const int i = Current(mayAskHelper);
@@ -227,17 +228,23 @@ void TPrinter::SetPrinterIndex(int index) {
 
 AnsiString TPrinter::PrinterName() { return impl_->Name(true); }
 
+AnsiString TPrinter::ChosenPrinter() const { return impl_->chosen; }
+
+void TPrinter::SetChosenPrinter(const AnsiString& name) { impl_->chosen = name; }
+
 void TPrinter::BeginDoc() {
     if (Printing()) throw EPrinter("Printing in progress");
     const AnsiString name = impl_->Name(false);
     TPrintSettings settings;
+    AnsiString file;
     if (Seam()) {
         settings.toFile = true;
         settings.fileName = QStr(Seam()->fileName);
         settings.edgeToEdge = true;
     } else if (name == FilePrinterName) {
+        file = PdfFileName();
         settings.toFile = true;
-        settings.fileName = QStr(PdfFileName());
+        settings.fileName = QStr(file);
     } else {
         settings.printerName = QStr(name);
     }
@@ -254,6 +261,7 @@ void TPrinter::BeginDoc() {
                            : "The printer \"" + name + "\" cannot start a document");
     impl_->printer = std::move(printer);
     impl_->page = page;
+    documentFile_ = file;
 }
 
 void TPrinter::EndDoc() {
@@ -261,6 +269,8 @@ void TPrinter::EndDoc() {
     impl_->painter.end();
     impl_->printer.reset();
     impl_->page = nullptr;
+    lastDocumentFile_ = documentFile_;
+    ++endedDocuments_;
 }
 
 void TPrinter::Abort() {

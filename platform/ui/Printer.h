@@ -2,7 +2,7 @@
 // The printer: the system's printers (CUPS destinations), the one to print on, and one
 // document at a time drawn on Canvas between BeginDoc and EndDoc. Printer() is the
 // program's one printer object, made on first use. With the environment variable
-// PICTAVO_PRINTERS=none the system is not asked and there is no printer.
+// PICTAVO_PRINTERS=none the system is not asked and only the file destination is there.
 // Until a document or a printer dialog has loaded the print stack, PrinterName asks a helper
 // process (kPrinterQueryProgramFile beside the executable) that asks the same stack; without
 // the helper it is asked here.
@@ -29,6 +29,8 @@ public:
 
     // The printers' names, read anew on each call, and last FilePrinterName, which writes a
     // PDF file (OutputFileName); the default printer is selected until PrinterIndex is set.
+    // The system's default is the default; where the system has no printer, the file
+    // destination is, as a system's own PDF printer would be.
     TStrings* Printers();
     // -1 when there is no printer.
     int PrinterIndex();
@@ -36,6 +38,10 @@ public:
     void SetPrinterIndex(int index);
     // The current printer's device name; raises EPrinter when there is none.
     AnsiString PrinterName();
+    // The printer chosen by name (empty: the default), as kept in the settings. Choosing
+    // does not ask the system; a name it no longer offers prints on the default.
+    AnsiString ChosenPrinter() const;
+    void SetChosenPrinter(const AnsiString& name);
 
     AnsiString Title() const { return title_; }
     void SetTitle(const AnsiString& v) { title_ = v; }
@@ -50,6 +56,10 @@ public:
     // Raises EPrinter with a readable message when no printer can take the document.
     void BeginDoc();
     void EndDoc();
+    // Documents ended since the start, and the file the last one was written to (empty when
+    // it went to a printer): what a caller tells the user after a print to a file.
+    int EndedDocuments() const { return endedDocuments_; }
+    AnsiString LastDocumentFile() const { return lastDocumentFile_; }
     void Abort();
     bool Printing() const;
     // The page's printable area in device pixels, and its resolution; 0 outside a document.
@@ -68,6 +78,9 @@ private:
     std::unique_ptr<Impl> impl_;
     AnsiString title_;
     AnsiString outputFileName_;
+    AnsiString documentFile_;  // the file of the document being drawn
+    AnsiString lastDocumentFile_;
+    int endedDocuments_ = 0;
     TPrinterOrientation orientation_ = poPortrait;
     int copies_ = 1;
 };

@@ -193,6 +193,7 @@ TEST_F(SendMailTest, LogsInOnlyAfterStartTls) {
         mail->Send();
         EXPECT_EQ(Wait(), "error;");
         EXPECT_EQ(server.Log(), "") << "nothing reached a server without TLS";
+        EXPECT_EQ(mail->ErrorReason, "The server offers no encryption (STARTTLS), so the password was not sent to it.");
     }
 }
 
@@ -235,11 +236,13 @@ TEST_F(SendMailTest, EachFailureEndsWithItsOneEvent) {
     mail->Authentication = {true, "me", "pw"};
     mail->Send();
     EXPECT_EQ(Wait(), "error;");
+    EXPECT_EQ(mail->ErrorReason, "The server's certificate could not be verified, so nothing was sent to it.");
 
     events.clear();
     mail->Attach()->Add(dir.File("missing.png").c_str());
     mail->Send();
     EXPECT_EQ(Wait(), "error;");
+    EXPECT_EQ(mail->ErrorReason, "") << "no reason the client can tell";
 }
 
 // A second Send while the first is still queued refills the fields; both arrive as they

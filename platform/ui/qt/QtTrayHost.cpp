@@ -1,5 +1,7 @@
 // The tray of the desktop through Qt's system tray icon. On an XEmbed tray Qt draws the
-// balloon itself, and an empty message takes it away again. Where a StatusNotifier host
+// balloon itself, pointing at where the icon is when it is asked; until the tray has taken
+// the icon in, that is the screen's corner, so a balloon waits for the icon's place (a
+// bounded while). An empty message takes it away again. Where a StatusNotifier host
 // shows the icon, Qt would hand each message to the notification server as a new one, and
 // an empty message would show as one more: there the slot sends its balloons to the server
 // itself and closes them by their number.
@@ -18,7 +20,11 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
+#include <QtCore/QTimer>
 #include <QtWidgets/QSystemTrayIcon>
+
+#include <chrono>
+#include <optional>
 
 using namespace ui_detail;
 
@@ -97,7 +103,9 @@ public:
     void ShowMessage(const AnsiString& title, const AnsiString& text, TBalloonFlags flags, int timeoutMs) override {
         if (!tray_) return;
         if (!OnStatusNotifierHost()) {
-            tray_->showMessage(QStr(title), QStr(text), MessageIconOf(flags), timeoutMs);
+            pending_ = {QStr(title), QStr(text), MessageIconOf(flags), timeoutMs,
+                        std::chrono::steady_clock::now() + kPlaceWait};
+            ShowPendingWhenPlaced();
             return;
         }
         // A new balloon takes the place of the last one, as on the tray.
@@ -111,6 +119,8 @@ public:
     void HideMessage() override {
         if (!tray_) return;
         if (!OnStatusNotifierHost()) {
+            pending_.reset();
+            if (placeTimer_) placeTimer_->stop();
             tray_->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);
             return;
         }
@@ -122,6 +132,37 @@ public:
     }
 
 private:
+    struct Message {
+        QString title, text;
+        QSystemTrayIcon::MessageIcon icon;
+        int timeoutMs;
+        std::chrono::steady_clock::time_point latest;  // shown then wherever the icon is
+    };
+    static constexpr std::chrono::milliseconds kPlaceWait{10000};
+
+    // The tray gives the icon a place away from the screen's origin; a tray that really sits
+    // there only costs the wait.
+    bool Placed() const {
+        const QRect g = tray_->geometry();
+        return g.isValid() && !g.topLeft().isNull();
+    }
+    void ShowPendingWhenPlaced() {
+        if (!pending_) return;
+        if (!Placed() && std::chrono::steady_clock::now() < pending_->latest) {
+            if (!placeTimer_) {
+                placeTimer_ = new QTimer(tray_);
+                placeTimer_->setInterval(50);
+                QObject::connect(placeTimer_, &QTimer::timeout, tray_, [this] { ShowPendingWhenPlaced(); });
+            }
+            placeTimer_->start();
+            return;
+        }
+        if (placeTimer_) placeTimer_->stop();
+        const Message m = *pending_;
+        pending_.reset();
+        tray_->showMessage(m.title, m.text, m.icon, m.timeoutMs);
+    }
+
     void Create() {
         tray_ = new QSystemTrayIcon;
         TTrayIcon* icon = icon_;
@@ -145,6 +186,8 @@ private:
     TTrayIcon* icon_;
     QSystemTrayIcon* tray_ = nullptr;
     uint notification_ = 0;  // the server's number of the last balloon sent there
+    std::optional<Message> pending_;  // a balloon waiting for the icon's place
+    QTimer* placeTimer_ = nullptr;    // owned by tray_
 };
 
 }  // namespace

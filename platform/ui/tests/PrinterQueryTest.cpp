@@ -1,7 +1,7 @@
 // The printer named through the helper process: its answer gives the default printer (else the
-// first one, else none), the print stack stays out of this process, and a helper that cannot
-// answer leaves the question to this process. Each case runs in a process of its own
-// (cmake/PictavoTest.cmake), which has not loaded the print stack yet.
+// first one, else the file destination), the print stack stays out of this process, and a
+// helper that cannot answer leaves the question to this process. Each case runs in a process
+// of its own (cmake/PictavoTest.cmake), which has not loaded the print stack yet.
 #include "platform/core/Strings.h"
 #include "platform/ui/Printer.h"
 
@@ -59,11 +59,12 @@ TEST_F(PrinterQuery, TheHelpersAnswerNamesThePrintersAndTheDefaultOne) {
     TPrinter* printer = Printer();
     EXPECT_EQ(printer->PrinterName(), "Lab/duplex");
 
-    // Without a default the first printer stands in; without printers there is none.
+    // Without a default the first printer stands in; without printers the file destination
+    // does, as a system's own PDF printer would.
     SetPrinterQueryProgram(FakeHelper("printers-nodefault.sh", "printf 'printer\\tOffice\\nprinter\\tLab\\nend\\n'\n"));
     EXPECT_EQ(printer->PrinterName(), "Office");
     SetPrinterQueryProgram(FakeHelper("printers-none.sh", "printf 'end\\n'\n"));
-    EXPECT_THROW(printer->PrinterName(), EPrinter) << "never the file destination";
+    EXPECT_EQ(printer->PrinterName(), FilePrinterName);
     EXPECT_FALSE(PrintStackInProcess());
 }
 
@@ -84,7 +85,7 @@ TEST_F(PrinterQuery, TheRealHelperAnswersWithoutLoadingThePrintStackHere) {
     const std::vector<std::string> here = Names(Printer());
     EXPECT_TRUE(PrintStackInProcess());
     const QString fallback = QPrinterInfo::defaultPrinterName();
-    const std::string expected = !fallback.isEmpty() ? fallback.toStdString() : here.size() > 1 ? here.front() : "";
+    const std::string expected = !fallback.isEmpty() ? fallback.toStdString() : here.front();
     EXPECT_EQ(viaHelper, expected);
 }
 

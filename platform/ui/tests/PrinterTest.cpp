@@ -104,13 +104,25 @@ TEST_F(PrinterFixture, TheSetupDialogStartsFromThePrinterAndWritesBack) {
     EXPECT_EQ(Printer()->Orientation(), poPortrait) << "a cancel changes nothing";
 }
 
-TEST_F(PrinterFixture, TheFileDestinationWritesTheChosenPdfWhenChosenOnly) {
+// The file destination prints when chosen, or where the system has no printer; the choice
+// is kept by name, and the file a document went to is told.
+TEST_F(PrinterFixture, TheFileDestinationWritesTheChosenPdf) {
     SetPrinterOutputFile("");  // the system's printers, and the file destination last
     TPrinter* printer = Printer();
     const int file = printer->Printers()->Count() - 1;
     ASSERT_GE(file, 0);
     EXPECT_EQ((*printer->Printers())[file], FilePrinterName);
-    EXPECT_NE(printer->PrinterIndex(), file) << "never the default";
+    if (file == 0)
+        EXPECT_EQ(printer->PrinterIndex(), file) << "without a printer on the system, the default";
+    else
+        EXPECT_NE(printer->PrinterIndex(), file) << "not the default beside a printer";
+    EXPECT_EQ(printer->ChosenPrinter(), "");
+    const int byDefault = printer->PrinterIndex();
+    printer->SetChosenPrinter("Gone Printer");
+    EXPECT_EQ(printer->PrinterIndex(), byDefault) << "an unknown name prints on the default";
+    printer->SetChosenPrinter(FilePrinterName);
+    EXPECT_EQ(printer->PrinterIndex(), file) << "chosen by name without asking for the index";
+    printer->SetChosenPrinter("");
 
     // Chosen in the set-up dialog, with its file, for the next print.
     TPrinterSetupDialog dialog(nullptr);
@@ -122,12 +134,16 @@ TEST_F(PrinterFixture, TheFileDestinationWritesTheChosenPdfWhenChosenOnly) {
     }});
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(printer->PrinterName(), FilePrinterName);
+    EXPECT_EQ(printer->ChosenPrinter(), FilePrinterName);
+    const int ended = printer->EndedDocuments();
     printer->SetTitle("to a file");
     printer->BeginDoc();
     printer->Canvas()->Brush()->SetColor(clBlack);
     printer->Canvas()->FillRect(TRect(0, 0, 100, 100));
     printer->EndDoc();
     EXPECT_NE(uitest::PdfInfo(pdf_).find("to a file"), std::string::npos);
+    EXPECT_EQ(printer->EndedDocuments(), ended + 1);
+    EXPECT_EQ(printer->LastDocumentFile(), pdf_.c_str());
 }
 
 }  // namespace
