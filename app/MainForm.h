@@ -1666,6 +1666,8 @@ public:
     // -- Commands on the selected objects (MainFormObjectCommands.cpp) and the followers of
     //    canvas changes (MainFormObjectFollowers.cpp).
     void TBItemDeleteObjectClick(TObject* Sender);
+    // The Edit menu opens: "Delete object" is enabled only while the editor holds an object.
+    void Edit1Popup(TObject* Sender, bool FromLink);
     void TBItemObjectForwardClick(TObject* Sender);
     void TBItemObjectBackwardClick(TObject* Sender);
     // A highlight box around a rectangular selection; polygons around any other.
