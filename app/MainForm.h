@@ -814,6 +814,8 @@ public:
     void TBXItemToolPresetSaveClick(TObject* Sender);
     void TBXItemToolPresetManageClick(TObject* Sender);
     void TBXItemPresetObjectToolClick(TObject* Sender);
+    // A preset that names the frames page chooses the frame tool here.
+    void AddFrameItemClick(TObject* Sender);
     void ButtonFontDialogClick(TObject* Sender);
     void scFontComboBox_TextChange(TObject* Sender);
     void rsPropSaverToolPresetGetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
