@@ -11,12 +11,6 @@
 // concern (app/MainFormStartup.cpp, capturectl/MainFormCapture.cpp, ...). Work on one
 // subsystem touches only its own block.
 //
-// Members not built yet. A member that built code calls before its own subsystem has built
-// it is declared here at its final place and has a placeholder body in the owning folder's
-// MainFormPending.cpp: it takes its "nothing happened" path and writes its call to the
-// pending journal (app/PendingJournal.h). Building the member means moving its declaration's
-// body out of MainFormPending.cpp; the file goes when it is empty.
-//
 // Run state starts in the member initialisers below (false, 0, empty, or -1 where that
 // means none); TMainForm::InitFormState sets what needs a call.
 

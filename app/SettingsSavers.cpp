@@ -91,8 +91,10 @@ const TSettingsSaveStage kSaveStages[] = {
 };
 // clang-format on
 
-// An entry whose control is not built yet is left out: a listed entry that resolves to
-// nothing drops its key at every save, while an unlisted key stays as the file held it.
+// Entries for controls the program does not have are left out: a listed entry that resolves
+// to nothing drops its key at every save, while an unlisted key stays as the file held it.
+// The main window's first list names three such radio buttons; its second one would name the
+// precision grid's controls, which the program does not have either.
 void AddEntry(TComponent* form, TStrings* list, const AnsiString& name, const AnsiString& def = AnsiString(),
               bool user = false) {
     if (!user && !form->FindComponent(name.SubString(1, name.Pos(".") - 1))) return;
@@ -131,7 +133,6 @@ void MainFormSaverEntries(TrsPropSaver* saver1, TrsPropSaver* afterDisplay) {
             AddEntry(form, list, AnsiString(toolbar) + "." + property);
     AddEntry(form, list, "LastManualClipartDir", AnsiString(), true);
 
-    // The precision grid adds its controls here once the editor builds it.
     list = afterDisplay->Properties();
     list->Clear();
     for (const char* name : {"acSplitterPanel1.Height", "acSplitterPanel_Bottom.Height", "acSplitterPanel3.Height",

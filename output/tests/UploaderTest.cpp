@@ -2,7 +2,6 @@
 // the upload command. The end-to-end run at the end uses the real client and a local server.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "output/UploaderForm.h"
 #include "platform/core/IniFiles.h"
@@ -366,7 +365,7 @@ TEST_F(UploadCommand, BuiltInUploaderAsksOnceThenQueues) {
     EXPECT_TRUE(MainForm->UploadFile(files[0], "Upload screenshot"));
     ASSERT_EQ(u->Queue().size(), 1u);
     EXPECT_EQ(u->Queue()[0].Path, files[0]);
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "true, true, false, false, \"\", false, true, \"\"");
 }
 
