@@ -37,6 +37,7 @@ TrsPropSaver* SpliceSaver() { return SpliceForm ? SpliceForm->rsPropSaver : null
 TrsPropSaver* AddCaptionSaver1() { return AddCaptionForm ? AddCaptionForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* ThumbnailerSaver1() { return ThumbnailerForm ? ThumbnailerForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* UploaderSaver() { return UploaderForm ? UploaderForm->rsPropSaver : nullptr; }
+TrsPropSaver* UploaderPlacementSaver() { return UploaderForm ? UploaderForm->rsPropSaverPlacement : nullptr; }
 TrsPropSaver* VidCapSaver() { return VidCapForm ? VidCapForm->rsPropSaver : nullptr; }
 
 // clang-format off
@@ -46,6 +47,7 @@ const TSettingsSaverRow kSaverRows[] = {
     {3, "OptionsForm", "rsPropSaver2", "OptionsForm.rsPropSaver2", "position, size, state", true, true, &OptionsSaver2},
     {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, &QuickCaptureSaver},
     {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, true, &UploaderSaver},
+    {5, "UploaderForm", "rsPropSaverPlacement", "UploaderForm.rsPropSaverPlacement", "position and size", false, false, &UploaderPlacementSaver},
     {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, &VidCapSaver},
     {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, &ShotSaver},
     {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, &SpliceSaver},
@@ -81,6 +83,7 @@ const TSettingsSaveStage kSaveStages[] = {
         SaveOf("VidCapForm", "rsPropSaver");
         SaveOf("ShotForm", "rsPropSaver");
         SaveOf("UploaderForm", "rsPropSaver");
+        SaveOf("UploaderForm", "rsPropSaverPlacement");
         // The quick-capture bar records its floating place before its saver runs.
         if (QuickCaptureForm) QuickCaptureForm->SaveFloatRect();
         SaveOf("QuickCaptureForm", "rsPropSaver");
