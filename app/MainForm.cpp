@@ -2,7 +2,6 @@
 // small form events.
 #include "app/MainForm.h"
 
-#include "app/PendingJournal.h"
 #include "app/SettingsSavers.h"
 #include "editor/AddCaptionForm.h"
 #include "platform/ui/ScFontComboBox.h"

@@ -11,12 +11,6 @@
 // concern (app/MainFormStartup.cpp, capturectl/MainFormCapture.cpp, ...). Work on one
 // subsystem touches only its own block.
 //
-// Members not built yet. A member that built code calls before its own subsystem has built
-// it is declared here at its final place and has a placeholder body in the owning folder's
-// MainFormPending.cpp: it takes its "nothing happened" path and writes its call to the
-// pending journal (app/PendingJournal.h). Building the member means moving its declaration's
-// body out of MainFormPending.cpp; the file goes when it is empty.
-//
 // Run state starts in the member initialisers below (false, 0, empty, or -1 where that
 // means none); TMainForm::InitFormState sets what needs a call.
 
@@ -814,6 +808,8 @@ public:
     void TBXItemToolPresetSaveClick(TObject* Sender);
     void TBXItemToolPresetManageClick(TObject* Sender);
     void TBXItemPresetObjectToolClick(TObject* Sender);
+    // A preset that names the frames page chooses the frame tool here.
+    void AddFrameItemClick(TObject* Sender);
     void ButtonFontDialogClick(TObject* Sender);
     void scFontComboBox_TextChange(TObject* Sender);
     void rsPropSaverToolPresetGetUserProperty(TObject* Sender, const AnsiString& PropName, Variant& Value);
@@ -1666,6 +1662,8 @@ public:
     // -- Commands on the selected objects (MainFormObjectCommands.cpp) and the followers of
     //    canvas changes (MainFormObjectFollowers.cpp).
     void TBItemDeleteObjectClick(TObject* Sender);
+    // The Edit menu opens: "Delete object" is enabled only while the editor holds an object.
+    void Edit1Popup(TObject* Sender, bool FromLink);
     void TBItemObjectForwardClick(TObject* Sender);
     void TBItemObjectBackwardClick(TObject* Sender);
     // A highlight box around a rectangular selection; polygons around any other.

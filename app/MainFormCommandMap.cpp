@@ -109,7 +109,7 @@ void TMainForm::BuildCommandSurfaces() {
         item->SetImageIndex(CommandImageIndex(CommandPictureKey(row)));
         if (*row.OnClick) {
             item->OnClick = CommandClickHandler(this, row.OnClick);
-            if (!Assigned(item->OnClick)) item->SetEnabled(false);  // its command is not built yet
+            if (!Assigned(item->OnClick)) item->SetEnabled(false);  // a registry without it (a test's)
         }
         if (*row.OnPopup)
             if (const TCommandPopupHandler* handler = registry.FindPopup(row.OnPopup))

@@ -130,7 +130,8 @@ bool TMainForm::SaveSettings() {
             SavePrintPreviewParams(PostCapture2Form ? PostCapture2Form->ImageEnView->IO() : nullptr));
         step(8);
 
-        // A list without entries (its toolbar not built) knows no choice to record.
+        // A list not filled yet (start-up fills it from the object toolbar) knows no choice to
+        // record.
         if (OptionsForm->CheckListBoxToolbarButtons->Items()->Count() > 0)
             OptionsForm->EditDisabledToolbarButtonsChecklist->SetText(
                 Hxb_CheckListToText(OptionsForm->CheckListBoxToolbarButtons));

@@ -7,6 +7,7 @@
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TBCustomItem.h"
 #include "platform/ui/TBXPopupMenu.h"
 #include "util/FlagScope.h"
 
@@ -58,6 +59,10 @@ void TMainForm::TBXItemToolPresetManageClick(TObject*) { ExplorePresetFolder(); 
 void TMainForm::TBXItemPresetObjectToolClick(TObject* Sender) {
     if (auto* entry = dynamic_cast<TComponent*>(Sender)) ApplyObjectPresetMenuItem(entry->Tag());
 }
+
+// The preset has checked the frame tool's button: the tool follows it, as for every other
+// page, so that the preset's frame settings land on the page they belong to.
+void TMainForm::AddFrameItemClick(TObject*) { TBItem_FrameObjectClick(TBItem_FrameObject); }
 
 // ---- the text tool's font -----------------------------------------------------------------
 

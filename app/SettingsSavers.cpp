@@ -37,6 +37,7 @@ TrsPropSaver* SpliceSaver() { return SpliceForm ? SpliceForm->rsPropSaver : null
 TrsPropSaver* AddCaptionSaver1() { return AddCaptionForm ? AddCaptionForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* ThumbnailerSaver1() { return ThumbnailerForm ? ThumbnailerForm->rsPropSaver1 : nullptr; }
 TrsPropSaver* UploaderSaver() { return UploaderForm ? UploaderForm->rsPropSaver : nullptr; }
+TrsPropSaver* UploaderPlacementSaver() { return UploaderForm ? UploaderForm->rsPropSaverPlacement : nullptr; }
 TrsPropSaver* VidCapSaver() { return VidCapForm ? VidCapForm->rsPropSaver : nullptr; }
 
 // clang-format off
@@ -46,6 +47,7 @@ const TSettingsSaverRow kSaverRows[] = {
     {3, "OptionsForm", "rsPropSaver2", "OptionsForm.rsPropSaver2", "position, size, state", true, true, &OptionsSaver2},
     {4, "QuickCaptureForm", "rsPropSaver", "QuickCaptureForm.rsPropSaver", "", true, true, &QuickCaptureSaver},
     {5, "UploaderForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, true, &UploaderSaver},
+    {5, "UploaderForm", "rsPropSaverPlacement", "UploaderForm.rsPropSaverPlacement", "position and size", false, false, &UploaderPlacementSaver},
     {6, "VidCapForm", "rsPropSaver", "SpliceForm.rsPropSaver", "position and size", false, false, &VidCapSaver},
     {7, "ShotForm", "rsPropSaver", "ShotForm.rsPropSaver", "position, size, state", false, false, &ShotSaver},
     {8, "SpliceForm", "rsPropSaver", "SpliceForm.rsPropSaver", "", false, false, &SpliceSaver},
@@ -81,6 +83,7 @@ const TSettingsSaveStage kSaveStages[] = {
         SaveOf("VidCapForm", "rsPropSaver");
         SaveOf("ShotForm", "rsPropSaver");
         SaveOf("UploaderForm", "rsPropSaver");
+        SaveOf("UploaderForm", "rsPropSaverPlacement");
         // The quick-capture bar records its floating place before its saver runs.
         if (QuickCaptureForm) QuickCaptureForm->SaveFloatRect();
         SaveOf("QuickCaptureForm", "rsPropSaver");
@@ -91,8 +94,10 @@ const TSettingsSaveStage kSaveStages[] = {
 };
 // clang-format on
 
-// An entry whose control is not built yet is left out: a listed entry that resolves to
-// nothing drops its key at every save, while an unlisted key stays as the file held it.
+// Entries for controls the program does not have are left out: a listed entry that resolves
+// to nothing drops its key at every save, while an unlisted key stays as the file held it.
+// The main window's first list names three such radio buttons; its second one would name the
+// precision grid's controls, which the program does not have either.
 void AddEntry(TComponent* form, TStrings* list, const AnsiString& name, const AnsiString& def = AnsiString(),
               bool user = false) {
     if (!user && !form->FindComponent(name.SubString(1, name.Pos(".") - 1))) return;
@@ -131,7 +136,6 @@ void MainFormSaverEntries(TrsPropSaver* saver1, TrsPropSaver* afterDisplay) {
             AddEntry(form, list, AnsiString(toolbar) + "." + property);
     AddEntry(form, list, "LastManualClipartDir", AnsiString(), true);
 
-    // The precision grid adds its controls here once the editor builds it.
     list = afterDisplay->Properties();
     list->Clear();
     for (const char* name : {"acSplitterPanel1.Height", "acSplitterPanel_Bottom.Height", "acSplitterPanel3.Height",

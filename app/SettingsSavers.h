@@ -1,7 +1,7 @@
 #pragma once
 // The settings savers of the program's forms: the order in which a load runs them, and the
-// stages of the safe save. A form that is not built yet has no saver; its row stays and is
-// skipped until the form brings one.
+// stages of the safe save. A row whose form does not exist (a test makes only some) is
+// skipped.
 
 #include "platform/core/AnsiString.h"
 
@@ -18,7 +18,7 @@ struct TSettingsSaverRow {
     const char* Placement;    // which parts of the window placement are kept
     bool KeepsDefaults;       // values equal to their defaults are written too
     bool UserProperties;      // the form answers named values itself
-    TrsPropSaver* (*Get)();   // null while the form is pending
+    TrsPropSaver* (*Get)();   // null while its form does not exist
 };
 
 // The rows in load order; the last one is the main form's post-display saver.

@@ -34,6 +34,7 @@ void RegisterEditorCommands(TCommandRegistry& r) {
     r.Add("TBItemMakeObjectsRegionsClick", &TMainForm::TBItemMakeObjectsRegionsClick);
     // Commands on the selected objects.
     r.Add("TBItemDeleteObjectClick", &TMainForm::TBItemDeleteObjectClick);
+    r.AddPopup("Edit1Popup", &TMainForm::Edit1Popup);
     r.Add("TBItemObjectBackwardClick", &TMainForm::TBItemObjectBackwardClick);
     r.Add("TBItemObjectForwardClick", &TMainForm::TBItemObjectForwardClick);
     r.Add("BorderSelectionItemClick", &TMainForm::BorderSelectionItemClick);

@@ -116,6 +116,11 @@ void TMainForm::TBItemDeleteObjectClick(TObject*) {
     UpdateObjectSelectButton();
 }
 
+void TMainForm::Edit1Popup(TObject*, bool) {
+    if (auto* item = dynamic_cast<TTBCustomItem*>(FindComponent("TBItemDeleteObject")))
+        item->SetEnabled(ImageEnWin->ObjectsCount() > 0);
+}
+
 void TMainForm::TBItemObjectBackwardClick(TObject*) { MoveSelectedToEnd(this, true); }
 
 void TMainForm::TBItemObjectForwardClick(TObject*) { MoveSelectedToEnd(this, false); }

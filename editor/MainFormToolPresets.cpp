@@ -134,7 +134,7 @@ const PresetPage kPages[] = {
      &TMainForm::TBItem_ClipartObjectClick, &TMainForm::ComboBox_ClipartDirChange},
     {7, &TMainForm::TabSheetPaintbrush, "paintbrush", "paintbrush", "TBItem_PaintbrushObject",
      &TMainForm::TBItem_PaintbrushObjectClick, &TMainForm::PropBrushChange},
-    {8, &TMainForm::TabSheetFrame, "frame", "frame", "TBItem_FrameObject", &TMainForm::TBItem_FrameObjectClick,
+    {8, &TMainForm::TabSheetFrame, "frame", "frame", "TBItem_FrameObject", &TMainForm::AddFrameItemClick,
      &TMainForm::FrameChange},
 };
 

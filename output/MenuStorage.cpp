@@ -5,11 +5,13 @@
 #include "platform/core/SysUtils.h"
 #include "util/Hxutils_mini.h"
 
+#include <exception>
+
 PICTAVO_BEGIN_PROPS(TMenuStorage, TComponent)
 PICTAVO_END_PROPS
 
 PICTAVO_BEGIN_PROPS(TREGMenuStorage, TMenuStorage)
-    PICTAVO_PROP(Root)
+    PICTAVO_PROP_DEFAULT(Root, HKEY_CURRENT_USER)
     PICTAVO_PROP(SubKey)
 PICTAVO_END_PROPS
 
@@ -25,7 +27,47 @@ void TMenuStorage::WriteInteger(const AnsiString&, int) {}
 int TMenuStorage::ReadInteger(const AnsiString&, int, int, int) { return 0; }
 AnsiString TMenuStorage::ReadString(const AnsiString&, const AnsiString&) { return AnsiString(); }
 
+int TMenuStorage::NumberOf(const AnsiString& text, int def, int maximum, int minimum) {
+    int value = StrToIntDef(text, def);
+    if (maximum != 0 && minimum != 0) {
+        if (value < minimum) value = minimum;
+        if (value > maximum) value = maximum;
+    }
+    return value;
+}
+
 TREGMenuStorage::TREGMenuStorage(TComponent* AOwner) : TMenuStorage(AOwner) {}
+
+bool TREGMenuStorage::OpenKey(TRegistry& reg) const {
+    reg.SetRootKey(root_);
+    return reg.OpenKey(subKey_, true);
+}
+
+void TREGMenuStorage::WriteString(const AnsiString& name, const AnsiString& value) {
+    try {
+        TRegistry reg;
+        if (OpenKey(reg)) reg.WriteString(name, value);
+    } catch (const std::exception&) {
+        // The menu keeps working from memory.
+    }
+}
+
+void TREGMenuStorage::WriteInteger(const AnsiString& name, int value) { WriteString(name, IntToStr(value)); }
+
+int TREGMenuStorage::ReadInteger(const AnsiString& name, int def, int maximum, int minimum) {
+    return NumberOf(ReadString(name, IntToStr(def)), def, maximum, minimum);
+}
+
+AnsiString TREGMenuStorage::ReadString(const AnsiString& name, const AnsiString& def) {
+    AnsiString value;
+    try {
+        TRegistry reg;
+        if (OpenKey(reg)) value = reg.ReadString(name);
+    } catch (const std::exception&) {
+        value = AnsiString();
+    }
+    return value.IsEmpty() ? def : value;
+}
 
 TINIMenuStorage::TINIMenuStorage(TComponent* AOwner) : TMenuStorage(AOwner) {}
 
@@ -42,12 +84,7 @@ void TINIMenuStorage::WriteInteger(const AnsiString& name, int value) {
 }
 
 int TINIMenuStorage::ReadInteger(const AnsiString& name, int def, int maximum, int minimum) {
-    int value = StrToIntDef(ReadString(name, IntToStr(def)), def);
-    if (maximum != 0 && minimum != 0) {
-        if (value < minimum) value = minimum;
-        if (value > maximum) value = maximum;
-    }
-    return value;
+    return NumberOf(ReadString(name, IntToStr(def)), def, maximum, minimum);
 }
 
 AnsiString TINIMenuStorage::ReadString(const AnsiString& name, const AnsiString& def) {

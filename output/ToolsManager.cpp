@@ -30,6 +30,7 @@ bool NamesIconSource(const AnsiString& path) {
 
 TToolsManager::TToolsManager(TComponent* AOwner) : TComponent(AOwner) {
     icons_ = CreateComponent<TSystemImageList>(this);
+    ListenForInserts();
 }
 
 TToolsManager::~TToolsManager() {
@@ -65,7 +66,12 @@ void TToolsManager::Loaded() {
 
 void TToolsManager::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
+    if (Operation == opInsert) {
+        // A storage that joins the owner serves the manager that has none.
+        if (auto* storage = dynamic_cast<TMenuStorage*>(AComponent); storage && !storage_ && !IsDestroying())
+            SetMenuStorage(storage);
+        return;
+    }
     if (AComponent == storage_) storage_ = nullptr;
     if (AComponent == menuItem_) menuItem_ = nullptr;
     if (AComponent == icons_) icons_ = nullptr;

@@ -2,7 +2,9 @@
 // TToolsManager: the tools of a tools menu (manual ones kept in a menu storage, and those of
 // tool files, marked with their source file and never stored), the menu items it inserts
 // before the fixed items of its menu item, with the programs' desktop icons, and the clicks
-// on them. TToolsManagerEditor (ToolsManagerEditor.h) edits the list.
+// on them. TToolsManagerEditor (ToolsManagerEditor.h) edits the list. A menu storage that
+// joins the manager's owner while the manager has none becomes its storage; a storage or menu
+// item that goes unlinks itself.
 
 #include "output/ToolList.h"
 #include "platform/core/Component.h"

@@ -96,9 +96,9 @@ TUploaderForm::TUploaderForm(TComponent* AOwner) : TForm(AOwner) {
     rsPropSaver->SetName("rsPropSaver");
     if (MainForm) rsPropSaver->SetStorage(MainForm->rsStorage1);
     rsPropSaver->SetRootSection("SpliceForm.rsPropSaver");
-    // The section is shared with the webcam window, whose placement key this saver would
-    // overwrite: the uploader keeps no placement and opens centred. An empty value (the
-    // refused log among them) leaves no key behind.
+    // The section is shared with the webcam window, whose placement its "FormPlacement" key
+    // holds: the window's own placement goes through rsPropSaverPlacement below. An empty
+    // value (the refused log among them) leaves no key behind.
     rsPropSaver->SetFormPlacementOptions(TrsPropSaverFormPlacements{});
     rsPropSaver->SetOptions(TrsPropSaverOptions{});
     const auto entry = [this](const char* name, TrsPropertyType type, bool encrypt) {
@@ -118,6 +118,12 @@ TUploaderForm::TUploaderForm(TComponent* AOwner) : TForm(AOwner) {
                              "MemoHistory.Lines", "CheckBoxPreserveUploadLog.Checked"})
         entry(name, ptPublished, false);
     entry("DefaultApiKey", ptUser, true);
+    rsPropSaverPlacement = CreateComponent<TrsPropSaver>(this);
+    rsPropSaverPlacement->SetName("rsPropSaverPlacement");
+    if (MainForm) rsPropSaverPlacement->SetStorage(MainForm->rsStorage1);
+    rsPropSaverPlacement->SetRootSection("UploaderForm.rsPropSaverPlacement");
+    rsPropSaverPlacement->SetFormPlacementOptions(TrsPropSaverFormPlacements{pfpPlacement, pfpSize});
+    rsPropSaverPlacement->SetOptions(TrsPropSaverOptions{poStoreFormPlacement});
     rsPropSaver->OnGetProperty = TrsPropertyEvent(this, &TUploaderForm::rsPropSaverGetProperty);
     rsPropSaver->OnGetUserProperty = TrsUserPropertyEvent(this, &TUploaderForm::rsPropSaverGetUserProperty);
     rsPropSaver->OnSetUserProperty = TrsUserPropertyEvent(this, &TUploaderForm::rsPropSaverSetUserProperty);

@@ -128,6 +128,8 @@ public:
     TFileDropper* FileDropper = nullptr;
     TacHTTP* acHTTP = nullptr;
     TrsPropSaver* rsPropSaver = nullptr;
+    // The window's position and size, in a section of its own.
+    TrsPropSaver* rsPropSaverPlacement = nullptr;
 
     // ---- event handlers ------------------------------------------------------------------
     void TimerCheckQueueTimer(TObject* Sender);

@@ -1,8 +1,7 @@
 // Applying the options to the main window: the values that reach menus, timers, the views
-// and the start-at-login entry, the sort checks, and the order of the later parts' members.
+// and the start-at-login entry, the sort checks, and the editor, scanner and tools entries.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/PostCapture2Form.h"
@@ -41,7 +40,6 @@ protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
         CreateForms();
-        pending::ClearCalls();
     }
 };
 
@@ -151,7 +149,7 @@ TEST_F(ApplyOptions, TheFolderIsSwitchedOnlyWhenItIsNotTheCurrentOne) {
     EXPECT_TRUE(OptionsForm->acCheckGroupBoxAutoFile->Checked()) << "the program's switch";
 }
 
-TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
+TEST_F(ApplyOptions, TheEditorScannerEntriesAndToolsMenuFollow) {
     OptionsForm->ComboBoxAntiAliasWhen->SetItemIndex(2);  // "Never"
     MainForm->ApplyOptionsToUI();
     EXPECT_FALSE(MainForm->ImageEnWin->ObjAntialias()) << "the objects' smoothing follows the option";
@@ -163,7 +161,6 @@ TEST_F(ApplyOptions, TheLaterPartsRunInTheirOrder) {
     MainForm->ApplyOptionsToUI();
     EXPECT_TRUE(MainForm->TBXToolbarScanner->Visible());
     EXPECT_TRUE(MainForm->StillImageLaunchRegistered);
-    pending::Reset();
 
     OptionsForm->acCheckGroupBoxScannerFeatures->SetChecked(false);
     MainForm->WebcamView = nullptr;

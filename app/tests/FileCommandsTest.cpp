@@ -43,7 +43,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const TDateTime kToday = EncodeDate(2026, 3, 15) + EncodeTime(23, 59, 0, 0);
-const std::string kSave = "TMainForm::ConditionallySaveCurrentFile";
 
 class FileCommands : public ShotsFolderTest {
 protected:
@@ -351,18 +350,18 @@ TEST_F(FileCommands, CopiesOfThePathTheNoteAndTheFiles) {
     MainForm->CurrentFile = a.c_str();
     // The path, also after a failed save.
     for (const bool saved : {true, false}) {
-        pending::SetAnswer(kSave, saved);
+        SaveGate().Answer = saved;
         Clipboard()->Clear();
         RunCommand("ButtonCopyPathClipboardClick");
         EXPECT_EQ(Clipboard()->AsText().str(), a);
-        EXPECT_EQ(pending::LastArguments(kSave), "false, false, false, false, \"\", false, true, \"\"");
+        EXPECT_EQ(SaveGate().Last(), "false, false, false, false, \"\", false, true, \"\"");
     }
     // The tray's file copy stops at a failed save, else copies the open file with a notice.
     MainForm->CoolTrayIcon->SetVisible(true);
     Clipboard()->Clear();
     RunCommand("CopyFileToClipboardPopMenuClick");
     EXPECT_TRUE(Clipboard()->Files().empty());
-    pending::SetAnswer(kSave, true);
+    SaveGate().Answer = true;
     RunCommand("CopyFileToClipboardPopMenuClick");
     EXPECT_EQ(Clipboard()->Files(), std::vector<AnsiString>{a.c_str()});
     const ui::FakeTrayEntry* tray = tray_->Entry(MainForm->CoolTrayIcon);

@@ -68,10 +68,6 @@ protected:
                 MainForm->ActiveRegion[3]};
     }
     static AnsiString Status0() { return MainForm->StatusBar->Panels()->Items(0)->Text(); }
-    static int CallsOf(const std::string& member) {
-        const std::vector<std::string> members = pending::Members();
-        return int(std::count(members.begin(), members.end(), member));
-    }
     // The canvas change the newest step holds: what the objects followed.
     TRect Record() { return Proc()->UndoCount() > 0 ? Proc()->UndoCanvasChange(0) : TRect(); }
 };
@@ -208,7 +204,6 @@ TEST_F(ImageCommands, AutoCropCutsTheBorderAtTheToleranceOrCropsToTheSelection) 
     OptionsForm->acNumberEditScanBedColorTolerance->SetValue(10);
     ShowBlock(30, 20, 5, 4, 14, 11);
     Proc()->ClearAllUndo();
-    pending::Reset();
     Run("TBItemAutoCropClick");
     EXPECT_EQ(Editor()->ImageWidth(), 30);
     EXPECT_EQ(Proc()->UndoCount(), 0) << "nothing cut, nothing followed";
@@ -262,9 +257,8 @@ TEST_F(ImageCommands, TheSpinItemSelectsTheForegroundExceptAtTheFirstEditAt20) {
     spin->OnValueChange = nullptr;
     spin->SetValue(20);
     spin->OnValueChange = handler;
-    pending::ClearCalls();
     spin->OnBeginEdit(spin);
-    EXPECT_TRUE(pending::Members().empty());
+    EXPECT_EQ(OptionsForm->acNumberEditScanBedColorTolerance->Value(), 75);
     EXPECT_FALSE(Editor()->Selected());
     EXPECT_EQ(Region(), (std::array<int, 4>{0, 0, 0, 0}));
 

@@ -87,10 +87,8 @@ TEST_F(ImageSizeCommands, APresetSelectsACentredRegion) {
         EXPECT_EQ(Editor()->SelY2(), c.y2);
     }
     Editor()->DeSelect();
-    pending::ClearCalls();
     MainForm->SelectPresetSizeRegion(nullptr);
-    EXPECT_FALSE(Editor()->Selected());
-    EXPECT_TRUE(pending::Calls().empty());
+    EXPECT_FALSE(Editor()->Selected()) << "no entry, no selection";
 }
 
 TEST_F(ImageSizeCommands, APresetResizeScalesImageAndObjects) {
@@ -125,7 +123,6 @@ TEST_F(ImageSizeCommands, AnImpossiblePresetSizeChangesNothing) {
         MainForm->ActiveRegion[0] = 10, MainForm->ActiveRegion[1] = 20;
         MainForm->ActiveRegion[2] = 300, MainForm->ActiveRegion[3] = 400;
         Editor()->Proc()->ClearAllUndo();
-        pending::ClearCalls();
         const int beeps = BeepCount();
         MainForm->ResizePresetSizeRegion(Entry(caption));
         EXPECT_EQ(BeepCount(), beeps + 1);
@@ -150,7 +147,6 @@ TEST_F(ImageSizeCommands, QuickExpandAddsAThirdAroundTheImage) {
         Image()->SetPixels(0, 0, kGreen);
         Editor()->Proc()->ClearAllUndo();
         ResizeForm->CheckBoxUseTransparentBackground->SetChecked(transparent);
-        pending::ClearCalls();
         MainForm->TBItemQuickExpandCanvasClick(nullptr);
         EXPECT_EQ(Editor()->ImageWidth(), 166);
         EXPECT_EQ(Editor()->ImageHeight(), 82);
@@ -430,7 +426,6 @@ TEST_F(ImageSizeCommands, MergeAndFlattenAsksFirst) {
     EXPECT_EQ(Image()->GetAlpha(15, 15), 0) << "the transparency stays";
 
     OptionsForm->CheckBoxDontWarnNoUndoMergeObjects->SetChecked(true);
-    pending::ClearCalls();
     MainForm->ToggleObjectSelectMode();
     MainForm->TBItemMergeAlphaAndFlattenObjectsClick(nullptr);
     EXPECT_EQ(MainForm->CurrentTool, 0) << "the merge leaves object mode";

@@ -3,7 +3,6 @@
 // quick-capture bar, delay and toolbar-checklist followers, and the Aero groups.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/ThumbnailerForm.h"
 #include "output/INIMenuStorage.h"
@@ -224,7 +223,6 @@ TEST_F(OptionsCommands, ButtonsHandOverToTheirParts) {
     });
     o->ButtonEditThumbnailOptions->Click();
 
-    pending::ClearCalls();
     const std::string orphan = MainForm->GetScreenshotPath().str() + "gone.png.objects";
     WriteFileText(orphan, "x");
     o->ButtonRemoveOrphanPbjects->Click();

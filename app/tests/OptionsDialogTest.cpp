@@ -3,7 +3,6 @@
 // swallowed close request.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
@@ -80,7 +79,6 @@ TEST_F(OptionsDialog, TheHotkeysPageSwitchesTheHotkeysOff) {
     o->DoShowTheForm();
     ShowPage("TabSheetHotKeys");
     EXPECT_TRUE(fake_->HotKeys().empty());
-    pending::ClearCalls();
 
     ShowPage("TabSheetGeneral");
     EXPECT_FALSE(fake_->HotKeys().empty());
@@ -88,7 +86,6 @@ TEST_F(OptionsDialog, TheHotkeysPageSwitchesTheHotkeysOff) {
     // Registering anew would give fresh indexes: a manager that holds hotkeys keeps its own.
     const std::int32_t index = MainForm->PrintScreenHotKeyIndex[0];
     ASSERT_GT(index, 0);
-    pending::ClearCalls();
     ShowPage("TabSheetScannerOptions");
     EXPECT_EQ(MainForm->PrintScreenHotKeyIndex[0], index) << "the manager holds some";
     EXPECT_TRUE(uitest::WaitUntil([this] { return o->ScannerComboBox->Items()->Count() == 2; }))
@@ -122,7 +119,6 @@ TEST_F(OptionsDialog, BackupAndRestore) {
 
     o->CheckBoxDontAutoSave->SetChecked(false);
     ShowPage("TabSheetHotKeys");
-    pending::ClearCalls();
     uitest::ScriptDialogs({choose("Restore settings file from..")});
     o->MenuItem_RestoreSettings->Click();
     EXPECT_TRUE(o->CheckBoxDontAutoSave->Checked());

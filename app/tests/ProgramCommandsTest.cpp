@@ -3,7 +3,6 @@
 // outside editor, the web pages and the options dialog's entries.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/ShotForm.h"
 #include "output/UploaderForm.h"
@@ -24,7 +23,6 @@
 #include "util/Hxutils_shell.h"
 #include "vector/TImageEnVideoView.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,9 +32,9 @@ protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
         StartShown();
-        pending::ClearCalls();
+        SaveGate().Clear();
         // The capture entry stops at its save gate: what reached it stays in the form.
-        pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+        SaveGate().Answer = false;
     }
     void TearDown() override {
         if (OptionsForm->Visible()) OptionsForm->Hide();
@@ -90,7 +88,6 @@ TEST_F(ProgramCommands, TrayClick) {
         MainForm->CaptureInProgress = c.running;
         MainForm->LastCaptureMode = -1;
         OptionsForm->ComboBoxSingleClickTriggers->SetItemIndex(c.index);
-        pending::ClearCalls();
         const int beeps = BeepCount();
         MainForm->CoolTrayIconClick(nullptr);
         EXPECT_EQ(MainForm->LastCaptureMode, c.captured ? c.mode : -1) << c.index;
@@ -112,7 +109,7 @@ TEST_F(ProgramCommands, TheActiveWindowEntriesOnlyExplain) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].Text.str(), "You need to use a hotkey" + tail);
     EXPECT_EQ(boxes[1].Text.str(), "You need to use a hotkey (Shift+Ctrl+A)" + tail);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile")) << "no capture starts";
+    EXPECT_FALSE(SaveGate().Any()) << "no capture starts";
 }
 
 TEST_F(ProgramCommands, TheOutsideEditor) {
@@ -131,11 +128,11 @@ TEST_F(ProgramCommands, TheOutsideEditor) {
     OptionsForm->ImageEditorEdit->SetText("gimp --new-instance $$1");
     Click("ImageEditorButton");
     EXPECT_TRUE(launcher.started.empty());
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    SaveGate().Answer = true;
     MainForm->CurrentFile = "/tmp/shots/Screenshot 1.png";
-    pending::ClearCalls();
+    SaveGate().Clear();
     Click("ItemOpenLastInEditor");
-    EXPECT_EQ(pending::Members(), std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile"});
+    EXPECT_EQ(SaveGate().Requests.size(), 1u);
     EXPECT_TRUE(MainForm->Modified) << "saved plainly even when unchanged";
     EXPECT_EQ(launcher.started, std::vector<std::string>{"gimp"});
 }
@@ -158,7 +155,6 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     EXPECT_TRUE(Item("TBItemToggleShotFormTray")->Enabled());
     EXPECT_TRUE(Item("TBItemToggleShotForm")->Enabled());
     const bool shot = MainForm->TBItemToggleShotForm->Checked();
-    pending::ClearCalls();
     MainForm->TBItemToggleShotFormTrayClick(MainForm);
     EXPECT_EQ(MainForm->TBItemToggleShotForm->Checked(), !shot);
     EXPECT_EQ(MainForm->ImageEnWin->Parent() == ShotForm->PanelMain, !shot) << "the editor view follows the toggle";
@@ -178,7 +174,7 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     MainForm->CurrentFile = "/tmp/a.png";
     OptionsForm->CheckBoxDontWarnOnUpload->SetChecked(true);
     UploaderForm->SetRunning(false);
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    SaveGate().Answer = true;
     EXPECT_TRUE(MainForm->AutoUploadNewScreenshot());
     ASSERT_EQ(UploaderForm->Queue().size(), 1u);
     EXPECT_EQ(UploaderForm->Queue()[0].Path, "/tmp/a.png");
@@ -195,9 +191,9 @@ TEST_F(ProgramCommands, OutputEntriesHandOver) {
     Click("TBItemShowInternalUploader");
     EXPECT_TRUE(UploaderForm->Visible()) << "hidden: it comes";
     UploaderForm->Hide();
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    SaveGate().Answer = true;
     Click("ItemUploadlastimagewithZUploader");
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     MainForm->ImageEnWin->IEBitmap()->Allocate(40, 30);
     MainForm->ImageEnWin->ImageChange();
     AnsiString preview;
@@ -211,7 +207,7 @@ TEST_F(ProgramCommands, OutputEntriesHandOver) {
     EXPECT_EQ(UploaderForm->Queue()[0].Path, "/tmp/b.png");
     UploaderForm->Hide();
     EXPECT_EQ(preview, "TIEPrintPreviewForm") << "with preview";
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "true, true, false, false, \"\", false, true, \"\"")
         << "the viewer entry saves first";
 }
@@ -240,7 +236,7 @@ TEST_F(ProgramCommands, WebPages) {
 TEST_F(ProgramCommands, ExitEndsTheProgramEvenWithCloseToTray) {
     OptionsForm->MinimizeTrayCheckBox->SetChecked(true);
     MainForm->OnCloseQuery = TCloseQueryEvent(MainForm, &TMainForm::FormCloseQuery);
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    SaveGate().Answer = true;
     Click("ExitItem");
     EXPECT_TRUE(MainForm->didshutdown);
     EXPECT_TRUE(Application->Terminated());

@@ -2,7 +2,6 @@
 
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "capturectl/MiniCapOptionsForm.h"
 #include "capturectl/WindowsObjectPickerForm.h"
@@ -150,14 +149,14 @@ void ProgramFormsTest::SetUp() {
     printedPdf_ = (std::filesystem::temp_directory_path() / "pictavo-printed.pdf").string();
     std::filesystem::remove(printedPdf_);
     SetPrinterOutputFile(printedPdf_.c_str(), "Test PDF");
-    pending::Reset();
+    SaveGate() = SaveGateRequests();
 }
 
 void ProgramFormsTest::TearDown() {
     FreeProgramForms();
     if (Application->IsMinimized()) Application->Restore();
     Application->OnMinimize = TNotifyEvent();
-    pending::Reset();
+    SaveGate() = SaveGateRequests();
     SetUpdateCheckUi(previousUpdateUi_);
     SetPrinterOutputFile("");
     Printer()->SetOrientation(poPortrait);
@@ -172,7 +171,7 @@ void OptionsFormTest::SetUp() {
     ProgramFormsTest::SetUp();
     StartShown();
     o = OptionsForm;
-    pending::ClearCalls();
+    SaveGate().Clear();
 }
 
 void OptionsFormTest::TearDown() {
@@ -180,13 +179,22 @@ void OptionsFormTest::TearDown() {
     ProgramFormsTest::TearDown();
 }
 
+SaveGateRequests& SaveGate() {
+    static SaveGateRequests requests;
+    return requests;
+}
+
 // The callers of the save gate are tested against its requests: the stand-in records each
-// one in the journal and answers what the test set (by default "may go on").
+// one and answers what the test set.
 static bool RecordedSaveGate(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
                       const AnsiString& source, bool keepOldFile, bool adoptSavedFile, const AnsiString& targetName) {
-    pending::Record("TMainForm::ConditionallySaveCurrentFile", countPendingSave, explicitSave, plainImage, forceNewName,
-                    source, keepOldFile, adoptSavedFile, targetName);
-    return pending::Answer("TMainForm::ConditionallySaveCurrentFile", true);
+    std::string text;
+    for (bool flag : {countPendingSave, explicitSave, plainImage, forceNewName})
+        text += std::string(flag ? "true" : "false") + ", ";
+    text += "\"" + source.str() + "\", " + (keepOldFile ? "true" : "false") + ", " + (adoptSavedFile ? "true" : "false") +
+            ", \"" + targetName.str() + "\"";
+    SaveGate().Requests.push_back(text);
+    return SaveGate().Answer;
 }
 
 void ProgramFormsTest::CreateForms() {
@@ -211,13 +219,7 @@ void ProgramFormsTest::StartProgram(const std::string& settings) {
     WriteSettings(settings);
     MainForm->DoInitialize();
     MainForm->DoPreRun();
-    pending::ClearCalls();
-}
-
-std::vector<std::string> ProgramFormsTest::TakeJournal() {
-    std::vector<std::string> members = pending::Members();
-    pending::ClearCalls();
-    return members;
+    SaveGate().Clear();
 }
 
 std::string ReadFileText(const std::string& path) {

@@ -1,8 +1,8 @@
 #pragma once
 // Tests on the program's forms as start-up builds them, in the test's own HOME and XDG
 // folders (scripts/test-env) and with a fake desktop and tray, the update check's results
-// recorded instead of shown: the pending journal starts empty, and every form the test made
-// is freed again.
+// recorded instead of shown and the save gate's requests recorded and answered (SaveGate):
+// every form the test made is freed again.
 
 #include "platform/desktop/fake/FakeDesktop.h"
 #include "platform/ui/FakeTrayHost.h"
@@ -56,25 +56,36 @@ private:
     IShellLauncher* previous_ = nullptr;
 };
 
+// The requests that reached the save gate's stand-in of ProgramFormsTest, each as its
+// arguments' text ("true, false, ..., \"name\""), and what it answers (true: go on).
+struct SaveGateRequests {
+    std::vector<std::string> Requests;
+    bool Answer = true;
+
+    bool Any() const { return !Requests.empty(); }
+    std::string Last() const { return Requests.empty() ? std::string() : Requests.back(); }
+    void Clear() { Requests.clear(); }
+};
+// Emptied, and its answer back to true, when a ProgramFormsTest starts and ends.
+SaveGateRequests& SaveGate();
+
 class ProgramFormsTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // The eighteen forms, as the entry sequence creates them. The save gate only records its
-    // requests in the journal (tests of the sequence itself clear MainForm->SaveGateStandIn).
+    // requests in SaveGate() (tests of the sequence itself clear MainForm->SaveGateStandIn).
     void CreateForms();
     // The forms, then start-up as the program runs it with the main window shown.
     void StartShown();
     // Writes text as the settings file of the main form's configuration folder.
     void WriteSettings(const std::string& text);
-    // The forms with the settings text, through start-up to its end; the journal then empty.
+    // The forms with the settings text, through start-up to its end; SaveGate() then empty.
     void StartProgram(const std::string& settings = "");
     // Settings that keep the main window on screen and out of the tray.
     static constexpr const char* kShownSettings =
         "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
-    // The members the pending journal recorded since the last call, in order.
-    std::vector<std::string> TakeJournal();
 
     desktop::FakeDesktop* fake_ = nullptr;
     ui::FakeTrayHost* tray_ = nullptr;
@@ -90,7 +101,7 @@ private:
 class TOptionsForm;
 
 // The program started and shown, the options dialog at hand as o (hidden again at the end);
-// the journal starts empty.
+// no save gate request recorded yet.
 class OptionsFormTest : public ProgramFormsTest {
 protected:
     void SetUp() override;

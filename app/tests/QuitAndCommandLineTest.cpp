@@ -2,7 +2,6 @@
 // command line (own and handed over), on the program's forms with the fake desktop and tray.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/imaging/IEBitmap.h"
@@ -51,18 +50,39 @@ protected:
         WriteSettings(settings);
         MainForm->DoInitialize();
         MainForm->DoPreRun();
-        // The journal shows where in the quit sequence the settings save is asked for.
+        // Where in the quit sequence the image's save gate and the settings save are asked for.
         MainForm->SaveStepHook = [](int step) {
-            if (step == 0) pending::Record("TMainForm::SaveSettings");
+            if (step == 0) Saves().push_back(kSettingsSave);
         };
-        pending::ClearCalls();
+        recordingGate_ = MainForm->SaveGateStandIn;
+        MainForm->SaveGateStandIn = [](bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
+                                       const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
+                                       const AnsiString& targetName) {
+            Saves().push_back(kImageSave);
+            return recordingGate_(countPendingSave, explicitSave, plainImage, forceNewName, source, keepOldFile,
+                                  adoptSavedFile, targetName);
+        };
+        ForgetSaves();
     }
+    static constexpr const char* kImageSave = "image save gate";
+    static constexpr const char* kSettingsSave = "settings save";
+    // The image save gate's requests and the settings saves, in the order they came.
+    static std::vector<std::string>& Saves() {
+        static std::vector<std::string> saves;
+        return saves;
+    }
+    static bool Called(const char* save) { return std::count(Saves().begin(), Saves().end(), save) > 0; }
+    static void ForgetSaves() {
+        Saves().clear();
+        SaveGate().Clear();
+    }
+    static inline TMainForm::TSaveGateStandIn recordingGate_ = nullptr;
     void TearDown() override {
         SetCommandLineArguments({});
         ProgramFormsTest::TearDown();
         SetCaptureSteps(previousSteps_);
     }
-    // A capture request shows as the entry's first later member; nothing sleeps or grabs.
+    // A capture request shows as the entry's save gate request; nothing sleeps or grabs.
     struct NoGrabs : ICaptureSteps {
         void Sleep(int) override {}
         TBitmap* CaptureWholeDesktop(TASGScreenCapture&) override { return nullptr; }
@@ -81,14 +101,6 @@ protected:
             ++closes_;
             canClose = false;
         });
-    }
-    bool Called(const std::string& member) { return pending::WasCalled(member); }
-    std::vector<std::string> Journal() { return pending::Members(); }
-    std::vector<std::string> Only(const std::vector<std::string>& wanted) {
-        std::vector<std::string> out;
-        for (const std::string& m : pending::Members())
-            if (std::find(wanted.begin(), wanted.end(), m) != wanted.end()) out.push_back(m);
-        return out;
     }
     static TStringList* List(std::initializer_list<const char*> items) {
         auto* l = new TStringList;
@@ -172,27 +184,24 @@ TEST_F(QuitAndCommandLine, CloseQueryDecidesByStartUpQuitOptionAndSaveAnswer) {
         MainForm->ForcedQuit = r.forced;
         OptionsForm->MinimizeTrayCheckBox->SetChecked(r.closeToTray);
         if (r.hidden) MainForm->Hide();
-        pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", r.saveAnswer);
-        pending::ClearCalls();
+        SaveGate().Answer = r.saveAnswer;
+        ForgetSaves();
         bool canClose = !r.canClose;
         MainForm->FormCloseQuery(MainForm, canClose);
         EXPECT_EQ(canClose, r.canClose);
         EXPECT_FALSE(MainForm->InsideCloseQuery);
         EXPECT_EQ(!r.hidden && !MainForm->Visible(), r.minimised);
-        const auto saves = Only({"TMainForm::ConditionallySaveCurrentFile", "TMainForm::SaveSettings"});
         std::vector<std::string> expected;
-        if (r.minimised || r.saves) expected.push_back("TMainForm::ConditionallySaveCurrentFile");
-        if (r.settingsSaved) expected.push_back("TMainForm::SaveSettings");
-        EXPECT_EQ(saves, expected);
+        if (r.minimised || r.saves) expected.push_back(kImageSave);
+        if (r.settingsSaved) expected.push_back(kSettingsSave);
+        EXPECT_EQ(Saves(), expected);
         if (r.saves) {
-            EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
-                      "true, false, false, false, \"\", false, false, \"\"");
+            EXPECT_EQ(SaveGate().Last(), "true, false, false, false, \"\", false, false, \"\"");
         }
         EXPECT_EQ(MainForm->didshutdown, r.shutDown);
         EXPECT_EQ(fake_->HotKeys().empty(), r.shutDown) << "the shutdown releases the hotkeys";
         EXPECT_EQ(MainForm->QuitRequested, r.quitAfter);
         FreeProgramForms();
-        pending::Reset();
     }
 }
 
@@ -204,8 +213,8 @@ TEST_F(QuitAndCommandLine, WithoutSaveOnExitNothingIsSavedAndASecondCloseAfterSh
     bool canClose = false;
     MainForm->FormCloseQuery(MainForm, canClose);
     EXPECT_TRUE(canClose);
-    EXPECT_FALSE(Called("TMainForm::ConditionallySaveCurrentFile"));
-    EXPECT_FALSE(Called("TMainForm::SaveSettings"));
+    EXPECT_FALSE(Called(kImageSave));
+    EXPECT_FALSE(Called(kSettingsSave));
     EXPECT_TRUE(MainForm->didshutdown);
     EXPECT_EQ(MainForm->HandedOverParameters, nullptr);
     EXPECT_FALSE(MainForm->rsStorage1->Active());
@@ -213,24 +222,24 @@ TEST_F(QuitAndCommandLine, WithoutSaveOnExitNothingIsSavedAndASecondCloseAfterSh
     EXPECT_FALSE(MainForm->JamShellList->OnLayoutChange == TNotifyEvent(MainForm, &TMainForm::ShellListWindowProc))
         << "the scroll-bar rule is gone";
 
-    pending::ClearCalls();
+    ForgetSaves();
     MainForm->ShouldSaveOnExit = true;
     canClose = false;
     MainForm->FormCloseQuery(MainForm, canClose);
     EXPECT_TRUE(canClose);
-    EXPECT_TRUE(Journal().empty());
+    EXPECT_EQ(Saves(), std::vector<std::string>{}) << "a close after the shutdown saves nothing";
 }
 
 TEST_F(QuitAndCommandLine, NestedCloseQueryAnswersFromTheQuitFlags) {
     Start();
     MainForm->QuitRequested = true;
-    pending::ClearCalls();
     // The save question pumps messages; a close query entered from there answers at once.
     bool nested = false;
     MainForm->InsideCloseQuery = true;
     MainForm->FormCloseQuery(MainForm, nested);
     EXPECT_TRUE(nested);
-    EXPECT_TRUE(Journal().empty());
+    EXPECT_EQ(Saves(), std::vector<std::string>{}) << "only the outer close query saves";
+    EXPECT_FALSE(MainForm->didshutdown);
     MainForm->QuitRequested = false;
     MainForm->FormCloseQuery(MainForm, nested);
     EXPECT_FALSE(nested);
@@ -246,21 +255,20 @@ TEST_F(QuitAndCommandLine, EndOfSessionQuitsAndSavesUnlessSkipped) {
         Start();
         OptionsForm->CheckBoxSkipSaveSettingsOnShutdown->SetChecked(skip);
         // A refused image save does not stop the end of the session.
-        pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+        SaveGate().Answer = false;
         EXPECT_EQ(MainForm->Perform(WM_QUERYENDSESSION, 0, 0), 1);
         EXPECT_TRUE(MainForm->QuitRequested);
         EXPECT_TRUE(MainForm->ForcedQuit);
         EXPECT_EQ(MainForm->ShouldSaveOnExit, !skip);
-        EXPECT_EQ(Called("TMainForm::ConditionallySaveCurrentFile"), !skip);
+        EXPECT_EQ(Called(kImageSave), !skip);
         EXPECT_FALSE(MainForm->didshutdown) << "no close yet";
-        pending::ClearCalls();
+        ForgetSaves();
         EXPECT_EQ(MainForm->Perform(WM_ENDSESSION, 0, 0), 1);
         EXPECT_TRUE(MainForm->didshutdown);
         EXPECT_TRUE(Application->Terminated());
-        EXPECT_EQ(Called("TMainForm::SaveSettings"), !skip);
-        EXPECT_EQ(Called("TMainForm::ConditionallySaveCurrentFile"), !skip);
+        EXPECT_EQ(Called(kSettingsSave), !skip);
+        EXPECT_EQ(Called(kImageSave), !skip);
         FreeProgramForms();
-        pending::Reset();
         ui_detail::ResetTerminated();
     }
 }
@@ -271,8 +279,8 @@ TEST_F(QuitAndCommandLine, EndOfSessionWithoutLeaveToAskCountsTheQuestionAsCance
     MainForm->Perform(WM_QUERYENDSESSION, 0, 0);
     MainForm->Perform(WM_ENDSESSION, 1, 0);
     SetSessionInteractionAllowed(true);
-    EXPECT_FALSE(Called("TMainForm::ConditionallySaveCurrentFile"));
-    EXPECT_TRUE(Called("TMainForm::SaveSettings")) << "the forced quit passes the cancelled question";
+    EXPECT_FALSE(Called(kImageSave));
+    EXPECT_TRUE(Called(kSettingsSave)) << "the forced quit passes the cancelled question";
     EXPECT_TRUE(MainForm->didshutdown);
 }
 
@@ -304,9 +312,7 @@ TEST_F(QuitAndCommandLine, UnaskedMinimiseIsUndoneAndTheProgramMinimisesItself) 
     // As the window manager's minimise reaches the form: iconified, then the command.
     MainForm->SetWindowState(wsMinimized);
     MainForm->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
-              "true, false, false, false, \"\", false, true, \"\"")
-        << "MinimizeMainWindow ran";
+    EXPECT_EQ(SaveGate().Last(), "true, false, false, false, \"\", false, true, \"\"") << "MinimizeMainWindow ran";
     EXPECT_FALSE(MainForm->Visible() && MainForm->WindowState() != wsMinimized && !Application->IsMinimized());
     MainForm->RestoreMainWindow(true);
 
@@ -391,7 +397,7 @@ TEST_F(QuitAndCommandLine, CaptureSwitchChecksItsModeExactly) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(*r.args.begin());
-        pending::ClearCalls();
+        ForgetSaves();
         const size_t shownBefore = uitest::ShownMessageBoxes().size();
         if (r.message) uitest::ScriptMessageBoxes({mrOk});
         std::unique_ptr<TStringList> args(List(r.args));
@@ -405,7 +411,7 @@ TEST_F(QuitAndCommandLine, CaptureSwitchChecksItsModeExactly) {
             EXPECT_EQ(shown.size(), shownBefore);
         }
         // Mode 6 reaches the entry, which refuses it before its first step.
-        EXPECT_EQ(Called("TMainForm::ConditionallySaveCurrentFile"), r.mode >= 0 && r.mode != 6);
+        EXPECT_EQ(Called(kImageSave), r.mode >= 0 && r.mode != 6);
         if (r.mode >= 0 && r.mode != 6) {
             EXPECT_EQ(MainForm->LastCaptureMode, r.mode);
         }
@@ -420,41 +426,39 @@ TEST_F(QuitAndCommandLine, SwitchesRunInTheirOrderOnExistingPaths) {
     WritePng(file);
     struct Row {
         std::vector<std::string> args;
-        std::vector<std::string> journal;  // the members of interest, in order
+        size_t saves;         // requests to the image's save gate
         std::string folder;   // the screenshot folder afterwards; empty: not switched
         std::string wanted;  // the file selected in the browser or waiting for it; empty: none
         int boxes = 0;       // message boxes answered
     };
     // A switch saves the open image first.
-    const std::string save = "TMainForm::ConditionallySaveCurrentFile";
-    const std::vector<std::string> members = {save};
     const Row rows[] = {
-        {{"-dir", dir, "-capture", "region"}, {save, save, save}, dir + "/", ""},
-        {{"-dir", file}, {save, save}, dir + "/", file},  // the switch, then loading the file
-        {{"-dir", dir + "/missing"}, {}, "", ""},
-        {{"-file", file, "-dir", ""}, {}, "", ""},
-        {{"-FILE", dir}, {save}, dir + "/", ""},
+        {{"-dir", dir, "-capture", "region"}, 3, dir + "/", ""},
+        {{"-dir", file}, 2, dir + "/", file},  // the switch, then loading the file
+        {{"-dir", dir + "/missing"}, 0, "", ""},
+        {{"-file", file, "-dir", ""}, 0, "", ""},
+        {{"-FILE", dir}, 1, dir + "/", ""},
         // Each scan settles the open image, then finds no scanner chosen; the path's and the
         // file's copies settle it too (the copies themselves: below).
-        {{"-scandialog", "-ccfile", "-scan", "-ccpath", "-ccbitmap"}, {save, save, save, save}, "", "", 2},
-        {{"/autorun"}, {}, "", ""},
-        {{"/nowhere/a.png"}, {}, "", ""},
-        {{""}, {}, "", ""},
-        {{file}, {save, save}, dir + "/", file},
+        {{"-scandialog", "-ccfile", "-scan", "-ccpath", "-ccbitmap"}, 4, "", "", 2},
+        {{"/autorun"}, 0, "", ""},
+        {{"/nowhere/a.png"}, 0, "", ""},
+        {{""}, 0, "", ""},
+        {{file}, 2, dir + "/", file},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.args[0] + (r.args.size() > 1 ? " " + r.args[1] : ""));
         MainForm->JamShellList->SetPath(MainForm->ConfigFolder);  // elsewhere
         MainForm->ScreenshotPath = "";
         MainForm->ClearPendingFileForBrowser();
-        pending::ClearCalls();
+        ForgetSaves();
         uitest::ScriptMessageBoxes(std::vector<int>(r.boxes, mrOk));
         const size_t shown = uitest::ShownMessageBoxes().size();
         TStringList args;
         for (const std::string& a : r.args) args.Add(a);
         EXPECT_TRUE(MainForm->ProcessCommandlineArgs(&args, false));
         EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown + r.boxes);
-        EXPECT_EQ(Only(members), r.journal);
+        EXPECT_EQ(SaveGate().Requests.size(), r.saves);
         EXPECT_EQ(MainForm->ScreenshotPath.str(), r.folder);
         TStrings* selected = MainForm->JamShellList->SelectedFiles();
         const std::string wanted = selected->Count() ? selected->Strings(0).str() : MainForm->PendingFileAsGiven.str();
@@ -562,7 +566,7 @@ TEST_F(QuitAndCommandLine, HandOverWaitsWhileTheOwnLineIsPendingAndAnEmptyOneBri
     ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
     EXPECT_FALSE(MainForm->OwnCommandLinePending);
     EXPECT_TRUE(MainForm->PrintNextCapture) << "the own line ran";
-    EXPECT_FALSE(Called("TMainForm::ConditionallySaveCurrentFile")) << "the hand-over waits";
+    EXPECT_FALSE(Called(kImageSave)) << "the hand-over waits";
     ASSERT_NE(MainForm->HandedOverParameters, nullptr);
     EXPECT_EQ(MainForm->HandedOverParameters->Count(), 2);
 

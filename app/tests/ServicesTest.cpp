@@ -1,7 +1,6 @@
 // The end of a failed or cancelled grab, the program-folder service and the monitor report.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capture/ZIDCapture.h"
 #include "capturectl/WinPickerForm.h"
@@ -22,7 +21,6 @@ protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
         StartShown();
-        pending::ClearCalls();
     }
 };
 

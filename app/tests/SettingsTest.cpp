@@ -126,7 +126,7 @@ TEST_F(Settings, ALoadAndASaveKeepTheFile) {
                       print3Saved = PrintPreviewParamsToText(TIOPrintPreviewParams()).c_str();
     Load(kShown + "StartMinimizedCheckBox.Checked=False\n" +
          "[MainForm.rsPropSaver1]\nUserMainLeft=5\nUserMainTop=6\nUserMainWidth=700\nUserMainHeight=500\n"
-         "AutoFitRadio.Checked=True\n"  // its control is not built yet
+         "AutoFitRadio.Checked=True\n"  // a control the program does not have
          "LastManualClipartDir=\"/home/me/clips\"\n"
          "[MainForm.rsPropSaverAfterDisplay]\nSaveAsClearMetaDataFlag=True\n"
          "[OptionsForm.rsPropSaver2]\nacNumberEditLastMV.Value=4\nCheckBoxNeedsSendmailComlineFix.Checked=False\n"

@@ -3,7 +3,6 @@
 // toolbar's checklist, the font box's list, and the image-open command.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -99,7 +98,6 @@ TEST_F(SidePanel, SearchFilter) {
                           Case{"Word", true, "Word", false, true}, Case{"~word", false, "word", true, true},
                           Case{"~", false, "", true, true}, Case{"", false, "", false, true},
                           Case{" ", false, "", false, false}}) {
-        pending::ClearCalls();
         MainForm->FullRefreshPending = false;
         MainForm->SetSearchFilter(c.text, c.force);
         EXPECT_EQ(MainForm->SearchText, c.stored) << c.text;

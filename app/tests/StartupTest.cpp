@@ -1,9 +1,8 @@
 // The start-up sequence on the program's own forms: the phases and their flags, the
-// window-state and start-up folder rules, the first use, the members of later parts that
-// the steps reach (in order), the form events, and an error that ends the start-up.
+// window-state and start-up folder rules, the first use, what each phase sets up, the form
+// events, and an error that ends the start-up.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/ProgramEntry.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/FormFineRotate.h"
@@ -92,12 +91,16 @@ TEST_F(Startup, EachPhaseSetsItsFlags) {
     EXPECT_TRUE(MainForm->Caption().str().starts_with("Pictavo v")) << "the empty document names the folder";
 }
 
+// A second call reads the settings no more: an option changed meanwhile stays.
 TEST_F(Startup, DoInitializeRunsOnce) {
     CreateForms();
+    WriteSettings(kShownSettings);
     MainForm->DoInitialize();
-    const size_t calls = pending::Calls().size();
+    ASSERT_FALSE(OptionsForm->StartMinimizedCheckBox->Checked());
+    OptionsForm->StartMinimizedCheckBox->SetChecked(true);
     MainForm->DoInitialize();
-    EXPECT_EQ(pending::Calls().size(), calls);
+    EXPECT_TRUE(OptionsForm->StartMinimizedCheckBox->Checked());
+    EXPECT_EQ(MainForm->StartupWindowState, 0);
 }
 
 // StartMinimizedCheckBox, the recorded ComboBoxWinState, and a state set before (which
@@ -129,7 +132,6 @@ TEST_F(Startup, AMinimisedStartKeepsTheWindowHiddenWithoutTaskbarButton) {
     CreateForms();
     MainForm->DoInitialize();  // the defaults start minimised
     ASSERT_EQ(MainForm->StartupWindowState, 1);
-    TakeJournal();
     MainForm->DoPreRun();
     EXPECT_FALSE(MainForm->Visible());
     EXPECT_TRUE(MainForm->SkipTaskbar());
@@ -176,7 +178,6 @@ TEST_F(Startup, TheStartupFolderReplacesTheScreenshotFolderWhenItExists) {
         MainForm->DoInitialize();
         ASSERT_EQ(OptionsForm->JamPathEditStartupFolder->Path(), startup);
         MainForm->ScreenshotFolderSwitched = c.switched;
-        pending::ClearCalls();
         MainForm->DoPreRun();
         const AnsiString folder = OptionsForm->FolderPathEdit->Text();
         EXPECT_EQ(folder, c.replaced ? startup : AnsiString("Screenshots")) << c.exists << c.switched;
@@ -187,11 +188,9 @@ TEST_F(Startup, TheStartupFolderReplacesTheScreenshotFolderWhenItExists) {
     }
 }
 
-// The members of later parts that start-up reaches, phase by phase, in the order of the
-// steps. A member that gets built leaves the journal and its line here.
-TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
+// What each phase of start-up sets up, phase by phase.
+TEST_F(Startup, EachPhaseSetsUpWhatItOwns) {
     CreateForms();
-    EXPECT_EQ(TakeJournal(), std::vector<std::string>{});
     EXPECT_EQ(MainForm->ToolsINIMenuStorage->FileName(), MainForm->ConfigFolder + "PictavoTools.ini");
     EXPECT_EQ(MainForm->ToolsINIMenuStorage->Section(), "MainTools");
     EXPECT_FALSE(MainForm->ImageEnWin->LayerAnchored) << "the editor's objects lie on the image";
@@ -203,16 +202,13 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
     MainForm->JamShellList->SetViewStyle(vsReport);
     EXPECT_EQ(MainForm->JamShellList->HorzScrollBarPolicy(), sbpAlwaysOff)
         << "a change of the list's layout reaches the main form's scroll-bar rule";
-    TakeJournal();  // what the list's new columns reach is BrowserEventsTest's
 
     WriteSettings(kShownSettings);
     WriteFileText((MainForm->ConfigFolder + "PictavoTools.ini").str(),
                   "[MainTools]\nTool_Count=1\nTitle0=Shell\nProgramFile0=/bin/sh\n");
     MainForm->DoInitialize();
     EXPECT_EQ(MainForm->ToolsMenuItem->Items(0)->Caption(), "Shell") << "the tools file was read";
-    // No member start-up reaches is a placeholder any more; the printer is named.
-    const std::vector<std::string> initialize = {};
-    EXPECT_EQ(TakeJournal(), initialize);
+    EXPECT_FALSE(SaveGate().Any()) << "nothing is open to save";
     EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick print") << "no printer asked during the start";
     CheckSynchronize();
     EXPECT_EQ(MainForm->PrintScreenshotQuickItem->Caption(), "Quick Print (Test PDF)") << "the printer is named";
@@ -228,10 +224,8 @@ TEST_F(Startup, TheStepsReachTheLaterMembersInOrder) {
 
     MainForm->DoPreRun();
     // The options are applied between the folder and the browser (what that reaches is
-    // ApplyOptionsTest's).
-    std::vector<std::string> journal = TakeJournal();
-    const std::vector<std::string> preRun = {"TMainForm::ConditionallySaveCurrentFile"};  // the folder's save gate
-    EXPECT_EQ(journal, preRun);
+    // ApplyOptionsTest's); setting the folder passes the save gate once.
+    EXPECT_EQ(SaveGate().Requests.size(), 1u);
     EXPECT_EQ(MainForm->GetScreenshotPath(), MainForm->DefaultScreenshotFolder + "/");
     EXPECT_EQ(MainForm->PendingFile, "__lastfile__") << "start-up's own request waits for the timer";
     EXPECT_TRUE(MainForm->TimerPendingFileSelect->Enabled());
@@ -385,7 +379,6 @@ TEST_F(FailedStartup, IsShownAndLeavesTheSettingsFileAlone) {
         EXPECT_EQ(MainForm, nullptr);
         EXPECT_TRUE(SettingsUntouched());
         FreeProgramForms();
-        pending::Reset();
     }
 }
 

@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kThumbSaveGate = "TMainForm::ConditionallySaveCurrentFile";
 enum { kBorderNone = 0, kBorderSimpleOutside = 2 };
 enum { kShadowNone = 0, kShadowOutside = 2 };
 enum { kCopyNothing = 0, kCopyPath = 1, kCopyImage = 2 };
@@ -197,32 +196,31 @@ TEST_F(Thumbnails, AnImageNeverSavedIsShownAsItsThumbnailInTheScreenshotFolder) 
     MainForm->CurrentFile = "";
     MainForm->SetNameEditText("Capture");
     t_->acCheckBoxViewThumb->SetChecked(false);  // no file to go back to
-    pending::ClearCalls();
+    SaveGate().Clear();
     Make();
-    ASSERT_FALSE(pending::Calls().empty());
-    EXPECT_EQ(pending::Calls()[0].Member, kThumbSaveGate);
-    EXPECT_EQ(pending::Calls()[0].Arguments, "true, false, false, false, \"\", false, true, \"\"");
+    ASSERT_TRUE(SaveGate().Any());
+    EXPECT_EQ(SaveGate().Requests[0], "true, false, false, false, \"\", false, true, \"\"");
     ExpectEditorShows(shots_ + "Capture_thumb001.png", {160, 120});
 }
 
 TEST_F(Thumbnails, ARefusedSaveOrACancelledDialogChangesNothing) {
     ShowImage(800, 600, 0x3366CC);
     MainForm->SetDirty(true);
-    pending::SetAnswer(kThumbSaveGate, false);
+    SaveGate().Answer = false;
     Make();
     EXPECT_EQ(EditorSize(), (ThumbSize{800, 600}));
     EXPECT_TRUE(MainForm->Modified);
     EXPECT_TRUE(fs::is_empty(shots_));
 
-    pending::Reset();
+    SaveGate().Answer = true;
     const std::string source = OpenSource(shots_, "source.png", 800, 600);
-    pending::ClearCalls();
+    SaveGate().Clear();
     uitest::WhenModal([this](TCustomForm* form) {
         EXPECT_EQ(form, t_);
         t_->ButtonCancel->Click();
     });
     RunCommand("ItemSaveThumbClick");
-    EXPECT_TRUE(pending::Members().empty());
+    EXPECT_FALSE(SaveGate().Any()) << "a cancelled dialog asks for no save";
     EXPECT_EQ(fs::directory_iterator(shots_)->path().string(), source);
     EXPECT_EQ(std::distance(fs::directory_iterator(shots_), fs::directory_iterator()), 1);
 }

@@ -3,7 +3,6 @@
 // image, the debounce timers and the pixel colour on the clipboard.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/ViewZoomRules.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/ui/CheckBox.h"
@@ -64,7 +63,6 @@ protected:
         view()->IEBitmap()->Allocate(40, 30);
         view()->ImageChange();
         view()->SetZoom(100);
-        pending::ClearCalls();
     }
     static TImageEnVideoView* view() { return MainForm->ImageEnWin; }
     static void Press(TControl* c, int y) { c->OnMouseDown(c, mbLeft, TShiftState(), 5, y); }
@@ -83,14 +81,18 @@ TEST_F(ViewZoom, QuickLabelsByCaption) {
     // Any other caption only unticks "AutoFit" (ticking it refitted the image).
     MainForm->AutoFitCheckBox->SetChecked(true);
     const double fitted = view()->Zoom();
-    pending::ClearCalls();
     MainForm->acLabel_Zoom50->SetCaption("75%");
     MainForm->acLabel_Zoom50->OnClick(MainForm->acLabel_Zoom50);
     EXPECT_FALSE(MainForm->AutoFitCheckBox->Checked());
     EXPECT_FALSE(view()->AutoShrink());
     EXPECT_DOUBLE_EQ(view()->Zoom(), fitted);
+
+    // A click from no label changes nothing, "AutoFit" included.
+    MainForm->AutoFitCheckBox->SetChecked(true);
+    const double refitted = view()->Zoom();
     MainForm->acLabelViewQuickClick(nullptr);
-    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_TRUE(MainForm->AutoFitCheckBox->Checked());
+    EXPECT_DOUBLE_EQ(view()->Zoom(), refitted);
 }
 
 TEST_F(ViewZoom, TrackBarIsIgnoredWhileTheProgramMovesItAndBeforeStartUpEnds) {

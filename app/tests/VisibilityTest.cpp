@@ -5,7 +5,6 @@
 // and the update command.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/ui/AcLabeledComboBox.h"
@@ -45,7 +44,7 @@ protected:
         WriteSettings((shown ? std::string(kShownWindow) : std::string()) + extraSettings);
         MainForm->DoInitialize();
         MainForm->DoPreRun();
-        pending::ClearCalls();
+        SaveGate().Clear();
     }
     const ui::FakeTrayEntry& Tray() { return *tray_->Entry(MainForm->CoolTrayIcon); }
 };
@@ -76,7 +75,7 @@ TEST_F(Visibility, MinimiseAndRestoreByEachMemoryOption) {
         EXPECT_TRUE(MainForm->CoolTrayIcon->Shown());
         EXPECT_TRUE(MainForm->ShowMainwindowItem->Enabled());
         EXPECT_FALSE(MainForm->Item_HideMainWindow->Enabled());
-        EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+        EXPECT_EQ(SaveGate().Last(),
                   "true, false, false, false, \"\", false, true, \"\"")
             << "saved as by Enter in the name field";
         EXPECT_FALSE(MainForm->MinimizeMainWindow()) << "nothing to put away";
@@ -94,7 +93,7 @@ TEST_F(Visibility, MinimiseAndRestoreByEachMemoryOption) {
 
 TEST_F(Visibility, AFailedSaveDoesNotStopTheMinimise) {
     Start();
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     EXPECT_TRUE(MainForm->MinimizeMainWindow());
     EXPECT_FALSE(MainForm->Visible());
 }
@@ -241,7 +240,6 @@ TEST_F(Visibility, TheTrayDoubleClick) {
     EXPECT_TRUE(MainForm->ToggleMainWindowVisibility()) << "neither does the toggle";
     MainForm->CaptureInProgress = false;
     MainForm->ItemAutoTimer->SetChecked(false);
-    pending::ClearCalls();
     tray_->DoubleClick(MainForm->CoolTrayIcon);
     EXPECT_FALSE(MainForm->Visible());
     tray_->DoubleClick(MainForm->CoolTrayIcon);

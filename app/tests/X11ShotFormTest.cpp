@@ -3,7 +3,6 @@
 // hiding the window, puts both back. The window has a task-bar entry of its own, drops its
 // frame while maximised and opens where it was left.
 #include "app/MainForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/ShotForm.h"
 #include "platform/ui/JamShellList.h"
@@ -24,7 +23,6 @@ protected:
         StartProgram();
         MainForm->Show();
         ASSERT_TRUE(uitest::WaitUntil([] { return MainForm->Showing(); }));
-        pending::ClearCalls();
     }
     void Start(const std::string& settings) {
         StartProgram(kShownSettings + settings);

@@ -1,12 +1,11 @@
 // The capture entry and the end of a capture on the program's forms, with the fake desktop
 // and tray, recorded capture steps in place of the component's grabs and sleeps, and the
-// later subsystems' members in the pending journal: each mode's capture step with its
+// save gate's requests recorded: each mode's capture step with its
 // delay, hiding and waits, the refusals, a trigger during a running capture, a refused
 // minimise, the end of the capture state, the cancel command, the region rules and the
 // window-capture checks.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureModes.h"
@@ -141,7 +140,7 @@ protected:
         w.Title = "target";
         target_ = fake_->AddWindow(w);
         fake_->SetForegroundWindow(target_);
-        pending::ClearCalls();
+        SaveGate().Clear();
     }
     // Ends one case of a table: the forms go, the application comes back from a minimise.
     void Finish() {
@@ -156,17 +155,11 @@ protected:
         fake_->SetForegroundWindow(gone);
         fake_->RemoveWindow(gone);
     }
-    // The first call of the member's, its arguments.
-    static std::string FirstArguments(const std::string& member) {
-        for (const pending::Call& c : pending::Calls())
-            if (c.Member == member) return c.Arguments;
-        return "(not called)";
+    // The first save gate request's arguments.
+    static std::string FirstSaveRequest() {
+        return SaveGate().Any() ? SaveGate().Requests[0] : std::string("(not called)");
     }
     int TrayPicture() { return tray_->Entry(MainForm->CoolTrayIcon)->IconIndex; }
-    int Count(const std::string& member) {
-        const auto m = pending::Members();
-        return int(std::count(m.begin(), m.end(), member));
-    }
 
     RecordingSteps steps_;
     HWND target_ = 0;
@@ -246,8 +239,7 @@ TEST_F(CaptureEntry, EachModeRunsItsCaptureStep) {
             EXPECT_EQ(g.Target, target_);
             EXPECT_EQ(MainForm->ImageEnWin->IEBitmap()->Width(), 4) << "the image went to the editor";
         }
-        EXPECT_EQ(FirstArguments("TMainForm::ConditionallySaveCurrentFile"),
-                  "true, false, false, false, \"ZIDScreenCapture\", false, true, \"\"");
+        EXPECT_EQ(FirstSaveRequest(), "true, false, false, false, \"ZIDScreenCapture\", false, true, \"\"");
         EXPECT_FALSE(MainForm->CaptureRunning);
         EXPECT_FALSE(MainForm->CaptureInProgress) << "every mode ends the capture state";
         EXPECT_EQ(TrayPicture(), 0);
@@ -381,7 +373,8 @@ TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
     MainForm->LastCaptureMode = capmode::region;
     MainForm->ScreenShot(capmode::unknown);
     EXPECT_EQ(MainForm->LastCaptureMode, capmode::region) << "mode 6 stores nothing";
-    EXPECT_TRUE(pending::Calls().empty());
+    EXPECT_FALSE(SaveGate().Any()) << "refused before the open image is settled";
+    EXPECT_TRUE(steps_.grabs.empty());
 
     MainForm->ModalMessageShowing = true;
     const int beeps = BeepCount();
@@ -391,7 +384,7 @@ TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
     MainForm->ModalMessageShowing = false;
 
     // The user kept the open image: nothing is hidden or grabbed.
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     MainForm->ScreenShot(capmode::screen);
     EXPECT_TRUE(steps_.grabs.empty());
     EXPECT_TRUE(MainForm->Visible());
@@ -420,8 +413,7 @@ TEST_F(CaptureEntry, ScannerAndWebcamStopAfterTheSettle) {
         const bool scanner = mode == capmode::scanner;
         uitest::ScriptMessageBoxes(std::vector<int>(scanner ? 1 : 0, mrOk));
         MainForm->ScreenShot(mode);
-        const std::string save = "TMainForm::ConditionallySaveCurrentFile";
-        EXPECT_EQ(TakeJournal(), (scanner ? std::vector<std::string>{save, save} : std::vector<std::string>{save}));
+        EXPECT_EQ(SaveGate().Requests.size(), scanner ? 2u : 1u);
         if (scanner) {
             ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
             EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, "Please choose a scanner to use in options.");
@@ -452,10 +444,10 @@ TEST_F(CaptureEntry, ATriggerDuringTheCaptureStepIsDropped) {
         steps_.onGrab = [&] {
             MainForm->PendingEmailTarget = "someone@example.org";
             before = {MainForm->lastcap, MainForm->QuickBarWasVisible, MainForm->LastCaptureMode};
-            pending::ClearCalls();
+            SaveGate().Clear();
             MainForm->ScreenShot(second);
             after = {MainForm->lastcap, MainForm->QuickBarWasVisible, MainForm->LastCaptureMode};
-            EXPECT_TRUE(TakeJournal().empty()) << "no memo, no settle";
+            EXPECT_FALSE(SaveGate().Any()) << "no settle";
             EXPECT_EQ(MainForm->PendingEmailTarget, "someone@example.org");
         };
         MainForm->ScreenShot(capmode::workspace);
@@ -492,9 +484,8 @@ TEST_F(CaptureEntry, ASecondObjectTriggerAcceptsTheWizardsPick) {
     MainForm->ScreenShot(capmode::object);
     EXPECT_EQ(picks, 2);
     int pickerImages = 0;
-    for (const pending::Call& c : pending::Calls())
-        pickerImages += c.Member == "TMainForm::ConditionallySaveCurrentFile" &&
-                        c.Arguments == "true, false, false, false, \"ObjectPicker\", false, true, \"\"";
+    for (const std::string& request : SaveGate().Requests)
+        pickerImages += request == "true, false, false, false, \"ObjectPicker\", false, true, \"\"";
     EXPECT_EQ(pickerImages, 1) << "the accepted pick went into the pipeline";
     EXPECT_EQ(MainForm->CapturedRegion.Width, 200);
     EXPECT_EQ(MainForm->CapturedRegion.Height, 100);
@@ -546,7 +537,6 @@ TEST_F(CaptureEntry, TheBarComesBackOnlyWhenItShowedAndNoAutoCaptureRuns) {
             MainForm->CaptureFinishesOneWayOrAnother(true);
             EXPECT_EQ(QuickCaptureForm->Visible(), wasVisible && !autoCapture) << wasVisible << autoCapture;
             Finish();
-            pending::Reset();
         }
     }
 }
@@ -574,7 +564,6 @@ TEST_F(CaptureEntry, RestorePostCaptureNormalnessByTheAfterCaptureOption) {
         MainForm->MainHiddenAtCaptureStart = c.hiddenAtStart;
         MainForm->lastcap = target_;
         ClearForeground();
-        pending::ClearCalls();
         MainForm->NormalBrowserParent = nullptr;
         MainForm->RestorePostCaptureNormalness();
         EXPECT_EQ(MainForm->Visible(), c.shownAfter);
@@ -643,18 +632,18 @@ TEST_F(CaptureEntry, OpenCaptureExternallySavesThenOpensTheFile) {
     IShellLauncher* previous = SetShellLauncher(&shell);
     const int beeps = BeepCount();
     MainForm->OpenCaptureExternally();  // no file name
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile"}));
+    EXPECT_EQ(SaveGate().Requests.size(), 1u);
     EXPECT_TRUE(MainForm->Modified) << "marked for the forced save";
     EXPECT_EQ(BeepCount(), beeps + 1);
     const std::string file = MainForm->ConfigFolder.str() + "shot.png";
     WriteFileText(file, "picture");
     MainForm->CurrentFile = file;
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     MainForm->OpenCaptureExternally();
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "true, true, false, false, \"\", false, false, \"\"");
     EXPECT_EQ(BeepCount(), beeps + 2);
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    SaveGate().Answer = true;
     MainForm->OpenCaptureExternally();
     EXPECT_EQ(shell.opened, std::vector<std::string>{file}) << "opened although the shell failed";
     EXPECT_EQ(BeepCount(), beeps + 2);

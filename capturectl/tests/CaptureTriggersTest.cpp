@@ -4,7 +4,6 @@
 // request shows as the mode it recorded and one save question, and nothing is grabbed.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/PostCapture2Form.h"
@@ -38,8 +37,6 @@ using desktop::MOD_CONTROL;
 using desktop::MOD_SHIFT;
 using desktop::VK_SNAPSHOT;
 
-constexpr char kSave[] = "TMainForm::ConditionallySaveCurrentFile";
-
 class CaptureTriggers : public ProgramFormsTest {
 protected:
     void TearDown() override {
@@ -49,12 +46,10 @@ protected:
     }
     void Start() {
         StartProgram(kShownSettings);
-        pending::SetAnswer(kSave, false);
+        SaveGate().Answer = false;
     }
-    int Count(const std::string& member) {
-        const auto m = pending::Members();
-        return int(std::count(m.begin(), m.end(), member));
-    }
+    // Capture requests that reached the entry's settle of the open image.
+    static int Captures() { return int(SaveGate().Requests.size()); }
     TTBCustomItem* Item(const char* name) {
         auto* item = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent(name));
         EXPECT_TRUE(item) << name;
@@ -126,10 +121,10 @@ TEST_F(CaptureTriggers, AutoCaptureTicks) {
         MainForm->LastCaptureMode = capmode::region;  // what type 4 repeats
         MainForm->CaptureModeName = "kept";
         const int count = MainForm->AutoCaptureCount;
-        pending::ClearCalls();
+        SaveGate().Clear();
         MainForm->TimerAutoCapture->Tick();
         EXPECT_EQ(MainForm->AutoCaptureCount, count + 1);
-        EXPECT_EQ(Count(kSave), c.mode == capmode::unknown ? 0 : 1);
+        EXPECT_EQ(Captures(), c.mode == capmode::unknown ? 0 : 1);
         if (c.mode != capmode::unknown) {
             EXPECT_EQ(MainForm->LastCaptureMode, c.mode);
         }
@@ -155,7 +150,7 @@ TEST_F(CaptureTriggers, AutoCaptureStopsAfterItsCountAndBringsTheBarBack) {
         EXPECT_EQ(MainForm->ItemAutoTimer->Checked(), tick < 3) << tick;
         EXPECT_EQ(MainForm->TimerAutoCapture->Enabled(), tick < 3) << tick;
     }
-    EXPECT_EQ(Count(kSave), 3) << "the third tick captures too";
+    EXPECT_EQ(Captures(), 3) << "the third tick captures too";
     EXPECT_TRUE(QuickCaptureForm->Visible());
     EXPECT_FALSE(MainForm->IsAutoCaptureActive());
     EXPECT_EQ(MainForm->AutoCaptureCount, 3);
@@ -225,21 +220,21 @@ TEST_F(CaptureTriggers, PressesCaptureByTheirChoiceOrAction) {
     MainForm->RegisterHotkeys();
 
     Press(MOD_SHIFT, VK_SNAPSHOT);  // region by default
-    EXPECT_EQ(Count(kSave), 1);
+    EXPECT_EQ(Captures(), 1);
     EXPECT_EQ(MainForm->LastCaptureMode, capmode::region);
     EXPECT_EQ(MainForm->CaptureModeName, "region");
 
     Press(MOD_CONTROL | MOD_ALT, 'O');
-    EXPECT_EQ(Count(kSave), 2);
+    EXPECT_EQ(Captures(), 2);
     EXPECT_EQ(MainForm->LastCaptureMode, capmode::object);
     EXPECT_EQ(MainForm->CaptureModeName, "object");
 
     // The scanner goes straight to the scanner, past the capture entry: only the scan's own
     // settle runs (and keeps the open image), the capture mode stays.
     for (const auto& [modifiers, key] : {std::pair<uint32_t, uint8_t>{MOD_ALT, VK_SNAPSHOT}, {MOD_CONTROL | MOD_ALT, 'S'}}) {
-        pending::ClearCalls();
+        SaveGate().Clear();
         Press(modifiers, key);
-        EXPECT_EQ(Count(kSave), 1);
+        EXPECT_EQ(Captures(), 1);
         EXPECT_EQ(MainForm->LastCaptureMode, capmode::object);
         EXPECT_FALSE(MainForm->ScanRunning);
     }
@@ -254,7 +249,7 @@ TEST_F(CaptureTriggers, PressesCaptureByTheirChoiceOrAction) {
     ScrollingCaptureForm = new TScrollingCaptureForm(nullptr);
     ScrollingCaptureForm->TargetRect = TRect(10, 10, 30, 20);
     ScrollingCaptureForm->CaptureState.MemoryLimit = 1'000'000;
-    pending::ClearCalls();
+    SaveGate().Clear();
     int blocksInRun = -1;
     TThread::ForceQueue(nullptr, [&] {
         ManualScrollForm->RadioGroupScrollType->SetItemIndex(0);
@@ -266,16 +261,16 @@ TEST_F(CaptureTriggers, PressesCaptureByTheirChoiceOrAction) {
     EXPECT_TRUE(ScrollingCaptureForm->RunManualCapture());
     EXPECT_EQ(blocksInRun, 1);
     EXPECT_EQ(ManualScrollForm->Row(), 1);
-    EXPECT_EQ(Count(kSave), 0);
+    EXPECT_EQ(Captures(), 0);
     EXPECT_FALSE(ScrollingCaptureForm->IsManualCaptureRunning());
 
     // A press queued before the keys were cleared is dropped.
-    pending::ClearCalls();
+    SaveGate().Clear();
     fake_->PressKeys(0, VK_SNAPSHOT);
     fake_->DispatchEvents();
     MainForm->UnregisterHotkeys();
     Application->ProcessMessages();
-    EXPECT_EQ(Count(kSave), 0);
+    EXPECT_EQ(Captures(), 0);
 }
 
 TEST_F(CaptureTriggers, MenuCaptionsShowTheKeys) {
@@ -362,7 +357,7 @@ TEST_F(CaptureTriggers, OptionTogglesAndTheirCheckMarks) {
         (MainForm->*t.click)(item);
         EXPECT_EQ((OptionsForm->*t.option)->Checked(), was);
         MainForm->Initialized = true;
-        pending::ClearCalls();
+        SaveGate().Clear();
         (MainForm->*t.click)(item);
         EXPECT_EQ((OptionsForm->*t.option)->Checked(), !was);
         EXPECT_EQ(Item(t.twin)->Checked(), !was);

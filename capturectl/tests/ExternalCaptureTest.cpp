@@ -3,7 +3,6 @@
 // get and writing (or not) the picture the capture reads.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/tests/PostCaptureDriver.h"
@@ -42,7 +41,7 @@ protected:
         MainForm->ConfigFolder = AnsiString(configFolder_ + "/");
         fs::create_directories(configFolder_ + "/Temp");
         fs::create_directories(programFolder_ + "/PvDxAddon");
-        pending::ClearCalls();
+        SaveGate().Clear();
     }
     void TearDown() override {
         FreeProgramForms();
@@ -75,11 +74,6 @@ protected:
         MainForm->BeginCaptureState(1);
         return std::unique_ptr<TBitmap>(MainForm->CaptureWithDirectXAddon(window));
     }
-    static std::string FirstArguments(const std::string& member) {
-        for (const pending::Call& c : pending::Calls())
-            if (c.Member == member) return c.Arguments;
-        return "(not called)";
-    }
     const std::vector<ui::FakeTrayBalloon>& Balloons() { return tray_->Entry(MainForm->CoolTrayIcon)->Balloons; }
 
     ScratchDir scratch_;
@@ -102,8 +96,8 @@ TEST_F(ExternalCapture, TheAddonsPictureGoesThroughThePipeline) {
     EXPECT_EQ(Arguments(), (std::vector<std::string>{"-outfile", tempFile_, "-dxv", "0", "-chwnd", "4660"}))
         << "the temporary folder with a blank and quotes is one argument";
     EXPECT_EQ(MainForm->LastCaptureMode, capmode::external);
-    EXPECT_EQ(FirstArguments("TMainForm::ConditionallySaveCurrentFile"),
-              "true, false, false, false, \"ExternalApp\", false, true, \"\"");
+    ASSERT_TRUE(SaveGate().Any());
+    EXPECT_EQ(SaveGate().Requests[0], "true, false, false, false, \"ExternalApp\", false, true, \"\"");
     EXPECT_EQ(MainForm->ImageEnWin->IEBitmap()->Width(), 7);
     EXPECT_EQ(MainForm->ImageEnWin->IEBitmap()->GetPixels(2, 3), (TRGB{1, 2, 3}));
     EXPECT_TRUE(MainForm->ivec->IEBitmap()->IsEmpty()) << "the scratch view is cleared again";
@@ -123,7 +117,7 @@ TEST_F(ExternalCapture, AnAddonThatWritesNothingFails) {
     EXPECT_EQ(Arguments().back(), "0");
     EXPECT_FALSE(fs::exists(tempFile_));
     EXPECT_EQ(MainForm->LastCaptureMode, capmode::directx);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile")) << "no image reached the pipeline";
+    EXPECT_FALSE(SaveGate().Any()) << "no image reached the pipeline";
     ASSERT_EQ(Balloons().size(), 1u);
     EXPECT_EQ(Balloons()[0].Title, "Capture using directx technique: Failed");
     EXPECT_EQ(Balloons()[0].Text, "Failed to capture image.");

@@ -1,10 +1,9 @@
-// The new-image pipeline on the program's forms, with the fake desktop and tray, the later
-// subsystems' services in the pending journal, the capture sound recorded and message boxes
+// The new-image pipeline on the program's forms, with the fake desktop and tray, the save
+// gate's requests recorded, the capture sound recorded and message boxes
 // answered by the test: acceptance, resolution, sound, the settle of the open image, the
 // automatic steps and the save and hand-on, and the pure rules behind them as tables.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureModes.h"
@@ -13,6 +12,7 @@
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/tests/PostCaptureDriver.h"
 #include "capturectl/tests/RecordedOutput.h"
+#include "output/UploaderForm.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
@@ -82,7 +82,7 @@ protected:
         // The editor holds an earlier image.
         auto earlier = Picture(3, 3, Content);
         MainForm->ImageEnWin->IEBitmap()->CopyFromTBitmap(earlier.get());
-        pending::Reset();
+        SaveGate().Clear();
     }
     void TearDown() override {
         FreeProgramForms();
@@ -94,22 +94,6 @@ protected:
         MainForm->ProcessNewImage(b, source, stayHidden, dpiX, dpiY);
     }
     static int EditorWidth() { return MainForm->ImageEnWin->IEBitmap()->Width(); }
-    static int Count(const std::string& member) {
-        const auto m = pending::Members();
-        return int(std::count(m.begin(), m.end(), member));
-    }
-    static std::string FirstArguments(const std::string& member) {
-        for (const pending::Call& c : pending::Calls())
-            if (c.Member == member) return c.Arguments;
-        return "(not called)";
-    }
-    // The members among wanted that were called, in order.
-    static std::vector<std::string> Called(const std::vector<std::string>& wanted) {
-        std::vector<std::string> out;
-        for (const std::string& m : pending::Members())
-            if (std::find(wanted.begin(), wanted.end(), m) != wanted.end()) out.push_back(m);
-        return out;
-    }
 
     HWND target_ = 0;
     RecordedOutput recorded_;
@@ -150,7 +134,7 @@ TEST_F(NewImagePipeline, RefusesEmptyAndSolidImagesOfTheComponentOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pending::ClearCalls();
+        SaveGate().Clear();
         boxes_.clear();
         auto b = Picture(c.w, c.h, c.pixel);
         const int beeps = BeepCount(), before = EditorWidth();
@@ -161,7 +145,7 @@ TEST_F(NewImagePipeline, RefusesEmptyAndSolidImagesOfTheComponentOnly) {
         EXPECT_FALSE(MainForm->CaptureInProgress) << "the capture ends either way";
         EXPECT_EQ(b->Width(), c.w) << "the caller's bitmap stays the caller's";
     }
-    pending::ClearCalls();
+    SaveGate().Clear();
     Run(nullptr);
     EXPECT_FALSE(MainForm->CaptureInProgress);
 
@@ -209,12 +193,12 @@ TEST_F(NewImagePipeline, ResolutionDefaultsAndTheOpenImageIsFinishedFirst) {
     EXPECT_EQ(MainForm->FileSizeText, "unknown");
 
     // A refused settle drops the new image and ends the capture.
-    pending::ClearCalls();
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Clear();
+    SaveGate().Answer = false;
     MainForm->ImageEnWin->IO()->Params.PDF_Subject = "the open image's";
     auto other = Picture(7, 2, Content);
     Run(other.get(), "Webcam");
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "true, false, false, false, \"Webcam\", false, true, \"\"");
     EXPECT_EQ(EditorWidth(), 5);
     EXPECT_EQ(MainForm->ImageEnWin->IO()->Params.PDF_Subject.str(), "the open image's") << "its parameters kept";
@@ -230,9 +214,7 @@ TEST_F(NewImagePipeline, PlacesACopyInAnEmptiedEditor) {
     Run(b.get(), "ObjectPicker");
     EXPECT_TRUE(MainForm->ImageEnWin->IO()->Params.PDF_Subject.IsEmpty()) << "the old image's information is gone";
     for (int side : MainForm->ActiveRegion) EXPECT_EQ(side, 0) << "the old active region is gone";
-    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile"}),
-              (std::vector<std::string>{"TMainForm::ConditionallySaveCurrentFile",
-                                        "TMainForm::ConditionallySaveCurrentFile"}));
+    EXPECT_EQ(SaveGate().Requests.size(), 2u);
     TIEBitmap* shown = MainForm->ImageEnWin->IEBitmap();
     EXPECT_EQ(shown->GetAlpha(0, 0), 255) << "the editor's mask was reset";
     ASSERT_EQ(shown->Width(), 6);
@@ -299,7 +281,7 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
         SCOPED_TRACE(k.mode);
         MainForm->SetLastRegion(0, 0, 0, 0);
         MainForm->ComponentCaptureMode = MainForm->LastCaptureMode = k.mode;
-        pending::ClearCalls();
+        SaveGate().Clear();
         auto b = Picture(9, 8, Content);
         Run(b.get());
         EXPECT_EQ(MainForm->CapturedRegion.X, 10);
@@ -317,13 +299,13 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
             EXPECT_EQ(MainForm->ImageEnWin->SelY1(), 3);
         }
     }
-    // Plain sources keep no window bookkeeping.
-    pending::ClearCalls();
+    // Plain sources keep no window bookkeeping: no region from the component, no shape crop.
     auto b = Picture(8, 6, Content);
     fake_->Window(target_)->ProcessId = 0;  // the locating step would drop it
     Run(b.get(), "Webcam");
     EXPECT_EQ(c->ObjectHwnd(), target_);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::PostCapWindowSelectCrop"));
+    EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(EditorWidth(), 8);
 }
 
 TEST(NewImageCaption, ComposesTheCaptionFromCommentAndTemplate) {
@@ -374,14 +356,14 @@ TEST_F(NewImagePipeline, DialogCommentNameAndCaption) {
     const int caption = MainForm->FindCaptionObject();
     ASSERT_GE(caption, 0) << "a caption band at the bottom";
     EXPECT_EQ(MainForm->ImageEnWin->GetObjText(caption), "one\ntwo");
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "true, true, false, false, \"Webcam\", true, true, \"\"");
     EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), "Captured new image (not yet saved).");
     EXPECT_EQ(MainForm->StatusBar->Panels()->Items(1)->Text(), "");
 
     // A second capture while the dialog is open only refreshes its preview.
     PostCapture2Form->Show();
-    pending::ClearCalls();
+    SaveGate().Clear();
     const bool modifiedBefore = MainForm->Modified;
     auto second = Picture(11, 6, Content);
     Run(second.get(), "Webcam");
@@ -407,6 +389,8 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
     WriteFakeTool(tools.File("tool"), tools.File("tool.log"));
     OptionsForm->MemoPostCapCommandLines->Lines()->SetText((tools.File("tool") + " /wait").c_str());
     auto b = Picture(8, 6, Content);
+    RecordingLauncher launcher;
+    Clipboard()->SetAsText("stale");
     {
         PostCaptureDriver driver({[] { uitest::Click(PostCapture2Form->TBXButtonDiscardImage); }});
         Run(b.get(), "Webcam");
@@ -415,9 +399,10 @@ TEST_F(NewImagePipeline, DiscardSkipsTheImageStepsAndHandOn) {
     EXPECT_FALSE(MainForm->PrintNextCapture) << "\"-printnext\" is used up";
     EXPECT_LT(MainForm->FindCaptionObject(), 0) << "no caption";
     EXPECT_FALSE(std::filesystem::exists(printedPdf_)) << "nothing printed";
-    for (const char* m : {"TMainForm::CopyEntireImageToClipboard", "TMainForm::AutoUploadNewScreenshot",
-                          "TMainForm::ImageEditorButtonClick"})
-        EXPECT_FALSE(pending::WasCalled(m)) << m;
+    EXPECT_EQ(Clipboard()->AsText(), "stale") << "nothing copied";
+    Clipboard()->Clear();
+    EXPECT_TRUE(UploaderForm->Queue().empty()) << "nothing uploaded";
+    EXPECT_TRUE(launcher.started.empty()) << "no editor started";
     EXPECT_FALSE(std::filesystem::exists(tools.File("tool.log"))) << "no command line ran";
     for (int i = 0; i < MainForm->ImageEnWin->Proc()->UndoCount(); ++i) {
         const AnsiString step = MainForm->ImageEnWin->Proc()->UndoCaptions(i);
@@ -541,12 +526,8 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     // The path's copy settles the image as copying a file does, then copies the path. The
     // e-mail's own save gate comes between the print's and the path's, and the command line's
     // tool saves the file before it starts.
-    EXPECT_EQ(Called({"TMainForm::ConditionallySaveCurrentFile"}),
-              std::vector<std::string>(5, "TMainForm::ConditionallySaveCurrentFile"));
     EXPECT_TRUE(std::filesystem::exists(printedPdf_)) << "printed without preview";
-    std::vector<std::string> gates;
-    for (const pending::Call& c : pending::Calls())
-        if (c.Member == "TMainForm::ConditionallySaveCurrentFile") gates.push_back(c.Arguments);
+    const std::vector<std::string>& gates = SaveGate().Requests;
     ASSERT_EQ(gates.size(), 5u);
     EXPECT_EQ(gates[3], "false, false, false, false, \"\", false, true, \"\"");
     EXPECT_EQ(gates[4], "true, true, false, false, \"\", false, true, \"\"") << "the hand-on row";
@@ -558,7 +539,7 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     EXPECT_NE(ReadFileText(mailerLog).find("arg=-t\narg=a@example.org\n--\n"), std::string::npos)
         << ReadFileText(mailerLog);
     EXPECT_TRUE(MainForm->PendingEmailTarget.IsEmpty());
-    // The save is still a placeholder, so the new image has no file yet: the browser is asked
+    // The save gate only records here, so the new image has no file: the browser is asked
     // for CurrentFile as it is (nothing to wait for), and the balloon's text is empty.
     EXPECT_FALSE(MainForm->IsFileWaitingForSelection());
     const auto& balloons = tray_->Entry(MainForm->CoolTrayIcon)->Balloons;
@@ -570,7 +551,7 @@ TEST_F(NewImagePipeline, SavesAndHandsOnInOrder) {
     // Not saved: the image is left clean, and a command line that ran gets its file selected.
     MainForm->ItemAutoTimer->SetChecked(false);
     OptionsForm->CheckBoxDontAutoSave->SetChecked(true);
-    pending::ClearCalls();
+    SaveGate().Clear();
     MainForm->PendingFileTime = 0;
     Clipboard()->SetAsText("stale");
     Run(b.get(), "Webcam");

@@ -3,7 +3,6 @@
 // quit), and the series of one image per window of a window tree, each through the pipeline.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureModes.h"
@@ -106,7 +105,6 @@ protected:
         ASSERT_TRUE(MainForm->Visible());
         gRuns = &runs_;
         MainForm->SaveGateStandIn = &RecordingGate;
-        pending::ClearCalls();
     }
     void TearDown() override {
         SetCaptureSteps(previousSteps_);

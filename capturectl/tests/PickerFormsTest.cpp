@@ -3,7 +3,6 @@
 // offscreen.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/WinPickerForm.h"
 #include "capturectl/WindowsObjectPickerForm.h"
@@ -39,9 +38,7 @@ protected:
     void Start() {
         CreateForms();
         MainForm->DoInitialize();
-        pending::ClearCalls();
     }
-    std::vector<std::string> Journal() { return TakeJournal(); }
     static std::vector<std::string> Captions(TMenuItem* parent) {
         std::vector<std::string> c;
         for (int i = 0; i < parent->Count(); ++i) c.push_back(parent->Items(i)->Caption().str());
@@ -66,7 +63,6 @@ TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {
                           Case{8, true, false}, Case{9, true, false}}) {
         SCOPED_TRACE(c.digit);
         view->Select(1, 1, 20, 20);
-        Journal();
         const int beeps = BeepCount();
         MainForm->SelectPresetSizeRegionByIndex(c.digit);
         EXPECT_EQ(BeepCount(), beeps + (c.beep ? 1 : 0));
@@ -84,7 +80,6 @@ TEST_F(PickerForms, EditorDigitsSelectTheFavouriteSizes) {
     EXPECT_EQ(view->SelY1(), 400);
     EXPECT_EQ(view->SelX2(), 1399);
     view->Select(1, 1, 20, 20);
-    Journal();
     const int beeps = BeepCount();
     MainForm->SelectPresetSizeRegionByIndex(2);
     EXPECT_FALSE(view->Selected());

@@ -1,11 +1,10 @@
 // The post-capture dialog on the program's forms, driven while its waiting loop runs, with the
-// later subsystems' services in the pending journal, sounds recorded and message boxes
+// save gate's requests recorded, sounds recorded and message boxes
 // answered by the test: the keyword table, the keys and the close box, the saved copy, the
 // nested call, the clipboard button's modes, the print caption, the options entry and the
 // tray's after-capture items.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/CaptureSound.h"
 #include "capturectl/PostCapture2Form.h"
@@ -56,7 +55,6 @@ protected:
         OptionsForm->OnCaptureRadio->SetItemIndex(2);
         OptionsForm->CheckBoxPrintPreviewFromPostCap->SetChecked(false);  // "print" goes to the test's PDF
         PostCapture2Form->ImageEnView->IEBitmap()->Allocate(6, 4);
-        pending::Reset();
     }
     void TearDown() override {
         PostCaptureChoiceRunning = false;

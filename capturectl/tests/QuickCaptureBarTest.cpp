@@ -5,7 +5,6 @@
 // mode it recorded.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/QuickCaptureForm.h"
@@ -33,7 +32,6 @@
 
 namespace {
 
-constexpr char kSave[] = "TMainForm::ConditionallySaveCurrentFile";
 const desktop::MonitorInfo kLeft{TRect(0, 0, 1920, 1080), TRect(0, 0, 1920, 1080), true, "left"};
 const desktop::MonitorInfo kRight{TRect(1920, 0, 3200, 1024), TRect(1920, 0, 3200, 1024), false, "right"};
 
@@ -46,7 +44,7 @@ protected:
     // The program with the bar on and shown.
     void Start(const std::string& settings = kShownSettings) {
         StartProgram(settings);
-        pending::SetAnswer(kSave, false);
+        SaveGate().Answer = false;
         bar = QuickCaptureForm;
         o = OptionsForm;
         ASSERT_TRUE(bar->Visible());

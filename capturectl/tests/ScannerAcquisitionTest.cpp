@@ -3,7 +3,6 @@
 // after a scan (rotation dialog, PDF copy) and what a discarded, failed or second scan does.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/tests/PostCaptureDriver.h"
@@ -75,7 +74,7 @@ protected:
         o->acCheckGroupBoxScanUseMargins->SetChecked(true);
         for (TacEdit* e : {o->acEditScanMarginLeft, o->acEditScanMarginTop}) e->SetText("0");
         for (TacEdit* e : {o->acEditScanMarginWidth, o->acEditScanMarginHeight}) e->SetText("1");
-        pending::Reset();
+        SaveGate().Clear();
     }
     void TearDown() override {
         FreeProgramForms();
@@ -86,10 +85,6 @@ protected:
         OptionsForm->ScannerDeviceLabelInternalEdit->SetText(kLabel);
     }
     static TIEBitmap* Editor() { return MainForm->ImageEnWin->IEBitmap(); }
-    static int Count(const std::string& member) {
-        const auto m = pending::Members();
-        return int(std::count(m.begin(), m.end(), member));
-    }
 };
 
 // Without a chosen source the scan stops after the settle, with the user told and the
@@ -107,11 +102,11 @@ TEST_F(ScannerAcquisition, WithoutASourceTheScanStopsAfterTheSettle) {
     SetMessageBoxHandler(previous);
     EXPECT_EQ(statusAtTheBox, "Initializing scanner parameters..");
     EXPECT_EQ(Status(), "Connection to  failed, scan aborted.");
-    EXPECT_EQ(Count("TMainForm::ConditionallySaveCurrentFile"), 1);
+    EXPECT_EQ(SaveGate().Requests.size(), 1u);
     EXPECT_FALSE(MainForm->ScanRunning);
 
     // The user kept the open image: nothing else happens.
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     MainForm->AcquireFromScanner(false);
     EXPECT_FALSE(MainForm->ScanRunning);
 
@@ -200,21 +195,22 @@ TEST_F(ScannerAcquisition, AKeptScanGoesOnToTheRotationDialogAndThePdfCopy) {
     EXPECT_TRUE(std::filesystem::exists(pdf)) << pdf;
 }
 
-// Discarded in the post-capture dialog: no rotation dialog, no PDF copy.
+// Discarded in the post-capture dialog: no rotation dialog (an unscripted modal dialog would
+// fail the test), no PDF copy.
 TEST_F(ScannerAcquisition, ADiscardedScanOpensNoRotationDialogAndExportsNoPdf) {
     TOptionsForm* o = OptionsForm;
     o->OnCaptureRadio->SetItemIndex(2);
     o->CheckBoxAutoLaunchRotationDialog->SetChecked(true);
     o->CheckBoxScanAutoDeskew->SetChecked(true);
     o->CheckBoxScanAutoSavePdf->SetChecked(true);
+    RecordingLauncher launcher;
     {
         PostCaptureDriver driver("discard");
         MainForm->AcquireFromScanner(false);
     }
     EXPECT_TRUE(MainForm->NewCaptureDiscarded);
     EXPECT_FALSE(FormFineRotate->AutoSkewOnOpen);
-    EXPECT_EQ(Count("TMainForm::ShowFineRotateDialog"), 0);
-    EXPECT_EQ(Count("TMainForm::ExportFilesToMultiImage"), 0);
+    EXPECT_TRUE(launcher.started.empty()) << "no PDF copy opened";
     EXPECT_FALSE(MainForm->ScanRunning);
 }
 

@@ -4,7 +4,6 @@
 // readiness messages without devices, and the window's placement in the settings.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/VidCapForm.h"
@@ -238,7 +237,7 @@ TEST_F(WebcamCapture, SnapshotHandsTheShownFrameToThePipeline) {
     EXPECT_FALSE(VidCapForm->Visible());
     EXPECT_EQ(MainForm->LastCaptureMode, capmode::webcam);
     EXPECT_EQ(MainForm->ActiveWindowTitle, "Captured from webcam");
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "true, true, false, false, \"Webcam\", true, true, \"\"")
         << "the pipeline saved the new image as the webcam's";
     const TIEBitmap* editor = MainForm->ImageEnWin->IEBitmap();
@@ -308,7 +307,7 @@ TEST_F(WebcamCapture, SnapPlusWithEveryNameTakenSavesNothing) {
 TEST_F(WebcamCapture, KeptUnsavedChangesTakeNoPicture) {
     Show();
     ASSERT_TRUE(FrameShown(640, 480, kCamA));
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     MainForm->LastCaptureMode = capmode::screen;
     for (TButton* b : {VidCapForm->Button_SaveFrame, VidCapForm->Button_SaveFrameLikeShot}) {
         uitest::Click(b);
@@ -331,14 +330,14 @@ TEST_F(WebcamCapture, KeysTakeThePictures) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.key));
         if (!VidCapForm->Visible()) Show();
-        pending::ClearCalls();
+        SaveGate().Clear();
         MainForm->LastCaptureMode = capmode::screen;
         MainForm->SetDocumentKind(1);
         uitest::TypeText(VidCapForm->ImageEnVideoViewVidCap, AnsiString(c.key));
         EXPECT_EQ(MainForm->DocumentKind == 3, c.snapPlus);
         EXPECT_EQ(MainForm->LastCaptureMode == capmode::webcam, c.snapshot);
         EXPECT_EQ(VidCapForm->Visible(), !c.snapshot);
-        EXPECT_EQ(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile"), c.snapPlus || c.snapshot);
+        EXPECT_EQ(SaveGate().Any(), c.snapPlus || c.snapshot);
     }
 }
 
@@ -402,7 +401,7 @@ TEST_F(WebcamWithoutDevices, TheMenuSaysSoAndEachSnapshotBeeps) {
         VidCapForm->LabelVideoCapInfo->SetCaption("");
     }
     EXPECT_TRUE(VidCapForm->Visible());
-    EXPECT_TRUE(pending::Calls().empty()) << "nothing was settled or saved";
+    EXPECT_FALSE(SaveGate().Any()) << "nothing was settled or saved";
 
     // Keys other than the picture keys do nothing.
     const int beeps = BeepCount();

@@ -4,7 +4,6 @@
 // program's own windows and a window that is gone.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureModes.h"
@@ -79,7 +78,6 @@ TEST_F(X11CaptureEntry, AnActiveWindowCaptureGrabsTheWindowBehindTheMainWindow) 
     const HWND window = Make(TRect(200, 150, 500, 350), kColour);
     ASSERT_TRUE(Activate(window));
     ASSERT_TRUE(Activate(MainForm->Handle())) << "the main window in front: no usable target yet";
-    pending::ClearCalls();
 
     MainForm->ScreenShot(capmode::activewindow);
 

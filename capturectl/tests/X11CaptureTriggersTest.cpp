@@ -4,7 +4,6 @@
 // to other clients. The capture entry stops at its save question (answered "stop").
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/CaptureModes.h"
 #include "platform/desktop/Desktop.h"
@@ -23,8 +22,6 @@ namespace {
 using namespace desktop;
 using desktoptest::Client;
 
-constexpr char kSave[] = "TMainForm::ConditionallySaveCurrentFile";
-
 class X11CaptureTriggers : public ProgramFormsTest {
 protected:
     void SetUp() override {
@@ -34,7 +31,7 @@ protected:
         ASSERT_STREQ(Desk().BackendName(), "x11") << "the x11 label runs under Xvfb";
         client_ = std::make_unique<Client>();
         StartProgram(kShownSettings);
-        pending::SetAnswer(kSave, false);
+        SaveGate().Answer = false;
     }
     void TearDown() override {
         FreeProgramForms();
@@ -46,11 +43,7 @@ protected:
         Desk().KeyEvent(vk, true);
         Desk().KeyEvent(vk, false);
     }
-    int Saves() {
-        int n = 0;
-        for (const pending::Call& c : pending::Calls()) n += c.Member == kSave;
-        return n;
-    }
+    static int Saves() { return int(SaveGate().Requests.size()); }
     // Waits for the capture entry to be asked n times in all.
     bool SavesReach(int n) {
         return uitest::WaitUntil(

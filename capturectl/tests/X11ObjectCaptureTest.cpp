@@ -39,10 +39,8 @@ protected:
     static std::string Executable(pid_t pid) {
         return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe").string();
     }
-    static int PipelineRuns() {
-        const auto m = pending::Members();
-        return int(std::count(m.begin(), m.end(), "TMainForm::ConditionallySaveCurrentFile"));
-    }
+    // Images that reached the pipeline's settle of the open image.
+    static int PipelineRuns() { return int(SaveGate().Requests.size()); }
 };
 
 // A sub-window whose top-left corner a sibling covers gives no image, nor does a framed
@@ -72,7 +70,7 @@ TEST_F(X11ObjectCapture, AWindowCoveredAtItsCornerGivesNoImage) {
 
     // One image per window: the window and the uncovered sub-window reach the pipeline (the
     // save gate ends each run), the covered one is skipped.
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     MainForm->CaptureWindowWithChildren(w);
     EXPECT_EQ(PipelineRuns(), 2);
 

@@ -3,7 +3,6 @@
 // from any window, later only from the main window.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/PostCapture2Form.h"
 #include "capturectl/tests/PostCaptureDriver.h"
@@ -34,7 +33,6 @@ protected:
         StartShown();
         OptionsForm->OnCaptureRadio->SetItemIndex(2);
         PostCapture2Form->ImageEnView->IEBitmap()->Allocate(40, 30);
-        pending::ClearCalls();
     }
     void TearDown() override {
         FreeProgramForms();

@@ -1,9 +1,8 @@
 #pragma once
 // Tests of the program's forms on the real desktop (Xvfb + openbox) with a window client of
 // their own; the tray stays a fake one. The forms are made and initialised (without the
-// quick-capture bar), the journal starts empty, and everything goes again at the end.
+// quick-capture bar), and everything goes again at the end.
 #include "app/MainForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/tests/X11TestClient.h"
@@ -24,7 +23,6 @@ protected:
         // The quick-capture bar would cover the test's windows; its own tests show it.
         WriteSettings(kNoQuickCaptureBar);
         MainForm->DoInitialize();
-        pending::ClearCalls();
     }
     void TearDown() override {
         FreeProgramForms();

@@ -18,14 +18,12 @@
 
 namespace {
 
-constexpr char kQuickBarSave[] = "TMainForm::ConditionallySaveCurrentFile";
-
 class X11QuickCaptureBar : public X11ProgramTest {
 protected:
     void SetUp() override {
         X11ProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        pending::SetAnswer(kQuickBarSave, false);
+        SaveGate().Answer = false;
         bar = QuickCaptureForm;
         OptionsForm->CheckBoxEnableQuickCaptureBar->SetChecked(true);
         MainForm->UpdateQuickCaptureBarVisibility(true);

@@ -5,7 +5,6 @@
 
 #include "app/CommandMap.h"
 #include "app/MainForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/imaging/IEBitmap.h"
@@ -23,11 +22,6 @@ protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
         CreateForms();
-        pending::Reset();
-    }
-    void TearDown() override {
-        pending::Reset();
-        ProgramFormsTest::TearDown();
     }
 
     TImageEnVideoView* Editor() { return MainForm->ImageEnWin; }

@@ -226,7 +226,6 @@ TEST_F(EditorView, RightButtonPansInObjectModeAndLeavesObjectsAlone) {
     uitest::MouseMove(Editor(), 150, 170);
     EXPECT_EQ(Editor()->ViewX(), 150);
     EXPECT_EQ(Editor()->ViewY(), 130);
-    pending::ClearCalls();
     uitest::MouseUp(Editor(), 150, 170, mbRight);
     Editor()->GetObjRect(box, after);
     EXPECT_EQ(after, before);

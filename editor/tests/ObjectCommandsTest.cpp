@@ -73,6 +73,26 @@ TEST_F(ObjectCommands, DeletingThreeSelectedObjectsStoresOneStep) {
     EXPECT_TRUE(MainForm->Modified);
 }
 
+// Opening the Edit menu enables its hidden "Delete object" entry only while the editor holds
+// an object, selected or not.
+TEST_F(ObjectCommands, TheEditMenuEnablesDeleteObjectOnlyWithObjects) {
+    auto* edit = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent("Edit1"));
+    auto* remove = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent("TBItemDeleteObject"));
+    ASSERT_TRUE(edit && remove);
+    ASSERT_TRUE(Assigned(edit->OnPopup)) << "the menu's opening handler is bound";
+    EXPECT_FALSE(remove->Visible());
+    const auto open = [&] { edit->OnPopup(edit, false); };
+    open();
+    EXPECT_FALSE(remove->Enabled()) << "no object";
+    const int box = AddBox(1, 1, 5, 5, clRed);
+    Editor()->UnSelAllObjects();
+    open();
+    EXPECT_TRUE(remove->Enabled()) << "an object, none selected";
+    Editor()->RemoveObject(box);
+    open();
+    EXPECT_FALSE(remove->Enabled());
+}
+
 // Both go behind all others; the second in selection order ends at the very back. No step.
 TEST_F(ObjectCommands, DrawingOrderFollowsTheSelectionOrder) {
     const int a = AddBox(1, 1, 5, 5, clRed), b = AddBox(1, 1, 5, 5, clRed);

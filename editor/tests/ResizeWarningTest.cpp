@@ -2,7 +2,6 @@
 // option that skips it) and opening a folder for the user.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"

@@ -37,14 +37,8 @@ protected:
         Editor()->SetSelectionBase(iesbBitmap);
         Editor()->Select(x1, y1, x2, y2);
     }
-    // The message of status panel 0 (the journal's while the status bar is still a placeholder).
-    std::string Status0() {
-        if (pending::WasCalled("TMainForm::SetStatusText")) {
-            const std::string a = pending::LastArguments("TMainForm::SetStatusText");
-            return a.substr(1, a.rfind('"') - 1);
-        }
-        return MainForm->StatusBar->Panels()->Items(0)->Text().str();
-    }
+    // The message of status panel 0.
+    std::string Status0() { return MainForm->StatusBar->Panels()->Items(0)->Text().str(); }
     TTBCustomItem* Item(const char* name) { return dynamic_cast<TTBCustomItem*>(MainForm->FindComponent(name)); }
     void Key(Word vk, TShiftState shift = {}) { uitest::KeyStroke(Editor(), vk, shift); }
 };
@@ -161,7 +155,7 @@ TEST_F(Selection, StoringWithoutASelectionClearsTheRegion) {
     EXPECT_EQ(Region(), (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(Status0(), "Cleared active region for this image.");
     EXPECT_FALSE(Item("SelectActiveItem")->Enabled());
-    EXPECT_TRUE(MainForm->Modified || pending::WasCalled("TMainForm::SetDirty"));
+    EXPECT_TRUE(MainForm->Modified);
 }
 
 TEST_F(Selection, AStoredRegionIsReselectedAsTheSameRectangle) {
@@ -232,9 +226,9 @@ TEST_F(Selection, ModeItemsSetTheViewsMouseModeAndTheMenuCaption) {
         {"TBXItemSelectNormal", &TMainForm::TBXItemSelectNormalClick, miSelect, iewExclusive},
     };
     for (const Case& c : cases) {
-        pending::ClearCalls();
+        MainForm->CurrentTool = 1;
         (MainForm->*c.click)(Item(c.item));
-        EXPECT_TRUE(pending::WasCalled("TMainForm::LeaveObjectMode") || MainForm->CurrentTool == 0);
+        EXPECT_EQ(MainForm->CurrentTool, 0) << c.item << " leaves object mode";
         EXPECT_TRUE(Item(c.item)->Checked()) << c.item;
         EXPECT_EQ(Editor()->MouseInteract(), TIEMouseInteract{c.interact}) << c.item << ": one mode replaces the other";
         EXPECT_EQ(Editor()->MagicWandMode, c.wand) << c.item;
@@ -339,7 +333,6 @@ TEST_F(Selection, KeyTable) {
         const int other = AddBox(40, 20, 50, 30, clBlue);
         Editor()->UnSelAllObjects();
         Editor()->AddSelObject(first);
-        pending::ClearCalls();
         const double zoom = Editor()->Zoom();
         Key(c.vk, c.shift);
         EXPECT_EQ(Editor()->Zoom(), zoom);

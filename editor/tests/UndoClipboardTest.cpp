@@ -55,9 +55,6 @@ protected:
     }
 
     static std::string StatusText() { return MainForm->StatusBar->Panels()->Items(0)->Text().str(); }
-    static bool MarkedModified() {
-        return pending::LastArguments("TMainForm::SetDirty") == "true" || MainForm->Modified;
-    }
 
     TSize EditorSize() { return {Editor()->ImageWidth(), Editor()->ImageHeight()}; }
     TRect ObjectRect(int position) {
@@ -88,19 +85,19 @@ TEST_F(UndoClipboard, UndoAndRedoReportStepsAndBeepAtTheEnds) {
     MainForm->DoUndo();
     EXPECT_EQ(StatusText(), "Undoing Adding Border [1].");
     EXPECT_EQ(EditorSize(), (TSize{40, 30}));
-    EXPECT_TRUE(MarkedModified());
+    EXPECT_TRUE(MainForm->Modified);
     MainForm->DoUndo();
     EXPECT_EQ(StatusText(), "Undoing Adding Border [0].");
     EXPECT_EQ(EditorSize(), (TSize{20, 10}));
     EXPECT_EQ(MainForm->TBItem_CursorObject->ImageIndex(), MainForm->CommandImageIndex("TBItem_CursorObjectClick")) << "the select button follows the objects";
 
     int beeps = BeepCount();
-    pending::ClearCalls();
+    MainForm->SetDirty(false);
     MainForm->DoUndo();
     EXPECT_EQ(BeepCount(), beeps + 1);
     EXPECT_EQ(StatusText(), "Reached end of undo buffer.");
     EXPECT_EQ(Proc()->RedoCount(), 2) << "the lists stay as they were";
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetDirty"));
+    EXPECT_FALSE(MainForm->Modified) << "nothing was undone";
 
     // The count before the redo, and no final point.
     MainForm->DoRedo();

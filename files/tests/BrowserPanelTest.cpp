@@ -3,7 +3,6 @@
 // selection by index.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
@@ -300,7 +299,7 @@ TEST_F(BrowserPanel, ChoosingOpensTheFirstSelectedFileButNeverAFolder) {
     MainForm->UserChoosesFile_DoIt(false);
     EXPECT_EQ(MainForm->LastChosenFile, "");
     SelectOnly(dir + "/sub");
-    pending::ClearCalls();
+    SaveGate().Clear();
     MainForm->UserChoosesFile_DoIt(false);
     EXPECT_EQ(MainForm->LastChosenFile.str(), dir + "/sub");
     EXPECT_EQ(Loaded(), "");
@@ -310,7 +309,7 @@ TEST_F(BrowserPanel, ChoosingOpensTheFirstSelectedFileButNeverAFolder) {
 
     // A click opens, a click with Ctrl or Shift held only selects.
     for (const Word key : {desktop::VK_CONTROL, desktop::VK_SHIFT}) {
-        pending::ClearCalls();
+        SaveGate().Clear();
         fake_->HoldKey(uint8_t(key), true);
         MainForm->JamShellListClick(list);
         fake_->HoldKey(uint8_t(key), false);
@@ -318,7 +317,7 @@ TEST_F(BrowserPanel, ChoosingOpensTheFirstSelectedFileButNeverAFolder) {
     }
     MainForm->JamShellListClick(list);
     EXPECT_EQ(Loaded(), b);
-    pending::ClearCalls();
+    SaveGate().Clear();
     MainForm->SetBrowserSelectEnabled(false);
     MainForm->JamShellListClick(list);
     EXPECT_EQ(Loaded(), "") << "a load or save runs";
@@ -354,20 +353,20 @@ TEST_F(BrowserPanel, KeysOfTheList) {
     // Ctrl+C: with "Always copy full screenshot" the copy option acts first; with the other
     // choice the open image is saved before the list copies the files.
     SelectOnly(a);
-    pending::ClearCalls();
+    SaveGate().Clear();
     OptionsForm->RadioGroupCtrlC->SetItemIndex(0);
     Word key = 'C';
     MainForm->JamShellListKeyDown(list, key, TShiftState{ssCtrl});
     EXPECT_EQ(key, 0);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile"));
+    EXPECT_FALSE(SaveGate().Any());
     OptionsForm->RadioGroupCtrlC->SetItemIndex(1);
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     key = 'C';
     MainForm->JamShellListKeyDown(list, key, TShiftState{ssCtrl});
     EXPECT_EQ(key, 0) << "the save refused";
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "true, false, false, false, \"\", false, true, \"\"");
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", true);
+    SaveGate().Answer = true;
     key = 'C';
     MainForm->JamShellListKeyDown(list, key, TShiftState{ssCtrl});
     EXPECT_EQ(key, 'C') << "left to the list";

@@ -4,7 +4,6 @@
 #include "app/MainForm.h"
 #include "platform/ui/StatusBar.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateUtils.h"
@@ -50,7 +49,6 @@ protected:
         SetTestClock(now);
         // The previous run lies well back.
         MainForm->LastRedrawTime = 0;
-        pending::ClearCalls();
     }
     void TearDown() override {
         ClearTestClock();
@@ -187,7 +185,6 @@ TEST_F(BrowserRefresh, TheOpenFileIsSelectedAgainAndReloadedUnlessItIsDirty) {
     EXPECT_EQ(Selected(), std::vector<std::string>{b});
     EXPECT_NE(loadedTime(), first) << "reloaded";
 
-    pending::ClearCalls();
     MainForm->Modified = true;
     const uint64_t second = loadedTime();
     fs::last_write_time(b, fs::last_write_time(b) + std::chrono::seconds(30));
@@ -204,7 +201,6 @@ TEST_F(BrowserRefresh, TheOpenFileIsSelectedAgainAndReloadedUnlessItIsDirty) {
     EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text().str(), text);
 
     // A file waiting for selection keeps the open one from being selected again.
-    pending::ClearCalls();
     MainForm->Modified = false;
     list->SelectedFiles()->Clear();
     MainForm->RequestFileHighlight((dir + "/coming.png").c_str(), false, false, true);

@@ -3,7 +3,6 @@
 // slider's table; which file types keep transparency.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/imaging/IEBitmap.h"
@@ -22,7 +21,6 @@ protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
         CreateForms();
-        pending::ClearCalls();
     }
     void SetRegion(int x1, int y1, int x2, int y2) {
         MainForm->ActiveRegion[0] = x1;

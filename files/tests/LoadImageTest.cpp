@@ -142,12 +142,13 @@ TEST_F(LoadImage, AMissingPathOrAFolderLoadsNothing) {
     EXPECT_EQ(MainForm->CurrentFile.str(), good);
     EXPECT_EQ(Status(), "\"Failed to load file " + missing + "\", 0");
     EXPECT_TRUE(MainForm->BrowserSelectLoads);
-    pending::ClearCalls();
+    // A folder, and any file before start-up ends, are refused without a word.
+    MainForm->SetStatusText("", 0);
     EXPECT_FALSE(Load(dir_.Path()));
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetStatusText"));
+    EXPECT_EQ(Status(), "");
     MainForm->Initialized = false;
     EXPECT_FALSE(Load(good, true));
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetStatusText"));
+    EXPECT_EQ(Status(), "");
 }
 
 TEST_F(LoadImage, AnimationsAndVideosGoToTheVideoView) {

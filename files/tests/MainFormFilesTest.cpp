@@ -4,7 +4,6 @@
 // file, clipboard file objects with their balloon, file mask).
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "files/OpenDocument.h"
 #include "files/WindowDetails.h"
@@ -38,7 +37,6 @@ protected:
     void SetUp() override {
         ProgramFormsTest::SetUp();
         CreateForms();
-        pending::ClearCalls();
         char pattern[] = "/tmp/pv_files_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = std::string(pattern) + "/";
@@ -69,6 +67,7 @@ TEST_F(MainFormFiles, DefaultNameCommentAndCounterFromTheOptions) {
     EXPECT_EQ(o->acNumberEditAutoIncNum->Value(), 43);
 
     MainForm->SetCaptureSourceInfo("Captured from webcam");
+    ASSERT_FALSE(MainForm->Modified);
     o->CheckBoxAutoComment->SetChecked(true);
     o->DefaultCommentEdit->SetText("%windowtitle%\r\n%nicename%\r\n\r\n");
     MainForm->ApplyDefaultCommentToMemo("typed\nnote");
@@ -76,7 +75,7 @@ TEST_F(MainFormFiles, DefaultNameCommentAndCounterFromTheOptions) {
     o->CheckBoxAutoComment->SetChecked(false);
     MainForm->ApplyDefaultCommentToMemo("");
     EXPECT_EQ(MainForm->GetFileMemoText().str(), "");
-    EXPECT_FALSE(pending::WasCalled("TMainForm::SetDirty")) << "programmatic changes leave the document clean";
+    EXPECT_FALSE(MainForm->Modified) << "programmatic changes leave the document clean";
 }
 
 TEST_F(MainFormFiles, FileMemoIsTrimmedWithLineFeeds) {

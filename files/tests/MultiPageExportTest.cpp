@@ -112,7 +112,7 @@ TEST_F(MultiPageExport, FiveFilesMakeFivePagesSizedFromTheirDpi) {
     EXPECT_EQ(PageSizes(pdf), (std::vector<std::string>{"72 x 36", "29 x 15", "72 x 36", "7 x 9", "72 x 36"}));
     EXPECT_EQ(Status().rfind("Saved '" + pdf + "' (", 0), 0u) << Status();
     EXPECT_TRUE(launcher_.started.empty()) << "opened only with the option";
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "false, false, false, false, \"\", true, true, \"\"")
         << "the open image is finished first";
 

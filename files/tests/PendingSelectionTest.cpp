@@ -4,7 +4,6 @@
 // names that differ only in letter case.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateUtils.h"
@@ -37,7 +36,7 @@ protected:
         MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();
         MainForm->JamShellList->SetPath(dir.c_str());
         MainForm->BrowserSelectLoads = true;
-        pending::ClearCalls();
+        SaveGate().Clear();
     }
     void TearDown() override {
         ClearTestClock();
@@ -170,7 +169,7 @@ TEST_F(PendingSelection, LastFileInEveryOrder) {
         o->NumberEdit_SortColumn->SetValue(0);
         o->NumberEdit_SortReverse->SetValue(c.reverse);
         MainForm->SetScreenshotPanelMode();
-        pending::SetAnswer("TMainForm::IsBrowserSortAscending", c.ascending);
+        ASSERT_EQ(MainForm->IsBrowserSortAscending(), c.ascending);
         TJamShellList* list = MainForm->JamShellList;
         if (c.view < 2) {
             ASSERT_TRUE(list->IsFolder(1)) << "folders first in the own order";
@@ -206,10 +205,10 @@ TEST_F(PendingSelection, StartUpSelectsTheOpenOrTheLastFile) {
     MainForm->Initialized = true;
     MainForm->Modified = true;
     MainForm->JamShellList->SelectedFiles()->Clear();
-    pending::ClearCalls();
+    SaveGate().Clear();
     MainForm->DoSelectCurrentOrPendingFileOrLastOneInDirectory();
     EXPECT_EQ(Selected(), open);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile"));
+    EXPECT_FALSE(SaveGate().Any());
     EXPECT_EQ(MainForm->LastChosenFile.str(), "") << "not opened";
     EXPECT_TRUE(MainForm->Modified);
     MainForm->Modified = false;

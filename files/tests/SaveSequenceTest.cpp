@@ -395,7 +395,6 @@ TEST_F(SaveSequence, SetDirtyShowsTheUndoCount) {
     const int steps = Editor()->Proc()->UndoCount();
     ASSERT_GT(steps, 0);
     MainForm->NameOnlyChange = true;
-    pending::ClearCalls();
     MainForm->SetDirty(true);
     EXPECT_TRUE(MainForm->Modified && MainForm->PendingSave);
     EXPECT_FALSE(MainForm->NameOnlyChange);

@@ -4,7 +4,6 @@
 // outside file browser with a recording launcher.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/CheckBox.h"
@@ -35,7 +34,7 @@ protected:
         UseConfigFolder(base + "config/");
         fs::create_directories(base + "config");
         MainForm->ProgramFolder = (base + "program/").c_str();
-        pending::ClearCalls();
+        SaveGate().Clear();
     }
     void TearDown() override {
         fs::remove_all(base);
@@ -142,7 +141,7 @@ TEST_F(ScreenshotFolder, UserSwitchStopsAutoFilingProgramSwitchDoesNot) {
     EXPECT_EQ(MainForm->GetScreenshotPath().str(), base + "exists/");
 
     // A refused save changes nothing.
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     MainForm->Modified = true;
     EXPECT_FALSE(MainForm->SwitchToScreenshotFolder((base + "b/").c_str(), true));
     EXPECT_EQ(MainForm->GetScreenshotPath().str(), base + "exists/");
@@ -168,9 +167,9 @@ TEST_F(ScreenshotFolder, TheFolderOptionAsWrittenNamesTheCurrentFolder) {
     EXPECT_FALSE(fs::exists(base + "config/Screenshots/.shot.png.a1B2c3.tmp"));
 
     MainForm->Modified = true;
-    pending::ClearCalls();
+    SaveGate().Clear();
     MainForm->ApplyOptionsToUI();
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile"));
+    EXPECT_FALSE(SaveGate().Any());
     EXPECT_EQ(OptionsForm->FolderPathEdit->Text(), "Screenshots");
     MainForm->Modified = false;
 }

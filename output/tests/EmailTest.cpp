@@ -1,6 +1,5 @@
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/FormEmail.h"
 #include "output/AFQuickMail.h"
@@ -259,7 +258,7 @@ TEST_F(Email, SmtpTakesTheDialogsFieldsAndLogsInOnlyWithAPassword) {
     EXPECT_EQ(mail->SMTPPort, 1);
     EXPECT_FALSE(mail->Authentication.Enabled) << "no password: no login";
     EXPECT_EQ(Attached(mail->Attach()), (std::vector<std::string>{open}));
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "true, true, false, false, \"\", false, true, \"\"")
         << "the open image saved as a file handed on";
 
@@ -353,15 +352,15 @@ TEST_F(Email, AttachesTheSelectedFilesThatExist) {
     for (const std::string& f : files) MainForm->JamShellList->SelectedFiles()->Add(f.c_str());
     ASSERT_EQ(MainForm->JamShellList->SelCount(), 3);
     std::filesystem::remove(files[1]);
-    pending::ClearCalls();
+    SaveGate().Clear();
     ASSERT_TRUE(MainForm->AddEmailAttachments());
     EXPECT_EQ(Attached(OptionsForm->AFQuickMail->FileNames()), (std::vector<std::string>{files[0], files[2]}));
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile")) << "other files need no save";
+    EXPECT_FALSE(SaveGate().Any()) << "other files need no save";
 
     // The open image among them must be saved; a refused save stops silently.
     OptionsForm->AFQuickMail->FileNames()->Clear();
     MainForm->CurrentFile = files[2].c_str();
-    pending::SetAnswer("TMainForm::ConditionallySaveCurrentFile", false);
+    SaveGate().Answer = false;
     EXPECT_FALSE(MainForm->AddEmailAttachments());
     EXPECT_EQ(Attached(OptionsForm->AFQuickMail->FileNames()), (std::vector<std::string>{files[0]}));
     MainForm->SendEmail("toemail=a@x");

@@ -4,7 +4,6 @@
 // ProgramFormsSupport.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/FormEmail.h"
 #include "platform/core/tests/ScratchDir.h"
@@ -158,7 +157,7 @@ TEST_F(SendTo, ADesktopEntryStartsItsCommandWithTheImageInTheImagesFolder) {
     EXPECT_EQ(launcher.starts[0].program, "/opt/my viewer/view");
     EXPECT_EQ(launcher.starts[0].args, (Strings{"--open=" + open, "-x"}));
     EXPECT_EQ(launcher.starts[0].folder, shotFolder);
-    EXPECT_FALSE(pending::WasCalled("TMainForm::ConditionallySaveCurrentFile")) << "not saved first";
+    EXPECT_FALSE(SaveGate().Any()) << "not saved first";
 
     // Without a file code the image comes last.
     Item("sub/Plain")->Click();

@@ -3,9 +3,9 @@
 // files, and the tools editor's dialogs driven in code.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "output/INIMenuStorage.h"
+#include "output/MenuStorage.h"
 #include "output/SystemImageList.h"
 #include "output/ToolsManager.h"
 #include "output/ToolsManagerEditor.h"
@@ -37,6 +37,28 @@ namespace {
 bool RefusingSaveGate(bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) { return false; }
 
 }  // namespace
+
+// A storage that joins the manager's owner serves a manager without one; a storage that goes
+// unlinks itself, and a manager that has one keeps it.
+TEST(ToolsManagerLinks, AStorageAddedToTheOwnerIsLinkedWhileNoneIs) {
+    TComponent owner(nullptr);
+    auto* manager = CreateComponent<TToolsManager>(&owner);
+    EXPECT_EQ(manager->MenuStorage(), nullptr);
+    auto* first = CreateComponent<TINIMenuStorage>(&owner);
+    EXPECT_EQ(manager->MenuStorage(), first);
+    auto* second = CreateComponent<TREGMenuStorage>(&owner);
+    EXPECT_EQ(manager->MenuStorage(), first) << "a linked storage stays";
+    first->Free();
+    EXPECT_EQ(manager->MenuStorage(), nullptr);
+    auto* loose = new TMenuStorage(nullptr);
+    owner.InsertComponent(loose);
+    EXPECT_EQ(manager->MenuStorage(), loose) << "inserted after it was made";
+    TComponent stranger(nullptr);
+    manager->SetMenuStorage(nullptr);
+    CreateComponent<TMenuStorage>(&stranger);
+    EXPECT_EQ(manager->MenuStorage(), nullptr) << "another owner's storage is not the manager's";
+    second->Free();
+}
 
 class Tools : public ProgramFormsTest {
 protected:

@@ -2,8 +2,8 @@
 // the upload command. The end-to-end run at the end uses the real client and a local server.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
-#include "app/PendingJournal.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "capturectl/VidCapForm.h"
 #include "output/UploaderForm.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Threads.h"
@@ -327,6 +327,25 @@ TEST_F(Uploader, SettingsKeepTheParametersSealedAndTheLogOnlyWhenAsked) {
     EXPECT_EQ(u->DefaultApiKey, "DEFAULTKEY0123456789");
 }
 
+// The uploader and the webcam window each come back where they were after a restart: the
+// webcam window keeps the shared section's placement key, the uploader has one of its own.
+TEST_F(Uploader, ItsPlacementSurvivesARestartApartFromTheWebcamWindows) {
+    u->SetBounds(140, 90, 430, 310);
+    VidCapForm->SetBounds(520, 70, 380, 250);
+    ASSERT_TRUE(MainForm->SaveSettings());
+    const std::string text = ReadFileText(MainForm->ConfigFolder.str() + "Pictavo.ini");
+    const size_t own = text.find("[UploaderForm.rsPropSaverPlacement]"), shared = text.find("[SpliceForm.rsPropSaver]");
+    ASSERT_NE(own, std::string::npos) << text;
+    ASSERT_NE(shared, std::string::npos);
+    EXPECT_NE(text.find("FormPlacement=", own), std::string::npos);
+
+    FreeProgramForms();
+    StartProgram(text);
+    EXPECT_EQ(UploaderForm->BoundsRect(), TRect(140, 90, 570, 400));
+    EXPECT_EQ(VidCapForm->BoundsRect(), TRect(520, 70, 900, 320));
+    u = UploaderForm;
+}
+
 TEST_F(Uploader, AClearListOfAnOlderFileIsRead) {
     FreeProgramForms();
     StartProgram(std::string(kShownSettings) +
@@ -366,7 +385,7 @@ TEST_F(UploadCommand, BuiltInUploaderAsksOnceThenQueues) {
     EXPECT_TRUE(MainForm->UploadFile(files[0], "Upload screenshot"));
     ASSERT_EQ(u->Queue().size(), 1u);
     EXPECT_EQ(u->Queue()[0].Path, files[0]);
-    EXPECT_EQ(pending::LastArguments("TMainForm::ConditionallySaveCurrentFile"),
+    EXPECT_EQ(SaveGate().Last(),
               "true, true, false, false, \"\", false, true, \"\"");
 }
 

@@ -74,7 +74,9 @@ void TComponent::UnindexName(TComponent* c) {
 }
 
 TComponent::TComponent(TComponent* AOwner) {
-    if (AOwner) AOwner->InsertComponent(this);
+    if (!AOwner) return;
+    unannounced_ = true;
+    AOwner->InsertComponent(this);
 }
 
 TComponent::~TComponent() {
@@ -185,15 +187,18 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
     if (!AComponent || AComponent->owner_ != this) return;
     Notification(AComponent, opRemove);
     Remove(AComponent);
+    AComponent->unannounced_ = false;  // whole by now: a later insert is told at once
 }
 
 void TComponent::Insert(TComponent* c) {
     components_.push_back(c);
     c->owner_ = this;
     IndexName(c);
+    if (c->listensForInserts_) insertListeners_.push_back(c);
 }
 
 void TComponent::Remove(TComponent* c) {
+    if (c->listensForInserts_) Erase(insertListeners_, c);
     UnindexName(c);
     // Components leave newest-first when their owner goes: look from the end.
     auto it = std::find(components_.rbegin(), components_.rend(), c);
@@ -228,7 +233,10 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation != opRemove) return;
+    if (Operation == opInsert) {
+        if (AComponent && !AComponent->unannounced_) TellInsertListeners(AComponent);
+        return;
+    }
     if (AComponent) RemoveFreeNotification(AComponent);
     // A handler may free components: walk from the end and re-check the bound.
     for (size_t i = components_.size(); i-- > 0;) {
@@ -237,5 +245,30 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
             continue;
         }
         components_[i]->Notification(AComponent, Operation);
+    }
+}
+
+// ---- insert listeners ---------------------------------------------------------------------
+
+void TComponent::ListenForInserts() {
+    if (listensForInserts_) return;
+    listensForInserts_ = true;
+    if (owner_) owner_->insertListeners_.push_back(this);
+}
+
+void TComponent::AnnounceInsert() {
+    if (!unannounced_) return;
+    unannounced_ = false;
+    if (owner_) owner_->TellInsertListeners(this);
+}
+
+void TComponent::TellInsertListeners(TComponent* added) {
+    // A listener may free components: walk from the end and re-check the bound.
+    for (size_t i = insertListeners_.size(); i-- > 0;) {
+        if (i >= insertListeners_.size()) {
+            i = insertListeners_.size();
+            continue;
+        }
+        insertListeners_[i]->Notification(added, opInsert);
     }
 }

@@ -78,12 +78,20 @@ public:
 protected:
     // opInsert/opRemove of AComponent. The base forgets a free-notification link on opRemove
     // and passes opRemove on to the owned components, so that each can clear its references.
-    // opInsert reaches only the owner: nothing reacts to it, and passing it down to every
-    // owned component made building a form cost the square of its component count.
+    // opInsert is passed on only to the owned components that listen for it (below): passing
+    // it to all made building a form cost the square of its component count.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // From now on this component hears (opInsert) of every component its owner gains, as
+    // the class library tells all owned components. A component made with its owner is
+    // announced once its whole constructor ran (CreateComponent), so that the listener sees
+    // its class; one made by a plain new is announced only if it is inserted again.
+    void ListenForInserts();
     virtual void ValidateRename(TComponent* AComponent, const AnsiString& CurName, const AnsiString& NewName);
 
 private:
+    friend TObject* typinfo_detail::AfterConstruct(TComponent* c);
+    void AnnounceInsert();
+    void TellInsertListeners(TComponent* added);
     void Insert(TComponent* c);
     void Remove(TComponent* c);
     void DestroyComponents(bool viaFree);
@@ -105,6 +113,9 @@ private:
     bool freeing_ = false;  // Free() runs; the destructor only has to finish
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;
+    std::vector<TComponent*> insertListeners_;  // owned components that listen for opInsert
+    bool listensForInserts_ = false;
+    bool unannounced_ = false;  // made with its owner; the listeners hear of it once it is whole
     std::unique_ptr<NameIndex, NameIndexDeleter> names_;
 };
 

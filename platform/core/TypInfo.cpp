@@ -94,6 +94,7 @@ TCollection* AsCollection(TObject* obj) { return dynamic_cast<TCollection*>(obj)
 
 TObject* AfterConstruct(TComponent* c) {
     try {
+        c->AnnounceInsert();
         c->AfterConstruction();
     } catch (...) {
         delete c;

@@ -63,3 +63,10 @@ void TRegistry::WriteInteger(const AnsiString& name, int value) {
 bool TRegistry::ReadBool(const AnsiString& name) const { return ReadInteger(name) != 0; }
 
 void TRegistry::WriteBool(const AnsiString& name, bool value) { WriteInteger(name, value ? 1 : 0); }
+
+AnsiString TRegistry::ReadString(const AnsiString& name) const { return Open().ReadString(kSection, name, ""); }
+
+void TRegistry::WriteString(const AnsiString& name, const AnsiString& value) {
+    Open();
+    file_->WriteString(kSection, name, "\"" + value + "\"");
+}

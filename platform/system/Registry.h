@@ -3,18 +3,22 @@
 // Linux: one ini file per key ("\" in the key becomes "/", ".conf" appended) below the
 // user's configuration folder ($XDG_CONFIG_HOME) for HKEY_CURRENT_USER or the first system
 // one (the first entry of $XDG_CONFIG_DIRS) for HKEY_LOCAL_MACHINE, the values in its
-// section "General". A value read must be there: a missing one raises ERegistryException,
-// as the class library does for a value of the wrong type.
+// section "General". A number read must be there: a missing one raises ERegistryException,
+// as the class library does for a value of the wrong type; a missing string reads as empty,
+// as there. Strings are stored in double quotes, so that blanks and quotes at their ends
+// come back as they were written.
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TObject.h"
+#include "platform/core/TypInfo.h"
 
 #include <memory>
 
 PICTAVO_EXCEPTION(ERegistryException, Exception);
 
 enum class HKEY { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
+PICTAVO_ENUM_INFO(HKEY, "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE")
 inline constexpr HKEY HKEY_CURRENT_USER = HKEY::HKEY_CURRENT_USER;
 inline constexpr HKEY HKEY_LOCAL_MACHINE = HKEY::HKEY_LOCAL_MACHINE;
 
@@ -38,6 +42,9 @@ public:
     void WriteInteger(const AnsiString& name, int value);
     bool ReadBool(const AnsiString& name) const;
     void WriteBool(const AnsiString& name, bool value);
+    AnsiString ReadString(const AnsiString& name) const;
+    // Raises EIniFileException for a value that cannot be kept on one line.
+    void WriteString(const AnsiString& name, const AnsiString& value);
 
 private:
     const TIniFile& Open() const;

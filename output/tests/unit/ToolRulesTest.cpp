@@ -1,12 +1,15 @@
 // The outside tools' rules without a window: command-line switches, the temporary-copy
-// placeholders, the tools file through its storage, the tool-file grammar and the icon size.
+// placeholders, the tools file through its storage (an ini file or a registry key), the
+// tool-file grammar and the icon size.
 #include "output/INIMenuStorage.h"
+#include "output/MenuStorage.h"
 #include "output/ToolList.h"
 #include "output/ToolRules.h"
 #include "platform/core/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -169,6 +172,72 @@ TEST_F(ToolsFile, StorageReadsCutLongValuesAndClampsOnlyWithBothLimits) {
     TMenuStorage none(nullptr);
     EXPECT_EQ(none.ReadInteger("N", 5, 0, 0), 0);
     EXPECT_EQ(none.ReadString("N", "def"), "");
+}
+
+// A registry key of the user's: its file lies below the test's own configuration folder.
+class RegistryMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* v = std::getenv("XDG_CONFIG_HOME");
+        saved_ = v ? v : "";
+        hadValue_ = v != nullptr;
+        setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+        storage.SetSubKey("Software\\Maker\\Pictavo\\MainTools");
+    }
+    void TearDown() override {
+        if (hadValue_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+    }
+    std::string KeyFile() const { return dir.File("Software/Maker/Pictavo/MainTools.conf"); }
+
+    ScratchDir dir;
+    TREGMenuStorage storage{nullptr};
+
+private:
+    std::string saved_;
+    bool hadValue_ = false;
+};
+
+TEST_F(RegistryMenu, AMenuWrittenThereReadsBackAsItWas) {
+    EXPECT_EQ(storage.Root(), HKEY_CURRENT_USER);
+    TToolList list;
+    list.Append({"Gimp", "/usr/bin/gimp", "/tmp", "\"%file%\" -n", "", ""});
+    list.Append({"-", "", "", "", "", ""});
+    list.Append({" Spaced ", "/opt/viewer", "", "  ", "", ""});
+    list.Save(&storage);
+    const std::string text = ScratchDir::Read(KeyFile());
+    EXPECT_NE(text.find("Tool_Count=\"3\""), std::string::npos) << "every value is a string: " << text;
+
+    TToolList back;
+    back.Load(&storage);
+    EXPECT_EQ(Strings(back.titles), (std::vector<std::string>{"Gimp", "-", " Spaced "}));
+    EXPECT_EQ(back.parameters[0], "\"%file%\" -n") << "quotes need no stand-in there";
+    EXPECT_EQ(back.workingDirs[0], "/tmp");
+    EXPECT_EQ(back.parameters[2], "  ");
+}
+
+TEST_F(RegistryMenu, EmptyOrMissingValuesReadAsTheDefaultAndNumbersClampWithBothLimits) {
+    storage.WriteString("Empty", "");
+    storage.WriteInteger("N", 50);
+    storage.WriteString("Word", "fifty");
+    EXPECT_EQ(storage.ReadString("Empty", "def"), "def");
+    EXPECT_EQ(storage.ReadString("Missing", "def"), "def");
+    const struct {
+        const char* name;
+        int def, max, min, expected;
+    } cases[] = {{"N", 0, 10, 1, 10}, {"N", 0, 0, 60, 50}, {"Word", 7, 0, 0, 7}, {"Missing", 3, 9, 5, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(storage.ReadInteger(c.name, c.def, c.max, c.min), c.expected) << c.name;
+
+    // A key that cannot be made (its folder's place is a file) fails quietly.
+    ScratchDir::Write(dir.File("Blocked"), "");
+    TREGMenuStorage blocked(nullptr);
+    blocked.SetSubKey("Blocked\\Tools");
+    blocked.WriteString("X", "y");
+    EXPECT_EQ(blocked.ReadString("X", "def"), "def");
+    TREGMenuStorage noKey(nullptr);
+    noKey.WriteString("X", "y");
+    EXPECT_EQ(noKey.ReadInteger("X", 4, 0, 0), 4);
 }
 
 namespace {

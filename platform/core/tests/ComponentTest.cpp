@@ -230,28 +230,58 @@ TEST(Component, FindComponentFollowsRenamesRemovalsAndMoves) {
     EXPECT_EQ(owner.FindComponent("zeta"), d);
 }
 
-// Only the owner hears of an insert; a removal reaches the owner's whole tree.
-TEST(Component, InsertIsToldToTheOwnerOnly) {
+// An insert reaches the owner and the owned components that listen for it, a removal the
+// owner's whole tree. A listener hears of a component made with the owner once that one is
+// whole, so it sees its class.
+TEST(Component, InsertsReachTheOwnerAndItsListeners) {
+    struct TMarked : TComponent {
+        using TComponent::TComponent;
+    };
     struct TListener : TComponent {
-        TListener(TComponent* owner, Log* log) : TComponent(owner), log_(log) {}
+        TListener(TComponent* owner, Log* log, bool listen) : TComponent(owner), log_(log) {
+            if (listen) ListenForInserts();
+        }
         void Notification(TComponent* c, TOperation op) override {
             TComponent::Notification(c, op);
-            log_->push_back(Name().str() + (op == opInsert ? " insert " : " remove ") + c->Name().str());
+            std::string what = Name().str() + (op == opInsert ? " insert " : " remove ") + c->Name().str();
+            if (dynamic_cast<TMarked*>(c)) what += " (marked)";
+            log_->push_back(what);
         }
         Log* log_;
     };
     Log log;
-    TListener owner(nullptr, &log);
+    TListener owner(nullptr, &log, false);
     owner.SetName("Owner");
-    auto* first = new TListener(&owner, &log);
-    first->SetName("First");
+    auto* deaf = new TListener(&owner, &log, false);
+    deaf->SetName("Deaf");
+    auto* ear = new TListener(&owner, &log, true);
+    ear->SetName("Ear");
+    log.clear();
+
     auto* second = new TComponent(nullptr);
     second->SetName("Second");
     owner.InsertComponent(second);
-    EXPECT_EQ(log, Log({"Owner insert ", "Owner insert Second"}));
+    EXPECT_EQ(log, Log({"Ear insert Second", "Owner insert Second"}));
+    log.clear();
+    auto* marked = CreateComponent<TMarked>(&owner);
+    EXPECT_EQ(log, Log({"Owner insert ", "Ear insert  (marked)"})) << "the listener hears once it is whole";
     log.clear();
     second->Free();
-    EXPECT_EQ(log, Log({"First remove Second", "Owner remove Second"}));
+    EXPECT_EQ(log, Log({"Ear remove Second", "Deaf remove Second", "Owner remove Second"}));
+
+    // A listener that leaves hears nothing more; one made by a plain new is told when inserted again.
+    ear->Free();
+    log.clear();
+    auto* plain = new TMarked(&owner);
+    TListener other(nullptr, &log, false);
+    other.SetName("Other");
+    auto* otherEar = new TListener(&other, &log, true);
+    otherEar->SetName("OtherEar");
+    log.clear();
+    other.InsertComponent(plain);
+    EXPECT_EQ(log, Log({"Deaf remove  (marked)", "Owner remove  (marked)", "OtherEar insert  (marked)",
+                        "Other insert  (marked)"}));
+    marked->Free();
 }
 
 TEST(Component, InsertComponentMovesBetweenOwnersAndRefusesCycles) {

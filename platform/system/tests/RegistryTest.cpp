@@ -61,6 +61,18 @@ TEST_F(Registry, AKeyIsAFileBelowItsRootsFolder) {
     EXPECT_FALSE(again.ValueExists("Top"));
 }
 
+// Strings come back as written, blanks and quotes at their ends included; a missing one is empty.
+TEST_F(Registry, StringsKeepTheirEnds) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Maker\\Tools", true));
+    EXPECT_EQ(reg.ReadString("Title0"), "");
+    for (const char* value : {"  padded  ", "\"quoted\"", "", "a=b;c"}) {
+        reg.WriteString("Title0", value);
+        EXPECT_EQ(reg.ReadString("Title0"), value);
+    }
+    EXPECT_THROW(reg.WriteString("Title1", "two\nlines"), Exception);
+}
+
 TEST_F(Registry, AValueReadMustBeThere) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("Software\\Maker\\Bar", true));
