@@ -95,7 +95,7 @@ TEST_F(X11CaptureTriggers, AHeldPrintScreenIsOneCapture) {
     // Past the server's repeat delay (660 ms unless set otherwise) and many repeats.
     constexpr int kHoldMs = 1500;
     Desk().KeyEvent(VK_SNAPSHOT, true);
-    ASSERT_TRUE(SavesReach(1));
+    const bool asked = SavesReach(1);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldMs);
     uitest::WaitUntil(
         [&] {
@@ -104,7 +104,8 @@ TEST_F(X11CaptureTriggers, AHeldPrintScreenIsOneCapture) {
             return std::chrono::steady_clock::now() >= until;
         },
         kHoldMs + 20000);
-    Desk().KeyEvent(VK_SNAPSHOT, false);
+    Desk().KeyEvent(VK_SNAPSHOT, false);  // whatever happened: no later test finds it held
+    ASSERT_TRUE(asked);
     Tap(VK_SNAPSHOT);
     ASSERT_TRUE(SavesReach(2)) << "the next press captures";
     Desk().DispatchEvents();
