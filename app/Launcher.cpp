@@ -1,6 +1,7 @@
 // The program's launcher, bin/Pictavo: a second start hands its arguments to the running
 // instance and ends without loading the program and its libraries; otherwise the program
 // (bin/program/Pictavo) replaces this process, told where it was started from.
+#include "app/PathArguments.h"
 #include "platform/system/InstanceHandOver.h"
 
 #include <cerrno>
@@ -13,7 +14,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    // The running instance works in a folder of its own: paths go over as absolute ones.
+    const std::vector<std::string> args = WithAbsolutePaths({argv + 1, argv + argc}, WorkingFolder());
     switch (one_instance::CheckBeforeStart("Pictavo", args)) {
         case one_instance::LaunchCheck::Delivered: return 0;
         case one_instance::LaunchCheck::Further: setenv("PICTAVO_FURTHER_INSTANCE", "1", 1); break;

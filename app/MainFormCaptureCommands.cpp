@@ -14,8 +14,12 @@ constexpr int kNoCapture = 6;  // the "Not Assigned" choice
 bool TMainForm::IsOperationRunning() { return CaptureInProgress; }
 
 // The closing menu must be gone from the screen before the grab: the window system is
-// brought up to date first, then the wait blocks without handling events.
+// brought up to date first, then the wait blocks without handling events. Without a
+// compositing manager nothing keeps the pixels the menu covered, and the wait handles no
+// paint request: the program's own windows paint themselves there first.
 void TMainForm::CaptureFromMenu(const AnsiString& modeName, int mode) {
+    FlushWindowSystem();
+    RepaintProgramWindows();
     FlushWindowSystem();
     Sleep(150);
     CaptureModeName = modeName;

@@ -101,7 +101,7 @@ void TOptionsForm::ScannerComboBoxChange(TObject*) {
     if (index < 0) return;
     const AnsiString source = (*ScannerComboBox->Items())[index];
     ScannerDeviceInternalEdit->SetText(source);
-    ScannerDeviceLabelInternalEdit->SetText(ScannerSourceLabel(source));
+    ScannerDeviceLabelInternalEdit->SetText(ScannerSourceLabel(source, *ScannerComboBox->Items()));
 }
 
 void TOptionsForm::ScannerComboBoxDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState State) {
@@ -112,7 +112,7 @@ void TOptionsForm::ScannerComboBoxDrawItem(TWinControl*, int Index, TRect Rect, 
     const AnsiString source = (*ScannerComboBox->Items())[Index];
     const int iconTop = Rect.Top + (Rect.Height() - ImageListScanners->Height()) / 2;
     ImageListScanners->Draw(canvas, Rect.Left + 2, iconTop, ScannerSourceIcon(source), !State.Contains(odDisabled));
-    const AnsiString label = ScannerSourceLabel(source);
+    const AnsiString label = ScannerSourceLabel(source, *ScannerComboBox->Items());
     canvas->TextOut(Rect.Left + ImageListScanners->Width() + 6,
                     Rect.Top + (Rect.Height() - canvas->TextHeight(label)) / 2, label);
 }

@@ -27,6 +27,9 @@
 #include "util/Hxutils_shell.h"
 #include "util/Hxutils_win.h"
 
+#include <string>
+#include <vector>
+
 std::function<void()> StartupCheckpoint;
 
 void CreateProgramForms() {
@@ -70,6 +73,11 @@ TOneInstance& InstanceCheck() {
 bool CheckSingleInstance(bool checkedByLauncher) {
     TOneInstance& check = InstanceCheck();
     if (checkedByLauncher) check.SetFurtherInstance();
+    // What goes over is what the program reads as its arguments (main made their paths
+    // absolute).
+    std::vector<std::string> args;
+    for (int i = 1; i <= ParamCount(); ++i) args.push_back(ParamStr(i).str());
+    check.SetArguments(args);
     return check.Init() && check.IsFirstInstance();
 }
 

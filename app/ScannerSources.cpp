@@ -1,5 +1,9 @@
 #include "app/ScannerSources.h"
 
+#include "platform/core/Strings.h"
+
+#include <string>
+
 namespace {
 
 struct Marker {
@@ -18,13 +22,33 @@ const char* FirstFound(const AnsiString& source, const Marker (&markers)[N], con
     return none;
 }
 
-}  // namespace
-
-AnsiString ScannerSourceLabel(const AnsiString& source) {
+AnsiString Label(const AnsiString& source, const AnsiString& deviceId) {
     const int bar = source.Pos("|");
-    const AnsiString device = bar > 0 ? source.SubString(1, bar - 1) : AnsiString("Unknown Scanner");
+    AnsiString device = bar > 0 ? source.SubString(1, bar - 1) : AnsiString("Unknown Scanner");
+    if (!deviceId.IsEmpty()) device += " [" + deviceId + "]";
     return device + " (" + FirstFound(source, kInterfaces, "Unknown Interface") + " " +
            FirstFound(source, kKinds, "Device") + ")";
+}
+
+// What the system calls the device: the text after the first "|", up to the markers.
+AnsiString DeviceId(const AnsiString& source) {
+    const std::string& s = source.str();
+    const size_t bar = s.find('|');
+    // The markers right after the name: there is no device name.
+    if (bar == std::string::npos || s.compare(bar, 2, "||") == 0) return AnsiString();
+    const size_t end = s.find("||", bar + 1);
+    return AnsiString(s.substr(bar + 1, end == std::string::npos ? std::string::npos : end - bar - 1));
+}
+
+}  // namespace
+
+AnsiString ScannerSourceLabel(const AnsiString& source) { return Label(source, AnsiString()); }
+
+AnsiString ScannerSourceLabel(const AnsiString& source, const TStrings& sources) {
+    const AnsiString label = ScannerSourceLabel(source);
+    for (int i = 0; i < sources.Count(); ++i)
+        if (sources[i] != source && ScannerSourceLabel(sources[i]) == label) return Label(source, DeviceId(source));
+    return label;
 }
 
 int ScannerSourceIcon(const AnsiString& source) {

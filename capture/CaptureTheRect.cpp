@@ -257,10 +257,11 @@ void TCaptureRectForm::TimerMouseMoveTimer(TObject*) {
     UpdateOnMouseMove();
 }
 
-void TCaptureRectForm::FormMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int) {
+void TCaptureRectForm::FormMouseDown(TObject*, TMouseButton, TShiftState Shift, int X, int Y) {
     NoteModifiers(Shift);
     mouseDownTime_ = GetTickCount();
-    AdvanceSelectionStage();
+    if (stage_ == 0) StartRectangleAt(TPoint(X, Y));
+    else AdvanceSelectionStage();
 }
 
 void TCaptureRectForm::FormMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -292,12 +293,7 @@ void TCaptureRectForm::UpdateOnMouseMove() {
         region_.Right = p.x;
         region_.Bottom = p.y;
     } else if (stage_ == 0) {
-        anchor_ = p;
-        corner_ = p;
-        region_.Left = p.x;
-        region_.Top = p.y;
-        ClearAndDrawAll();
-        hintText_ = "";
+        FollowInStageZero(p);
     } else {
         const int dx = p.x - corner_.x, dy = p.y - corner_.y;
         corner_ = p;
@@ -342,9 +338,26 @@ void TCaptureRectForm::SetSelectionStage(int stage) {
     ScheduleHintUpdateAtCursor();
 }
 
+void TCaptureRectForm::FollowInStageZero(const TPoint& p) {
+    anchor_ = p;
+    corner_ = p;
+    region_.Left = p.x;
+    region_.Top = p.y;
+    ClearAndDrawAll();
+    hintText_ = "";
+}
+
+// The anchor is where the rectangle starts, not where the last handled move left it: the
+// pointer may not have moved since the overlay opened, or its last move may still wait for
+// the mouse timer.
+void TCaptureRectForm::StartRectangleAt(const TPoint& p) {
+    FollowInStageZero(p);
+    SetSelectionStage(1);
+}
+
 void TCaptureRectForm::AdvanceSelectionStage() {
     if (stage_ == 0) {
-        SetSelectionStage(1);
+        StartRectangleAt(CursorInOverlay());
         return;
     }
     const TPoint p = CursorInOverlay();

@@ -102,6 +102,10 @@ private:
     void DoCaptureBackgroundForForm(bool saveCursorShape, const TPoint& cursor);
     void SetupZoomPanel();
     void ScheduleMouseMoveEvent();
+    // Stage 0: anchor and moving corner at p.
+    void FollowInStageZero(const TPoint& p);
+    // From stage 0 to stage 1 with the anchor at p.
+    void StartRectangleAt(const TPoint& p);
     void MoveMouseCursor(int dx, int dy);
     void MySetCursorPos(int x, int y);
     TPoint CursorInOverlay() const;

@@ -192,10 +192,9 @@ void TMainForm::ScreenShot(int mode) {
     delete grabbed;
 }
 
-void TMainForm::ItemCaptureSelfClick(TObject*) {
-    CaptureModeName = "self";
-    ScreenShot(capmode::self);
-}
+// Like the other entries of the menu, it waits for the menu to close: the window it
+// captures is the one the menu was open over.
+void TMainForm::ItemCaptureSelfClick(TObject*) { CaptureFromMenu("self", capmode::self); }
 
 void TMainForm::ApplyRegionOverlayOptions() {
     ZIDScreenCapture->SetFlagFullScreenCrosshairs(OptionsForm->CheckBoxSelectRegionFullScreenCrosshairs->Checked());

@@ -41,8 +41,9 @@ bool Near(const TPoint& p, int x, int y, int tolerance) {
 
 }  // namespace
 
-TPickerOverlayForm::TPickerOverlayForm(TComponent* AOwner, int sizeInset)
-    : TForm(AOwner), SizeInset(sizeInset), currentRegion_(std::make_unique<TRegion>()) {
+TPickerOverlayForm::TPickerOverlayForm(TComponent* AOwner, int sizeInset, int presetSpanAdjust)
+    : TForm(AOwner), SizeInset(sizeInset), PresetSpanAdjust(presetSpanAdjust),
+      currentRegion_(std::make_unique<TRegion>()) {
     SetOverrideRedirect(true);
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);
@@ -462,11 +463,9 @@ void TPickerOverlayForm::LabelDblClick(TObject*) {
 void TPickerOverlayForm::OnPresetSizeSelect(TObject* Sender) {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!item) return;
-    // The object picker's frame lies one pixel outside the size it shows, the wizard's on it.
-    const int adjust = SizeInset == 2 ? 1 : -1;
     int width = 0, height = 0;
-    if (!Hxb_ParseSizeText(item->Caption(), width, height, FrameRight - FrameLeft + adjust,
-                           FrameBottom - FrameTop + adjust))
+    if (!Hxb_ParseSizeText(item->Caption(), width, height, FrameRight - FrameLeft + PresetSpanAdjust,
+                           FrameBottom - FrameTop + PresetSpanAdjust))
         return;
     FrameRight = FrameLeft + width + SizeInset;
     FrameBottom = FrameTop + height + SizeInset;

@@ -79,9 +79,10 @@ public:
     void FinishPick();
 
 protected:
-    // sizeInset: what the frame adds around the picked size (2 for the object picker, 0 for
-    // the wizard's); it also sets the reference size of percentage presets.
-    TPickerOverlayForm(TComponent* AOwner, int sizeInset);
+    // sizeInset: what the frame adds around the picked size (the ring inside it is not
+    // picked); presetSpanAdjust: what the frame's span gains as the reference size of a
+    // percentage preset.
+    TPickerOverlayForm(TComponent* AOwner, int sizeInset, int presetSpanAdjust);
 
     // The label's text and top for a frame of that size; pointer in overlay coordinates.
     virtual AnsiString BuildLabelText(int width, int height, const AnsiString& className) const = 0;
@@ -135,6 +136,7 @@ protected:
     void HideForCapture();
 
     int SizeInset;
+    int PresetSpanAdjust;
     int FrameLeft = 0, FrameTop = 0, FrameRight = 0, FrameBottom = 0;
     int HandleSize = 8;
     bool ShowFrame = true, ShowLabel = true, ShowHandles = false;

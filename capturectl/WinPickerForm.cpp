@@ -15,7 +15,9 @@ PICTAVO_CLASS_INFO(TWinPickerForm, TPickerOverlayForm)
 TWinPickerForm* WinPickerForm = nullptr;
 
 TWinPickerForm::TWinPickerForm(TComponent* AOwner)
-    : TPickerOverlayForm(AOwner, 0), processes_(std::make_unique<CPSAPIT>()) {
+    // Its label, presets and percentages all measure the picked area inside the frame's ring,
+    // which is what it reports.
+    : TPickerOverlayForm(AOwner, 2, -2), processes_(std::make_unique<CPSAPIT>()) {
     SetName("WinPickerForm");
     SetKeyPreview(false);
     TimerClickCapture->SetInterval(250);

@@ -38,7 +38,7 @@ AnsiString CutUtf8(const AnsiString& text, size_t max) {
 
 }  // namespace
 
-TWindowsObjectPickerForm::TWindowsObjectPickerForm(TComponent* AOwner) : TPickerOverlayForm(AOwner, 2) {
+TWindowsObjectPickerForm::TWindowsObjectPickerForm(TComponent* AOwner) : TPickerOverlayForm(AOwner, 2, 1) {
     SetName("WindowsObjectPickerForm");
     SetCaption("ObjectPicker");
     ObjectSelectionModeItem = AddMenuItem("ObjectSelectionModeItem", "&Object Selection Mode",

@@ -120,6 +120,9 @@ void TMainForm::ClearActiveWindowInfo() {
 void TMainForm::SetCaptureSourceInfo(const AnsiString& sourceTitle) {
     ClearActiveWindowInfo();
     ActiveWindowProductName = ActiveWindowNiceName = ActiveWindowTitle = sourceTitle;
+    // A source without a window has no text read from one; an earlier window capture's
+    // text is not its.
+    ScrapeText = "";
 }
 
 AnsiString TMainForm::GetDefaultImageExtension(const AnsiString& source) {

@@ -51,6 +51,25 @@ TEST(ScannerSources, LabelsAndIconsFollowTheMarkers) {
     }
 }
 
+// Two sources of one make and model are told apart by the device's own name.
+TEST(ScannerSources, EqualLabelsInTheListNameTheirDevices) {
+    TStringList list;
+    for (const char* source : {kTest0, kTest1, "Canon|v4l:/dev/video0||SNE||CAM", "no bar at all", "E:\\DCIM||DCM||DRV||",
+                               "E:\\DCIM||DRV||DCM||"})
+        list.Add(source);
+    const struct {
+        const char* source;
+        const char* label;
+    } cases[] = {
+        {kTest0, "Noname frontend-tester [test:0] (SANE Scanner)"},
+        {kTest1, "Noname frontend-tester [test:1] (SANE Scanner)"},
+        {"Canon|v4l:/dev/video0||SNE||CAM", "Canon (SANE Camera)"},
+        {"no bar at all", "Unknown Scanner (Unknown Interface Device)"},
+        {"E:\\DCIM||DCM||DRV||", "E:\\DCIM (DCIM Drive)"},  // no device name to add
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScannerSourceLabel(c.source, list), c.label) << c.source;
+}
+
 class ScannerPage : public OptionsFormTest {
 protected:
     TIEAcquireParams& Params() { return MainForm->ImageEnViewScanner->IO()->AcquireParams; }
@@ -81,11 +100,11 @@ TEST_F(ScannerPage, TheListShowsTheSourcesAndSelectsTheSavedOne) {
     EXPECT_EQ(o->ScannerComboBox->ItemIndex(), -1);
     EXPECT_EQ(o->ScannerDeviceInternalEdit->Text(), unplugged);
 
-    // Choosing a source keeps its text and label.
+    // Choosing a source keeps its text and label, which tells it from the other test device.
     o->ScannerComboBox->SetItemIndex(0);
     o->ScannerComboBox->OnChange(o->ScannerComboBox);
     EXPECT_EQ(o->ScannerDeviceInternalEdit->Text(), kTest0);
-    EXPECT_EQ(o->ScannerDeviceLabelInternalEdit->Text(), "Noname frontend-tester (SANE Scanner)");
+    EXPECT_EQ(o->ScannerDeviceLabelInternalEdit->Text(), "Noname frontend-tester [test:0] (SANE Scanner)");
 
     // Owner-drawn items paint without trouble on the open list.
     o->DoShowTheForm();

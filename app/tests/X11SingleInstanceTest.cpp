@@ -1,7 +1,9 @@
 // The built program under Xvfb and openbox: one instance per user and display, the quit
 // protocol from another X connection, the window manager's close and SIGTERM.
 #include "app/tests/RunningProgram.h"
+#include "platform/core/tests/ScratchDir.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/system/OneInstance.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/Hxutils.h"
@@ -64,6 +66,53 @@ TEST_F(X11SingleInstance, SecondStartExitsAndBringsTheFirstOneForward) {
     EXPECT_EQ(x_.FindWindows("Pictavo", "MainForm").size(), 1u);
     Post(w, WM_USER, 98, 99);
     EXPECT_EQ(first.WaitForExit(20000), 0);
+}
+
+// A second start from another folder hands its paths over as absolute ones, through the
+// launcher and through the program started directly alike; the running instance works in
+// the program's folder.
+TEST_F(X11SingleInstance, ASecondStartHandsItsPathsOverFromItsOwnFolder) {
+    TOneInstance first(nullptr);
+    first.SetSemaphoreAppName("Pictavo");
+    first.SetUseHaltToExit(false);
+    first.SetArguments({});
+    std::vector<std::vector<std::string>> received;
+    first.OnInstanceStarted = TInstanceStartedEvent::FromFunction([&](TObject*, TStrings* params) {
+        std::vector<std::string> got;
+        for (int i = 0; i < params->Count(); ++i) got.push_back(params->Strings(i).str());
+        received.push_back(got);
+    });
+    ASSERT_TRUE(first.Init());
+    ASSERT_TRUE(first.IsFirstInstance());
+    ASSERT_GE(first.Handle(), 0);
+
+    const ScratchDir folder;
+    const std::string launcher = PICTAVO_EXECUTABLE;
+    const std::string program = launcher.substr(0, launcher.rfind('/')) + "/program/Pictavo";
+    for (const std::string& path : {launcher, program}) {
+        SCOPED_TRACE(path);
+        const size_t before = received.size();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(folder.Path().c_str()) != 0) _exit(126);
+            const char* argv[] = {path.c_str(), "shots/a.png", "-dir", "./shots", "-capture", "region", nullptr};
+            execv(path.c_str(), const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        uitest::WaitUntil(
+            [&] {
+                first.HandleConnections();
+                return received.size() > before;
+            },
+            20000);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second start ends";
+        ASSERT_EQ(received.size(), before + 1);
+        EXPECT_EQ(received.back(), (std::vector<std::string>{folder.Path() + "/shots/a.png", "-dir",
+                                                             folder.Path() + "/shots", "-capture", "region"}));
+    }
 }
 
 TEST_F(X11SingleInstance, QuitCodeFromAnotherConnectionEndsTheProgram) {

@@ -83,6 +83,45 @@ TEST_F(RegionCaptureTest, DraggedRegionIsCutFromTheFrozenPictureInEitherDirectio
     }
 }
 
+// The drag starts at the press, also when no move was handled before it: the pointer stood
+// still since the overlay opened, or its last move still waits for the mouse timer.
+TEST_F(RegionCaptureTest, TheDragStartsWhereTheButtonWentDown) {
+    struct Case {
+        const char* name;
+        std::function<void(TCaptureRectForm*)> before;
+    } cases[] = {
+        {"no move", [](TCaptureRectForm*) {}},
+        {"a move not handled yet",
+         [&](TCaptureRectForm* f) {
+             Move(f, 100, 60);
+             fake_->SetCursorPos(TPoint(300 + f->Left(), 150 + f->Top()));
+             uitest::MouseMove(f, 300, 150);
+         }},
+        {"Enter without a move", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_->SetCursorPos(TPoint(300, 150));
+        auto b = Select([&](TCaptureRectForm* f) {
+            if (c.before) {
+                c.before(f);
+                uitest::MouseDown(f, 300, 150);
+            } else {
+                Key(f, VK_RETURN);
+            }
+            EXPECT_EQ(f->Anchor(), TPoint(300, 150));
+            Move(f, 500, 250);
+            EXPECT_EQ(f->HintText(), "200 x 100 pixels");
+            AdvanceTestTicks(800);
+            if (c.before) Release(f, 500, 250);
+            else Key(f, VK_RETURN);
+        });
+        ASSERT_TRUE(b);
+        EXPECT_EQ(ObjectRRect(*capture_), Bounds(300, 150, 200, 100));
+        EXPECT_TRUE(ShowsScreenAt(*b, 300, 150));
+    }
+}
+
 TEST_F(RegionCaptureTest, QuickClickStartsClickClickSelection) {
     auto b = Select([&](TCaptureRectForm* f) {
         Press(f, 10, 10);

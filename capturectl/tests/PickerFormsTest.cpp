@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -205,9 +206,9 @@ TEST_F(PickerOverlay, LabelTextsAndPlaces) {
         {obj, false, 2, TRect(100, 100, 302, 152), nullptr, -2},
         // ... below when it does not.
         {obj, false, 2, TRect(100, 0, 302, 52), nullptr, -1},
-        {win, true, 0, TRect(100, 100, 300, 150),
+        {win, true, 0, TRect(100, 100, 302, 152),
          " Object size 200x50 - Ctrl+click to capture.\r\n Or press right ctrl or use menu at left. ", -2},
-        {win, false, 0, TRect(100, 0, 300, 50),
+        {win, false, 0, TRect(100, 0, 302, 52),
          " Region size 200x50 - Ctrl+click to capture, Drag with mouse to move or resize.\r\n Or press right ctrl or "
          "use menu at left. ",
          desk.Top},
@@ -269,12 +270,12 @@ TEST_F(PickerOverlay, PercentagePresetsScaleTheReferenceSize) {
     auto* item = CreateComponent<TMenuItem>(MainForm);
     item->SetCaption("Preset Region Size: 200%");
     // Reference 100 x 50: the object picker counts one pixel more than its frame's span, the
-    // wizard's one less.
+    // wizard's the picked size inside its ring.
     p->SetFrameRect(10, 10, 109, 59);
     p->OnPresetSizeSelect(item);
     EXPECT_EQ(p->LabelText().str().substr(0, 20), " Region size 200x100");
     EXPECT_FALSE(p->IsObjectMode());
-    w->SetFrameRect(10, 10, 111, 61);
+    w->SetFrameRect(10, 10, 112, 62);
     w->OnPresetSizeSelect(item);
     EXPECT_EQ(w->LabelText().str().substr(0, 20), " Region size 200x100");
     item->SetCaption("Preset Region Size: 640x480");
@@ -282,6 +283,35 @@ TEST_F(PickerOverlay, PercentagePresetsScaleTheReferenceSize) {
     int l, t, r, b;
     p->GetFrameRect(l, t, r, b);
     EXPECT_EQ(TRect(l, t, r, b), TRect(10, 10, 652, 492));
+}
+
+// The wizard's picker names the size of what it reports: the area inside its frame's ring,
+// for a window it follows as for a preset size.
+TEST_F(PickerOverlay, TheWizardsLabelShowsTheSizeItPicks) {
+    auto* w = CreateComponent<TWinPickerForm>(MainForm);
+    auto* item = CreateComponent<TMenuItem>(MainForm);
+    item->SetCaption("Preset Region Size: 320x240");
+    const struct {
+        const char* name;
+        std::function<void()> frame;
+        int width, height;
+    } cases[] = {
+        // A window's frame lies one pixel outside it all round.
+        {"a window of 360 x 186", [&] { w->SetFrameRect(99, 99, 461, 287); }, 360, 186},
+        {"a preset", [&] { w->OnPresetSizeSelect(item); }, 320, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.frame();
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height) + " ";
+        EXPECT_NE(w->LabelText().str().find(" size " + size), std::string::npos) << w->LabelText().str();
+        TRect picked;
+        HWND window = 0;
+        AnsiString className, path, file;
+        w->GetPickedWindowInfo(picked, window, className, path, file);
+        EXPECT_EQ(picked.Width(), c.width);
+        EXPECT_EQ(picked.Height(), c.height);
+    }
 }
 
 TEST_F(PickerOverlay, TheWizardsPickerAcceptsAndCancels) {

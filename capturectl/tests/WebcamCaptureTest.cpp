@@ -252,6 +252,21 @@ TEST_F(WebcamCapture, SnapshotHandsTheShownFrameToThePipeline) {
     EXPECT_TRUE(FrameShown(640, 480, kCamA));
 }
 
+// A camera's picture comes from no window: the text an earlier capture read from a window
+// (the program's own, say) is not the picture's, in its comment or anywhere.
+TEST_F(WebcamCapture, APictureKeepsNoTextOfAnEarlierWindow) {
+    for (TButton* button : {VidCapForm->Button_SaveFrameLikeShot, VidCapForm->Button_SaveFrame}) {
+        SCOPED_TRACE(button->Caption().str());
+        Show();
+        ASSERT_TRUE(FrameShown(640, 480, kCamA));
+        MainForm->ScrapeText = "Pictavo v0.1.0 - the main window";
+        uitest::Click(button);
+        EXPECT_EQ(MainForm->ScrapeText, "");
+        EXPECT_EQ(MainForm->GetFileMemoText().Pos("main window"), 0) << MainForm->GetFileMemoText().str();
+        EXPECT_GT(MainForm->GetFileMemoText().Pos("Captured from webcam"), 0) << MainForm->GetFileMemoText().str();
+    }
+}
+
 // Two pictures in a row are two files, saved by the real save sequence without a question;
 // the window stays open and the device running.
 TEST_F(WebcamCapture, SnapPlusSavesEachPictureAtOnce) {

@@ -149,6 +149,31 @@ TEST_F(X11CaptureEntry, ACaptureOfTheProgramsWindowShowsIt) {
     EXPECT_TRUE(Desk().IsWindowVisible(MainForm->Handle()));
 }
 
+// From the Capture menu the picture is of the window without the menu: a menu that closed
+// leaves its pixels on a window that has not painted since (no compositing manager here).
+TEST_F(X11CaptureEntry, TheProgramsWindowFromItsMenuShowsNothingOfTheMenu) {
+    TRect main;
+    ASSERT_TRUE(Desk().GetWindowRect(MainForm->Handle(), main));
+    ASSERT_TRUE(Activate(MainForm->Handle()));
+    WindowSpec menu;
+    menu.Client = TRect(main.Left + 20, main.Top + 30, main.Left + 420, main.Top + 330);
+    menu.Colour = kColour;
+    menu.OverrideRedirect = true;
+    client_->Destroy(client_->MakeWindow(menu));
+    client_->Sync();
+
+    MainForm->ItemCaptureSelfClick(MainForm);
+
+    EXPECT_EQ(MainForm->ComponentCaptureMode, capmode::self);
+    TBitmap shot;
+    MainForm->ImageEnWin->IEBitmap()->CopyToTBitmap(&shot);
+    ASSERT_GE(shot.Width(), main.Width() / 2);
+    int menuPixels = 0;
+    for (int y = 0; y < shot.Height(); y += 4)
+        for (int x = 0; x < shot.Width(); x += 4) menuPixels += shot.PixelRGB(x, y) == kColour;
+    EXPECT_EQ(menuPixels, 0) << "the closed menu shows in the capture";
+}
+
 TEST_F(X11CaptureEntry, TheProgramsOwnWindowsAndAGoneWindowAreNoTarget) {
     const HWND window = Make(TRect(100, 100, 300, 250), kColour);
     EXPECT_TRUE(MainForm->IsUsableCaptureTarget(window));

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using namespace desktop;
@@ -79,6 +81,29 @@ TEST_F(X11CaptureTriggers, PrintScreenCapturesTheScreenWhateverTheLocks) {
     EXPECT_EQ(MainForm->LastCaptureMode, capmode::screen);
     Tap(VK_NUMLOCK);
     Tap(VK_CAPITAL);
+}
+
+// Print Screen held down while the keyboard repeats it asks for one capture.
+TEST_F(X11CaptureTriggers, AHeldPrintScreenIsOneCapture) {
+    // Past the server's repeat delay (660 ms unless set otherwise) and many repeats.
+    constexpr int kHoldMs = 1500;
+    Desk().KeyEvent(VK_SNAPSHOT, true);
+    const bool asked = SavesReach(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldMs);
+    uitest::WaitUntil(
+        [&] {
+            Desk().DispatchEvents();
+            Application->ProcessMessages();
+            return std::chrono::steady_clock::now() >= until;
+        },
+        kHoldMs + 20000);
+    Desk().KeyEvent(VK_SNAPSHOT, false);  // whatever happened: no later test finds it held
+    ASSERT_TRUE(asked);
+    Tap(VK_SNAPSHOT);
+    ASSERT_TRUE(SavesReach(2)) << "the next press captures";
+    Desk().DispatchEvents();
+    Application->ProcessMessages();
+    EXPECT_EQ(Saves(), 2);
 }
 
 TEST_F(X11CaptureTriggers, AHeldCombinationFailsAndClearedKeysAreFreeForOthers) {

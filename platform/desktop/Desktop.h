@@ -216,7 +216,8 @@ public:
     virtual bool RegisterHotKey(int id, uint32_t modifiers, uint8_t virtualKey) = 0;
     virtual HotKeyFailure LastHotKeyFailure() = 0;
     virtual bool UnregisterHotKey(int id) = 0;
-    // Called from DispatchEvents with the id of each hotkey pressed, auto-repeat included.
+    // Called from DispatchEvents with the id of each hotkey pressed. A key held down is one
+    // press: the keyboard's auto-repeat of it is not reported.
     virtual void SetHotKeyHandler(std::function<void(int id)> handler) = 0;
     // The descriptor to watch for incoming events (-1 when there is none); when it is
     // readable, and after every batch of the event loop, call DispatchEvents.

@@ -207,6 +207,20 @@ TApplication* Application = new TApplication(nullptr);
 
 void FlushWindowSystem() { ui_x11::Sync(); }
 
+void RepaintProgramWindows() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        // A window's own repaint leaves its children's pictures as the backing store holds
+        // them, which is not what the screen lost: every shown widget is marked.
+        top->update();
+        for (QWidget* child : top->findChildren<QWidget*>())
+            if (child->isVisible()) child->update();
+    }
+    // The paint requests alone, not the program's other posted work.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 // The free top of the main heap, taken as blocks of its own so that nothing else can use
 // those pages meanwhile: their pages go back, and the freed blocks join the top again.
 void ui_detail::ReleaseHeapTop() {

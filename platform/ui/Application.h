@@ -166,6 +166,10 @@ void DoneApplication();
 // minimised, or a menu closed, is gone before the program waits or looks at the screen.
 // Nothing without X11.
 void FlushWindowSystem();
+// Every shown window of the program paints itself now, every widget of it, handling no
+// event but its paint requests: without a compositing manager a closed menu leaves its
+// pixels on the program's windows until they paint again, and a grab must not see them.
+void RepaintProgramWindows();
 
 // Gives the heap's free pages back to the system, the free top of the main heap included
 // (which glibc trims only in whole huge pages when the heap uses them). Run calls it once,

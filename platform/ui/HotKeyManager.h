@@ -3,7 +3,8 @@
 // class library's TShortCut form and gets back an index that OnHotKeyPressed reports when
 // the combination is pressed anywhere. The manager is the desktop's only hotkey handler;
 // presses arrive as a message of the GUI event loop, never from inside the desktop's event
-// dispatch, so a handler may run nested loops. Auto-repeat presses arrive again.
+// dispatch, so a handler may run nested loops. A key held down is one press, however long
+// the keyboard repeats it.
 //
 // A combination the system refuses gets index 0, which never matches a press; the refusal
 // is kept in FailedHotKeys and written to the debug output, never shown to the user.

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -708,6 +709,35 @@ TEST_F(X11Desktop, HotKeysWorkWhateverTheLocksAndLeaveNoGrab) {
     EXPECT_EQ(desk_->LastHotKeyFailure(), HotKeyFailure::HeldElsewhere);
     XUngrabKey(d_, print, ControlMask | Mod1Mask, client_->Root());
     client_->Sync();
+    desk_->SetHotKeyHandler(nullptr);
+}
+
+// A hotkey held down past the keyboard's repeat delay is one press; the next press is
+// another.
+TEST_F(X11Desktop, AHeldHotKeyIsOnePress) {
+    using namespace desktop;
+    std::vector<int> hits;
+    desk_->SetHotKeyHandler([&](int id) { hits.push_back(id); });
+    ASSERT_TRUE(desk_->RegisterHotKey(3, 0, VK_SNAPSHOT));
+    unsigned delay = 0, interval = 0;
+    ASSERT_TRUE(XkbGetAutoRepeatRate(d_, XkbUseCoreKbd, &delay, &interval));
+    desk_->KeyEvent(VK_SNAPSHOT, true);
+    // Held for the repeat delay and a few repeats, as a user holds the key.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay + 6 * interval);
+    while (std::chrono::steady_clock::now() < until) {
+        desk_->DispatchEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    desk_->KeyEvent(VK_SNAPSHOT, false);
+    desk_->KeyEvent(VK_SNAPSHOT, true);
+    desk_->KeyEvent(VK_SNAPSHOT, false);
+    EXPECT_TRUE(WaitFor([&] {
+        desk_->DispatchEvents();
+        return hits.size() >= 2;
+    })) << "the second press counts";
+    desk_->DispatchEvents();
+    EXPECT_EQ(hits, (std::vector<int>{3, 3}));
+    EXPECT_TRUE(desk_->UnregisterHotKey(3));
     desk_->SetHotKeyHandler(nullptr);
 }
 

@@ -37,6 +37,10 @@ bool X11Desktop::Open() {
                      (major > 0 || minor >= 2);
     haveFixes_ = XFixesQueryExtension(d, &event, &error) && XFixesQueryVersion(d, &major, &minor);
     haveTest_ = XTestQueryExtension(d, &event, &error, &major, &minor);
+    // A held key then repeats as presses alone, without a release before each; otherwise
+    // the server sends a release and a press at one time (DispatchEvents knows both).
+    int detectable = 0;
+    detectableRepeat_ = XkbSetDetectableAutoRepeat(d, x11::kTrue, &detectable) && detectable;
     haveRandr_ = XRRQueryExtension(d, &event, &error) && XRRQueryVersion(d, &major, &minor) &&
                  (major > 1 || (major == 1 && minor >= 5));
     int shapeEvent = 0, shapeError = 0;

@@ -193,6 +193,12 @@ private:
     // After a keyboard mapping change: the keys and the lock modifiers may have moved.
     void RenewHotKeyGrabs();
     std::map<int, HotKey> hotKeys_;
+    // Whether the key code belongs to a registered hotkey.
+    bool IsHotKeyCode(int keyCode) const;
+    // Key codes of hotkeys that are down: a press of one of them is its auto-repeat.
+    std::set<int> hotKeyCodesDown_;
+    // The server sends no release between a held key's repeated presses.
+    bool detectableRepeat_ = false;
     HotKeyFailure hotKeyFailure_ = HotKeyFailure::None;
     std::function<void(int)> hotKeyHandler_;
     DesktopWatches watches_;

@@ -173,6 +173,12 @@ void X11Desktop::UngrabHotKey(HotKey& key) {
     key.Locks.clear();
 }
 
+bool X11Desktop::IsHotKeyCode(int keyCode) const {
+    for (const auto& [id, key] : hotKeys_)
+        if (std::ranges::count(key.KeyCodes, keyCode)) return true;
+    return false;
+}
+
 void X11Desktop::RenewHotKeyGrabs() {
     for (auto& [id, key] : hotKeys_) UngrabHotKey(key);
     // A key that another program took meanwhile stays registered without a grab.
@@ -211,10 +217,25 @@ void X11Desktop::DispatchEvents() {
             XRefreshKeyboardMapping(&e.xmapping);
             if (e.xmapping.request != MappingPointer) remapped = true;
         } else if (e.type == KeyPress) {
+            const int code = int(e.xkey.keycode);
+            if (!IsHotKeyCode(code)) continue;
+            // A held key's auto-repeat is no new press.
+            if (!hotKeyCodesDown_.insert(code).second) continue;
             const unsigned mods = e.xkey.state & kHotKeyModifiers;
             for (const auto& [id, key] : hotKeys_)
-                if (key.Modifiers == mods && std::ranges::count(key.KeyCodes, int(e.xkey.keycode)))
-                    pressed.push_back(id);
+                if (key.Modifiers == mods && std::ranges::count(key.KeyCodes, code)) pressed.push_back(id);
+        } else if (e.type == KeyRelease) {
+            const int code = int(e.xkey.keycode);
+            // Without detectable auto-repeat a repeat is a release and a press at one time.
+            if (!detectableRepeat_ && XPending(d) > 0) {
+                XEvent next{};
+                XPeekEvent(d, &next);
+                if (next.type == KeyPress && int(next.xkey.keycode) == code && next.xkey.time == e.xkey.time) {
+                    XNextEvent(d, &next);
+                    continue;
+                }
+            }
+            hotKeyCodesDown_.erase(code);
         }
     }
     if (remapped) RenewHotKeyGrabs();

@@ -46,6 +46,19 @@ QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption* opt
     return QProxyStyle::standardIcon(picture, option, widget);
 }
 
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+    if (element == CE_MenuItem)
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            item && item->checkType != QStyleOptionMenuItem::NotCheckable && !item->icon.isNull()) {
+            QStyleOptionMenuItem mark(*item);
+            mark.icon = QIcon();
+            QProxyStyle::drawControl(element, &mark, painter, widget);
+            return;
+        }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
 void InstallProgramStyle() {
     QStyle* current = QApplication::style();
     if (dynamic_cast<ProgramStyle*>(current)) return;

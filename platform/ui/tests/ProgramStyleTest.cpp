@@ -1,6 +1,10 @@
 #include "platform/ui/qt/ProgramStyle.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
@@ -8,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -37,6 +42,43 @@ TEST(ProgramStyle, ExtensionArrowsLookAsThePlatformStyleDrawsThem) {
             EXPECT_EQ(mine.availableSizes(), theirs.availableSizes()) << picture << ' ' << direction;
             EXPECT_EQ(Pictures(mine), Pictures(theirs)) << picture << ' ' << direction;
         }
+}
+
+// A menu item that can be checked shows its tick or radio mark as an item without a picture
+// does, not its picture (which the platform style only frames, or paints over the mark).
+TEST(ProgramStyle, CheckableMenuItemsShowTheirMarkNotTheirPicture) {
+    ProgramStyle style(QStyleFactory::create("Fusion"));
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    auto draw = [&](QStyleOptionMenuItem::CheckType type, bool checked, bool picture) {
+        QStyleOptionMenuItem item;
+        item.rect = QRect(0, 0, 240, 24);
+        item.state = QStyle::State_Enabled;
+        item.palette = QApplication::palette();
+        item.fontMetrics = QFontMetrics(QApplication::font());
+        item.text = "Show &Quick-Capture bar";
+        item.menuItemType = QStyleOptionMenuItem::Normal;
+        item.checkType = type;
+        item.checked = checked;
+        item.maxIconWidth = 16;
+        if (picture) item.icon = QIcon(red);
+        QImage image(item.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        style.drawControl(QStyle::CE_MenuItem, &item, &painter);
+        return image;
+    };
+    for (const auto type : {QStyleOptionMenuItem::NonExclusive, QStyleOptionMenuItem::Exclusive})
+        for (const bool checked : {true, false}) {
+            SCOPED_TRACE(std::to_string(int(type)) + (checked ? " checked" : " unchecked"));
+            const QImage withPicture = draw(type, checked, true);
+            EXPECT_EQ(withPicture, draw(type, checked, false));
+            if (checked) {
+                EXPECT_NE(withPicture, draw(type, false, true)) << "the mark shows";
+            }
+        }
+    EXPECT_NE(draw(QStyleOptionMenuItem::NotCheckable, false, true), draw(QStyleOptionMenuItem::NotCheckable, false, false))
+        << "an item that cannot be checked keeps its picture";
 }
 
 TEST(ProgramStyle, InstalledOverTheApplicationStyleItKeepsItsNameAndPalette) {
