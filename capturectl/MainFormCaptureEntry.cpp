@@ -43,10 +43,14 @@ void TMainForm::ScreenShot(int mode) {
     }
     if (mode == capmode::unknown) return;
     // A trigger that arrives while a capture step runs (the component and the pipeline
-    // handle messages) must leave that capture's state alone: it is dropped, except that a
-    // second object trigger accepts the wizard's current pick.
+    // handle messages) must leave that capture's state alone: it is dropped with a beep, so
+    // that a quick second press is not taken for a capture, except that a second object
+    // trigger accepts the wizard's current pick.
     if (CaptureRunning) {
-        if (ScrollingCaptureForm && mode == capmode::object) ScrollingCaptureForm->AcceptPickerSelection();
+        if (ScrollingCaptureForm && mode == capmode::object)
+            ScrollingCaptureForm->AcceptPickerSelection();
+        else
+            MessageBeep(0);
         return;
     }
 

@@ -428,8 +428,9 @@ TEST_F(CaptureEntry, ScannerAndWebcamStopAfterTheSettle) {
     }
 }
 
-// A trigger during a capture step leaves the running capture's state alone; a second object
-// trigger only accepts a pick that runs, and none does here.
+// A trigger during a capture step leaves the running capture's state alone and beeps, so the
+// user knows it was not taken; a second object trigger only accepts a pick that runs, and
+// none does here.
 TEST_F(CaptureEntry, ATriggerDuringTheCaptureStepIsDropped) {
     for (const int second : {capmode::object, capmode::screen, capmode::region}) {
         SCOPED_TRACE(second);
@@ -445,9 +446,11 @@ TEST_F(CaptureEntry, ATriggerDuringTheCaptureStepIsDropped) {
             MainForm->PendingEmailTarget = "someone@example.org";
             before = {MainForm->lastcap, MainForm->QuickBarWasVisible, MainForm->LastCaptureMode};
             SaveGate().Clear();
+            const int beeps = BeepCount();
             MainForm->ScreenShot(second);
             after = {MainForm->lastcap, MainForm->QuickBarWasVisible, MainForm->LastCaptureMode};
             EXPECT_FALSE(SaveGate().Any()) << "no settle";
+            EXPECT_EQ(BeepCount(), beeps + (second == capmode::object ? 0 : 1)) << "a dropped trigger beeps";
             EXPECT_EQ(MainForm->PendingEmailTarget, "someone@example.org");
         };
         MainForm->ScreenShot(capmode::workspace);
