@@ -1507,8 +1507,9 @@ public:
                      int blurRadius, int direction);
     void ShowSpliceForSelection();
     void ApplySpliceEffects();
-    // The same on coordinates of the caller: the edge effects pass strips that reach past the image.
-    void ApplySpliceEffectsTo(int x1, int y1, int x2, int y2);
+    // The same on coordinates of the caller: the edge effects pass strips that reach past the
+    // image and move the objects themselves; otherwise objectsFollow.
+    void ApplySpliceEffectsTo(int x1, int y1, int x2, int y2, bool objectsFollow = false);
     void SpliceLayerWithGapEffect(int x1, int y1, int x2, int y2, int width, int height, int sw, int sh, int gap,
                                   int direction, int effect);
     void ShowSpliceEffectsDialog(bool wholeImage);
@@ -1690,6 +1691,10 @@ public:
     // After a resample: the active region and the objects (not the frame's) scaled by the
     // factors, then the paint layer.
     void ScaleObjectsForResize(double fx, double fy);
+    // After size lines from first on (rows for direction 0, columns for 1) were cut out and the
+    // rest closed up: object edges past the strip move back by size, edges inside it come to
+    // the join; the active region follows as a canvas change.
+    void FollowSplice(int direction, int first, int size);
 
     // -- The paint layer and its brush page (MainFormPaintLayer.cpp). PaintLayerIndex is
     //    declared with the object file, the stroke flags with the view's events.
