@@ -1371,6 +1371,14 @@ public:
     // Modified and PendingSave := modified, NameOnlyChange cleared; status panel 4 shows
     // "modified [" + undo count + "]" or nothing.
     void SetDirty(bool modified);
+    // The state SetDirty(false) last declared clean, as a digest of what a save writes (layers,
+    // objects, active region, name and memo); undo and redo that come back to it make the
+    // document clean again, with the PendingSave it had then.
+    uint64_t CleanStateDigest = 0;
+    bool CleanStateKnown = false;
+    bool CleanPendingSave = false;
+    uint64_t DocumentDigest();
+    void ClearDirtyIfBackToClean();
     void ResetImageInfoParams(TImageEnView* view);
     // Screenshots are written in full colour: 8 bits per sample, 3 samples (alpha where the
     // format keeps it).
