@@ -255,7 +255,8 @@ public:
     //    (MainFormApplyOptions.cpp): at the end of start-up, after the options dialog's OK and
     //    Apply, after a settings restore and after a sort choice.
     TacAppAutoRun* acAppAutoRun = nullptr;  // the start-at-login entry, "/autorun"
-    void ApplyOptionsToUI();
+    // mayOpenFile false (the options dialog's Cancel): no file is opened when none is open.
+    void ApplyOptionsToUI(bool mayOpenFile = true);
     // Checks the sort entries whose Tag is the sort option's index, unchecks the others.
     void SyncSortMenuChecks();
     // The show-bar entries take the bar option's state, then the bar follows it.
