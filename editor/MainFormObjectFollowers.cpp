@@ -89,18 +89,26 @@ void TMainForm::FollowSplice(int direction, int first, int size) {
         OffsetObjectsForCanvasChange(cut, 0, shortened, 0, false, true, false);
 
     // Each edge stays on its content: past the strip it moves back with it, inside the strip
-    // it comes to the join.
-    const auto follow = [first, size](int c) { return c >= first + size ? c - size : c > first ? first : c; };
+    // it comes to the join. An object wholly inside the strip keeps its size at the join
+    // rather than shrinking to nothing.
+    const int end = first + size;
+    const auto follow = [first, size, end](int c) { return c >= end ? c - size : c > first ? first : c; };
     TImageEnVect* v = ImageEnWin;
     for (int i = 0; i < v->ObjectsCount(); ++i) {
         const int hobj = v->GetObjFromIndex(i);
         if (hobj == BackgroundObjectIndex) continue;
         TRect r;
         v->GetObjRect(hobj, r);
-        if (direction == 0)
-            r.Top = follow(r.Top), r.Bottom = follow(r.Bottom);
-        else
-            r.Left = follow(r.Left), r.Right = follow(r.Right);
+        int& a = direction == 0 ? r.Top : r.Left;
+        int& b = direction == 0 ? r.Bottom : r.Right;
+        const int near = std::min(a, b);
+        if (near >= first && std::max(a, b) < end) {
+            a -= near - first;
+            b -= near - first;
+        } else {
+            a = follow(a);
+            b = follow(b);
+        }
         v->SetObjRect(hobj, r);
     }
     v->Update();

@@ -251,8 +251,9 @@ TEST_F(Splice, ThePaintLayerIsSplicedAlongAndComesBackOnUndo) {
 }
 
 // The objects close up with the image: below a strip they move up by its height, right of a
-// vertical one left by its width, one across it keeps its ends on their content, one above or
-// left of it stays; one undo puts them back and redo moves them again.
+// vertical one left by its width, one across it keeps its ends on their content, one inside it
+// comes whole to the join, one above or left of it stays; one undo puts them back and redo
+// moves them again.
 TEST_F(Splice, ObjectsCloseUpWithTheImageAndUndoPutsThemBack) {
     struct Case {
         const char* name;
@@ -275,10 +276,14 @@ TEST_F(Splice, ObjectsCloseUpWithTheImageAndUndoPutsThemBack) {
         const int below = AddBox(20, 20, 30, 30, clBlue);
         const int above = AddBox(0, 0, 4, 4, clBlue);
         const int across = Editor()->AddNewObject(iekLINE, TRect(2, 2, 40, 40), clRed);
+        const int inside = AddBox(11, 6, 13, 9, clBlue);
         const TRect moved = rows ? TRect(20, 20 - size, 30, 30 - size) : TRect(20 - size, 20, 30 - size, 30);
         const TRect shortened = rows ? TRect(2, 2, 40, 40 - size) : TRect(2, 2, 40 - size, 40);
-        const auto expectRects = [&](const TRect& b, const TRect& line) {
+        const TRect atJoin = rows ? TRect(11, 5, 13, 8) : TRect(10, 6, 12, 9);
+        const auto expectRects = [&](const TRect& b, const TRect& line, const TRect& in) {
             TRect r;
+            Editor()->GetObjRect(inside, r);
+            EXPECT_EQ(r, in);
             Editor()->GetObjRect(below, r);
             EXPECT_EQ(r, b);
             Editor()->GetObjRect(across, r);
@@ -294,12 +299,12 @@ TEST_F(Splice, ObjectsCloseUpWithTheImageAndUndoPutsThemBack) {
             RunCommand("MenuItemSpliceOutClick");
         }
         ASSERT_EQ(rows ? Editor()->ImageHeight() : Editor()->ImageWidth(), (rows ? 50 : 60) - size);
-        expectRects(moved, shortened);
+        expectRects(moved, shortened, atJoin);
         ASSERT_EQ(Undo()->UndoCount(), 1);
         MainForm->DoUndo();
-        expectRects(TRect(20, 20, 30, 30), TRect(2, 2, 40, 40));
+        expectRects(TRect(20, 20, 30, 30), TRect(2, 2, 40, 40), TRect(11, 6, 13, 9));
         MainForm->DoRedo();
-        expectRects(moved, shortened);
+        expectRects(moved, shortened, atJoin);
     }
 }
 
