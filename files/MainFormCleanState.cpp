@@ -28,7 +28,8 @@ public:
         Add(bitmap.Width());
         Add(bitmap.Height());
         Add(int64_t(bitmap.PixelFormat()));
-        const size_t row = size_t(bitmap.RowLen());
+        // The pixels only: the bytes that pad a row out to its stride carry nothing.
+        const size_t row = size_t(bitmap.Width()) * size_t(bitmap.BitCount() / 8);
         for (int y = 0; y < bitmap.Height(); ++y) Add(bitmap.Scanline(y), row);
     }
     uint64_t Value() const { return value_; }

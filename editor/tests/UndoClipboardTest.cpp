@@ -176,7 +176,7 @@ TEST_F(UndoClipboard, UndoAndRedoReplayTheCanvasRecord) {
 // document clean, with the pending save it had then; every other state stays modified, also
 // one that differs only by a change that stored no step.
 TEST_F(UndoClipboard, ComingBackToTheCleanStateMakesTheDocumentClean) {
-    ShowImage(40, 30, kRedColour);
+    ShowImage(33, 17, kRedColour);
     const int box = AddBox(5, 5, 15, 12, clBlue);
     const auto mark = [] { return MainForm->StatusBar->Panels()->Items(4)->Text().str(); };
     MainForm->SetDirty(false);  // as a load leaves it
