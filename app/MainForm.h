@@ -255,7 +255,8 @@ public:
     //    (MainFormApplyOptions.cpp): at the end of start-up, after the options dialog's OK and
     //    Apply, after a settings restore and after a sort choice.
     TacAppAutoRun* acAppAutoRun = nullptr;  // the start-at-login entry, "/autorun"
-    void ApplyOptionsToUI();
+    // mayOpenFile false (the options dialog's Cancel): no file is opened when none is open.
+    void ApplyOptionsToUI(bool mayOpenFile = true);
     // Checks the sort entries whose Tag is the sort option's index, unchecks the others.
     void SyncSortMenuChecks();
     // The show-bar entries take the bar option's state, then the bar follows it.
@@ -1371,6 +1372,14 @@ public:
     // Modified and PendingSave := modified, NameOnlyChange cleared; status panel 4 shows
     // "modified [" + undo count + "]" or nothing.
     void SetDirty(bool modified);
+    // The state SetDirty(false) last declared clean, as a digest of what a save writes (layers,
+    // objects, active region, name and memo); undo and redo that come back to it make the
+    // document clean again, with the PendingSave it had then.
+    uint64_t CleanStateDigest = 0;
+    bool CleanStateKnown = false;
+    bool CleanPendingSave = false;
+    uint64_t DocumentDigest();
+    void ClearDirtyIfBackToClean();
     void ResetImageInfoParams(TImageEnView* view);
     // Screenshots are written in full colour: 8 bits per sample, 3 samples (alpha where the
     // format keeps it).
@@ -1507,8 +1516,9 @@ public:
                      int blurRadius, int direction);
     void ShowSpliceForSelection();
     void ApplySpliceEffects();
-    // The same on coordinates of the caller: the edge effects pass strips that reach past the image.
-    void ApplySpliceEffectsTo(int x1, int y1, int x2, int y2);
+    // The same on coordinates of the caller: the edge effects pass strips that reach past the
+    // image and move the objects themselves; otherwise objectsFollow.
+    void ApplySpliceEffectsTo(int x1, int y1, int x2, int y2, bool objectsFollow = false);
     void SpliceLayerWithGapEffect(int x1, int y1, int x2, int y2, int width, int height, int sw, int sh, int gap,
                                   int direction, int effect);
     void ShowSpliceEffectsDialog(bool wholeImage);
@@ -1690,6 +1700,10 @@ public:
     // After a resample: the active region and the objects (not the frame's) scaled by the
     // factors, then the paint layer.
     void ScaleObjectsForResize(double fx, double fy);
+    // After size lines from first on (rows for direction 0, columns for 1) were cut out and the
+    // rest closed up: object edges past the strip move back by size, edges inside it come to
+    // the join; the active region follows as a canvas change.
+    void FollowSplice(int direction, int first, int size);
 
     // -- The paint layer and its brush page (MainFormPaintLayer.cpp). PaintLayerIndex is
     //    declared with the object file, the stroke flags with the view's events.

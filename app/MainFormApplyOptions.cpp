@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <iterator>
 
-void TMainForm::ApplyOptionsToUI() {
+void TMainForm::ApplyOptionsToUI(bool mayOpenFile) {
     TOptionsForm* o = OptionsForm;
     // No redraws or selection events of the browser while the options change.
     JamShellList->SetEnabled(false);
@@ -139,7 +139,9 @@ void TMainForm::ApplyOptionsToUI() {
     UpdateShowHideMenuItems();
     BindWebcamView();
     UpdateObjectMode(true, true, false);
-    DoSelectCurrentOrPendingFileOrLastOneInDirectory();
+    // With no file open this opens the folder's last one, which a Cancel must not do (it may
+    // be the unreadable file whose load just failed).
+    if (mayOpenFile || !CurrentFile.IsEmpty()) DoSelectCurrentOrPendingFileOrLastOneInDirectory();
 
     JamShellList->SetEnabled(true);
     if (QuickCaptureForm) QuickCaptureForm->RelayoutBar();

@@ -3,6 +3,7 @@
 // the debounce timers and the pixel colour in the status bar.
 #include "app/MainForm.h"
 
+#include "app/AutoUndoOff.h"
 #include "app/ViewZoomRules.h"
 
 #include "platform/graphics/Canvas.h"
@@ -157,12 +158,26 @@ void TMainForm::ImageEnWinMouseWheel(TObject*, TShiftState, int, TPoint, bool&) 
     if (AutoFitCheckBox->Checked()) DisableAutoFit();
 }
 
+// The objects and the paint layer are scaled with the picture. The command is one undo
+// step: with objects or a paint layer the step holds them too, so one undo puts all back.
 void TMainForm::ItemAdjustToViewClick(TObject*) {
-    ImageEnWin->Proc()->SaveUndoCaptioned("Resizing image to match view", ieuImage);
-    ivec->IEBitmap()->Assign(ImageEnWin->IEBitmap());
-    ImageEnWin->DrawZoomedImage(ivec->IEBitmap());
-    ImageEnWin->IEBitmap()->Assign(ivec->IEBitmap());
-    ImageEnWin->ImageChange();  // the new size, then a repaint
+    TImageEnVect* v = ImageEnWin;
+    if (v->IsEmpty()) return;
+    v->SetLayersCurrent(0);
+    const bool paintLayer = PaintLayerIndex >= 0 && PaintLayerIndex < v->LayersCount();
+    TImageEnProc* proc = v->Proc();
+    proc->SaveUndoCaptioned("Resizing image to match view",
+                            paintLayer || v->ObjectsCount() > 0 ? ieuObjectsAndLayers : ieuImage);
+    const int oldWidth = v->ImageWidth(), oldHeight = v->ImageHeight();
+    ivec->IEBitmap()->Assign(v->IEBitmap());
+    v->DrawZoomedImage(ivec->IEBitmap());
+    v->IEBitmap()->Assign(ivec->IEBitmap());
+    ivec->IEBitmap()->FreeImage();
+    v->ImageChange();  // the new size, then a repaint
+    {
+        AutoUndoOff once(proc);
+        ScaleObjectsForResize(double(v->ImageWidth()) / oldWidth, double(v->ImageHeight()) / oldHeight);
+    }
     SetZoomPercent(100);
     SetDirty(true);
 }

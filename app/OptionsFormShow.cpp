@@ -54,10 +54,11 @@ void TOptionsForm::OkButtonClick(TObject*) {
     MainForm->SaveSettings();
 }
 
+// The window takes back what Apply gave it; a Cancel opens no file.
 void TOptionsForm::ButtonCancelClick(TObject*) {
     MainForm->LoadOptionsFormSettings();
     Close();
-    MainForm->ApplyOptionsToUI();
+    MainForm->ApplyOptionsToUI(false);
 }
 
 // Nothing reaches the disk or the store: a later Cancel takes this back as well.

@@ -19,6 +19,9 @@ void TMainForm::BuildEditorViewComponents() {
     ImageEnWin->SetMouseInteract(TIEMouseInteract{miSelect});
     ImageEnWin->SetSelectionBase(iesbBitmap);
     ImageEnWin->SetAutoShrink(true);
+    // A click picks an object only as near as a grip reaches: without a limit a click on an
+    // empty spot would pick the nearest object however far away it lies.
+    ImageEnWin->SelectDistanceLimit = ImageEnWin->GripHalfSize;
     AutoFitCheckBox->SetChecked(true);  // the design's default: large images fit the view
     // Panel 1 (sizes), 3 (the pixel's colour) and 4 (the modified marker) are centred.
     for (const int panel : {1, 3, 4}) StatusBar->Panels()->Items(panel)->SetAlignment(taCenter);

@@ -1,7 +1,7 @@
-// What follows the image when its canvas changes or it is resampled: the objects (never the
-// frame, which is refitted instead), the active region and the paint layer. A canvas change
-// is also added to the newest undo step's record, so undo and redo can move everything back
-// and forth by exactly that change.
+// What follows the image when its canvas changes, a strip is spliced out of it or it is
+// resampled: the objects (never the frame, which is refitted instead), the active region and
+// the paint layer. A canvas change is also added to the newest undo step's record, so undo
+// and redo can move everything back and forth by exactly that change.
 #include "app/MainForm.h"
 
 #include "platform/imaging/ImageEnProc.h"
@@ -77,4 +77,39 @@ void TMainForm::ScaleObjectsForResize(double fx, double fy) {
     FitPaintLayerToImage(false);
     v->Update();
     UpdateImageSizeStatus(false);
+}
+
+void TMainForm::FollowSplice(int direction, int first, int size) {
+    if (size <= 0) return;
+    // A strip at the start is a cut at that edge; any other shortens the far edge.
+    const int cut = first <= 0 ? size : 0, shortened = first <= 0 ? 0 : -size;
+    if (direction == 0)
+        OffsetObjectsForCanvasChange(0, cut, 0, shortened, false, true, false);
+    else
+        OffsetObjectsForCanvasChange(cut, 0, shortened, 0, false, true, false);
+
+    // Each edge stays on its content: past the strip it moves back with it, inside the strip
+    // it comes to the join. An object wholly inside the strip keeps its size at the join
+    // rather than shrinking to nothing.
+    const int end = first + size;
+    const auto follow = [first, size, end](int c) { return c >= end ? c - size : c > first ? first : c; };
+    TImageEnVect* v = ImageEnWin;
+    for (int i = 0; i < v->ObjectsCount(); ++i) {
+        const int hobj = v->GetObjFromIndex(i);
+        if (hobj == BackgroundObjectIndex) continue;
+        TRect r;
+        v->GetObjRect(hobj, r);
+        int& a = direction == 0 ? r.Top : r.Left;
+        int& b = direction == 0 ? r.Bottom : r.Right;
+        const int near = std::min(a, b);
+        if (near >= first && std::max(a, b) < end) {
+            a -= near - first;
+            b -= near - first;
+        } else {
+            a = follow(a);
+            b = follow(b);
+        }
+        v->SetObjRect(hobj, r);
+    }
+    v->Update();
 }

@@ -263,9 +263,13 @@ void TMainForm::ButtonCloseObjHelpClick(TObject*) { LeaveObjectMode(); }
 
 void TMainForm::ImageEnWinDblClick(TObject*) {
     TImageEnVideoView* view = ImageEnWin;
-    // The press that began the double-click.
+    // The press that began the double-click; the nearest object whatever its distance, so
+    // the limit of a click does not apply.
     double distance = 0;
+    const int clickLimit = view->SelectDistanceLimit;
+    view->SelectDistanceLimit = -1;
     const int hobj = view->FindObjectAt(DragStartX, DragStartY, distance);
+    view->SelectDistanceLimit = clickLimit;
     if (CurrentTool == 0) {
         auto* normal = dynamic_cast<TTBCustomItem*>(FindComponent("TBXItemSelectNormal"));
         if (view->ObjectsCount() == 0 || !normal || !normal->Checked()) return;

@@ -274,7 +274,8 @@ void TMainForm::FitPaintLayerToImage(bool reapplyFrame) {
         // A layer of the image's size already has nothing to refit.
         if (layer->Bitmap()->Width() != v->ImageWidth() || layer->Bitmap()->Height() != v->ImageHeight()) {
             v->SetLayersCurrent(PaintLayerIndex);
-            v->Proc()->SaveUndoCaptioned("Resizing Paint Layer", ieuLayer);
+            // Within a command that stored its own step (automatic undo suspended) that step holds it.
+            if (v->Proc()->AutoUndo) v->Proc()->SaveUndoCaptioned("Resizing Paint Layer", ieuLayer);
             layer->SetWidth(v->ImageWidth());
             layer->SetHeight(v->ImageHeight());
             layer->ResampleFilter = ResampleFilterFromIndex(ResizeForm->acLabeledComboBoxFilter->ItemIndex());

@@ -1,8 +1,9 @@
 // Splicing a strip out of the image, with or without an effect along the join, and the edge
 // effects that cut the image's sides the same way. The work is done on copies in the scratch
 // view, on the image layer and the paint layer in step, so both keep one size. Each splice is
-// one undo step holding every layer; an edge-effect run is one step per side, and the objects
-// move after the step of a side by what that side cut, so undo puts them back exactly.
+// one undo step holding every layer and the objects, which close up with the image; an
+// edge-effect run is one step per side, and the objects move after the step of a side by what
+// that side cut, so undo puts them back exactly.
 #include "app/MainForm.h"
 
 #include "app/AutoUndoOff.h"
@@ -28,8 +29,11 @@ bool PaintLayerPresent(TMainForm* f) {
     return f->PaintLayerIndex >= 0 && f->PaintLayerIndex < f->ImageEnWin->LayersCount();
 }
 
-// The undo source of a step that must hold the paint layer too when there is one.
-TIEUndoSource SpliceUndoSource(TMainForm* f) { return PaintLayerPresent(f) ? ieuLayer : ieuImage; }
+// The undo source of a step that must hold the objects and the paint layer too when there are.
+TIEUndoSource SpliceUndoSource(TMainForm* f) {
+    if (f->ImageEnWin->ObjectsCount() > 0) return ieuObjectsAndLayers;
+    return PaintLayerPresent(f) ? ieuLayer : ieuImage;
+}
 
 // Selects the rectangle (x1, y1)-(x2, y2), right and bottom outside, in image pixels.
 void SelectImagePixels(TImageEnView* view, int x1, int y1, int x2, int y2) {
@@ -171,6 +175,7 @@ void TMainForm::SpliceOutStrip(int margin) {
     v->Proc()->SaveUndoCaptioned("Spliced out strip", SpliceUndoSource(this));
     v->DeSelect();
     OnEveryLayer(this, [&] { SpliceLayer(x1, y1, x2, y2, width, height, sw, sh, margin, margin, direction); });
+    FollowSplice(direction, direction == 0 ? y1 : x1, direction == 0 ? sh : sw);
     FinishSplice(this);
 }
 
@@ -209,10 +214,10 @@ void TMainForm::ShowSpliceForSelection() {
 
 void TMainForm::ApplySpliceEffects() {
     if (!ImageEnWin->Selected()) return;
-    ApplySpliceEffectsTo(ImageEnWin->SelX1(), ImageEnWin->SelY1(), ImageEnWin->SelX2(), ImageEnWin->SelY2());
+    ApplySpliceEffectsTo(ImageEnWin->SelX1(), ImageEnWin->SelY1(), ImageEnWin->SelX2(), ImageEnWin->SelY2(), true);
 }
 
-void TMainForm::ApplySpliceEffectsTo(int x1, int y1, int x2, int y2) {
+void TMainForm::ApplySpliceEffectsTo(int x1, int y1, int x2, int y2, bool objectsFollow) {
     TImageEnVect* v = ImageEnWin;
     TSpliceForm* d = SpliceForm;
     if (x1 > x2) std::swap(x1, x2);
@@ -234,6 +239,7 @@ void TMainForm::ApplySpliceEffectsTo(int x1, int y1, int x2, int y2) {
     v->DeSelect();
     OnEveryLayer(
         this, [&] { SpliceLayerWithGapEffect(x1, y1, x2, y2, width, height, sw, sh, strip.Gap, direction, effect); });
+    if (objectsFollow) FollowSplice(direction, first, direction == 0 ? sh : sw);
     FinishSplice(this);
 }
 

@@ -34,6 +34,7 @@ void FinishStep(TMainForm* form, const TRect& change, TIEUndoSource source) {
                                            !HoldsObjects(source));
     form->RefreshCloseupView();
     form->UpdateObjectSelectButton();
+    form->ClearDirtyIfBackToClean();
 }
 
 }  // namespace

@@ -132,6 +132,14 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
 }
 
 void TMainForm::SetDirty(bool modified) {
+    if (!modified) {
+        CleanStateDigest = DocumentDigest();
+        CleanStateKnown = true;
+        CleanPendingSave = false;
+    } else if (!Modified) {
+        // Set alone after a reload that kept the objects: the clean state still needs a save.
+        CleanPendingSave = PendingSave;
+    }
     Modified = PendingSave = modified;
     NameOnlyChange = false;
     SetStatusText(modified ? "modified [" + IntToStr(ImageEnWin->Proc()->UndoCount()) + "]" : AnsiString(), 4);

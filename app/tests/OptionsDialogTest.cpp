@@ -63,6 +63,26 @@ TEST_F(OptionsDialog, CancelAfterApplyTakesBackToTheOpeningValues) {
     EXPECT_EQ(MainForm->ImageEnWin->Background(), before);
 }
 
+// The folder's newest file is unreadable and its load left no file open: Cancel opens no
+// file, so the load's error does not come back.
+TEST_F(OptionsDialog, CancelOpensNoFile) {
+    MainForm->ClearPendingFileForBrowser();  // start-up's request for the newest file
+    const std::string broken = (MainForm->GetScreenshotPath() + "broken.png").str();
+    WriteFileText(broken, "not an image at all");
+    MainForm->JamShellList->FullRefresh();
+    uitest::ScriptMessageBoxes({mrOk});
+    ASSERT_FALSE(MainForm->LoadAnImageFile(AnsiString(broken), false));
+    ASSERT_TRUE(MainForm->CurrentFile.IsEmpty());
+    const size_t boxes = uitest::ShownMessageBoxes().size();
+
+    o->DoShowTheForm();
+    o->ButtonCancel->Click();
+    MainForm->TimerSays_HighlightPendingFileInBrowser();  // a tick of the pending selection
+    EXPECT_EQ(uitest::ShownMessageBoxes().size(), boxes);
+    EXPECT_TRUE(MainForm->CurrentFile.IsEmpty());
+    fs::remove(broken);
+}
+
 TEST_F(OptionsDialog, AcceptWritesTheSettingsFile) {
     const std::string file = (MainForm->ConfigFolder + "Pictavo.ini").str();
     o->DoShowTheForm();

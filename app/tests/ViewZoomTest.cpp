@@ -5,6 +5,8 @@
 #include "app/OptionsForm.h"
 #include "app/ViewZoomRules.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "platform/imaging/IELayer.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Label.h"
@@ -185,6 +187,47 @@ TEST_F(ViewZoom, MatchViewResizesTheImageToItsSizeOnScreen) {
     EXPECT_DOUBLE_EQ(view()->Zoom(), 100);
     EXPECT_TRUE(MainForm->Modified);
     EXPECT_EQ(MainForm->StatusBar->Panels()->Items(1)->Text().SubString(1, 7), "100x75 ") << "the size panel";
+}
+
+// The picture shrinks and the objects and the paint layer shrink with it, in one undo step.
+TEST_F(ViewZoom, MatchViewScalesObjectsAndPaintLayerAndOneUndoPutsThemBack) {
+    Start();
+    view()->IEBitmap()->Allocate(60, 40);
+    view()->ImageChange();
+    view()->Proc()->SetUndoLimit(100);
+    view()->Proc()->ClearAllUndo();
+    const int arrow = view()->AddNewObject(iekLINE, TRect(40, 20, 56, 36), clRed);
+    const int paint = view()->LayersAdd();
+    view()->SetLayersCurrent(0);
+    MainForm->PaintLayerIndex = paint;
+    TIEBitmap* marks = view()->Layers(paint)->Bitmap();
+    marks->Fill(0);
+    marks->AlphaChannel()->Fill(0);
+    for (int y = 28; y < 32; ++y)
+        for (int x = 48; x < 52; ++x) marks->SetAlpha(x, y, 255);
+    view()->SetZoom(50);
+
+    MainForm->ItemAdjustToViewClick(nullptr);
+    ASSERT_EQ(view()->ImageWidth(), 30);
+    ASSERT_EQ(view()->ImageHeight(), 20);
+    TRect r;
+    view()->GetObjRect(arrow, r);
+    EXPECT_EQ(r, TRect(20, 10, 28, 18)) << "the arrow stays on its part of the picture";
+    marks = view()->Layers(MainForm->PaintLayerIndex)->Bitmap();
+    ASSERT_EQ(marks->Width(), 30);
+    ASSERT_EQ(marks->Height(), 20);
+    EXPECT_GT(marks->GetAlpha(25, 15), 0) << "the paint follows";
+    EXPECT_EQ(view()->Proc()->UndoCount(), 1);
+
+    MainForm->DoUndo();
+    EXPECT_EQ(view()->ImageWidth(), 60);
+    EXPECT_EQ(view()->ImageHeight(), 40);
+    view()->GetObjRect(arrow, r);
+    EXPECT_EQ(r, TRect(40, 20, 56, 36));
+    marks = view()->Layers(MainForm->PaintLayerIndex)->Bitmap();
+    ASSERT_EQ(marks->Width(), 60);
+    EXPECT_EQ(marks->GetAlpha(50, 30), 255);
+    EXPECT_EQ(marks->GetAlpha(25, 15), 0);
 }
 
 TEST_F(ViewZoom, PixelTimerWaitsOutAQuitAndTheColourGoesToTheClipboard) {

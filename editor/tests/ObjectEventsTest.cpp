@@ -396,6 +396,34 @@ TEST_F(ObjectEvents, ANewArrowLandsInTheSelectToolWithThePageUnchanged) {
     EXPECT_EQ(Editor()->ObjectsCount(), 2);
 }
 
+// Typing in a new text box, then a click on an empty spot: it ends the typing and picks no
+// object, however near the click is to one object compared with the others.
+TEST_F(ObjectEvents, AClickOnAnEmptySpotPicksNoFarObject) {
+    OptionsForm->CheckBoxSwitchToSelect->SetChecked(true);
+    const int arrow = Editor()->AddNewObject(iekLINELABEL, TRect(300, 200, 380, 280), clRed);
+    ClickTool("TBItem_TextObject");
+    Drag(Screen(20, 20), Screen(150, 80));
+    ASSERT_EQ(Editor()->ObjectsCount(), 2);
+    const int box = Editor()->GetObjFromIndex(1);
+    ASSERT_EQ(Editor()->GetObjTextEditMode(), box);
+    uitest::TypeText(Editor()->MemoEditor(), "Hi");
+    ASSERT_EQ(MainForm->PageControlToolOptions->ActivePage(), MainForm->TabSheetTextbox);
+
+    // 50 pixels left of the arrow's start, three times as far from the text box.
+    const TPoint empty = Screen(250, 200);
+    uitest::Click(Editor(), empty.x, empty.y);
+    EXPECT_FALSE(Editor()->IsEditMode());
+    EXPECT_EQ(Editor()->GetObjText(box), "Hi");
+    EXPECT_FALSE(Editor()->IsSelObject(arrow));
+    EXPECT_EQ(MainForm->PageControlToolOptions->ActivePage(), MainForm->TabSheetTextbox);
+
+    // A click on the arrow's line still picks it.
+    const TPoint onLine = Screen(340, 240);
+    uitest::Click(Editor(), onLine.x, onLine.y);
+    EXPECT_TRUE(Editor()->IsSelObject(arrow));
+    EXPECT_EQ(MainForm->PageControlToolOptions->ActivePage(), MainForm->TabSheetArrows);
+}
+
 TEST_F(ObjectEvents, TheBackgroundShowsOnlyTheFrameTransparencyAndTheFrameToolIgnoresSelection) {
     const int frame = Editor()->AddNewObject(iekBITMAP, TRect(0, 0, 400, 300), clBlack);
     Editor()->SetObjTransparency(frame, 120);

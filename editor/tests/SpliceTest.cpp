@@ -250,21 +250,71 @@ TEST_F(Splice, ThePaintLayerIsSplicedAlongAndComesBackOnUndo) {
     EXPECT_EQ(paint->Bitmap()->GetAlpha(5, 20), 255);
 }
 
-// A splice moves no object; the edge effects move them by what went at the top and the left,
-// each side's step by its own cut, so undo puts them back exactly.
-TEST_F(Splice, UndoPutsTheObjectsBackExactly) {
+// The objects close up with the image: below a strip they move up by its height, right of a
+// vertical one left by its width, one across it keeps its ends on their content, one inside it
+// comes whole to the join, one above or left of it stays; one undo puts them back and redo
+// moves them again.
+TEST_F(Splice, ObjectsCloseUpWithTheImageAndUndoPutsThemBack) {
+    struct Case {
+        const char* name;
+        bool deluxe;
+        TRect selection;  // right and bottom outside
+        TRect removed;    // the lines that go, right and bottom outside
+    };
+    const Case cases[] = {
+        {"rows", false, TRect(0, 5, 60, 10), TRect(0, 5, 60, 10)},
+        // The deluxe splice without an effect takes the strip as the selection reports it.
+        {"columns, deluxe", true, TRect(10, 0, 15, 50), TRect(10, 0, 14, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowImage(60, 50, 0);
+        FillRows(0, 49, kSpliceWhite);
+        Undo()->ClearAllUndo();
+        const bool rows = c.removed.Width() == 60;
+        const int size = rows ? c.removed.Height() : c.removed.Width();
+        const int below = AddBox(20, 20, 30, 30, clBlue);
+        const int above = AddBox(0, 0, 4, 4, clBlue);
+        const int across = Editor()->AddNewObject(iekLINE, TRect(2, 2, 40, 40), clRed);
+        const int inside = AddBox(11, 6, 13, 9, clBlue);
+        const TRect moved = rows ? TRect(20, 20 - size, 30, 30 - size) : TRect(20 - size, 20, 30 - size, 30);
+        const TRect shortened = rows ? TRect(2, 2, 40, 40 - size) : TRect(2, 2, 40 - size, 40);
+        const TRect atJoin = rows ? TRect(11, 5, 13, 8) : TRect(10, 6, 12, 9);
+        const auto expectRects = [&](const TRect& b, const TRect& line, const TRect& in) {
+            TRect r;
+            Editor()->GetObjRect(inside, r);
+            EXPECT_EQ(r, in);
+            Editor()->GetObjRect(below, r);
+            EXPECT_EQ(r, b);
+            Editor()->GetObjRect(across, r);
+            EXPECT_EQ(r, line);
+            Editor()->GetObjRect(above, r);
+            EXPECT_EQ(r, TRect(0, 0, 4, 4));
+        };
+        Editor()->Select(c.selection.Left, c.selection.Top, c.selection.Right, c.selection.Bottom);
+        if (c.deluxe) {
+            AnswerSplice(true, [] { Effect(0, 15, 0); });
+            RunCommand("MenuItemSpliceOutDeluxeClick");
+        } else {
+            RunCommand("MenuItemSpliceOutClick");
+        }
+        ASSERT_EQ(rows ? Editor()->ImageHeight() : Editor()->ImageWidth(), (rows ? 50 : 60) - size);
+        expectRects(moved, shortened, atJoin);
+        ASSERT_EQ(Undo()->UndoCount(), 1);
+        MainForm->DoUndo();
+        expectRects(TRect(20, 20, 30, 30), TRect(2, 2, 40, 40), TRect(11, 6, 13, 9));
+        MainForm->DoRedo();
+        expectRects(moved, shortened, atJoin);
+    }
+}
+
+// The edge effects move the objects by what went at the top and the left, each side's step by
+// its own cut, so undo puts them back exactly.
+TEST_F(Splice, UndoOfTheEdgeEffectsPutsTheObjectsBackExactly) {
     ShowImage(60, 50, 0);
     FillRows(0, 49, kSpliceWhite);
     const int box = AddBox(20, 20, 30, 30, clBlue);
-    Editor()->Select(0, 5, 60, 10);
-    RunCommand("MenuItemSpliceOutClick");
     TRect r;
-    Editor()->GetObjRect(box, r);
-    EXPECT_EQ(r, TRect(20, 20, 30, 30));
-    MainForm->DoUndo();
-    Editor()->GetObjRect(box, r);
-    EXPECT_EQ(r, TRect(20, 20, 30, 30));
-    Undo()->ClearAllUndo();
 
     // Top and left with the fade, right and bottom cut plainly.
     Editor()->Select(6, 4, 50, 40);

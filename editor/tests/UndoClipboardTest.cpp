@@ -172,6 +172,52 @@ TEST_F(UndoClipboard, UndoAndRedoReplayTheCanvasRecord) {
     for (int& side : MainForm->ActiveRegion) side = 0;
 }
 
+// Undo and redo that come back to the state last declared clean (a load, a save) leave the
+// document clean, with the pending save it had then; every other state stays modified, also
+// one that differs only by a change that stored no step.
+TEST_F(UndoClipboard, ComingBackToTheCleanStateMakesTheDocumentClean) {
+    ShowImage(33, 17, kRedColour);
+    const int box = AddBox(5, 5, 15, 12, clBlue);
+    const auto mark = [] { return MainForm->StatusBar->Panels()->Items(4)->Text().str(); };
+    MainForm->SetDirty(false);  // as a load leaves it
+
+    MainForm->AddBorderByType(2);
+    MainForm->AddBorderByType(2);
+    ASSERT_TRUE(MainForm->Modified);
+    MainForm->DoUndo();
+    EXPECT_TRUE(MainForm->Modified) << "one border is left";
+    MainForm->DoUndo();
+    EXPECT_FALSE(MainForm->Modified);
+    EXPECT_FALSE(MainForm->PendingSave);
+    EXPECT_EQ(mark(), "");
+    MainForm->DoRedo();
+    EXPECT_TRUE(MainForm->Modified);
+    EXPECT_NE(mark(), "");
+
+    // Saved with one border: that is the clean state now.
+    MainForm->SetDirty(false);
+    MainForm->DoUndo();
+    EXPECT_TRUE(MainForm->Modified);
+    MainForm->DoRedo();
+    EXPECT_FALSE(MainForm->Modified);
+
+    // A nudge stores no step: undo and redo no longer reach the saved state.
+    Editor()->AddSelObject(box);
+    MainForm->NudgeSelection(1, 0, false, false, false);
+    Editor()->UnSelAllObjects();
+    MainForm->DoUndo();
+    MainForm->DoRedo();
+    EXPECT_TRUE(MainForm->Modified);
+
+    // A reload that kept the objects must still be saved after coming back to it.
+    MainForm->SetDirty(false);
+    MainForm->PendingSave = true;
+    MainForm->AddBorderByType(2);
+    MainForm->DoUndo();
+    EXPECT_FALSE(MainForm->Modified);
+    EXPECT_TRUE(MainForm->PendingSave);
+}
+
 // Redo saves the undo entry of the redo entry's own kind: after undo and redo of an object
 // step, undo still brings the object back.
 TEST_F(UndoClipboard, RedoOfAnObjectStepKeepsItUndoable) {
