@@ -3,8 +3,10 @@
 // it (the copy selected, or its folder opened), cancel and a failed write.
 #include "app/OptionsForm.h"
 #include "files/tests/ShotsFolderFixture.h"
+#include "files/OpenDocument.h"
 #include "files/SaveAsRules.h"
 #include "files/tests/FullDisk.h"
+#include "platform/core/FileMask.h"
 #include "platform/imaging/IOParamsForm.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/SaveImageEnDialog.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -152,6 +155,27 @@ TEST(SaveAsRules, FiltersAndPageSizes) {
     EXPECT_EQ(saveas::PixelsToPoints(100, 0), 100) << "no DPI: a point a pixel";
     EXPECT_EQ(saveas::PagesSuffix(5), "_5pages");
     EXPECT_EQ(saveas::PagesSuffix(1), "");
+}
+
+// A file the program wrote but the browser does not list escapes every browser command
+// ("Delete all image files" left DCX files and their object files behind). PDF files are
+// listed when the option asks for them.
+TEST(SaveAsRules, EveryFormatSaveCopyAsWritesIsListedAndOpened) {
+    const TFileMaskList listed(document::BrowserFileMask(false, false));
+    const TFileMaskList listedWithPdf(document::BrowserFileMask(true, false));
+    const std::vector<AnsiString> supported = ParseFileFilter(saveas::OpenImageFilter()).front().Masks;
+    const auto opened = [&](const AnsiString& name) {
+        return std::any_of(supported.begin(), supported.end(), [&](const AnsiString& m) { return MatchesFileMask(name, m); });
+    };
+    for (const TFileFilter& f : ParseFileFilter(saveas::ImageFilter()))
+        for (const AnsiString& mask : f.Masks) {
+            const AnsiString name = "shot" + mask.SubString(2, mask.Length());
+            SCOPED_TRACE(name.str());
+            EXPECT_TRUE(listedWithPdf.Matches(name));
+            if (name == "shot.pdf") continue;
+            EXPECT_TRUE(listed.Matches(name));
+            EXPECT_TRUE(opened(name)) << "the open dialog's \"All supported files\"";
+        }
 }
 
 // The dialog's filter, default extension and folder are kept in the main form's settings.
