@@ -450,6 +450,7 @@ constexpr TCommandOpening kOpenings[] = {
     {"File1", "File1Popup"},
     {"TBSubmenuItem_MoveTo", "TBSubmenuItem_MoveToPopup"},
     {"Edit1", "Edit1Popup"},
+    {"TBSubmenuItemWatermarks", "TBSubmenuItemWatermarksPopup"},
 };
 
 constexpr const char* kRunTimeHandlers[] = {

@@ -209,6 +209,8 @@ void RegisterAppCommands(TCommandRegistry& r) {
     r.Add("TBItemRemoveCaptionClick", &TMainForm::TBItemRemoveCaptionClick);
     r.Add("TBItemBrowseWatermarkFolderClick", &TMainForm::TBItemBrowseWatermarkFolderClick);
     r.Add("TBItem_WatermarkItemClick", &TMainForm::TBItem_WatermarkItemClick);
+    // Pictures copied into the folders since the last look show at once.
+    r.AddPopup("TBSubmenuItemWatermarksPopup", [](TMainForm* f, TObject*, bool) { f->FillWatermarkMenu(); });
     r.Add("ItemResizeImageClick", &TMainForm::ItemResizeImageClick);
     // The comment box's menu, the grids' menus and the object presets' entries.
     r.Add("FilePanelPopup_UndoClick", &TMainForm::FilePanelPopup_UndoClick);

@@ -34,6 +34,9 @@ void TMainForm::SetupConfigFoldersFor(const AnsiString& programFolder) {
     HX_EnsureConfigSubfolder("Temp", config, "");
     HX_EnsureConfigSubfolder("MyClipart", config, "");
     HX_EnsureConfigSubfolder("MyFrames", config, "");
+    // The frame browser applies only files below a "frames" folder, and masks below a "masks" one.
+    HX_EnsureConfigSubfolder("MyFrames/frames", config, "");
+    HX_EnsureConfigSubfolder("MyFrames/masks", config, "");
     HX_EnsureConfigSubfolder("MyClipart/Watermarks", config, "");
     ObjectPresetsFolder = ConfigFolder + "ObjectPresets";
     HX_EnsureConfigSubfolder("ObjectPresets", config, "");

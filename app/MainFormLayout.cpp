@@ -111,8 +111,8 @@ void TMainForm::BuildComponents() {
     NameEdit->SetMaxLength(160);
     // The list shows nothing until start-up gives it the screenshot folder.
     JamShellList->SetAutomaticRefresh(false);
-    JamShellList->SetFilter("*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.tif;*.tiff;*.pcx;*.bmp;*.emf;*.wbmp;*.pxm;*.ppm;*.pgm;*.pbm;"
-                            "*.tga;*.jp2;*.j2k;*.jpc;*.j2c;*.pdf");
+    JamShellList->SetFilter("*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.tif;*.tiff;*.pcx;*.dcx;*.bmp;*.emf;*.wbmp;*.pxm;*.ppm;*.pgm;"
+                            "*.pbm;*.tga;*.jp2;*.j2k;*.jpc;*.j2c;*.pdf");
     JamShellList->SetShowParentFolder(true);
     JamShellList->SetShowNethood(false);
     JamShellList->SetShowRecycleBin(false);

@@ -115,13 +115,10 @@ void TMainForm::ApplyCompressionSettings(TImageEnView* view, int position) {
     if (a <= 1) p.TGA_Compressed = true;
 }
 
+// A name of no known format is left as it is: its writer decides.
 bool TMainForm::FileTypeKeepsAlpha(const AnsiString& fileName) {
-    const std::string name = fileName.LowerCase().str();
-    for (const char* ext : {".jpeg", ".jpg", ".bmp"}) {
-        const size_t n = std::char_traits<char>::length(ext);
-        if (name.size() >= n && name.compare(name.size() - n, n, ext) == 0) return false;
-    }
-    return true;
+    const TIOFileType type = IEFileTypeOfName(fileName);
+    return type == ioUnknown || IEFileTypeKeepsAlpha(type);
 }
 
 void TMainForm::CopySaveParamsFromEditor(TImageEnView* view) {

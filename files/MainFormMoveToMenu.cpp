@@ -49,6 +49,7 @@ void FillFavoriteSection(TMainForm* f, const char* templateName, const std::vect
         TMenuItem* item = CreateComponent<TTBXItem>(f);
         item->SetCaption(MenuCaptionOf(folder));
         item->SetTag(kFavoriteTag);
+        item->SetImageIndex(f->CommandImageIndex(handler));
         item->OnClick = click;
         item->SetEnabled(Assigned(click));
         menu->Insert(at++, item);

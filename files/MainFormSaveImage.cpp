@@ -51,10 +51,10 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
 
     TOptionsForm* o = OptionsForm;
     const TColor background = o->ColorBackgroundSave->ActiveColor();
-    const bool flatten = (saveCopyAs && o->CheckBoxFlattenBackgroundSaveAs->Checked()) ||
-                         o->CheckBoxFlattenBackgroundAlways->Checked() ||
-                         (!saveCopyAs && o->CheckBoxFlattenBackgroundSaveStd->Checked() && !plainImage) ||
-                         (!saveCopyAs && !FileTypeKeepsAlpha(typeName.IsEmpty() ? path : typeName));
+    bool flatten = (saveCopyAs && o->CheckBoxFlattenBackgroundSaveAs->Checked()) ||
+                   o->CheckBoxFlattenBackgroundAlways->Checked() ||
+                   (!saveCopyAs && o->CheckBoxFlattenBackgroundSaveStd->Checked() && !plainImage) ||
+                   (!saveCopyAs && !FileTypeKeepsAlpha(typeName.IsEmpty() ? path : typeName));
     const bool firstFlatten = flatten || saveCopyAs;
 
     bool ok = false;
@@ -91,6 +91,8 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
             if (SaveAsClearMetaDataFlag) ResetImageInfoParams(render);
             if (o->CheckBoxObjectsNotWhenSaveAs->Checked()) skipObjectFile = true;
             LastSavedFile = path;
+            // A copy that cannot hold transparency shows the save background there, as a save does.
+            if (!FileTypeKeepsAlpha(path)) flatten = true;
         }
         if (flatten != firstFlatten) RenderObjectsIntoView(render, background, plainImage, flatten, false);
         EnsureMinimumBitDepthForSave(render->IO()->Params);

@@ -9,8 +9,10 @@
 namespace document {
 
 AnsiString BrowserFileMask(bool pdfFiles, bool videoFiles) {
-    AnsiString mask = "*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.tif;*.tiff;*.pcx;*.bmp;*.emf;*.wbmp;*.pxm;*.ppm;*.pgm;*.pbm;"
-                      "*.tga;*.jp2;*.j2k;*.jpc;*.j2c";
+    // Every format Save Copy As writes (PDF with its option), so that no written file hides
+    // from the list and its commands.
+    AnsiString mask = "*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.tif;*.tiff;*.pcx;*.dcx;*.bmp;*.emf;*.wbmp;*.pxm;*.ppm;*.pgm;"
+                      "*.pbm;*.tga;*.jp2;*.j2k;*.jpc;*.j2c";
     if (pdfFiles) mask += ";*.pdf;*.ps";
     if (videoFiles) mask += ";*.avi;*.mpg;*.mpeg;*.wmv;*.asf;*.mp4;*.mov;*.dv;*.webm";
     return mask;

@@ -38,6 +38,7 @@ constexpr TFilterEntry kReadableTypes[] = {
     {"CompuServe Bitmap (GIF)", "*.gif"},
     {"TIFF Bitmap (TIF)", "*.tif;*.tiff"},
     {"PaintBrush (PCX)", "*.pcx"},
+    {"Multipage PCX (DCX)", "*.dcx"},
     {"Portable Network Graphics (PNG)", "*.png"},
     {"Windows Bitmap (BMP)", "*.bmp"},
     {"Enhanced Windows Metafile (EMF)", "*.emf"},

@@ -53,7 +53,8 @@ TEST_F(ConfigFolders, AFreshFolderGetsTheShippedSettingsItsFoldersAndTheUpdaters
     EXPECT_EQ(MainForm->ObjectPresetsFolder, (config_ + "ObjectPresets").c_str());
     EXPECT_EQ(ReadFileText(config_ + "Pictavo.ini"), "[shipped]\n");
     EXPECT_EQ(ReadFileText(config_ + "PictavoTools.ini"), "[MainTools]\n");
-    for (const char* folder : {"Screenshots", "Temp", "MyClipart", "MyFrames", "MyClipart/Watermarks", "ObjectPresets"})
+    for (const char* folder : {"Screenshots", "Temp", "MyClipart", "MyFrames", "MyFrames/frames", "MyFrames/masks",
+                               "MyClipart/Watermarks", "ObjectPresets"})
         EXPECT_TRUE(HX_FolderExists(config_ + folder)) << folder;
     EXPECT_EQ(MainForm->rsIniData1->GetFileName(), (config_ + "Pictavo.ini").c_str());
     EXPECT_EQ(MainForm->ToolsINIMenuStorage->FileName(), (config_ + "PictavoTools.ini").c_str());

@@ -11,6 +11,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
+#include "platform/ui/TBCustomItem.h"
 #include "platform/ui/TBSeparatorItem.h"
 #include "util/HxConfigManager.h"
 
@@ -74,6 +75,21 @@ TEST_F(Watermark, TheMenuListsTheWatermarkPicturesBeforeItsTail) {
     Menu()->Items(1)->Click();
     EXPECT_EQ(Status(), AnsiString("Applying watermark to image: " + Mine("Watermarks/b.png") + "."));
     EXPECT_EQ(Image()->GetPixels(50, 40), (TRGB{0, 0, 255})) << "b is red";
+}
+
+// A picture copied into the folder while the program runs is offered the next time the menu
+// opens, not only after "Explore watermark directories".
+TEST_F(Watermark, OpeningTheMenuListsPicturesCopiedInSinceItWasBuilt) {
+    WritePicture(Mine("Watermarks/a.png"), 4, 2, 0xFF0000);
+    MainForm->FillWatermarkMenu();
+    WritePicture(Mine("Watermarks/new.png"), 4, 2, 0x00FF00);
+    auto* menu = dynamic_cast<TTBCustomItem*>(Menu());
+    ASSERT_TRUE(menu && Assigned(menu->OnPopup)) << "the menu's opening handler is bound";
+    menu->OnPopup(menu, false);
+    ASSERT_EQ(menu->Count(), 4);
+    EXPECT_EQ(menu->Items(0)->Caption(), "Watermarks/a");
+    EXPECT_EQ(menu->Items(1)->Caption(), "Watermarks/new");
+    EXPECT_EQ(menu->Items(3)->Caption(), "&Explore watermark directories");
 }
 
 // Centred at a quarter of the image less its margins, kept at its own size at most.

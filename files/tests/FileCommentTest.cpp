@@ -133,9 +133,13 @@ TEST_F(FileComment, OneSliderSetsEveryFormatsCompression) {
     EXPECT_EQ(view->IO()->Params.JPEG_Quality, 92);
 }
 
-TEST_F(FileComment, OnlyJpegAndBmpLoseTransparency) {
-    for (const char* name : {"a.jpg", "a.JPEG", "b/c.BMP", "x.bmp"}) EXPECT_FALSE(MainForm->FileTypeKeepsAlpha(name)) << name;
-    for (const char* name : {"a.png", "a.tif", "jpg", "a.jpg.png", ""}) EXPECT_TRUE(MainForm->FileTypeKeepsAlpha(name)) << name;
+// Every format whose files cannot hold transparency, by the name's extension in any case.
+TEST_F(FileComment, FormatsWithoutTransparencyAreKnownByTheirNames) {
+    for (const char* name : {"a.jpg", "a.JPEG", "b/c.BMP", "x.bmp", "a.pcx", "a.DCX", "a.ppm", "a.pgm", "a.pbm",
+                             "a.pxm", "a.wbmp", "a.pdf"})
+        EXPECT_FALSE(MainForm->FileTypeKeepsAlpha(name)) << name;
+    for (const char* name : {"a.png", "a.tif", "a.TIFF", "a.gif", "a.tga", "a.jp2", "a.j2k", "jpg", "a.jpg.png", "a.xyz", ""})
+        EXPECT_TRUE(MainForm->FileTypeKeepsAlpha(name)) << name;
 }
 
 }  // namespace

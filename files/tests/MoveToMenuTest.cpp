@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,13 @@ TEST_F(MoveToMenu, FavouriteLinesTakeTheTemplatesPlaces) {
     EXPECT_EQ(Shown("TBSubmenuItem_Goto").size(), 7u);
     EXPECT_EQ(StripHotkey(Favourite("TBSubmenuItem_Goto", 0)->Caption()).str(), shots_ + "My & Junk");
     EXPECT_TRUE(Favourite("TBSubmenuItem_MoveTo", 1)->Enabled());
+    // The folder entries show the pictures of their commands.
+    for (const auto& [menu, handler] : {std::pair{"TBSubmenuItem_Goto", "TBItem_AGotoToItemClick"},
+                                        std::pair{"TBSubmenuItem_MoveTo", "TBItem_AMoveToItemClick"}})
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_GE(Favourite(menu, i)->ImageIndex(), 0) << menu;
+            EXPECT_EQ(Favourite(menu, i)->ImageIndex(), MainForm->CommandImageIndex(handler)) << menu;
+        }
 }
 
 // The keys held at the click decide: a table over the favourite entry and "Move to..".

@@ -3,12 +3,15 @@
 // it (the copy selected, or its folder opened), cancel and a failed write.
 #include "app/OptionsForm.h"
 #include "files/tests/ShotsFolderFixture.h"
+#include "files/OpenDocument.h"
 #include "files/SaveAsRules.h"
 #include "files/tests/FullDisk.h"
+#include "platform/core/FileMask.h"
 #include "platform/imaging/IOParamsForm.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/SaveImageEnDialog.h"
 #include "platform/ui/CheckBox.h"
+#include "util/ui/RtColorPicker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamPathEdit.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -154,6 +158,27 @@ TEST(SaveAsRules, FiltersAndPageSizes) {
     EXPECT_EQ(saveas::PagesSuffix(1), "");
 }
 
+// A file the program wrote but the browser does not list escapes every browser command
+// ("Delete all image files" left DCX files and their object files behind). PDF files are
+// listed when the option asks for them.
+TEST(SaveAsRules, EveryFormatSaveCopyAsWritesIsListedAndOpened) {
+    const TFileMaskList listed(document::BrowserFileMask(false, false));
+    const TFileMaskList listedWithPdf(document::BrowserFileMask(true, false));
+    const std::vector<AnsiString> supported = ParseFileFilter(saveas::OpenImageFilter()).front().Masks;
+    const auto opened = [&](const AnsiString& name) {
+        return std::any_of(supported.begin(), supported.end(), [&](const AnsiString& m) { return MatchesFileMask(name, m); });
+    };
+    for (const TFileFilter& f : ParseFileFilter(saveas::ImageFilter()))
+        for (const AnsiString& mask : f.Masks) {
+            const AnsiString name = "shot" + mask.SubString(2, mask.Length());
+            SCOPED_TRACE(name.str());
+            EXPECT_TRUE(listedWithPdf.Matches(name));
+            if (name == "shot.pdf") continue;
+            EXPECT_TRUE(listed.Matches(name));
+            EXPECT_TRUE(opened(name)) << "the open dialog's \"All supported files\"";
+        }
+}
+
 // The dialog's filter, default extension and folder are kept in the main form's settings.
 using SaveDialogSettings = ProgramFormsTest;
 
@@ -237,6 +262,46 @@ TEST_F(SaveCopy, TheQualityChosenOnTheJpegPageIsWhatTheCopyGets) {
     TImageEnIO in(&loaded);
     ASSERT_TRUE(in.LoadFromFile(copy.c_str()));
     EXPECT_EQ(in.Params.JPEG_Quality, 37);
+}
+
+// A copy in a format without transparency shows the save background where the image is
+// transparent, in every such format (PCX and DCX once came out black, JPEG white); PNG keeps
+// the transparency.
+TEST_F(SaveCopyAs, FormatsWithoutAlphaShowTheSaveBackgroundWhereTheImageIsTransparent) {
+    OptionsForm->ColorBackgroundSave->SetActiveColor(TColor(0x00FFFF));  // yellow
+    OptionsForm->CheckBoxFlattenBackgroundSaveAs->SetChecked(false);
+    OptionsForm->CheckBoxFlattenBackgroundAlways->SetChecked(false);
+    OptionsForm->CheckBoxObjectsNotWhenSaveAs->SetChecked(true);
+    const std::string out = Folder("out");
+    struct Case {
+        const char* ext;
+        int tolerance;  // lossy formats
+    } cases[] = {{"jpg", 24}, {"bmp", 0}, {"pcx", 0}, {"dcx", 0}, {"ppm", 0}, {"tga", 0}, {"png", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        ShowImage(16, 8, 0x0000FF);  // red; its left half transparent black
+        TIEBitmap* alpha = Image()->AlphaChannel();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                Image()->SetPixels(x, y, TRGB{0, 0, 0});
+                alpha->Scanline(y)[x] = 0;
+            }
+        alpha->Full = false;
+        const std::string file = out + "copy." + c.ext;
+        uitest::ScriptDialogs({Choose(file)});
+        MainForm->SaveCopyAsItemClick(nullptr);
+        TIEBitmap loaded;
+        TImageEnIO in(&loaded);
+        ASSERT_TRUE(in.LoadFromFile(file.c_str()));
+        const TRGB clear = loaded.GetPixels(2, 4), red = loaded.GetPixels(12, 4);
+        const auto near = [&](TRGB p, TRGB q) {
+            return std::abs(p.r - q.r) <= c.tolerance && std::abs(p.g - q.g) <= c.tolerance &&
+                   std::abs(p.b - q.b) <= c.tolerance;
+        };
+        EXPECT_TRUE(near(red, TRGB{0, 0, 255})) << int(red.r) << "," << int(red.g) << "," << int(red.b);
+        if (const TIEBitmap* kept = loaded.AlphaChannelOrNull(); kept && kept->Scanline(4)[2] == 0) continue;  // PNG, TGA
+        EXPECT_TRUE(near(clear, TRGB{0, 255, 255})) << int(clear.r) << "," << int(clear.g) << "," << int(clear.b);
+    }
 }
 
 TEST_F(SaveCopy, CancelWritesNothingAndSaysNothing) {

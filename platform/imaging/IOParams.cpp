@@ -104,6 +104,14 @@ TIOFileType IEFileTypeOfName(const AnsiString& fileName)
     return ioUnknown;
 }
 
+bool IEFileTypeKeepsAlpha(TIOFileType type)
+{
+    switch (type) {
+        case ioPNG: case ioTIFF: case ioGIF: case ioTGA: case ioJP2: case ioJ2K: return true;
+        default: return false;
+    }
+}
+
 std::vector<AnsiString> IEExtensionsOf(TIOFileType type)
 {
     std::vector<AnsiString> out;

@@ -99,3 +99,6 @@ public:
 TIOFileType IEFileTypeOfName(const AnsiString& fileName);
 // Every extension, without dots, that loads or saves as the given type.
 std::vector<AnsiString> IEExtensionsOf(TIOFileType type);
+// Whether files of the type keep an image's transparency when written (GIF only as on or
+// off); false also for types nothing writes.
+bool IEFileTypeKeepsAlpha(TIOFileType type);

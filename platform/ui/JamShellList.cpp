@@ -8,6 +8,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ImageList.h"
 #include "platform/system/FileOps.h"
 #include "platform/system/FileUri.h"
 #include "platform/system/OxygenDirectorySpy.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DropFileSource.h"
+#include "platform/ui/IconTheme.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Thumbnails.h"
@@ -27,7 +29,9 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 
 #include <algorithm>
 #include <dirent.h>
@@ -84,10 +88,17 @@ constexpr unsigned kAutomaticRefreshMs = 300;
 struct TVerb {
     const char* verb;
     const char* caption;
+    TThemePicture picture;
 };
 const TVerb kVerbs[] = {
-    {"open", "&Open"}, {"", "-"},           {"cut", "Cu&t"},   {"copy", "&Copy"}, {"paste", "&Paste"},
-    {"", "-"},         {"delete", "&Delete"}, {"rename", "Rena&me"},
+    {"open", "&Open", {"document-open", nullptr, spOpen}},
+    {"", "-", {}},
+    {"cut", "Cu&t", {"edit-cut", nullptr, spNone}},
+    {"copy", "&Copy", {"edit-copy", nullptr, spNone}},
+    {"paste", "&Paste", {"edit-paste", nullptr, spNone}},
+    {"", "-", {}},
+    {"delete", "&Delete", {"edit-delete", "user-trash", spTrash}},
+    {"rename", "Rena&me", {"edit-rename", "document-edit", spNone}},
 };
 
 bool EntryExists(const AnsiString& path) {
@@ -592,6 +603,11 @@ void TJamShellList::ApplyLayout() {
             break;
         case vsReport: break;
     }
+    // Static movement and the list mode turn the view's drags and drops off: items would
+    // start a rubber band instead of a drag, and files from outside would not land.
+    icons->setDragEnabled(true);
+    icons->setAcceptDrops(true);
+    icons->viewport()->setAcceptDrops(true);
     QAbstractItemView* shown = impl_->View();
     impl_->stack->setCurrentWidget(shown);
     impl_->box->setFocusProxy(shown);
@@ -905,6 +921,17 @@ bool TJamShellList::WantsKey(Word Key) const {
     return impl_->editing && (Key == desktop::VK_RETURN || Key == desktop::VK_ESCAPE);
 }
 
+// Looked up when the menu first shows, not while the list is made.
+void TJamShellList::LoadMenuPictures() {
+    if (!itemMenu_ || itemMenu_->Images()) return;
+    auto* pictures = new TImageList(this);
+    const int size = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+    pictures->SetSize(size, size);
+    for (int i = 0; i < itemMenu_->Items()->Count() && i < int(std::size(kVerbs)); ++i)
+        if (*kVerbs[i].verb) itemMenu_->Items()->Items(i)->SetImageIndex(AddThemePicture(pictures, kVerbs[i].picture));
+    itemMenu_->SetImages(pictures);
+}
+
 bool TJamShellList::DoContextPopup(TPoint MousePos) {
     bool handled = false;
     FireEvent(this, OnContextPopup, this, MousePos, handled);
@@ -928,7 +955,10 @@ bool TJamShellList::DoContextPopup(TPoint MousePos) {
             else if (!verb.IsEmpty() && verb != "open") m->SetEnabled(!onlyParent);
             if (!VerbEnabled(verb)) m->SetEnabled(false);
         }
-        if (itemMenu_) ShowPopupMenu(this, itemMenu_, MousePos);
+        if (itemMenu_) {
+            LoadMenuPictures();
+            ShowPopupMenu(this, itemMenu_, MousePos);
+        }
         return true;
     }
     impl_->menuItem = nullptr;

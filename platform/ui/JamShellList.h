@@ -9,7 +9,8 @@
 // No operation replaces an existing file: such files are left out and named in a message.
 //
 // There is no shell menu on Linux: a right click on items shows the list's own item menu
-// with the verbs "open", "cut", "copy", "paste", "rename" and "delete"; OnContextMenuSelect
+// with the verbs "open", "cut", "copy", "paste", "rename" and "delete" (pictures from the
+// icon theme); OnContextMenuSelect
 // may cancel a verb before it runs (the keys Delete, F2 and Ctrl+X, C and V go the same
 // way). A right click on the background shows PopupMenu.
 //
@@ -225,6 +226,7 @@ private:
     bool Rename(TJamShellListItem* item, const AnsiString& newName);
     void Open(const TJamShellListItem* item);
     void StartDrag();
+    void LoadMenuPictures();
     void ApplyLayout();
     void LayoutChanged();
     void ColumnClicked(int column);

@@ -21,6 +21,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ui_detail;
@@ -95,6 +96,24 @@ void TJamShellList::TImpl::Delegate::paint(QPainter* painter, const QStyleOption
     QStyledItemDelegate::paint(painter, option, index);
 }
 
+// The icon view gives every item the size of one of them (its last, which changes with the
+// contents), so captions below icons get room for the lines the grid holds whatever their
+// own length.
+QSize TJamShellList::TImpl::Delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (option.decorationPosition != QStyleOptionViewItem::Top || option.widget != impl_->iconView)
+        return QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem sample = option;
+    initStyleOption(&sample, index);
+    sample.text = QStringLiteral("W");
+    if (impl_->list->WrapText()) sample.text += QChar(QChar::LineSeparator) + QStringLiteral("W");
+    const QStyle* style = option.widget->style();
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), option.widget);
+    // As wide as a name that fills the grid's cell.
+    const int cell = option.rect.isValid() ? option.rect.width() : impl_->iconView->gridSize().width();
+    size.setWidth(std::max(size.width(), cell));
+    return size;
+}
+
 QWidget* TJamShellList::TImpl::Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                                       const QModelIndex& index) const {
     ++impl_->editing;
@@ -124,10 +143,11 @@ void TJamShellList::TImpl::Connect() {
     // size back through the header's minimum section size, a font measure nothing else needs.
     reportView->header()->setStretchLastSection(false);
     model = new Model(this, box);
-    auto* delegate = new Delegate(this, box);
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(iconView), static_cast<QAbstractItemView*>(reportView)}) {
         v->setModel(model);
-        v->setItemDelegate(delegate);
+        // One each: a view hears every editor its delegate closes, and Qt warns of those
+        // another view opened.
+        v->setItemDelegate(new Delegate(this, v));
         v->setSelectionMode(QAbstractItemView::ExtendedSelection);
         v->setSelectionBehavior(QAbstractItemView::SelectRows);
         v->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);

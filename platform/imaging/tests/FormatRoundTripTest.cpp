@@ -56,6 +56,7 @@ TEST_P(RoundTrip, SavedImageLoadsBack)
     ASSERT_EQ(loaded.Height(), size + 2);
     EXPECT_EQ(in.Params.FileType, IEFileTypeOfName(path.c_str()));
 
+    EXPECT_EQ(IEFileTypeKeepsAlpha(IEFileTypeOfName(path.c_str())), fmt.alpha != kNoAlpha);
     bool alphaKept = withAlpha && fmt.alpha != kNoAlpha;
     EXPECT_EQ(loaded.HasAlphaChannel(), alphaKept);
     double sum = 0;

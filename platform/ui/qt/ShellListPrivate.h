@@ -102,6 +102,7 @@ class TJamShellList::TImpl::Delegate : public QStyledItemDelegate {
 public:
     Delegate(TImpl* impl, QObject* parent) : QStyledItemDelegate(parent), impl_(impl) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 

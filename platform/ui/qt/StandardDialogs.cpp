@@ -22,7 +22,9 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeView>
 
 using namespace ui_detail;
 
@@ -162,6 +164,17 @@ void AddAreas(QFileDialog& d, TOpenDialog* od, const QStringList& filterNames,
                          [od, tell](const QString& text) { tell([&] { od->DialogNameTyped(Ansi(text)); }); });
 }
 
+// Qt sizes the detail columns once, from sample texts, and the sizes, types and dates listed
+// outgrow them ("93....KiB"): they follow what they show, and the name takes the rest.
+void FitDetailColumns(QFileDialog& d) {
+    auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree) return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < header->count(); ++c)
+        header->setSectionResizeMode(c, c == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
 bool RunFileDialog(TOpenDialog* od) {
     QFileDialog d(DialogParent());
     if (od->SideArea() || od->CustomArea()) d.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -199,6 +212,7 @@ bool RunFileDialog(TOpenDialog* od) {
     // Destroyed before the dialog, so the areas' controls get their widgets back.
     std::vector<std::unique_ptr<AreaHost>> hosts;
     AddAreas(d, od, names, hosts);
+    FitDetailColumns(d);
     if (!RunDialog(&d)) return false;
     const QStringList chosen = d.selectedFiles();
     if (chosen.isEmpty()) return false;

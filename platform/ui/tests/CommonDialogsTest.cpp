@@ -19,8 +19,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,51 @@ TEST(FileDialogs, AddedControlsSitInTheDialogForOneRun) {
 }
 
 // Enter in a file dialog that sits on a form with a default button answers the dialog.
+// The size, type and date columns fit what they list: Qt measured them once from sample
+// texts, and sizes such as "93.8 KiB" showed as "93....KiB".
+TEST(FileDialogs, DetailColumnsFitWhatTheyList) {
+    const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/columns";
+    mkdir(dir.c_str(), 0755);
+    const std::string file = dir + "/screenshot.png";
+    std::ofstream(file) << std::string(96000, 'x');
+    auto* d = CreateComponent<TAreaDialog>(Application);  // the layer's own dialog, as the program's
+    d->SetFilter("PNG|*.png");
+    d->SetInitialDir(dir.c_str());
+    bool looked = false, fits = false;
+    std::string widths;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) dialog = fd;
+        if (!dialog) return;
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* listing = dialog->findChild<QFileSystemModel*>();
+        if (tree && listing) {
+            looked = true;
+            // Asked for by path, the row comes even when Qt's folder thread is slow to list it.
+            listing->index(QString::fromStdString(file));
+            QHeaderView* header = tree->header();
+            fits = uitest::WaitUntil([&] {
+                if (tree->model()->rowCount(tree->rootIndex()) == 0) return false;
+                widths.clear();
+                bool all = true;
+                for (int c = 1; c < header->count(); ++c) {
+                    const int needed = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(c);
+                    widths += std::to_string(header->sectionSize(c)) + "/" + std::to_string(needed) + " ";
+                    all = all && needed > 0 && header->sectionSize(c) >= needed;
+                }
+                return all;
+            }, 5000);
+        }
+        dialog->reject();
+    });
+    EXPECT_FALSE(RunStandardDialog(d));
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(fits) << "width/needed of size, type, date: " << widths;
+    d->Free();
+}
+
 TEST(FileDialogs, EnterOverAFormIsTheDialogs) {
     auto* form = CreateComponent<TForm>(Application);
     form->SetBounds(0, 0, 200, 100);

@@ -4,6 +4,7 @@
 #include "platform/core/Strings.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/core/tests/ScratchDir.h"
+#include "platform/graphics/ImageList.h"
 #include "platform/system/FileUri.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/Application.h"
@@ -35,6 +36,24 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Exists(const std::string& p) { return fs::exists(fs::symlink_status(p)); }
+
+// Qt's warnings while it lives.
+class QtWarnings {
+public:
+    QtWarnings() : previous_(qInstallMessageHandler(&Collect)) { sink_ = &texts; }
+    ~QtWarnings() {
+        qInstallMessageHandler(previous_);
+        sink_ = nullptr;
+    }
+    std::vector<std::string> texts;
+
+private:
+    static void Collect(QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (sink_) sink_->push_back(text.toStdString());
+    }
+    static inline std::vector<std::string>* sink_ = nullptr;
+    QtMessageHandler previous_;
+};
 
 struct Operation {
     TJamShellOperations ops;
@@ -344,13 +363,14 @@ TEST_F(ShellListFixture, AnInPlaceRenameReportsAndNeverReplacesAFile) {
     list->OnEdited = TJamEditedEvent::FromFunction([&](TObject*, const TJamShellListItem* item, AnsiString& s) {
         log.push_back("edited " + s.str() + " " + item->Path().str());
     });
-    auto renameTo = [&](const std::string& from, const QString& name) {
+    QtWarnings warnings;
+    auto renameTo = [&](const std::string& from, const QString& name, Qt::Key key = Qt::Key_Return) {
         SelectOnly({from});
         ASSERT_TRUE(list->InvokeCommand("rename"));
         auto* editor = View()->findChild<QLineEdit*>();
         ASSERT_TRUE(editor) << "the in-place editor opened";
         editor->setText(name);
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, key);
         uitest::ProcessEvents();
     };
 
@@ -372,6 +392,16 @@ TEST_F(ShellListFixture, AnInPlaceRenameReportsAndNeverReplacesAFile) {
     EXPECT_TRUE(Exists(dir.File("shot.png")));
     EXPECT_EQ(operations.size(), 1u);
     EXPECT_EQ(Row("shot.png") >= 0 && Row("b.png") >= 0, true);
+
+    // Escape leaves the name as it was, in both styles.
+    for (const TViewStyle style : {vsReport, vsIcon}) {
+        list->SetViewStyle(style);
+        renameTo(dir.File("shot.png"), "other.png", Qt::Key_Escape);
+        EXPECT_TRUE(Exists(dir.File("shot.png")));
+        EXPECT_FALSE(Exists(dir.File("other.png")));
+    }
+    EXPECT_EQ(operations.size(), 1u);
+    EXPECT_EQ(warnings.texts, std::vector<std::string>{}) << "each view closes only its own editors";
 }
 
 TEST_F(ShellListFixture, VerbsRunAfterTheProgramAgreedAndReportWhatWasDone) {
@@ -486,7 +516,6 @@ TEST_F(ShellListFixture, DraggingItemsFillsTheDragSourceUntilTheDragEnds) {
     auto* shared = new TDropFileSource(form);
     list->SetDragSource(shared);
     uitest::ProcessEvents();
-    SelectOnly({a, b});
     std::vector<AnsiString> during;
     bool own = false, other = true;
     SetDragLoop([&](TDropFileSource* source) {
@@ -496,17 +525,55 @@ TEST_F(ShellListFixture, DraggingItemsFillsTheDragSourceUntilTheDragEnds) {
         other = source->IsDraggedFile(AnsiString(dir.File("A.png")));
         return drCancel;
     });
+    // In the icon styles pressing on an item and moving once drew a rubber band instead.
+    for (const bool thumbnails : {false, true})
+        for (const TViewStyle style : {vsReport, vsIcon, vsList}) {
+            SCOPED_TRACE(std::to_string(int(style)) + (thumbnails ? " thumbnails" : ""));
+            list->SetViewStyle(style);
+            list->SetThumbnails(thumbnails);
+            uitest::ProcessEvents();
+            SelectOnly({a, b});
+            during.clear();
+            QAbstractItemView* view = View();
+            ASSERT_TRUE(view);
+            EXPECT_TRUE(view->viewport()->acceptDrops()) << "files from outside land in every style";
+            const QPoint start = view->visualRect(view->model()->index(Row("a.png"), 0)).center();
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
+            QTest::mouseMove(view->viewport(), start + QPoint(2, 2));
+            QTest::mouseMove(view->viewport(), start + QPoint(40, 40));
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, start + QPoint(40, 40));
+            EXPECT_EQ(during, (std::vector<AnsiString>{a, b}));
+            EXPECT_TRUE(own);
+            EXPECT_FALSE(other) << "names compare exactly";
+            EXPECT_FALSE(shared->Dragging());
+            EXPECT_TRUE(shared->DraggedFiles().empty());
+        }
+}
+
+// Thumbnail captions get room for two lines whichever item is last: the view sizes every
+// item like one of them, and captions once switched between two lines and one after a
+// refresh.
+TEST_F(ShellListFixture, ThumbnailCaptionsKeepTwoLinesWhateverTheLastItem) {
+    const std::string longName = "a_rather_long_screenshot_name_0001.png";
+    Make(longName);
+    Make("b.png");
+    form->Show();
+    list->SetViewStyle(vsIcon);
+    list->SetThumbnails(true);
+    list->SetPath(AnsiString(dir.Path()));
+    uitest::ProcessEvents();
     QAbstractItemView* view = View();
-    const QPoint start = view->visualRect(view->model()->index(Row("a.png"), 0)).center();
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
-    QTest::mouseMove(view->viewport(), start + QPoint(2, 2));
-    QTest::mouseMove(view->viewport(), start + QPoint(40, 40));
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, start + QPoint(40, 40));
-    EXPECT_EQ(during, (std::vector<AnsiString>{a, b}));
-    EXPECT_TRUE(own);
-    EXPECT_FALSE(other) << "names compare exactly";
-    EXPECT_FALSE(shared->Dragging());
-    EXPECT_TRUE(shared->DraggedFiles().empty());
+    ASSERT_TRUE(view);
+    const auto itemSize = [&] { return view->visualRect(view->model()->index(Row(longName), 0)).size(); };
+    const QSize shortLast = itemSize();
+    EXPECT_GE(shortLast.height(), list->ThumbnailHeight() + 2 * view->fontMetrics().height());
+    Make("c_another_rather_long_screenshot_name.png");
+    list->FullRefresh();
+    uitest::ProcessEvents();
+    EXPECT_EQ(itemSize(), shortLast) << "a long name last";
+    list->SetWrapText(false);
+    uitest::ProcessEvents();
+    EXPECT_LT(itemSize().height(), shortLast.height()) << "one line without wrapping";
 }
 
 TEST_F(ShellListFixture, AutomaticRefreshFollowsChangesMadeBehindTheListsBack) {
@@ -573,6 +640,14 @@ TEST_F(ShellListFixture, ARightClickOnAnItemShowsTheItemMenuAfterOnContextPopup)
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(Selected(), (std::vector<std::string>{a}));
     EXPECT_TRUE(list->ItemMenu()->Showing());
+    // Every verb shows its picture from the icon theme.
+    ASSERT_TRUE(list->ItemMenu()->Images());
+    for (int i = 0; i < list->ItemMenu()->Items()->Count(); ++i) {
+        TMenuItem* entry = list->ItemMenu()->Items()->Items(i);
+        if (entry->IsLine()) continue;
+        EXPECT_GE(entry->ImageIndex(), 0) << entry->Caption().str();
+        EXPECT_LT(entry->ImageIndex(), list->ItemMenu()->Images()->Count()) << entry->Caption().str();
+    }
     list->ItemMenu()->CloseMenu();
 
     // A verb the program does not offer: a disabled entry, a key left to others, no question.
