@@ -883,6 +883,9 @@ public:
 
     // -- The capture entry (MainFormCaptureEntry.cpp).
     void ScreenShot(int mode);
+    // The open image saved before a capture replaces it; when the save fails its error box
+    // ends with the consequence for the capture.
+    bool SaveOpenImageBeforeCapture(const AnsiString& source, const AnsiString& consequence);
     void ItemCaptureSelfClick(TObject* Sender);
     void ApplyRegionOverlayOptions();
     void HideQuickCaptureBar();
@@ -1225,6 +1228,9 @@ public:
     AnsiString FixScreenshotPath(const AnsiString& path);
     void SetCurrentScreenshotPath(AnsiString path);
     AnsiString GetScreenshotPath();
+    // A screenshot folder removed or moved away while the program runs is made again where it
+    // was before something is saved into it; any other folder is left as it is.
+    void RecreateScreenshotFolderIfGone(const AnsiString& folder);
     bool IsCurrentScreenshotFolder(const AnsiString& folder);
     void SetShellListFolder(const AnsiString& path);
     void WatchScreenshotFolder(const AnsiString& path);
@@ -1400,6 +1406,9 @@ public:
                                       const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
                                       const AnsiString& targetName);
     TSaveGateStandIn SaveGateStandIn = nullptr;
+    // What a failed save stops, added to its error box by a caller that gives up when the
+    // save fails (a capture that would replace the image); empty otherwise.
+    AnsiString SaveFailureConsequence;
     // A video document counts as modified when markVideo, so its shown frame is saved.
     void RefreshDirtyStateBeforeSave(bool markVideo);
     // Before a question or an error: restored from tray or minimised state, else raised.

@@ -63,7 +63,8 @@ void TMainForm::ScreenShot(int mode) {
     CurrentFileForceReload = false;
     const HWND startForeground = desk.GetForegroundWindow();
     MainForegroundAtCaptureStart = startForeground != 0 && startForeground == Handle();
-    if (!ConditionallySaveCurrentFile(true, false, false, false, "ZIDScreenCapture", false, true, "")) return;
+    if (!SaveOpenImageBeforeCapture("ZIDScreenCapture", "No screenshot was taken, so that this image is not lost."))
+        return;
 
     if (mode == capmode::scanner) {
         AcquireFromScanner(false);
@@ -194,6 +195,19 @@ void TMainForm::ScreenShot(int mode) {
         break;
     }
     delete grabbed;
+}
+
+bool TMainForm::SaveOpenImageBeforeCapture(const AnsiString& source, const AnsiString& consequence) {
+    const AnsiString outer = SaveFailureConsequence;
+    SaveFailureConsequence = consequence;
+    try {
+        const bool saved = ConditionallySaveCurrentFile(true, false, false, false, source, false, true, "");
+        SaveFailureConsequence = outer;
+        return saved;
+    } catch (...) {
+        SaveFailureConsequence = outer;
+        throw;
+    }
 }
 
 // Like the other entries of the menu, it waits for the menu to close: the window it

@@ -172,7 +172,7 @@ void TMainForm::ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool 
 
     // Steps 9 and 10: the view's resolution, then the open image is finished first.
     SetViewDpi(ImageEnWin, run.DpiX, run.DpiY);
-    if (!ConditionallySaveCurrentFile(true, false, false, false, source, false, true, "")) {
+    if (!SaveOpenImageBeforeCapture(source, "The new capture was dropped, so that this image is not lost.")) {
         CaptureFinishesOneWayOrAnother(run.restoreapp);
         return;
     }

@@ -64,11 +64,14 @@ newimage::TClipboardAction newimage::PostCaptureClipboardAction(bool saveimage, 
 void TMainForm::NewImageSaveAndHandOn(TNewImageRun& run) {
     TOptionsForm* o = OptionsForm;
     const bool kept = !NewCaptureDiscarded;
+    // An autosave that failed has told the user so: the steps that hand the file
+    // on would each try the same save again, so they are left out and the image stays modified.
+    bool unsaved = false;
 
     // Step 30: saved, or left without unsaved changes so the next capture replaces it.
     if (run.saveimage) {
         SetDirty(true);
-        ConditionallySaveCurrentFile(true, true, false, false, run.Source, true, true, "");
+        unsaved = !ConditionallySaveCurrentFile(true, true, false, false, run.Source, true, true, "");
     } else {
         SetNameEditText("");
         SetDirty(false);
@@ -86,22 +89,26 @@ void TMainForm::NewImageSaveAndHandOn(TNewImageRun& run) {
     if (!IsCaptureHelperFormVisible()) CaptureFinishesOneWayOrAnother(run.restoreapp);
 
     // Step 33: an e-mail chosen in the dialog takes the current file; tried once.
-    if ((run.saveimage || run.restoreapp) && !PendingEmailTarget.IsEmpty()) {
+    if ((run.saveimage || run.restoreapp) && !PendingEmailTarget.IsEmpty() && !unsaved) {
         ClearBrowserSelection();
         SendEmail(PendingEmailTarget);
         PendingEmailTarget = "";
     }
 
     // Steps 34 and 35: thumbnail and clipboard.
-    if (run.popthumbnail && kept) {
+    if (run.popthumbnail && kept && !unsaved) {
         ImageEnWin->DeSelect();
         MakeThumbnail();
     }
     switch (newimage::PostCaptureClipboardAction(run.saveimage, o->ComboBoxPostCapCopyClipboard->ItemIndex(),
                                                  run.popcopypath, run.popcopyfile, run.popthumbnail,
                                                  ThumbnailCopyChoice(), run.popcopiedimage, !kept)) {
-    case newimage::TClipboardAction::FileObjects: SaveAndCopyFileObjectsToClipboard(CurrentFile); break;
-    case newimage::TClipboardAction::Path: ButtonCopyPathClipboardClick(this); break;
+    case newimage::TClipboardAction::FileObjects:
+        if (!unsaved) SaveAndCopyFileObjectsToClipboard(CurrentFile);
+        break;
+    case newimage::TClipboardAction::Path:
+        if (!unsaved) ButtonCopyPathClipboardClick(this);
+        break;
     case newimage::TClipboardAction::Image: CopyEntireImageToClipboard(); break;
     case newimage::TClipboardAction::None: break;
     }
@@ -115,13 +122,14 @@ void TMainForm::NewImageSaveAndHandOn(TNewImageRun& run) {
     }
 
     // Steps 37 to 40: the tools may have written the file, so it is selected afterwards.
-    if (o->CheckBoxRunPostCapCommandLineTools->Checked() && kept && RunPostCaptureCommandLines() && !run.saveimage)
+    const bool handOn = kept && !unsaved;
+    if (o->CheckBoxRunPostCapCommandLineTools->Checked() && handOn && RunPostCaptureCommandLines() && !run.saveimage)
         run.saveimage = true;
-    if (o->CheckBoxOpenPostCapture->Checked() && kept) OpenCaptureExternally();
-    if ((run.popupload || o->CheckBoxAutoZuploaderQueue->Checked()) && kept && AutoUploadNewScreenshot() &&
+    if (o->CheckBoxOpenPostCapture->Checked() && handOn) OpenCaptureExternally();
+    if ((run.popupload || o->CheckBoxAutoZuploaderQueue->Checked()) && handOn && AutoUploadNewScreenshot() &&
         !run.saveimage)
         run.saveimage = true;
-    if (o->LaunchEditOnCaptureCheckBox->Checked() && kept) ImageEditorButtonClick(this);
+    if (o->LaunchEditOnCaptureCheckBox->Checked() && handOn) ImageEditorButtonClick(this);
 
     // Step 41.
     if (NewCaptureDiscarded) {

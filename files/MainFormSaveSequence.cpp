@@ -49,6 +49,19 @@ void TrashOrphanObjectFileAt(const AnsiString& image) {
     if (HX_FileExists(objects) && !HX_FileExists(image)) Hxb_DeleteFileOrRecycle(objects, true);
 }
 
+// The ways out that this program has: the name field of the main window, the copy command,
+// and the discard command, which only a file on disk can use.
+AnsiString SaveErrorText(const AnsiString& target, bool fileOnDisk, const AnsiString& consequence) {
+    AnsiString text = "Error saving file '" + target +
+                      "'.\r\n\r\n The folder may be missing or read-only, the disk full, or the name too long, "
+                      "etc.\r\n\r\n Change the file name in the name field of the main window, or use "
+                      "File->Save copy of image As.. to save the image under another name";
+    text += fileOnDisk ? ", or File->Discard all changes to file since last save to skip saving this file."
+                       : ".";
+    if (!consequence.IsEmpty()) text += "\r\n\r\n " + consequence;
+    return text;
+}
+
 }  // namespace
 
 AnsiString HiddenTemporaryFor(const AnsiString& target) {
@@ -94,6 +107,7 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
         HX_AddTrailingBackslash(folder);
         CurrentFolder = folder;
     }
+    RecreateScreenshotFolderIfGone(CurrentFolder);
 
     // An image extension typed into the name chooses the format.
     const AnsiString typed = targetName.IsEmpty() ? NameEdit->Text() : targetName;
@@ -188,12 +202,7 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
     }
     ShowMainFormIfMinimizedOrNonForeground();
     if (!IsQuitRequested())
-        MessageBox(Handle(),
-                   ("Error saving file '" + target +
-                    "'.\r\n\r\n Filename or path may be too long or on missing drive letter, etc.\r\n\r\n Change "
-                    "filename below or use File->Save As menu to specify filename, or File->Discard File to skip "
-                    "saving this file.")
-                       .c_str(),
+        MessageBox(Handle(), SaveErrorText(target, HX_FileExists(CurrentFile), SaveFailureConsequence).c_str(),
                    "PICTAVO - ERROR SAVING FILE", MB_OK | MB_ICONERROR);
     // A failed save must not leave the browser unable to open files.
     BrowserSelectLoads = true;

@@ -113,6 +113,13 @@ void TMainForm::SetCurrentScreenshotPath(AnsiString path) {
 
 AnsiString TMainForm::GetScreenshotPath() { return ScreenshotPath; }
 
+void TMainForm::RecreateScreenshotFolderIfGone(const AnsiString& folder) {
+    if (ScreenshotPath.IsEmpty() || HX_FolderExists(folder.str()) || !IsCurrentScreenshotFolder(folder)) return;
+    HX_ForceDirectories(ScreenshotPath.str());
+    // The watch went with the old folder (or follows it to where it was moved).
+    if (HX_FolderExists(ScreenshotPath.str())) SetShellListFolder(ScreenshotPath);
+}
+
 // The folder option keeps the folder as the user wrote it ("Screenshots", fields): it names
 // the current folder also when it resolves to it, so that applying the options does not
 // switch (and ask about unsaved changes) every time.

@@ -16,6 +16,7 @@
 #include "capturectl/WinPickerForm.h"
 #include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
+#include "files/tests/FullDisk.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
@@ -23,6 +24,8 @@
 #include "vector/TImageEnVideoView.h"
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
@@ -37,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -651,6 +655,49 @@ TEST_F(CaptureEntry, OpenCaptureExternallySavesThenOpensTheFile) {
     EXPECT_EQ(shell.opened, std::vector<std::string>{file}) << "opened although the shell failed";
     EXPECT_EQ(BeepCount(), beeps + 2);
     SetShellLauncher(previous);
+}
+
+// A screenshot folder that takes no file: the failed autosave of a capture is told once,
+// though the later steps would hand the file on; the next capture is refused and says why,
+// the unsaved image kept; once files can be written, that image is saved and the capture goes on.
+TEST_F(CaptureEntry, AFailedSaveIsToldOnceAndStopsTheNextCapture) {
+    Start();
+    MainForm->SaveGateStandIn = nullptr;
+    OptionsForm->ComboBoxPostCapCopyClipboard->SetItemIndex(2);  // the file's path
+    OptionsForm->CheckBoxOpenPostCapture->SetChecked(true);
+    RecordingShell shell;
+    IShellLauncher* previous = SetShellLauncher(&shell);
+    const auto& shown = uitest::ShownMessageBoxes();
+    const size_t before = shown.size();
+    const auto boxes = [&] { return std::vector<TMessageBoxRequest>(shown.begin() + long(before), shown.end()); };
+    AnsiString unsavedName;
+    {
+        FullDisk full;
+        uitest::ScriptMessageBoxes({mrOk, mrOk});
+        MainForm->ScreenShot(capmode::screen);
+        ASSERT_EQ(steps_.grabs.size(), 1u);
+        ASSERT_EQ(boxes().size(), 2u) << "one failed save, one report";
+        EXPECT_EQ(boxes()[1].Caption, "PICTAVO - ERROR SAVING FILE");
+        EXPECT_TRUE(MainForm->Modified);
+        EXPECT_TRUE(shell.opened.empty());
+        unsavedName = MainForm->NameEdit->Text();
+
+        uitest::ScriptMessageBoxes({mrOk, mrOk});
+        MainForm->ScreenShot(capmode::screen);
+        EXPECT_EQ(steps_.grabs.size(), 1u) << "nothing grabbed over an image that could not be saved";
+        ASSERT_EQ(boxes().size(), 4u);
+        EXPECT_EQ(boxes()[3].Caption, "PICTAVO - ERROR SAVING FILE");
+        EXPECT_GT(boxes()[3].Text.Pos("No screenshot was taken, so that this image is not lost."), 0);
+        EXPECT_TRUE(MainForm->Modified);
+        EXPECT_EQ(MainForm->NameEdit->Text(), unsavedName);
+    }
+    MainForm->ScreenShot(capmode::screen);
+    EXPECT_EQ(steps_.grabs.size(), 2u);
+    EXPECT_EQ(boxes().size(), 4u);
+    EXPECT_TRUE(std::filesystem::exists((MainForm->GetScreenshotPath() + unsavedName + ".png").str()));
+    EXPECT_FALSE(MainForm->Modified);
+    SetShellLauncher(previous);
+    Finish();
 }
 
 // ---- Regions and window captures ---------------------------------------------------------------

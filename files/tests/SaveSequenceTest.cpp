@@ -336,15 +336,79 @@ TEST_F(SaveSequence, AFailedWriteLosesNothing) {
         EXPECT_TRUE(MainForm->BrowserSelectLoads);
         const auto& boxes = uitest::ShownMessageBoxes();
         ASSERT_GE(boxes.size(), 2u);
-        EXPECT_EQ(boxes.back().Text.str(),
-                  "Error saving file '" + F(std::string(typed) == "safe" ? "safe.png" : "safe.jpg") +
-                      "'.\r\n\r\n Filename or path may be too long or on missing drive letter, etc.\r\n\r\n Change "
-                      "filename below or use File->Save As menu to specify filename, or File->Discard File to skip "
-                      "saving this file.");
+        EXPECT_EQ(boxes.back().Caption.str(), "PICTAVO - ERROR SAVING FILE");
+        EXPECT_EQ(boxes.back().Text.Pos(F(std::string(typed) == "safe" ? "safe.png" : "safe.jpg").c_str()), 20);
     }
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_.Path())) ++entries;
     EXPECT_EQ(entries, 2) << "no temporary file left";
+}
+
+// The error box names the commands this program has: the name field, the copy command, and
+// the discard command only where a file on disk can be discarded; a caller that gives up adds
+// what that means.
+TEST_F(SaveSequence, TheErrorBoxNamesTheWaysOut) {
+    const std::string cause = "Error saving file '%s'.\r\n\r\n The folder may be missing or read-only, the disk "
+                              "full, or the name too long, etc.\r\n\r\n Change the file name in the name field of "
+                              "the main window, or use File->Save copy of image As.. to save the image under "
+                              "another name";
+    struct Case {
+        const char* name;
+        bool fileOnDisk;
+        const char* consequence;
+        std::string ending;
+    } cases[] = {
+        {"a new capture", false, "", "."},
+        {"an open file", true, "", ", or File->Discard all changes to file since last save to skip saving this file."},
+        {"a capture waits", false, "The capture waits.", ".\r\n\r\n The capture waits."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fileOnDisk) {
+            Open("open", "png");
+            MainForm->SetDirty(true);
+        } else {
+            NewCapture("new");
+        }
+        MainForm->SaveFailureConsequence = c.consequence;
+        const auto& boxes = uitest::ShownMessageBoxes();
+        const size_t before = boxes.size();
+        uitest::ScriptMessageBoxes({mrOk, mrOk});
+        {
+            FullDisk full;
+            EXPECT_FALSE(Save(savecallers::FinishOpenFile));
+        }
+        MainForm->SaveFailureConsequence = "";
+        std::string expected = cause;
+        expected.replace(expected.find("%s"), 2, F(c.fileOnDisk ? "open.png" : "new.png"));
+        ASSERT_EQ(boxes.size(), before + 2) << "the writer's cause, then the sequence's box";
+        EXPECT_EQ(boxes[before].Text.Pos("ERROR Saving file: "), 1);
+        EXPECT_EQ(boxes[before + 1].Text.str(), expected + c.ending);
+        for (const char* windowsOnly : {"drive letter", "below", "File->Save As menu", "File->Discard File"})
+            EXPECT_EQ(boxes[before + 1].Text.Pos(windowsOnly), 0) << windowsOnly;
+    }
+}
+
+// The screenshot folder removed or moved away while the program runs is made again when a
+// capture is saved into it; another folder that is gone is not.
+TEST_F(SaveSequence, AScreenshotFolderThatWentIsMadeAgain) {
+    for (bool screenshotFolder : {true, false}) {
+        SCOPED_TRACE(screenshotFolder);
+        const std::string shots = dir_.Path() + "/shots/";
+        fs::create_directories(shots);
+        MainForm->SetCurrentScreenshotPath(shots.c_str());
+        fs::rename(dir_.Path() + "/shots", dir_.Path() + "/moved");
+        NewCapture("shot");
+        const std::string elsewhere = dir_.Path() + "/gone/";
+        MainForm->CurrentFolder = screenshotFolder ? "" : elsewhere.c_str();
+        if (!screenshotFolder) uitest::ScriptMessageBoxes({mrOk, mrOk});
+        EXPECT_EQ(Save(savecallers::AutosaveNewCapture), screenshotFolder);
+        EXPECT_EQ(fs::exists(shots + "shot.png"), screenshotFolder);
+        EXPECT_FALSE(fs::exists(elsewhere));
+        EXPECT_EQ(MainForm->Modified, !screenshotFolder) << "a failed save keeps the image's changes";
+        fs::remove_all(dir_.Path() + "/shots");
+        fs::remove_all(dir_.Path() + "/moved");
+    }
 }
 
 // A file that a new write replaces goes to the trash (with its object file) only once the

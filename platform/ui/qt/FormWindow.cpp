@@ -171,8 +171,11 @@ void RaiseWindow(QWidget* w, bool activate) {
 // where it asked to be gets no event then: look for the frame a few times.
 void FormWindow::WatchFrame(int attempt) {
     QWidget* w = form->Widget();
-    QTimer::singleShot(attempt < 10 ? 10 : 50, w, [this, attempt] {
-        if (!frameFixPending || !form->Widget()->isVisible()) return;
+    // A form freed inside a handler (a message box closed at once) leaves its widget, and so
+    // this timer, to be deleted later: the form and this record are gone by then.
+    const std::weak_ptr<bool> alive = AliveToken(form);
+    QTimer::singleShot(attempt < 10 ? 10 : 50, w, [this, attempt, alive] {
+        if (alive.expired() || !frameFixPending || !form->Widget()->isVisible()) return;
         ControlAccess::FormGeometryChanged(form);
         if (frameFixPending && attempt < 40) WatchFrame(attempt + 1);
     });

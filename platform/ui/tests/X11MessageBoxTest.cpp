@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 
@@ -66,6 +67,48 @@ TEST(X11MessageBox, ABoxGrowsToALineItCannotBreak) {
                     .toStdString()
                     .c_str());
     EXPECT_TRUE(fits) << "the text does not fit its box";
+    SetMessageBoxHandler(script);
+}
+
+// Two boxes in a row from one handler, as a failed save shows its cause and then its own box,
+// the first answered before the window manager framed it: the first box's window outlives its
+// form until the handler ends, and the look for its frame must not reach the form that is gone.
+TEST(X11MessageBox, ABoxAnsweredAtOnceInsideAHandler) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    TMessageBoxHandler script = SetMessageBoxHandler(nullptr);
+    uitest::WhenModal([](TCustomForm* box) { uitest::KeyStroke(box, 0x0D); });
+    bool framed = false;
+    uitest::WhenModal([&](TCustomForm* box) {
+        // Timers fire in the order they are due: once this one has, so has the first box's
+        // first look for its frame.
+        bool later = false;
+        TTimer after(nullptr);
+        after.SetInterval(20);
+        after.OnTimer = TNotifyEvent::FromFunction([&](TObject*) {
+            after.SetEnabled(false);
+            later = true;
+        });
+        after.SetEnabled(true);
+        framed = uitest::WaitUntil([&] {
+            const std::vector<long> e = x.FrameExtents(box->Handle());
+            return later && e.size() == 4 && e[2] > 0 && box->Widget()->height() + e[2] + e[3] == box->Height();
+        });
+        uitest::KeyStroke(box, 0x0D);
+    });
+    bool done = false;
+    TTimer timer(nullptr);
+    timer.SetInterval(1);
+    timer.OnTimer = TNotifyEvent::FromFunction([&](TObject*) {
+        timer.SetEnabled(false);
+        ShowMessage("ERROR Saving file: the cause");
+        ShowMessage("The program's own box.");
+        done = true;
+    });
+    timer.SetEnabled(true);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return done; }));
+    EXPECT_TRUE(framed);
+    uitest::ProcessEvents();
     SetMessageBoxHandler(script);
 }
 
