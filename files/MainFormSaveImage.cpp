@@ -134,6 +134,8 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
 void TMainForm::SetDirty(bool modified) {
     Modified = PendingSave = modified;
     NameOnlyChange = false;
+    // A change after an undo or redo is no longer that step: its report would mislead.
+    DropUndoStatusReport();
     SetStatusText(modified ? "modified [" + IntToStr(ImageEnWin->Proc()->UndoCount()) + "]" : AnsiString(), 4);
 }
 
