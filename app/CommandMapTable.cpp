@@ -138,7 +138,7 @@ constexpr TCommandRow kRows[] = {
     {"TBXToolbar_MainMenu", 1, ckItem, "Move to..", "TBItem_MoveToCustom", "", "TBItem_MoveToCustomClick", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckSeparator, "-", "", "", "", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckItem, "Move all to dated folder", "TBItemMoveAllToDatedFolder", "", "TBItemMoveAllToDatedFolderClick", "", "", 0, 0},
-    {"TBXToolbar_MainMenu", 1, ckItem, "Move old screenshots to \"OLDER\\FILEDATE\"", "TBItemMoveOldScreenshots", "", "TBItemMoveOldScreenshotsClick", "", "", 0, 0},
+    {"TBXToolbar_MainMenu", 1, ckItem, "Move old screenshots to \"OLDER/FILEDATE\"", "TBItemMoveOldScreenshots", "", "TBItemMoveOldScreenshotsClick", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckItem, "Move all screenshots to archive sub-folder", "TBItemMoveAllToOldArchive", "", "TBItemMoveAllToOldArchiveClick", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckSeparator, "-", "", "", "", "", "", 0, 0},
     {"TBXToolbar_MainMenu", 1, ckItem, "&Configure MoveTo folder list..", "", "", "TBItem_MoveToFolderConfigClick", "", "", 0, 0},

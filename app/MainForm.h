@@ -1771,6 +1771,10 @@ public:
     //    step's canvas record moves the objects back or forward.
     void DoUndo();
     void DoRedo();
+    // The report an undo or redo left in status panel 0; the next change of the image makes
+    // it stale, and it goes then unless another message has taken its place.
+    AnsiString UndoStatusReport;
+    void DropUndoStatusReport();
 
     // -- The clipboard (MainFormClipboard.cpp). Images go out flattened onto the save colour
     //    with the editor's alpha.

@@ -10,6 +10,7 @@
 #include "files/MoveRules.h"
 #include "files/SaveCallers.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SysUtils.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/SaveImageEnDialog.h"
@@ -174,13 +175,31 @@ void TMainForm::TBItemMoveAllToDatedFolderClick(TObject*) {
                             false, false, false, true);
 }
 
-void TMainForm::TBItemMoveOldScreenshotsClick(TObject*) {
-    DoMoveOldScreenshots(OptionsForm->acCheckGroupBoxAutoFile->Checked()
-                             ? 0
-                             : int(OptionsForm->acNumberEditAutoFileDays->Value()));
+namespace {
+
+// The archive commands say so when nothing was old enough to move; a move reports itself,
+// and a folder that could not be made has said so already.
+void ArchiveFromMenu(TMainForm* form, int days) {
+    if (form->DoMoveOldScreenshots(days) != 0) return;
+    AnsiString text;
+    if (days != 0 && form->GetScreenshotPath().Pos("OLDER"))
+        text = "Nothing moved: the screenshot folder is inside an OLDER archive.";
+    else if (days != 0)
+        text = "No screenshots " + IntToStr(days) + " or more days old to move into the OLDER archive subdirectory.";
+    else
+        text = "No screenshots to move into the OLDER archive subdirectory.";
+    form->SetStatusText(text, 0);
 }
 
-void TMainForm::TBItemMoveAllToOldArchiveClick(TObject*) { DoMoveOldScreenshots(0); }
+}  // namespace
+
+void TMainForm::TBItemMoveOldScreenshotsClick(TObject*) {
+    ArchiveFromMenu(this, OptionsForm->acCheckGroupBoxAutoFile->Checked()
+                              ? 0
+                              : int(OptionsForm->acNumberEditAutoFileDays->Value()));
+}
+
+void TMainForm::TBItemMoveAllToOldArchiveClick(TObject*) { ArchiveFromMenu(this, 0); }
 
 // ---- folders and files -----------------------------------------------------------------
 

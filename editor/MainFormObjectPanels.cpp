@@ -64,6 +64,7 @@ const PanelHandler kButtonHandlers[] = {
     {&TMainForm::ButtonAdjustBitmapColorsClick, {"ButtonAdjustBitmapColors"}},
     {&TMainForm::ButtonFontDialogClick, {"ButtonFontDialog"}},
     {&TMainForm::SpeedButtonUnicodeClick, {"SpeedButtonUnicode"}},
+    {&TMainForm::VisitWebsiteItemClick, {"SpeedButtonMoreClipart"}},
     {&TMainForm::ButtonCloseObjectPanelModeClick,
      {"ButtonCloseObjectPanelMode1", "ButtonCloseObjectPanelMode2", "ButtonCloseObjectPanelMode3",
       "ButtonCloseObjectPanelMode4", "ButtonCloseObjectPanelMode5", "ButtonCloseObjectPanelMode7",

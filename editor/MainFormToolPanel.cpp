@@ -28,10 +28,12 @@
 #include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,7 +52,23 @@ constexpr std::initializer_list<const char*> kPaintBlendEntries = {
 // The thumbnail grids under the folder lists: two rows of thumbnails in sight.
 constexpr int kGridHeight = 150;
 
-// Places the controls of one page top to bottom.
+// The panel's width, and the rows inside it: a caption column on the left, the fields beside
+// it to the right edge.
+constexpr int kPanelWidth = 224;
+constexpr int kRowLeft = 4;
+constexpr int kRowWidth = kPanelWidth - 20;
+constexpr int kCaptionGap = 4;
+// A check box that captions a field is its box and its text.
+constexpr int kCheckIndicator = 24;
+
+void SetHintOf(TControl* control, const char* hint) {
+    control->SetHint(hint);
+    control->SetShowHint(true);
+}
+
+// Places the controls of one page top to bottom. A captioned field shares its row with its
+// caption; once the page is filled, Finish makes the caption column as wide as the widest
+// caption, so that no caption is cut in the fonts of the desktop.
 class PageFiller {
 public:
     PageFiller(TMainForm* form, TTabSheet* page) : form_(form), page_(page) {}
@@ -65,13 +83,41 @@ public:
 
     void Place(TControl* control, int height = 22) {
         control->SetParent(page_);
-        control->SetBounds(4, top_, 160, height);
+        control->SetBounds(kRowLeft, top_, kRowWidth, height);
         top_ += height + 4;
     }
 
-    TCheckBox* Check(TCheckBox*& field, const char* name, const char* caption, bool checked) {
+    // The caption on the left of the field just added; the hint goes to both.
+    void Caption(TControl* field, const char* caption, const char* hint) {
+        auto* label = CreateComponent<TLabel>(form_);
+        label->SetParent(page_);
+        label->SetAutoSize(true);
+        label->SetCaption(caption);
+        label->SetTop(field->Top() + (field->Height() - label->Height()) / 2);
+        SetHintOf(label, hint);
+        SetHintOf(field, hint);
+        rows_.push_back({label, field, label->Width(), false});
+    }
+
+    // A check box as the caption of the field just added: it switches what the field sets.
+    TCheckBox* CheckCaption(TControl* field, TCheckBox*& check, const char* name, const char* caption, bool checked,
+                            const char* checkHint, const char* fieldHint) {
+        check = CreateComponent<TCheckBox>(form_);
+        check->SetName(name);
+        check->SetParent(page_);
+        check->SetCaption(caption);
+        check->SetChecked(checked);
+        check->SetBounds(kRowLeft, field->Top(), kRowWidth, field->Height());
+        SetHintOf(check, checkHint);
+        SetHintOf(field, fieldHint);
+        rows_.push_back({check, field, TextWidth(caption) + kCheckIndicator, true});
+        return check;
+    }
+
+    TCheckBox* Check(TCheckBox*& field, const char* name, const char* caption, bool checked, const char* hint) {
         Add(field, name, 18)->SetCaption(caption);
         field->SetChecked(checked);
+        SetHintOf(field, hint);
         return field;
     }
 
@@ -88,11 +134,21 @@ public:
         return field;
     }
 
+    // Whole numbers in the decimal spin box the pages keep their opacities and sizes in.
     TBMSpinEdit* Spin(TBMSpinEdit*& field, const char* name, int min, int max, int value) {
         Add(field, name);
+        field->SetDecimals(0);
         field->SetMinValue(min);
         field->SetMaxValue(max);
         field->SetValue(value);
+        return field;
+    }
+
+    // The opacity every page has: 255 draws the object as it is, lower values let the
+    // picture through.
+    TBMSpinEdit* Opacity(TBMSpinEdit*& field, const char* name, const char* what) {
+        Spin(field, name, 0, 255, 255);
+        Caption(field, "Opacity", (std::string("Opacity of the ") + what + ": 0 invisible, 255 opaque").c_str());
         return field;
     }
 
@@ -118,21 +174,21 @@ public:
         field->SetParent(page_);
         control->SetWidth(control->Width() - width - 2);
         field->SetBounds(control->Left() + control->Width() + 2, control->Top(), width, control->Height());
+        besides_.push_back({control, field});
     }
 
     // Every page ends with the way back to region mode.
     void CloseButton(int tool) {
         TButton* button = nullptr;
         Button(button, ("ButtonCloseObjectPanelMode" + std::to_string(tool)).c_str(), "Close object mode");
-        button->SetHint("Close object mode and return to normal mode.");
-        button->SetShowHint(true);
+        SetHintOf(button, "Close object mode and return to normal mode.");
     }
 
     // A row of grouped speed buttons, each showing its icon; the first named one starts down
     // unless down is -1.
     void Group(std::initializer_list<std::tuple<TSpeedButton**, const char*, const char*, const char*>> buttons,
                int groupIndex, bool allowAllUp, int down) {
-        int left = 4, i = 0;
+        int left = kRowLeft, i = 0;
         TBitmap glyph;
         for (auto [field, name, hint, icon] : buttons) {
             auto* b = CreateComponent<TSpeedButton>(form_);
@@ -143,8 +199,7 @@ public:
             // The hint names the button where the theme has no picture.
             if (LoadThemePicture(TThemePicture{icon}, 16, &glyph)) b->SetGlyph(&glyph);
             else b->SetCaption(hint);
-            b->SetHint(hint);
-            b->SetShowHint(true);
+            SetHintOf(b, hint);
             b->SetGroupIndex(groupIndex);
             b->SetAllowAllUp(allowAllUp);
             if (i++ == down) b->SetDown(true);
@@ -153,10 +208,44 @@ public:
         top_ += 28;
     }
 
+    // The caption column takes the widest caption; the fields, and the buttons beside them,
+    // keep to the right of it.
+    void Finish() {
+        int column = 0;
+        for (const Row& row : rows_) column = std::max(column, row.width);
+        const int fieldLeft = kRowLeft + column + kCaptionGap;
+        for (const Row& row : rows_) {
+            row.caption->SetLeft(kRowLeft);
+            if (row.check) row.caption->SetWidth(column);
+            int right = kRowLeft + kRowWidth;
+            for (const auto& [control, button] : besides_)
+                if (control == row.field) right = button->Left() - 2;
+            row.field->SetBounds(fieldLeft, row.field->Top(), right - fieldLeft, row.field->Height());
+        }
+    }
+
 private:
+    struct Row {
+        TControl* caption;
+        TControl* field;
+        int width;  // what the caption needs
+        bool check;
+    };
+
+    int TextWidth(const char* text) {
+        TLabel measure(nullptr);
+        measure.SetParent(page_);
+        measure.SetVisible(false);
+        measure.SetAutoSize(true);
+        measure.SetCaption(text);
+        return measure.Width();
+    }
+
     TMainForm* form_;
     TTabSheet* page_;
     int top_ = 4;
+    std::vector<Row> rows_;
+    std::vector<std::pair<TControl*, TControl*>> besides_;
 };
 
 constexpr const char* kSavedProperties[] = {
@@ -194,7 +283,7 @@ void TMainForm::BuildToolOptionsPanel() {
     TBXDockablePanel_Tools = CreateComponent<TTBXDockablePanel>(this);
     TBXDockablePanel_Tools->SetName("TBXDockablePanel_Tools");
     TBXDockablePanel_Tools->SetCaption("Tool Options");
-    TBXDockablePanel_Tools->SetBounds(0, 0, 180, 420);
+    TBXDockablePanel_Tools->SetBounds(0, 0, kPanelWidth, 420);
     // A row of its own beside the object toolbar, and all of it: below the toolbar the
     // pages would be cut off.
     TBXDockablePanel_Tools->SetDockRow(1);
@@ -222,34 +311,54 @@ void TMainForm::BuildToolOptionsPanel() {
     PageFiller(this, TabSheetSelector).CloseButton(1);
 
     PageFiller arrows(this, TabSheetArrows);
-    arrows.Colour(ColorPickCombo_Line, "ColorPickCombo_Line", clBlack);
-    arrows.Colour(ColorPickCombo_Arrow, "ColorPickCombo_Arrow", clRed);
-    arrows.Number(NumberEdit_LineWidth_Line, "NumberEdit_LineWidth_Line", 1, 60, 2);
-    arrows.Number(NumberEditSize_Arrow, "NumberEditSize_Arrow", 5, 150, 20);
-    arrows.List(ComboBoxArrowStartShape, "ComboBoxArrowStartShape", {"Arrow", "Circle", "None"}, 0);
-    arrows.List(ComboBoxArrowEndShape, "ComboBoxArrowEndShape", {"Arrow", "Circle", "None"}, 2);
+    arrows.Caption(arrows.Colour(ColorPickCombo_Line, "ColorPickCombo_Line", clBlack), "Line color",
+                   "Colour of the line");
+    arrows.Caption(arrows.Colour(ColorPickCombo_Arrow, "ColorPickCombo_Arrow", clRed), "Arrow color",
+                   "Colour of the arrow heads and end circles");
+    arrows.Caption(arrows.Number(NumberEdit_LineWidth_Line, "NumberEdit_LineWidth_Line", 1, 60, 2), "Line width",
+                   "Width of the line in pixels");
+    arrows.Caption(arrows.Number(NumberEditSize_Arrow, "NumberEditSize_Arrow", 5, 150, 20), "Arrow size",
+                   "Size of the arrow heads and end circles in pixels");
+    arrows.Caption(arrows.List(ComboBoxArrowStartShape, "ComboBoxArrowStartShape", {"Arrow", "Circle", "None"}, 0),
+                   "Start shape", "Shape at the start of the line, where the drag began");
+    arrows.Caption(arrows.List(ComboBoxArrowEndShape, "ComboBoxArrowEndShape", {"Arrow", "Circle", "None"}, 2),
+                   "End shape", "Shape at the end of the line, beside its label");
     arrows.Add(Edit_Label_Line, "Edit_Label_Line")->OnKeyDown = TKeyEvent(this, &TMainForm::Edit_Label_LineKeyDown);
-    arrows.Number(NumberEdit_LineText, "NumberEdit_LineText", 6, 500, 30);
-    arrows.Colour(ColorPickComboArrowTextBackground, "ColorPickComboArrowTextBackground", clWhite);
-    arrows.List(ComboBoxArrowTextPos, "ComboBoxArrowTextPos", {"Left/Right", "Top/Bottom", "Corner", "Center"}, 3);
-    arrows.List(ComboBoxLineTextBorder, "ComboBoxLineTextBorder", {"None", "Box", "RoundBox", "Ellipse"}, 2);
-    arrows.Check(CheckBox_Shadow_Line, "CheckBox_Shadow_Line", "Shadow", false);
-    arrows.Spin(BMSpinEdit_Transparency_Line, "BMSpinEdit_Transparency_Line", 0, 255, 255);
+    arrows.Caption(Edit_Label_Line, "Label", "Text at the end of the line; \" **NL** \" starts a new line");
+    arrows.Caption(arrows.Number(NumberEdit_LineText, "NumberEdit_LineText", 6, 500, 30), "Text size",
+                   "Size of the label text");
+    arrows.Caption(arrows.Colour(ColorPickComboArrowTextBackground, "ColorPickComboArrowTextBackground", clWhite),
+                   "Text background", "Background colour of the label");
+    arrows.Caption(arrows.List(ComboBoxArrowTextPos, "ComboBoxArrowTextPos",
+                               {"Left/Right", "Top/Bottom", "Corner", "Center"}, 3),
+                   "Text position", "How the line meets its label");
+    arrows.Caption(arrows.List(ComboBoxLineTextBorder, "ComboBoxLineTextBorder", {"None", "Box", "RoundBox", "Ellipse"},
+                               2),
+                   "Text border", "Border around the label");
+    arrows.Check(CheckBox_Shadow_Line, "CheckBox_Shadow_Line", "Shadow", false, "Soft shadow under the arrow");
+    arrows.Opacity(BMSpinEdit_Transparency_Line, "BMSpinEdit_Transparency_Line", "arrow");
     arrows.CloseButton(2);
+    arrows.Finish();
 
     PageFiller highlight(this, TabSheetHighlight);
     highlight.Group({{&Button_ShapeSquare, "Button_ShapeSquare", "Rectangle", "draw-rectangle"},
                      {&Button_ShapeCircle, "Button_ShapeCircle", "Ellipse", "draw-ellipse"}},
                     1, false, 0);
-    highlight.Check(CheckBox_Border_Box, "CheckBox_Border_Box", "Border", true);
-    highlight.Colour(ColorPickCombo_Border_Box, "ColorPickCombo_Border_Box", clRed);
-    highlight.Number(NumberEdit_LineWidth_Box, "NumberEdit_LineWidth_Box", 1, 60, 2);
-    highlight.Check(CheckBox_Inner_Box, "CheckBox_Inner_Box", "Fill", true);
-    highlight.Colour(ColorPickCombo_Inner_Box, "ColorPickCombo_Inner_Box", clYellow);
-    highlight.Check(CheckBox_Shadow_Box, "CheckBox_Shadow_Box", "Shadow", false);
-    highlight.Spin(BMSpinEdit_Box_Transparency, "BMSpinEdit_Box_Transparency", 0, 255, 255);
-    highlight.List(ComboBoxHighlightBox_BlendMode, "ComboBoxHighlightBox_BlendMode", kObjectBlendEntries, 1);
+    highlight.CheckCaption(highlight.Colour(ColorPickCombo_Border_Box, "ColorPickCombo_Border_Box", clRed),
+                           CheckBox_Border_Box, "CheckBox_Border_Box", "Border Color", true, "Draw a border",
+                           "Colour of the border");
+    highlight.Caption(highlight.Number(NumberEdit_LineWidth_Box, "NumberEdit_LineWidth_Box", 1, 60, 2), "Border width",
+                      "Width of the border in pixels");
+    highlight.CheckCaption(highlight.Colour(ColorPickCombo_Inner_Box, "ColorPickCombo_Inner_Box", clYellow),
+                           CheckBox_Inner_Box, "CheckBox_Inner_Box", "Inner Color", true, "Fill the inside",
+                           "Colour of the inside");
+    highlight.Check(CheckBox_Shadow_Box, "CheckBox_Shadow_Box", "Shadow", false, "Soft shadow under the shape");
+    highlight.Opacity(BMSpinEdit_Box_Transparency, "BMSpinEdit_Box_Transparency", "shape");
+    highlight.Caption(highlight.List(ComboBoxHighlightBox_BlendMode, "ComboBoxHighlightBox_BlendMode",
+                                     kObjectBlendEntries, 1),
+                      "Blend mode", "How the shape mixes with the picture; Multiply lets the picture shine through");
     highlight.CloseButton(3);
+    highlight.Finish();
 
     PageFiller text(this, TabSheetTextbox);
     text.Group({{&Button_Left, "Button_Left", "Left", "format-justify-left"},
@@ -263,59 +372,85 @@ void TMainForm::BuildToolOptionsPanel() {
                3, true, -1);
     text.Place(scFontComboBox_Text);
     text.Beside(scFontComboBox_Text, ButtonFontDialog, "ButtonFontDialog", "Font..", 46);
-    text.Colour(ColorPickCombo_Text, "ColorPickCombo_Text", clNavy);
-    text.Number(NumberEdit_FontSize_Text, "NumberEdit_FontSize_Text", 6, 400, 40);
-    text.Check(CheckBox_TextBorder, "CheckBox_TextBorder", "Border", true);
-    text.Colour(ColorPickCombo_Border_Text, "ColorPickCombo_Border_Text", clBlack);
-    text.Number(acNumberEdit_LineWidth_Text, "acNumberEdit_LineWidth_Text", 1, 60, 1);
-    text.Check(CheckBox_TextInner, "CheckBox_TextInner", "Fill", true);
-    text.Colour(ColorPickCombo_Inner_Text, "ColorPickCombo_Inner_Text", clYellow);
-    text.Check(CheckBox_Shadow_Text, "CheckBox_Shadow_Text", "Shadow", false);
-    text.Spin(BMSpinEdit_Text_Transparency, "BMSpinEdit_Text_Transparency", 0, 255, 255);
-    text.List(ComboBox_TextBox_BlendMode, "ComboBox_TextBox_BlendMode", kObjectBlendEntries, 1);
+    text.Caption(scFontComboBox_Text, "Font", "Font of the text");
+    SetHintOf(ButtonFontDialog, "Choose the font and its size");
+    text.Caption(text.Colour(ColorPickCombo_Text, "ColorPickCombo_Text", clNavy), "Text color", "Colour of the text");
+    text.Caption(text.Number(NumberEdit_FontSize_Text, "NumberEdit_FontSize_Text", 6, 400, 40), "Text size",
+                 "Size of the text");
+    text.CheckCaption(text.Colour(ColorPickCombo_Border_Text, "ColorPickCombo_Border_Text", clBlack),
+                      CheckBox_TextBorder, "CheckBox_TextBorder", "Border Color", true, "Draw a border",
+                      "Colour of the border");
+    text.Caption(text.Number(acNumberEdit_LineWidth_Text, "acNumberEdit_LineWidth_Text", 1, 60, 1), "Border width",
+                 "Width of the border in pixels");
+    text.CheckCaption(text.Colour(ColorPickCombo_Inner_Text, "ColorPickCombo_Inner_Text", clYellow),
+                      CheckBox_TextInner, "CheckBox_TextInner", "Inner Color", true, "Fill the inside",
+                      "Colour of the inside");
+    text.Check(CheckBox_Shadow_Text, "CheckBox_Shadow_Text", "Shadow", false, "Soft shadow under the text box");
+    text.Opacity(BMSpinEdit_Text_Transparency, "BMSpinEdit_Text_Transparency", "text box");
+    text.Caption(text.List(ComboBox_TextBox_BlendMode, "ComboBox_TextBox_BlendMode", kObjectBlendEntries, 1),
+                 "Blend mode", "How the text box mixes with the picture; Multiply lets the picture shine through");
     text.CloseButton(4);
+    text.Finish();
 
     PageFiller clipart(this, TabSheetClipart);
     clipart.Add(ComboBox_ClipartDir, "ComboBox_ClipartDir")->SetStyle(csDropDownList);
+    clipart.Caption(ComboBox_ClipartDir, "Folder", "Clipart folder shown below");
     clipart.Add(ImageEnMViewClipart, "ImageEnMViewClipart", kGridHeight);
+    SetHintOf(ImageEnMViewClipart, "Double-click a clipart to add it, or drag it onto the picture");
     clipart.Button(ButtonRescanClipartDirs, "ButtonRescanClipartDirs", "Rescan Dirs.");
+    SetHintOf(ButtonRescanClipartDirs, "Look for clipart folders again");
     clipart.Beside(ButtonRescanClipartDirs, SpeedButtonUnicode, "SpeedButtonUnicode", "Unicode..", 70);
-    SpeedButtonUnicode->SetHint("Edit Unicode");
-    SpeedButtonUnicode->SetShowHint(true);
-    clipart.Spin(BMSpinEdit_Clipart_Transparency, "BMSpinEdit_Clipart_Transparency", 0, 255, 255);
-    clipart.Check(CheckBox_Clipart_Shadow, "CheckBox_Clipart_Shadow", "Shadow", false);
-    clipart.List(ComboBoxBitmapBlend, "ComboBoxBitmapBlend", kObjectBlendEntries, 0);
+    SetHintOf(SpeedButtonUnicode, "Edit Unicode");
+    clipart.Opacity(BMSpinEdit_Clipart_Transparency, "BMSpinEdit_Clipart_Transparency", "clipart");
+    clipart.Check(CheckBox_Clipart_Shadow, "CheckBox_Clipart_Shadow", "Shadow", false, "Soft shadow under the clipart");
+    clipart.Caption(clipart.List(ComboBoxBitmapBlend, "ComboBoxBitmapBlend", kObjectBlendEntries, 0), "Blend mode",
+                    "How the clipart mixes with the picture");
     clipart.Spin(BMSpinEditClipartSize, "BMSpinEditClipartSize", 10, 200, 100);
-    BMSpinEditClipartSize->SetHint("Choose a size in percent, select clipart objects and press the set button");
-    BMSpinEditClipartSize->SetShowHint(true);
-    clipart.Button(ButtonSetClipartSize, "ButtonSetClipartSize", "set");
+    clipart.Beside(BMSpinEditClipartSize, ButtonSetClipartSize, "ButtonSetClipartSize", "set", 40);
+    clipart.Caption(BMSpinEditClipartSize, "Size (%)",
+                    "Choose a size in percent, select clipart objects and press the set button");
+    SetHintOf(ButtonSetClipartSize, "Give the selected clipart objects this size");
     clipart.Button(ButtonFlipHorizontal, "ButtonFlipHorizontal", "Flip horizontal");
     clipart.Button(ButtonFlipVertical, "ButtonFlipVertical", "Flip vertical");
     clipart.Button(ButtonRotateLeft, "ButtonRotateLeft", "Rotate counterclockwise");
     clipart.Button(ButtonRotateRight, "ButtonRotateRight", "Rotate clockwise");
     clipart.Button(ButtonAdjustBitmapColors, "ButtonAdjustBitmapColors", "Adjust colors and more..");
+    // The globe the first clipart tip points to: the add-ons and clipart site.
+    TSpeedButton* moreClipart = nullptr;
+    clipart.Group({{&moreClipart, "SpeedButtonMoreClipart", "Visit website to check for addons and clipart",
+                    "internet-web-browser"}},
+                  0, false, -1);
     clipart.CloseButton(5);
+    clipart.Finish();
 
     PageFiller brush(this, TabSheetPaintbrush);
     brush.Group({{&SpeedButtonPaintModePaint, "SpeedButtonPaintModePaint", "Paint", "draw-brush"},
                  {&SpeedButtonPaintModeErase, "SpeedButtonPaintModeErase", "Erase", "draw-eraser"},
                  {&SpeedButtonPaintModeFill, "SpeedButtonPaintModeFill", "Flood (within paint strokes)", "color-fill"}},
                 4, false, 0);
-    brush.Colour(ColorPickCombo_Brush, "ColorPickCombo_Brush", clRed);
-    brush.Spin(BMSpinEdit_Brush_Transparency, "BMSpinEdit_Brush_Transparency", 0, 255, 255);
-    brush.Number(NumberEdit_Width_Brush, "NumberEdit_Width_Brush", 1, 100, 4);
-    brush.List(ComboBox_PaintMode, "ComboBox_PaintMode", kPaintBlendEntries, 0);
+    brush.Caption(brush.Colour(ColorPickCombo_Brush, "ColorPickCombo_Brush", clRed), "Brush color",
+                  "Colour of the paint");
+    brush.Opacity(BMSpinEdit_Brush_Transparency, "BMSpinEdit_Brush_Transparency", "paint");
+    brush.Caption(brush.Number(NumberEdit_Width_Brush, "NumberEdit_Width_Brush", 1, 100, 4), "Brush width",
+                  "Width of the brush in image pixels");
+    brush.Caption(brush.List(ComboBox_PaintMode, "ComboBox_PaintMode", kPaintBlendEntries, 0), "Blend mode",
+                  "How all the paint mixes with the picture");
     brush.Button(ButtonClearPaint, "ButtonClearPaint", "Clear All Paint");
     brush.CloseButton(7);
+    brush.Finish();
 
     PageFiller frame(this, TabSheetFrame);
     frame.Add(ComboBox_FrameDir, "ComboBox_FrameDir")->SetStyle(csDropDownList);
+    frame.Caption(ComboBox_FrameDir, "Folder", "Frame and mask folder shown below");
     frame.Add(ImageEnMViewFrames, "ImageEnMViewFrames", kGridHeight);
+    SetHintOf(ImageEnMViewFrames, "Double-click a frame or a mask to apply it to the picture");
     frame.Button(ButtonRescanFrameDir, "ButtonRescanFrameDir", "Rescan Dirs.");
-    frame.Spin(BMSpinEdit_Frame_Transparency, "BMSpinEdit_Frame_Transparency", 0, 255, 255);
+    SetHintOf(ButtonRescanFrameDir, "Look for frame folders again");
+    frame.Opacity(BMSpinEdit_Frame_Transparency, "BMSpinEdit_Frame_Transparency", "frame");
     frame.Button(ButtonClearFrame, "ButtonClearFrame", "Clear Frame");
     frame.Button(ButtonClearMask, "ButtonClearMask", "Clear Mask");
     frame.CloseButton(8);
+    frame.Finish();
 
     // The help panel takes the place of the name field and the comment box.
     PanelFileInfo_NonObj = CreateComponent<TPanel>(this);

@@ -8,6 +8,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanels.h"
 #include "vector/TImageEnVideoView.h"
 
 namespace {
@@ -50,7 +52,8 @@ void TMainForm::DoUndo() {
     proc->Undo();
     proc->ClearUndo();
     SetDirty(true);
-    SetStatusText("Undoing " + caption + " [" + IntToStr(proc->UndoCount()) + "].", 0);
+    UndoStatusReport = "Undoing " + caption + " [" + IntToStr(proc->UndoCount()) + "].";
+    SetStatusText(UndoStatusReport, 0);
     FinishStep(this, Negated(change), source);
 }
 
@@ -61,10 +64,18 @@ void TMainForm::DoRedo() {
     const TIEUndoSource source = proc->RedoPeekAt(0);
     const TRect change = proc->RedoCanvasChange(0);
     SetDirty(true);
-    SetStatusText("Redoing " + caption + " [" + IntToStr(proc->RedoCount()) + "]", 0);
+    UndoStatusReport = "Redoing " + caption + " [" + IntToStr(proc->RedoCount()) + "]";
+    SetStatusText(UndoStatusReport, 0);
     proc->SaveUndoCaptioned(caption, source, true);
     proc->SetUndoCanvasChange(0, change);
     proc->Redo();
     proc->ClearRedo();
     FinishStep(this, change, source);
+}
+
+void TMainForm::DropUndoStatusReport() {
+    if (UndoStatusReport.IsEmpty()) return;
+    TStatusPanel* panel = StatusBar->Panels()->Items(0);
+    if (panel->Text() == UndoStatusReport) panel->SetText("");
+    UndoStatusReport = "";
 }

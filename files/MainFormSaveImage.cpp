@@ -144,6 +144,8 @@ void TMainForm::SetDirty(bool modified) {
     }
     Modified = PendingSave = modified;
     NameOnlyChange = false;
+    // A change after an undo or redo is no longer that step: its report would mislead.
+    DropUndoStatusReport();
     SetStatusText(modified ? "modified [" + IntToStr(ImageEnWin->Proc()->UndoCount()) + "]" : AnsiString(), 4);
 }
 

@@ -455,6 +455,24 @@ TEST_F(FileCommands, TheArchiveEntriesTakeAllOrTheOldOnes) {
     }
 }
 
+// With nothing old enough the archive entries move nothing and say so.
+TEST_F(FileCommands, TheArchiveEntriesSayWhenNothingIsToMove) {
+    SetTestClock(kToday);
+    OptionsForm->acNumberEditAutoFileDays->SetValue(7);
+    OptionsForm->acCheckGroupBoxAutoFile->SetChecked(false);
+    const std::string young = Shot("young.png");
+    WriteFileTimes(young.c_str(), FILETIME{}, LocalDateTimeToFileTime(kToday - 1));
+    List();
+    RunCommand("TBItemMoveOldScreenshotsClick");
+    EXPECT_EQ(ShotsNames(), (std::vector<std::string>{"OLDER", "young.png"})) << "the young file stays";
+    EXPECT_EQ(Status(), "No screenshots 7 or more days old to move into the OLDER archive subdirectory.");
+
+    fs::remove(young);
+    List();
+    RunCommand("TBItemMoveAllToOldArchiveClick");
+    EXPECT_EQ(Status(), "No screenshots to move into the OLDER archive subdirectory.");
+}
+
 // ---- the save dialog's check box -------------------------------------------------------
 
 TEST_F(FileCommands, TheSaveDialogOffersToRemoveMetaData) {

@@ -469,8 +469,9 @@ TEST_F(ObjectEvents, EditingATextInPlaceMarksModifiedAndEndsBeforeASave) {
     Editor()->SetObjBrushStyle(memo, bsSolid);
     SelectTool();
     MainForm->Modified = false;
+    uitest::Click(Editor(), Screen(100, 50).x, Screen(100, 50).y);
+    // The selection shows the tool panel beside the view, which moves the image.
     const TPoint inside = Screen(100, 50);
-    uitest::Click(Editor(), inside.x, inside.y);
     uitest::DblClick(Editor(), inside.x, inside.y);
     ASSERT_TRUE(Editor()->IsEditMode());
     EXPECT_TRUE(MainForm->EditingObjectText);

@@ -12,6 +12,9 @@
 #include "platform/ui/BMSpinEdit.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/CustomComboBox.h"
+#include "platform/ui/CustomEdit.h"
+#include "platform/ui/CustomSpinEdit.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -27,9 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -236,6 +241,60 @@ TEST_F(ObjectMode, EachToolShowsItsPageMouseModeAndHelp) {
     EXPECT_FALSE(MainForm->PanelFileInfo_Obj->Visible());
     EXPECT_TRUE(MainForm->PanelFileInfo_NonObj->Visible());
     EXPECT_EQ(MainForm->acSplitterPanel1->Height(), ownHeight) << "the help gave its room back";
+}
+
+// Every field of a tool page says what it sets: a caption on its row, left of it, and a hint.
+// Nothing on a page sticks out of it or covers another control.
+TEST_F(ObjectMode, EveryPageFieldIsCaptionedAndNothingIsCutOrCovered) {
+    ShowImage(200, 150, 0xFFFFFF);
+    const auto isField = [](TControl* c) {
+        return dynamic_cast<TCustomComboBox*>(c) || dynamic_cast<TCustomSpinEdit*>(c) || dynamic_cast<TCustomEdit*>(c);
+    };
+    const auto sameRow = [](TControl* a, TControl* b) {
+        return a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
+    };
+    for (const char* button : {"TBItem_ArrowObject", "TBItem_HighlightObject", "TBItem_TextObject",
+                               "TBItem_ClipartObject", "TBItem_PaintbrushObject", "TBItem_FrameObject"}) {
+        SCOPED_TRACE(button);
+        ClickTool(button);
+        auto* page = dynamic_cast<TTabSheet*>(MainForm->FindComponent(ActivePage().c_str()));
+        ASSERT_NE(page, nullptr);
+        ASSERT_GT(page->ClientWidth(), 0);
+        std::vector<TControl*> controls;
+        for (int i = 0; i < page->ControlCount(); ++i)
+            if (page->Controls(i)->Visible()) controls.push_back(page->Controls(i));
+        for (TControl* c : controls) {
+            const std::string name = c->Name().IsEmpty() ? c->Caption().str() : c->Name().str();
+            EXPECT_GE(c->Left(), 0) << name;
+            EXPECT_LE(c->Left() + c->Width(), page->ClientWidth()) << name << " is cut at the right";
+            for (TControl* other : controls) {
+                if (other == c || !sameRow(c, other)) continue;
+                EXPECT_TRUE(c->Left() + c->Width() <= other->Left() || other->Left() + other->Width() <= c->Left())
+                    << name << " covers " << (other->Name().IsEmpty() ? other->Caption() : other->Name()).str();
+            }
+            if (!isField(c)) continue;
+            EXPECT_FALSE(c->Hint().IsEmpty()) << name << " has no hint";
+            const bool captioned = std::any_of(controls.begin(), controls.end(), [&](TControl* k) {
+                return (dynamic_cast<TLabel*>(k) || dynamic_cast<TCheckBox*>(k)) && sameRow(k, c) &&
+                       k->Left() + k->Width() <= c->Left() && !k->Caption().IsEmpty();
+            });
+            EXPECT_TRUE(captioned) << name << " has no caption";
+        }
+    }
+    // The check boxes that caption a colour say what they switch, as the tool pages always did.
+    EXPECT_EQ(MainForm->CheckBox_TextBorder->Caption(), "Border Color");
+    EXPECT_EQ(MainForm->CheckBox_Inner_Box->Caption(), "Inner Color");
+}
+
+// The first clipart tip sends the user to the globe near the bottom of the clipart page; the
+// globe is there and opens the add-ons and clipart site.
+TEST_F(ObjectMode, TheClipartPageHasTheGlobeItsTipNames) {
+    auto* globe = dynamic_cast<TSpeedButton*>(MainForm->FindComponent("SpeedButtonMoreClipart"));
+    ASSERT_NE(globe, nullptr);
+    EXPECT_EQ(globe->Parent(), MainForm->TabSheetClipart);
+    EXPECT_EQ(globe->Hint(), "Visit website to check for addons and clipart");
+    EXPECT_GT(globe->Top(), MainForm->ButtonAdjustBitmapColors->Top()) << "near the bottom of the page";
+    EXPECT_TRUE(globe->OnClick == TNotifyEvent(MainForm, &TMainForm::VisitWebsiteItemClick));
 }
 
 TEST_F(ObjectMode, ClickingTheActiveToolAgainEndsObjectMode) {

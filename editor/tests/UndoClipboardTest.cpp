@@ -116,6 +116,35 @@ TEST_F(UndoClipboard, UndoAndRedoReportStepsAndBeepAtTheEnds) {
     EXPECT_EQ(Proc()->UndoCount(), 2);
 }
 
+// The report of an undo or redo speaks of that step only: the next change of the image takes
+// it away, while a message a command wrote after it stays.
+TEST_F(UndoClipboard, TheUndoReportGoesWithTheNextChange) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"outside border", [] { RunCommand("AddBorderItemOutsideClick"); }},
+        {"shadow", [] { RunCommand("AddShadowItemClick"); }},
+        {"caption", [] { MainForm->AddAutoCaption(MainForm->ImageEnWin, false, "caption"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowImage(20, 10, kRedColour);
+        Proc()->ClearAllUndo();
+        AddBorder(2);
+        MainForm->DoUndo();
+        MainForm->DoRedo();
+        ASSERT_EQ(StatusText(), "Redoing Adding Border [1]");
+        c.change();
+        EXPECT_EQ(StatusText(), "") << "the redo report outlived the next change";
+    }
+
+    MainForm->DoUndo();
+    MainForm->SetStatusText("Copied entire image to clipboard.", 0);
+    RunCommand("AddShadowItemClick");
+    EXPECT_EQ(StatusText(), "Copied entire image to clipboard.");
+}
+
 // Undo replays the step's canvas record backwards and redo forwards (objects and the active
 // region), neither adding to any record; the entry saved on the other list takes the record
 // over, so going back and forth again moves the same way; a step without a record moves

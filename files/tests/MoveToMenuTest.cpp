@@ -91,7 +91,7 @@ TEST_F(MoveToMenu, FavouriteLinesTakeTheTemplatesPlaces) {
     EXPECT_EQ(Shown("TBSubmenuItem_Goto"), goTo) << "a duplicate and a network path are not added";
     std::vector<std::string> moveTo = favourites;
     for (const char* fixed : {"-", "Move to..", "-", "Move all to dated folder",
-                              "Move old screenshots to \"OLDER\\FILEDATE\"", "Move all screenshots to archive sub-folder",
+                              "Move old screenshots to \"OLDER/FILEDATE\"", "Move all screenshots to archive sub-folder",
                               "-", "&Configure MoveTo folder list.."})
         moveTo.push_back(fixed);
     EXPECT_EQ(Shown("TBSubmenuItem_MoveTo"), moveTo);
