@@ -74,6 +74,10 @@ uint64_t TMainForm::DocumentDigest() {
 void TMainForm::ClearDirtyIfBackToClean() {
     if (!Modified || !CleanStateKnown || DocumentDigest() != CleanStateDigest) return;
     const bool pending = CleanPendingSave;
+    // Coming back clean is still the undo or redo that did it: its report stays.
+    const AnsiString report = UndoStatusReport;
+    UndoStatusReport = "";
     SetDirty(false);
+    UndoStatusReport = report;
     PendingSave = pending;
 }

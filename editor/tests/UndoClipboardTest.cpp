@@ -219,6 +219,7 @@ TEST_F(UndoClipboard, ComingBackToTheCleanStateMakesTheDocumentClean) {
     EXPECT_FALSE(MainForm->Modified);
     EXPECT_FALSE(MainForm->PendingSave);
     EXPECT_EQ(mark(), "");
+    EXPECT_EQ(StatusText().rfind("Undoing ", 0), 0u) << "coming back clean is still this undo: " << StatusText();
     MainForm->DoRedo();
     EXPECT_TRUE(MainForm->Modified);
     EXPECT_NE(mark(), "");
