@@ -16,6 +16,10 @@ namespace {
 
 const char* const kShown =
     "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
+// A program start, or the window manager, on a loaded machine can take many seconds; only a
+// fault takes this long (ms).
+constexpr int kSlow = 60000;
+
 const char* const kCloseToTray =
     "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=True\n";
 
@@ -39,7 +43,7 @@ protected:
                 w = found.size() == 1 ? found[0] : 0;
                 return w && (!viewable || x_.Viewable(w));
             },
-            20000);
+            kSlow);
         return w;
     }
     static void Post(uint32_t w, UINT msg, uint32_t wParam, uint64_t lParam) {
@@ -54,18 +58,21 @@ TEST_F(X11SingleInstance, SecondStartExitsAndBringsTheFirstOneForward) {
     RunningProgram first;
     const uint32_t w = MainWindow(true);
     ASSERT_NE(w, 0u);
+    // The start ends with the main window in front; minimised before that, the start would
+    // bring it back by itself.
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == w; }, kSlow));
     // The window manager's minimise: the program puts itself away to the tray. The manager may
     // leave the minimised window as its active one; it must come back all the same.
     x_.Iconify(w);
-    ASSERT_TRUE(uitest::WaitUntil([&] { return !x_.Viewable(w); }, 20000));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !x_.Viewable(w); }, kSlow));
     RunningProgram second;
-    EXPECT_EQ(second.WaitForExit(20000), 0);
-    EXPECT_TRUE(uitest::WaitUntil([&] { return x_.Viewable(w); }, 20000)) << "the running main window comes back";
-    EXPECT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == w; }, 20000))
+    EXPECT_EQ(second.WaitForExit(kSlow), 0);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return x_.Viewable(w); }, kSlow)) << "the running main window comes back";
+    EXPECT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == w; }, kSlow))
         << "as the active window: " << x_.ActiveWindow() << " not " << w;
     EXPECT_EQ(x_.FindWindows("Pictavo", "MainForm").size(), 1u);
     Post(w, WM_USER, 98, 99);
-    EXPECT_EQ(first.WaitForExit(20000), 0);
+    EXPECT_EQ(first.WaitForExit(kSlow), 0);
 }
 
 // A second start from another folder hands its paths over as absolute ones, through the
@@ -105,7 +112,7 @@ TEST_F(X11SingleInstance, ASecondStartHandsItsPathsOverFromItsOwnFolder) {
                 first.HandleConnections();
                 return received.size() > before;
             },
-            20000);
+            kSlow);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second start ends";
@@ -123,7 +130,7 @@ TEST_F(X11SingleInstance, QuitCodeFromAnotherConnectionEndsTheProgram) {
     Post(w, WM_USER, 98, 97);
     EXPECT_EQ(program.WaitForExit(1500), -1) << "98/97 is no quit";
     Post(w, WM_USER, 98, 99);
-    EXPECT_EQ(program.WaitForExit(20000), 0);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0);
 }
 
 TEST_F(X11SingleInstance, WindowManagerCloseRunsTheCloseQuery) {
@@ -132,10 +139,10 @@ TEST_F(X11SingleInstance, WindowManagerCloseRunsTheCloseQuery) {
     const uint32_t w = MainWindow(true);
     ASSERT_NE(w, 0u);
     x_.RequestClose(w);
-    EXPECT_TRUE(uitest::WaitUntil([&] { return !x_.Viewable(w); }, 20000)) << "Close to Tray puts it away";
+    EXPECT_TRUE(uitest::WaitUntil([&] { return !x_.Viewable(w); }, kSlow)) << "Close to Tray puts it away";
     EXPECT_EQ(program.WaitForExit(500), -1) << "and the program runs on";
     Post(w, WM_CLOSE, 98, 99);
-    EXPECT_EQ(program.WaitForExit(20000), 0);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0);
 }
 
 TEST_F(X11SingleInstance, TerminationSignalEndsTheSessionWithCodeZero) {
@@ -143,7 +150,7 @@ TEST_F(X11SingleInstance, TerminationSignalEndsTheSessionWithCodeZero) {
     RunningProgram program;
     ASSERT_NE(MainWindow(true), 0u);
     kill(program.Pid(), SIGTERM);
-    EXPECT_EQ(program.WaitForExit(20000), 0);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0);
 }
 
 }  // namespace

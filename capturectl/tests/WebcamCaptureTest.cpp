@@ -297,14 +297,20 @@ TEST_F(WebcamCapture, SnapPlusSavesEachPictureAtOnce) {
 // With the name field empty and every number of the template's name taken there is no name:
 // a failed save, said so, and nothing written.
 TEST_F(WebcamCapture, SnapPlusWithEveryNameTakenSavesNothing) {
-    MainForm->SaveGateStandIn = nullptr;
-    OptionsForm->DefaultFilenameEdit->SetText("cam %num%");
+    // Filled before the program starts: a running program reads the folder again at each of
+    // the thousand changes, which on a busy machine keeps it from the camera's frames.
     const std::string folder = MainForm->GetScreenshotPath().str();
+    FreeProgramForms();
     for (int i = 1; i <= 999; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/cam %03d.jpg", i);
         WriteFileText(folder + name, "");
     }
+    StartProgram(kShownSettings);
+    OptionsForm->OnCaptureRadio->SetItemIndex(0);
+    ASSERT_EQ(MainForm->GetScreenshotPath().str(), folder);
+    MainForm->SaveGateStandIn = nullptr;
+    OptionsForm->DefaultFilenameEdit->SetText("cam %num%");
     Show();
     ASSERT_TRUE(FrameShown(640, 480, kCamA));
     MainForm->NameEdit->SetText("");

@@ -29,6 +29,9 @@ using desktoptest::Client;
 using desktoptest::WindowSpec;
 
 constexpr uint32_t kColour = 0x20C060;  // 0xRRGGBB
+// A loaded machine can keep the window manager from answering for seconds; only a fault takes
+// this long (ms).
+constexpr int kBusyWm = 30000;
 
 class X11CaptureEntry : public ProgramFormsTest {
 protected:
@@ -45,7 +48,7 @@ protected:
                       "[OptionsForm.rsPropSaver2]\nCheckBoxEnableQuickCaptureBar.Checked=False\n");
         MainForm->DoInitialize();
         MainForm->DoPreRun();
-        ASSERT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 10000));
+        ASSERT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, kBusyWm));
     }
     void TearDown() override {
         SetSoundDataPlayer(previousSound_);
@@ -65,7 +68,7 @@ protected:
     // it has only just mapped.
     bool Activate(HWND w) {
         return uitest::WaitUntil(
-            [&] { return Desk().GetForegroundWindow() == w || (Desk().SetForegroundWindow(w), false); }, 10000);
+            [&] { return Desk().GetForegroundWindow() == w || (Desk().SetForegroundWindow(w), false); }, kBusyWm);
     }
 
     std::unique_ptr<Client> client_;
@@ -93,7 +96,7 @@ TEST_F(X11CaptureEntry, AnActiveWindowCaptureGrabsTheWindowBehindTheMainWindow) 
     EXPECT_FALSE(MainForm->CaptureRunning);
     EXPECT_FALSE(MainForm->CaptureInProgress);
     EXPECT_EQ(tray_->Entry(MainForm->CoolTrayIcon)->IconIndex, 0);
-    EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 5000))
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, kBusyWm))
         << "the main window came back";
 }
 
@@ -118,7 +121,7 @@ TEST_F(X11CaptureEntry, AWorkspaceCaptureReachesTheEditor) {
                                TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)})
             EXPECT_EQ(shot.PixelRGB(p.x - c->ObjectRLeft(), p.y - c->ObjectRTop()), kColour) << p.x << "," << p.y;
         EXPECT_FALSE(MainForm->CaptureInProgress);
-        EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, 5000));
+        EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, kBusyWm));
         ASSERT_TRUE(Activate(window));
     }
 }

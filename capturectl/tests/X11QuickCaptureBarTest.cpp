@@ -14,6 +14,7 @@
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         MainForm->UpdateQuickCaptureBarVisibility(true);
         bar->SetBounds(300, 300, bar->Width(), bar->Height());
         bar->acAppBar->SetFloatRect(bar->BoundsRect());
-        ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(); }));
+        ASSERT_TRUE(Eventually([&] { return Viewable(); }));
     }
     void TearDown() override {
         Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
@@ -43,19 +44,22 @@ protected:
             TPoint(bar->ImageDragHandle->Width() / 2, bar->ImageDragHandle->Height() / 2));
     }
     void Pause(int ms) { uitest::WaitUntil([] { return false; }, ms); }
+    // The window manager and the bar answer in their time; on a loaded machine that can be
+    // seconds, and only a fault takes this long.
+    static bool Eventually(const std::function<bool()>& condition) { return uitest::WaitUntil(condition, 30000); }
     // The real pointer: press on the grip, move in steps, release.
     void Drag(const TPoint& to) {
         const TPoint from = Grip();
         Desk().MouseMove(from);
         Pause(50);
         Desk().MouseButtonEvent(desktop::MouseButton::Left, true);
-        ASSERT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Tracking(); }));
+        ASSERT_TRUE(Eventually([&] { return bar->acAppBar->Tracking(); }));
         for (int i = 1; i <= 8; ++i) {
             Desk().MouseMove(TPoint(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8));
             Pause(20);
         }
         Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
-        ASSERT_TRUE(uitest::WaitUntil([&] { return !bar->acAppBar->Tracking(); }));
+        ASSERT_TRUE(Eventually([&] { return !bar->acAppBar->Tracking(); }));
     }
     void DoubleClickGrip() {
         Desk().MouseMove(Grip());
@@ -75,8 +79,18 @@ protected:
         EXPECT_TRUE(desktoptest::WaitFor([&] { return grabprobe::KeyboardFocus(client_->get()) == w; }));
         return w;
     }
+    // The window has the foreground and the keyboard once the capture's hiding and showing
+    // have settled; a busy window manager may take seconds over them.
+    ::testing::AssertionResult KeepsTheKeyboard(HWND w) {
+        if (Eventually([&] {
+                return Desk().GetForegroundWindow() == w && grabprobe::KeyboardFocus(client_->get()) == uint32_t(w);
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the foreground is " << Desk().GetForegroundWindow() << ", the keyboard "
+                                             << grabprobe::KeyboardFocus(client_->get()) << ", not " << w;
+    }
     void ExpectPicture(const char* name) {
-        ASSERT_TRUE(uitest::WaitUntil([&] { return bar->Showing(); }));
+        ASSERT_TRUE(Eventually([&] { return bar->Showing(); }));
         EXPECT_TRUE(uitest::ShowsReferencePicture(bar, std::string(CAPTURECTL_REFERENCE_DIR) + "/" + name, 24, 120));
     }
 
@@ -93,41 +107,37 @@ TEST_F(X11QuickCaptureBar, AClickLeavesTheKeyboardWithTheWindowInUse) {
     Desk().MouseButtonEvent(desktop::MouseButton::Left, true);
     Pause(20);
     Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
-    ASSERT_TRUE(uitest::WaitUntil([&] { return MainForm->LastCaptureMode == capmode::screen; }));
-    Pause(200);
-    EXPECT_EQ(Desk().GetForegroundWindow(), w);
-    EXPECT_EQ(grabprobe::KeyboardFocus(client_->get()), uint32_t(w));
+    ASSERT_TRUE(Eventually([&] { return MainForm->LastCaptureMode == capmode::screen; }));
+    EXPECT_TRUE(KeepsTheKeyboard(w));
     EXPECT_TRUE(grabprobe::HasWmState(client_->get(), bar->Handle(), "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
 TEST_F(X11QuickCaptureBar, HidingAndShowingAroundACaptureKeepTheForeground) {
     const HWND w = FocusedWindow();
     MainForm->HideQuickCaptureBar();
-    ASSERT_TRUE(uitest::WaitUntil([&] { return !Viewable(); }));
+    ASSERT_TRUE(Eventually([&] { return !Viewable(); }));
     MainForm->RestoreVisPostCaptureBar();
-    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(); }));
-    Pause(200);
-    EXPECT_EQ(Desk().GetForegroundWindow(), w);
-    EXPECT_EQ(grabprobe::KeyboardFocus(client_->get()), uint32_t(w));
+    ASSERT_TRUE(Eventually([&] { return Viewable(); }));
+    EXPECT_TRUE(KeepsTheKeyboard(w));
 }
 
 TEST_F(X11QuickCaptureBar, DraggingDocksAndFloatsAndADoubleClickGoesBack) {
     Drag(TPoint(700, 3));
-    ASSERT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Placement() == bpTop && IsDock(); }));
-    EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable() && bar->Top() == 0; }));
+    ASSERT_TRUE(Eventually([&] { return bar->acAppBar->Placement() == bpTop && IsDock(); }));
+    EXPECT_TRUE(Eventually([&] { return Viewable() && bar->Top() == 0; }));
     EXPECT_EQ(bar->Height(), bar->ImageListResized->Height() + 22);
 
     Drag(TPoint(800, 500));
-    ASSERT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Placement() == bpFloat && !IsDock(); }));
-    EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable(); }));
+    ASSERT_TRUE(Eventually([&] { return bar->acAppBar->Placement() == bpFloat && !IsDock(); }));
+    EXPECT_TRUE(Eventually([&] { return Viewable(); }));
     EXPECT_GT(bar->Top(), 400) << "floats where it was dropped";
 
     DoubleClickGrip();
-    EXPECT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Placement() == bpTop && IsDock(); }))
+    EXPECT_TRUE(Eventually([&] { return bar->acAppBar->Placement() == bpTop && IsDock(); }))
         << "back at the top";
-    EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable() && bar->Top() == 0; }));
+    EXPECT_TRUE(Eventually([&] { return Viewable() && bar->Top() == 0; }));
     DoubleClickGrip();
-    EXPECT_TRUE(uitest::WaitUntil([&] { return bar->acAppBar->Placement() == bpFloat && !IsDock(); }))
+    EXPECT_TRUE(Eventually([&] { return bar->acAppBar->Placement() == bpFloat && !IsDock(); }))
         << "and floating again";
 }
 

@@ -38,7 +38,7 @@ namespace {
 // The window manager may pass through other states (no active window, the old stacking)
 // after it first showed the one asked for, and on a busy machine it takes its time: wait
 // for the state with a deadline. A passing test waits only as long as the manager takes.
-bool Eventually(const std::function<bool()>& condition, int ms = 10000) {
+bool Eventually(const std::function<bool()>& condition, int ms = 30000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -129,7 +129,7 @@ uint32_t Client::MakeWindow(const WindowSpec& spec) {
     XMapWindow(d, w);
     XSync(d, False);
     const bool managed = !spec.OverrideRedirect;
-    WaitFor([&] {
+    const bool shown = WaitFor([&] {
         XWindowAttributes wa{};
         if (!XGetWindowAttributes(d, w, &wa) || wa.map_state != IsViewable) return false;
         if (!managed) return true;
@@ -142,6 +142,7 @@ uint32_t Client::MakeWindow(const WindowSpec& spec) {
         if (data) XFree(data);
         return n == 4 && RootRect(uint32_t(w)) == spec.Client;
     });
+    if (!shown) ADD_FAILURE() << "the window \"" << spec.Title << "\" was not shown where asked";
     return uint32_t(w);
 }
 

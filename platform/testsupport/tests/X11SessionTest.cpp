@@ -18,9 +18,11 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// A busy machine may keep the window manager from a map request for seconds: the bound is
+// for a manager that never answers.
 template <class Pred>
 bool WaitFor(Display* d, Pred pred) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         XSync(d, False);
         if (pred()) return true;

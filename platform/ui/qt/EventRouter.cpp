@@ -9,6 +9,7 @@
 #include "platform/ui/KeyMap.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShortCuts.h"
+#include "platform/ui/qt/FormHookEvents.h"
 #include "platform/ui/qt/UiState.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -264,6 +265,8 @@ Route RouteOf(int type) {
 }
 
 }  // namespace
+
+quint64 LastMousePressTime() { return g_lastPress.timestamp; }
 
 bool EventRouter::eventFilter(QObject* obj, QEvent* e) {
     const QEvent::Type type = e->type();

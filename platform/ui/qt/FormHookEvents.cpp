@@ -147,7 +147,7 @@ bool FormHookEvents::MouseEvent(QMouseEvent* e) {
             if (!sent) return true;
             primaryHeld_.reset();
             swallowPress_ = code == HTCAPTION || IsSizingCode(code);
-            if (swallowPress_) BeginTrack(int(code), p);
+            if (swallowPress_) BeginTrack(int(code), p, e->timestamp());
             return swallowPress_;
         }
         case QEvent::MouseMove: {
@@ -178,21 +178,23 @@ bool FormHookEvents::MouseEvent(QMouseEvent* e) {
 
 void FormHookEvents::StartTrack(int code) {
     if (track_ || form_->IsDestroying()) return;
-    BeginTrack(code, Mouse ? Mouse->CursorPos() : TPoint());
+    // Asked for while a control handles the press (a drag by a grip): that press's time.
+    BeginTrack(code, Mouse ? Mouse->CursorPos() : TPoint(), LastMousePressTime());
 }
 
-void FormHookEvents::BeginTrack(int code, const TPoint& p) {
-    const uint32_t now = GetTickCount();
-    const auto interval = uint32_t(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+void FormHookEvents::BeginTrack(int code, const TPoint& p, quint64 pressTime) {
+    const auto interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     const int slackX = GetSystemMetrics(SM_CXDOUBLECLK) / 2, slackY = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    if (lastDown_ && now - lastDownTick_ <= interval && std::abs(p.x - lastDown_->x) <= slackX &&
+    // The same press twice (a loop asked for again without a new press) is no double-click.
+    if (lastDown_ && pressTime > lastDownTime_ && pressTime - lastDownTime_ <= interval &&
+        std::abs(p.x - lastDown_->x) <= slackX &&
         std::abs(p.y - lastDown_->y) <= slackY) {
         lastDown_.reset();
         Send(WM_NCLBUTTONDBLCLK, WPARAM(code), PointToLParam(p), p);
         return;
     }
     lastDown_ = p;
-    lastDownTick_ = now;
+    lastDownTime_ = pressTime;
     Track t;
     t.Code = code;
     t.Last = p;

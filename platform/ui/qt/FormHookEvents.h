@@ -16,6 +16,9 @@ class QMouseEvent;
 
 namespace ui_detail {
 
+// The time stamp of the last mouse press handed to a control; 0 before the first.
+quint64 LastMousePressTime();
+
 class FormHookEvents : public QObject {
 public:
     FormHookEvents(TacFormHookComponent* hook, TCustomForm* form);
@@ -47,7 +50,8 @@ private:
     // form went away meanwhile.
     bool Send(UINT msg, WPARAM wParam, LPARAM lParam, const TPoint& p, LRESULT* result = nullptr);
     bool MouseEvent(QMouseEvent* e);
-    void BeginTrack(int code, const TPoint& p);
+    // pressTime: the time stamp of the press that begins the loop.
+    void BeginTrack(int code, const TPoint& p, quint64 pressTime);
     void Motion(const TPoint& p);
     // False when the form went away meanwhile.
     bool EndTrack(const TPoint& p);
@@ -61,8 +65,9 @@ private:
     std::optional<TPoint> messagePos_;
     std::optional<bool> primaryHeld_;
     // The last press that began a loop: a second one soon after at the same place is a
-    // double-click.
-    uint32_t lastDownTick_ = 0;
+    // double-click. Measured between the presses' own time stamps, so that a busy program
+    // that gets to the second press late still sees the double-click the user made.
+    quint64 lastDownTime_ = 0;
     std::optional<TPoint> lastDown_;
     bool swallowPress_ = false;  // the rest of a click whose press was taken here
     quint64 lastPressTime_ = 0;

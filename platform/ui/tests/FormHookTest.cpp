@@ -129,13 +129,20 @@ TEST_F(FormHook, ACaptionDragIsTheSystemsMoveLoop) {
     EXPECT_EQ(hook->Positions, (std::vector<TPoint>{TPoint(130, 115), TPoint(150, 125)}));
     EXPECT_EQ(form->BoundsRect(), Bounds(140, 115, 200, 50));
 
-    // A click without motion, then a second one soon after at the same place.
+    // A click without motion; a second one made later than the double-click time is a click
+    // again, however soon it is handled.
+    const Log click{{WM_NCLBUTTONUP, "before"}, {WM_NCLBUTTONUP, "after"}};
     log->clear();
     uitest::Click(form, 50, 20);
-    EXPECT_EQ(*log, (Log{{WM_NCLBUTTONUP, "before"}, {WM_NCLBUTTONUP, "after"}}));
+    EXPECT_EQ(*log, click);
     log->clear();
     uitest::Click(form, 51, 21);
-    EXPECT_EQ(*log, (Log{{WM_NCLBUTTONDBLCLK, "before"}, {WM_NCLBUTTONDBLCLK, "after"}}));
+    EXPECT_EQ(*log, click);
+    // Two made in quick succession at the same place are a double-click, whenever handled.
+    log->clear();
+    uitest::DblClick(form, 50, 20);
+    EXPECT_EQ(*log, (Log{{WM_NCLBUTTONUP, "before"}, {WM_NCLBUTTONUP, "after"}, {WM_NCLBUTTONDBLCLK, "before"},
+                         {WM_NCLBUTTONDBLCLK, "after"}}));
     EXPECT_EQ(downs, 0);
 
     // The client area stays the form's.
