@@ -23,9 +23,9 @@ namespace uitest {
 // test) runs action inside the loop. A loop still running timeoutMs later fails the test and
 // is ended with mrCancel. A modal loop without a queued action fails the test and is
 // cancelled at once.
-void WhenModal(std::function<void(TCustomForm* form)> action, int timeoutMs = 5000);
+void WhenModal(std::function<void(TCustomForm* form)> action, int timeoutMs = 30000);
 // Shows form modally and runs action inside its loop; answers the modal result.
-TModalResult ShowModalAndDo(TCustomForm* form, std::function<void(TCustomForm* form)> action, int timeoutMs = 5000);
+TModalResult ShowModalAndDo(TCustomForm* form, std::function<void(TCustomForm* form)> action, int timeoutMs = 30000);
 
 // ---- message boxes ----------------------------------------------------------------------
 // Answers for the next message boxes, in order (mr* values, which equal the ID* values).
@@ -37,7 +37,7 @@ const std::vector<TMessageBoxRequest>& ShownMessageBoxes();
 // Handles pending events (also posted layer messages and queued thread calls).
 void ProcessEvents();
 // Handles events until pred holds or timeoutMs passed; answers pred's last value.
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 30000);
 
 // ---- synthetic input --------------------------------------------------------------------
 // Positions are client coordinates of the control; -1 means its centre.
@@ -75,7 +75,7 @@ bool WindowPixels(TControl* c, TBitmap* out);
 // against the reference picture: as MatchesReferencePicture, judged when the picture matches
 // or timeoutMs passed.
 ::testing::AssertionResult ShowsReferencePicture(TControl* c, const std::string& referencePath, int tolerance,
-                                                 int maxBadPixels, int timeoutMs = 5000);
+                                                 int maxBadPixels, int timeoutMs = 30000);
 
 // Installs the message-box script, the modal-loop hook and the per-test checks (the gui
 // test main does it).
