@@ -40,6 +40,11 @@ TImageEnIO* ScannerIO() { return MainForm->ImageEnViewScanner->IO(); }
 class TScannerListThread : public TThread {
 public:
     explicit TScannerListThread(TOptionsForm* form) : form_(form) {}
+    // Execute and its queued answer use this object: it stays whole until both are done.
+    ~TScannerListThread() override {
+        Terminate();
+        if (Started()) WaitFor();
+    }
     TOptionsForm* form_;  // GUI thread only
 
 protected:

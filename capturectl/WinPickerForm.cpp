@@ -43,7 +43,10 @@ TWinPickerForm::TWinPickerForm(TComponent* AOwner)
     UpdateFrameAndLabel();
 }
 
-TWinPickerForm::~TWinPickerForm() = default;
+// The wizard that owns it no longer hears it go once the wizard's own destructor has run.
+TWinPickerForm::~TWinPickerForm() {
+    if (WinPickerForm == this) WinPickerForm = nullptr;
+}
 
 bool TWinPickerForm::StartPick(bool modal) {
     Picked = CancelRequested = AcceptedByHotkey = false;

@@ -147,7 +147,7 @@ TEST_F(PostCaptureDialog, EveryKeywordSetsItsFlagsAndEndsOrWaitsAgain) {
             ASSERT_EQ(boxes_.size(), 1u);
             EXPECT_EQ(boxes_[0].Text, "Unknown postpopup 'nosuchword'.");
         } else {
-            EXPECT_TRUE(boxes_.empty());
+            EXPECT_TRUE(boxes_.empty()) << "first box: " << (boxes_.empty() ? "" : boxes_.front().Text.str());
         }
         EXPECT_EQ(PostCapture2Form->ImageEnView->IEBitmap()->Width(), 0) << "the preview is freed at the end";
         PostCapture2Form->ImageEnView->IEBitmap()->Allocate(6, 4);

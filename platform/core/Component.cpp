@@ -86,15 +86,16 @@ TComponent::~TComponent() {
         // A plain delete: the same unlinking as Free, without BeforeDestruction in the tree.
         freeing_ = true;
         Destroying();
-        DestroyComponents(false);
-        RemoveFreeNotifications();
-        if (owner_) owner_->RemoveComponent(this);
     }
+    DestroyComponents(viaFree_);
+    RemoveFreeNotifications();
+    if (owner_) owner_->RemoveComponent(this);
 }
 
 void TComponent::Free() {
     if (freeing_) return;  // already on its way out further up the stack
     freeing_ = true;
+    viaFree_ = true;
     Destroying();
     std::exception_ptr error;
     try {
@@ -103,7 +104,7 @@ void TComponent::Free() {
         // The tear-down goes on; half-destroyed components are worse than a late error.
         error = std::current_exception();
     }
-    DestroyComponents(true);
+    // The others hear of it while it is whole; what it owns goes after its destructor's body.
     RemoveFreeNotifications();
     if (owner_) owner_->RemoveComponent(this);
     delete this;
@@ -123,8 +124,22 @@ void TComponent::DestroyComponents(bool viaFree) {
             Remove(c);
             continue;
         }
-        if (viaFree) c->Free();
-        else delete c;
+        FreeFromDestructor(c, viaFree);
+    }
+}
+
+void FreeFromDestructor(TComponent* c, bool viaFree) noexcept {
+    if (!viaFree) {
+        delete c;
+        return;
+    }
+    try {
+        c->Free();
+    } catch (...) {
+        try {
+            HandleApplicationException(nullptr);
+        } catch (...) {
+        }
     }
 }
 

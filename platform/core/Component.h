@@ -4,12 +4,16 @@
 // Lifetime. A component with an owner lives on the heap and is freed by Free() or by its
 // owner. Free() marks the component and everything it owns csDestroying (their events are
 // dropped from then on, see CanFire), calls BeforeDestruction() (OnDestroy of forms and data
-// modules), frees the owned components newest-first, notifies (opRemove) everyone that asked
-// through FreeNotification, leaves its owner (which notifies the owner and its other
-// components) and only then runs the C++ destructor. A plain delete does the same unlinking
-// from the destructor but calls no BeforeDestruction anywhere in the tree: constructors and
-// destructors fire no events. So a C++ destructor must not touch owned components (after
-// Free they are gone); tear-down that needs them belongs in BeforeDestruction.
+// modules), notifies (opRemove) everyone that asked through FreeNotification, leaves its
+// owner (which notifies the owner and its other components) and runs the C++ destructor.
+// The destructors keep the class library's order: the most-derived destructor's body runs
+// first, with everything the component owns still there; controls then free their child
+// controls (~TWinControl) and ~TComponent frees the owned components newest-first, by
+// Free() when the component went by Free(). A plain delete does the unlinking in
+// ~TComponent and calls no BeforeDestruction anywhere in the tree: constructors and
+// destructors fire no events. What a base destructor does (freeing children, hearing of
+// them) sees the object as that base class only: a Notification override of a derived
+// class no longer hears its components go when its owner is being destroyed.
 
 #include "platform/core/AppRegistry.h"
 #include "platform/core/Events.h"
@@ -70,12 +74,14 @@ public:
 
     // Called by the creating code once the whole constructor ran (see CreateComponent).
     virtual void AfterConstruction() {}
-    // Called by Free() after the tree is marked csDestroying and before anything is freed.
+    // Called by Free() after the tree is marked csDestroying and before the destructor runs.
     virtual void BeforeDestruction() {}
     // Marks this component and all it owns csDestroying.
     void Destroying();
 
 protected:
+    // True once Free() runs: the destructors free what they own by Free() as well.
+    bool FreedByFree() const { return viaFree_; }
     // opInsert/opRemove of AComponent. The base forgets a free-notification link on opRemove
     // and passes opRemove on to the owned components, so that each can clear its references.
     // opInsert is passed on only to the owned components that listen for it (below): passing
@@ -110,7 +116,8 @@ private:
     AnsiString name_;
     int tag_ = 0;
     TComponentState state_;
-    bool freeing_ = false;  // Free() runs; the destructor only has to finish
+    bool freeing_ = false;  // Free() or the destructor runs
+    bool viaFree_ = false;  // ... and it was Free()
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;
     std::vector<TComponent*> insertListeners_;  // owned components that listen for opInsert
@@ -118,6 +125,11 @@ private:
     bool unannounced_ = false;  // made with its owner; the listeners hear of it once it is whole
     std::unique_ptr<NameIndex, NameIndexDeleter> names_;
 };
+
+// Frees c from within a destructor: by Free() when viaFree, else by delete. An exception of
+// c's BeforeDestruction cannot leave a destructor: it goes to the application's handler and
+// stops there.
+void FreeFromDestructor(TComponent* c, bool viaFree) noexcept;
 
 // False while c (or a component that owns it) is being destroyed: its events are dropped.
 inline bool CanFire(const TComponent* c) { return c && !c->IsDestroying(); }

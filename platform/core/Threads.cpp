@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -26,7 +27,15 @@ struct SyncQueue {
     std::deque<std::shared_ptr<SyncCall>> calls;
     uint64_t nextSeq = 0;
     TNotifyEvent wake;
+    // Thread objects in their destructor: their derived part is gone, so calls addressed to
+    // them (owner or bound object) are dropped instead of queued.
+    std::vector<const void*> closed;
 };
+
+bool AddressedTo(const SyncCall& call, const void* owner)
+{
+    return call.owner == owner || call.boundTo == owner;
+}
 
 // Never destroyed: worker threads may still queue while static destructors run.
 SyncQueue& SyncQ()
@@ -43,6 +52,11 @@ void Enqueue(const std::shared_ptr<SyncCall>& call)
     TNotifyEvent wake;
     {
         std::lock_guard lock(q.m);
+        for (const void* gone : q.closed)
+            if (AddressedTo(*call, gone)) {
+                call->done = true;  // a waiting Synchronize returns without the call
+                return;
+            }
         call->seq = q.nextSeq++;
         q.calls.push_back(call);
         wake = q.wake;
@@ -158,7 +172,7 @@ void RemoveQueuedEvents(TObject* owner)
     {
         std::lock_guard lock(q.m);
         std::erase_if(q.calls, [&](const std::shared_ptr<SyncCall>& call) {
-            if (call->owner != owner && call->boundTo != static_cast<const void*>(owner)) return false;
+            if (!AddressedTo(*call, owner)) return false;
             call->done = true;  // a waiting Synchronize returns without the call
             return true;
         });
@@ -173,11 +187,20 @@ TThread::TThread() = default;
 
 TThread::~TThread()
 {
+    // Waiting below runs queued calls; those addressed to this object would find only its
+    // TThread part.
+    SyncQueue& q = SyncQ();
+    {
+        std::lock_guard lock(q.m);
+        q.closed.push_back(this);
+    }
+    RemoveQueuedEvents(this);
     if (thread_.joinable()) {
         Terminate();
         WaitForExit();
     }
-    RemoveQueuedEvents(this);
+    std::lock_guard lock(q.m);
+    std::erase(q.closed, static_cast<const void*>(this));
 }
 
 void TThread::Start()

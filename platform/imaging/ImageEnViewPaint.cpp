@@ -471,6 +471,12 @@ void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bo
     // Source byte offsets per screen column.
     std::vector<int> offs(xs.size());
     for (size_t i = 0; i < xs.size(); ++i) offs[i] = xs[i] * (grey ? 1 : 3);
+    // The plain copy moves four bytes a pixel while the fourth stays inside the source row;
+    // from column `wide` on (the row's last pixel, magnified over several) it moves three.
+    const int last = t.Width() - 1;
+    const size_t rowBytes = size_t(from->Width()) * 3;
+    int wide = 0;
+    while (wide < last && size_t(offs[size_t(wide)]) + 4 <= rowBytes) ++wide;
     // Rows y0 to y1 (screen rows from t.Top); parts of the layer go on several threads.
     uint8_t* const dst0 = bitmap->Scanline(0);
     const size_t dstStride = size_t(bitmap->RowLen());
@@ -494,13 +500,12 @@ void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bo
                 // Four bytes at a time; each store's fourth byte is overwritten by the next pixel.
                 // A reduced view skips through its source rows: the row two screen rows on is
                 // asked for ahead, one cache line a step, where the hardware would not guess it.
-                const int last = t.Width() - 1;
                 const int nextSy = y + 2 < t.Bottom ? ys[size_t(y + 2 - t.Top)] : sy;
                 const uint8_t* ahead = nextSy != sy ? from->Scanline(nextSy) : nullptr;
                 int i = 0;
                 if (ahead) {
                     const int step = std::max(1, 64 / std::max(1, offs.size() > 1 ? offs[1] - offs[0] : 3));
-                    for (; i + step <= last; i += step) {
+                    for (; i + step <= wide; i += step) {
                         __builtin_prefetch(ahead + offs[size_t(i)]);
                         for (int k = i; k < i + step; ++k) {
                             uint32_t v;
@@ -509,13 +514,15 @@ void TImageEnView::DrawLayer(int index, TIEBitmap* bitmap, const TRect& clip, bo
                         }
                     }
                 }
-                for (; i < last; ++i) {
+                for (; i < wide; ++i) {
                     uint32_t v;
                     std::memcpy(&v, srow + offs[size_t(i)], 4);
                     std::memcpy(drow + i * 3, &v, 4);
                 }
-                const uint8_t* p = srow + offs[size_t(last)];
-                drow[last * 3] = p[0], drow[last * 3 + 1] = p[1], drow[last * 3 + 2] = p[2];
+                for (; i <= last; ++i) {
+                    const uint8_t* p = srow + offs[size_t(i)];
+                    drow[i * 3] = p[0], drow[i * 3 + 1] = p[1], drow[i * 3 + 2] = p[2];
+                }
                 lastSy = sy, lastRow = drow;
                 continue;
             }

@@ -24,23 +24,18 @@ TWinControl::TWinControl(TComponent* AOwner) : TWinControl(AOwner, nullptr) {}
 TWinControl::TWinControl(TComponent* AOwner, QWidget* widget) : TControl(AOwner, widget) {}
 
 TWinControl::~TWinControl() {
-    FreeChildControls(false);
+    FreeChildControls();
     if (token_) UnregisterHandle(token_);
 }
 
-void TWinControl::BeforeDestruction() {
-    TControl::BeforeDestruction();
-    FreeChildControls(true);
-}
-
 // Children go before their parent's widget does, whoever owns them.
-void TWinControl::FreeChildControls(bool viaFree) {
+void TWinControl::FreeChildControls() {
+    const bool viaFree = FreedByFree();
     while (!controls_.empty()) {
         TControl* c = controls_.back();
         RemoveControl(c);
         if (c->Widget()) c->Widget()->setParent(ParkingWidget());
-        if (viaFree) c->Free();
-        else delete c;
+        FreeFromDestructor(c, viaFree);
     }
 }
 

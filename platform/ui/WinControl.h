@@ -10,7 +10,6 @@ class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner);
     ~TWinControl() override;
-    void BeforeDestruction() override;
 
     // Child controls in z-order, bottom first.
     int ControlCount() const { return int(controls_.size()); }
@@ -77,7 +76,7 @@ private:
     friend class TControl;
     friend struct ui_detail::ControlAccess;
     void UpdateTabOrder();
-    void FreeChildControls(bool viaFree);
+    void FreeChildControls();
 
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;

@@ -17,8 +17,11 @@ using Log = std::vector<std::string>;
 class TProbe : public TComponent {
 public:
     TProbe(TComponent* owner, const char* name, Log* log) : TComponent(owner), log_(log) { SetName(name); }
+    // Names what it still owns: the destructor's body runs before they go.
     ~TProbe() override {
-        log_->push_back("delete " + Name().str() + (IsDestroying() ? "" : " (not marked)"));
+        std::string owned;
+        for (int i = 0; i < ComponentCount(); ++i) owned += (i ? "," : " with ") + Components(i)->Name().str();
+        log_->push_back("delete " + Name().str() + owned + (IsDestroying() ? "" : " (not marked)"));
     }
     void BeforeDestruction() override {
         log_->push_back("before " + Name().str());
@@ -42,7 +45,7 @@ private:
     Log* log_;
 };
 
-TEST(Component, OwnerFreesChildrenNewestFirstAfterMarkingTheTree) {
+TEST(Component, OwnerFreesChildrenNewestFirstAfterItsDestructorRan) {
     Log log;
     auto* form = new TProbe(nullptr, "Form", &log);
     auto* a = new TProbe(form, "A", &log);
@@ -52,13 +55,14 @@ TEST(Component, OwnerFreesChildrenNewestFirstAfterMarkingTheTree) {
     a->OnChange = TNotifyEvent::FromFunction([&](TObject*) { fired = true; });
 
     form->Free();
-    // Each removal is announced to the owner, which passes it down its tree first.
+    // The tree is marked first; each destructor's body runs while what it owns is there.
+    // A removal is announced to the owner, which passes it down its tree while the one that
+    // goes is whole; an owner in its destructor is no longer a TProbe.
     const Log expected = {
-        "before Form",
-        "before B", "notify B of B", "notify A1 of B", "notify A of B", "notify Form of B", "delete B",
-        "before A", "before A1", "notify A1 of A1", "notify A of A1", "delete A1",
-        "notify A of A", "notify Form of A", "delete A",
-        "delete Form"};
+        "before Form", "delete Form with A,B",
+        "before B", "notify B of B", "notify A1 of B", "notify A of B", "delete B",
+        "before A", "notify A1 of A", "notify A of A", "delete A with A1",
+        "before A1", "notify A1 of A1", "delete A1"};
     EXPECT_EQ(log, expected);
     EXPECT_FALSE(fired);
 }

@@ -174,6 +174,48 @@ TEST(Threads, AFreedComponentGetsNoQueuedCalls)
     kept->Free();
 }
 
+// A thread object deleted while its worker runs, without waiting in its own destructor:
+// ~TThread waits and runs queued calls meanwhile, but the derived part is gone by then.
+struct UnwaitedRun {
+    std::vector<std::string> log;
+    std::atomic<bool> running{false};
+    std::atomic<bool> go{false};
+};
+
+class UnwaitedWorker : public TThread {
+public:
+    explicit UnwaitedWorker(UnwaitedRun* run) : run_(run) {}
+    ~UnwaitedWorker() override { run_->go = true; }
+
+protected:
+    void Execute() override
+    {
+        // Nothing of the derived part is touched once go is set.
+        TThread* self = this;
+        UnwaitedRun* run = run_;
+        run->running = true;
+        while (!run->go) std::this_thread::yield();
+        TThread::Queue(self, [this] { run_->log.push_back("queued to the object"); }, self);
+        TThread::Synchronize(self, [this] { run_->log.push_back("synchronized to the object"); }, self);
+        TThread::Queue(self, [run] { run->log.push_back("queued to nobody"); });
+    }
+
+private:
+    UnwaitedRun* run_;
+};
+
+// The calls addressed to a thread object in its destructor are dropped; the others run.
+TEST(Threads, CallsForADestroyedThreadObjectAreDropped)
+{
+    UnwaitedRun run;
+    auto* worker = new UnwaitedWorker(&run);
+    worker->Start();
+    ASSERT_TRUE(WaitUntil([&] { return run.running.load(); }));
+    delete worker;
+    CheckSynchronize();
+    EXPECT_EQ(run.log, (std::vector<std::string>{"queued to nobody"}));
+}
+
 TEST(Threads, ExecuteFailuresAreKeptAndOnTerminateRunsOnMainThread)
 {
     std::thread::id terminateRanOn;

@@ -203,6 +203,18 @@ TEST(ApplicationExit, ExitAfterPaintingAHatchedBrushEndsCleanly) {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcHeap = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kGlibcHeap = false;
+#else
+constexpr bool kGlibcHeap = true;
+#endif
+#else
+constexpr bool kGlibcHeap = true;
+#endif
+
 size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
     size_t size = 0, resident = 0;
@@ -234,9 +246,14 @@ TEST(FreeHeap, FreePagesGoBackWhileLiveBlocksKeepTheirBytes) {
     const size_t topless = ResidentBytes();
     ReturnFreeHeap();
     const size_t trimmed = ResidentBytes();
-    constexpr size_t kMb = 1 << 20;
-    EXPECT_GE(full, topless + 4 * kMb) << "the free top stays resident";
-    EXPECT_GE(topless, trimmed + 4 * kMb) << "the holes stay resident";
+    // What goes back is measured only over glibc's heap: under AddressSanitizer the blocks
+    // come from the sanitizer's own allocator, which neither step reaches. The live blocks
+    // and the reuse below are checked all the same.
+    if (kGlibcHeap) {
+        constexpr size_t kMb = 1 << 20;
+        EXPECT_GE(full, topless + 4 * kMb) << "the free top stays resident";
+        EXPECT_GE(topless, trimmed + 4 * kMb) << "the holes stay resident";
+    }
     for (const size_t i : live)
         for (size_t k = 0; k < kSize; ++k)
             ASSERT_EQ(blocks[i][k], i & 0xFF) << "block " << i << " byte " << k;

@@ -1,6 +1,7 @@
 // Forms are created, shown and freed in the class library's order: OnCreate after the whole
-// constructor, OnDestroy before the controls go, children before their parent, Release only
-// once no handler of the form runs, and the global pointer cleared with the form.
+// constructor, OnDestroy before the controls go, a destructor's body before the controls
+// and components it holds go, Release only once no handler of the form runs, and the
+// global pointer cleared with the form.
 #include "platform/core/Threads.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CustomControl.h"
@@ -21,7 +22,9 @@ std::vector<std::string> g_log;
 class TLoggedControl : public TCustomControl {
 public:
     TLoggedControl(TComponent* owner, const char* name) : TCustomControl(owner), name_(name) {}
-    ~TLoggedControl() override { g_log.push_back(std::string("~") + name_); }
+    ~TLoggedControl() override {
+        g_log.push_back(std::string("~") + name_ + (ControlCount() ? " with its child" : ""));
+    }
     void BeforeDestruction() override {
         g_log.push_back(std::string("before ") + name_);
         TCustomControl::BeforeDestruction();
@@ -47,17 +50,24 @@ public:
         panel = new TLoggedControl(this, "panel");
         panel->SetParent(this);
         child->SetParent(panel);
+        timer = new TComponent(this);
+        timer->SetName("Timer");
     }
-    ~TLifetimeForm() override { g_log.push_back("~form"); }
+    // The body of the destructor runs while the form's components and controls are there.
+    ~TLifetimeForm() override {
+        g_log.push_back(ControlCount() == 1 && panel->ControlCount() == 1 && timer->Name() == "Timer" ? "~form whole"
+                                                                                                       : "~form");
+    }
 
     bool constructed = false;
     TLoggedControl* panel;
     TLoggedControl* child;
+    TComponent* timer;
 };
 
 TLifetimeForm* LifetimeForm = nullptr;
 
-TEST(FormLifetime, OnCreateAfterConstructorAndChildrenFreedBeforeTheirParent) {
+TEST(FormLifetime, OnCreateAfterConstructorAndDestructorsBeforeWhatTheyHold) {
     g_log.clear();
     Application->CreateForm(LifetimeForm);
     ASSERT_NE(LifetimeForm, nullptr);
@@ -66,8 +76,8 @@ TEST(FormLifetime, OnCreateAfterConstructorAndChildrenFreedBeforeTheirParent) {
 
     g_log.clear();
     LifetimeForm->Free();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"OnDestroy with controls", "before panel", "before child", "~child",
-                                               "~panel", "~form"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"OnDestroy with controls", "~form whole", "before panel",
+                                               "~panel with its child", "before child", "~child"}));
     EXPECT_EQ(LifetimeForm, nullptr) << "the global pointer goes with the form";
 }
 

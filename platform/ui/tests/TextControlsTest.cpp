@@ -129,9 +129,10 @@ TEST_F(TextFixture, EditCommandsUseTheSelectionTheClipboardAndTheMemosOwnUndo) {
 
     memo->SetReadOnly(true);
     memo->SelectAll();
-    for (auto command : {&TCustomMemo::CutToClipboard, &TCustomMemo::ClearSelection, &TCustomMemo::PasteFromClipboard,
-                         &TCustomMemo::Undo})
-        (memo->*command)();
+    memo->CutToClipboard();
+    memo->ClearSelection();
+    memo->PasteFromClipboard();
+    memo->Undo();
     EXPECT_EQ(memo->Text(), "one two");
     Clipboard()->Clear();
 }

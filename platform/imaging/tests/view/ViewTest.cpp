@@ -205,30 +205,36 @@ struct ShownView : ::testing::Test {
 
 int Channel(TColor c, int shift) { return (ColorToRGB(c) >> shift) & 0xFF; }
 
+// Bitmaps whose rows need no padding (width a multiple of 4) end with their last pixel at
+// the end of the allocation: a copy that reads past a row's last pixel reads past the block.
 struct PaintZoomCase {
     double zoom;
     int viewX, viewY;
+    int bitmapWidth = 90, bitmapHeight = 70;
 };
-void PrintTo(const PaintZoomCase& c, std::ostream* os) { *os << c.zoom << "% at " << c.viewX << "," << c.viewY; }
+void PrintTo(const PaintZoomCase& c, std::ostream* os) {
+    *os << c.bitmapWidth << "x" << c.bitmapHeight << " at " << c.zoom << "% from " << c.viewX << "," << c.viewY;
+}
 
 class PaintAtZoom : public ShownView, public ::testing::WithParamInterface<PaintZoomCase> {};
 
 // Every screen pixel over the image shows the bitmap pixel the conversions name.
 TEST_P(PaintAtZoom, ScreenPixelsShowTheConvertedBitmapPixels) {
+    const PaintZoomCase& c = GetParam();
     ViewHost<> host(61, 47);
     TImageEnView* v = host.view;
-    FillPattern(v->IEBitmap(), 90, 70);
+    FillPattern(v->IEBitmap(), c.bitmapWidth, c.bitmapHeight);
     v->ImageChange();
     v->SetBackground(clFuchsia);
-    v->SetZoom(GetParam().zoom);
-    v->SetViewXY(GetParam().viewX, GetParam().viewY);
+    v->SetZoom(c.zoom);
+    v->SetViewXY(c.viewX, c.viewY);
     Show(v);
     TBitmap shot;
     uitest::GrabControl(v, &shot);
     for (int y = 0; y < 47; ++y)
         for (int x = 0; x < 61; ++x) {
             const int bx = v->XScr2Bmp(x), by = v->YScr2Bmp(y);
-            const bool inside = bx >= 0 && by >= 0 && bx < 90 && by < 70;
+            const bool inside = bx >= 0 && by >= 0 && bx < c.bitmapWidth && by < c.bitmapHeight;
             const TColor want = inside ? ColorOf(v->IEBitmap()->GetPixels(bx, by)) : clFuchsia;
             ASSERT_EQ(shot.GetPixel(x, y), want) << "screen (" << x << ", " << y << ")";
         }
@@ -236,7 +242,9 @@ TEST_P(PaintAtZoom, ScreenPixelsShowTheConvertedBitmapPixels) {
 
 INSTANTIATE_TEST_SUITE_P(View, PaintAtZoom,
                          ::testing::Values(PaintZoomCase{100, 7, 9}, PaintZoomCase{300, 40, 33},
-                                           PaintZoomCase{33, 0, 0}, PaintZoomCase{175, 3, 100}));
+                                           PaintZoomCase{33, 0, 0}, PaintZoomCase{175, 3, 100},
+                                           PaintZoomCase{300, 0, 0, 4, 3}, PaintZoomCase{700, 0, 0, 8, 5},
+                                           PaintZoomCase{250, 0, 0, 1, 1}));
 
 // A fine checkerboard shrunk to half: the zoom filter averages it to grey, and with the
 // delayed filter the first paints after a zoom pick pixels until the delay has run out.
