@@ -40,7 +40,7 @@ protected:
     };
     enum class Answer { First, Second, Close };
     std::function<void(TCustomForm*)> Do(TUserDlg* dlg, Answer answer, bool tick, Seen& seen) {
-        return [=, this, &seen](TCustomForm* form) {
+        return [=, &seen](TCustomForm* form) {
             seen.title = form->Caption();
             seen.message = dlg->Message()->Text();
             seen.guarded = MainForm->ModalMessageShowing;

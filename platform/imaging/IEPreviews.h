@@ -100,6 +100,6 @@ private:
     std::vector<PageControls*> pages_;
     TIEBitmap reduced_, spectrum_;
     TIEFFTMask fftMask_;
-    bool painting_ = false, paintRemoves_ = true;
+    bool paintRemoves_ = true;
     bool preparing_ = false;
 };

@@ -81,11 +81,23 @@ Look LookOf(const TIETextControl& c) {
     return l;
 }
 
+// Stored heights may be anything; a font stays within what a screen can show.
+constexpr int kMaxFontHeight = 5000;
+
+int PixelHeight(const TIECharInfo& f, double zoom) {
+    return std::max(1, int(std::lround(std::clamp(std::abs(double(f.height)), 1.0, double(kMaxFontHeight)) * zoom)));
+}
+
+// Qt lays text out in 26.6 fixed point: a document taller than 2^25 pixels overflows it and
+// its layout then runs for minutes. Drawn and measured text ends where it could reach beyond
+// half of that (each character on a line of its own at worst); no view shows that far.
+constexpr double kMaxLaidOutHeight = double(1 << 24);
+
 QTextCharFormat CharFormat(const TIECharInfo& f, int index, double zoom, const Look& look) {
     QTextCharFormat cf;
     TFont font;
     font.SetName(f.FontName().Length() ? f.FontName() : AnsiString("Arial"));
-    font.SetHeight(-std::max(1, int(std::lround(std::abs(f.height) * zoom))));
+    font.SetHeight(-PixelHeight(f, zoom));
     font.SetStyle(f.FontStyles());
     cf.setFont(ToQFont(font));
     cf.setForeground(ToQColor(look.alpha ? look.alphaText : TColor(f.color)));
@@ -130,9 +142,10 @@ void SetMargins(QTextDocument& doc, const Look& look, double zoom) {
     doc.rootFrame()->setFrameFormat(ff);
 }
 
-// The document of the buffers at zoom.
+// The document of the buffers at zoom; bounded, it holds only what Qt can lay out (see
+// kMaxLaidOutHeight), else every character, so that an edit keeps them all.
 void Build(QTextDocument& doc, const AnsiString* text, const std::vector<int32_t>* index,
-           const std::vector<TIECharInfo>* formats, double zoom, const Look& look) {
+           const std::vector<TIECharInfo>* formats, double zoom, const Look& look, bool bounded) {
     doc.clear();
     doc.setDocumentMargin(0);
     SetMargins(doc, look, zoom);
@@ -162,8 +175,12 @@ void Build(QTextDocument& doc, const AnsiString* text, const std::vector<int32_t
                            CharFormat(*runFormat.first, runFormat.second, zoom, look));
         runStart = runEnd;
     };
+    double reach = (std::abs(look.margins[1]) + std::abs(look.margins[3])) * zoom;
+    const double gap = std::abs(look.lineSpace * zoom);
     for (size_t i = 0; i < bytes.size();) {
         const auto [f, fi] = formatOf(i);
+        reach += 2.0 * PixelHeight(*f, zoom) + gap;  // a line's height stays under twice its font's
+        if (bounded && reach > kMaxLaidOutHeight) break;
         if (!blockStarted) {
             cur.setBlockFormat(blockFormat(*f));
             cur.setBlockCharFormat(CharFormat(*f, fi, zoom, look));
@@ -269,7 +286,7 @@ void TIETextControl::Init() {
     impl_->built = false;
     QTextEdit* e = Edit(this);
     QTextDocument* doc = e->document();
-    Build(*doc, text_, index_, formats_, zoom_, LookOf(*this));
+    Build(*doc, text_, index_, formats_, zoom_, LookOf(*this), false);
     QPalette pal = e->palette();
     pal.setColor(QPalette::Base, backBrush_->Style() == bsClear ? QColor(Qt::white) : ToQColor(backBrush_->Color()));
     e->setPalette(pal);
@@ -349,7 +366,7 @@ void PaintMemo(QPainter& p, const TIETextControl& c, const AnsiString* text, con
                AnsiString& formatted) {
     const Look look = LookOf(c);
     QTextDocument doc;
-    Build(doc, text, index, formats, zoom, look);
+    Build(doc, text, index, formats, zoom, look, true);
     const double w = width * zoom;
     doc.setTextWidth(w);
     double h = height * zoom;
@@ -400,7 +417,7 @@ int TIETextControl::ClientHeightOfText() const {
         QTextDocument* d = Edit(this)->document();
         return int(std::ceil(d->size().height()));
     }
-    Build(doc, text_, index_, formats_, zoom_, LookOf(*this));
+    Build(doc, text_, index_, formats_, zoom_, LookOf(*this), true);
     doc.setTextWidth(std::max(Width(), 1));
     return int(std::ceil(doc.size().height()));
 }

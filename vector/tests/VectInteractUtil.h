@@ -14,6 +14,8 @@ namespace vtest {
 class InteractView : public TImageEnVect {
 public:
     using TImageEnVect::TImageEnVect;
+    using TImageEnVect::Click;
+    using TImageEnVect::DblClick;
     void Down(int x, int y, TShiftState s = {}) { MouseDown(mbLeft, s, x, y); }
     void Move(int x, int y, TShiftState s = {}) { MouseMove(s, x, y); }
     void Up(int x, int y, TShiftState s = {}) { MouseUp(mbLeft, s, x, y); }

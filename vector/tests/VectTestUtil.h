@@ -16,6 +16,7 @@ namespace vtest {
 class TestView : public TImageEnVect {
 public:
     TestView() : TImageEnVect(nullptr) {}
+    using TImageEnVect::Select;
     void Select(int hobj) { selected_.push_back(hobj); }
     TIEBitmap* Work() { return workBitmap_.get(); }
 };

@@ -191,10 +191,12 @@ struct Composer {
     bool opaque = false;                 // every pixel of the canvas is set: alpha not kept
     std::vector<uint8_t> saved, savedA;  // under a frame disposed to the previous picture
 
+    // The part of the canvas a frame covers; empty (x0 == x1 or y0 == y1) for a frame that
+    // lies wholly outside, which a file may place anywhere up to 65535.
     struct Area { int x0, y0, x1, y1; };
     Area AreaOf(const Frame& fr) const {
-        return {std::max(fr.left, 0), std::max(fr.top, 0), std::min(fr.left + fr.width, f.width),
-                std::min(fr.top + fr.height, f.height)};
+        const int x0 = std::clamp(fr.left, 0, f.width), y0 = std::clamp(fr.top, 0, f.height);
+        return {x0, y0, std::clamp(fr.left + fr.width, x0, f.width), std::clamp(fr.top + fr.height, y0, f.height)};
     }
     uint8_t* AlphaRow(int y) { return alpha.data() + size_t(y) * size_t(f.width); }
 

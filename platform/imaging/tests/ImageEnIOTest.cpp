@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -378,6 +379,91 @@ TEST(AnimatedGif, ALargeFrameComesBackWhole)
             const TRGB got = back.GetPixels(x, y), want = colourAt(x, y);
             ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << x << "," << y;
         }
+}
+
+// A GIF of 4 x 3 with a four-colour palette (black, red, green, blue) whose frames are
+// written by hand, so that they may lie partly or wholly outside the canvas.
+struct HandFrame {
+    int left, top, width, height, disposal;
+    uint8_t index;  // every pixel of the frame
+};
+
+std::vector<uint8_t> HandGif(const std::vector<HandFrame>& frames)
+{
+    std::vector<uint8_t> g = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 3, 0, 0x81, 0, 0,
+                              0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    auto word = [&](int v) { g.insert(g.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    for (const HandFrame& f : frames) {
+        g.insert(g.end(), {0x21, 0xF9, 4, uint8_t(f.disposal << 2), 0, 0, 0, 0, 0x2C});
+        word(f.left); word(f.top); word(f.width); word(f.height);
+        g.push_back(0);
+        // Codes of three bits: a clear code before each pixel keeps the code width.
+        std::vector<uint8_t> data;
+        uint32_t bits = 0;
+        int count = 0;
+        auto code = [&](uint32_t c) {
+            bits |= c << count;
+            for (count += 3; count >= 8; count -= 8, bits >>= 8) data.push_back(uint8_t(bits));
+        };
+        for (int i = 0; i < f.width * f.height; ++i) { code(4); code(f.index); }
+        code(5);
+        if (count) data.push_back(uint8_t(bits));
+        g.push_back(2);
+        for (size_t at = 0; at < data.size(); at += 255) {
+            const size_t n = std::min<size_t>(255, data.size() - at);
+            g.push_back(uint8_t(n));
+            g.insert(g.end(), data.begin() + ptrdiff_t(at), data.begin() + ptrdiff_t(at + n));
+        }
+        g.push_back(0);
+    }
+    g.push_back(0x3B);
+    return g;
+}
+
+// Frames reaching outside the canvas are drawn, disposed and restored only where they cover it.
+TEST(AnimatedGif, FramesOutsideTheCanvasAreClipped)
+{
+    enum { none = 1, background = 2, previous = 3, red = 1, green = 2, blue = 3 };
+    const std::vector<HandFrame> frames = {
+        {0, 0, 4, 3, none, red},
+        {2, 1, 4, 4, previous, blue},     // over the right and bottom edges, restored
+        {10, 0, 2, 2, previous, green},   // wholly to the right
+        {8, 1, 2, 2, background, green},  // wholly to the right, cleared
+        {3, 2, 3, 3, background, blue},   // over the corner, cleared
+        {0, 0, 1, 1, none, green},
+    };
+    // Per frame shown: the pixels that differ from an opaque red canvas (x, y, colour, alpha).
+    struct Pixel { int x, y; int32_t color; uint8_t alpha; };
+    const std::vector<std::vector<Pixel>> expected = {
+        {},
+        {{2, 1, 0xFF0000, 255}, {3, 1, 0xFF0000, 255}, {2, 2, 0xFF0000, 255}, {3, 2, 0xFF0000, 255}},
+        {},
+        {},
+        {{3, 2, 0xFF0000, 255}},
+        {{3, 2, 0x000000, 0}, {0, 0, 0x00FF00, 255}},
+    };
+    const std::vector<uint8_t> file = HandGif(frames);
+    for (int i = 0; i < int(frames.size()); ++i) {
+        TMemoryStream s;
+        s.WriteBuffer(file.data(), int32_t(file.size()));
+        s.SetPosition(0);
+        TIEBitmap b;
+        TImageEnIO in(&b);
+        in.Params.ImageIndex = i;
+        ASSERT_TRUE(in.LoadFromStream(&s)) << in.LastError();
+        ASSERT_EQ(in.Params.ImageCount, int(frames.size()));
+        ASSERT_EQ(b.Width(), 4);
+        ASSERT_EQ(b.Height(), 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                Pixel want{x, y, 0x0000FF, 255};
+                for (const Pixel& p : expected[size_t(i)])
+                    if (p.x == x && p.y == y) want = p;
+                const uint8_t alpha = b.HasAlphaChannel() ? b.AlphaChannel()->Scanline(y)[x] : 255;
+                EXPECT_EQ(alpha, want.alpha) << "frame " << i << " at " << x << "," << y;
+                if (want.alpha) EXPECT_EQ(ColorAt(b, x, y), want.color) << "frame " << i << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(GifQuantizer, PhotoLikeImageKeepsCloseColours)

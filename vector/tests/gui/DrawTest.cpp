@@ -52,6 +52,7 @@ struct Host {
     struct TestViewOwned : TImageEnVect {
         using TImageEnVect::TImageEnVect;
         TIEBitmap* Work() { return workBitmap_.get(); }
+        using TImageEnVect::Select;
         void Select(int h) { selected_.push_back(h); }
     };
     TForm* form;

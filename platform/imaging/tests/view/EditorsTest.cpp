@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -160,6 +163,32 @@ TEST_F(MemoFixture, PaintToWrapsInTheBoxAndReportsTheLaidOutLines) {
     EXPECT_EQ(big.GetPixel(115, 175), clYellow) << "the zoom scales the box";
     memo->Detach();
     EXPECT_TRUE(none.empty()) << "drawing alone changes nothing";
+}
+
+// A memo from a damaged file: fonts of any stored height and lines spaced far apart. One
+// character per line would make a document taller than Qt can lay out in reasonable time.
+TEST_F(MemoFixture, AMemoTooTallToLayOutIsDrawnAndMeasuredAsFarAsItCanBe) {
+    AnsiString tall(std::string(2500, 'a').c_str());
+    std::vector<int32_t> tallIndex(2500, 0);
+    tallIndex[1] = 1;
+    std::vector<TIECharInfo> tallFormats = {Format("Arial", INT32_MIN, {}, clBlack, iejLeft),
+                                            Format("Arial", 1 << 30, {}, clBlack, iejLeft)};
+    const AnsiString tall0 = tall;
+    memo->LineSpace = 10000;
+    memo->AutoSize = true;
+    memo->Attach(&tall, &tallIndex, &tallFormats);
+    TBitmap b(64, 64, pf24bit);
+    memo->PaintTo(b.Canvas(), 2, 2, 36, 25);
+    const int height = memo->ClientHeightOfText();
+    EXPECT_GT(height, 10000);
+    EXPECT_LT(height, 1 << 25);
+    const std::string laid = memo->FormattedText().str();
+    const auto shown = std::count(laid.begin(), laid.end(), 'a');
+    EXPECT_GT(shown, 100) << "the text is laid out from its start";
+    EXPECT_LT(shown, 2500) << "as far as it can be";
+    memo->Detach();
+    EXPECT_EQ(tall, tall0) << "drawing alone changes nothing";
+    EXPECT_EQ(tallFormats[0].height, INT32_MIN);
 }
 
 TEST(IEEdit, UndoReturnsToTheTextTheProgramSet) {
