@@ -449,11 +449,12 @@ void TApplication::UnhookMainWindow(int id) {
 bool TApplication::CallWindowHooks(TMessage& Message) {
     // A hook may unhook itself or another one.
     const auto hooks = windowHooks_;
-    for (const auto& [id, hook] : hooks) {
+    for (const auto& entry : hooks) {
+        const int id = entry.first;
         if (std::none_of(windowHooks_.begin(), windowHooks_.end(), [id](const auto& h) { return h.first == id; }))
             continue;
         bool handled = false;
-        CallProgram(this, [&] { handled = hook(Message); });
+        CallProgram(this, [&] { handled = entry.second(Message); });
         if (handled) return true;
     }
     return false;
