@@ -9,6 +9,11 @@ if(PICTAVO_SANITIZE)
   target_compile_options(pictavo_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(pictavo_options INTERFACE -fsanitize=address,undefined)
+  # GCC's sanitizer runtime is a shared library that intercepts dlopen, so the loader takes it,
+  # not the executable, for the caller and ignores the executable's run path (DT_RUNPATH): the
+  # program's modules in bin/program would not be found from a test. The older DT_RPATH of
+  # the executable is searched for every caller.
+  target_link_options(pictavo_options INTERFACE -Wl,--disable-new-dtags)
 endif()
 if(PICTAVO_FUZZ)
   # Instrument every library for coverage; the fuzz executables add the libFuzzer main.

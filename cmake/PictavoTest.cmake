@@ -4,7 +4,11 @@
 set(PICTAVO_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/cmake/lsan.supp)
 set(PICTAVO_TEST_ENVIRONMENT)
 if(PICTAVO_SANITIZE OR PICTAVO_FUZZ)
-  set(PICTAVO_TEST_ENVIRONMENT ENVIRONMENT "LSAN_OPTIONS=suppressions=${PICTAVO_LSAN_SUPPRESSIONS}:print_suppressions=0")
+  # GCC 12's leak checker also tracks the dynamic thread-local blocks that __tls_get_addr hands
+  # out, and its tracer crashes at exit on one that is no longer valid (files/SaveSequence).
+  # Those blocks come from the heap, so what they point to is still reached without that.
+  set(PICTAVO_TEST_ENVIRONMENT ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PICTAVO_LSAN_SUPPRESSIONS}:print_suppressions=0:intercept_tls_get_addr=0")
 endif()
 
 # Suites that run one process per test even when the others are grouped by suite, each with

@@ -7,6 +7,7 @@
 #include <sane/sane.h>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -17,11 +18,17 @@
 
 namespace media::sane_detail {
 
+namespace {
+bool IsSaneFile(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return std::strncmp(slash ? slash + 1 : path, "libsane", 7) == 0;
+}
+}  // namespace
+
 bool IsBackendCode(const void* address) {
     Dl_info info{};
     if (!address || !dladdr(address, &info) || !info.dli_fname) return false;
-    const char* slash = std::strrchr(info.dli_fname, '/');
-    return std::strncmp(slash ? slash + 1 : info.dli_fname, "libsane", 7) == 0;
+    return IsSaneFile(info.dli_fname);
 }
 
 }  // namespace media::sane_detail
@@ -76,10 +83,31 @@ Library& Lib() {
     return *library;
 }
 
+// sane_exit unloads the backends. The process is ending, so that frees nothing worth having,
+// and what a backend leaves allocated would lose its library's name in leak reports: each
+// backend gets one more reference, never dropped.
+void KeepBackendsLoaded() {
+    std::vector<std::string> files;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && sane_detail::IsSaneFile(info->dlpi_name))
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &files);
+    for (const std::string& file : files) dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+}
+
 void EndSane() noexcept {
     Library& lib = Lib();
     std::lock_guard guard(lib.lock);
-    if (lib.started) Api().exit();
+    if (lib.started) {
+        try {
+            KeepBackendsLoaded();
+        } catch (...) {
+        }
+        Api().exit();
+    }
     lib.started = false;
     lib.ended = true;
 }

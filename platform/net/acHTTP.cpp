@@ -140,6 +140,8 @@ public:
             // The kept handle must not hold this transfer's cookie store or headers.
             Curl().easy_setopt(h, CURLOPT_SHARE, nullptr);
             Curl().easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+            // Nor the cookie file name that turned the engine on: a kept handle would leak it.
+            Curl().easy_setopt(h, CURLOPT_COOKIEFILE, nullptr);
         }
         if (code == CURLE_OK)
             t.Outcome = t.Status >= 400 ? THttpTransfer::HttpError : THttpTransfer::Done;
