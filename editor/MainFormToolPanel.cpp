@@ -114,6 +114,18 @@ public:
         return check;
     }
 
+    // The border colour, its width and the inside colour, each switched by its check box.
+    void BorderAndInner(TColorPickCombo*& border, const char* borderName, TColor borderColour, TCheckBox*& borderCheck,
+                        const char* borderCheckName, TacNumberEdit*& width, const char* widthName, int widthValue,
+                        TColorPickCombo*& inner, const char* innerName, TCheckBox*& innerCheck,
+                        const char* innerCheckName) {
+        CheckCaption(Colour(border, borderName, borderColour), borderCheck, borderCheckName, "Border Color", true,
+                     "Draw a border", "Colour of the border");
+        Caption(Number(width, widthName, 1, 60, widthValue), "Border width", "Width of the border in pixels");
+        CheckCaption(Colour(inner, innerName, clYellow), innerCheck, innerCheckName, "Inner Color", true,
+                     "Fill the inside", "Colour of the inside");
+    }
+
     TCheckBox* Check(TCheckBox*& field, const char* name, const char* caption, bool checked, const char* hint) {
         Add(field, name, 18)->SetCaption(caption);
         field->SetChecked(checked);
@@ -344,14 +356,10 @@ void TMainForm::BuildToolOptionsPanel() {
     highlight.Group({{&Button_ShapeSquare, "Button_ShapeSquare", "Rectangle", "draw-rectangle"},
                      {&Button_ShapeCircle, "Button_ShapeCircle", "Ellipse", "draw-ellipse"}},
                     1, false, 0);
-    highlight.CheckCaption(highlight.Colour(ColorPickCombo_Border_Box, "ColorPickCombo_Border_Box", clRed),
-                           CheckBox_Border_Box, "CheckBox_Border_Box", "Border Color", true, "Draw a border",
-                           "Colour of the border");
-    highlight.Caption(highlight.Number(NumberEdit_LineWidth_Box, "NumberEdit_LineWidth_Box", 1, 60, 2), "Border width",
-                      "Width of the border in pixels");
-    highlight.CheckCaption(highlight.Colour(ColorPickCombo_Inner_Box, "ColorPickCombo_Inner_Box", clYellow),
-                           CheckBox_Inner_Box, "CheckBox_Inner_Box", "Inner Color", true, "Fill the inside",
-                           "Colour of the inside");
+    highlight.BorderAndInner(ColorPickCombo_Border_Box, "ColorPickCombo_Border_Box", clRed, CheckBox_Border_Box,
+                             "CheckBox_Border_Box", NumberEdit_LineWidth_Box, "NumberEdit_LineWidth_Box", 2,
+                             ColorPickCombo_Inner_Box, "ColorPickCombo_Inner_Box", CheckBox_Inner_Box,
+                             "CheckBox_Inner_Box");
     highlight.Check(CheckBox_Shadow_Box, "CheckBox_Shadow_Box", "Shadow", false, "Soft shadow under the shape");
     highlight.Opacity(BMSpinEdit_Box_Transparency, "BMSpinEdit_Box_Transparency", "shape");
     highlight.Caption(highlight.List(ComboBoxHighlightBox_BlendMode, "ComboBoxHighlightBox_BlendMode",
@@ -377,14 +385,10 @@ void TMainForm::BuildToolOptionsPanel() {
     text.Caption(text.Colour(ColorPickCombo_Text, "ColorPickCombo_Text", clNavy), "Text color", "Colour of the text");
     text.Caption(text.Number(NumberEdit_FontSize_Text, "NumberEdit_FontSize_Text", 6, 400, 40), "Text size",
                  "Size of the text");
-    text.CheckCaption(text.Colour(ColorPickCombo_Border_Text, "ColorPickCombo_Border_Text", clBlack),
-                      CheckBox_TextBorder, "CheckBox_TextBorder", "Border Color", true, "Draw a border",
-                      "Colour of the border");
-    text.Caption(text.Number(acNumberEdit_LineWidth_Text, "acNumberEdit_LineWidth_Text", 1, 60, 1), "Border width",
-                 "Width of the border in pixels");
-    text.CheckCaption(text.Colour(ColorPickCombo_Inner_Text, "ColorPickCombo_Inner_Text", clYellow),
-                      CheckBox_TextInner, "CheckBox_TextInner", "Inner Color", true, "Fill the inside",
-                      "Colour of the inside");
+    text.BorderAndInner(ColorPickCombo_Border_Text, "ColorPickCombo_Border_Text", clBlack, CheckBox_TextBorder,
+                        "CheckBox_TextBorder", acNumberEdit_LineWidth_Text, "acNumberEdit_LineWidth_Text", 1,
+                        ColorPickCombo_Inner_Text, "ColorPickCombo_Inner_Text", CheckBox_TextInner,
+                        "CheckBox_TextInner");
     text.Check(CheckBox_Shadow_Text, "CheckBox_Shadow_Text", "Shadow", false, "Soft shadow under the text box");
     text.Opacity(BMSpinEdit_Text_Transparency, "BMSpinEdit_Text_Transparency", "text box");
     text.Caption(text.List(ComboBox_TextBox_BlendMode, "ComboBox_TextBox_BlendMode", kObjectBlendEntries, 1),
