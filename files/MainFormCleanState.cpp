@@ -45,6 +45,16 @@ private:
     uint64_t value_ = 0xCBF29CE484222325ull;
 };
 
+bool FullyOpaque(const TIEBitmap& alpha) {
+    const size_t row = size_t(alpha.Width()) * size_t(alpha.BitCount() / 8);
+    for (int y = 0; y < alpha.Height(); ++y) {
+        const auto* p = static_cast<const unsigned char*>(alpha.Scanline(y));
+        for (size_t i = 0; i < row; ++i)
+            if (p[i] != 255) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 uint64_t TMainForm::DocumentDigest() {
@@ -58,9 +68,12 @@ uint64_t TMainForm::DocumentDigest() {
         digest.Add(layer->PosY);
         digest.Add(layer->Visible);
         digest.Add(*layer->Bitmap());
+        // An alpha channel that is opaque everywhere (an effect switches one on before it
+        // stores its undo step) shows nothing that no channel would not.
         const TIEBitmap* alpha = layer->Bitmap()->AlphaChannelOrNull();
-        digest.Add(alpha != nullptr);
-        if (alpha) digest.Add(*alpha);
+        const bool seeThrough = alpha && !FullyOpaque(*alpha);
+        digest.Add(seeThrough);
+        if (seeThrough) digest.Add(*alpha);
     }
     TMemoryStream objects;
     v->SaveToStreamIEV(&objects);

@@ -239,6 +239,13 @@ TEST_F(UndoClipboard, ComingBackToTheCleanStateMakesTheDocumentClean) {
     MainForm->DoRedo();
     EXPECT_TRUE(MainForm->Modified);
 
+    // A shadow switches an opaque alpha channel on before its step: undone, nothing shows of it.
+    MainForm->SetDirty(false);
+    MainForm->AddShadowItemClick(nullptr);
+    ASSERT_TRUE(MainForm->Modified);
+    MainForm->DoUndo();
+    EXPECT_FALSE(MainForm->Modified) << "undoing the shadow";
+
     // A reload that kept the objects must still be saved after coming back to it.
     MainForm->SetDirty(false);
     MainForm->PendingSave = true;
