@@ -171,14 +171,7 @@ TEST_F(X11AppBar, DraggingTheBodyDocksAndADoubleClickGoesBack) {
     int clicks = 0;
     bar->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ++clicks; });
     desktop::IDesktop& desk = Desktop::Current();
-    desk.MouseMove(TPoint(900, 15));
-    uitest::WaitUntil([] { return false; }, 50);
-    for (int i = 0; i < 2; ++i) {
-        desk.MouseButtonEvent(desktop::MouseButton::Left, true);
-        uitest::WaitUntil([] { return false; }, 20);
-        desk.MouseButtonEvent(desktop::MouseButton::Left, false);
-        uitest::WaitUntil([] { return false; }, 20);
-    }
+    client_->Click(TPoint(900, 15), 2);
     EXPECT_TRUE(uitest::WaitUntil([&] { return bar->Placement() == bpFloat && !IsDock(); }))
         << clicks << " click(s), placement " << int(bar->Placement());
     EXPECT_TRUE(uitest::WaitUntil([&] { return Desktop::Current().WorkArea().Top == 0; }));

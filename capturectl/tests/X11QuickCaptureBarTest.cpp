@@ -61,15 +61,24 @@ protected:
         Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
         ASSERT_TRUE(Eventually([&] { return !bar->acAppBar->Tracking(); }));
     }
+    // A click is aimed from where the program has the bar, which the window manager's
+    // placement reaches in its time.
+    ::testing::AssertionResult Placed() {
+        TRect server;
+        if (Eventually([&] {
+                server = client_->RootRect(uint32_t(bar->Handle()));
+                return bar->Showing() && server == bar->BoundsRect();
+            }))
+            return ::testing::AssertionSuccess();
+        const TRect program = bar->BoundsRect();
+        return ::testing::AssertionFailure() << "the server has the bar at " << server.Left << "," << server.Top << " "
+                                             << server.Width() << "x" << server.Height() << ", the program at "
+                                             << program.Left << "," << program.Top << " " << program.Width() << "x"
+                                             << program.Height();
+    }
     void DoubleClickGrip() {
-        Desk().MouseMove(Grip());
-        Pause(50);
-        for (int i = 0; i < 2; ++i) {
-            Desk().MouseButtonEvent(desktop::MouseButton::Left, true);
-            Pause(20);
-            Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
-            Pause(20);
-        }
+        ASSERT_TRUE(Placed());
+        client_->Click(Grip(), 2);
     }
     // A window of the test's client that has the foreground and the keyboard.
     HWND FocusedWindow() {
@@ -101,13 +110,12 @@ TEST_F(X11QuickCaptureBar, AClickLeavesTheKeyboardWithTheWindowInUse) {
     const HWND w = FocusedWindow();
     TTBXToolbar* mini = bar->TBXToolbarCapMiniButtons;
     ASSERT_TRUE(mini->Visible());
+    ASSERT_TRUE(Placed());
     // The first button shown: "Screen" on one monitor.
-    Desk().MouseMove(mini->ClientToScreen(TPoint(12, mini->Height() / 2)));
-    Pause(50);
-    Desk().MouseButtonEvent(desktop::MouseButton::Left, true);
-    Pause(20);
-    Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
-    ASSERT_TRUE(Eventually([&] { return MainForm->LastCaptureMode == capmode::screen; }));
+    const TPoint aim = mini->ClientToScreen(TPoint(12, mini->Height() / 2));
+    client_->Click(aim);
+    ASSERT_TRUE(Eventually([&] { return MainForm->LastCaptureMode == capmode::screen; }))
+        << "clicked at " << aim.x << "," << aim.y;
     EXPECT_TRUE(KeepsTheKeyboard(w));
     EXPECT_TRUE(grabprobe::HasWmState(client_->get(), bar->Handle(), "_NET_WM_STATE_SKIP_TASKBAR"));
 }

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/XTest.h>
 
 namespace desktoptest {
 
@@ -51,6 +52,17 @@ unsigned long Client::Intern(const char* name) { return XInternAtom(display_, na
 int Client::Errors() const { return g_errors.load(); }
 
 void Client::Sync() { XSync(display_, False); }
+
+void Client::Click(const TPoint& at, int count) {
+    // XTest's delay holds each event in the server, not in this process.
+    constexpr unsigned long kGapMs = 30;
+    XTestFakeMotionEvent(display_, -1, at.x, at.y, CurrentTime);
+    for (int i = 0; i < count; ++i) {
+        XTestFakeButtonEvent(display_, Button1, True, kGapMs);
+        XTestFakeButtonEvent(display_, Button1, False, kGapMs);
+    }
+    XSync(display_, False);
+}
 
 TRect Client::RootRect(uint32_t window) {
     XWindowAttributes a{};

@@ -57,6 +57,10 @@ public:
     void SetAtoms(uint32_t window, const char* property, const std::vector<const char*>& values);
     void SetText(uint32_t window, const char* property, const std::string& text, const char* type = "STRING");
     void Sync();
+    // Left-button clicks at a point of the screen, sent as one batch that the server times:
+    // the clicks stay 30 ms apart by its clock however late this process runs, so two make
+    // a double-click on a loaded machine too.
+    void Click(const TPoint& at, int count = 1);
     unsigned long Intern(const char* name);
     int Errors() const;
 
