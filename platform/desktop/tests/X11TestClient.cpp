@@ -145,14 +145,22 @@ uint32_t Client::MakeWindow(const WindowSpec& spec) {
         XWindowAttributes wa{};
         if (!XGetWindowAttributes(d, w, &wa) || wa.map_state != IsViewable) return false;
         if (!managed) return true;
-        Atom type = 0;
-        int format = 0;
-        unsigned long n = 0, after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(d, w, Intern("_NET_FRAME_EXTENTS"), 0, 4, False, AnyPropertyType, &type, &format, &n,
-                           &after, &data);
-        if (data) XFree(data);
-        return n == 4 && RootRect(uint32_t(w)) == spec.Client;
+        // openbox maps the frame before it sets WM_STATE: a window seen in between is not
+        // yet a client to anyone who asks.
+        const auto values = [&](const char* property) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long n = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(d, w, Intern(property), 0, 4, False, AnyPropertyType, &type, &format, &n, &after, &data);
+            std::vector<long> v;
+            if (data && format == 32) v.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + n);
+            if (data) XFree(data);
+            return v;
+        };
+        const std::vector<long> state = values("WM_STATE");
+        return !state.empty() && state[0] == NormalState && values("_NET_FRAME_EXTENTS").size() == 4 &&
+               RootRect(uint32_t(w)) == spec.Client;
     });
     if (!shown) ADD_FAILURE() << "the window \"" << spec.Title << "\" was not shown where asked";
     return uint32_t(w);
