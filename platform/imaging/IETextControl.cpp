@@ -74,7 +74,10 @@ Look LookOf(const TIETextControl& c) {
     l.def.brushStyle = uint8_t(c.CharsBrushStyle);
     l.def.align = uint8_t(c.Alignment);
     l.lineSpace = c.LineSpace;
-    l.margins[0] = c.MarginLeft, l.margins[1] = c.MarginTop, l.margins[2] = c.MarginRight, l.margins[3] = c.MarginBottom;
+    // A margin lies inside the box: a negative one from a damaged file would widen the text
+    // past the box, and Qt's layout of such a frame can run for minutes.
+    const double margins[4] = {c.MarginLeft, c.MarginTop, c.MarginRight, c.MarginBottom};
+    for (int i = 0; i < 4; ++i) l.margins[i] = std::max(0.0, margins[i]);
     l.alpha = c.DrawingAlpha;
     l.alphaText = c.DefaultFont()->Color();
     l.alphaBack = c.BackgroundBrush()->Color();

@@ -165,6 +165,23 @@ TEST_F(MemoFixture, PaintToWrapsInTheBoxAndReportsTheLaidOutLines) {
     EXPECT_TRUE(none.empty()) << "drawing alone changes nothing";
 }
 
+// A damaged file's negative margins count as none: the text still wraps inside its box
+// (a right margin of -10000 made it 10036 pixels wide, and its layout ran for minutes).
+TEST_F(MemoFixture, NegativeMarginsCountAsNone) {
+    AnsiString words = "alpha beta gamma delta";
+    std::vector<int32_t> noIndex;
+    std::vector<TIECharInfo> none;
+    memo->DefaultFont()->SetHeight(-16);
+    memo->MarginLeft = -10000;
+    memo->MarginRight = -10000;
+    memo->LineSpace = 10000;
+    memo->Attach(&words, &noIndex, &none);
+    TBitmap b(64, 64, pf24bit);
+    memo->PaintTo(b.Canvas(), 2, 2, 60, 25);
+    EXPECT_GE(memo->FormattedText().Pos("\r\n"), 1) << "the words wrap in the box";
+    memo->Detach();
+}
+
 // A memo from a damaged file: fonts of any stored height and lines spaced far apart. One
 // character per line would make a document taller than Qt can lay out in reasonable time.
 TEST_F(MemoFixture, AMemoTooTallToLayOutIsDrawnAndMeasuredAsFarAsItCanBe) {
