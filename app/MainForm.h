@@ -359,9 +359,11 @@ public:
     // keys that were skipped. Reported once by ReportSettingsProblems.
     AnsiString SettingsLoadError;
     void ReportSettingsProblems();
-    // A settings or tools file cut short or damaged (app/SettingsFileCheck.h) is kept aside
-    // and the newest good copy the safe save left takes its place; raises when it cannot be
-    // kept aside. The note tells the user, once with the other problems.
+    // A settings or tools file cut short or damaged (app/SettingsFileCheck.h), or one that
+    // cannot be read while a good copy can, is kept aside and the newest good copy the safe
+    // save left takes its place; without a good copy a cut file keeps its whole lines. Raises
+    // when the file cannot be kept aside. The note tells the user, once with the other
+    // problems.
     void RecoverDamagedSettingsFile();
     AnsiString SettingsRecoveryNote;
 
@@ -372,6 +374,9 @@ public:
     // A backup to path (and path + "tools.ini"); false when the save raised.
     bool SaveSettingsToFile(const AnsiString& path);
     AnsiString SaveStageText;  // the step shown in error messages
+    // The last report of settings that could not be saved: the same problem is told once,
+    // until a save succeeds.
+    AnsiString SettingsSaveProblem;
     // Called with 0 when a save is asked for, then after each step with its number (tests
     // stop the process there).
     void (*SaveStepHook)(int step) = nullptr;

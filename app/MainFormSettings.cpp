@@ -4,6 +4,7 @@
 // repairs what older releases wrote.
 #include "app/MainForm.h"
 
+#include "app/OptionsCatalogue.h"
 #include "app/OptionsForm.h"
 #include "app/PrintPreviewText.h"
 #include "app/SettingsFileCheck.h"
@@ -25,7 +26,10 @@
 #include "platform/ui/RadioGroup.h"
 #include "storage/rsIniData.h"
 #include "storage/rsPropSaver.h"
+#include "storage/rsProperty.h"
 #include "storage/rsStorage.h"
+#include "storage/rsUserEncryptor.h"
+#include "storage/rsUtils.h"
 #include "util/FlagScope.h"
 #include "util/Hxutils_mini.h"
 #include "util/Hxutils_win.h"
@@ -33,7 +37,11 @@
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -69,22 +77,105 @@ void RepairSettings(TOptionsForm* options) {
     }
 }
 
-// The two files a start reads, each with the name the user is told and the text every copy
-// from before the completeness mark holds.
+// The two files a start reads, each with the name the user is told and how a whole copy of
+// it looks.
 struct TCheckedFile {
     AnsiString path;
     const char* what;
-    const char* marker;
+    settingsfile::TKind kind;
     const char* fallback;  // what the program does without a good copy
+    const char* kept;      // what it does with the whole lines of a cut file
 };
+
+// The options dialog's pages, by the name of a key its savers keep; "" for a key of no page
+// the user sees.
+AnsiString OptionPageOfKey(const AnsiString& key) {
+    const int dot = key.Pos(".");
+    const AnsiString control = dot > 0 ? key.SubString(1, dot - 1) : key;
+    for (const TOptionRow& row : OptionRows()) {
+        if (control != row.Name) continue;
+        for (const TOptionPage& page : OptionPages())
+            if (std::strcmp(page.Name, row.Page) == 0 && *page.Group) return page.Caption;
+        break;
+    }
+    return AnsiString();
+}
+
+// The settings a cut file lost: every key a saver writes that sorts after the last key the
+// file still holds (the file is written section by section and key by key in that order).
+// Options come as the pages that hold them, other sections by their name.
+AnsiString LostSettings(const settingsfile::TLastKey& last) {
+    std::vector<AnsiString> sections, pages;
+    bool unpaged = false;
+    const auto lost = [&](const AnsiString& section, const AnsiString& key) {
+        const int order = RSLCompareText(section.str(), last.Section);
+        return order > 0 || (order == 0 && RSLCompareText(key.str(), last.Key) > 0);
+    };
+    for (const TSettingsSaverRow& row : SettingsSaverRows()) {
+        TrsPropSaver* saver = row.Get ? row.Get() : nullptr;
+        if (!saver) continue;
+        const AnsiString section = row.RootSection;
+        const bool options = section.Pos("OptionsForm.") == 1;
+        std::vector<AnsiString> keys;
+        if (saver->Options().Contains(poStoreFormPlacement)) keys.push_back("FormPlacement");
+        for (int i = 0; i < saver->Properties()->Count(); ++i) {
+            TrsProperty entry;
+            entry.SetAsString(saver->Properties()->Strings(i));
+            if (entry.Valid && entry.Enabled && entry.State != psRead) keys.push_back(entry.DataName());
+        }
+        for (const AnsiString& key : keys) {
+            if (!lost(section, key)) continue;
+            if (!options) {
+                if (std::find(sections.begin(), sections.end(), section) == sections.end()) sections.push_back(section);
+                continue;
+            }
+            const AnsiString page = OptionPageOfKey(key);
+            if (page.IsEmpty()) unpaged = true;
+            else if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+        }
+    }
+    AnsiString text;
+    if (!pages.empty()) {
+        std::vector<AnsiString> ordered;
+        for (const TOptionPage& page : OptionPages())
+            if (std::find(pages.begin(), pages.end(), AnsiString(page.Caption)) != pages.end())
+                ordered.push_back(page.Caption);
+        AnsiString line = "\n    Options:";
+        for (size_t i = 0; i < ordered.size(); ++i) {
+            const AnsiString item = " " + ordered[i] + (i + 1 < ordered.size() ? "," : "");
+            if (line.Length() + item.Length() > 78) {
+                text += line;
+                line = "\n       ";
+            }
+            line += item;
+        }
+        text += line;
+    }
+    if (unpaged) text += "\n    Other values the options dialog keeps";
+    std::sort(sections.begin(), sections.end(),
+              [](const AnsiString& a, const AnsiString& b) { return RSLCompareText(a.str(), b.str()) < 0; });
+    for (const AnsiString& section : sections) text += "\n    [" + section + "]";
+    return text;
+}
 
 // What was found and done, in short lines with each path on a line of its own: the box is as
 // wide as its longest line.
-AnsiString RecoveryNote(const TCheckedFile& f, const AnsiString& aside, const AnsiString& copy) {
-    AnsiString note = AnsiString("The ") + f.what + " was cut short or damaged:\n    " + f.path +
-                      "\nIt was kept as:\n    " + aside + "\n";
+AnsiString RecoveryNote(const TCheckedFile& f, bool unreadable, const AnsiString& aside, const AnsiString& copy,
+                        bool keptLines, const AnsiString& lost) {
+    AnsiString note = AnsiString("The ") + f.what + (unreadable ? " could not be read" : " was cut short or damaged") +
+                      ":\n    " + f.path + "\nIt was kept as:\n    " + aside + "\n";
     if (!copy.IsEmpty()) return note + "Its last good copy took its place:\n    " + copy;
-    return note + "No good copy of it was found, so " + f.fallback;
+    if (!keptLines) return note + "No good copy of it was found, so " + f.fallback;
+    note += AnsiString("No good copy of it was found, so ") + f.kept;
+    if (!lost.IsEmpty()) note += "\nThese settings were lost and went back to their defaults:" + lost;
+    return note;
+}
+
+// The rights of a file that takes a damaged one's place: the damaged file's, readable and
+// writable by its owner; the umask's when it was no file.
+int RestoredMode(const AnsiString& aside) {
+    struct stat st{};
+    return ::lstat(aside.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int(st.st_mode & 0777) | 0600 : -1;
 }
 
 bool IsFolder(const AnsiString& path) {
@@ -113,21 +204,40 @@ AnsiString LoadProblemText(const AnsiString& settings, const AnsiString& tools, 
 }  // namespace
 
 void TMainForm::RecoverDamagedSettingsFile() {
+    using settingsfile::TState;
     const TCheckedFile files[] = {
-        {rsIniData1->FileName(), "settings file", "[MainForm.", "Pictavo starts with its default settings."},
-        {ToolsINIMenuStorage->FileName(), "tools file", "[MainTools]", "the Tools menu starts without your tools."},
+        {rsIniData1->FileName(), "settings file", settingsfile::kSettingsFile,
+         "Pictavo starts with its default settings.", "Pictavo keeps the settings it holds."},
+        {ToolsINIMenuStorage->FileName(), "tools file", settingsfile::kToolsFile,
+         "the Tools menu starts without your tools.", "the Tools menu keeps the tools it holds."},
     };
     for (const TCheckedFile& f : files) {
-        if (settingsfile::Examine(f.path, f.marker) != settingsfile::TState::Damaged) continue;
+        const TState state = settingsfile::Examine(f.path, f.kind);
+        if (state != TState::Damaged && state != TState::Unreadable) continue;
+        AnsiString copy = settingsfile::NewestGoodCopy(f.path, f.kind);
+        // Nothing can be made of a file that cannot be read and has no good copy: the load
+        // reports it, and no save replaces it.
+        if (state == TState::Unreadable && copy.IsEmpty()) continue;
+        // Without a good copy, a cut file still holds the settings before the cut.
+        std::string whole;
+        if (state == TState::Damaged && copy.IsEmpty()) {
+            std::string bytes;
+            if (settingsfile::ReadWhole(f.path, bytes)) whole = settingsfile::WholeLines(bytes, f.kind);
+        }
         const AnsiString aside = f.path + "_" + FormatDateTime("yyyymmddhhnnss", Now()) + ".damaged";
         if (!Hxb_RenameFile(f.path, aside))
             throw Exception("The damaged " + AnsiString(f.what) + " \"" + f.path + "\" could not be kept aside as \"" +
                             aside + "\".");
-        AnsiString copy = settingsfile::NewestGoodCopy(f.path, f.marker);
-        if (!copy.IsEmpty() && !SafeCopyFileOver(copy.str(), f.path.str())) copy = AnsiString();
+        const ReplaceRules rules{true, RestoredMode(aside)};
+        if (!copy.IsEmpty() && !SafeCopyFileOver(copy.str(), f.path.str(), rules)) copy = AnsiString();
+        const bool keptLines = copy.IsEmpty() && !whole.empty() && SafeReplaceFileWith(f.path.str(), whole, rules);
+        const AnsiString lost =
+            keptLines && f.kind.SectionsEndWithEmptyLine ? LostSettings(settingsfile::LastKey(whole)) : AnsiString();
         if (!SettingsRecoveryNote.IsEmpty()) SettingsRecoveryNote += "\n\n";
-        SettingsRecoveryNote += RecoveryNote(f, aside, copy);
+        SettingsRecoveryNote += RecoveryNote(f, state == TState::Unreadable, aside, copy, keptLines, lost);
     }
+    // The damaged file set aside may hold secrets in clear.
+    settingsfile::SealKeptCopies(files[0].path, rsUserEncryptor1);
 }
 
 bool TMainForm::LoadSettings() {

@@ -3,7 +3,9 @@
 // that write succeeded and produced more than a few bytes. The replacement itself is atomic,
 // so an interrupted save leaves each file complete, old or new. A plain backup (".bak") is
 // kept of each file, and a time-stamped recovery copy of a good backup when the current file
-// looks damaged.
+// looks damaged. Side files are made anew, never through a link at their name, with the
+// real file's rights (the settings file's for its owner only: they hold its secrets, sealed).
+// A file that could not be replaced is reported once, with the reason.
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
@@ -18,19 +20,26 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Session.h"
 #include "storage/rsIniData.h"
 #include "storage/rsStorage.h"
+#include "storage/rsUserEncryptor.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 #include "util/ui/Hxutils_mini_ui.h"
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,6 +64,40 @@ bool IsWritten(const AnsiString& sideFile) {
     return ::stat(sideFile.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kSmallestSideFile;
 }
 
+off_t SizeOf(const AnsiString& file) {
+    struct stat st{};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+}
+
+// The reason in plain words; detail is what the failed write said, for a reason no probe
+// of the folder finds.
+AnsiString CauseText(int error, const AnsiString& detail) {
+    switch (error) {
+    case 0: return detail.IsEmpty() ? AnsiString("The write failed.") : "The write failed: " + detail;
+    case ENOSPC: return "The disk is full.";
+    case EDQUOT: return "The disk quota is used up.";
+    case EROFS: return "The disk is read-only.";
+    case EACCES:
+    case EPERM: return AnsiString("The folder does not let Pictavo change its files (") + std::strerror(error) + ").";
+    default: return AnsiString(std::strerror(error)) + ".";
+    }
+}
+
+// Short lines, each path on a line of its own: the box is as wide as its longest line.
+AnsiString UnsavedText(const std::vector<std::pair<AnsiString, int>>& unsaved, const AnsiString& detail) {
+    AnsiString text = "The settings could not be saved:";
+    std::vector<AnsiString> causes;
+    for (const auto& [file, error] : unsaved) {
+        text += "\n    " + file;
+        const AnsiString cause = CauseText(error, detail);
+        if (std::find(causes.begin(), causes.end(), cause) == causes.end()) causes.push_back(cause);
+    }
+    for (const AnsiString& cause : causes) text += "\n" + cause;
+    text += unsaved.size() > 1 ? "\nThe files keep the settings saved before."
+                               : "\nThe file keeps the settings saved before.";
+    return text;
+}
+
 // Points both stores back at their files on every way out.
 class FileNamesRestore {
 public:
@@ -62,7 +105,9 @@ public:
         : form_(form), tools_(std::move(tools)), settings_(std::move(settings)) {}
     ~FileNamesRestore() {
         form_->ToolsINIMenuStorage->SetFileName(tools_);
+        form_->ToolsINIMenuStorage->SetWritesSideCopy(false);
         form_->rsIniData1->SetFileName(settings_);
+        form_->rsIniData1->SetWritesSideCopy(false);
     }
     FileNamesRestore(const FileNamesRestore&) = delete;
     FileNamesRestore& operator=(const FileNamesRestore&) = delete;
@@ -99,18 +144,25 @@ bool TMainForm::SaveSettings() {
     Hxb_SaveRecoveryCopy(T, T + ".bak", "[MainTools]");
     step(3);
 
-    // A damaged file never replaces the backup: the backup may be the last good copy.
-    if (HX_FileExists(T) && settingsfile::Examine(T, "[MainTools]") != settingsfile::TState::Damaged)
-        HX_CopyFile(T.str(), (T + ".bak").str());
-    if (HX_FileExists(S) && settingsfile::Examine(S, "[MainForm.") != settingsfile::TState::Damaged)
-        HX_CopyFile(S.str(), (S + ".bak").str());
+    // A damaged file never replaces the backup: the backup may be the last good copy. The
+    // backup of the settings holds their secrets sealed, also those still clear in the file.
+    using settingsfile::TState;
+    if (HX_FileExists(T) && settingsfile::Examine(T, settingsfile::kToolsFile) != TState::Damaged)
+        settingsfile::KeepCopy(T, T + ".bak", T, nullptr);
+    if (HX_FileExists(S) && settingsfile::Examine(S, settingsfile::kSettingsFile) != TState::Damaged)
+        settingsfile::KeepCopy(S, S + ".bak", S, rsUserEncryptor1);
     step(4);
 
     bool success = true;
+    AnsiString failure;  // what the last failed write said
+    std::vector<std::pair<AnsiString, int>> unsaved;  // each file not replaced, and why (errno)
     {
         FileNamesRestore restore(this, toolsName, settingsName);
+        const bool secrets = rsUserEncryptor1 && rsUserEncryptor1->EncryptKeys()->Count() > 0;
         ToolsINIMenuStorage->SetFileName(T + ".new");
+        ToolsINIMenuStorage->SetWritesSideCopy(true, settingsfile::CopyMode(T, false));
         rsIniData1->SetFileName(S + ".new");
+        rsIniData1->SetWritesSideCopy(true, settingsfile::CopyMode(S, secrets));
         step(5);
 
         // Nothing stale may be merged into the new files.
@@ -149,9 +201,10 @@ bool TMainForm::SaveSettings() {
                 if (tools) toolsWritten = true;
             }
         } catch (...) {
+            failure = CurrentExceptionMessage();
             ShowTrayBalloon(kBalloonTitle,
                             "ERROR: settings could not be saved (" + SaveStageText + ") - to file " + S + ".new" +
-                                " -- will try once more; exception: " + CurrentExceptionMessage(),
+                                " -- will try once more; exception: " + failure,
                             kBalloonSeconds, false);
             for (int i = 0; i < 3; ++i) MessageBeep(0);
             std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -160,27 +213,54 @@ bool TMainForm::SaveSettings() {
                 rsStorage1->Save();
             } catch (...) {
                 success = false;
+                failure = CurrentExceptionMessage();
                 ShowTrayBalloon(kBalloonTitle,
                                 "ERROR: settings could not be saved (" + SaveStageText + ") - to file " + S + ".new" +
-                                    "; exception: " + CurrentExceptionMessage(),
+                                    "; exception: " + failure,
                                 kBalloonSeconds, false);
             }
         }
         step(10);
 
-        // A written side file gets the mark that tells it from one cut short later.
+        // A written side file gets the mark that tells it from one cut short later. A file
+        // not replaced is reported with the errno of the step that failed, or, where the
+        // write itself failed, with what stands in the way of writing in its folder.
+        const auto replace = [&](const AnsiString& file, bool written) {
+            const AnsiString side = file + ".new";
+            int error = 0;
+            if (written && IsWritten(side)) {
+                if (!settingsfile::MarkComplete(side)) error = errno;
+                else if (SafeCopyFileOver(side.str(), file.str())) return;
+                else error = errno;
+            }
+            if (error == 0)
+                error = settingsfile::WriteProblem(file, int64_t(std::max(SizeOf(file), SizeOf(side))) + 4096);
+            unsaved.emplace_back(file, error);
+        };
         if (success) {
-            if (toolsWritten && IsWritten(T + ".new") && settingsfile::MarkComplete(T + ".new"))
-                SafeCopyFileOver((T + ".new").str(), T.str());
+            replace(T, toolsWritten);
             step(11);
-            if (IsWritten(S + ".new") && settingsfile::MarkComplete(S + ".new"))
-                SafeCopyFileOver((S + ".new").str(), S.str());
+            replace(S, true);
+        } else {
+            replace(S, false);
+            replace(T, false);
         }
         step(12);
     }
     step(13);
+    // Copies from before (or set aside at start) may still hold secrets in clear.
+    settingsfile::SealKeptCopies(S, rsUserEncryptor1);
     FlipShutdownBugTest();
     step(14);
+    if (unsaved.empty()) {
+        SettingsSaveProblem = AnsiString();
+    } else {
+        const AnsiString text = UnsavedText(unsaved, failure);
+        if (text != SettingsSaveProblem && SessionInteractionAllowed()) {
+            SettingsSaveProblem = text;
+            ShowMessageGuarded(text);
+        }
+    }
     return true;
 }
 

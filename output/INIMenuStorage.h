@@ -4,6 +4,7 @@
 // of enclosing quotes), and a value reads back at most 2048 characters long.
 
 #include "output/MenuStorage.h"
+#include "platform/core/SafeReplace.h"
 
 class TINIMenuStorage : public TMenuStorage {
     PICTAVO_CLASS(TINIMenuStorage)
@@ -17,6 +18,9 @@ public:
     void SetFileName(const AnsiString& v) { fileName_ = v; }
     AnsiString Section() const { return section_; }
     void SetSection(const AnsiString& v) { section_ = v; }
+    // A copy kept beside another file: read without following a link, and every write makes
+    // it anew with the given permission bits, never writing into what stands at its name.
+    void SetWritesSideCopy(bool value, int mode = -1) { rules_ = ReplaceRules{!value, mode}; }
 
     void WriteString(const AnsiString& name, const AnsiString& value) override;
     void WriteInteger(const AnsiString& name, int value) override;
@@ -26,4 +30,5 @@ public:
 private:
     AnsiString fileName_;
     AnsiString section_;
+    ReplaceRules rules_;
 };

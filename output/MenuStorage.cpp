@@ -75,12 +75,12 @@ void TINIMenuStorage::WriteString(const AnsiString& name, const AnsiString& valu
     if (fileName_.IsEmpty()) return;
     AnsiString stored = value;
     Hxb_ReplaceAll(stored, "\"", "&Quote;");
-    TIniFile(fileName_).WriteString(section_, name, stored);
+    TIniFile(fileName_, rules_).WriteString(section_, name, stored);
 }
 
 void TINIMenuStorage::WriteInteger(const AnsiString& name, int value) {
     if (fileName_.IsEmpty()) return;
-    TIniFile(fileName_).WriteString(section_, name, IntToStr(value));
+    TIniFile(fileName_, rules_).WriteString(section_, name, IntToStr(value));
 }
 
 int TINIMenuStorage::ReadInteger(const AnsiString& name, int def, int maximum, int minimum) {
@@ -88,7 +88,7 @@ int TINIMenuStorage::ReadInteger(const AnsiString& name, int def, int maximum, i
 }
 
 AnsiString TINIMenuStorage::ReadString(const AnsiString& name, const AnsiString& def) {
-    AnsiString value = fileName_.IsEmpty() ? def : TIniFile(fileName_).ReadString(section_, name, def);
+    AnsiString value = fileName_.IsEmpty() ? def : TIniFile(fileName_, rules_).ReadString(section_, name, def);
     if (value.Length() > kMaxValueLength) {
         int cut = kMaxValueLength;  // never inside a character
         while (cut > 0 && (static_cast<unsigned char>(value[cut + 1]) & 0xC0) == 0x80) --cut;

@@ -3,7 +3,9 @@
 #include "storage/rsLZRW.h"
 #include "storage/rsStorage.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/core/Streams.h"
 #include "platform/system/SpecialFolders.h"
 
@@ -279,6 +281,13 @@ void TrsStreamData::InternalSave() {
     if (!standard) return;
     const AnsiString name = GetFileName();
     if (options_.Contains(doAutoCreateDir)) CheckCreateDirs(ExtractFilePath(name));
+    if (sideCopy_) {
+        const std::string bytes(static_cast<const char*>(fileData_->Memory()), size_t(fileData_->Size()));
+        fileData_->Clear();
+        if (!SafeReplaceFileWith(name.str(), bytes, ReplaceRules{false, sideCopyMode_}))
+            throw EFCreateError("Cannot create file \"" + name + "\". " + std::strerror(errno));
+        return;
+    }
     TFileStream file(name, fmCreate);
     if (fileData_->Size() > 0) file.WriteBuffer(fileData_->Memory(), int32_t(fileData_->Size()));
     fileData_->Clear();

@@ -95,6 +95,14 @@ public:
     void SetInternalFileLoad(TrsInternalFileLoad Value) { internalFileLoad_ = Value; }
     TrsStreamEvent OnLoadFromStream;
     TrsStreamEvent OnSaveToStream;
+    // A copy kept beside another file is written as a new file renamed into place, with the
+    // given permission bits (-1: the umask's): never into what stands at its name, a stale
+    // copy or a link to another file. Otherwise the file is created or rewritten in place.
+    bool WritesSideCopy() const { return sideCopy_; }
+    void SetWritesSideCopy(bool Value, int Mode = -1) {
+        sideCopy_ = Value;
+        sideCopyMode_ = Mode;
+    }
 
     // The full path: the folder of the mode (fdCustom: FileName's own folder; fdApplication:
     // the executable's; fdUserProfile: the user's configuration folder), a relative
@@ -150,6 +158,8 @@ private:
     TrsStreamDataOptions options_{doAutoName};
     AnsiString internalFileName_;
     TrsInternalFileLoad internalFileLoad_ = iflNone;
+    bool sideCopy_ = false;
+    int sideCopyMode_ = -1;
     TMemoryStream* internalFile_;
     TMemoryStream* fileData_;
     TStream* target_ = nullptr;

@@ -78,7 +78,8 @@ bool Hxb_CopyFileListToClipboard(const AnsiString& fileList);
 // 9998 is taken.
 AnsiString Hxb_GetUniqueCopyFilename(const AnsiString& source, const AnsiString& targetFolder);
 // When the settings file lacks the marker and the backup holds it, the backup is copied to
-// backup + "_yyyymmddhhnnss.recovery"; true only when that copy was made.
+// backup + "_yyyymmddhhnnss.recovery" (a new file with the backup's rights, never written
+// through a link at that name); true only when that copy was made.
 bool Hxb_SaveRecoveryCopy(const AnsiString& settingsFile, const AnsiString& backupFile, const AnsiString& marker);
 AnsiString Hxb_GetSpecialFolderPath(int csidl);
 

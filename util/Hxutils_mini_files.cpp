@@ -4,6 +4,7 @@
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/system/FileOps.h"
 #include "platform/system/FileUri.h"
 #include "platform/system/SpecialFolders.h"
@@ -171,7 +172,10 @@ bool Hxb_SaveRecoveryCopy(const AnsiString& settingsFile, const AnsiString& back
     if (!entryExists(backupFile) || !Hxb_ReadTextFileLines(text, backupFile)) return false;
     if (text.Pos(marker) == 0) return false;
     const AnsiString copy = backupFile + "_" + FormatDateTime("yyyymmddhhnnss", Now()) + ".recovery";
-    return CopyFile(backupFile, copy, false);
+    // A new file with the backup's rights: a name known in advance may hold a planted link.
+    struct stat st{};
+    if (::stat(backupFile.c_str(), &st) != 0) return false;
+    return SafeCopyFileOver(backupFile.str(), copy.str(), ReplaceRules{false, int(st.st_mode & 0777)});
 }
 
 AnsiString Hxb_GetSpecialFolderPath(int csidl)

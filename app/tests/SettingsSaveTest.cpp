@@ -11,15 +11,23 @@
 #include "platform/ui/FakeTrayHost.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "files/tests/SmallDisk.h"
 #include "storage/rsIniData.h"
+#include "storage/rsStorage.h"
+#include "storage/rsUserEncryptor.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <linux/fs.h>
 #include <map>
 #include <set>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -28,6 +36,24 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st{};
+    return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+// A folder in which nothing may be made, renamed or removed, not even by root (chattr +i);
+// false where the file system does not allow it.
+bool SetImmutable(const std::string& folder, bool on) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
 
 class SafeSave : public ProgramFormsTest {
 protected:
@@ -155,6 +181,7 @@ TEST_F(SafeSave, AFailedStageIsReportedAndTheFinalWriteTriedOnceMore) {
     fs::create_directory(T + ".new");  // the tools file's writer cannot write there
     const int beeps = BeepCount();
     const auto started = std::chrono::steady_clock::now();
+    uitest::ScriptMessageBoxes({mrOk});
     EXPECT_TRUE(MainForm->SaveSettings());
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
     EXPECT_EQ(BeepCount() - beeps, 3);
@@ -168,12 +195,18 @@ TEST_F(SafeSave, AFailedStageIsReportedAndTheFinalWriteTriedOnceMore) {
     EXPECT_NE(ReadFileText(S).find("[MainForm.rsPropSaver1]"), std::string::npos);
     EXPECT_EQ(ReadFileText(S).find("old=1"), std::string::npos) << "the retry wrote the settings";
     EXPECT_EQ(ReadFileText(T), "[MainTools]\nold=1\n") << "an unfinished tools file replaces nothing";
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u) << "the user is told which file kept its old settings";
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text, ("The settings could not be saved:\n    " + T +
+                                                    "\nThe write failed: Unable to write to " + T +
+                                                    ".new\nThe file keeps the settings saved before.")
+                                                       .c_str());
 }
 
 TEST_F(SafeSave, TwoFailedWritesKeepTheFiles) {
     WriteFileText(S, "[MainForm.rsPropSaver1]\nold=1\n");
     WriteFileText(T, "[MainTools]\nold=1\n");
     fs::create_directory(S + ".new");  // no file can be written there
+    uitest::ScriptMessageBoxes({mrOk});
     EXPECT_TRUE(MainForm->SaveSettings());
     ASSERT_EQ(Balloons().size(), 2u);
     EXPECT_EQ(Balloons()[0].Text.Pos("ERROR: settings could not be saved (Saving final) - to file "), 1);
@@ -183,6 +216,12 @@ TEST_F(SafeSave, TwoFailedWritesKeepTheFiles) {
     EXPECT_EQ(ReadFileText(S), "[MainForm.rsPropSaver1]\nold=1\n");
     EXPECT_EQ(ReadFileText(T), "[MainTools]\nold=1\n");
     EXPECT_EQ(MainForm->rsIniData1->FileName(), S.c_str());
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    const AnsiString text = uitest::ShownMessageBoxes()[0].Text;
+    EXPECT_EQ(text.Pos("The settings could not be saved:\n"), 1) << text;
+    EXPECT_NE(text.Pos(("\n    " + S + "\n").c_str()), 0) << text;
+    EXPECT_NE(text.Pos(("\n    " + T + "\n").c_str()), 0) << text;
+    EXPECT_NE(text.Pos(("Cannot create file \"" + S + ".new\". Is a directory").c_str()), 0) << text;
 }
 
 TEST_F(SafeSave, ABackupToAnotherFileLeavesItsSideFiles) {
@@ -242,6 +281,158 @@ TEST_F(SafeSave, AKilledSaveLeavesCompleteFiles) {
         if (step >= 12) EXPECT_NE(s, oldSettings) << "replaced by step " << step;
         else EXPECT_EQ(s, oldSettings) << step;
     }
+}
+
+// Files that cannot be replaced, in a folder that takes no change or on a full disk: the
+// files keep their settings, no side file is written into, and the user is told once which
+// files and why; the same problem again is not told twice, until a save succeeds.
+TEST_F(SafeSave, FilesThatCannotBeReplacedAreReportedOnceWithTheReason) {
+    struct Case {
+        const char* what;
+        bool immutable;  // else a full disk
+        const char* cause;
+    };
+    for (const Case c : {Case{"a folder that takes no change", true,
+                              "The folder does not let Pictavo change its files (Operation not permitted)."},
+                         Case{"a full disk", false, "The disk is full."}}) {
+        SCOPED_TRACE(c.what);
+        const bool immutable = c.immutable;
+        std::unique_ptr<SmallDisk> disk;
+        if (!immutable) {
+            disk = std::make_unique<SmallDisk>(dir_.string(), 160 * 1024);
+            if (!disk->Mounted()) {
+                std::cerr << "no tmpfs can be mounted here: the full disk is not tried\n";
+                continue;
+            }
+        }
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        ASSERT_TRUE(MainForm->SaveSettings());
+        ASSERT_TRUE(MainForm->SaveSettings());
+        const auto before = Listing();
+        const auto fault = [&] {
+            if (immutable) return SetImmutable(dir_.string(), true);
+            disk->Fill(2048);
+            return true;
+        };
+        const auto heal = [&] {
+            if (immutable) SetImmutable(dir_.string(), false);
+            else fs::remove(dir_ / ".filler");
+        };
+        if (!fault()) {
+            std::cerr << "the file system takes no immutable flag: the read-only folder is not tried\n";
+            continue;
+        }
+        struct Healing {
+            std::function<void()> heal;
+            ~Healing() { heal(); }
+        } healing{heal};
+
+        const size_t shown = uitest::ShownMessageBoxes().size();
+        uitest::ScriptMessageBoxes({mrOk});
+        EXPECT_TRUE(MainForm->SaveSettings());
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+        const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+        EXPECT_EQ(text.rfind("The settings could not be saved:\n", 0), 0u) << text;
+        EXPECT_NE(text.find("\n    " + S + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\n" + std::string(c.cause) + "\n"), std::string::npos) << text;
+        EXPECT_EQ(ReadFileText(S), before.at("Pictavo.ini").first) << "the file keeps its settings";
+        if (immutable) {
+            // Nothing stale is written into: the side files stay as the last save left them.
+            EXPECT_EQ(ReadFileText(S + ".new"), before.at("Pictavo.ini.new").first);
+            EXPECT_EQ(ReadFileText(T + ".new"), before.at("Pictavo.initools.ini.new").first);
+            EXPECT_NE(text.find("\n    " + T + "\n"), std::string::npos) << text;
+        }
+
+        uitest::ScriptMessageBoxes({});
+        EXPECT_TRUE(MainForm->SaveSettings());
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown + 1) << "told once";
+        if (immutable) {
+            EXPECT_EQ(ReadFileText(T + ".new"), before.at("Pictavo.initools.ini.new").first);
+        }
+
+        heal();
+        EXPECT_TRUE(MainForm->SaveSettings());
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+        EXPECT_NE(ReadFileText(S), before.at("Pictavo.ini").first) << "saved again";
+        ASSERT_TRUE(fault());
+        uitest::ScriptMessageBoxes({mrOk});
+        EXPECT_TRUE(MainForm->SaveSettings());
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown + 2) << "a new failure after a good save is told";
+    }
+}
+
+// The side files keep the file's rights; those of the settings file, which hold its secrets
+// sealed, are for the owner only. A secret still clear in the file (typed in by hand, or from
+// an older file) is sealed in every copy kept beside it, also in copies kept before.
+TEST_F(SafeSave, SideFilesKeepTheRightsAndHoldNoClearSecret) {
+    const std::string clear = "[OptionsForm.rsPropSaver2]\r\nacEditSmtpPassword.Text=\"clear-password\"\r\n\r\n"
+                              "[SpliceForm.rsPropSaver]\r\nDefaultApiKey=\"clear-api-key\"\r\n\r\n";
+    const std::string settings = "[MainForm.rsPropSaver1]\r\nNameEdit.Text=\"shot\"\r\n\r\n" + clear;
+    for (const mode_t mode : {mode_t(0600), mode_t(0644)}) {
+        SCOPED_TRACE(mode);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        WriteFileText(S, settings);
+        WriteFileText(T, "[MainTools]\r\nTool_Count=0\r\n");
+        const std::string recovery = S + ".bak_20250101000000.recovery", damaged = S + "_20250101000000.damaged";
+        WriteFileText(recovery, settings);
+        WriteFileText(damaged, clear.substr(0, clear.size() - 9));
+        for (const std::string& file : {S, T, recovery, damaged}) chmod(file.c_str(), mode);
+        EXPECT_TRUE(MainForm->SaveSettings());
+        EXPECT_TRUE(MainForm->SaveSettings());  // the backup is now a file the save wrote
+
+        EXPECT_EQ(ModeOf(T + ".new") & 0777, mode);
+        EXPECT_EQ(ModeOf(T + ".bak") & 0777, mode);
+        for (const std::string& copy : {S + ".new", S + ".bak", recovery, damaged}) {
+            EXPECT_EQ(ModeOf(copy) & 0777, 0600u) << copy;
+            const std::string text = ReadFileText(copy);
+            EXPECT_EQ(text.find("clear-"), std::string::npos) << copy << ":\n" << text;
+        }
+        EXPECT_EQ(ModeOf(S) & 0777, mode) << "the file keeps its own rights";
+        EXPECT_EQ(ModeOf(T) & 0777, mode);
+    }
+
+    // The first backup is the file as it was, sealed: it opens to the same secrets.
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    WriteFileText(S, settings);
+    EXPECT_TRUE(MainForm->SaveSettings());
+    const std::string backup = ReadFileText(S + ".bak");
+    EXPECT_EQ(backup.find("clear-"), std::string::npos) << backup;
+    EXPECT_EQ(backup.substr(0, 50), settings.substr(0, 50));
+    TrsIniData ini(nullptr);
+    ini.SetOptions(TrsStreamDataOptions());
+    ini.SetFileDir(fdCustom);
+    ini.SetFileName((S + ".bak").c_str());
+    TrsUserEncryptor crypt(nullptr);
+    crypt.SetEncryptKeys(MainForm->rsUserEncryptor1->EncryptKeys());
+    TrsStorage store(nullptr);
+    store.SetStorageData(&ini);
+    store.SetEncryptor(&crypt);
+    store.Load();
+    EXPECT_EQ(store.ReadString("\\OptionsForm.rsPropSaver2\\acEditSmtpPassword.Text", ""), "clear-password");
+    EXPECT_EQ(store.ReadString("\\SpliceForm.rsPropSaver\\DefaultApiKey", ""), "clear-api-key");
+}
+
+// A link planted at a side file's name (by someone who may write in the folder) is replaced
+// by the side file: the file it names is never written.
+TEST_F(SafeSave, SideFilesAreNeverWrittenThroughALink) {
+    WriteFileText(S, "[MainForm.rsPropSaver1]\r\nNameEdit.Text=\"shot\"\r\n\r\n");
+    WriteFileText(T, "[MainTools]\r\nTool_Count=0\r\n");
+    const fs::path elsewhere = dir_.parent_path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::map<std::string, std::string> victims;
+    for (const std::string& side : {S + ".bak", S + ".new", T + ".bak", T + ".new"}) {
+        const std::string victim = (elsewhere / fs::path(side).filename()).string() + ".victim";
+        WriteFileText(victim, "a file of someone's");
+        ASSERT_EQ(symlink(victim.c_str(), side.c_str()), 0);
+        victims[side] = victim;
+    }
+    EXPECT_TRUE(MainForm->SaveSettings());
+    for (const auto& [side, victim] : victims) {
+        EXPECT_EQ(ReadFileText(victim), "a file of someone's") << side;
+        EXPECT_TRUE(S_ISREG(ModeOf(side))) << side;
+    }
+    EXPECT_NE(ReadFileText(S + ".bak").find("NameEdit.Text=\"shot\""), std::string::npos);
+    EXPECT_EQ(ReadFileText(S), ReadFileText(S + ".new"));
 }
 
 }  // namespace

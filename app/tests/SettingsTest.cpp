@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "app/PrintPreviewText.h"
+#include "app/SettingsFileCheck.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "output/INIMenuStorage.h"
 #include "output/ToolsManager.h"
@@ -373,6 +374,121 @@ TEST_F(Settings, ACutFileIsKeptAsideAndTheLastGoodCopyTakesItsPlace) {
             CreateForms();
         }
     }
+}
+
+// Every copy cut short at the same place, so no copy is good: the cut file is kept aside,
+// what it holds whole is kept (the settings before the cut), and the user is told which
+// settings went back to their defaults. The next save leaves a whole file.
+TEST_F(Settings, EveryCopyCutShortKeepsWhatTheFileHoldsAndNamesWhatWasLost) {
+    namespace fs = std::filesystem;
+    const std::string target = "toname=Ann | toemail=ann@example.org";
+    const fs::path folder = MainForm->ConfigFolder.str();
+    const std::string file = SettingsPath();
+    for (const bool inLine : {true, false}) {
+        SCOPED_TRACE(inLine ? "cut in a line" : "cut at a line end");
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            if (e.is_regular_file()) fs::remove(e.path());
+        Load(kShown);
+        OptionsForm->MemoSendTo->Lines()->SetText(target.c_str());
+        Save();
+        Save();
+        const std::string good = ReadFileText(file);
+        const size_t at = good.find("MemoSendTo.");
+        ASSERT_NE(at, std::string::npos);
+        const size_t cut = inLine ? at + 5 : at;
+        for (const char* side : {"", ".bak", ".new"}) {
+            const std::string copy = ReadFileText(file + side);
+            ASSERT_GT(copy.size(), cut) << side;
+            WriteFileText(file + side, copy.substr(0, cut));
+        }
+        const std::string damaged = good.substr(0, cut);
+
+        FreeProgramForms();
+        CreateForms();
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t shown = uitest::ShownMessageBoxes().size();
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+
+        EXPECT_FALSE(OptionsForm->StartMinimizedCheckBox->Checked()) << "a setting before the cut is kept";
+        EXPECT_EQ(OptionsForm->MemoSendTo->Lines()->Text().Trim(), "") << "the cut one has its default";
+        int aside = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("Pictavo.ini_", 0) != 0 || name.substr(name.size() - 8) != ".damaged") continue;
+            ++aside;
+            EXPECT_EQ(ReadFileText(e.path().string()), damaged) << "kept as it was";
+        }
+        EXPECT_EQ(aside, 1);
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1) << "told once";
+        const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+        EXPECT_NE(text.find("was cut short or damaged:\n    " + file + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nNo good copy of it was found, so Pictavo keeps the settings it holds.\n"
+                            "These settings were lost and went back to their defaults:\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Email SendTo List"), std::string::npos) << text;
+        EXPECT_NE(text.find("\n    [QuickCaptureForm.rsPropSaver]"), std::string::npos) << text;
+        EXPECT_EQ(text.find("[AddCaptionForm.rsPropSaver1]"), std::string::npos) << "before the cut: " << text;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(line.size() <= 80 || line.find_first_not_of(' ') == line.find('/')) << line;
+
+        EXPECT_TRUE(MainForm->SaveSettings());
+        const std::string saved = ReadFileText(file);
+        EXPECT_NE(saved.find(settingsfile::kCompleteMark), std::string::npos);
+        EXPECT_EQ(saved, ReadFileText(file + ".new"));
+        FreeProgramForms();
+        CreateForms();
+        const size_t again = uitest::ShownMessageBoxes().size();
+        uitest::ScriptMessageBoxes({});
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), again) << "a whole file next time";
+        FreeProgramForms();
+        CreateForms();
+    }
+}
+
+// A settings file that cannot be read (here a folder in its place, which stops root too)
+// beside good copies: it is kept aside and the newest good copy takes its place.
+TEST_F(Settings, AFileThatCannotBeReadGivesWayToItsNewestGoodCopy) {
+    namespace fs = std::filesystem;
+    const std::string target = "toname=Ann | toemail=ann@example.org";
+    const std::string file = SettingsPath();
+    Load(kShown);
+    OptionsForm->MemoSendTo->Lines()->SetText(target.c_str());
+    Save();
+    Save();
+    fs::remove(file);
+    fs::create_directory(file);
+    WriteFileText(file + "/inside", "the user's");
+
+    FreeProgramForms();
+    CreateForms();
+    uitest::ScriptMessageBoxes({mrOk});
+    const size_t shown = uitest::ShownMessageBoxes().size();
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+
+    EXPECT_EQ(OptionsForm->MemoSendTo->Lines()->Text().Trim(), target.c_str());
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+    const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+    const std::string head = "The settings file could not be read:\n    " + file + "\nIt was kept as:\n    " + file + "_";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_NE(text.find(".damaged\nIts last good copy took its place:\n    " + file + ".new"), std::string::npos)
+        << text;
+    int aside = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(file).parent_path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("Pictavo.ini_", 0) != 0 || name.substr(name.size() - 8) != ".damaged") continue;
+        ++aside;
+        EXPECT_EQ(ReadFileText(e.path().string() + "/inside"), "the user's") << "kept as it was";
+    }
+    EXPECT_EQ(aside, 1);
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_TRUE(MainForm->SaveSettings());
+    EXPECT_NE(ReadFileText(file).find(target), std::string::npos);
 }
 
 TEST_F(Settings, SkippedKeysAreReportedOnceAfterStartUp) {

@@ -4,6 +4,7 @@
 #include "app/OptionsForm.h"
 #include "editor/tests/EditorFixture.h"
 #include "files/tests/FullDisk.h"
+#include "files/tests/SmallDisk.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/CheckBox.h"
@@ -121,6 +122,24 @@ TEST_F(SaveImage, AThrowingWriteIsReportedAndLeavesTheEditorUsable) {
         else
             EXPECT_EQ(text, "ERROR Saving file: The codec ran out of memory");
     }
+}
+
+// A full disk: the message names the file and says the disk is full; nothing is left
+// behind, and the disk has room again afterwards.
+TEST_F(SaveImage, AFullDiskIsNamedInTheMessage) {
+    const std::string folder = dir_.File("disk");
+    std::filesystem::create_directory(folder);
+    SmallDisk disk(folder, 64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    disk.Fill(0);
+    uitest::ScriptMessageBoxes({mrOk});
+    const size_t shown = uitest::ShownMessageBoxes().size();
+    const std::string path = folder + "/full.png";
+    EXPECT_FALSE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(),
+              "ERROR Saving file: Cannot write file \"" + path + "\". The disk is full.");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "only the filler";
 }
 
 TEST_F(SaveImage, NoImageIsReportedAndNothingWritten) {

@@ -15,11 +15,11 @@
 
 namespace {
 
-// A folder that allows no new files falls back to rewriting the file in place.
-bool ReplaceFile(const std::string& path, const std::string& data)
+// A folder that allows no new files falls back to rewriting the user's own file in place.
+bool ReplaceFile(const std::string& path, const std::string& data, const ReplaceRules& rules)
 {
-    if (SafeReplaceFileWith(path, data)) return true;
-    if (errno != EACCES && errno != EPERM && errno != EROFS) return false;
+    if (SafeReplaceFileWith(path, data, rules)) return true;
+    if (!rules.FollowLinks || (errno != EACCES && errno != EPERM && errno != EROFS)) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return false;
     THandleStream stream(fd);
@@ -32,9 +32,27 @@ bool ReplaceFile(const std::string& path, const std::string& data)
 TIniDocument TIniFile::Load() const
 {
     try {
-        TFileStream file(fileName_, fmOpenRead | fmShareDenyWrite);
         TStringStream text;
-        text.CopyFrom(&file, 0);
+        if (rules_.FollowLinks) {
+            TFileStream file(fileName_, fmOpenRead | fmShareDenyWrite);
+            text.CopyFrom(&file, 0);
+        } else {
+            const int fd = ::open(fileName_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat st{};
+            if (fd < 0) return TIniDocument();
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                ::close(fd);
+                return TIniDocument();
+            }
+            THandleStream file(fd);
+            try {
+                text.CopyFrom(&file, 0);
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+            ::close(fd);
+        }
         return TIniDocument(text.DataString().str());
     } catch (const EStreamError&) {
         return TIniDocument();  // missing or unreadable: every read gives its default
@@ -48,7 +66,7 @@ void TIniFile::WriteError() const
 
 void TIniFile::Store(const TIniDocument& doc)
 {
-    if (!ReplaceFile(fileName_.str(), doc.Serialize())) WriteError();
+    if (!ReplaceFile(fileName_.str(), doc.Serialize(), rules_)) WriteError();
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) const

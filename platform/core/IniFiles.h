@@ -4,6 +4,7 @@
 // leaves unrelated lines and comments alone. Names compare case-insensitively.
 
 #include "platform/core/AnsiString.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/core/TObject.h"
 
 class TStrings;
@@ -12,6 +13,9 @@ class TIniDocument;
 class TIniFile : public TObject {
 public:
     explicit TIniFile(const AnsiString& fileName) : fileName_(fileName) {}
+    // A copy the program keeps beside another file (rules.FollowLinks false) is read without
+    // following a link and every write makes it anew, never writing into what stands there.
+    TIniFile(const AnsiString& fileName, const ReplaceRules& rules) : fileName_(fileName), rules_(rules) {}
 
     const AnsiString& FileName() const { return fileName_; }
 
@@ -50,4 +54,5 @@ private:
     [[noreturn]] void WriteError() const;
 
     AnsiString fileName_;
+    ReplaceRules rules_;
 };

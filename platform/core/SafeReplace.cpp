@@ -28,24 +28,26 @@ bool WriteBytes(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
+bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>& write, const ReplaceRules& rules) {
     if (path.empty()) {
         errno = ENOENT;
         return false;
     }
     std::string target = path;
     struct stat st{};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool link = ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (link && rules.FollowLinks) {
         char real[PATH_MAX];
         if (::realpath(target.c_str(), real)) target = real;
     }
     bool exists = false;
-    if (::stat(target.c_str(), &st) == 0) {
+    if (rules.FollowLinks ? ::stat(target.c_str(), &st) == 0 : ::lstat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
             return false;
         }
-        exists = true;
+        // A link that is not followed says nothing about the file that takes its place.
+        exists = !S_ISLNK(st.st_mode);
     }
     const size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -56,7 +58,9 @@ bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>&
     // Tells the clean-up of abandoned temporaries that this one is being written.
     ::flock(fd, LOCK_EX);
     mode_t mode;
-    if (exists) {
+    if (rules.Mode >= 0) {
+        mode = mode_t(rules.Mode) & 07777;
+    } else if (exists) {
         mode = st.st_mode & 07777;
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
             // Another owner cannot be kept by an ordinary user; the content matters more.
@@ -129,11 +133,11 @@ int RemoveAbandonedReplacements(const std::string& folder, int minimumAgeSeconds
     return removed;
 }
 
-bool SafeReplaceFileWith(const std::string& path, const std::string& data) {
-    return SafeReplaceFile(path, [&](int fd) { return WriteBytes(fd, data.data(), data.size()); });
+bool SafeReplaceFileWith(const std::string& path, const std::string& data, const ReplaceRules& rules) {
+    return SafeReplaceFile(path, [&](int fd) { return WriteBytes(fd, data.data(), data.size()); }, rules);
 }
 
-bool SafeCopyFileOver(const std::string& source, const std::string& target) {
+bool SafeCopyFileOver(const std::string& source, const std::string& target, const ReplaceRules& rules) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     struct stat st{};
@@ -153,7 +157,7 @@ bool SafeCopyFileOver(const std::string& source, const std::string& target) {
             }
             if (!WriteBytes(fd, buffer, size_t(n))) return false;
         }
-    });
+    }, rules);
     const int err = errno;
     ::close(in);
     errno = err;

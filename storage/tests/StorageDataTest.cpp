@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +111,45 @@ TEST_F(Backend, FileErrorsReachTheCallerAfterTheEvents) {
     ini.SetFileName(dir.File("folder.ini").c_str());
     EXPECT_THROW(store.Load(), Exception);
     EXPECT_TRUE(store.LastLoadFailed());
+}
+
+// A side copy (the safe save's ".new") is made anew with the mode it is given: a link
+// planted at its name is replaced itself, and a stale copy is never written into.
+TEST_F(Backend, ASideCopyIsMadeAnewWithItsOwnMode) {
+    const std::string victim = dir.File("victim"), path = dir.File("Pictavo.ini.new");
+    ScratchDir::Write(victim, "someone's file");
+    ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+    ini.SetFileDir(fdCustom);
+    ini.SetFileName(path.c_str());
+    ini.SetWritesSideCopy(true, 0600);
+    store.SetStorageData(&ini);
+    store.WriteInteger("\\S\\k", 1);
+    store.Save();
+    EXPECT_EQ(ScratchDir::Read(victim), "someone's file");
+    struct stat st{};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ScratchDir::Read(path), "[S]\r\nk=1\r\n\r\n");
+
+    const int stale = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(stale, 0);
+    store.WriteInteger("\\S\\k", 2);
+    store.Save();
+    char old[32] = {};
+    EXPECT_EQ(read(stale, old, sizeof old), 12);
+    EXPECT_EQ(std::string(old), "[S]\r\nk=1\r\n\r\n") << "the old copy was not written into";
+    close(stale);
+    EXPECT_EQ(ScratchDir::Read(path), "[S]\r\nk=2\r\n\r\n");
+
+    ScratchDir::Write(dir.File("plain"), "x");
+    ini.SetFileName((dir.File("plain") + "/Pictavo.ini.new").c_str());  // the parent is a file
+    try {
+        store.Save();
+        FAIL() << "no exception";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message, ("Cannot create file \"" + dir.File("plain") + "/Pictavo.ini.new\". Not a directory").c_str());
+    }
 }
 
 TEST_F(Backend, CreatesMissingFoldersWhenAsked) {

@@ -4,6 +4,7 @@
 #include "storage/tests/IniCapture.h"
 
 #include "storage/rsIniData.h"
+#include "storage/rsSealedText.h"
 #include "storage/rsStorage.h"
 #include "storage/rsUserEncryptor.h"
 
@@ -100,6 +101,67 @@ TEST_F(UserEncryptor, AValueSealedForAnotherUserReadsAsEmpty) {
     std::string sealed = "PVU1" + std::string(60, 'x');
     EXPECT_EQ(usersecret::Unprotect(sealed, plain), usersecret::Result::Failed);
     EXPECT_FALSE(std::filesystem::exists(usersecret::KeyFilePath()));
+}
+
+// A copy kept beside the settings file: every clear value of a listed key is sealed, as a
+// save would seal it and readable back as the same text, and every other byte stays.
+TEST_F(UserEncryptor, ACopyOfTheFileHoldsNoClearValue) {
+    constexpr const char* kApiKey = "\\SpliceForm.rsPropSaver\\DefaultApiKey";
+    Store sealedBySave("");
+    sealedBySave.crypt.AddEncryptKey(kApiKey);
+    sealedBySave.store.WriteString(kApiKey, "sealed-key");
+    sealedBySave.store.Save();
+    const size_t at = sealedBySave.file.text.find("DefaultApiKey=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string sealedLine = sealedBySave.file.text.substr(at, sealedBySave.file.text.find('\r', at) - at);
+
+    const std::string head = "; kept by hand\r\nDefaultApiKey=\"before any section\"\r\n";
+    const std::string text = head +
+                             "[OptionsForm.rsPropSaver2]\r\n"
+                             "  ACEDITSMTPPASSWORD.TEXT=\"hunter2\"  \r\n"
+                             "acEditSmtpUser.Text=\"ann\"\r\n"
+                             "\r\n"
+                             "[SpliceForm.rsPropSaver]\n" +
+                             sealedLine + "\n;DefaultApiKey=\"a comment\"\n[Other]\r\nacEditSmtpPassword.Text=\"not listed here\"";
+    Store crypt("");
+    crypt.crypt.AddEncryptKey(kApiKey);
+    const TrsSealedText copy = rsSealListedValues(text.c_str(), &crypt.crypt);
+    EXPECT_EQ(copy.Sealed, 1);
+    EXPECT_TRUE(copy.HoldsListed);
+    const std::string out = copy.Text.str();
+    EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
+    const size_t line = out.find("  ACEDITSMTPPASSWORD.TEXT=\"UFZV");
+    ASSERT_NE(line, std::string::npos) << out;
+    // Only the clear value changed: what comes before and after it is the same.
+    EXPECT_EQ(out.substr(0, line), text.substr(0, text.find("  ACEDIT")));
+    const std::string after = text.substr(text.find("acEditSmtpUser"));
+    EXPECT_EQ(out.substr(out.size() - after.size()), after);
+
+    Store reader(out);
+    reader.crypt.AddEncryptKey(kApiKey);
+    reader.store.Load();
+    EXPECT_EQ(reader.store.ReadString(kPasswordKey, ""), "hunter2");
+    EXPECT_EQ(reader.store.ReadString(kApiKey, ""), "sealed-key");
+
+    // A number and a text with line breaks are sealed as the text they read as.
+    const TrsSealedText number = rsSealListedValues(
+        "[SpliceForm.rsPropSaver]\r\nDefaultApiKey=12345\r\n[OptionsForm.rsPropSaver2]\r\n"
+        "acEditSmtpPassword.Text=text:\"a$0D$0Ab\"\r\n",
+        &crypt.crypt);
+    EXPECT_EQ(number.Sealed, 2);
+    Store numberReader(number.Text.str());
+    numberReader.crypt.AddEncryptKey(kApiKey);
+    numberReader.store.Load();
+    EXPECT_EQ(numberReader.store.ReadString(kApiKey, ""), "12345");
+    EXPECT_EQ(numberReader.store.ReadString(kPasswordKey, ""), "a\r\nb");
+
+    // Nothing to seal: the same bytes.
+    for (const std::string& same : {sealedBySave.file.text, std::string("[A]\r\nb=1\r\n")}) {
+        const TrsSealedText unchanged = rsSealListedValues(same.c_str(), &crypt.crypt);
+        EXPECT_EQ(unchanged.Text.str(), same);
+        EXPECT_EQ(unchanged.Sealed, 0);
+    }
+    EXPECT_FALSE(rsSealListedValues("[A]\r\nb=1\r\n", &crypt.crypt).HoldsListed);
 }
 
 }  // namespace

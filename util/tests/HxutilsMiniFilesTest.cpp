@@ -186,8 +186,18 @@ TEST_F(HxbFiles, RecoveryCopyOnlyForADamagedFileWithASoundBackup)
     EXPECT_FALSE(exists(copy));
 
     ScratchDir::Write(bak, "[MainForm.rsPropSaver1]\nx=0\n");
+    chmod(bak.c_str(), 0600);
+    // A link planted at the name the copy will have is replaced, not written through.
+    const std::string victim = dir_.File("victim");
+    ScratchDir::Write(victim, "someone's");
+    ASSERT_EQ(symlink(victim.c_str(), copy.c_str()), 0);
     EXPECT_TRUE(Hxb_SaveRecoveryCopy(ini, bak, marker));
     EXPECT_EQ(ScratchDir::Read(copy), "[MainForm.rsPropSaver1]\nx=0\n");
+    EXPECT_EQ(ScratchDir::Read(victim), "someone's");
+    struct stat st{};
+    ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the backup's rights";
 
     // A copy that cannot be written is a failure, not a success.
     ScratchDir::Write(dir_.File("file"), "");

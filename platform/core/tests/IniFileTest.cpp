@@ -173,3 +173,24 @@ TEST_F(IniFileTest, RewritesKeepLinksAndPermissions)
 }
 
 }  // namespace
+
+namespace {
+
+// A side copy neither reads nor writes through a link planted at its name: the link's
+// file keeps its bytes, and the copy starts from nothing with the mode it is given.
+TEST_F(IniFileTest, ASideCopyNeverFollowsALink)
+{
+    const std::string copy = dir.File("test.ini.new");
+    ASSERT_EQ(symlink(path.c_str(), copy.c_str()), 0);
+    TIniFile side(copy, ReplaceRules{false, 0600});
+    EXPECT_EQ(side.ReadString("Other", "a", "none"), "none") << "the link's file is not read";
+    side.WriteString("Tools", "Count", "1");
+    EXPECT_EQ(Text(), kFixture);
+    struct stat st{};
+    ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ScratchDir::Read(copy), "[Tools]\r\nCount=1\r\n");
+}
+
+}  // namespace

@@ -48,6 +48,41 @@ TEST(SafeReplace, ReplacesKeepingModeAndLinks) {
     EXPECT_EQ(Entries(dir.Path()), 3);
 }
 
+// A side copy: a link planted at its name is replaced itself, the file it names keeps its
+// bytes and mode, and the copy gets the mode it is given whatever stood there.
+TEST(SafeReplace, ASideCopyReplacesALinkItselfWithItsOwnMode) {
+    ScratchDir dir;
+    const std::string victim = dir.File("victim"), copy = dir.File("a.ini.bak");
+    Write(victim, "someone's file");
+    chmod(victim.c_str(), 0644);
+    ASSERT_EQ(symlink(victim.c_str(), copy.c_str()), 0);
+    ASSERT_TRUE(SafeReplaceFileWith(copy, "settings", ReplaceRules{false, 0600}));
+    EXPECT_EQ(Read(victim), "someone's file");
+    struct stat st{};
+    ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link went";
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Read(copy), "settings");
+    ASSERT_EQ(stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    // An existing copy is made anew: another inode, the given mode, never the old one's.
+    chmod(copy.c_str(), 0666);
+    ASSERT_EQ(stat(copy.c_str(), &st), 0);
+    const ino_t before = st.st_ino;
+    const int held = open(copy.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_TRUE(SafeCopyFileOver(victim, copy, ReplaceRules{false, 0640}));
+    ASSERT_EQ(stat(copy.c_str(), &st), 0);
+    EXPECT_NE(st.st_ino, before);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    char old[16] = {};
+    EXPECT_EQ(read(held, old, sizeof old), 8) << "the old file was not written into";
+    EXPECT_EQ(std::string(old, 8), "settings");
+    close(held);
+    EXPECT_EQ(Entries(dir.Path()), 2);
+}
+
 TEST(SafeReplace, AFailureLeavesTheTargetAndNoTemporary) {
     ScratchDir dir;
     const std::string target = dir.File("a.ini");
