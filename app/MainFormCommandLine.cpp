@@ -116,9 +116,14 @@ bool TMainForm::ProcessCommandlineArgs(TStrings* args, bool ownStart) {
     if (Has(args, "-scandialog")) AcquireFromScanner(true);
     if (didshutdown) return false;
     if (Has(args, "-capture")) {
+        // A list handed over by a second start is refused by the instance that goes on running:
+        // its message says so rather than that the program exits.
+        const AnsiString started = ownStart ? "Pictavo started" : "Pictavo was started again";
+        const AnsiString outcome = ownStart ? "Exiting." : "No capture was made; Pictavo goes on running.";
         AnsiString name;
         if (!ValueOf(args, "-capture", name)) {
-            ShowMessageGuarded("Error: Pictavo started with commandline -capture but no capture mode specified.  Exiting.");
+            ShowMessageGuarded("Error: " + started + " with commandline -capture but no capture mode specified.  " +
+                               outcome);
             return false;
         }
         int mode = -1;
@@ -128,8 +133,8 @@ bool TMainForm::ProcessCommandlineArgs(TStrings* args, bool ownStart) {
                 break;
             }
         if (mode < 0) {
-            ShowMessageGuarded("Error: Pictavo started with commandline -capture but bad capture mode passed(" + name +
-                               ").  Exiting.");
+            ShowMessageGuarded("Error: " + started + " with commandline -capture but bad capture mode passed(" + name +
+                               ").  " + outcome);
             return false;
         }
         ScreenShot(mode);

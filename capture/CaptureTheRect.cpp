@@ -295,10 +295,7 @@ void TCaptureRectForm::UpdateOnMouseMove() {
     } else if (stage_ == 0) {
         FollowInStageZero(p);
     } else {
-        const int dx = p.x - corner_.x, dy = p.y - corner_.y;
-        corner_ = p;
-        anchor_ = TPoint(anchor_.x + dx, anchor_.y + dy);
-        region_ = TRect(anchor_, corner_);
+        PlaceMovingRect(p);
         ClearAndDrawAll();
     }
     ScheduleHintUpdateAtPoint(p.x, p.y);
@@ -367,8 +364,11 @@ void TCaptureRectForm::AdvanceSelectionStage() {
 void TCaptureRectForm::FinishCapture(TMouseButton button, TShiftState, int, int) {
     if (button != mbLeft) return;
     if (std::abs(anchor_.x - corner_.x) < 3 && std::abs(anchor_.y - corner_.y) < 3) return;
-    region_ = TRect(std::min(anchor_.x, corner_.x), std::min(anchor_.y, corner_.y), std::max(anchor_.x, corner_.x),
-                    std::max(anchor_.y, corner_.y));
+    // What lies past the desktop was never on the screen: the picture ends where the desktop does.
+    const TRect chosen = ChosenRect();
+    const int W = BackdropBitmap()->Width(), H = BackdropBitmap()->Height();
+    region_ = TRect(std::clamp(chosen.Left, 0, W), std::clamp(chosen.Top, 0, H), std::clamp(chosen.Right, 0, W),
+                    std::clamp(chosen.Bottom, 0, H));
     if (region_.Width() > 0 && region_.Height() > 0) {
         auto picture = std::make_unique<TBitmap>(region_.Width(), region_.Height(), pf32bit);
         const TRect inside(0, 0, BackdropBitmap()->Width(), BackdropBitmap()->Height());
@@ -390,10 +390,61 @@ void TCaptureRectForm::FinishCapture(TMouseButton button, TShiftState, int, int)
 void TCaptureRectForm::StartInRegionFixedMode(int x, int y, int w, int h) {
     if (x != 0 || y != 0) anchor_ = TPoint(x, y);
     corner_ = TPoint(anchor_.x + w, anchor_.y + h);
+    KeepOnDesktop();
     SetRegionRect();
     SetSelectionStage(2);
     ClearAndDrawAll();
     ScheduleHintUpdateAtPoint(corner_.x, corner_.y);
+}
+
+bool TCaptureRectForm::OnLastColumn(const TPoint& p) const {
+    const TPoint q(p.x + desktop_.Left, p.y + desktop_.Top);
+    return Screen->MonitorFromPoint(q, mdNull) && !Screen->MonitorFromPoint(TPoint(q.x + 1, q.y), mdNull);
+}
+
+bool TCaptureRectForm::OnLastRow(const TPoint& p) const {
+    const TPoint q(p.x + desktop_.Left, p.y + desktop_.Top);
+    return Screen->MonitorFromPoint(q, mdNull) && !Screen->MonitorFromPoint(TPoint(q.x, q.y + 1), mdNull);
+}
+
+// The pointer stops on the last column and row of the screen, so a drawn side that lies
+// there takes that column or row in; a rectangle of fixed size keeps its size.
+TRect TCaptureRectForm::ChosenRect() const {
+    TRect r(std::min(anchor_.x, corner_.x), std::min(anchor_.y, corner_.y), std::max(anchor_.x, corner_.x),
+            std::max(anchor_.y, corner_.y));
+    if (stage_ == 1) {
+        if (r.Right > r.Left && OnLastColumn(anchor_.x > corner_.x ? anchor_ : corner_)) ++r.Right;
+        if (r.Bottom > r.Top && OnLastRow(anchor_.y > corner_.y ? anchor_ : corner_)) ++r.Bottom;
+    }
+    return r;
+}
+
+// The rectangle keeps its size with its moving corner at p; a corner on the screen's last
+// column or row takes it in, as a drawn side does.
+void TCaptureRectForm::PlaceMovingRect(TPoint p) {
+    const int w = corner_.x - anchor_.x, h = corner_.y - anchor_.y;
+    const bool lastColumn = OnLastColumn(p), lastRow = OnLastRow(p);
+    if (w > 0 && lastColumn) ++p.x;
+    if (h > 0 && lastRow) ++p.y;
+    corner_ = p;
+    anchor_ = TPoint(p.x - w, p.y - h);
+    KeepOnDesktop();
+    region_ = TRect(anchor_, corner_);
+}
+
+// A rectangle that reaches past the desktop is slid back onto it, so that the frame the
+// user places is the picture taken; one larger than the desktop keeps its left or top side
+// on it.
+void TCaptureRectForm::KeepOnDesktop() {
+    const int W = BackdropBitmap()->Width(), H = BackdropBitmap()->Height();
+    auto shift = [](int a, int b, int limit) {
+        const int low = std::min(a, b), high = std::max(a, b);
+        if (high > limit) return std::max(limit - high, -low);
+        return low < 0 ? -low : 0;
+    };
+    const int dx = shift(anchor_.x, corner_.x, W), dy = shift(anchor_.y, corner_.y, H);
+    anchor_ = TPoint(anchor_.x + dx, anchor_.y + dy);
+    corner_ = TPoint(corner_.x + dx, corner_.y + dy);
 }
 
 TRect TCaptureRectForm::RegionToScreenRect() const {
@@ -540,6 +591,7 @@ void TCaptureRectForm::SetRegionPreset(int n) {
     GetRegionIndexSize(n, w, h);
     const int sign = stage_ != 0 && corner_.x > anchor_.x ? -1 : 1;
     anchor_ = TPoint(corner_.x + sign * w, corner_.y + sign * h);
+    KeepOnDesktop();
     SetRegionRect();
     SetSelectionStage(2);
     ClearAndDrawAll();
@@ -701,8 +753,12 @@ void TCaptureRectForm::TimerUpdateHintTimer(TObject*) {
 // ---- size hint ----------------------------------------------------------------------------
 
 void TCaptureRectForm::ScheduleHintUpdateAtPoint(int x, int y) {
-    hintText_ = IntToStr(std::abs(region_.Right - region_.Left)) + " x " +
-                IntToStr(std::abs(region_.Bottom - region_.Top)) + " pixels";
+    // A side on the screen's last column or row counts that column or row, as the picture will.
+    const TRect chosen = ChosenRect();
+    const int grownX = chosen.Width() - std::abs(corner_.x - anchor_.x);
+    const int grownY = chosen.Height() - std::abs(corner_.y - anchor_.y);
+    hintText_ = IntToStr(std::abs(region_.Right - region_.Left) + grownX) + " x " +
+                IntToStr(std::abs(region_.Bottom - region_.Top) + grownY) + " pixels";
     setHint(hintText_);
     hintPos_.x = x < anchor_.x ? x - HintPanel->Width() - 8 : x + 8;
     hintPos_.y = y < anchor_.y ? y - HintPanel->Height() - 8 : y + 8;

@@ -102,6 +102,14 @@ private:
     void DoCaptureBackgroundForForm(bool saveCursorShape, const TPoint& cursor);
     void SetupZoomPanel();
     void ScheduleMouseMoveEvent();
+    // Overlay point p lies on the last column (row) of the monitors: nothing is right of (below) it.
+    bool OnLastColumn(const TPoint& p) const;
+    bool OnLastRow(const TPoint& p) const;
+    // The normalised rectangle that a finish takes, before the desktop's edges cut it.
+    TRect ChosenRect() const;
+    // Stage 2: the rectangle with its moving corner at p.
+    void PlaceMovingRect(TPoint p);
+    void KeepOnDesktop();
     // Stage 0: anchor and moving corner at p.
     void FollowInStageZero(const TPoint& p);
     // From stage 0 to stage 1 with the anchor at p.

@@ -379,6 +379,7 @@ TEST_F(QuitAndCommandLine, CaptureSwitchChecksItsModeExactly) {
     Start();
     struct Row {
         std::initializer_list<const char*> args;
+        bool ownStart;        // false: handed over by a second start to the running instance
         const char* message;  // null: no message
         int mode;             // -1: no capture
         bool result;
@@ -387,21 +388,30 @@ TEST_F(QuitAndCommandLine, CaptureSwitchChecksItsModeExactly) {
     const AnsiString addonMissing =
         "The DirectX Capture Addon was not found (" + MainForm->ProgramFolder + "PvDxAddon/PvDxCap).";
     const Row rows[] = {
-        {{"-capture"}, "Error: Pictavo started with commandline -capture but no capture mode specified.  Exiting.", -1,
-         false},
-        {{"-capture", "Region"},
+        {{"-capture"}, true, "Error: Pictavo started with commandline -capture but no capture mode specified.  Exiting.",
+         -1, false},
+        {{"-capture", "Region"}, true,
          "Error: Pictavo started with commandline -capture but bad capture mode passed(Region).  Exiting.", -1, false},
-        {{"-CAPTURE", "region"}, nullptr, 3, true},
-        {{"-capture", "unknown"}, nullptr, 6, true},
-        {{"-capture", "external"}, addonMissing.c_str(), 12, true},
+        // The running instance refuses the list and goes on: its message must not say it exits.
+        {{"-capture"}, false,
+         "Error: Pictavo was started again with commandline -capture but no capture mode specified.  "
+         "No capture was made; Pictavo goes on running.",
+         -1, false},
+        {{"-capture", "bogus"}, false,
+         "Error: Pictavo was started again with commandline -capture but bad capture mode passed(bogus).  "
+         "No capture was made; Pictavo goes on running.",
+         -1, false},
+        {{"-CAPTURE", "region"}, false, nullptr, 3, true},
+        {{"-capture", "unknown"}, false, nullptr, 6, true},
+        {{"-capture", "external"}, false, addonMissing.c_str(), 12, true},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(*r.args.begin());
+        SCOPED_TRACE(std::string(*r.args.begin()) + (r.ownStart ? " (own start)" : " (handed over)"));
         ForgetSaves();
         const size_t shownBefore = uitest::ShownMessageBoxes().size();
         if (r.message) uitest::ScriptMessageBoxes({mrOk});
         std::unique_ptr<TStringList> args(List(r.args));
-        EXPECT_EQ(MainForm->ProcessCommandlineArgs(args.get(), false), r.result);
+        EXPECT_EQ(MainForm->ProcessCommandlineArgs(args.get(), r.ownStart), r.result);
         const auto& shown = uitest::ShownMessageBoxes();
         if (r.message) {
             ASSERT_EQ(shown.size(), shownBefore + 1);

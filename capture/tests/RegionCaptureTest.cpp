@@ -4,6 +4,7 @@
 #include "capture/CaptureTheRect.h"
 #include "capture/tests/CaptureFixture.h"
 #include "platform/core/Clock.h"
+#include "platform/core/SysUtils.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Dialogs.h"
@@ -237,6 +238,78 @@ TEST_F(RegionCaptureTest, FixedModeOpensWithTheGivenRectangleReadyToMove) {
     ASSERT_TRUE(b);
     EXPECT_EQ(ObjectRRect(*capture_), Bounds(110, 60, 64, 48));
     EXPECT_TRUE(ShowsScreenAt(*b, 110, 60));
+}
+
+// The fixed-size rectangle hangs up and left from the pointer; near the desktop's left or top
+// edge it stays on the desktop, so the frame placed is the picture taken, never an area that
+// was not on the screen. The desktop is monitor A (640 x 480) and monitor B (400 x 300) right
+// of it.
+TEST_F(RegionCaptureTest, AFixedRectangleStaysOnTheDesktopAndKeepsItsSize) {
+    struct Case {
+        const char* name;
+        TPoint pointer;
+        Word preset;  // 0: the 320 x 240 rectangle the capture opens with; else a preset's digit
+        TRect expected;
+    } cases[] = {
+        {"inside", {400, 300}, 0, Bounds(80, 60, 320, 240)},
+        {"near the left edge", {100, 400}, 0, Bounds(0, 160, 320, 240)},
+        {"near the top edge", {500, 100}, 0, Bounds(180, 0, 320, 240)},
+        {"in the top-left corner", {10, 5}, 0, Bounds(0, 0, 320, 240)},
+        {"on the last column", {1039, 280}, 0, Bounds(720, 40, 320, 240)},
+        {"in the bottom-right corner", {1039, 299}, 0, Bounds(720, 60, 320, 240)},
+        // Before the rectangle is drawn, a preset hangs right and down from the pointer.
+        {"a preset near the right edge", {1000, 100}, '1', Bounds(840, 100, 200, 100)},
+    };
+    capture_->SetPresetRegionSizes("A | 100x50\n200x100");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_->SetCursorPos(TPoint(300, 300));
+        auto b = Select(
+            [&](TCaptureRectForm* f) {
+                Move(f, c.pointer.x, c.pointer.y);
+                if (c.preset) Key(f, c.preset);
+                EXPECT_EQ(f->HintText(),
+                          IntToStr(c.expected.Width()) + " x " + IntToStr(c.expected.Height()) + " pixels");
+                Key(f, VK_RETURN);
+            },
+            0, 0, c.preset ? 0 : 320, c.preset ? 0 : 240);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(ObjectRRect(*capture_), c.expected);
+        EXPECT_EQ(b->Width(), c.expected.Width());
+        EXPECT_EQ(b->Height(), c.expected.Height());
+        EXPECT_TRUE(ShowsScreenAt(*b, c.expected.Left, c.expected.Top));
+    }
+}
+
+// The pointer cannot pass the last column or row of the screen: a drag that reaches it takes
+// it in, whichever way it goes. Monitor B ends 300 rows down, left of it monitor A goes on.
+TEST_F(RegionCaptureTest, ADragToTheScreensLastColumnOrRowTakesItIn) {
+    struct Case {
+        const char* name;
+        TPoint from, to;
+        TRect expected;
+    } cases[] = {
+        {"to the last column", {900, 100}, {1039, 200}, Bounds(900, 100, 140, 100)},
+        {"from the last column", {1039, 200}, {900, 100}, Bounds(900, 100, 140, 100)},
+        {"to the last row", {100, 400}, {200, 479}, Bounds(100, 400, 100, 80)},
+        {"to monitor B's last row", {800, 299}, {700, 200}, Bounds(700, 200, 100, 100)},
+        {"to the corner", {900, 200}, {1039, 299}, Bounds(900, 200, 140, 100)},
+        {"one short of the edge", {900, 100}, {1038, 200}, Bounds(900, 100, 138, 100)},
+        {"to A's last column, B goes on", {500, 100}, {639, 200}, Bounds(500, 100, 139, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = Select([&](TCaptureRectForm* f) {
+            Press(f, c.from.x, c.from.y);
+            Move(f, c.to.x, c.to.y);
+            EXPECT_EQ(f->HintText(), IntToStr(c.expected.Width()) + " x " + IntToStr(c.expected.Height()) + " pixels");
+            AdvanceTestTicks(800);
+            Release(f, c.to.x, c.to.y);
+        });
+        ASSERT_TRUE(b);
+        EXPECT_EQ(ObjectRRect(*capture_), c.expected);
+        EXPECT_TRUE(ShowsScreenAt(*b, c.expected.Left, c.expected.Top));
+    }
 }
 
 TEST_F(RegionCaptureTest, ArrowKeysMoveThePointerFasterWhenHeld) {
