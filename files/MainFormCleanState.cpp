@@ -4,6 +4,7 @@
 // nothing asks to save a file that has not changed.
 #include "app/MainForm.h"
 
+#include "editor/ObjectFile.h"
 #include "platform/core/Streams.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IELayer.h"
@@ -61,8 +62,14 @@ uint64_t TMainForm::DocumentDigest() {
     TDigest digest;
     TImageEnVect* v = ImageEnWin;
     if (!v) return 0;
-    digest.Add(v->LayersCount());
+    // A paint layer without paint (the paint tool makes one, an undone stroke leaves it empty)
+    // is saved as none: it is not part of what a save writes.
+    const auto shown = [&](int i) { return i != PaintLayerIndex || PaintLayerHasPaint(v, i); };
+    int layers = 0;
+    for (int i = 0; i < v->LayersCount(); ++i) layers += shown(i);
+    digest.Add(layers);
     for (int i = 0; i < v->LayersCount(); ++i) {
+        if (!shown(i)) continue;
         const TIELayer* layer = v->Layers(i);
         digest.Add(layer->PosX);
         digest.Add(layer->PosY);
