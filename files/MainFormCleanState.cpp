@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,8 +84,22 @@ uint64_t TMainForm::DocumentDigest() {
         digest.Add(seeThrough);
         if (seeThrough) digest.Add(*alpha);
     }
+    // The text smoothing of objects is the editor's drawing mode (it draws fast while the
+    // view moves) and a save sets it from the options: it is no change of the document.
+    std::vector<std::pair<TIEVObject*, TIEFontQuality>> qualities;
+    for (int i = 0; i < v->ObjectsCount(); ++i)
+        if (TIEVObject* o = v->GetObj(v->GetObjFromIndex(i))) {
+            qualities.emplace_back(o, o->FontQuality);
+            o->FontQuality = iefqDefault;
+        }
     TMemoryStream objects;
-    v->SaveToStreamIEV(&objects);
+    try {
+        v->SaveToStreamIEV(&objects);
+    } catch (...) {
+        for (auto& [o, quality] : qualities) o->FontQuality = quality;
+        throw;
+    }
+    for (auto& [o, quality] : qualities) o->FontQuality = quality;
     digest.Add(objects.Memory(), size_t(objects.Size()));
     for (const int edge : ActiveRegion) digest.Add(edge);
     if (NameEdit) digest.Add(NameEdit->Text());

@@ -741,6 +741,7 @@ protected:
     std::unique_ptr<TMemoryStream> gestureUndo_;
     TMemoryStream* undoSource_ = nullptr;     // what SaveObjectsUndo hands the processor
     AnsiString editTextBefore_;               // the edited object's text when editing began
+    std::vector<int32_t> memoIndex_;          // the edited memo's character index, given back when it ends
     void InitInteraction();  // pens, brushes and editors of the interaction parts
     void BeginGestureUndo();
     void EndGestureUndo();

@@ -80,10 +80,13 @@ void TImageEnVect::ActivateTextEdit() {
     }
     TIETextControl* memo = MemoEditor();
     if (!o->Text) o->Text.emplace();
-    if (!o->MemoCharIndex) o->MemoCharIndex.emplace();
+    // The editor works on a copy of the character index: a memo that has none (every
+    // character in the memo's font) gets one only when its text is edited, so that editing
+    // that changes nothing leaves the object as it was, byte for byte.
+    memoIndex_ = o->MemoCharIndex ? *o->MemoCharIndex : std::vector<int32_t>();
     UpdateTextEdit();
     memo->OnKeyDown = TKeyEvent(this, &TImageEnVect::MemoEditKeyDown);
-    memo->Attach(&*o->Text, &*o->MemoCharIndex, &o->MemoFormats);
+    memo->Attach(&*o->Text, &memoIndex_, &o->MemoFormats);
     memo->Init();
     memo->Show();
     if (memo->CanFocus()) memo->SetFocus();
@@ -159,6 +162,8 @@ void TImageEnVect::RemoveTextEdit() {
         memo->RemoveUnreferenced();
         if (!destroying_ && o->TextAutoSize) o->y2 = o->y1 + int(memo->ClientHeightOfText() / (ZoomY() / 100.0));
         memo->Detach();
+        if (o->MemoCharIndex || !memoIndex_.empty()) o->MemoCharIndex = std::move(memoIndex_);
+        memoIndex_.clear();
         memo->Hide();
     } else {
         return;

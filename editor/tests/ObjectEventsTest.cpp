@@ -14,6 +14,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanels.h"
 #include "platform/ui/TBCustomItem.h"
 #include "platform/ui/TBXDockablePanel.h"
 #include "platform/ui/TBXItem.h"
@@ -479,6 +481,41 @@ TEST_F(ObjectEvents, EditingATextInPlaceMarksModifiedAndEndsBeforeASave) {
     MainForm->EndObjectTextEdit();
     EXPECT_FALSE(Editor()->IsEditMode());
     EXPECT_FALSE(MainForm->EditingObjectText);
+}
+
+// In-place editing marks the document modified while it lasts; when it ends with nothing
+// typed, or when the text change is undone, the document is clean again. The editor's text
+// smoothing, which it switches for fast drawing, is no change.
+TEST_F(ObjectEvents, TextEditingThatLeavesTheTextAsItWasLeavesTheDocumentClean) {
+    Editor()->ObjUndoMode = ieumShared;
+    Editor()->ObjAutoUndo = true;
+    const int memo = AddMemo(20, 20, 200, 80);
+    Editor()->SetObjBrushStyle(memo, bsSolid);
+    SelectTool();
+    MainForm->SetDirty(false);  // as a load leaves it
+    MainForm->SetTextObjectsAntialias(Editor(), false);
+    const auto mark = [] { return MainForm->StatusBar->Panels()->Items(4)->Text().str(); };
+    const auto edit = [&](const char* typed) {
+        uitest::Click(Editor(), Screen(100, 50).x, Screen(100, 50).y);
+        // The selection shows the tool panel beside the view, which moves the image.
+        const TPoint inside = Screen(100, 50), elsewhere = Screen(300, 250);
+        uitest::DblClick(Editor(), inside.x, inside.y);
+        ASSERT_TRUE(Editor()->IsEditMode());
+        EXPECT_TRUE(MainForm->Modified) << "while editing";
+        uitest::TypeText(Editor()->MemoEditor(), typed);
+        uitest::Click(Editor(), elsewhere.x, elsewhere.y);
+        ASSERT_FALSE(Editor()->IsEditMode());
+    };
+
+    edit("");
+    EXPECT_FALSE(MainForm->Modified) << "nothing typed";
+    EXPECT_EQ(mark(), "");
+    edit("X");
+    EXPECT_EQ(Editor()->GetObjText(memo), "noteX");
+    EXPECT_TRUE(MainForm->Modified);
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->GetObjText(Editor()->GetObjFromIndex(0)), "note");
+    EXPECT_FALSE(MainForm->Modified) << "the change undone";
 }
 
 TEST_F(ObjectEvents, TextSmoothingReachesOnlyTextBoxesAndArrowLabels) {
