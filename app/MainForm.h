@@ -1720,7 +1720,8 @@ public:
     // After the image of oldWidth x oldHeight turned by angle degrees (anticlockwise) about its
     // centre into newWidth x newHeight: each object's points turn with it; boxes, ellipses and
     // pictures at angles that are no quarter turn, and text boxes always, keep their size and
-    // upright shape around their turned centre. The frame is refitted instead.
+    // upright shape around their turned centre (a text box that was on the image stays on it
+    // where it fits). The frame is refitted instead.
     void RotateObjectsWithImage(double angle, int oldWidth, int oldHeight, int newWidth, int newHeight);
 
     // -- The paint layer and its brush page (MainFormPaintLayer.cpp). PaintLayerIndex is

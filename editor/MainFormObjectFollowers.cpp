@@ -112,7 +112,18 @@ void TMainForm::RotateObjectsWithImage(double angle, int oldWidth, int oldHeight
             // Such a box cannot lean: it keeps its size, its centre goes where the image takes it.
             const double cx = (double(o->x1) + o->x2) / 2, cy = (double(o->y1) + o->y2) / 2;
             const auto [tx, ty] = turned(cx - c0x, cy - c0y);
-            v->TranslateObject(hobj, int(std::lround(c1x + tx - cx)), int(std::lround(c1y + ty - cy)));
+            const bool wasOnImage = o->x1 >= 0 && o->y1 >= 0 && o->x2 < oldWidth && o->y2 < oldHeight;
+            int dx = int(std::lround(c1x + tx - cx)), dy = int(std::lround(c1y + ty - cy));
+            // A text box that was on the image stays on it where it fits, its text whole.
+            if (kind == iekMEMO && wasOnImage) {
+                const auto inside = [](int d, int low, int high, int size) {
+                    if (high - low >= size) return d;
+                    return std::clamp(d, -low, size - 1 - high);
+                };
+                dx = inside(dx, o->x1, o->x2, newWidth);
+                dy = inside(dy, o->y1, o->y2, newHeight);
+            }
+            v->TranslateObject(hobj, dx, dy);
             continue;
         }
         v->RotateObjectEx(*o, angle, sinA, cosA, 0, 0);

@@ -58,17 +58,18 @@ TEST_F(Rotation, CropKeepsTheSizeAndDropsTheSelection) {
 }
 
 // A quarter turn takes the objects' points and the paint layer exactly where the pixels go
-// (the frame is fitted to the turned image), as one undo step that undo and redo replay.
+// (the frame is fitted to the turned image); a text box keeps its upright size around its
+// turned centre, on the image where it fits. One undo step, that undo and redo replay.
 TEST_F(Rotation, QuarterTurnsTakeObjectsAndPaintAlong) {
     struct Case {
         double angle;
-        TRect box, line;  // the line as (x1, y1) - (x2, y2)
+        TRect box, line, memo;  // the line as (x1, y1) - (x2, y2)
         TPoint paint;
         int width, height;
     } cases[] = {
-        {90, Rect(5, 24, 15, 34), Rect(3, 37, 10, 19), TPoint(12, 32), 30, 40},
-        {-90, Rect(14, 5, 24, 15), Rect(26, 2, 19, 20), TPoint(17, 7), 30, 40},
-        {180, Rect(24, 14, 34, 24), Rect(37, 26, 19, 19), TPoint(32, 17), 40, 30},
+        {90, Rect(5, 24, 15, 34), Rect(3, 37, 10, 19), Rect(1, 20, 29, 26), TPoint(12, 32), 30, 40},
+        {-90, Rect(14, 5, 24, 15), Rect(26, 2, 19, 20), Rect(0, 13, 28, 19), TPoint(17, 7), 30, 40},
+        {180, Rect(24, 14, 34, 24), Rect(37, 26, 19, 19), Rect(9, 3, 37, 9), TPoint(32, 17), 40, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -76,6 +77,7 @@ TEST_F(Rotation, QuarterTurnsTakeObjectsAndPaintAlong) {
         Proc()->ClearAllUndo();
         const int box = AddBox(5, 5, 15, 15, clBlue);
         const int line = Editor()->AddNewObject(iekLINELABEL, Rect(2, 3, 20, 10), clRed);
+        const int memo = AddMemo(2, 20, 30, 26);
         const int frame = AddBox(0, 0, 39, 29, clBlack);
         MainForm->BackgroundObjectIndex = frame;
         TIEBitmap* paint = AddPaintLayer()->Bitmap();
@@ -87,6 +89,7 @@ TEST_F(Rotation, QuarterTurnsTakeObjectsAndPaintAlong) {
         EXPECT_EQ(Editor()->ImageHeight(), c.height);
         EXPECT_EQ(BoxRect(box), c.box);
         EXPECT_EQ(BoxRect(line), c.line);
+        EXPECT_EQ(BoxRect(memo), c.memo);
         EXPECT_EQ(BoxRect(frame), Rect(0, 0, c.width - 1, c.height - 1));
         paint = Editor()->Layers(MainForm->PaintLayerIndex)->Bitmap();
         EXPECT_EQ(paint->Width(), c.width);
@@ -97,6 +100,7 @@ TEST_F(Rotation, QuarterTurnsTakeObjectsAndPaintAlong) {
         EXPECT_EQ(Editor()->ImageWidth(), 40);
         EXPECT_EQ(BoxRect(box), Rect(5, 5, 15, 15));
         EXPECT_EQ(BoxRect(line), Rect(2, 3, 20, 10));
+        EXPECT_EQ(BoxRect(memo), Rect(2, 20, 30, 26));
         EXPECT_EQ(Editor()->Layers(MainForm->PaintLayerIndex)->Bitmap()->GetAlpha(7, 12), 255);
         EXPECT_EQ(Proc()->UndoCount(), 0);
         MainForm->DoRedo();
