@@ -1579,6 +1579,10 @@ public:
     //    (MainFormPixelate.cpp) and watermarks (MainFormWatermark.cpp).
     // Positive angles turn anticlockwise; without crop the canvas grows to hold the result.
     void RotateImage(double angle, bool crop);
+    // The turn of every rotation command (bicubic or bilinear): the paint layer turns with the
+    // image and the objects follow; with objects or paint the command is one undo step that
+    // holds them.
+    void RotateEditorImage(double angle, bool crop, bool bicubic);
     void AutoDeskew();
     void DoAutoSharpen();
     void DoHighPassFilter();
@@ -1718,6 +1722,12 @@ public:
     // rest closed up: object edges past the strip move back by size, edges inside it come to
     // the join; the active region follows as a canvas change.
     void FollowSplice(int direction, int first, int size);
+    // After the image of oldWidth x oldHeight turned by angle degrees (anticlockwise) about its
+    // centre into newWidth x newHeight: each object's points turn with it; boxes, ellipses and
+    // pictures at angles that are no quarter turn, and text boxes always, keep their size and
+    // upright shape around their turned centre (a text box that was on the image stays on it
+    // where it fits). The frame is refitted instead.
+    void RotateObjectsWithImage(double angle, int oldWidth, int oldHeight, int newWidth, int newHeight);
 
     // -- The paint layer and its brush page (MainFormPaintLayer.cpp). PaintLayerIndex is
     //    declared with the object file, the stroke flags with the view's events.

@@ -3,6 +3,7 @@
 // lays it anew with the same alignment.
 #include "app/MainForm.h"
 
+#include "app/AutoUndoOff.h"
 #include "editor/ResizeForm.h"
 #include "platform/imaging/IELayer.h"
 #include "platform/imaging/ImageEnProc.h"
@@ -12,6 +13,7 @@
 #include "vector/TImageEnVideoView.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -75,7 +77,15 @@ void TMainForm::ResizeCanvasOfView(TImageEnView* view, int width, int height, TI
         return;
     }
     ImageEnWin->SetLayersCurrent(0);
-    ImageEnWin->Proc()->ImageResize(width, height, hAlign, vAlign, fillAlpha);
+    TImageEnProc* proc = ImageEnWin->Proc();
+    // With a paint layer the automatic step holds it too: one step per canvas change.
+    const bool ownStep = proc->AutoUndo && PaintLayerIndex >= 0 && PaintLayerIndex < ImageEnWin->LayersCount();
+    std::optional<AutoUndoOff> once;
+    if (ownStep) {
+        proc->SaveUndoCaptioned(IEProcCaption::ResizeCanvas, ieuLayer);
+        once.emplace(proc);
+    }
+    proc->ImageResize(width, height, hAlign, vAlign, fillAlpha);
     ImageEnWin->SetBackground(GetViewBackgroundColor());
     ResizePaintLayer(width, height, hAlign, vAlign, false);
 }

@@ -250,7 +250,7 @@ void TFormFineRotate::TearDownPreview() {
 
 void TFormFineRotate::RotateOriginal() {
     ScreenCursorScope busy(crHourGlass);
-    MainForm->ImageEnWin->Proc()->Rotate(GetAngle(), true, ierBicubic, -1);
+    MainForm->RotateEditorImage(GetAngle(), false, true);
     MainForm->SetDirty(true);
 }
 

@@ -170,7 +170,12 @@ void TMainForm::ImageEnWinActivateTextEdit(TObject*) {
     EditingObjectText = true;
 }
 
-void TMainForm::ImageEnWinDeactivateTextEdit(TObject*) { EditingObjectText = false; }
+// Editing that ends with the document as it was last declared clean (nothing was typed)
+// leaves nothing to save.
+void TMainForm::ImageEnWinDeactivateTextEdit(TObject*) {
+    EditingObjectText = false;
+    ClearDirtyIfBackToClean();
+}
 
 void TMainForm::EndObjectTextEdit() {
     if (ImageEnWin->IsEditMode()) ImageEnWin->CancelInteracts();

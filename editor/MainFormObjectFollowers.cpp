@@ -8,6 +8,8 @@
 #include "vector/TImageEnVideoView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -76,6 +78,64 @@ void TMainForm::ScaleObjectsForResize(double fx, double fy) {
     }
     FitPaintLayerToImage(false);
     v->Update();
+    UpdateImageSizeStatus(false);
+}
+
+// Pixel p of the old image lands on R (p - c0) + c1, R the anticlockwise turn (y downwards)
+// and c0, c1 the centres of the old and the new image: exactly so for quarter turns. The
+// view turns an object's points about the origin, and the rest is one shift in whole pixels.
+void TMainForm::RotateObjectsWithImage(double angle, int oldWidth, int oldHeight, int newWidth, int newHeight) {
+    if (!std::isfinite(angle)) return;
+    angle = std::fmod(angle, 360.0);
+    if (angle < 0) angle += 360;
+    if (angle == 0) return;
+    TImageEnVect* v = ImageEnWin;
+    const double a = angle * std::numbers::pi / 180, sinA = std::sin(a), cosA = std::cos(a);
+    const auto turned = [&](double x, double y) {
+        return std::pair{x * cosA + y * sinA, -x * sinA + y * cosA};
+    };
+    const double c0x = (oldWidth - 1) / 2.0, c0y = (oldHeight - 1) / 2.0;
+    const double c1x = (newWidth - 1) / 2.0, c1y = (newHeight - 1) / 2.0;
+    const auto [r0x, r0y] = turned(c0x, c0y);
+    const int shiftX = int(std::lround(c1x - r0x)), shiftY = int(std::lround(c1y - r0y));
+    const bool quarter = std::fmod(angle, 90.0) == 0;
+
+    for (int i = 0; i < v->ObjectsCount(); ++i) {
+        const int hobj = v->GetObjFromIndex(i);
+        if (hobj == BackgroundObjectIndex) continue;
+        TIEVObject* o = v->GetObj(hobj);
+        if (!o) continue;
+        const TIEVObjectKind kind = o->Kind;
+        const bool upright = kind == iekMEMO ||
+                             (!quarter && (kind == iekBOX || kind == iekELLIPSE || kind == iekBITMAP));
+        if (upright) {
+            // Such a box cannot lean: it keeps its size, its centre goes where the image takes it.
+            const double cx = (double(o->x1) + o->x2) / 2, cy = (double(o->y1) + o->y2) / 2;
+            const auto [tx, ty] = turned(cx - c0x, cy - c0y);
+            const bool wasOnImage = o->x1 >= 0 && o->y1 >= 0 && o->x2 < oldWidth && o->y2 < oldHeight;
+            int dx = int(std::lround(c1x + tx - cx)), dy = int(std::lround(c1y + ty - cy));
+            // A text box that was on the image stays on it where it fits, its text whole.
+            if (kind == iekMEMO && wasOnImage) {
+                const auto inside = [](int d, int low, int high, int size) {
+                    if (high - low >= size) return d;
+                    return std::clamp(d, -low, size - 1 - high);
+                };
+                dx = inside(dx, o->x1, o->x2, newWidth);
+                dy = inside(dy, o->y1, o->y2, newHeight);
+            }
+            v->TranslateObject(hobj, dx, dy);
+            continue;
+        }
+        v->RotateObjectEx(*o, angle, sinA, cosA, 0, 0);
+        if (kind == iekBOX || kind == iekELLIPSE || kind == iekBITMAP || kind == iekARC) {
+            if (o->x1 > o->x2) std::swap(o->x1, o->x2);
+            if (o->y1 > o->y2) std::swap(o->y1, o->y2);
+        }
+        v->TranslateObject(hobj, shiftX, shiftY);
+    }
+    FitPaintLayerToImage(false);
+    v->Update();
+    UpdateObjectSelectButton();
     UpdateImageSizeStatus(false);
 }
 

@@ -1,9 +1,10 @@
 // Whole-image commands (rotation, automatic deskew, sharpening, the high-pass filter, the
 // fine rotation dialog) and two commands on the selected region: patching it with its own
-// background and making it transparent. A rotation moves no object and records nothing for
-// them: undo brings the image back and leaves the objects where they are.
+// background and making it transparent. A rotation takes the paint layer and the objects
+// along, and with either of them it is one undo step that holds them, so undo puts all back.
 #include "app/MainForm.h"
 
+#include "app/AutoUndoOff.h"
 #include "app/OptionsForm.h"
 #include "editor/FormFineRotate.h"
 #include "editor/ScreenCursorScope.h"
@@ -15,17 +16,39 @@
 #include "vector/TImageEnVideoView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 void TMainForm::RotateImage(double angle, bool crop) {
-    TImageEnProc* proc = ImageEnWin->Proc();
-    if (crop) {
-        proc->RotateAndCrop(angle, true, ierBilinear);
-        SetDirty(true);
-        DeselectAll();
-    } else {
-        proc->Rotate(angle, true, ierBilinear, -1);
-        SetDirty(true);
+    RotateEditorImage(angle, crop, false);
+    SetDirty(true);
+    if (crop) DeselectAll();
+}
+
+void TMainForm::RotateEditorImage(double angle, bool crop, bool bicubic) {
+    TImageEnVect* v = ImageEnWin;
+    TImageEnProc* proc = v->Proc();
+    const TIERotateQuality quality = bicubic ? ierBicubic : ierBilinear;
+    v->SetLayersCurrent(0);
+    const int width = v->ImageWidth(), height = v->ImageHeight();
+    const bool paint = PaintLayerIndex > 0 && PaintLayerIndex < v->LayersCount();
+    const bool turns = !v->IsEmpty() && std::isfinite(angle) && std::fmod(angle, 360.0) != 0;
+    const bool ownStep = turns && proc->AutoUndo && (paint || v->ObjectsCount() > 0);
+    if (ownStep) proc->SaveUndoCaptioned(IEProcCaption::Rotate, ieuObjectsAndLayers);
+    {
+        std::optional<AutoUndoOff> once;
+        if (ownStep) once.emplace(proc);
+        if (crop) proc->RotateAndCrop(angle, true, quality);
+        else proc->Rotate(angle, true, quality, -1);
+        if (turns && paint) {
+            // Nearest pixels: the strokes keep their hard edges, which a flood fill relies on.
+            v->SetLayersCurrent(PaintLayerIndex);
+            if (crop) proc->RotateAndCrop(angle, false, ierFast);
+            else proc->Rotate(angle, false, ierFast, -1);
+            v->SetLayersCurrent(0);
+        }
     }
+    if (turns) RotateObjectsWithImage(angle, width, height, v->ImageWidth(), v->ImageHeight());
 }
 
 // The standard detection searches 90 degrees around 0 on a copy 600 pixels wide; with Ctrl
@@ -37,7 +60,7 @@ void TMainForm::AutoDeskew() {
     {
         ScreenCursorScope busy(crHourGlass);
         const double angle = ctrl ? proc->SkewDetectionFine(0.0, 0.1, 30, true) : proc->SkewDetection(600, 90, 0.1, true);
-        proc->Rotate(angle, true, ierBicubic, -1);
+        RotateEditorImage(angle, false, true);
         SetDirty(true);
     }
     ImageEnWin->Update();

@@ -4,6 +4,7 @@
 // back by exactly that growth; a region selected before is selected again on its content.
 #include "app/MainForm.h"
 
+#include "app/AutoUndoOff.h"
 #include "app/OptionsForm.h"
 #include "editor/ScratchFrames.h"
 #include "platform/imaging/ImageEnProc.h"
@@ -14,6 +15,7 @@
 #include "vector/TImageEnVideoView.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -110,12 +112,20 @@ void TMainForm::AddShadowItemClick(TObject*) {
     const int width = v->ImageWidth(), height = v->ImageHeight();
     v->SetLayersCurrent(0);
     v->SetEnableAlphaChannel(true);
-    v->Proc()->AddSoftShadow(o->ShadowRadiusEdit->Value(), o->ShadowOffsetXEdit->Value(), o->ShadowOffsetYEdit->Value(),
-                             true, clBlack, 100);
-    // The image lies in the middle of the grown canvas: the paint layer is laid the same way,
-    // and the follower records the shadow's step before the merge below stores its own.
+    TImageEnProc* proc = v->Proc();
+    // With a paint layer the command's one step holds it too: undo gives both their old size.
+    const bool ownStep = proc->AutoUndo && PaintLayerIndex >= 0 && PaintLayerIndex < v->LayersCount();
+    if (ownStep) proc->SaveUndoCaptioned(IEProcCaption::Shadow, ieuLayer);
+    {
+        std::optional<AutoUndoOff> once;
+        if (ownStep) once.emplace(proc);
+        proc->AddSoftShadow(o->ShadowRadiusEdit->Value(), o->ShadowOffsetXEdit->Value(), o->ShadowOffsetYEdit->Value(),
+                            true, clBlack, 100);
+        // The image lies in the middle of the grown canvas: the paint layer is laid the same way.
+        ResizePaintLayer(v->ImageWidth(), v->ImageHeight(), iehCenter, ievCenter, false);
+    }
+    // The follower records the shadow's step before the merge below stores its own.
     const int dw = (v->ImageWidth() - width) / 2, dh = (v->ImageHeight() - height) / 2;
-    ResizePaintLayer(v->ImageWidth(), v->ImageHeight(), iehCenter, ievCenter, false);
     OffsetObjectsForCanvasChange(-dw, -dh, 0, 0, true);
     SetDirty(true);
     ShadowAdded = true;

@@ -5,6 +5,7 @@
 // so a step can go back and forth any number of times.
 #include "app/MainForm.h"
 
+#include "app/AutoUndoOff.h"
 #include "platform/core/SysUtils.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Dialogs.h"
@@ -29,11 +30,14 @@ bool StopAtEnd(TMainForm* form, int count, const char* text) {
 // After a restore: the frame's object is looked up again, since the object list may have been
 // replaced, and the step's record is replayed without being recorded again. A step that holds
 // the objects has put them back itself, so only the active region and the paint layer follow.
+// Following stores no step: an undo or redo moves along the lists and never adds to them.
 void FinishStep(TMainForm* form, const TRect& change, TIEUndoSource source) {
     form->FindBackgroundObject();
-    if (change != TRect())
+    if (change != TRect()) {
+        AutoUndoOff following(form->ImageEnWin->Proc());
         form->OffsetObjectsForCanvasChange(change.Left, change.Top, change.Right, change.Bottom, true, false,
                                            !HoldsObjects(source));
+    }
     form->RefreshCloseupView();
     form->UpdateObjectSelectButton();
     form->ClearDirtyIfBackToClean();

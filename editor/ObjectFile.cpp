@@ -4,6 +4,7 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "vector/ievect.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -121,31 +122,61 @@ void WriteObjectStream(TStream& stream, TObjectFileEditor& editor) {
     WriteObjectTrailer(stream, editor);
 }
 
+namespace {
+
+// What a failed read leaves: no object and no layer of the file; the editor shows the image
+// it showed before, in which a save keeps the annotations drawn into the image file.
+void DropPartialRead(TObjectFileEditor& editor, int layersBefore, int paintBefore) {
+    TImageEnVect* view = editor.View;
+    const bool autoUndo = view->ObjAutoUndo;
+    view->ObjAutoUndo = false;
+    view->RemoveAllObjects();
+    view->ObjAutoUndo = autoUndo;
+    for (int i = view->LayersCount() - 1; i >= std::max(layersBefore, 1); --i) view->LayersRemove(i);
+    editor.PaintLayer = paintBefore;
+    view->SetLayersCurrent(0);
+    if (editor.ObjectsRead) editor.ObjectsRead();
+}
+
+}  // namespace
+
 bool ReadObjectStream(TStream& stream, TObjectFileEditor& editor, bool useBase) {
     TImageEnVect* view = editor.View;
+    TImageEnIO* baseIO = editor.Scratch->IO();
+    const int layersBefore = view->LayersCount(), paintBefore = editor.PaintLayer;
+    // The base image is decoded aside: it replaces the editor's image only once every section
+    // behind it was read, since the image file shows the objects drawn in and the base does not.
+    bool ok = false;
     try {
         view->SetLayersCurrent(0);
-        if (useBase) {
-            // The loader decodes into a bitmap of its own and takes it only when complete, so
-            // a damaged base image leaves the image file's pixels in the editor.
-            TImageEnIO* io = view->IO();
-            if (!io->LoadFromStreamPNG(&stream) || io->Aborting()) return false;
-            if (view->LayersCount() > 1) {
-                view->LayersClear();
-                editor.PaintLayer = -1;
-            }
-            view->ImageChange();
-        } else {
-            TImageEnIO* io = editor.Scratch->IO();
-            const bool skipped = io->LoadFromStreamPNG(&stream) && !io->Aborting();
-            editor.Scratch->IEBitmap()->FreeImage();
-            if (!skipped) return false;
+        ok = baseIO->LoadFromStreamPNG(&stream) && !baseIO->Aborting();
+        if (!useBase) editor.Scratch->IEBitmap()->FreeImage();
+        if (ok) ok = view->LoadFromStreamIEV(&stream, false);
+        if (ok) {
+            if (editor.ObjectsRead) editor.ObjectsRead();
+            ok = ReadObjectTrailer(stream, editor);
         }
-        if (!view->LoadFromStreamIEV(&stream, false)) return false;
-        if (editor.ObjectsRead) editor.ObjectsRead();
-        return ReadObjectTrailer(stream, editor);
     } catch (const std::exception&) {
-        view->SetLayersCurrent(0);
+        ok = false;
+    }
+    if (!ok) {
+        editor.Scratch->IEBitmap()->FreeImage();
+        DropPartialRead(editor, layersBefore, paintBefore);
         return false;
     }
+    if (useBase) {
+        // The layers the editor had beside the image give way to the file's paint layer.
+        for (int i = layersBefore - 1; i >= 1; --i) view->LayersRemove(i);
+        if (editor.PaintLayer >= layersBefore) editor.PaintLayer -= layersBefore - 1;
+        else editor.PaintLayer = -1;
+        view->SetLayersCurrent(0);
+        TIEBitmap* image = view->IEBitmap();
+        const TIEDataLocation location = image->Location();
+        image->Assign(editor.Scratch->IEBitmap());
+        if (location == ieTBitmap) image->SetLocation(ieTBitmap);
+        view->IO()->Params.Assign(baseIO->Params);
+        editor.Scratch->IEBitmap()->FreeImage();
+        view->ImageChange();
+    }
+    return true;
 }

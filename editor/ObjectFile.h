@@ -50,8 +50,10 @@ bool PaintLayerHasPaint(TImageEnView* view, int paintLayer);
 // Writes the whole file at the stream's position. Raises on a write error or an I/O abort.
 void WriteObjectStream(TStream& stream, TObjectFileEditor& editor);
 // Reads the whole file from the stream's position into the editor. useBase: the stored base
-// image replaces the editor's image (only once it decoded completely); else it is skipped.
-// False when a section could not be read; what was read before stays.
+// image replaces the editor's image, once every section decoded completely; else it is
+// skipped. False when a section could not be read: then nothing of the file stays (no object,
+// no paint layer of it) and the editor keeps its image, the image file with the objects drawn
+// in, so that a save cannot drop them.
 bool ReadObjectStream(TStream& stream, TObjectFileEditor& editor, bool useBase);
 
 // "PvObj", a zero byte and the version.

@@ -4,6 +4,7 @@
 // nothing asks to save a file that has not changed.
 #include "app/MainForm.h"
 
+#include "editor/ObjectFile.h"
 #include "platform/core/Streams.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IELayer.h"
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,8 +64,14 @@ uint64_t TMainForm::DocumentDigest() {
     TDigest digest;
     TImageEnVect* v = ImageEnWin;
     if (!v) return 0;
-    digest.Add(v->LayersCount());
+    // A paint layer without paint (the paint tool makes one, an undone stroke leaves it empty)
+    // is saved as none: it is not part of what a save writes.
+    const auto shown = [&](int i) { return i != PaintLayerIndex || PaintLayerHasPaint(v, i); };
+    int layers = 0;
+    for (int i = 0; i < v->LayersCount(); ++i) layers += shown(i);
+    digest.Add(layers);
     for (int i = 0; i < v->LayersCount(); ++i) {
+        if (!shown(i)) continue;
         const TIELayer* layer = v->Layers(i);
         digest.Add(layer->PosX);
         digest.Add(layer->PosY);
@@ -75,8 +84,22 @@ uint64_t TMainForm::DocumentDigest() {
         digest.Add(seeThrough);
         if (seeThrough) digest.Add(*alpha);
     }
+    // The text smoothing of objects is the editor's drawing mode (it draws fast while the
+    // view moves) and a save sets it from the options: it is no change of the document.
+    std::vector<std::pair<TIEVObject*, TIEFontQuality>> qualities;
+    for (int i = 0; i < v->ObjectsCount(); ++i)
+        if (TIEVObject* o = v->GetObj(v->GetObjFromIndex(i))) {
+            qualities.emplace_back(o, o->FontQuality);
+            o->FontQuality = iefqDefault;
+        }
     TMemoryStream objects;
-    v->SaveToStreamIEV(&objects);
+    try {
+        v->SaveToStreamIEV(&objects);
+    } catch (...) {
+        for (auto& [o, quality] : qualities) o->FontQuality = quality;
+        throw;
+    }
+    for (auto& [o, quality] : qualities) o->FontQuality = quality;
     digest.Add(objects.Memory(), size_t(objects.Size()));
     for (const int edge : ActiveRegion) digest.Add(edge);
     if (NameEdit) digest.Add(NameEdit->Text());

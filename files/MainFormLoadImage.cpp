@@ -18,6 +18,9 @@
 namespace {
 
 const char kExtensionWarning[] = "WARNING: File extension does not match file format.";
+// The image file shows the annotations drawn in; only their editable copy is lost.
+const char kObjectFileWarning[] =
+    "WARNING: The object file is damaged; the annotations are shown as saved in the image and cannot be edited.";
 
 bool IsTiffName(const AnsiString& path) {
     const AnsiString ext = ExtractFileExt(path).LowerCase();
@@ -126,7 +129,8 @@ bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
                 FindBackgroundObject();
             }
             const AnsiString objectFile = CurrentFile + ".objects";
-            if (!HasObjectsOrPaint() && HX_FileExists(objectFile)) LoadObjectFile(CurrentFile, objectFile, true);
+            if (!HasObjectsOrPaint() && HX_FileExists(objectFile) && !LoadObjectFile(CurrentFile, objectFile, true))
+                warning += AnsiString(warning.IsEmpty() ? "" : "; ") + kObjectFileWarning;
             DetachObjectsFromLayers(view);
         }
     }

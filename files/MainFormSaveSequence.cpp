@@ -42,6 +42,12 @@ AnsiString LowerExtension(const AnsiString& path) { return ExtractFileExt(path).
 
 AnsiString ObjectFileOf(const AnsiString& image) { return image + ".objects"; }
 
+// The open file's last write is not the one it had when it was loaded or saved here.
+bool ChangedSinceOpened(const AnsiString& file, const FILETIME& opened) {
+    FILETIME written;
+    return !file.IsEmpty() && HX_GetFileWriteTime(file.str(), written) && !HX_FileTimesEqual(written, opened);
+}
+
 // An object file at the new name whose image is gone would refuse the object file of ours,
 // or dress the image arriving there in someone else's annotations.
 void TrashOrphanObjectFileAt(const AnsiString& image) {
@@ -153,21 +159,35 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
             sameFile = true;
         }
 
-        if (saveMode == 0 && (exists || sameFile || askAnyway) && !explicitSave) {
+        // Another program wrote the open file since it was loaded or saved here: writing over
+        // its version is asked whatever the options and the caller say.
+        const bool changedOutside = target == CurrentFile && ChangedSinceOpened(CurrentFile, CurrentFileTime);
+        if ((saveMode == 0 && (exists || sameFile || askAnyway) && !explicitSave) || changedOutside) {
             // Asked again while the question is open (a hand-over or a session end arriving
             // meanwhile): this step stops, and the open question keeps its text and answer.
             if (SaveOverwriteForm->Visible()) {
                 MessageBeep(0);
                 return false;
             }
-            SaveOverwriteForm->SaveOverwriteMemo->SetText(
-                ((exists || sameFile) ? "Save changes to '" : "Do you want to save the current image to '") + bare +
-                "' ? \r\n\r\n" + target);
+            AnsiString question;
+            if (changedOutside)
+                question = "'" + bare + "' was changed by another program since it was opened here. Save changes over "
+                                        "that version? \r\n\r\n";
+            else
+                question = ((exists || sameFile) ? "Save changes to '" : "Do you want to save the current image to '") +
+                           bare + "' ? \r\n\r\n";
+            SaveOverwriteForm->SaveOverwriteMemo->SetText(question + target);
             int choice = qcNewVersion;
             if (!ForcedQuit) {
                 ShowMainFormIfMinimizedOrNonForeground();
+                // This question offers keeping both versions first; the answer remembered for
+                // the usual question stays as it was.
+                TRadioGroup* answers = SaveOverwriteForm->OverwriteRadioGroup;
+                const int remembered = answers->ItemIndex();
+                if (changedOutside) answers->SetItemIndex(qcNewVersion);
                 SaveOverwriteForm->Execute();
-                choice = SaveOverwriteForm->OverwriteRadioGroup->ItemIndex();
+                choice = answers->ItemIndex();
+                if (changedOutside) answers->SetItemIndex(remembered);
             }
             if (choice == qcNewVersion) {
                 versionIfSame = keepOldFile = true;

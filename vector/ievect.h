@@ -484,6 +484,10 @@ public:
     void TextEditOnChange(TObject* sender);
     void TextEditKeyDown(TObject* sender, Word& Key, TShiftState Shift);
     void MemoEditKeyDown(TObject* sender, Word& Key, TShiftState Shift);
+    // A memo without a fixed height grows downwards to hold its text as it is typed: the size it
+    // was drawn with is the least it keeps. Grown past the image's bottom, it moves up (no
+    // higher than the image's top) so that its text stays on the image.
+    void MemoEditOnChange(TObject* sender);
     // Fits a straight text object's rectangle to its text.
     void StretchTextRect(int hobj);
     void StretchTextRectEx(TCanvas* canvas, TIEVObject& obj);
@@ -741,6 +745,7 @@ protected:
     std::unique_ptr<TMemoryStream> gestureUndo_;
     TMemoryStream* undoSource_ = nullptr;     // what SaveObjectsUndo hands the processor
     AnsiString editTextBefore_;               // the edited object's text when editing began
+    std::vector<int32_t> memoIndex_;          // the edited memo's character index, given back when it ends
     void InitInteraction();  // pens, brushes and editors of the interaction parts
     void BeginGestureUndo();
     void EndGestureUndo();

@@ -650,7 +650,10 @@ void TImageEnVect::MouseMove(TShiftState Shift, int X, int Y) {
 void TImageEnVect::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TImageEnView::MouseUp(Button, Shift, X, Y);
     dblClick_ = Shift.Contains(ssDouble);
-    const bool notMoved = X == anchor_.x && Y == anchor_.y;
+    // Released where the anchor is (a stamp's anchor follows the mouse), or where the press
+    // was: the anchor is the press limited to the image, so a click beside the image is no
+    // drag from its edge.
+    const bool notMoved = (X == anchor_.x && Y == anchor_.y) || (X == PressX() && Y == PressY());
     const TIEMouseInteractVt& m = mouseInteractVt_;
     const bool selectMode = m.Contains(miObjectSelect);
     if ((insertingKind_ != iekPOLYLINE || PolylineEnding == ieemMouseUp) && insertingKind_ != iekANGLE &&
@@ -780,8 +783,8 @@ void TImageEnVect::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
             if (TIEExtendedObject* e = GetObjExtendedObject(h)) e->MouseUp(Button, Shift, X, Y);
     }
     if (selected_.empty() && !notMoved && selectMode && !MouseInteract().Contains(miSelect) && !dblClick_ &&
-        insertingKind_ == 0 && OnObjectRegionSelectFail && std::abs(X - anchor_.x) > 10 &&
-        std::abs(Y - anchor_.y) > 10) {
+        insertingKind_ == 0 && OnObjectRegionSelectFail && std::abs(X - PressX()) > 10 &&
+        std::abs(Y - PressY()) > 10) {
         const int l = pressLayer_;
         OnObjectRegionSelectFail(VXScr2Bmp(anchor_.x, l), VYScr2Bmp(anchor_.y, l), VXScr2Bmp(X, l), VYScr2Bmp(Y, l));
     }

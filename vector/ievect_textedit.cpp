@@ -7,7 +7,9 @@
 #include "platform/imaging/IEEdit.h"
 #include "platform/imaging/IETextControl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 TIEMemoEditCharInfo::TIEMemoEditCharInfo() : font_(std::make_unique<TFont>()) {}
 TIEMemoEditCharInfo::~TIEMemoEditCharInfo() = default;
@@ -80,10 +82,14 @@ void TImageEnVect::ActivateTextEdit() {
     }
     TIETextControl* memo = MemoEditor();
     if (!o->Text) o->Text.emplace();
-    if (!o->MemoCharIndex) o->MemoCharIndex.emplace();
+    // The editor works on a copy of the character index: a memo that has none (every
+    // character in the memo's font) gets one only when its text is edited, so that editing
+    // that changes nothing leaves the object as it was, byte for byte.
+    memoIndex_ = o->MemoCharIndex ? *o->MemoCharIndex : std::vector<int32_t>();
     UpdateTextEdit();
     memo->OnKeyDown = TKeyEvent(this, &TImageEnVect::MemoEditKeyDown);
-    memo->Attach(&*o->Text, &*o->MemoCharIndex, &o->MemoFormats);
+    memo->OnChange = TNotifyEvent(this, &TImageEnVect::MemoEditOnChange);
+    memo->Attach(&*o->Text, &memoIndex_, &o->MemoFormats);
     memo->Init();
     memo->Show();
     if (memo->CanFocus()) memo->SetFocus();
@@ -117,6 +123,33 @@ void TImageEnVect::TextEditOnChange(TObject*) {
     const int w = Canvas()->TextWidth(textEdit_->Text());
     textEdit_->SetWidth(w);
     o->x2 = o->x1 + int((w + Canvas()->TextWidth("M")) / (ZoomX() / 100.0));
+    Update();
+}
+
+namespace {
+
+// y2 for a memo whose text is textHeight pixels high at zoom 1, and the shift that keeps it
+// on an image of imageHeight rows when it grew past the bottom.
+void FitMemoHeight(TIEVObject& o, int textHeight, int imageHeight, bool followText) {
+    const int64_t wanted = int64_t(o.y1) + textHeight;
+    if (!followText && wanted <= o.y2) return;
+    const bool wasOnImage = o.y2 < imageHeight;
+    o.y2 = int(std::clamp<int64_t>(wanted, INT32_MIN / 2, INT32_MAX / 2));
+    if (!wasOnImage || o.y2 < imageHeight) return;
+    const int up = std::min(o.y2 - (imageHeight - 1), std::max(o.y1, 0));
+    o.y1 -= up;
+    o.y2 -= up;
+}
+
+}  // namespace
+
+void TImageEnVect::MemoEditOnChange(TObject*) {
+    TIEVObject* o = GetObj(textEditing_);
+    if (!o || o->Kind != iekMEMO || !memoEdit_ || o->MemoFixedHeight > 0) return;
+    const int y1 = o->y1, y2 = o->y2;
+    FitMemoHeight(*o, int(std::ceil(memoEdit_->ClientHeightOfText() / (ZoomY() / 100.0))), ImageHeight(), false);
+    if (o->y1 == y1 && o->y2 == y2) return;
+    UpdateTextEdit();
     Update();
 }
 
@@ -157,8 +190,14 @@ void TImageEnVect::RemoveTextEdit() {
     } else if (o->Kind == iekMEMO && memoEdit_) {
         TIETextControl* memo = memoEdit_;
         memo->RemoveUnreferenced();
-        if (!destroying_ && o->TextAutoSize) o->y2 = o->y1 + int(memo->ClientHeightOfText() / (ZoomY() / 100.0));
+        // An auto-sized memo takes its text's height; any other keeps at least the room its
+        // text takes, as while typing.
+        if (!destroying_ && (o->TextAutoSize || o->MemoFixedHeight <= 0))
+            FitMemoHeight(*o, int(memo->ClientHeightOfText() / (ZoomY() / 100.0)), ImageHeight(), o->TextAutoSize);
+        memo->OnChange = TNotifyEvent();
         memo->Detach();
+        if (o->MemoCharIndex || !memoIndex_.empty()) o->MemoCharIndex = std::move(memoIndex_);
+        memoIndex_.clear();
         memo->Hide();
     } else {
         return;

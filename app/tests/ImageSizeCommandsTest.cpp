@@ -232,8 +232,9 @@ TEST_F(ImageSizeCommands, QuickExpandIsOneStepThatUndoesEverything) {
     }
 }
 
-// Every alignment places the image and the paint layer alike; the paint layer stays
-// transparent outside its old content and is cut where the canvas shrinks.
+// Every alignment places the image and the paint layer alike, in one undo step that holds
+// both; the paint layer stays transparent outside its old content and is cut where the canvas
+// shrinks.
 TEST_F(ImageSizeCommands, CanvasAndPaintLayerFollowTheAlignment) {
     struct Case {
         TIEHAlign h;
@@ -253,6 +254,7 @@ TEST_F(ImageSizeCommands, CanvasAndPaintLayerFollowTheAlignment) {
             TIEBitmap* paint = AddPaintLayer()->Bitmap();
             paint->SetPixels(3, 2, kRed);
             paint->SetAlpha(3, 2, 200);
+            const int steps = Editor()->Proc()->UndoCount();
             MainForm->ResizeCanvasOfView(Editor(), 9, 6, c.h, c.v, clWhite, transparent);
             EXPECT_EQ(Editor()->ImageWidth(), 9);
             EXPECT_EQ(Image()->GetPixels(c.x, c.y), kGreen);
@@ -267,7 +269,10 @@ TEST_F(ImageSizeCommands, CanvasAndPaintLayerFollowTheAlignment) {
             EXPECT_EQ(paint->GetAlpha(c.x + 3, c.y + 2), 200);
             EXPECT_EQ(paint->GetAlpha(c.x, c.y), 0);
             EXPECT_EQ(paint->GetAlpha(outsideX, c.y), 0);
-            EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Resizing Paint Layer");
+            // One step holds both layers.
+            EXPECT_EQ(Editor()->Proc()->UndoCount(), steps + 1);
+            EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Resize canvas");
+            EXPECT_EQ(Editor()->Proc()->UndoPeekAt(0), ieuLayer);
             EXPECT_EQ(Editor()->LayersCurrent(), 0);
             EXPECT_EQ(Editor()->Background(), OptionsForm->ColorBackgroundView->Selected());
         }

@@ -1,6 +1,7 @@
 // The fine rotation dialog: the angle steps and their text, the dead zone around 0, the angle
 // edit's keys and decimal comma, the reduced preview in the editor's place, Cancel and OK
-// (after the skew detection), the detection on opening, and the cursor after a failed turn.
+// (after the skew detection, objects turning along), the detection on opening, and the
+// cursor after a failed turn.
 #include "editor/tests/EditorFixture.h"
 #include "editor/tests/SkewedPage.h"
 
@@ -120,10 +121,12 @@ TEST_F(FineRotate, CancelLeavesTheImageAndItsMarkAlone) {
     EXPECT_TRUE(Editor()->Visible());
 }
 
-// The detection finds the page's 2 degrees; OK turns the full image straight.
+// The detection finds the page's 2 degrees; OK turns the full image straight, and an arrow
+// drawn along the page's skew turns with it, in the same one step.
 TEST_F(FineRotate, OkAfterTheDetectionStraightensThePage) {
     ShowImage(10, 10, 0);
     DrawSkewedPage(Image(), 300, 200, 2.0);
+    const int arrow = Editor()->AddNewObject(iekLINELABEL, Rect(20, 100, 280, 100), clRed);
     Editor()->Update();
     const TModalResult result = WhileOpen([&] {
         uitest::Click(form_->ButtonAutoSkew);
@@ -134,6 +137,10 @@ TEST_F(FineRotate, OkAfterTheDetectionStraightensThePage) {
     EXPECT_NEAR(Editor()->Proc()->SkewDetection(0, 90, 0.1, true), 0, 0.2);
     EXPECT_TRUE(MainForm->Modified);
     EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Rotate");
+    EXPECT_EQ(Editor()->Proc()->UndoCount(), 1);
+    TRect r;
+    Editor()->GetObjRect(arrow, r);
+    EXPECT_NEAR(std::abs(r.Bottom - r.Top), 260 * std::sin(2.0 * M_PI / 180), 1.5) << "the arrow turned too";
     EXPECT_TRUE(Editor()->Visible());
 }
 

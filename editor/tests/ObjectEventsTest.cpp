@@ -14,6 +14,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanels.h"
 #include "platform/ui/TBCustomItem.h"
 #include "platform/ui/TBXDockablePanel.h"
 #include "platform/ui/TBXItem.h"
@@ -279,6 +281,58 @@ TEST_F(ObjectEvents, AClickedTextBoxHoldsALineOfItsFontInsideItsBorder) {
     EXPECT_EQ(r->GetPixels(right + 2, middle), (TRGB{255, 255, 255})) << "the image beside it";
 }
 
+// A text box drawn with the text tool (40-pixel text) grows downwards with what is typed, so
+// that no line is cut off below it, in the view or in the rendered image; near the image's
+// bottom it moves up to stay on the image.
+TEST_F(ObjectEvents, ATextBoxGrowsWithItsTextAndStaysOnTheImage) {
+    const auto textHeight = [&](int box) {
+        TIEVObject& o = *Editor()->GetObj(box);
+        AnsiString text = *o.Text;
+        std::vector<int32_t> index = o.MemoCharIndex ? *o.MemoCharIndex : std::vector<int32_t>();
+        TIETextControl measure(nullptr);
+        measure.Attach(&text, &index, &o.MemoFormats);
+        Editor()->SetupMemo(measure, o, 1, o.PenWidth);
+        const int height = measure.ClientHeightOfText();
+        measure.Detach();
+        return height;
+    };
+    struct Case {
+        const char* name;
+        int top;
+        const char* typed;
+    } cases[] = {
+        {"in the middle", 100, "Gr\xC3\xBC\xC3\x9F" "e \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x9C\x93 end"},
+        {"near the bottom", 240, "Alpha Beta Gamma Delta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowImage(400, 300, 0xFFFFFF);
+        Editor()->ImageChange();
+        ClickTool("TBItem_TextObject");
+        Drag(Screen(40, c.top), Screen(240, c.top + 50));
+        ASSERT_EQ(Editor()->ObjectsCount(), 1);
+        const int box = Editor()->GetObjFromIndex(0);
+        ASSERT_EQ(Editor()->GetObjTextEditMode(), box);
+        uitest::TypeText(Editor()->MemoEditor(), c.typed);
+        const double zoom = Editor()->ZoomY() / 100;
+        EXPECT_GE(Editor()->GetObjHeight(box) * zoom, Editor()->MemoEditor()->ClientHeightOfText()) << "while typing";
+        EXPECT_GE(Editor()->MemoEditor()->Height(), Editor()->MemoEditor()->ClientHeightOfText());
+        MainForm->EndObjectTextEdit();
+        EXPECT_EQ(Editor()->GetObjText(box), c.typed);
+        const int needed = textHeight(box);
+        ASSERT_GT(needed, 60) << "the text takes more than one line";
+
+        EXPECT_EQ(Editor()->GetObjWidth(box), 201) << "the drawn width stays";
+        EXPECT_GE(Editor()->GetObjHeight(box), needed);
+        EXPECT_GE(Editor()->GetObjTop(box), 0);
+        EXPECT_LE(Editor()->GetObjTop(box) + Editor()->GetObjHeight(box), 300) << "on the image";
+        // The rendered box: inside its grey border, below the last line, the yellow of its fill.
+        TIEBitmap* r = MainForm->RenderFlattenedView(clWhite, false, false, false)->IEBitmap();
+        const int bottom = Editor()->GetObjTop(box) + Editor()->GetObjHeight(box) - 1;
+        EXPECT_EQ(r->GetPixels(45, bottom), (TRGB{128, 128, 128})) << "the bottom border is drawn";
+    }
+}
+
 // ---- status texts ------------------------------------------------------------------------
 
 TEST_F(ObjectEvents, StatusTellsTheSelectedObjectsPlaceOrThatThereAreSeveral) {
@@ -479,6 +533,41 @@ TEST_F(ObjectEvents, EditingATextInPlaceMarksModifiedAndEndsBeforeASave) {
     MainForm->EndObjectTextEdit();
     EXPECT_FALSE(Editor()->IsEditMode());
     EXPECT_FALSE(MainForm->EditingObjectText);
+}
+
+// In-place editing marks the document modified while it lasts; when it ends with nothing
+// typed, or when the text change is undone, the document is clean again. The editor's text
+// smoothing, which it switches for fast drawing, is no change.
+TEST_F(ObjectEvents, TextEditingThatLeavesTheTextAsItWasLeavesTheDocumentClean) {
+    Editor()->ObjUndoMode = ieumShared;
+    Editor()->ObjAutoUndo = true;
+    const int memo = AddMemo(20, 20, 200, 80);
+    Editor()->SetObjBrushStyle(memo, bsSolid);
+    SelectTool();
+    MainForm->SetDirty(false);  // as a load leaves it
+    MainForm->SetTextObjectsAntialias(Editor(), false);
+    const auto mark = [] { return MainForm->StatusBar->Panels()->Items(4)->Text().str(); };
+    const auto edit = [&](const char* typed) {
+        uitest::Click(Editor(), Screen(100, 50).x, Screen(100, 50).y);
+        // The selection shows the tool panel beside the view, which moves the image.
+        const TPoint inside = Screen(100, 50), elsewhere = Screen(300, 250);
+        uitest::DblClick(Editor(), inside.x, inside.y);
+        ASSERT_TRUE(Editor()->IsEditMode());
+        EXPECT_TRUE(MainForm->Modified) << "while editing";
+        uitest::TypeText(Editor()->MemoEditor(), typed);
+        uitest::Click(Editor(), elsewhere.x, elsewhere.y);
+        ASSERT_FALSE(Editor()->IsEditMode());
+    };
+
+    edit("");
+    EXPECT_FALSE(MainForm->Modified) << "nothing typed";
+    EXPECT_EQ(mark(), "");
+    edit("X");
+    EXPECT_EQ(Editor()->GetObjText(memo), "noteX");
+    EXPECT_TRUE(MainForm->Modified);
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->GetObjText(Editor()->GetObjFromIndex(0)), "note");
+    EXPECT_FALSE(MainForm->Modified) << "the change undone";
 }
 
 TEST_F(ObjectEvents, TextSmoothingReachesOnlyTextBoxesAndArrowLabels) {

@@ -417,6 +417,51 @@ TEST_F(ObjectMode, LeavingThePaintToolRestoresOnlyThePaintCursor) {
     EXPECT_EQ(Editor()->Cursor(), crCross);
 }
 
+// A click beside the image is a click, not a drag from the image's edge: in the select tool it
+// makes no region (which the highlight tool would then turn into a box) and stays in object
+// mode; with a put tool it stamps inside the image.
+TEST_F(ObjectMode, AClickBesideTheImageIsNoDrag) {
+    ShowImage(60, 40, 0xFFFFFF);
+    Editor()->SetZoom(100);
+    Editor()->SetViewXY(0, 0);
+    const TPoint beside = Screen(60 + 40, 40 + 30);
+    ASSERT_LT(beside.x, Editor()->ClientWidth());
+    ASSERT_LT(beside.y, Editor()->ClientHeight());
+
+    ClickTool("TBItem_HighlightObject");
+    Drag(Screen(5, 5), Screen(30, 20));
+    ASSERT_EQ(Editor()->ObjectsCount(), 1);
+    ASSERT_EQ(MainForm->CurrentTool, 1) << "a new object switches to the select tool";
+    uitest::Click(Editor(), beside.x, beside.y);
+    EXPECT_FALSE(Editor()->Selected());
+    EXPECT_EQ(MainForm->CurrentTool, 1);
+    ClickTool("TBItem_HighlightObject");
+    EXPECT_EQ(Editor()->ObjectsCount(), 1) << "choosing a tool adds nothing";
+    EXPECT_EQ(MainForm->CurrentTool, 3);
+    Drag(Screen(35, 5), Screen(55, 30));
+    EXPECT_EQ(Editor()->ObjectsCount(), 2) << "the highlight tool draws a box";
+    EXPECT_FALSE(Editor()->Selected());
+
+    // A click beside the image with the highlight tool stamps inside it, the last box's size.
+    ClickTool("TBItem_HighlightObject");
+    uitest::Click(Editor(), beside.x, beside.y);
+    ASSERT_EQ(Editor()->ObjectsCount(), 3);
+    TRect r;
+    Editor()->GetObjRect(Editor()->GetObjFromIndex(2), r);
+    EXPECT_LT(r.Left, 60);
+    EXPECT_LT(r.Top, 40);
+    EXPECT_EQ(r.Right - r.Left, 20);
+    EXPECT_EQ(r.Bottom - r.Top, 25);
+
+    // A drag from beside the image into it over nothing still selects the region dragged.
+    ASSERT_EQ(MainForm->CurrentTool, 1);
+    Editor()->RemoveObject(Editor()->GetObjFromIndex(2));
+    Editor()->UnSelAllObjects();
+    Drag(beside, Screen(45, 32));
+    EXPECT_TRUE(Editor()->Selected());
+    EXPECT_EQ(MainForm->CurrentTool, 0);
+}
+
 // ---- double-clicks ---------------------------------------------------------------------------
 
 TEST_F(ObjectMode, DoubleClicksEnterAndLeaveObjectMode) {

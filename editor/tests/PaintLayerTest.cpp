@@ -1,6 +1,7 @@
 // The paint layer on the real editor view: strokes without gaps, thin lines, opacity and
 // erasing, the flood fill inside a stroke, the layer's blend mode in the rendered view, the
-// refit to a resampled image and the clear command.
+// refit to a resampled image, one undo step per command with a paint layer, and the clear
+// command.
 #include "editor/tests/EditorFixture.h"
 
 #include "platform/imaging/ImageEnProc.h"
@@ -9,11 +10,15 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanels.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "util/ui/RtColorPicker.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -143,6 +148,65 @@ TEST_F(PaintLayer, RefittingHalvesTheLayerWithTheImage) {
     EXPECT_GT(Paint()->GetAlpha(30, 20), 0) << "the stroke is resampled along";
     EXPECT_EQ(Proc()->UndoCaptions(0), "Resizing Paint Layer");
     EXPECT_EQ(Editor()->LayersCurrent(), 0);
+}
+
+// With a paint layer (left by an undone stroke) every command is as many undo steps as
+// without one, and undo and redo only move along the lists. Undoing the only stroke comes
+// back to the clean state: an empty paint layer is saved as none.
+TEST_F(PaintLayer, APaintLayerAddsNoUndoSteps) {
+    const auto status = [] { return MainForm->StatusBar->Panels()->Items(0)->Text().str(); };
+    const auto sizes = [&] {
+        return std::vector<int>{Image()->Width(), Image()->Height(), Paint()->Width(), Paint()->Height()};
+    };
+    Proc()->AutoUndo = true;
+    MainForm->RemovePaintLayersAndObjects();
+    MainForm->SetDirty(false);  // as a load leaves it, without a paint layer
+    MainForm->PreparePaintLayer();  // the brush tool makes one
+    Stroke({{60, 40}});
+    ASSERT_TRUE(MainForm->Modified);
+    MainForm->DoUndo();
+    EXPECT_EQ(Proc()->UndoCount(), 0);
+    EXPECT_FALSE(MainForm->Modified) << "the only stroke undone";
+
+    MainForm->AddShadowItemClick(nullptr);
+    ASSERT_EQ(Proc()->UndoCount(), 1);
+    EXPECT_EQ(Proc()->UndoCaptions(0), "Shadow");
+    const std::vector<int> grown = sizes();
+    EXPECT_EQ(grown[0], grown[2]);
+    EXPECT_EQ(grown[1], grown[3]);
+    for (int round = 0; round < 2; ++round) {
+        MainForm->DoUndo();
+        EXPECT_EQ(status(), "Undoing Shadow [0].");
+        EXPECT_EQ(Proc()->UndoCount(), 0);
+        EXPECT_EQ(sizes(), (std::vector<int>{120, 80, 120, 80}));
+        EXPECT_FALSE(MainForm->Modified);
+        MainForm->DoRedo();
+        EXPECT_EQ(Proc()->UndoCount(), 1);
+        EXPECT_EQ(sizes(), grown);
+    }
+    MainForm->DoUndo();
+
+    // The deluxe border adds three rings, one step each.
+    MainForm->AddBorderByType(3);
+    ASSERT_EQ(Proc()->UndoCount(), 3);
+    EXPECT_EQ(sizes(), (std::vector<int>{140, 100, 140, 100}));
+    for (int left = 2; left >= 0; --left) {
+        MainForm->DoUndo();
+        EXPECT_EQ(Proc()->UndoCount(), left);
+    }
+    EXPECT_EQ(sizes(), (std::vector<int>{120, 80, 120, 80}));
+    EXPECT_EQ(Proc()->RedoCount(), 3);
+    EXPECT_FALSE(MainForm->Modified);
+
+    // A step stored before the paint layer was made: undo lays the layer anew, storing nothing.
+    MainForm->RemovePaintLayersAndObjects();
+    Proc()->ClearAllUndo();
+    MainForm->AddBorderByType(2);
+    MainForm->PreparePaintLayer();
+    ASSERT_EQ(Proc()->UndoCount(), 1);
+    MainForm->DoUndo();
+    EXPECT_EQ(Proc()->UndoCount(), 0);
+    EXPECT_EQ(sizes(), (std::vector<int>{120, 80, 120, 80}));
 }
 
 TEST_F(PaintLayer, ClearingAsksAndStoresItsStep) {

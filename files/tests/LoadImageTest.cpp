@@ -1,7 +1,8 @@
 // Opening an image file in the editor: an unchanged open file is not read again, a file whose
 // content and extension disagree still loads, unreadable files fail by box or status line,
 // animations and videos go to the video view, the objects come from the TIFF tag or the
-// object file, and the region of the comment's key line is selected again.
+// object file (a damaged one leaves the image as saved, with a warning), and the region of
+// the comment's key line is selected again.
 #include "app/OptionsForm.h"
 #include "editor/tests/EditorFixture.h"
 #include "platform/imaging/IEDirectShow.h"
@@ -14,10 +15,13 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/TrackBar.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "vector/tests/VectTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -223,6 +227,83 @@ TEST_F(LoadImage, TheObjectFileIsReadOnlyWhenTheImageCarriesNoObjects) {
     EXPECT_EQ(Editor()->ObjectsCount(), 2);
     ASSERT_TRUE(Load(tif));
     EXPECT_EQ(Editor()->ObjectsCount(), 1);
+}
+
+// The image file holds the objects drawn in, its object file the bare image under them. When
+// the objects cannot be read whole, the editor shows the image file as it is, without any of
+// them, and says so; a save then keeps what the image file showed.
+TEST_F(LoadImage, ADamagedObjectFileLeavesTheImageAsSavedAndSaysSo) {
+    const TRGB yellow{0, 255, 255};  // blue, green, red
+    ShowImage(40, 30, kBlueFill);
+    Editor()->AddNewObject(iekLINELABEL, TRect(2, 2, 20, 10), clRed);
+    const int memo = Editor()->AddNewObject(iekMEMO, TRect(4, 12, 30, 26), clBlack);
+    Editor()->SetObjText(memo, "Alpha");
+    const int box = AddBox(31, 2, 38, 9, clYellow);
+    Editor()->SetObjBrushColor(box, clYellow);
+    Editor()->SetObjBrushStyle(box, bsSolid);
+    const std::string png = dir_.File("shot.png"), objects = png + ".objects";
+    ASSERT_TRUE(MainForm->SaveImageToFile(png.c_str(), false, false, false, false, false));
+    const std::string image = ScratchDir::Read(png), good = ScratchDir::Read(objects);
+
+    // The object file's sections: the base image, the IEV block (its length at offset 4), the trailer.
+    const size_t iev = good.find("IEND") + 8;
+    ASSERT_EQ(good.substr(iev, 3), "IEV");
+    int32_t length = 0;
+    std::memcpy(&length, good.data() + iev + 4, 4);
+    int32_t bitmaps = 0;
+    std::memcpy(&bitmaps, good.data() + iev + 16, 4);
+    const size_t list = iev + 20 + 4 * size_t(bitmaps);  // no object has a bitmap: counts only
+    std::string records = vtest::Inflate(good.substr(list, iev + size_t(length) - list));
+    const std::string text = std::string("\x05\x00\x00\x00", 4) + "Alpha";
+    const size_t at = records.find(text);
+    ASSERT_NE(at, std::string::npos);
+    records.replace(at, 4, std::string("\xf0\xff\xff\x7f", 4));
+    std::string huge = good.substr(iev, list - iev) + vtest::Deflate(records);
+    const int32_t hugeLength = int32_t(huge.size());
+    std::memcpy(huge.data() + 4, &hugeLength, 4);
+    std::string noise(good.size() - iev, '\0');
+    uint32_t seed = 12345;
+    for (char& c : noise) c = char((seed = seed * 1103515245u + 12345u) >> 16);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut 20 bytes behind the base image", good.substr(0, iev + 20)},
+        {"noise behind the base image", good.substr(0, iev) + noise},
+        {"a text longer than the file", good.substr(0, iev) + huge + good.substr(iev + size_t(length))},
+    };
+    for (const auto& c : cases) {
+        ScratchDir::Write(png, image);
+        ScratchDir::Write(objects, c.bytes);
+        // With PICTAVO_FUZZ_SEED_DIR set, each damaged file seeds the object-file fuzzer.
+        if (const char* seeds = std::getenv("PICTAVO_FUZZ_SEED_DIR"); seeds && *seeds) {
+            const std::filesystem::path out = std::filesystem::path(seeds) / "fuzz_object_file";
+            std::filesystem::create_directories(out);
+            std::string name = std::string("damaged ") + c.name + ".png.objects";
+            std::replace(name.begin(), name.end(), ' ', '_');
+            ScratchDir::Write((out / name).string(), c.bytes);
+        }
+        ShowImage(40, 30, kRedFill);
+        ASSERT_TRUE(Load(png, true)) << c.name;
+        EXPECT_EQ(Editor()->ObjectsCount(), 0) << c.name;
+        EXPECT_EQ(MainForm->PaintLayerIndex, -1) << c.name;
+        EXPECT_EQ(Editor()->LayersCount(), 1) << c.name;
+        EXPECT_EQ(Image()->GetPixels(34, 5), yellow) << c.name;
+        EXPECT_NE(Status().find("; WARNING: The object file is damaged; the annotations are shown as saved in the "
+                                "image and cannot be edited."),
+                  std::string::npos)
+            << c.name << ": " << Status();
+
+        AddBox(2, 20, 8, 26, clRed);
+        ASSERT_TRUE(MainForm->SaveImageToFile(png.c_str(), false, false, false, false, false)) << c.name;
+        TIEBitmap saved;
+        TImageEnIO io(&saved);
+        ASSERT_TRUE(io.LoadFromFile(png.c_str())) << c.name;
+        EXPECT_EQ(saved.GetPixels(34, 5), yellow) << c.name;
+        ASSERT_TRUE(Load(png, true)) << c.name;
+        EXPECT_EQ(Editor()->ObjectsCount(), 1) << c.name;
+    }
 }
 
 TEST_F(LoadImage, TheCommentFillsTheMemoAndItsRegionIsSelectedAgain) {

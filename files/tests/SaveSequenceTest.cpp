@@ -17,6 +17,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "util/Hxutils.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,13 @@ protected:
         MainForm->CurrentExt = ext.c_str();
         MainForm->SetNameEditText(name.c_str());
         MainForm->SetDirty(false);
+        HX_GetFileWriteTime(path, MainForm->CurrentFileTime);
         return path;
+    }
+    // The open file as if it had been written an hour earlier, and opened with that time.
+    void Backdate(const std::string& path) {
+        fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+        HX_GetFileWriteTime(path, MainForm->CurrentFileTime);
     }
     // A capture not yet written, named in NameEdit.
     void NewCapture(const std::string& name) {
@@ -100,10 +107,10 @@ TEST_F(SaveSequence, EachCallersRow) {
         MainForm->CurrentFile = shot.c_str();
         MainForm->Modified = false;
         MainForm->PendingSave = true;
-        const auto before = fs::last_write_time(shot);
-        fs::last_write_time(shot, before - std::chrono::hours(1));
+        Backdate(shot);
+        const auto backdated = fs::last_write_time(shot);
         ASSERT_TRUE(Save(row));
-        EXPECT_EQ(fs::last_write_time(shot) != before - std::chrono::hours(1), row.CountPendingSave && !row.ForceNewName);
+        EXPECT_EQ(fs::last_write_time(shot) != backdated, row.CountPendingSave && !row.ForceNewName);
         EXPECT_EQ(MainForm->PendingSave, !row.CountPendingSave);
         OptionsForm->SaveRadioGroup->SetItemIndex(kAutoSave);
     }
@@ -191,7 +198,7 @@ TEST_F(SaveSequence, TheSaveOptionChoosesTheTarget) {
         fs::remove_all(dir_.Path());
         fs::create_directories(dir_.Path());
         const std::string shot = Open("shot", "png");
-        fs::last_write_time(shot, fs::last_write_time(shot) - std::chrono::hours(1));
+        Backdate(shot);
         const auto old = fs::last_write_time(shot);
         OptionsForm->SaveRadioGroup->SetItemIndex(c.option);
         MainForm->ForcedQuit = c.forcedQuit;
@@ -230,6 +237,56 @@ TEST_F(SaveSequence, TheAnswersOfTheQuestion) {
     EXPECT_EQ(ScratchDir::Read(shot), bytes);
     EXPECT_EQ(PixelOf(F("shot_ver001.png"), 0, 0), kLimePixel);
     EXPECT_EQ(MainForm->CurrentFile.str(), F("shot_ver001.png"));
+}
+
+// Another program rewrote the open file while it had unsaved edits: every save over it asks
+// first, whatever the options and the caller say, and offers keeping both versions; the answer
+// remembered for the usual question stays.
+TEST_F(SaveSequence, AFileChangedOutsideIsNotOverwrittenUnasked) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool result;
+        const char* open;     // the open file afterwards
+        bool outsideKept;     // the other program's version is still there
+    } cases[] = {
+        {"cancel", kCancel, false, "shot.png", true},
+        {"keep both", kNewVersion, true, "shot_ver001.png", true},
+        {"overwrite", kOverwrite, true, "shot.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.Path());
+        fs::create_directories(dir_.Path());
+        ShowImage(12, 8, 0x0000FF);
+        const std::string shot = Open("shot", "png");
+        Backdate(shot);
+        TIEBitmap other(12, 8);
+        other.Fill(0xFF0000);
+        TImageEnIO(&other).SaveToFile(shot.c_str());
+        const std::string outside = ScratchDir::Read(shot);
+        ShowImage(12, 8, 0x00FF00);
+        MainForm->SetDirty(true);
+        SaveOverwriteForm->OverwriteRadioGroup->SetItemIndex(kOverwrite);
+        SaveOverwriteForm->AnswerWithoutShowing = c.answer;
+        SaveOverwriteForm->Executions = 0;
+
+        EXPECT_EQ(Save(savecallers::SaveChangesNow), c.result);
+        EXPECT_EQ(Asked(), 1);
+        EXPECT_EQ(SaveOverwriteForm->SaveOverwriteMemo->Text().str(),
+                  "'shot' was changed by another program since it was opened here. Save changes over that version? "
+                  "\r\n\r\n" + shot);
+        EXPECT_EQ(SaveOverwriteForm->OverwriteRadioGroup->ItemIndex(), kOverwrite);
+        EXPECT_EQ(ScratchDir::Read(shot) == outside, c.outsideKept);
+        EXPECT_EQ(MainForm->CurrentFile.str(), F(c.open));
+        EXPECT_EQ(MainForm->Modified, !c.result);
+        if (!c.result) continue;
+        EXPECT_EQ(PixelOf(F(c.open), 0, 0), kLimePixel);
+        // Once saved, the next save has no outside change to ask about.
+        MainForm->SetDirty(true);
+        ASSERT_TRUE(Save(savecallers::SaveChangesNow));
+        EXPECT_EQ(Asked(), 1);
+    }
 }
 
 // A save asked for while the question is already open (a hand-over or a session end arriving
@@ -300,6 +357,7 @@ TEST_F(SaveSequence, PreservedDates) {
     const std::string shot = Open("dated", "png");
     const FILETIME past = UnixTimeToFileTime(1000000000, 0);
     ASSERT_TRUE(WriteFileTimes(shot.c_str(), past, past));
+    MainForm->CurrentFileTime = past;  // opened with those dates
     MainForm->SetDirty(true);
     ASSERT_TRUE(Save(savecallers::SaveChangesNow));
     TFileTimes times;

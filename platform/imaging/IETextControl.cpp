@@ -417,8 +417,11 @@ void TIETextControl::PaintTo(TIECanvas* canvas, int x, int y, int width, int hei
 int TIETextControl::ClientHeightOfText() const {
     QTextDocument doc;
     if (impl_->built) {
-        QTextDocument* d = Edit(this)->document();
-        return int(std::ceil(d->size().height()));
+        // Laid out on a copy at the control's width: the editor lays its own document out at
+        // its viewport's width only once it was resized on the screen.
+        std::unique_ptr<QTextDocument> copy(Edit(this)->document()->clone());
+        copy->setTextWidth(std::max(Width(), 1));
+        return int(std::ceil(copy->size().height()));
     }
     Build(doc, text_, index_, formats_, zoom_, LookOf(*this), true);
     doc.setTextWidth(std::max(Width(), 1));

@@ -53,6 +53,7 @@ void HWheel(TControl* c, int delta, TShiftState shift = {});
 void KeyDown(TControl* c, Word vk, TShiftState shift = {});
 void KeyUp(TControl* c, Word vk, TShiftState shift = {});
 void KeyStroke(TControl* c, Word vk, TShiftState shift = {});
+// UTF-8 text, key by key; a character beyond ASCII comes as a key event that carries it.
 void TypeText(TControl* c, const AnsiString& text);
 // Drags a URI list (text/uri-list lines as given) onto the control and drops it there, as
 // a file manager does; false when the control did not take the drag.

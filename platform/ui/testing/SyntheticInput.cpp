@@ -126,8 +126,26 @@ void KeyStroke(TControl* c, Word vk, TShiftState shift) {
     KeyUp(c, vk, shift);
 }
 
+// QTest knows keys for ASCII only; any other character comes as a key event that carries it
+// as its text, as an input method delivers it.
 void TypeText(TControl* c, const AnsiString& text) {
-    QTest::keyClicks(KeyTarget(c), QString::fromUtf8(text.c_str()));
+    const QString all = QString::fromUtf8(text.c_str());
+    QString ascii;
+    for (int i = 0; i <= all.size(); ++i) {
+        if (i < all.size() && all[i].unicode() < 128) {
+            ascii += all[i];
+            continue;
+        }
+        if (!ascii.isEmpty()) QTest::keyClicks(KeyTarget(c), ascii);
+        ascii.clear();
+        if (i == all.size()) break;
+        // A character beyond the basic plane comes with its low surrogate, as one text.
+        const int length = all[i].isHighSurrogate() && i + 1 < all.size() ? 2 : 1;
+        const QString character = all.mid(i, length);
+        i += length - 1;
+        QTest::sendKeyEvent(QTest::Press, KeyTarget(c), Qt::Key_unknown, character, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, KeyTarget(c), Qt::Key_unknown, character, Qt::NoModifier);
+    }
 }
 
 bool DropUris(TControl* c, const std::vector<AnsiString>& uris) {

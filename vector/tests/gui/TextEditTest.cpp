@@ -135,3 +135,50 @@ TEST(VectTextEdit, Memos) {
     EXPECT_FALSE(memo->Visible());
     EXPECT_EQ(v.GetObjText(h), "memo");
 }
+
+// A memo grows downwards while its text is typed; one with a fixed height does not; an
+// auto-sized one takes the height of its text when editing ends, also a smaller one. A memo
+// that grows past the image's bottom moves up onto it.
+TEST(VectTextEdit, MemosGrowWithTheirText) {
+    InteractHost host;
+    InteractView& v = *host.view;
+    struct Case {
+        const char* name;
+        int top, fixedHeight;
+        bool autoSize;
+        const char* typed;
+    } cases[] = {
+        {"plain", 20, 0, false, "one two three four five six seven eight"},
+        {"fixed height", 20, 21, false, "one two three four five six seven eight"},
+        {"auto size", 20, 0, true, "one"},
+        {"near the bottom", 120, 0, false, "one two three four five six seven eight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int h = v.AddNewObject(iekMEMO, TRect(20, c.top, 80, c.top + 20), clBlack);
+        v.SetObjText(h, "");
+        v.SetObjMemoFixedHeight(h, c.fixedHeight);
+        v.SetObjTextAutoSize(h, c.autoSize);
+        if (c.autoSize) v.SetObjRect(h, TRect(20, c.top, 80, c.top + 100));
+        v.SetObjTextEditMode(h);
+        ASSERT_EQ(v.GetObjTextEditMode(), h);
+        TIETextControl* memo = v.MemoEditor();
+        uitest::TypeText(memo, c.typed);
+        const int text = memo->ClientHeightOfText();
+        ASSERT_GT(text, 0);
+        v.CancelInteracts();
+        TRect r;
+        v.GetObjRect(h, r);
+        if (c.fixedHeight) {
+            EXPECT_EQ(r.Bottom - r.Top, 20) << "a fixed height stays";
+        } else if (c.autoSize) {
+            EXPECT_EQ(r.Bottom - r.Top, text) << "the text's height";
+        } else {
+            EXPECT_GT(text, 21) << "several lines";
+            EXPECT_GE(r.Bottom - r.Top, text);
+            EXPECT_LT(r.Bottom, 150) << "on the image";
+            EXPECT_EQ(r.Top, std::min(c.top, 149 - (r.Bottom - r.Top)));
+        }
+        v.RemoveObject(h);
+    }
+}
