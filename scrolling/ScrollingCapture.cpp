@@ -60,8 +60,14 @@ bool TScrollingCaptureForm::RunScrollCapture(bool manual) {
     CapturedBlocks.Clear();
     // The visible grid borrowed those bitmaps: nothing may read it until it is rebuilt.
     VisibleBlocks.Clear();
-    if (manual) RunManualCapture();
-    else AutoScrollLoop();
+    if (manual) {
+        RunManualCapture();
+    } else {
+        // Whatever moved the target since the driver last reset it (the user scrolling it after
+        // the window test, for one), the first grab takes it from its top-left.
+        CaptureState.PositionKnown = false;
+        AutoScrollLoop();
+    }
     EndInterruptible();
     BuildVisibleGrid();
     MemUseLabel->SetCaption("Mem Use: " + Hxb_ByteSizeToText(double(CaptureState.MemoryUsed), false));
@@ -154,9 +160,9 @@ bool TScrollingCaptureForm::AutoScrollLoop() {
 bool TScrollingCaptureForm::ScrollToCell(int column, int row, bool& waitNeeded) {
     TScrollCaptureState& s = CaptureState;
     waitNeeded = true;
-    // A target the driver has not put anywhere yet (newly picked, or scrolled by hand) is
-    // taken back to its top-left first, with the Home keys the option promises; with the
-    // option ticked it is grabbed where it stands.
+    // A target the driver has not put anywhere in this run is taken back to its top-left
+    // first, with the Home keys the option promises; with the option ticked it is grabbed
+    // where it stands.
     const bool whereItStands = s.PositionKnown || NoHomeKey();
     if (column == s.CurrentColumn && row == s.CurrentRow && whereItStands) {
         SuspendRedraw();

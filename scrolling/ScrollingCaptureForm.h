@@ -80,8 +80,8 @@ struct TKeyNames;
 struct TScrollCaptureState {
     int CurrentColumn = 0;
     int CurrentRow = 0;
-    // The target stands where the current cell says: the driver has reset it since it was
-    // picked or scrolled by hand.
+    // The target stands where the current cell says: the driver has reset it in this run (or
+    // in the window test or guess that is running).
     bool PositionKnown = false;
     int MaxColumns = 0;
     int MaxRows = 0;

@@ -248,22 +248,26 @@ TEST_F(ScrollingCaptureRun, ThePageAndWhatTheRunReadsOfIt) {
 TEST_F(ScrollingCaptureRun, OneRowOfColumnsWhenVerticalDoesNotScroll) {
     const ScrollDocument doc = SmallDocument();
     Show(doc);
-    form->CaptureState.PositionKnown = true;  // as the window test leaves it
     Options(2, 1, 50, 0, 1, 5);
     form->acNumberEditScrollCapDelay->SetValue(123);
     EXPECT_TRUE(form->RunScrollCapture(false));
     ASSERT_EQ(form->CapturedBlocks.Rows(), 1);
     ASSERT_EQ(form->CapturedBlocks.Cols(), 5);
     for (int c = 0; c < 5; ++c) ExpectShows(Cell(c, 0), doc, c * 400, 0);
-    // To the front, the settling wait, then the delay after every step that moved.
-    EXPECT_EQ(steps.sleeps, (std::vector<int>{100, 200, 123, 123, 123, 123}));
+    // To the front, the settling wait, the reset's rounds and its wait, then the delay after
+    // every step that moved the target, the reset included.
+    std::vector<int> expected{100, 200};
+    expected.insert(expected.end(), 25, 10);
+    expected.push_back(250);
+    expected.insert(expected.end(), 5, 123);
+    EXPECT_EQ(steps.sleeps, expected);
     EXPECT_EQ(form->VisibleBlocks.Cols(), 5) << "the visible grid is rebuilt";
 }
 
 TEST_F(ScrollingCaptureRun, BothMaximaZeroGiveOneBlock) {
     const ScrollDocument doc = SmallDocument();
     Show(doc);
-    form->CaptureState.PositionKnown = true;
+    OptionsForm->CheckBoxNoHomeKeyScrollingCap->SetChecked(true);  // no reset: taken as it stands
     Options(0, 1, 0, 0, 1, 0);
     EXPECT_TRUE(form->RunScrollCapture(false));
     EXPECT_EQ(form->CapturedBlocks.Rows(), 1);
@@ -276,7 +280,6 @@ TEST_F(ScrollingCaptureRun, BothMaximaZeroGiveOneBlock) {
 TEST_F(ScrollingCaptureRun, TheWalkGoesDownEachColumn) {
     const ScrollDocument doc = SmallDocument();
     Show(doc);
-    form->CaptureState.PositionKnown = true;
     Options(0, 1, 2, 0, 2, 2);
     EXPECT_TRUE(form->RunScrollCapture(false));
     ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
@@ -286,7 +289,7 @@ TEST_F(ScrollingCaptureRun, TheWalkGoesDownEachColumn) {
     const std::string words = Words();
     size_t homes = 0;
     for (size_t at = words.find("+Home"); at != std::string::npos; at = words.find("+Home", at + 1)) ++homes;
-    EXPECT_EQ(homes, 2u) << "one reset, with Home and Ctrl+Home";
+    EXPECT_EQ(homes, 4u) << "a reset at the start and one for the second column, each with Home and Ctrl+Home";
     EXPECT_EQ(desk->StrayWheels(), 0);
 }
 
@@ -309,6 +312,36 @@ TEST_F(ScrollingCaptureRun, ARunStartsAtTheTopUnlessTheHomeKeyIsOff) {
         ExpectShows(Cell(0, 0), doc, 0, top);
         ExpectShows(Cell(0, 1), doc, 0, top + doc.Page());
         EXPECT_EQ(Words().find(home) != std::string::npos, !noHome) << Words();
+    }
+}
+
+// The window test leaves the target at its top-left, and then the user scrolls it down two
+// pages: the run still starts from the top, with the Home keys, unless the Home option is
+// ticked, which takes it as it stands.
+TEST_F(ScrollingCaptureRun, ARunAfterTheWindowTestStartsAtTheTopThoughTheUserScrolled) {
+    for (bool noHome : {false, true}) {
+        SCOPED_TRACE(noHome);
+        OptionsForm->CheckBoxNoHomeKeyScrollingCap->SetChecked(noHome);
+        const ScrollDocument doc = SmallDocument();
+        Show(doc);
+        form->CaptureState = TScrollCaptureState();
+        form->TestWindow();
+        ASSERT_TRUE(form->CaptureState.PositionKnown);
+        ASSERT_EQ(desk->Scrolled().Y, 0) << "the test left it at the top";
+        for (int page = 0; page < 2; ++page) {
+            desk->KeyEvent(desktop::VK_NEXT, true);
+            desk->KeyEvent(desktop::VK_NEXT, false);
+        }
+        const size_t before = desk->Input().size();
+        Options(0, 1, 2, 2, 1, 5);
+        EXPECT_TRUE(form->RunScrollCapture(false));
+        ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
+        const int top = noHome ? 2 * doc.Page() : 0;
+        ExpectShows(Cell(0, 0), doc, 0, top);
+        ExpectShows(Cell(0, 1), doc, 0, top + doc.Page());
+        const std::vector<desktop::FakeInput> run(desk->Input().begin() + std::ptrdiff_t(before), desk->Input().end());
+        const std::string words = scrolltest::InputWords(run, TargetCentre());
+        EXPECT_EQ(words.find("+Home -Home @p +Ctrl @c +Home -Home @p -Ctrl") != std::string::npos, !noHome) << words;
     }
 }
 

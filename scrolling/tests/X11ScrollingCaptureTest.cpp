@@ -233,6 +233,36 @@ TEST_F(X11ScrollingCapture, EveryMethodReachesTheEndAndAssemblesTheDocument) {
     }
 }
 
+// The options of an automatic run by wheel pages over the fixture.
+void WheelPages(TScrollingCaptureForm* form) {
+    form->ComboBox_Vert_ScrollBy->SetItemIndex(0);
+    form->ComboBox_Vert_ScrollMethod->SetItemIndex(2);
+    form->acNumberEdit_Vert_MaxScrolls->SetValue(30);
+    form->ComboBox_Horz_ScrollBy->SetItemIndex(2);
+    form->acNumberEditScrollCapDelay->SetValue(77);
+}
+
+// After the window test the user scrolls the target down: the run still starts at its top.
+TEST_F(X11ScrollingCapture, ARunAfterTheWindowTestStartsAtTheTopThoughTheUserScrolled) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    form->SpinEdit_WindowMargin_Top->SetValue(ScrollDocument::kToolbar);
+    form->SpinEdit_WindowMargin_Bottom->SetValue(ScrollDocument::kStatus);
+    form->TestWindow();
+    form->BringTargetToFront();  // the user clicks into the target and pages down
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(Desk().KeyEvent(desktop::VK_NEXT, true));
+        ASSERT_TRUE(Desk().KeyEvent(desktop::VK_NEXT, false));
+    }
+    steps_->Sleep(0);
+    WheelPages(form);
+    ASSERT_TRUE(form->RunScrollCapture(false));
+    ASSERT_TRUE(steps_->AllAnswered());
+    std::unique_ptr<TBitmap> top(scrolltest::DocumentBlock(doc, 0, 0));
+    EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->CapturedBlocks.Row(0)[0].Bitmap, top.get()));
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 4 + 3);
+}
+
 // A text view of 150 lines as toolkits draw one: blank rows between the lines, a wheel notch
 // of 50 rows (almost three lines), a caret that blinks between any two waits.
 ScrollDocument TextView(int height) {
