@@ -71,7 +71,10 @@ bool TScrollingCaptureForm::RunScrollCapture(bool manual) {
     EndInterruptible();
     BuildVisibleGrid();
     MemUseLabel->SetCaption("Mem Use: " + Hxb_ByteSizeToText(double(CaptureState.MemoryUsed), false));
-    return !IsAborted();
+    if (Application) Application->ProcessMessages();
+    if (aborted_) return false;
+    // A target closed during the run leaves the blocks taken before it went to be combined.
+    return !targetClosed_ || CapturedBlocks.Rows() > 0;
 }
 
 void TScrollingCaptureForm::ReadCaptureOptions() {
@@ -187,7 +190,8 @@ bool TScrollingCaptureForm::CaptureBlock() {
     if (column > 0) match.Reference[0] = CapturedBlock(column - 1, row);
     if (row > 0) match.Reference[1] = CapturedBlock(column, row - 1);
     TBitmap* grab = nullptr;
-    if (!GrabBlock(grab, true, false, match)) {
+    // A grab taken as the target closed shows what lay under it.
+    if (!GrabBlock(grab, true, false, match) || TargetClosed()) {
         delete grab;
         return false;
     }

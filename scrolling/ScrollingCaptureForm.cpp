@@ -2,9 +2,10 @@
 
 #include "app/MainForm.h"
 #include "capturectl/CPKeyHook.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 #include "platform/imaging/ImageEnView.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Application.h"
@@ -62,6 +63,8 @@ void MakeButtons(TScrollingCaptureForm* form, TWinControl* parent, std::initiali
         b.member->OnClick = TNotifyEvent(form, b.handler);
     }
 }
+
+constexpr const char* kTargetClosed = "The window being captured was closed.";
 
 }  // namespace
 
@@ -506,6 +509,7 @@ void TScrollingCaptureForm::CPKeyHookKey(TObject*, TKeyStates& AKeyStates, TKeyN
 
 void TScrollingCaptureForm::BeginInterruptible() {
     aborted_ = false;
+    targetClosed_ = false;
     interruptionReason_ = "";
     if (!keyHookRunning_) keyHookRunning_ = CPKeyHook->Start_KeyHook();
 }
@@ -517,8 +521,19 @@ void TScrollingCaptureForm::EndInterruptible() {
 
 bool TScrollingCaptureForm::IsAborted() {
     if (Application) Application->ProcessMessages();
-    return aborted_;
+    return aborted_ || targetClosed_;
 }
+
+bool TScrollingCaptureForm::TargetClosed() {
+    if (targetClosed_ || !TargetWindow) return targetClosed_;
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    if (desk.IsWindow(TargetWindow) && desk.IsWindowVisible(TargetWindow)) return false;
+    targetClosed_ = true;
+    interruptionReason_ = kTargetClosed;
+    return true;
+}
+
+bool TScrollingCaptureForm::InputReachesTarget() { return !TargetClosed(); }
 
 void TScrollingCaptureForm::InterruptCapture(const AnsiString& reason) {
     interruptionReason_ = reason;

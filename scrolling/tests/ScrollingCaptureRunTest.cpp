@@ -1,6 +1,7 @@
 // The scroll driver and the automatic block capture on the fake desktop: the input each
 // method sends, the prompt, the reset, the options the run reads, the walk over the grid with
-// its duplicates, end and memory limit, pre-trim, the pointer, and the object image.
+// its duplicates, end and memory limit, pre-trim, the pointer, a target that closes, and the
+// object image.
 #include "app/OptionsForm.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
@@ -493,6 +494,37 @@ TEST_F(ScrollingCaptureRun, ThePointerComesBackAfterAnAbortedRun) {
     const std::string tail = "w-1200 @p @700,500";
     ASSERT_GE(words.size(), tail.size());
     EXPECT_EQ(words.substr(words.size() - tail.size()), tail) << words;
+}
+
+// The target's program ends while the run waits after a step: no key or notch follows (they
+// would reach whatever lies under it now), the grab after that wait is dropped, and the run
+// ends with the blocks before it and the reason; with none before, it fails.
+TEST_F(ScrollingCaptureRun, AClosedTargetGetsNoMoreInputAndKeepsTheBlocksBefore) {
+    struct Case {
+        int closedAtRow;
+        bool kept;
+    };
+    for (const Case& c : {Case{2, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.closedAtRow);
+        const ScrollDocument doc = SmallDocument();
+        Show(doc);
+        Options(0, 1, 50, 2, 1, 5);
+        form->acNumberEditScrollCapDelay->SetValue(77);
+        size_t inputAtClose = 0;
+        steps.onSleep = [&](int ms) {
+            if (ms != 77 || form->CaptureState.CurrentRow != c.closedAtRow || !desk->IsWindow(desk->Window())) return;
+            desk->RemoveWindow(desk->Window());
+            inputAtClose = desk->Input().size();
+        };
+        EXPECT_EQ(form->RunScrollCapture(false), c.kept);
+        steps.onSleep = nullptr;
+        ASSERT_GT(inputAtClose, 0u) << "closed during the run";
+        EXPECT_EQ(form->InterruptionReason().str(), "The window being captured was closed.");
+        ASSERT_EQ(form->CapturedBlocks.Rows(), c.closedAtRow);
+        for (int r = 0; r < c.closedAtRow; ++r) ExpectShows(Cell(0, r), doc, 0, r * doc.Page());
+        for (size_t i = inputAtClose; i < desk->Input().size(); ++i)
+            EXPECT_EQ(desk->Input()[i].What, desktop::FakeInput::Warp) << "only the pointer is put back";
+    }
 }
 
 // ---- The object image ---------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 // The scrolling capture on the real desktop (Xvfb + openbox) against the fixture program: a
 // window of another process scrolled by XTest keys and wheel clicks. Every automatic method
 // reaches the document's end by duplicates, and the guesses and the assembly give back the
-// document exactly; the object image shows the cursor; a manual capture gives the automatic
-// one's blocks; the window test finds what moves the window and probes its line steps, and
-// Escape through the real keyboard hook ends it; the object capture runs from the pick to the
-// pipeline, with a picture of each page of the wizard (tests/reference, looked at by a person;
-// rewrite them with PICTAVO_UPDATE_REFERENCE_PICTURES=1 and look again).
+// document exactly; a run stops sending input when the fixture ends and starts at the top
+// whatever the user scrolled before; the object image shows the cursor; a manual capture gives
+// the automatic one's blocks; the window test finds what moves the window and probes its line
+// steps, and Escape through the real keyboard hook ends it; the object capture runs from the
+// pick to the pipeline, with a picture of each page of the wizard (tests/reference, looked at
+// by a person; rewrite them with PICTAVO_UPDATE_REFERENCE_PICTURES=1 and look again).
 #include "app/OptionsForm.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/CaptureSteps.h"
@@ -80,10 +81,13 @@ public:
             close(out[0]);
         }
     }
-    ~FixtureProcess() {
+    ~FixtureProcess() { Kill(); }
+    // Ends the program, as when its user quits it, and waits until its window is gone.
+    void Kill() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+        pid_ = 0;
         WaitFor([this] { return !Desk().IsWindow(window_); });
     }
     HWND Window() const { return window_; }
@@ -106,6 +110,8 @@ public:
         m.WParam = serial_;
         Desk().PostWindowMessage(fixture_, m);
         const std::string title = "scroll fixture " + std::to_string(serial_);
+        // A fixture that was ended answers no more.
+        if (!Desk().IsWindow(fixture_)) return;
         answered_ = WaitFor([&] { return Desk().GetWindowText(fixture_).str() == title; }) && answered_;
     }
     bool AllAnswered() const { return answered_; }
@@ -240,6 +246,32 @@ void WheelPages(TScrollingCaptureForm* form) {
     form->acNumberEdit_Vert_MaxScrolls->SetValue(30);
     form->ComboBox_Horz_ScrollBy->SetItemIndex(2);
     form->acNumberEditScrollCapDelay->SetValue(77);
+}
+constexpr int kWheelPage = 10 * ScrollDocument::kNotch;  // rows
+
+// The target's program ends while the run scrolls it by the wheel. No notch may follow: over
+// the root window openbox takes the wheel for a switch of virtual desktop, which takes every
+// window of the user away. The run ends with the pages taken before, none of them the empty
+// screen, and says that the window closed.
+TEST_F(X11ScrollingCapture, AClosedTargetGetsNoMoreInputAndKeepsThePagesBefore) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    const std::vector<long> desktop = client_->Cardinals(client_->Root(), "_NET_CURRENT_DESKTOP");
+    ASSERT_EQ(desktop.size(), 1u) << "openbox shows one of its desktops";
+    WheelPages(form);
+    steps_->onSleep = [&](int ms) {
+        if (ms == 77 && form->CaptureState.CurrentRow == 2) fixture_->Kill();
+    };
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    steps_->onSleep = nullptr;
+    client_->Sync();
+    EXPECT_EQ(client_->Cardinals(client_->Root(), "_NET_CURRENT_DESKTOP"), desktop) << "no wheel reached the root";
+    EXPECT_EQ(form->InterruptionReason().str(), "The window being captured was closed.");
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
+    for (int row = 0; row < 2; ++row) {
+        std::unique_ptr<TBitmap> page(scrolltest::DocumentBlock(doc, 0, row * kWheelPage));
+        EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->CapturedBlocks.Row(row)[0].Bitmap, page.get())) << row;
+    }
 }
 
 // After the window test the user scrolls the target down: the run still starts at its top.
