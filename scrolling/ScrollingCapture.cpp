@@ -190,8 +190,9 @@ bool TScrollingCaptureForm::CaptureBlock() {
     if (column > 0) match.Reference[0] = CapturedBlock(column - 1, row);
     if (row > 0) match.Reference[1] = CapturedBlock(column, row - 1);
     TBitmap* grab = nullptr;
-    // A grab taken as the target closed shows what lay under it.
-    if (!GrabBlock(grab, true, false, match) || TargetClosed()) {
+    // A menu over the target would show in the grab; a grab taken as the target closed shows
+    // what lay under it.
+    if (!WaitWhileMenuOpen() || !GrabBlock(grab, true, false, match) || TargetClosed()) {
         delete grab;
         return false;
     }

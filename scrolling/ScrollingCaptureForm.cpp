@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "capturectl/CPKeyHook.h"
+#include "capturectl/CaptureSteps.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/GroupBox.h"
+#include "platform/ui/InputGrab.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/MenuItem.h"
@@ -65,6 +67,7 @@ void MakeButtons(TScrollingCaptureForm* form, TWinControl* parent, std::initiali
 }
 
 constexpr const char* kTargetClosed = "The window being captured was closed.";
+constexpr int kMenuPollMs = 20;  // while a menu of the program holds the input
 
 }  // namespace
 
@@ -533,7 +536,23 @@ bool TScrollingCaptureForm::TargetClosed() {
     return true;
 }
 
-bool TScrollingCaptureForm::InputReachesTarget() { return !TargetClosed(); }
+bool TScrollingCaptureForm::WaitWhileMenuOpen() {
+    bool waited = false;
+    while (ProgramMenuOpen()) {
+        if (IsAborted()) return false;
+        waited = true;
+        CaptureSteps().Sleep(kMenuPollMs);
+    }
+    if (waited) {
+        // The menu gives the input back before the next key or notch goes out, and the target
+        // repaints what the menu covered before it is grabbed.
+        FlushWindowSystem();
+        CaptureSteps().Sleep(CaptureState.ScrollDelay);
+    }
+    return true;
+}
+
+bool TScrollingCaptureForm::InputReachesTarget() { return WaitWhileMenuOpen() && !TargetClosed(); }
 
 void TScrollingCaptureForm::InterruptCapture(const AnsiString& reason) {
     interruptionReason_ = reason;

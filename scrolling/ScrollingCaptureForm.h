@@ -223,7 +223,12 @@ public:
     // it would reach whatever lies under it now, so none is sent any more and no grab of it
     // is kept. The reason says so; an automatic run ends with the blocks taken before.
     bool TargetClosed();
-    // Whether input can be sent for the target.
+    // One of this program's menus is open (the tray's, for one): it holds the keyboard and
+    // the pointer, so input sent meanwhile reaches the menu, and grabs would repeat as if the
+    // target's end were reached. Waits, handling messages, until it is closed; false when
+    // the work was aborted while it was open.
+    bool WaitWhileMenuOpen();
+    // Waits for an open menu; then whether input can be sent for the target.
     bool InputReachesTarget();
     const AnsiString& InterruptionReason() const { return interruptionReason_; }
 

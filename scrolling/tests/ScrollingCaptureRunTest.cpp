@@ -1,7 +1,8 @@
 // The scroll driver and the automatic block capture on the fake desktop: the input each
 // method sends, the prompt, the reset, the options the run reads, the walk over the grid with
-// its duplicates, end and memory limit, pre-trim, the pointer, a target that closes, and the
-// object image.
+// its duplicates, end and memory limit, pre-trim, the pointer, a target that closes, an open
+// menu of the program, and the object image.
+#include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SpinEdit.h"
+#include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "scrolling/ScrollingCaptureForm.h"
@@ -525,6 +527,37 @@ TEST_F(ScrollingCaptureRun, AClosedTargetGetsNoMoreInputAndKeepsTheBlocksBefore)
         for (size_t i = inputAtClose; i < desk->Input().size(); ++i)
             EXPECT_EQ(desk->Input()[i].What, desktop::FakeInput::Warp) << "only the pointer is put back";
     }
+}
+
+// A menu of the program (the tray's, opened during the run) holds the keyboard and the
+// pointer: while it is open the run sends nothing and grabs nothing, so that no repeated grab
+// passes for the end; once it is closed the run goes on to the real end.
+TEST_F(ScrollingCaptureRun, ARunWaitsWhileAMenuOfTheProgramIsOpen) {
+    const ScrollDocument doc = SmallDocument(0, 180);
+    Show(doc);
+    Options(0, 0, 50, 2, 1, 5);
+    form->acNumberEditScrollCapDelay->SetValue(77);
+    TPopupMenu* menu = MainForm->PopupMenuMainTrayCancel;
+    size_t inputAtOpen = 0, grabsAtOpen = 0;
+    int waits = 0;
+    steps.onSleep = [&](int ms) {
+        if (ms == 77 && form->CaptureState.CurrentRow == 1 && !inputAtOpen) {
+            menu->Popup(10, 10);
+            ASSERT_TRUE(menu->Showing());
+            inputAtOpen = desk->Input().size();
+            grabsAtOpen = desk->GrabRects().size();
+        } else if (menu->Showing()) {
+            EXPECT_EQ(desk->Input().size(), inputAtOpen);
+            EXPECT_EQ(desk->GrabRects().size(), grabsAtOpen);
+            if (++waits == 10) menu->CloseMenu();
+        }
+    };
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    steps.onSleep = nullptr;
+    EXPECT_EQ(waits, 10);
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 6) << "three pages, then three repeats";
+    for (int r = 0; r < 3; ++r) ExpectShows(Cell(0, r), doc, 0, r * 40);
+    EXPECT_TRUE(form->InterruptionReason().IsEmpty());
 }
 
 // ---- The object image ---------------------------------------------------------------------------

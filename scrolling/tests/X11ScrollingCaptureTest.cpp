@@ -1,12 +1,13 @@
 // The scrolling capture on the real desktop (Xvfb + openbox) against the fixture program: a
 // window of another process scrolled by XTest keys and wheel clicks. Every automatic method
 // reaches the document's end by duplicates, and the guesses and the assembly give back the
-// document exactly; a run stops sending input when the fixture ends and starts at the top
-// whatever the user scrolled before; the object image shows the cursor; a manual capture gives
-// the automatic one's blocks; the window test finds what moves the window and probes its line
-// steps, and Escape through the real keyboard hook ends it; the object capture runs from the
-// pick to the pipeline, with a picture of each page of the wizard (tests/reference, looked at
-// by a person; rewrite them with PICTAVO_UPDATE_REFERENCE_PICTURES=1 and look again).
+// document exactly; a run stops sending input when the fixture ends, waits while a menu of the
+// program holds the input, and starts at the top whatever the user scrolled before; the object
+// image shows the cursor; a manual capture gives the automatic one's blocks; the window test
+// finds what moves the window and probes its line steps, and Escape through the real keyboard
+// hook ends it; the object capture runs from the pick to the pipeline, with a picture of each
+// page of the wizard (tests/reference, looked at by a person; rewrite them with
+// PICTAVO_UPDATE_REFERENCE_PICTURES=1 and look again).
 #include "app/OptionsForm.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/CaptureSteps.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/SpinEdit.h"
+#include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "scrolling/ManualScrollForm.h"
 #include "scrolling/ScrollingCaptureForm.h"
@@ -272,6 +274,36 @@ TEST_F(X11ScrollingCapture, AClosedTargetGetsNoMoreInputAndKeepsThePagesBefore) 
         std::unique_ptr<TBitmap> page(scrolltest::DocumentBlock(doc, 0, row * kWheelPage));
         EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->CapturedBlocks.Row(row)[0].Bitmap, page.get())) << row;
     }
+}
+
+// A menu of the program opened during the run (the tray's, by a right click on its icon)
+// holds the keyboard and the pointer: the run's notches would reach the menu, the grabs
+// repeat and pass for the end of the document. The run waits until the menu is closed and
+// goes on to the real end.
+TEST_F(X11ScrollingCapture, ARunWaitsForAnOpenMenuOfTheProgram) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    WheelPages(form);
+    TPopupMenu* menu = MainForm->PopupMenuMainTrayCancel;
+    int waits = 0;
+    steps_->onSleep = [&](int ms) {
+        if (ms == 77 && form->CaptureState.CurrentRow == 1 && !waits) {
+            ++waits;
+            menu->Popup(1500, 700);
+            ASSERT_TRUE(WaitFor([] { return !desktoptest::NobodyHoldsAGrab(); })) << "the menu holds the input";
+        } else if (menu->Showing() && ++waits == 12) {
+            menu->CloseMenu();
+        }
+    };
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    steps_->onSleep = nullptr;
+    ASSERT_TRUE(steps_->AllAnswered());
+    EXPECT_EQ(waits, 12);
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 4 + 3) << "every page, then the three repeats";
+    form->ResetAll(true, true);
+    ASSERT_TRUE(form->GuessSettings(true, true));
+    form->RefreshPreview();
+    ExpectPreviewIsDocument(doc.W, doc.DocH);
 }
 
 // After the window test the user scrolls the target down: the run still starts at its top.
