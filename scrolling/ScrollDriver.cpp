@@ -25,10 +25,12 @@ TPoint TScrollingCaptureForm::TargetCentre() const {
     return TPoint((TargetRect.Left + TargetRect.Right) / 2, (TargetRect.Top + TargetRect.Bottom) / 2);
 }
 
-void TScrollingCaptureForm::PressKey(uint8_t virtualKey) { TASGScreenCapture::KeyAt(TargetCentre(), virtualKey); }
+void TScrollingCaptureForm::PressKey(uint8_t virtualKey) {
+    if (InputReachesTarget()) TASGScreenCapture::KeyAt(TargetCentre(), virtualKey);
+}
 
 void TScrollingCaptureForm::SendWheel(int notches, bool horizontal) {
-    TASGScreenCapture::WheelAt(TargetCentre(), notches * 120, horizontal);
+    if (InputReachesTarget()) TASGScreenCapture::WheelAt(TargetCentre(), notches * 120, horizontal);
 }
 
 void TScrollingCaptureForm::SendScrollAction(TScrollAction action) {
@@ -108,11 +110,13 @@ void TScrollingCaptureForm::ResetScrollPosition(bool suspendRedraw) {
     if (CaptureState.CurrentColumn > 0) ScrollHorizontal(-CaptureState.CurrentColumn, waitNeeded);
     SendScrollAction(TScrollAction::HScrollLeft);
     SendScrollAction(TScrollAction::VScrollTop);
-    if (!NoHomeKey()) {
+    // Checked once for the four keys, so that Control is always released.
+    if (!NoHomeKey() && InputReachesTarget()) {
         using namespace desktop;
-        PressKey(VK_HOME);
+        const TPoint centre = TargetCentre();
+        TASGScreenCapture::KeyAt(centre, VK_HOME);
         TASGScreenCapture::SimulateKeyDown(VK_CONTROL);
-        PressKey(VK_HOME);
+        TASGScreenCapture::KeyAt(centre, VK_HOME);
         TASGScreenCapture::SimulateKeyUp(VK_CONTROL);
     }
     CaptureState.CurrentColumn = 0;

@@ -60,12 +60,21 @@ bool TScrollingCaptureForm::RunScrollCapture(bool manual) {
     CapturedBlocks.Clear();
     // The visible grid borrowed those bitmaps: nothing may read it until it is rebuilt.
     VisibleBlocks.Clear();
-    if (manual) RunManualCapture();
-    else AutoScrollLoop();
+    if (manual) {
+        RunManualCapture();
+    } else {
+        // Whatever moved the target since the driver last reset it (the user scrolling it after
+        // the window test, for one), the first grab takes it from its top-left.
+        CaptureState.PositionKnown = false;
+        AutoScrollLoop();
+    }
     EndInterruptible();
     BuildVisibleGrid();
     MemUseLabel->SetCaption("Mem Use: " + Hxb_ByteSizeToText(double(CaptureState.MemoryUsed), false));
-    return !IsAborted();
+    if (Application) Application->ProcessMessages();
+    if (aborted_) return false;
+    // A target closed during the run leaves the blocks taken before it went to be combined.
+    return !targetClosed_ || CapturedBlocks.Rows() > 0;
 }
 
 void TScrollingCaptureForm::ReadCaptureOptions() {
@@ -154,9 +163,9 @@ bool TScrollingCaptureForm::AutoScrollLoop() {
 bool TScrollingCaptureForm::ScrollToCell(int column, int row, bool& waitNeeded) {
     TScrollCaptureState& s = CaptureState;
     waitNeeded = true;
-    // A target the driver has not put anywhere yet (newly picked, or scrolled by hand) is
-    // taken back to its top-left first, with the Home keys the option promises; with the
-    // option ticked it is grabbed where it stands.
+    // A target the driver has not put anywhere in this run is taken back to its top-left
+    // first, with the Home keys the option promises; with the option ticked it is grabbed
+    // where it stands.
     const bool whereItStands = s.PositionKnown || NoHomeKey();
     if (column == s.CurrentColumn && row == s.CurrentRow && whereItStands) {
         SuspendRedraw();
@@ -181,7 +190,9 @@ bool TScrollingCaptureForm::CaptureBlock() {
     if (column > 0) match.Reference[0] = CapturedBlock(column - 1, row);
     if (row > 0) match.Reference[1] = CapturedBlock(column, row - 1);
     TBitmap* grab = nullptr;
-    if (!GrabBlock(grab, true, false, match)) {
+    // A menu over the target would show in the grab; a grab taken as the target closed shows
+    // what lay under it.
+    if (!WaitWhileMenuOpen() || !GrabBlock(grab, true, false, match) || TargetClosed()) {
         delete grab;
         return false;
     }

@@ -2,9 +2,11 @@
 
 #include "app/MainForm.h"
 #include "capturectl/CPKeyHook.h"
+#include "capturectl/CaptureSteps.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 #include "platform/imaging/ImageEnView.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Application.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/GroupBox.h"
+#include "platform/ui/InputGrab.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/MenuItem.h"
@@ -62,6 +65,9 @@ void MakeButtons(TScrollingCaptureForm* form, TWinControl* parent, std::initiali
         b.member->OnClick = TNotifyEvent(form, b.handler);
     }
 }
+
+constexpr const char* kTargetClosed = "The window being captured was closed.";
+constexpr int kMenuPollMs = 20;  // while a menu of the program holds the input
 
 }  // namespace
 
@@ -506,6 +512,7 @@ void TScrollingCaptureForm::CPKeyHookKey(TObject*, TKeyStates& AKeyStates, TKeyN
 
 void TScrollingCaptureForm::BeginInterruptible() {
     aborted_ = false;
+    targetClosed_ = false;
     interruptionReason_ = "";
     if (!keyHookRunning_) keyHookRunning_ = CPKeyHook->Start_KeyHook();
 }
@@ -517,8 +524,35 @@ void TScrollingCaptureForm::EndInterruptible() {
 
 bool TScrollingCaptureForm::IsAborted() {
     if (Application) Application->ProcessMessages();
-    return aborted_;
+    return aborted_ || targetClosed_;
 }
+
+bool TScrollingCaptureForm::TargetClosed() {
+    if (targetClosed_ || !TargetWindow) return targetClosed_;
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    if (desk.IsWindow(TargetWindow) && desk.IsWindowVisible(TargetWindow)) return false;
+    targetClosed_ = true;
+    interruptionReason_ = kTargetClosed;
+    return true;
+}
+
+bool TScrollingCaptureForm::WaitWhileMenuOpen() {
+    bool waited = false;
+    while (ProgramMenuOpen()) {
+        if (IsAborted()) return false;
+        waited = true;
+        CaptureSteps().Sleep(kMenuPollMs);
+    }
+    if (waited) {
+        // The menu gives the input back before the next key or notch goes out, and the target
+        // repaints what the menu covered before it is grabbed.
+        FlushWindowSystem();
+        CaptureSteps().Sleep(CaptureState.ScrollDelay);
+    }
+    return true;
+}
+
+bool TScrollingCaptureForm::InputReachesTarget() { return WaitWhileMenuOpen() && !TargetClosed(); }
 
 void TScrollingCaptureForm::InterruptCapture(const AnsiString& reason) {
     interruptionReason_ = reason;

@@ -80,8 +80,8 @@ struct TKeyNames;
 struct TScrollCaptureState {
     int CurrentColumn = 0;
     int CurrentRow = 0;
-    // The target stands where the current cell says: the driver has reset it since it was
-    // picked or scrolled by hand.
+    // The target stands where the current cell says: the driver has reset it in this run (or
+    // in the window test or guess that is running).
     bool PositionKnown = false;
     int MaxColumns = 0;
     int MaxRows = 0;
@@ -215,9 +215,21 @@ public:
     // ---- Abort of long work -----------------------------------------------------------------
     void BeginInterruptible();
     void EndInterruptible();
-    // Handles pending messages, then answers the abort flag.
+    // Handles pending messages, then answers the abort flag; long work also ends once the
+    // target is closed.
     bool IsAborted();
     void InterruptCapture(const AnsiString& reason);
+    // The target's window was closed (or its program ended) during the long work: input for
+    // it would reach whatever lies under it now, so none is sent any more and no grab of it
+    // is kept. The reason says so; an automatic run ends with the blocks taken before.
+    bool TargetClosed();
+    // One of this program's menus is open (the tray's, for one): it holds the keyboard and
+    // the pointer, so input sent meanwhile reaches the menu, and grabs would repeat as if the
+    // target's end were reached. Waits, handling messages, until it is closed; false when
+    // the work was aborted while it was open.
+    bool WaitWhileMenuOpen();
+    // Waits for an open menu; then whether input can be sent for the target.
+    bool InputReachesTarget();
     const AnsiString& InterruptionReason() const { return interruptionReason_; }
 
     // ---- The wizard (ScrollingCaptureWizard.cpp) -----------------------------------------------
@@ -397,7 +409,8 @@ public:
     bool IsHorzAtEnd();
     void GetScrollPositions(int& vertical, int& horizontal);  // -1, -1
     // A virtual key pressed and released, to the focused window with the pointer in the middle
-    // of the target rectangle; the pointer is parked outside the desktop afterwards.
+    // of the target rectangle; the pointer is parked outside the desktop afterwards. Only
+    // when the input reaches the target (InputReachesTarget), as for the notches.
     void PressKey(uint8_t virtualKey);
     TPoint TargetCentre() const;
     // Notches (positive away from the user, or to the right) with the pointer in the middle
@@ -518,6 +531,7 @@ private:
     bool repeatRequested_ = false;
     HWND childCaptureWindow_ = 0;
     bool aborted_ = false;
+    bool targetClosed_ = false;
     bool keyHookRunning_ = false;
     bool manualCaptureRunning_ = false;
     bool cursorNoThreadChange_ = true;

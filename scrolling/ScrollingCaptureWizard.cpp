@@ -182,6 +182,8 @@ void TScrollingCaptureForm::SetStage(const AnsiString& name) {
         SetButtons(true, "&Ok, save built image.");
         ShowInFront();
         ButtonZoomToFitClick(nullptr);
+        // A run that ended early with blocks to combine (its target closed) says why.
+        ShowInterruption();
         int rows = 0, columns = 0;
         VisibleGridSize(rows, columns);
         if (rows <= 1 && columns <= 1) ShowMessage(kSinglePage);

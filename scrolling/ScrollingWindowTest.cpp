@@ -133,7 +133,10 @@ void TScrollingCaptureForm::TestWindow() {
     if (VertContentFound && HorzContentFound) summary = "Summary: Vertical AND horizontal content found.\r\n";
     else if (VertContentFound) summary = "Summary: Vertical content found.\r\n";
     else if (HorzContentFound) summary = "Summary: Horizontal content found.\r\n";
-    if (IsAborted()) {
+    if (targetClosed_) {
+        lines += InterruptionReason() + "\r\n";
+        summary = "";
+    } else if (IsAborted()) {
         lines += "User aborted tests.\r\n";
         summary = "";
     } else if (lines.IsEmpty()) {
@@ -157,9 +160,10 @@ bool TScrollingCaptureForm::ScrolledAsExpected(int horizontalSign, int verticalS
            Sign(CurrentVertPosition - BaselineVertPosition) == verticalSign;
 }
 
-// A grab that failed shows no change, nor does a caret that blinked meanwhile.
+// A grab that failed shows no change, nor does a caret that blinked meanwhile, nor one taken
+// after the target closed.
 bool TScrollingCaptureForm::ContentChanged() {
-    return GrabRegion(TestImage, false, false) && !BlocksAlike(TestImage, ObjectImage);
+    return GrabRegion(TestImage, false, false) && !TargetClosed() && !BlocksAlike(TestImage, ObjectImage);
 }
 
 void TScrollingCaptureForm::GuessScrollSettings(bool vertical) {

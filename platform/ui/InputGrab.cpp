@@ -4,6 +4,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 
 namespace {
 
@@ -33,3 +34,5 @@ void ReleaseFormInput(TCustomForm* form) {
         w->setMouseGrabEnabled(false);
     }
 }
+
+bool ProgramMenuOpen() { return QApplication::activePopupWidget() != nullptr; }

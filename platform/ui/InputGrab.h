@@ -15,3 +15,7 @@ enum class TInputGrab {
 // unmapped.
 TInputGrab GrabFormInput(TCustomForm* form);
 void ReleaseFormInput(TCustomForm* form);
+
+// One of the program's menus or drop-down lists is open. It holds the keyboard and the
+// pointer meanwhile: synthetic input goes to it, not to the window under the pointer.
+bool ProgramMenuOpen();

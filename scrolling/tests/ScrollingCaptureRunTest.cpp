@@ -1,6 +1,8 @@
 // The scroll driver and the automatic block capture on the fake desktop: the input each
 // method sends, the prompt, the reset, the options the run reads, the walk over the grid with
-// its duplicates, end and memory limit, pre-trim, the pointer, and the object image.
+// its duplicates, end and memory limit, pre-trim, the pointer, a target that closes, an open
+// menu of the program, and the object image.
+#include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SpinEdit.h"
+#include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "scrolling/ScrollingCaptureForm.h"
@@ -248,22 +251,26 @@ TEST_F(ScrollingCaptureRun, ThePageAndWhatTheRunReadsOfIt) {
 TEST_F(ScrollingCaptureRun, OneRowOfColumnsWhenVerticalDoesNotScroll) {
     const ScrollDocument doc = SmallDocument();
     Show(doc);
-    form->CaptureState.PositionKnown = true;  // as the window test leaves it
     Options(2, 1, 50, 0, 1, 5);
     form->acNumberEditScrollCapDelay->SetValue(123);
     EXPECT_TRUE(form->RunScrollCapture(false));
     ASSERT_EQ(form->CapturedBlocks.Rows(), 1);
     ASSERT_EQ(form->CapturedBlocks.Cols(), 5);
     for (int c = 0; c < 5; ++c) ExpectShows(Cell(c, 0), doc, c * 400, 0);
-    // To the front, the settling wait, then the delay after every step that moved.
-    EXPECT_EQ(steps.sleeps, (std::vector<int>{100, 200, 123, 123, 123, 123}));
+    // To the front, the settling wait, the reset's rounds and its wait, then the delay after
+    // every step that moved the target, the reset included.
+    std::vector<int> expected{100, 200};
+    expected.insert(expected.end(), 25, 10);
+    expected.push_back(250);
+    expected.insert(expected.end(), 5, 123);
+    EXPECT_EQ(steps.sleeps, expected);
     EXPECT_EQ(form->VisibleBlocks.Cols(), 5) << "the visible grid is rebuilt";
 }
 
 TEST_F(ScrollingCaptureRun, BothMaximaZeroGiveOneBlock) {
     const ScrollDocument doc = SmallDocument();
     Show(doc);
-    form->CaptureState.PositionKnown = true;
+    OptionsForm->CheckBoxNoHomeKeyScrollingCap->SetChecked(true);  // no reset: taken as it stands
     Options(0, 1, 0, 0, 1, 0);
     EXPECT_TRUE(form->RunScrollCapture(false));
     EXPECT_EQ(form->CapturedBlocks.Rows(), 1);
@@ -276,7 +283,6 @@ TEST_F(ScrollingCaptureRun, BothMaximaZeroGiveOneBlock) {
 TEST_F(ScrollingCaptureRun, TheWalkGoesDownEachColumn) {
     const ScrollDocument doc = SmallDocument();
     Show(doc);
-    form->CaptureState.PositionKnown = true;
     Options(0, 1, 2, 0, 2, 2);
     EXPECT_TRUE(form->RunScrollCapture(false));
     ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
@@ -286,7 +292,7 @@ TEST_F(ScrollingCaptureRun, TheWalkGoesDownEachColumn) {
     const std::string words = Words();
     size_t homes = 0;
     for (size_t at = words.find("+Home"); at != std::string::npos; at = words.find("+Home", at + 1)) ++homes;
-    EXPECT_EQ(homes, 2u) << "one reset, with Home and Ctrl+Home";
+    EXPECT_EQ(homes, 4u) << "a reset at the start and one for the second column, each with Home and Ctrl+Home";
     EXPECT_EQ(desk->StrayWheels(), 0);
 }
 
@@ -309,6 +315,36 @@ TEST_F(ScrollingCaptureRun, ARunStartsAtTheTopUnlessTheHomeKeyIsOff) {
         ExpectShows(Cell(0, 0), doc, 0, top);
         ExpectShows(Cell(0, 1), doc, 0, top + doc.Page());
         EXPECT_EQ(Words().find(home) != std::string::npos, !noHome) << Words();
+    }
+}
+
+// The window test leaves the target at its top-left, and then the user scrolls it down two
+// pages: the run still starts from the top, with the Home keys, unless the Home option is
+// ticked, which takes it as it stands.
+TEST_F(ScrollingCaptureRun, ARunAfterTheWindowTestStartsAtTheTopThoughTheUserScrolled) {
+    for (bool noHome : {false, true}) {
+        SCOPED_TRACE(noHome);
+        OptionsForm->CheckBoxNoHomeKeyScrollingCap->SetChecked(noHome);
+        const ScrollDocument doc = SmallDocument();
+        Show(doc);
+        form->CaptureState = TScrollCaptureState();
+        form->TestWindow();
+        ASSERT_TRUE(form->CaptureState.PositionKnown);
+        ASSERT_EQ(desk->Scrolled().Y, 0) << "the test left it at the top";
+        for (int page = 0; page < 2; ++page) {
+            desk->KeyEvent(desktop::VK_NEXT, true);
+            desk->KeyEvent(desktop::VK_NEXT, false);
+        }
+        const size_t before = desk->Input().size();
+        Options(0, 1, 2, 2, 1, 5);
+        EXPECT_TRUE(form->RunScrollCapture(false));
+        ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
+        const int top = noHome ? 2 * doc.Page() : 0;
+        ExpectShows(Cell(0, 0), doc, 0, top);
+        ExpectShows(Cell(0, 1), doc, 0, top + doc.Page());
+        const std::vector<desktop::FakeInput> run(desk->Input().begin() + std::ptrdiff_t(before), desk->Input().end());
+        const std::string words = scrolltest::InputWords(run, TargetCentre());
+        EXPECT_EQ(words.find("+Home -Home @p +Ctrl @c +Home -Home @p -Ctrl") != std::string::npos, !noHome) << words;
     }
 }
 
@@ -460,6 +496,68 @@ TEST_F(ScrollingCaptureRun, ThePointerComesBackAfterAnAbortedRun) {
     const std::string tail = "w-1200 @p @700,500";
     ASSERT_GE(words.size(), tail.size());
     EXPECT_EQ(words.substr(words.size() - tail.size()), tail) << words;
+}
+
+// The target's program ends while the run waits after a step: no key or notch follows (they
+// would reach whatever lies under it now), the grab after that wait is dropped, and the run
+// ends with the blocks before it and the reason; with none before, it fails.
+TEST_F(ScrollingCaptureRun, AClosedTargetGetsNoMoreInputAndKeepsTheBlocksBefore) {
+    struct Case {
+        int closedAtRow;
+        bool kept;
+    };
+    for (const Case& c : {Case{2, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.closedAtRow);
+        const ScrollDocument doc = SmallDocument();
+        Show(doc);
+        Options(0, 1, 50, 2, 1, 5);
+        form->acNumberEditScrollCapDelay->SetValue(77);
+        size_t inputAtClose = 0;
+        steps.onSleep = [&](int ms) {
+            if (ms != 77 || form->CaptureState.CurrentRow != c.closedAtRow || !desk->IsWindow(desk->Window())) return;
+            desk->RemoveWindow(desk->Window());
+            inputAtClose = desk->Input().size();
+        };
+        EXPECT_EQ(form->RunScrollCapture(false), c.kept);
+        steps.onSleep = nullptr;
+        ASSERT_GT(inputAtClose, 0u) << "closed during the run";
+        EXPECT_EQ(form->InterruptionReason().str(), "The window being captured was closed.");
+        ASSERT_EQ(form->CapturedBlocks.Rows(), c.closedAtRow);
+        for (int r = 0; r < c.closedAtRow; ++r) ExpectShows(Cell(0, r), doc, 0, r * doc.Page());
+        for (size_t i = inputAtClose; i < desk->Input().size(); ++i)
+            EXPECT_EQ(desk->Input()[i].What, desktop::FakeInput::Warp) << "only the pointer is put back";
+    }
+}
+
+// A menu of the program (the tray's, opened during the run) holds the keyboard and the
+// pointer: while it is open the run sends nothing and grabs nothing, so that no repeated grab
+// passes for the end; once it is closed the run goes on to the real end.
+TEST_F(ScrollingCaptureRun, ARunWaitsWhileAMenuOfTheProgramIsOpen) {
+    const ScrollDocument doc = SmallDocument(0, 180);
+    Show(doc);
+    Options(0, 0, 50, 2, 1, 5);
+    form->acNumberEditScrollCapDelay->SetValue(77);
+    TPopupMenu* menu = MainForm->PopupMenuMainTrayCancel;
+    size_t inputAtOpen = 0, grabsAtOpen = 0;
+    int waits = 0;
+    steps.onSleep = [&](int ms) {
+        if (ms == 77 && form->CaptureState.CurrentRow == 1 && !inputAtOpen) {
+            menu->Popup(10, 10);
+            ASSERT_TRUE(menu->Showing());
+            inputAtOpen = desk->Input().size();
+            grabsAtOpen = desk->GrabRects().size();
+        } else if (menu->Showing()) {
+            EXPECT_EQ(desk->Input().size(), inputAtOpen);
+            EXPECT_EQ(desk->GrabRects().size(), grabsAtOpen);
+            if (++waits == 10) menu->CloseMenu();
+        }
+    };
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    steps.onSleep = nullptr;
+    EXPECT_EQ(waits, 10);
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 6) << "three pages, then three repeats";
+    for (int r = 0; r < 3; ++r) ExpectShows(Cell(0, r), doc, 0, r * 40);
+    EXPECT_TRUE(form->InterruptionReason().IsEmpty());
 }
 
 // ---- The object image ---------------------------------------------------------------------------

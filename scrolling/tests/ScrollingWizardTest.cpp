@@ -404,6 +404,32 @@ TEST_F(ScrollingWizard, AFailedCaptureReturnsToTheOptionsWithItsReason) {
     ExpectNothingRequested();
 }
 
+// The target's program ends during the run, after two pages: the Combine Images page shows
+// the two and says why the run ended there.
+TEST_F(ScrollingWizard, AClosedTargetEndsTheRunOnTheCombinePageWithItsReason) {
+    Show(Document());
+    WhenPickingArea(desk->WindowRect());
+    WhenWizard([&] {
+        Type('3');
+        form->acNumberEditScrollCapDelay->SetValue(77);
+        steps.onSleep = [&](int ms) {
+            if (ms == 77 && form->CaptureState.CurrentRow == 2 && desk->IsWindow(desk->Window()))
+                desk->RemoveWindow(desk->Window());
+        };
+        uitest::ScriptMessageBoxes({mrOk});
+        form->ButtonOk->Click();
+        steps.onSleep = nullptr;
+        EXPECT_EQ(form->Stage(), "assembleconfig");
+        EXPECT_EQ(Page(), form->TabSheetAssemble);
+        EXPECT_EQ(form->CapturedBlocks.Rows(), 2);
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text, "CAPTURE INTERRUPTED: The window being captured was closed.");
+        form->ButtonCancel->Click();
+    });
+    form->StartWizard();
+    ExpectNothingRequested();
+}
+
 // "1" on the options page tests the window unless the focus is in one of its edits or lists.
 TEST_F(ScrollingWizard, OneTestsTheWindowUnlessTypedIntoAnEdit) {
     Show(Document());

@@ -213,4 +213,25 @@ TEST_F(WindowTestAndGuess, EscapeEndsTheTestWithTheResultsSoFar) {
     EXPECT_EQ(desk->Scrolled().Y, doc.Page()) << "not reset";
 }
 
+// The target's program ends after the first page message: nothing more goes to where it
+// was, and the report says why the test ended.
+TEST_F(WindowTestAndGuess, AClosedTargetEndsTheTestAndSaysSo) {
+    Target(TestedDocument());
+    size_t inputAtClose = 0;
+    steps.onSleep = [&](int) {
+        const auto& input = desk->Input();
+        const bool paged = std::any_of(input.begin(), input.end(), [](const desktop::FakeInput& i) {
+            return i.What == desktop::FakeInput::Key && i.Code == desktop::VK_NEXT;
+        });
+        if (!paged || inputAtClose) return;
+        desk->RemoveWindow(desk->Window());
+        inputAtClose = input.size();
+    };
+    form->TestWindow();
+    ASSERT_GT(inputAtClose, 0u);
+    EXPECT_EQ(Report(), kAppLine + "The window being captured was closed.\r\n");
+    for (size_t i = inputAtClose; i < desk->Input().size(); ++i)
+        EXPECT_EQ(desk->Input()[i].What, desktop::FakeInput::Warp) << "only the pointer is put back";
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 // The scrolling capture on the real desktop (Xvfb + openbox) against the fixture program: a
 // window of another process scrolled by XTest keys and wheel clicks. Every automatic method
 // reaches the document's end by duplicates, and the guesses and the assembly give back the
-// document exactly; the object image shows the cursor; a manual capture gives the automatic
-// one's blocks; the window test finds what moves the window and probes its line steps, and
-// Escape through the real keyboard hook ends it; the object capture runs from the pick to the
-// pipeline, with a picture of each page of the wizard (tests/reference, looked at by a person;
-// rewrite them with PICTAVO_UPDATE_REFERENCE_PICTURES=1 and look again).
+// document exactly; a run stops sending input when the fixture ends, waits while a menu of the
+// program holds the input, and starts at the top whatever the user scrolled before; the object
+// image shows the cursor; a manual capture gives the automatic one's blocks; the window test
+// finds what moves the window and probes its line steps, and Escape through the real keyboard
+// hook ends it; the object capture runs from the pick to the pipeline, with a picture of each
+// page of the wizard (tests/reference, looked at by a person; rewrite them with
+// PICTAVO_UPDATE_REFERENCE_PICTURES=1 and look again).
 #include "app/OptionsForm.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/CaptureSteps.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/SpinEdit.h"
+#include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "scrolling/ManualScrollForm.h"
 #include "scrolling/ScrollingCaptureForm.h"
@@ -80,10 +83,13 @@ public:
             close(out[0]);
         }
     }
-    ~FixtureProcess() {
+    ~FixtureProcess() { Kill(); }
+    // Ends the program, as when its user quits it, and waits until its window is gone.
+    void Kill() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+        pid_ = 0;
         WaitFor([this] { return !Desk().IsWindow(window_); });
     }
     HWND Window() const { return window_; }
@@ -106,6 +112,8 @@ public:
         m.WParam = serial_;
         Desk().PostWindowMessage(fixture_, m);
         const std::string title = "scroll fixture " + std::to_string(serial_);
+        // A fixture that was ended answers no more.
+        if (!Desk().IsWindow(fixture_)) return;
         answered_ = WaitFor([&] { return Desk().GetWindowText(fixture_).str() == title; }) && answered_;
     }
     bool AllAnswered() const { return answered_; }
@@ -231,6 +239,92 @@ TEST_F(X11ScrollingCapture, EveryMethodReachesTheEndAndAssemblesTheDocument) {
         form->RefreshPreview();
         ExpectPreviewIsDocument(doc.W, doc.DocH);
     }
+}
+
+// The options of an automatic run by wheel pages over the fixture.
+void WheelPages(TScrollingCaptureForm* form) {
+    form->ComboBox_Vert_ScrollBy->SetItemIndex(0);
+    form->ComboBox_Vert_ScrollMethod->SetItemIndex(2);
+    form->acNumberEdit_Vert_MaxScrolls->SetValue(30);
+    form->ComboBox_Horz_ScrollBy->SetItemIndex(2);
+    form->acNumberEditScrollCapDelay->SetValue(77);
+}
+constexpr int kWheelPage = 10 * ScrollDocument::kNotch;  // rows
+
+// The target's program ends while the run scrolls it by the wheel. No notch may follow: over
+// the root window openbox takes the wheel for a switch of virtual desktop, which takes every
+// window of the user away. The run ends with the pages taken before, none of them the empty
+// screen, and says that the window closed.
+TEST_F(X11ScrollingCapture, AClosedTargetGetsNoMoreInputAndKeepsThePagesBefore) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    const std::vector<long> desktop = client_->Cardinals(client_->Root(), "_NET_CURRENT_DESKTOP");
+    ASSERT_EQ(desktop.size(), 1u) << "openbox shows one of its desktops";
+    WheelPages(form);
+    steps_->onSleep = [&](int ms) {
+        if (ms == 77 && form->CaptureState.CurrentRow == 2) fixture_->Kill();
+    };
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    steps_->onSleep = nullptr;
+    client_->Sync();
+    EXPECT_EQ(client_->Cardinals(client_->Root(), "_NET_CURRENT_DESKTOP"), desktop) << "no wheel reached the root";
+    EXPECT_EQ(form->InterruptionReason().str(), "The window being captured was closed.");
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
+    for (int row = 0; row < 2; ++row) {
+        std::unique_ptr<TBitmap> page(scrolltest::DocumentBlock(doc, 0, row * kWheelPage));
+        EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->CapturedBlocks.Row(row)[0].Bitmap, page.get())) << row;
+    }
+}
+
+// A menu of the program opened during the run (the tray's, by a right click on its icon)
+// holds the keyboard and the pointer: the run's notches would reach the menu, the grabs
+// repeat and pass for the end of the document. The run waits until the menu is closed and
+// goes on to the real end.
+TEST_F(X11ScrollingCapture, ARunWaitsForAnOpenMenuOfTheProgram) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    WheelPages(form);
+    TPopupMenu* menu = MainForm->PopupMenuMainTrayCancel;
+    int waits = 0;
+    steps_->onSleep = [&](int ms) {
+        if (ms == 77 && form->CaptureState.CurrentRow == 1 && !waits) {
+            ++waits;
+            menu->Popup(1500, 700);
+            ASSERT_TRUE(WaitFor([] { return !desktoptest::NobodyHoldsAGrab(); })) << "the menu holds the input";
+        } else if (menu->Showing() && ++waits == 12) {
+            menu->CloseMenu();
+        }
+    };
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    steps_->onSleep = nullptr;
+    ASSERT_TRUE(steps_->AllAnswered());
+    EXPECT_EQ(waits, 12);
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 4 + 3) << "every page, then the three repeats";
+    form->ResetAll(true, true);
+    ASSERT_TRUE(form->GuessSettings(true, true));
+    form->RefreshPreview();
+    ExpectPreviewIsDocument(doc.W, doc.DocH);
+}
+
+// After the window test the user scrolls the target down: the run still starts at its top.
+TEST_F(X11ScrollingCapture, ARunAfterTheWindowTestStartsAtTheTopThoughTheUserScrolled) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    form->SpinEdit_WindowMargin_Top->SetValue(ScrollDocument::kToolbar);
+    form->SpinEdit_WindowMargin_Bottom->SetValue(ScrollDocument::kStatus);
+    form->TestWindow();
+    form->BringTargetToFront();  // the user clicks into the target and pages down
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(Desk().KeyEvent(desktop::VK_NEXT, true));
+        ASSERT_TRUE(Desk().KeyEvent(desktop::VK_NEXT, false));
+    }
+    steps_->Sleep(0);
+    WheelPages(form);
+    ASSERT_TRUE(form->RunScrollCapture(false));
+    ASSERT_TRUE(steps_->AllAnswered());
+    std::unique_ptr<TBitmap> top(scrolltest::DocumentBlock(doc, 0, 0));
+    EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->CapturedBlocks.Row(0)[0].Bitmap, top.get()));
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 4 + 3);
 }
 
 // A text view of 150 lines as toolkits draw one: blank rows between the lines, a wheel notch

@@ -91,6 +91,22 @@ void Client::SetCardinals(uint32_t window, const char* property, const std::vect
     XSync(display_, False);
 }
 
+std::vector<long> Client::Cardinals(uint32_t window, const char* property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display_, window, Intern(property), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        format == 32 && data) {
+        const long* v = reinterpret_cast<const long*>(data);
+        values.assign(v, v + count);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
 void Client::SetAtoms(uint32_t window, const char* property, const std::vector<const char*>& values) {
     std::vector<long> atoms;
     for (const char* v : values) atoms.push_back(long(Intern(v)));

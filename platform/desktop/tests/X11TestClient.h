@@ -54,6 +54,8 @@ public:
     std::vector<uint32_t> StackingOrder();
     TRect RootRect(uint32_t window);  // outer rectangle of a window on the root
     void SetCardinals(uint32_t window, const char* property, const std::vector<long>& values, const char* type);
+    // A 32-bit property's values, of any type; none when it is not set.
+    std::vector<long> Cardinals(uint32_t window, const char* property);
     void SetAtoms(uint32_t window, const char* property, const std::vector<const char*>& values);
     void SetText(uint32_t window, const char* property, const std::string& text, const char* type = "STRING");
     void Sync();
