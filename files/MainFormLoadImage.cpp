@@ -86,7 +86,8 @@ bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
                     io->LoadFromFileAuto(CurrentFile);
                     if (io->Aborting()) {
                         if (!IsPdfFile(CurrentFile) && IsExtensionInLoadableList(CurrentFile.LowerCase())) {
-                            corruptText = "The image file '" + CurrentFile + "' could not be loaded; it may be corrupt.";
+                            corruptText =
+                                "The image file '" + CurrentFile + "' could not be loaded; it may be corrupt.";
                         } else {
                             errorText = "File '" + ExtractFileName(CurrentFile) +
                                         "' requires an external viewer; right-click for options.";
