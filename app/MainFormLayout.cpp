@@ -266,6 +266,8 @@ void TMainForm::BuildComponents() {
     OnHide = TNotifyEvent(this, &TMainForm::FormHide);
     OnClose = TCloseEvent(this, &TMainForm::FormClose);
     OnCloseQuery = TCloseQueryEvent(this, &TMainForm::FormCloseQuery);
+    // The window sees keys first: undo and redo are its keys wherever the focus is.
+    SetKeyPreview(true);
     OnKeyDown = TKeyEvent(this, &TMainForm::FormKeyDown);
     OnKeyPress = TKeyPressEvent(this, &TMainForm::FormKeyPress);
 

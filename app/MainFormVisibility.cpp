@@ -343,4 +343,3 @@ void TMainForm::ShowUpdateMenuItem() {
 }
 
 void TMainForm::FormKeyPress(TObject*, char&) {}
-void TMainForm::FormKeyDown(TObject*, Word&, TShiftState) {}

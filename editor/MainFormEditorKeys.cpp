@@ -1,7 +1,8 @@
-// The editor view's keys. Keys arrive as virtual-key codes: letters and the main keyboard's
-// digits as their characters, the keypad with codes of its own, so Ctrl+Numpad1 is no
-// letter command. "+" and "-" count from the keypad and from the main keyboard alike. The
-// rows are tried in order; a key a row consumes is set to 0 and meets no later row.
+// The editor view's keys, and the two the main window takes wherever its focus is. Keys
+// arrive as virtual-key codes: letters and the main keyboard's digits as their characters,
+// the keypad with codes of its own, so Ctrl+Numpad1 is no letter command. "+" and "-" count
+// from the keypad and from the main keyboard alike. The rows are tried in order; a key a row
+// consumes is set to 0 and meets no later row.
 #include "app/MainForm.h"
 
 #include "editor/ShotForm.h"
@@ -62,4 +63,15 @@ void TMainForm::ImageEnWinKeyDown(TObject*, Word& Key, TShiftState Shift) {
         Key = 0;
     }
     if (Key == 'O' && exactlyCtrl) ToggleObjectSelectMode();
+}
+
+// Undo and redo are the window's keys, as the Edit menu names them, wherever the focus is (a
+// button, a tab, the menu bar, no control at all); a text field with the focus keeps them for
+// its own typing, and the arrow label's field applies its own rule.
+void TMainForm::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
+    if ((Key != 'Z' && Key != 'Y') || Shift != TShiftState{ssCtrl}) return;
+    if (FocusTakesKey(Key, Shift)) return;
+    if (Key == 'Z') DoUndo();
+    else DoRedo();
+    Key = 0;
 }

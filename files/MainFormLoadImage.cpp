@@ -61,7 +61,7 @@ bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
     BrowserSelectLoads = false;
     StopVideoPlayback();
 
-    AnsiString errorText, warning, folder, name, ext, arguments;
+    AnsiString errorText, corruptText, warning, folder, name, ext, arguments;
     const bool exists = HX_FileExists(path);
     if (exists) {
         SetNameEditText("");
@@ -89,8 +89,8 @@ bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
                     io->LoadFromFileAuto(CurrentFile);
                     if (io->Aborting()) {
                         if (!IsPdfFile(CurrentFile) && IsExtensionInLoadableList(CurrentFile.LowerCase())) {
-                            MessageBoxGuarded("The image file '" + CurrentFile + "' could not be loaded; it may be corrupt.",
-                                              "Error Loading File", MB_OK | MB_ICONERROR);
+                            corruptText =
+                                "The image file '" + CurrentFile + "' could not be loaded; it may be corrupt.";
                         } else {
                             errorText = "File '" + ExtractFileName(CurrentFile) +
                                         "' requires an external viewer; right-click for options.";
@@ -158,6 +158,9 @@ bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
     } else {
         SetStatusText((errorText.IsEmpty() ? "Failed to load file " + path : errorText) + warningTail, 0);
     }
+    // Told once the window shows the failure: the editor emptied and the status line naming
+    // this file, not the picture and the file of before.
+    if (!corruptText.IsEmpty()) MessageBoxGuarded(corruptText, "Error Loading File", MB_OK | MB_ICONERROR);
 
     BrowserSelectLoads = true;
     LoadingFile = false;

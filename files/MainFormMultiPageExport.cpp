@@ -1,6 +1,7 @@
 // The multi-page export: screenshot files as the pages of one PDF document or the frames of
-// one animated GIF. The document is written under a hidden name first; only once it is
-// complete does a file of the chosen name go to the trash and the new one take its name.
+// one animated GIF. The document is written under a hidden name first and named after what
+// went into it; only once it is complete does a file of the chosen name go to the trash and
+// the new one take its name.
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
@@ -12,6 +13,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/system/SpecialFolders.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "util/Hxutils.h"
@@ -22,7 +24,8 @@
 
 void TMainForm::ExportFilesToMultiImage(bool openFileOnly, const AnsiString& purpose, const AnsiString& extension,
                                         bool skipDialog, bool openAfterwards) {
-    RefreshDirtyStateBeforeSave(true);
+    // The pages are read from the files on disk: a video or an animation shown unchanged has
+    // nothing to be saved first, so it is not marked changed (which only asked to save it).
     if (!ConditionallySaveCurrentFile(savecallers::MultiPageExport)) return;
     const bool recycle = UseRecycleBinForDelete();
 
@@ -44,7 +47,12 @@ void TMainForm::ExportFilesToMultiImage(bool openFileOnly, const AnsiString& pur
     exporter->Clear();
     TImageEnIO* io = exporter->IO();
 
-    AnsiString name, temporary;
+    // The document is named after what went into it (its first page's file and the number of
+    // pages), which only reading every file tells: it is written first, under a hidden name in
+    // the temporary folder, and named afterwards.
+    const AnsiString temporaryFolder = HX_FolderExists(TempFolder.str()) ? TempFolder : GetTempFolder();
+    AnsiString temporary = HiddenTemporaryFor(IncludeTrailingPathDelimiter(temporaryFolder) + "export." + extension);
+    AnsiString firstPage;
     int written = 0, skipped = 0;
     bool failed = false;
     try {
@@ -53,20 +61,12 @@ void TMainForm::ExportFilesToMultiImage(bool openFileOnly, const AnsiString& pur
             // What the last source said (its DPI, the frame index written) must not pass for
             // what this one says.
             io->Params.SetDefaultParams();
-            const bool loaded = io->LoadFromFile(source);
-            if (name.IsEmpty()) {
-                if (!PromptSaveAsFilename(name, exporter, purpose, saveas::PagesSuffix(files.Count()), source,
-                                          saveas::ExportFilter(extension), extension, skipDialog)) {
-                    exporter->Clear();
-                    return;
-                }
-                temporary = HiddenTemporaryFor(name);
-            }
             // An unreadable file would repeat the page before it.
-            if (!loaded) {
+            if (!io->LoadFromFile(source)) {
                 ++skipped;
                 continue;
             }
+            if (firstPage.IsEmpty()) firstPage = source;
             io->Params.JPEG_Quality = 99;
             io->Params.PDF_Compression = ioPDF_JPEG;
             SetViewDpi(exporter, io->Params.DPIX, io->Params.DPIY);
@@ -94,18 +94,57 @@ void TMainForm::ExportFilesToMultiImage(bool openFileOnly, const AnsiString& pur
         failed = true;
         if (extension == "pdf") io->CreatePDFFile("");  // a new document drops the pages kept so far
     }
-    exporter->Clear();
     io->Params.ImageIndex = 0;
-
-    const bool complete = !failed && written > 0 && HX_FileExists(temporary.str());
-    if (complete && HX_FileExists(name.str()) && !Hxb_DeleteFileOrRecycle(name, recycle)) {
+    const auto drop = [&] {
+        exporter->Clear();
         HX_DeleteFile(temporary.str());
-        SetStatusText("ERROR: Failed to save new file '" + name + "' -- file open/in use?", 0);
+    };
+    const auto fail = [&](const AnsiString& text) {
+        drop();
+        SetStatusText(text, 0);
+    };
+    if (skipped == files.Count()) {
+        fail(files.Count() == 1 ? AnsiString("ERROR: The selected file could not be read; nothing was saved.")
+                                : "ERROR: None of the " + IntToStr(files.Count()) +
+                                      " selected files could be read; nothing was saved.");
         return;
     }
-    if (!complete || !Hxb_RenameFile(temporary, name)) {
-        HX_DeleteFile(temporary.str());
-        SetStatusText("ERROR: Failed to save '" + name + "'.", 0);
+
+    // A document that could not be written is not offered under a name: the error names the
+    // one it would have had.
+    const bool complete = !failed && written > 0 && HX_FileExists(temporary.str());
+    AnsiString name;
+    if (complete && !skipDialog) {
+        // The dialog shows the first page.
+        io->Params.SetDefaultParams();
+        io->LoadFromFile(firstPage);
+    }
+    if (!PromptSaveAsFilename(name, exporter, purpose, saveas::PagesSuffix(files.Count() - skipped), firstPage,
+                              saveas::ExportFilter(extension), extension, skipDialog || !complete)) {
+        drop();
+        return;
+    }
+    if (!complete) {
+        fail("ERROR: Failed to save '" + name + "'.");
+        return;
+    }
+    exporter->Clear();
+
+    // Beside the chosen name, so that the earlier file goes only for a complete new one.
+    {
+        const AnsiString beside = HiddenTemporaryFor(name);
+        if (!Hxb_RenameFile(temporary, beside)) {
+            fail("ERROR: Failed to save '" + name + "'.");
+            return;
+        }
+        temporary = beside;
+    }
+    if (HX_FileExists(name.str()) && !Hxb_DeleteFileOrRecycle(name, recycle)) {
+        fail("ERROR: Failed to save new file '" + name + "' -- file open/in use?");
+        return;
+    }
+    if (!Hxb_RenameFile(temporary, name)) {
+        fail("ERROR: Failed to save '" + name + "'.");
         return;
     }
     AnsiString text = "Saved '" + name + "' (" + FormatFileSizeText(name) + ")";

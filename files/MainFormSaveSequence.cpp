@@ -40,6 +40,19 @@ bool SameFileParts(const AnsiString& a, const AnsiString& b) {
 
 AnsiString LowerExtension(const AnsiString& path) { return ExtractFileExt(path).LowerCase(); }
 
+AnsiString FileNameWithoutExtension(const AnsiString& path) {
+    const AnsiString name = ExtractFileName(path);
+    return name.SubString(1, name.Length() - ExtractFileExt(name).Length());
+}
+
+// The name typed (as loaded: the open file's name without its extension), with the open file's
+// extension, in the open file's folder.
+bool IsOwnName(const AnsiString& openFile, const AnsiString& typed, const AnsiString& ext, const AnsiString& target) {
+    return !openFile.IsEmpty() && typed == FileNameWithoutExtension(openFile) &&
+           LowerExtension(openFile) == "." + ext.LowerCase() && ExtractFilePath(target) == ExtractFilePath(openFile) &&
+           HX_FileExists(openFile);
+}
+
 AnsiString ObjectFileOf(const AnsiString& image) { return image + ".objects"; }
 
 // The open file's last write is not the one it had when it was loaded or saved here.
@@ -150,6 +163,13 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
     AnsiString target = buildTarget(targetName.IsEmpty());
     if (!targetName.IsEmpty()) versionIfSame = true;
     bool ok = !target.IsEmpty();
+    // The name field still holds the open file's own name, which the rules for new names
+    // (characters they may not hold, their length) would change: the file keeps its name
+    // rather than a new file being written beside it.
+    if (ok && targetName.IsEmpty() && !versionIfSame && IsOwnName(CurrentFile, NameEdit->Text(), ext, target)) {
+        target = CurrentFile;
+        bare = FileNameWithoutExtension(CurrentFile);
+    }
 
     if (ok) {
         const bool exists = HX_FileExists(target);

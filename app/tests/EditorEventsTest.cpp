@@ -9,11 +9,15 @@
 #include "platform/imaging/IEEdit.h"
 #include "platform/imaging/IETextControl.h"
 #include "platform/imaging/ImageEnMView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/JamShellList.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TBCustomItem.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -151,6 +155,47 @@ TEST_F(EditorEvents, CtrlZInTheEmptyArrowLabelUndoesTheImage) {
     uitest::KeyStroke(label, desktop::VK_Z, kCtrl);
     EXPECT_EQ(Editor()->Proc()->UndoCount(), 1);
     EXPECT_NE(label->Text(), "ab");
+}
+
+// Ctrl+Z and Ctrl+Y are the window's keys, as the Edit menu names them, wherever the focus
+// is; a text field keeps them for its own typing.
+TEST_F(EditorEvents, UndoAndRedoKeysWorkWhereverTheFocusIsButInTextFields) {
+    MainForm->ShowToolPage(MainForm->TabSheetArrows);
+    MainForm->NameEdit->SetText("");
+    struct Case {
+        const char* name;
+        TWinControl* control;
+        bool textField;
+    };
+    const Case cases[] = {
+        {"the Zoom tab", MainForm->PageControlNavigator, false},
+        {"the AutoFit box", MainForm->AutoFitCheckBox, false},
+        {"the search bar's clear button", MainForm->ButtonSearchClear, false},
+        {"the picture", Editor(), false},
+        {"the browser list", MainForm->JamShellList, false},
+        {"the name field", MainForm->NameEdit, true},
+        {"the comment box", MainForm->RichEdit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.control);
+        Editor()->Proc()->ClearAllRedo();
+        Editor()->Proc()->SaveUndoCaptioned("Before", ieuImage);
+        Editor()->Proc()->SaveUndoCaptioned("Step", ieuImage);
+        const int undo = Editor()->Proc()->UndoCount();
+        if (c.textField) uitest::TypeText(c.control, "ab");
+        uitest::KeyStroke(c.control, desktop::VK_Z, kCtrl);
+        EXPECT_EQ(Editor()->Proc()->UndoCount(), c.textField ? undo : undo - 1);
+        uitest::KeyStroke(c.control, Word('Y'), kCtrl);
+        EXPECT_EQ(Editor()->Proc()->UndoCount(), undo);
+        EXPECT_EQ(Editor()->Proc()->RedoCount(), 0);
+        if (c.textField) {
+            EXPECT_EQ(c.control->Text(), "ab") << "undone and redone in the field";
+            uitest::KeyStroke(c.control, desktop::VK_Z, kCtrl);
+            EXPECT_EQ(c.control->Text(), "") << "its own typing undone";
+            EXPECT_EQ(Editor()->Proc()->UndoCount(), undo);
+        }
+    }
 }
 
 TEST_F(EditorEvents, CtrlCCopiesTheImageInFieldsWithoutSelectedText) {

@@ -138,6 +138,29 @@ TEST_F(LoadImage, UnreadableFilesFailByBoxOrStatusLine) {
     }
 }
 
+// The box comes when the window already shows the failure: no picture of before, and the
+// status line naming the file of the box, not an earlier one.
+TEST_F(LoadImage, TheBoxOfAnUnreadableFileComesOverTheEmptiedEditor) {
+    const std::string good = Write("good.png", kBlueFill);
+    const std::string first = dir_.File("first.png"), second = dir_.File("second.png");
+    ScratchDir::Write(first, "not an image");
+    ScratchDir::Write(second, "not an image either");
+    std::vector<std::string> seen;
+    const TMessageBoxHandler scripted = SetMessageBoxHandler(nullptr);
+    SetMessageBoxHandler([&](const TMessageBoxRequest& r) {
+        seen.push_back(Status() + " / " + std::to_string(Image()->Width()) + "x" + std::to_string(Image()->Height()) +
+                       " / '" + MainForm->CurrentFile.str() + "'");
+        return scripted(r);
+    });
+    ASSERT_TRUE(Load(good));
+    uitest::ScriptMessageBoxes({mrOk, mrOk});
+    EXPECT_FALSE(Load(first));
+    EXPECT_FALSE(Load(second));
+    SetMessageBoxHandler(scripted);
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"Failed to load file " + first + "\", 0 / 0x0 / ''",
+                                              "\"Failed to load file " + second + "\", 0 / 0x0 / ''"}));
+}
+
 TEST_F(LoadImage, AMissingPathOrAFolderLoadsNothing) {
     const std::string good = Write("good.png", kBlueFill);
     ASSERT_TRUE(Load(good));

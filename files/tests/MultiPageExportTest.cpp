@@ -5,6 +5,7 @@
 #include "files/tests/ShotsFolderFixture.h"
 #include "files/tests/FullDisk.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/system/SpecialFolders.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/CheckBox.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -93,6 +95,15 @@ protected:
         return {delays, bytes.find("NETSCAPE2.0") != std::string::npos};
     }
     static bool InTrash(const std::string& name) { return fs::exists(GetTrashFolder().str() + "/files/" + name); }
+    // A document under its hidden name in one of the temporary folders.
+    static bool TemporaryLeft() {
+        for (const std::string& folder : {MainForm->TempFolder.str(), GetTempFolder().str()}) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(folder, ec))
+                if (entry.path().filename().string().rfind(".export.", 0) == 0) return true;
+        }
+        return false;
+    }
     bool OnlyTheseFiles(size_t count) {
         return size_t(std::distance(fs::directory_iterator(shots_), fs::directory_iterator())) == count;
     }
@@ -134,24 +145,53 @@ TEST_F(MultiPageExport, AnAnimatedGifLoopsWithTheDelayOnEveryFrame) {
     EXPECT_TRUE(loops);
 }
 
-TEST_F(MultiPageExport, UnreadableFilesAreLeftOutAndNamed) {
-    const std::string broken = shots_ + "broken.png";
+// The document is named after what went into it: the first file that could be read and the
+// number of pages, whatever unreadable files were chosen before and between them.
+TEST_F(MultiPageExport, UnreadableFilesAreLeftOutOfThePagesAndTheName) {
+    const std::string half = shots_ + "halfpng.png", broken = shots_ + "n-broken.png";
+    {
+        const std::string whole = ScratchDir::Read(Png("whole.png", 96, 48, 96));
+        ScratchDir::Write(half, whole.substr(0, whole.size() / 2));
+        std::filesystem::remove(shots_ + "whole.png");
+    }
     ScratchDir::Write(broken, "not a picture");
-    Select({Png("a.png", 96, 48, 96), broken, Png("c.png", 48, 96, 96)});
+    const std::vector<std::string> chosen{half, Png("m.png", 96, 48, 96), broken, Png("p.png", 48, 96, 96)};
+    // In this order in the list, by date and by name alike.
+    const auto now = fs::file_time_type::clock::now();
+    for (size_t i = 0; i < chosen.size(); ++i)
+        fs::last_write_time(chosen[i], now - std::chrono::seconds(60 - 10 * int(i)));
+    Select(chosen);
     Export("pdf");
-    const std::string pdf = shots_ + "a_3pages.pdf";
+    EXPECT_EQ(offered_, "m_2pages.pdf");
+    const std::string pdf = shots_ + "m_2pages.pdf";
     EXPECT_EQ(PageSizes(pdf), (std::vector<std::string>{"72 x 36", "36 x 72"})) << "no repeated page";
     const std::string status = Status();
     EXPECT_EQ(status.rfind("Saved '" + pdf + "' (", 0), 0u) << status;
-    EXPECT_NE(status.find("); skipped 1 unreadable file(s)."), std::string::npos) << status;
+    EXPECT_NE(status.find("); skipped 2 unreadable file(s)."), std::string::npos) << status;
 
-    // Nothing readable: nothing written.
+    // Nothing readable: no name asked for, nothing written.
     fs::remove(pdf);
+    Select({broken, half});
+    MainForm->ExportFilesToMultiImage(false, "defaultout", "gif", false, false);
+    EXPECT_TRUE(uitest::ExecutedDialogs().size() == 1u) << "only the first export asked";
+    EXPECT_EQ(Status(), "ERROR: None of the 2 selected files could be read; nothing was saved.");
     Select({broken});
-    Export("gif");
-    EXPECT_FALSE(fs::exists(shots_ + "broken.gif"));
-    EXPECT_EQ(Status(), "ERROR: Failed to save '" + shots_ + "broken.gif'.");
-    EXPECT_TRUE(OnlyTheseFiles(3)) << "no temporary left behind";
+    MainForm->ExportFilesToMultiImage(false, "defaultout", "gif", false, false);
+    EXPECT_EQ(Status(), "ERROR: The selected file could not be read; nothing was saved.");
+    EXPECT_TRUE(OnlyTheseFiles(4)) << "no document and no temporary left behind";
+    EXPECT_FALSE(TemporaryLeft());
+}
+
+// An animation shown as it is has nothing to save: the export reads the files themselves.
+TEST_F(MultiPageExport, AnUnchangedAnimationOnShowIsNotMarkedChanged) {
+    MainForm->CurrentFile = Png("shown.gif", 9, 7).c_str();
+    MainForm->DocumentKind = 2;
+    MainForm->SetDirty(false);
+    Select({Png("a.png", 9, 7), Png("b.png", 9, 7)});
+    Export("pdf");
+    EXPECT_FALSE(MainForm->Modified);
+    EXPECT_FALSE(MainForm->PendingSave);
+    EXPECT_TRUE(fs::exists(shots_ + "a_2pages.pdf")) << Status();
 }
 
 TEST_F(MultiPageExport, AnExistingDocumentGoesOnlyWhenTheNewOneIsComplete) {
@@ -160,11 +200,13 @@ TEST_F(MultiPageExport, AnExistingDocumentGoesOnlyWhenTheNewOneIsComplete) {
     Select({Png("a.png", 96, 48, 96)});
     {
         FullDisk full;
-        Export("pdf");
+        MainForm->ExportFilesToMultiImage(false, "pdfout", "pdf", false, false);
     }
+    EXPECT_TRUE(uitest::ExecutedDialogs().empty()) << "no name asked for a document that could not be written";
     EXPECT_EQ(ScratchDir::Read(pdf), "the earlier document");
     EXPECT_EQ(Status(), "ERROR: Failed to save '" + pdf + "'.");
-    EXPECT_TRUE(OnlyTheseFiles(2)) << "no temporary left behind";
+    EXPECT_TRUE(OnlyTheseFiles(2));
+    EXPECT_FALSE(TemporaryLeft());
 
     Export("pdf");
     EXPECT_EQ(PageSizes(pdf), std::vector<std::string>{"72 x 36"});

@@ -117,6 +117,31 @@ TEST_F(SaveSequence, EachCallersRow) {
     EXPECT_EQ(Asked(), 0);
 }
 
+// An open file whose own name a new name could not have (a character new names may not
+// hold, blanks at its ends, more than the length new names get) is saved under that name,
+// again and again, not as a cleaned copy beside it.
+TEST_F(SaveSequence, AnOpenFileKeepsANameThatNewNamesCouldNotHave) {
+    const std::string longName(220, 'x');
+    for (const std::string name : {"new\nline", "a:b", " padded ", "tab\there", longName.c_str()}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir_.Path());
+        fs::create_directories(dir_.Path());
+        ShowImage(12, 8, 0x0000FF);
+        const std::string own = Open(name, "png", true);
+        for (int round = 0; round < 2; ++round) {
+            Image()->Fill(round == 0 ? 0x00FF00 : 0x0000FF);
+            MainForm->SetDirty(true);
+            ASSERT_TRUE(Save(savecallers::SaveChangesNow));
+            EXPECT_EQ(PixelOf(own, 0, 0), round == 0 ? kLimePixel : kRedPixel) << round;
+            EXPECT_TRUE(fs::exists(own + ".objects"));
+            EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator())), 2u)
+                << "nothing written beside it";
+            EXPECT_EQ(MainForm->CurrentFile.str(), own);
+            EXPECT_EQ(MainForm->NameEdit->Text().str(), name);
+        }
+    }
+}
+
 // A name changed in NameEdit alone moves the image (the same bytes) and its object file;
 // an object file left at the new name by an earlier fault goes to the trash first.
 TEST_F(SaveSequence, ANameOnlyChangeRenames) {

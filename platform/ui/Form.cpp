@@ -4,12 +4,14 @@
 #include "platform/graphics/qt/GraphicsQt.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyMap.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/qt/UiState.h"
 #include "platform/ui/x11/XcbWindow.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -162,6 +164,25 @@ void TCustomForm::ChangeScale(int M, int D) {
 bool TCustomForm::Active() const { return Widget()->isActiveWindow(); }
 
 TWinControl* TCustomForm::ActiveControl() const { return activeControl_; }
+
+bool TCustomForm::FocusTakesKey(Word Key, TShiftState Shift) const {
+    // While a key is handled, the widget it goes to.
+    QWidget* focus = ui_detail::KeyReceiver();
+    if (!focus || focus->window() != Widget()->window()) focus = Widget()->focusWidget();
+    bool keypad = false;
+    const int key = QtKeyFromVirtualKey(Key, &keypad);
+    if (!focus || !key) return false;
+    Qt::KeyboardModifiers mods;
+    if (Shift.Contains(ssShift)) mods |= Qt::ShiftModifier;
+    if (Shift.Contains(ssCtrl)) mods |= Qt::ControlModifier;
+    if (Shift.Contains(ssAlt)) mods |= Qt::AltModifier;
+    if (keypad) mods |= Qt::KeypadModifier;
+    // Qt's own question before a shortcut: a widget that accepts it keeps the key.
+    QKeyEvent probe(QEvent::ShortcutOverride, key, mods);
+    probe.ignore();
+    QCoreApplication::sendEvent(focus, &probe);
+    return probe.isAccepted();
+}
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
     if (control && (control == this || GetParentForm(control) != this))

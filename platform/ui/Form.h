@@ -151,6 +151,9 @@ public:
 
     bool Active() const;
     TWinControl* ActiveControl() const;
+    // Whether the widget with the focus takes this key for itself before the window's own
+    // commands do: a text field takes its editing keys (Ctrl+Z undoes its typing there).
+    bool FocusTakesKey(Word Key, TShiftState Shift) const;
     void SetActiveControl(TWinControl* control);
     void SetFocus() override;
     void BringToFront() override;

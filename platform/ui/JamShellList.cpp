@@ -825,12 +825,14 @@ bool TJamShellList::Rename(TJamShellListItem* item, const AnsiString& newName) {
     item->caption_ = newName;
     item->thumbState_ = jtsNone;
     impl_->thumbnails.erase(item);
-    // The program hears of it once the editor has closed.
+    // Whatever goes with the file (files kept beside it) follows now, before anything that
+    // watches the folder hears of the new name and has the list filled anew.
     const std::weak_ptr<bool> alive = AliveToken(this);
-    InvokeLater([this, alive, item, old, target, newName] {
+    Report(TJamShellOperations{sopRename}, {old}, target);
+    if (alive.expired()) return true;
+    // The rest the program hears of once the editor has closed.
+    InvokeLater([this, alive, item, newName] {
         if (alive.expired() || IndexOf(item) < 0) return;
-        Report(TJamShellOperations{sopRename}, {old}, target);
-        if (IndexOf(item) < 0) return;
         AnsiString s = newName;
         FireEvent(this, OnEdited, this, item, s);
         if (IndexOf(item) >= 0) FireEvent(this, OnChange, this, item);

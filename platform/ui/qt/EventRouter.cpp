@@ -160,12 +160,19 @@ bool RouteWheel(QWidget* w, QWheelEvent* we) {
     return false;
 }
 
+QWidget* g_keyReceiver = nullptr;
+
 bool RouteKey(QWidget* w, QKeyEvent* ke) {
     // Qt offers a key nobody accepted to the parents of the focused widget; the control
     // of the focused widget is the only one that gets it.
     if (QWidget* focus = w->window()->focusWidget(); focus && focus != w && w->isAncestorOf(focus)) return false;
     TWinControl* c = WindowedControlOf(w);
     if (!c || c->IsDestroying()) return false;
+    struct Receiver {
+        QWidget* previous;
+        explicit Receiver(QWidget* now) : previous(g_keyReceiver) { g_keyReceiver = now; }
+        ~Receiver() { g_keyReceiver = previous; }
+    } receiver(w);
 
     Word key = VirtualKeyFromQtKey(ke->key(), ke->modifiers() & Qt::KeypadModifier, ke->nativeScanCode());
     const TShiftState shift = ShiftFromQt(ke->modifiers(), QGuiApplication::mouseButtons());
@@ -216,6 +223,8 @@ void FocusChanged(QWidget* oldW, QWidget* newW) {
 }  // namespace
 
 void SetShortCutHook(ShortCutHook hook) { TheShortCutHook() = std::move(hook); }
+
+QWidget* KeyReceiver() { return g_keyReceiver; }
 
 namespace {
 PopupMenuHook& ThePopupMenuHook() {

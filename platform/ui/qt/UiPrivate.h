@@ -200,6 +200,9 @@ struct ControlAccess {
     static void SetActiveControl(TCustomForm* f, TWinControl* c);
 };
 
+// The widget the key being routed now goes to (null between keys).
+QWidget* KeyReceiver();
+
 // Menus install the test for their shortcuts; it runs before a key reaches any control.
 using ShortCutHook = std::function<bool(TCustomForm* form, uint16_t shortCut)>;
 void SetShortCutHook(ShortCutHook hook);

@@ -404,6 +404,28 @@ TEST_F(ShellListFixture, AnInPlaceRenameReportsAndNeverReplacesAFile) {
     EXPECT_EQ(warnings.texts, std::vector<std::string>{}) << "each view closes only its own editors";
 }
 
+// A folder watcher may hear of the new name, and have the list filled anew, before the list's
+// own deferred work runs: the rename is reported all the same, and at once.
+TEST_F(ShellListFixture, AnInPlaceRenameIsReportedBeforeTheListCanBeFilledAgain) {
+    const std::string a = Make("a.png");
+    form->Show();
+    list->SetPath(AnsiString(dir.Path()));
+    SelectOnly({a});
+    ASSERT_TRUE(list->InvokeCommand("rename"));
+    auto* editor = View()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor) << "the in-place editor opened";
+    editor->setText("b.png");
+    // The commit that Enter queues, and then the watcher's refresh queued behind it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(View(), "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor)));
+    EXPECT_TRUE(Exists(dir.File("b.png")));
+    list->FullRefresh();
+    uitest::ProcessEvents();
+    ASSERT_EQ(operations.size(), 1u);
+    EXPECT_EQ(operations[0].ops, TJamShellOperations{sopRename});
+    EXPECT_EQ(operations[0].files, (std::vector<std::string>{a}));
+    EXPECT_EQ(operations[0].destination, dir.File("b.png"));
+}
+
 TEST_F(ShellListFixture, VerbsRunAfterTheProgramAgreedAndReportWhatWasDone) {
     const std::string a = Make("a.png"), b = Make("b.png");
     ScratchDir other;

@@ -130,6 +130,29 @@ TEST_F(KeyFixture, KeyPreviewLetsTheFormSeeAndConsumeFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"form 97", "edit 97", "press 1"}));
 }
 
+// The form asks the widget a key goes to whether it keeps the key: a text field keeps its
+// editing keys, a button none of them.
+TEST_F(KeyFixture, TheFormKnowsWhichKeysATextFieldKeeps) {
+    auto* button = new TWinControl(form);
+    button->SetParent(form);
+    button->SetBounds(10, 40, 80, 24);
+    button->SetTabStop(true);
+    form->SetKeyPreview(true);
+    std::vector<std::string> kept;
+    form->OnKeyDown = TKeyEvent::FromFunction([&](TObject*, Word& key, TShiftState shift) {
+        if (shift.Contains(ssCtrl) && key != VK_CONTROL)
+            kept.push_back(std::to_string(key) + (form->FocusTakesKey(key, shift) ? " kept" : ""));
+    });
+    for (TWinControl* c : {static_cast<TWinControl*>(edit), button}) {
+        for (Word key : {Word('Z'), Word('Y'), Word('C'), Word('S')}) uitest::KeyStroke(c, key, TShiftState{ssCtrl});
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"90 kept", "89 kept", "67 kept", "83", "90", "89", "67", "83"}));
+    edit->SetReadOnly(true);
+    kept.clear();
+    uitest::KeyStroke(edit, 'Z', TShiftState{ssCtrl});
+    EXPECT_EQ(kept, std::vector<std::string>{"90"}) << "nothing to undo in a field that takes no typing";
+}
+
 TEST_F(KeyFixture, AConsumedKeyPressNeverReachesTheWidget) {
     uitest::KeyStroke(edit, 'X');
     uitest::KeyStroke(edit, 'Y');
