@@ -5,6 +5,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/qt/UiState.h"
@@ -222,6 +223,8 @@ void TCustomForm::CloseModal() {
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || !Enabled() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
     RequireApplication();
+    // Without a display nothing can be shown or answered.
+    if (DisplayLost()) return mrCancel;
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const auto alive = ControlAccess::Alive(this);
     // A modal child of a stay-on-top form would open beneath it: transient for that form, it
@@ -251,6 +254,7 @@ TModalResult TCustomForm::ShowModal() {
             Widget()->setWindowModality(Qt::NonModal);
         }
         Application->LeaveModal();
+        ModalLoopEnded();
     };
     try {
         Show();
@@ -329,7 +333,8 @@ void TCustomForm::DefaultHandler(TMessage& Message) {
 // ---- placement --------------------------------------------------------------------------
 
 bool TCustomForm::GetWindowPlacement(TWindowPlacementData& wp) const {
-    window_->EnsureCreated();
+    // Without a display no window is made: the form's own rectangle answers.
+    if (!DisplayLost()) window_->EnsureCreated();
     wp = TWindowPlacementData{};
     const TWindowState state = WindowState();
     wp.ShowCmd = state == wsMinimized ? 2 : state == wsMaximized ? 3 : 1;

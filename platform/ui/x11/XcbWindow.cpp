@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+// Last: Xlib's macros meet no other header here.
+#include <X11/Xlib.h>
+
 namespace ui_x11 {
 
 xcb_connection_t* QtConnection() {
@@ -132,6 +135,25 @@ bool ManagerAnswers(xcb_connection_t* c, xcb_window_t window, const char* reques
 }  // namespace
 
 bool Available() { return QtConnection() != nullptr; }
+
+bool ConnectionBroken() {
+    xcb_connection_t* c = QtConnection();
+    return c && xcb_connection_has_error(c) != 0;
+}
+
+namespace {
+int IgnoreIoError(Display*) { return 0; }
+void StayAfterIoError(Display*, void*) {}
+}  // namespace
+
+// Qt's own handler reports the failure and ends the process; its Xlib display's exit handler
+// would too. Both are changed only after the server has gone.
+void OutliveLostServer() {
+    auto* app = qGuiApp;
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    XSetIOErrorHandler(&IgnoreIoError);
+    if (Display* display = x11 ? x11->display() : nullptr) XSetIOErrorExitHandler(display, &StayAfterIoError, nullptr);
+}
 
 bool IsMapped(uint32_t window) {
     xcb_connection_t* c = QtConnection();
