@@ -143,6 +143,8 @@ void TMainForm::WriteEndNote() {
 }
 
 void TMainForm::ReportLastEnd() {
+    // A run that already ended (a signal during start-up) leaves the note to the next start.
+    if (IsQuitRequested() || didshutdown) return;
     TStringList lines;
     {
         std::ifstream in(EndNoteFile().str());

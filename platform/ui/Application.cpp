@@ -241,8 +241,8 @@ std::function<void()>& DisplayLostHandler() {
 }
 QtMessageHandler g_previousMessageHandler = nullptr;
 
-// Qt's X connection warns ("The X11 connection broke ...") and then ends the process with
-// exit(1): the warning is the last moment at which the program is whole.
+// Qt's X connection warns ("The X11 connection broke ...") from its event processing and then
+// ends the process with exit(1): the warning is the last moment at which the program is whole.
 void WatchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtDebugMsg && type != QtInfoMsg && qApp && QThread::currentThread() == qApp->thread() &&
         ui_x11::ConnectionBroken())
@@ -346,8 +346,12 @@ void TApplication::Initialize() {
     (void)s.appWindow->winId();
     ConnectDesktopSignals(s.app);
     ConnectDesktop(s.app);
-    if (ui_x11::Available() && !g_previousMessageHandler)
+    // The server's end shows first on Qt's xcb connection (a warning before Qt ends the
+    // process) or in an Xlib call (of Qt, or of the layer's own connection).
+    if (ui_x11::Available() && !g_previousMessageHandler) {
         g_previousMessageHandler = qInstallMessageHandler(&WatchQtMessages);
+        ui_x11::WatchForLostServer(&NoticeDisplayLost);
+    }
     // No exit-time DoneApplication: after exit() Qt destroys its own caches first (the
     // hatch patterns of a brush once painted) and the application object's end then reads
     // them. Whoever ends the program normally calls DoneApplication.
@@ -367,9 +371,14 @@ void NoticeDisplayLost() {
     g_displayLost = true;
     ui_x11::OutliveLostServer();
     SetSessionInteractionAllowed(false);
-    if (!Application) return;
-    Application->Terminate();
-    if (DisplayLostHandler()) CallProgram(Application, [] { DisplayLostHandler()(); });
+    if (Application) {
+        Application->Terminate();
+        if (DisplayLostHandler()) CallProgram(Application, [] { DisplayLostHandler()(); });
+    }
+    // Nothing can be shown any more, and Xlib would not outlive further calls: the end Qt's
+    // connection would bring, once the files are written.
+    std::fputs("pictavo: the X server went away; the program ends\n", stderr);
+    std::exit(1);
 }
 
 bool EndSessionWaiting() { return g_endSessionWaiting; }

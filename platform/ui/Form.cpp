@@ -128,7 +128,10 @@ void TCustomForm::SetWindowRgn(const TRegion* region) {
     window_->ApplyWindowRgn();
 }
 
-void TCustomForm::TextChanged() { Widget()->setWindowTitle(QString::fromUtf8(Caption().c_str())); }
+void TCustomForm::TextChanged() {
+    // A title goes to the server through Xlib, which a lost server would not outlive.
+    if (!DisplayLost()) Widget()->setWindowTitle(QString::fromUtf8(Caption().c_str()));
+}
 
 void TCustomForm::ColorChanged() {
     TWinControl::ColorChanged();

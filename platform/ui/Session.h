@@ -21,13 +21,13 @@ void SetSessionInteractionAllowed(bool allowed);
 // An end of the session that waits for a form with typed input.
 bool EndSessionWaiting();
 
-// The X server went away under the program: Qt ends the process (exit status 1) as soon as
-// the handler returns. It runs once, on the GUI thread, with the application terminated:
-// no event is handled any more, no window can be shown, questions count as cancelled, and
+// The X server went away under the program: the handler runs once, on the GUI thread, with
+// the application terminated, and the process ends (exit status 1) when it returns. No event
+// is handled any more, no window is made, shown or titled, questions count as cancelled, and
 // modal forms and message boxes return at once (cancelled). Files can still be written.
 void SetDisplayLostHandler(std::function<void()> handler);
 bool DisplayLost();
-// What the X connection's failure does: the handler, once (tests call it as Qt would).
+// What a failed connection to the server does: the handler, then the end of the process.
 void NoticeDisplayLost();
 
 // The state a form's window had before its last minimise (the user's or the program's).

@@ -1,5 +1,6 @@
 #include "platform/ui/x11/XcbWindow.h"
 
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -142,16 +143,26 @@ bool ConnectionBroken() {
 }
 
 namespace {
-int IgnoreIoError(Display*) { return 0; }
+
+void (*g_onLostServer)() = nullptr;
+
+int OnIoError(Display*) {
+    if (g_onLostServer && qApp && QThread::currentThread() == qApp->thread()) g_onLostServer();
+    return 0;
+}
+
 void StayAfterIoError(Display*, void*) {}
+
 }  // namespace
 
-// Qt's own handler reports the failure and ends the process; its Xlib display's exit handler
-// would too. Both are changed only after the server has gone.
+void WatchForLostServer(void (*onLost)()) {
+    g_onLostServer = onLost;
+    XSetIOErrorHandler(&OnIoError);
+}
+
 void OutliveLostServer() {
     auto* app = qGuiApp;
     auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    XSetIOErrorHandler(&IgnoreIoError);
     if (Display* display = x11 ? x11->display() : nullptr) XSetIOErrorExitHandler(display, &StayAfterIoError, nullptr);
 }
 
