@@ -9,6 +9,7 @@
 #include "files/SaveCallers.h"
 #include "output/ToolsManagerEditor.h"
 #include "output/UploaderForm.h"
+#include "platform/core/Exceptions.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/TerminationSignals.h"
@@ -132,6 +133,22 @@ TEST_F(SessionEnd, OptionsNotAcceptedAreNotSaved) {
         ASSERT_NE(at, std::string::npos) << key << " keeps its value of the opening";
         EXPECT_NE(saved.substr(at, saved.find('\n', at) - at).find("False"), std::string::npos) << key;
     }
+}
+
+// An image save that raises at the end is a failed save: it is reported, and the settings
+// are saved all the same.
+TEST_F(SessionEnd, AnImageSaveThatRaisesDoesNotSkipTheSettings) {
+    StartProgram(kShown);
+    const std::string settings = Config() + "Pictavo.ini";
+    fs::remove(settings);
+    MainForm->SaveGateStandIn = [](bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) -> bool {
+        throw Exception("the disk went away");
+    };
+    uitest::ScriptMessageBoxes({mrOk, mrOk});  // the question of the end, then the close
+    Terminate();
+    EXPECT_TRUE(MainForm->didshutdown);
+    EXPECT_FALSE(ReadFileText(settings).empty());
+    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, "the disk went away.");
 }
 
 // What the X server's end leaves the program to do without a display, case by case: the
