@@ -189,9 +189,15 @@ TCustomForm* FormHoldingTypedInput() {
 // A signal ends the session now, or once the forms with typed input have closed.
 void EndSessionUnlessWaiting() {
     if (g_inEndSession || DisplayLost()) return;
-    if (TCustomForm* holder = FormHoldingTypedInput()) {
+    if (FormHoldingTypedInput()) {
         g_endSessionWaiting = true;
-        holder->BringToFront();
+        // The modal form opened last is the one the user can answer now.
+        const auto& forms = FormList();
+        for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+            if ((*it)->Modal()) {
+                (*it)->BringToFront();
+                break;
+            }
         return;
     }
     EndSession(true);
