@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "util/Hxutils.h"
+#include "util/Hxutils_mini.h"
 #include "util/ui/SsButtonEd.h"
 
 #include <fstream>
@@ -167,11 +168,15 @@ void TMainForm::ReportLastEnd() {
     }
     if (!firstKept.IsEmpty() &&
         AskYesNo(this, "When Pictavo last ended, some work was not saved yet. It was kept:\n" + keptText +
-                           "\nShow it in the screenshot browser now?")) {
-        // As a file named on the command line: its folder, the file selected, the window up.
-        TStringList args;
-        args.Add(firstKept);
-        ProcessCommandlineArgs(&args, false);
+                           "\nOpen it now? A copy in Pictavo's own Temp folder moves to the screenshot folder.")) {
+        // As a dropped file moved in: a free name in the screenshot folder, then selected.
+        AnsiString path = firstKept;
+        if (!IsCurrentScreenshotFolder(ExtractFilePath(path))) {
+            const AnsiString target = Hxb_GetUniqueCopyFilename(path, GetScreenshotPath());
+            if (!target.IsEmpty() && MoveImageWithObjectFile(path, target)) path = target;
+        }
+        RequestFileHighlight_Select(path, true);
+        if (IsMainWindowHidden()) RestoreMainWindow(true);
     }
     if (!uploads.empty() && UploaderForm &&
         AskYesNo(this, "These uploads had not finished when Pictavo last ended:" + uploadText +

@@ -206,37 +206,41 @@ TEST_F(SessionEnd, WithoutADisplayWhatIsNotOnDiskIsKept) {
 }
 
 // Uploads still queued when the program ends are named at the next start, which queues them
-// again when asked; what was kept is named there too.
+// again when asked; what was kept is named there too, and a copy kept in the program's Temp
+// folder moves to the screenshot folder when the user opens it.
 TEST_F(SessionEnd, TheNextStartTellsWhatWasKeptAndQueuesUnfinishedUploadsAgain) {
     StartProgram(kShown);
     const std::string a = Config() + "a.png", b = Config() + "b.png";
-    WritePng(a);
-    WritePng(b);
+    const std::string kept = TempFolder() + "/picture (unsaved changes) 20240101-120000.png";
+    for (const std::string& file : {a, b, kept}) WritePng(file);
     UploaderForm->SetRunning(false);  // nothing reaches a server
     UploaderForm->QueueFile(a.c_str());
     UploaderForm->QueueFile(b.c_str());
-    WriteFileText(TempFolder() + "/LastEnd.txt", "kept\t" + a + "\tThe new capture, not saved yet\n");
+    WriteFileText(TempFolder() + "/LastEnd.txt", "kept\t" + kept + "\tThe unsaved changes to \"picture.png\"\n");
     MainForm->ExitItemClick(nullptr);  // File > Exit
     ASSERT_TRUE(MainForm->didshutdown);
     EXPECT_NE(Note().find("upload\t" + a + "\twaiting to be sent"), std::string::npos);
     EXPECT_NE(Note().find("upload\t" + b + "\t"), std::string::npos);
-    EXPECT_NE(Note().find("kept\t" + a + "\t"), std::string::npos) << "an unreported note stays";
+    EXPECT_NE(Note().find("kept\t" + kept + "\t"), std::string::npos) << "an unreported note stays";
     FreeProgramForms();
     ui_detail::ResetTerminated();
 
     CreateForms();
     WriteSettings(kShown);
     UploaderForm->SetRunning(false);
-    uitest::ScriptMessageBoxes({mrNo, mrYes});
+    uitest::ScriptMessageBoxes({mrYes, mrYes});
     const size_t shown = uitest::ShownMessageBoxes().size();
     MainForm->DoInitialize();
     MainForm->DoPreRun();
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 2);
-    const AnsiString kept = uitest::ShownMessageBoxes()[shown].Text;
+    const AnsiString keptText = uitest::ShownMessageBoxes()[shown].Text;
     const AnsiString uploads = uitest::ShownMessageBoxes()[shown + 1].Text;
-    EXPECT_GT(kept.Pos(("The new capture, not saved yet:\n    " + a).c_str()), 0) << kept;
+    EXPECT_GT(keptText.Pos(("The unsaved changes to \"picture.png\":\n    " + kept).c_str()), 0) << keptText;
     EXPECT_GT(uploads.Pos(a.c_str()), 0) << uploads;
     EXPECT_GT(uploads.Pos(b.c_str()), 0) << uploads;
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_TRUE(fs::exists(fs::path(MainForm->GetScreenshotPath().str()) / fs::path(kept).filename()))
+        << "the copy went to the screenshot folder";
     ASSERT_EQ(UploaderForm->Queue().size(), 2u);
     EXPECT_EQ(UploaderForm->Queue()[0].Path.str(), a);
     EXPECT_FALSE(fs::exists(TempFolder() + "/LastEnd.txt")) << "told once";
