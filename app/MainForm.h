@@ -504,6 +504,22 @@ public:
     // Once; later calls do nothing.
     void DoShutdown();
 
+    // -- What an end that cannot wait keeps (MainFormEndOfRun.cpp). At a forced quit (the end
+    //    of the session, the X server going away) the image that is not on disk (a capture
+    //    waiting in the post-capture dialog, one left unsaved or whose save failed) goes where
+    //    captures go, else into TempFolder, and unsaved changes that nobody could answer for
+    //    into TempFolder as a copy. What was kept and which uploads did not finish is noted in
+    //    TempFolder for the next start, which tells the user (ReportLastEnd).
+    void KeepUnsavedWork();
+    void NoteUnfinishedUploads();
+    void WriteEndNote();
+    void ReportLastEnd();
+    AnsiString EndNoteFile() const;
+    // The X server went away: the end of the session without a question, while the program
+    // can still write files (platform/ui/Session.h).
+    void EndWithoutDisplay();
+    TStringList EndNote;  // "kept" or "upload", a tab, the path, a tab, what it is
+
     // -- View and zoom commands (MainFormZoom.cpp). The view's zoom is in percent.
     TCheckBox* AutoFitCheckBox = nullptr;  // "AutoFit": the view fits large images
     TLabel* acLabel_Zoom50 = nullptr;      // the quick zoom labels, by caption

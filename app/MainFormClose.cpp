@@ -52,8 +52,28 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
 bool TMainForm::SaveAndShutdownOnExit() {
     if (didshutdown) return true;
     if (ShouldSaveOnExit) {
-        if (!SaveChangesOnExit() && !ForcedQuit) return false;
+        // A save that raised is one that failed: it may stop an ordinary quit, and never
+        // keeps a forced one from keeping the image and saving the settings.
+        bool saved = false;
+        try {
+            saved = SaveChangesOnExit();
+        } catch (...) {
+            Application->HandleException(this);
+        }
+        if (!saved && !ForcedQuit) return false;
+        if (ForcedQuit) {
+            try {
+                KeepUnsavedWork();
+            } catch (...) {
+                Application->HandleException(this);
+            }
+        }
+        // Options the user has not accepted are not the settings: those of the dialog's
+        // opening are saved, as its Cancel would leave them.
+        if (OptionsForm->Visible()) LoadOptionsFormSettings();
         SaveSettings();  // reports its own failures; the exit goes on
+        NoteUnfinishedUploads();
+        WriteEndNote();
     }
     DoShutdown();
     return true;
@@ -86,7 +106,13 @@ void TMainForm::DoShutdown() {
 
 void TMainForm::WMQueryEndSession(TMessage& Message) {
     if (OptionsForm->CheckBoxSkipSaveSettingsOnShutdown->Checked()) ShouldSaveOnExit = false;
-    if (ShouldSaveOnExit) SaveChangesOnExit();
+    if (ShouldSaveOnExit) {
+        try {
+            SaveChangesOnExit();
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    }
     QuitRequested = true;
     ForcedQuit = true;
     Message.Result = 1;  // the program never vetoes

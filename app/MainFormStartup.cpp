@@ -197,4 +197,5 @@ void TMainForm::DoPreRun() {
 
     if (IsMainWindowHidden()) ShowTrayGreeting();
     ReportSettingsProblems();
+    ReportLastEnd();
 }

@@ -118,6 +118,9 @@ int WinMain() {
             TInstanceStartedEvent(MainForm, &TMainForm::OneInstanceInstanceStarted);
         MainForm->CoolTrayIcon->SetMinimizeToTray(true);
         EndSessionOnSignals();
+        SetDisplayLostHandler([] {
+            if (MainForm) MainForm->EndWithoutDisplay();
+        });
         // What the desktop could not open is told as the shell tells it: with a box.
         SetShellFailureReporter([](const AnsiString& text) {
             if (MainForm && !MainForm->IsQuitRequested()) MainForm->ShowMessageGuarded(text);

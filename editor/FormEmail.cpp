@@ -31,6 +31,8 @@ TFormEmail::TFormEmail(TComponent* AOwner) : TForm(AOwner) {
     SetWidth(416);
     SetHeight(350);
     OnShow = TNotifyEvent(this, &TFormEmail::FormShow);
+    // A mail being written is the user's work: the end of the session waits for its answer.
+    HoldsTypedInput = [this] { return Modal() && FieldTexts() != shownWith_; };
 
     const struct {
         TacEdit** field;
@@ -71,7 +73,13 @@ TFormEmail::TFormEmail(TComponent* AOwner) : TForm(AOwner) {
 
 TModalResult TFormEmail::Execute() {
     accepted_ = false;
+    shownWith_ = FieldTexts();
     return ShowModal();
+}
+
+std::vector<AnsiString> TFormEmail::FieldTexts() const {
+    return {acEditSendToName->Text(), acEditSendToEmail->Text(), acEditSendToBCC->Text(),
+            acEditSendToSubject->Text(), MemoSendToMessage->Lines()->Text()};
 }
 
 void TFormEmail::FormShow(TObject*) {

@@ -6,6 +6,8 @@
 
 #include "platform/ui/Form.h"
 
+#include <vector>
+
 class TButton;
 class TLabel;
 class TMemo;
@@ -35,7 +37,9 @@ public:
     TButton* ButtonHelp = nullptr;  // hidden
 
 private:
+    std::vector<AnsiString> FieldTexts() const;
     bool accepted_ = false;
+    std::vector<AnsiString> shownWith_;  // the fields as Execute showed them
 };
 
 extern TFormEmail* FormEmail;

@@ -174,9 +174,32 @@ bool TToolsManagerEditor_Form::CanChangeRow(TListItem* row) {
     return false;
 }
 
+namespace {
+
+// A tool typed into "Tool Properties" is the user's work: the end of the session waits for it.
+void HoldWhileTyped(TToolManagerEditor_SingleItem* dialog) {
+    dialog->HoldsTypedInput = [dialog, shown = dialog->FieldTexts()] { return dialog->FieldTexts() != shown; };
+}
+
+}  // namespace
+
+bool TToolsManagerEditor_Form::RowsChanged() const {
+    const int rows = ListViewTools->Items()->Count();
+    if (!Manager) return rows > 0;
+    if (rows != Manager->GetCount()) return true;
+    for (int i = 0; i < rows; ++i) {
+        TListItem* row = ListViewTools->Items()->Item(i);
+        if (row->Caption() != Manager->Get(i) || RowValue(row, colProgram) != Manager->Get2(i) ||
+            RowValue(row, colWorkingDir) != Manager->Get3(i) || RowValue(row, colParameters) != Manager->Get4(i))
+            return true;
+    }
+    return false;
+}
+
 void TToolsManagerEditor_Form::AddBtnClick(TObject*) {
     std::unique_ptr<TToolManagerEditor_SingleItem> dialog(CreateComponent<TToolManagerEditor_SingleItem>(nullptr));
     dialog->SetMacros(&Macros);
+    HoldWhileTyped(dialog.get());
     if (dialog->ShowModal() != mrOk) return;
     TListItem* row = AddRow(dialog->EditTitle->Text(), dialog->EditProgram->Text(), dialog->EditWorkingDir->Text(),
                             dialog->EditParameters->Text(), "", "");
@@ -195,6 +218,7 @@ void TToolsManagerEditor_Form::EditBtnClick(TObject*) {
     dialog->EditWorkingDir->SetText(RowValue(row, colWorkingDir));
     dialog->EditParameters->SetText(RowValue(row, colParameters));
     dialog->UpdateButtons();
+    HoldWhileTyped(dialog.get());
     if (dialog->ShowModal() != mrOk || !CanChangeRow(row)) return;
     row->SetCaption(dialog->EditTitle->Text());
     row->SubItems()->SetString(colProgram, dialog->EditProgram->Text());
@@ -295,6 +319,10 @@ void TToolManagerEditor_SingleItem::SetMacros(TStrings* macros) {
 
 bool TToolManagerEditor_SingleItem::MacrosShown() const { return PanelMacros->Visible(); }
 
+std::vector<AnsiString> TToolManagerEditor_SingleItem::FieldTexts() const {
+    return {EditTitle->Text(), EditProgram->Text(), EditWorkingDir->Text(), EditParameters->Text()};
+}
+
 // The dialog grows and shrinks by the panel's height, whatever the frame around it.
 void TToolManagerEditor_SingleItem::ShowMacros(bool show) {
     if (show != PanelMacros->Visible()) {
@@ -382,6 +410,8 @@ bool TToolsManagerEditor::Edit() {
         form->AddRow(manager_->Get(i), manager_->Get2(i), manager_->Get3(i), manager_->Get4(i),
                      manager_->Get_iconfiles(i), manager_->Get_sourcefiles(i));
     form->UpdateButtons();
+    // Tools listed but not yet confirmed are the user's work: the end of the session waits.
+    form->HoldsTypedInput = [f = form.get()] { return f->RowsChanged(); };
     if (form->ShowModal() != mrOk) return false;
     manager_->Clear();
     TListView* list = form->ListViewTools;

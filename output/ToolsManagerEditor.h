@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 
 #include <memory>
+#include <vector>
 
 class TBitBtn;
 class TButton;
@@ -28,6 +29,8 @@ public:
     TListItem* AddRow(const AnsiString& title, const AnsiString& program, const AnsiString& workingDir,
                       const AnsiString& parameters, const AnsiString& iconFile, const AnsiString& sourceFile);
     static AnsiString RowValue(TListItem* row, int column);  // 0 program .. 4 source file
+    // The rows differ from the manager's tools: something was added, edited, moved or deleted.
+    bool RowsChanged() const;
     enum { colProgram, colWorkingDir, colParameters, colIconFile, colSourceFile };
 
     void UpdateButtons();
@@ -70,6 +73,8 @@ public:
     // Each macro is "name|description".
     void SetMacros(TStrings* macros);
     bool MacrosShown() const;
+    // Title, program, working folder and parameters.
+    std::vector<AnsiString> FieldTexts() const;
     void ShowMacros(bool show);
     // The selected macro, trimmed and quoted, after the parameters.
     void InsertMacro();

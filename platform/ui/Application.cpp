@@ -21,6 +21,7 @@
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
@@ -145,14 +146,21 @@ void DisplayChanged() {
 }
 
 // The end of the session reaches the main form as on the system the program comes from:
-// WM_QUERYENDSESSION, then WM_ENDSESSION. False when the form vetoed.
+// WM_QUERYENDSESSION, then WM_ENDSESSION. False when the form vetoed. An end asked for while
+// one is under way (from inside its question) is that one: it asks and closes nothing more.
+bool g_inEndSession = false;
+bool g_endSessionWaiting = false;
+
 bool EndSession(bool interactionAllowed) {
     if (!Application) return true;
+    if (g_inEndSession) return true;
     TCustomForm* main = Application->MainForm();
     if (!main) {
         Application->Terminate();
         return true;
     }
+    g_inEndSession = true;
+    g_endSessionWaiting = false;
     SetSessionInteractionAllowed(interactionAllowed);
     TMessage query{WM_QUERYENDSESSION, 0, 0, 0};
     Application->CallWindowHooks(query);
@@ -163,7 +171,36 @@ bool EndSession(bool interactionAllowed) {
     if (mayEnd && Application->MainForm() == main)
         CallProgram(main, [&] { main->Perform(WM_ENDSESSION, 1, 0); });
     SetSessionInteractionAllowed(true);
+    g_inEndSession = false;
     return mayEnd != 0;
+}
+
+// The modal form whose typed input the end of the session waits for; null when none.
+TCustomForm* FormHoldingTypedInput() {
+    for (TCustomForm* f : FormList()) {
+        if (!f->Modal() || !f->HoldsTypedInput) continue;
+        bool holds = false;
+        CallProgram(f, [&] { holds = f->HoldsTypedInput(); });
+        if (holds) return f;
+    }
+    return nullptr;
+}
+
+// A signal ends the session now, or once the forms with typed input have closed.
+void EndSessionUnlessWaiting() {
+    if (g_inEndSession || DisplayLost()) return;
+    if (FormHoldingTypedInput()) {
+        g_endSessionWaiting = true;
+        // The modal form opened last is the one the user can answer now.
+        const auto& forms = FormList();
+        for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+            if ((*it)->Modal()) {
+                (*it)->BringToFront();
+                break;
+            }
+        return;
+    }
+    EndSession(true);
 }
 
 void WatchScreen(QApplication* app, QScreen* screen) {
@@ -198,7 +235,25 @@ struct JoinedThread {
 };
 
 void OnTerminationSignal() {
-    if (DrainTerminationSignals() > 0) EndSession(true);
+    if (DrainTerminationSignals() > 0) EndSessionUnlessWaiting();
+}
+
+// ---- the display going away ----------------------------------------------------------------
+
+bool g_displayLost = false;
+std::function<void()>& DisplayLostHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+QtMessageHandler g_previousMessageHandler = nullptr;
+
+// Qt's X connection warns ("The X11 connection broke ...") from its event processing and then
+// ends the process with exit(1): the warning is the last moment at which the program is whole.
+void WatchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg && qApp && QThread::currentThread() == qApp->thread() &&
+        ui_x11::ConnectionBroken())
+        NoticeDisplayLost();
+    if (g_previousMessageHandler) g_previousMessageHandler(type, context, text);
 }
 
 }  // namespace
@@ -297,6 +352,12 @@ void TApplication::Initialize() {
     (void)s.appWindow->winId();
     ConnectDesktopSignals(s.app);
     ConnectDesktop(s.app);
+    // The server's end shows first on Qt's xcb connection (a warning before Qt ends the
+    // process) or in an Xlib call (of Qt, or of the layer's own connection).
+    if (ui_x11::Available() && !g_previousMessageHandler) {
+        g_previousMessageHandler = qInstallMessageHandler(&WatchQtMessages);
+        ui_x11::WatchForLostServer(&NoticeDisplayLost);
+    }
     // No exit-time DoneApplication: after exit() Qt destroys its own caches first (the
     // hatch patterns of a brush once painted) and the application object's end then reads
     // them. Whoever ends the program normally calls DoneApplication.
@@ -305,6 +366,34 @@ void TApplication::Initialize() {
 HWND TApplication::Handle() const {
     QWidget* w = State().appWindow;
     return w ? HWND(w->winId()) : 0;
+}
+
+void SetDisplayLostHandler(std::function<void()> handler) { DisplayLostHandler() = std::move(handler); }
+
+bool DisplayLost() { return g_displayLost; }
+
+void NoticeDisplayLost() {
+    if (g_displayLost) return;
+    g_displayLost = true;
+    ui_x11::OutliveLostServer();
+    SetSessionInteractionAllowed(false);
+    if (Application) {
+        Application->Terminate();
+        if (DisplayLostHandler()) CallProgram(Application, [] { DisplayLostHandler()(); });
+    }
+    // Nothing can be shown any more, and Xlib would not outlive further calls: the end Qt's
+    // connection would bring, once the files are written.
+    std::fputs("pictavo: the X server went away; the program ends\n", stderr);
+    std::exit(1);
+}
+
+bool EndSessionWaiting() { return g_endSessionWaiting; }
+
+void ui_detail::ModalLoopEnded() {
+    if (!g_endSessionWaiting || g_inEndSession || FormHoldingTypedInput()) return;
+    g_endSessionWaiting = false;
+    // From the event loop, once the command that opened the form has finished its work.
+    QTimer::singleShot(0, qApp, [] { EndSessionUnlessWaiting(); });
 }
 
 void EndSessionOnSignals() {
@@ -365,7 +454,7 @@ void TApplication::FormConstructed(TComponent* form) {
 
 bool TApplication::HandleOneBatch(bool wait) {
     UiState& s = State();
-    if (!s.app) return false;
+    if (!s.app || g_displayLost) return false;
     bool any = false;
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
         any = d->processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);

@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/KeyMap.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/qt/UiState.h"
 
 #include <QtGui/QFontMetrics>
@@ -224,6 +225,8 @@ AnsiString DlgCaption(TMsgDlgType t) {
 
 int RunMessageBox(const TMessageBoxRequest& request) {
     if (Handler()) return Handler()(request);
+    // Without a display the box cannot be shown: it counts as cancelled.
+    if (DisplayLost()) return request.CancelResult ? request.CancelResult : int(mrCancel);
     return DefaultMessageBox(request);
 }
 

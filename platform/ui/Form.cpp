@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyMap.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/qt/UiState.h"
@@ -129,7 +130,10 @@ void TCustomForm::SetWindowRgn(const TRegion* region) {
     window_->ApplyWindowRgn();
 }
 
-void TCustomForm::TextChanged() { Widget()->setWindowTitle(QString::fromUtf8(Caption().c_str())); }
+void TCustomForm::TextChanged() {
+    // A title goes to the server through Xlib, which a lost server would not outlive.
+    if (!DisplayLost()) Widget()->setWindowTitle(QString::fromUtf8(Caption().c_str()));
+}
 
 void TCustomForm::ColorChanged() {
     TWinControl::ColorChanged();
@@ -243,6 +247,8 @@ void TCustomForm::CloseModal() {
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || !Enabled() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
     RequireApplication();
+    // Without a display nothing can be shown or answered.
+    if (DisplayLost()) return mrCancel;
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const auto alive = ControlAccess::Alive(this);
     // A modal child of a stay-on-top form would open beneath it: transient for that form, it
@@ -272,6 +278,7 @@ TModalResult TCustomForm::ShowModal() {
             Widget()->setWindowModality(Qt::NonModal);
         }
         Application->LeaveModal();
+        ModalLoopEnded();
     };
     try {
         Show();
@@ -350,7 +357,8 @@ void TCustomForm::DefaultHandler(TMessage& Message) {
 // ---- placement --------------------------------------------------------------------------
 
 bool TCustomForm::GetWindowPlacement(TWindowPlacementData& wp) const {
-    window_->EnsureCreated();
+    // Without a display no window is made: the form's own rectangle answers.
+    if (!DisplayLost()) window_->EnsureCreated();
     wp = TWindowPlacementData{};
     const TWindowState state = WindowState();
     wp.ShowCmd = state == wsMinimized ? 2 : state == wsMaximized ? 3 : 1;

@@ -8,6 +8,8 @@
 #include "platform/core/AppRegistry.h"
 #include "platform/ui/WinControl.h"
 
+#include <functional>
+
 class TMainMenu;
 class TRegion;
 
@@ -165,6 +167,9 @@ public:
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult v) { modalResult_ = v; }
     bool Modal() const { return modal_; }
+    // A dialog whose typed input the end of the session must not drop answers true while it
+    // holds some: the end then waits until the form has closed (platform/ui/Session.h).
+    std::function<bool()> HoldsTypedInput;
     // In a modal loop: ModalResult becomes mrCancel. Otherwise OnCloseQuery, OnClose, then
     // the action: the main form terminates the application.
     void Close();

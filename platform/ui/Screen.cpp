@@ -4,6 +4,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Resources.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/qt/UiState.h"
 
 #include <QtGui/QCursor>
@@ -269,7 +270,8 @@ void TScreen::SetCursor(TCursor v) {
     if (v == cursor_) return;
     const bool had = cursor_ != crDefault;
     cursor_ = v;
-    if (!State().app) return;
+    // Cursors load through Xlib, which a lost server would not outlive.
+    if (!State().app || DisplayLost()) return;
     if (had) QApplication::restoreOverrideCursor();
     if (v != crDefault) QApplication::setOverrideCursor(CursorFor(v));
 }

@@ -20,8 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include <malloc.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -32,12 +34,14 @@ public:
     void Dispatch(TMessage& m) override {
         if (m.Msg == WM_SYSCOMMAND) commands.push_back(m.WParam & 0xFFF0);
         messages.push_back(m.Msg);
+        if (m.Msg == WM_QUERYENDSESSION && onQueryEndSession) onQueryEndSession();
         if (m.Msg == WM_CLOSE && swallowClose) return;
         TForm::Dispatch(m);
     }
     std::vector<WPARAM> commands;
     std::vector<UINT> messages;
     bool swallowClose = false;
+    std::function<void()> onQueryEndSession;
 };
 
 struct ApplicationFixture : ::testing::Test {
@@ -120,6 +124,79 @@ TEST_F(ApplicationFixture, TerminationSignalEndsTheSessionThroughTheMainForm) {
     for (UINT m : main->messages)
         if (m == WM_QUERYENDSESSION || m == WM_ENDSESSION) session.push_back(m);
     EXPECT_EQ(session, (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}));
+}
+
+std::vector<UINT> SessionMessages(const std::vector<UINT>& messages) {
+    std::vector<UINT> session;
+    for (UINT m : messages)
+        if (m == WM_QUERYENDSESSION || m == WM_ENDSESSION) session.push_back(m);
+    return session;
+}
+
+// Raises the signal and waits until the GUI thread has taken it from the pipe.
+void RaiseAndWaitTillHandled(int pipe) {
+    ASSERT_EQ(raise(SIGTERM), 0);
+    ASSERT_TRUE(uitest::WaitUntil([pipe] {
+        pollfd p{pipe, POLLIN, 0};
+        return poll(&p, 1, 0) == 0;
+    }));
+}
+
+// A session manager repeats its request and a user presses Ctrl+C twice: the second signal
+// must not answer the question that the first one opened.
+TEST_F(ApplicationFixture, ASignalDuringTheEndsQuestionBelongsToThatEnd) {
+    const int pipe = InstallTerminationSignals();
+    EndSessionOnSignals();
+    auto* question = CreateComponent<TForm>(Application);
+    bool stillAsked = false;
+    main->onQueryEndSession = [&] {
+        uitest::WhenModal([&](TCustomForm*) {
+            RaiseAndWaitTillHandled(pipe);
+            stillAsked = question->Modal();
+            question->SetModalResult(mrOk);
+        });
+        EXPECT_EQ(question->ShowModal(), mrOk) << "the question keeps its own answer";
+    };
+    main->messages.clear();
+    RaiseAndWaitTillHandled(pipe);
+    RemoveTerminationSignals();
+    main->onQueryEndSession = nullptr;
+    question->Free();
+    EXPECT_TRUE(stillAsked);
+    EXPECT_EQ(SessionMessages(main->messages), (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}))
+        << "one end of the session";
+}
+
+// A dialog with typed input is a question of its own: the end waits for its answer, and the
+// command that opened it finishes first. Without typed input the end does not wait.
+TEST_F(ApplicationFixture, AModalFormWithTypedInputHoldsTheEndUntilItCloses) {
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed input" : "nothing typed");
+        const int pipe = InstallTerminationSignals();
+        EndSessionOnSignals();
+        auto* dialog = CreateComponent<TForm>(Application);
+        dialog->HoldsTypedInput = [typed] { return typed; };
+        std::vector<UINT> seenWhileOpen;
+        bool commandDone = false, commandDoneAtQuery = false;
+        main->onQueryEndSession = [&] { commandDoneAtQuery = commandDone; };
+        main->messages.clear();
+        uitest::WhenModal([&](TCustomForm*) {
+            RaiseAndWaitTillHandled(pipe);
+            seenWhileOpen = SessionMessages(main->messages);
+            EXPECT_EQ(EndSessionWaiting(), typed);
+            dialog->SetModalResult(mrOk);
+        });
+        dialog->ShowModal();
+        commandDone = true;
+        EXPECT_TRUE(uitest::WaitUntil([&] { return SessionMessages(main->messages).size() == 2; }));
+        RemoveTerminationSignals();
+        main->onQueryEndSession = nullptr;
+        dialog->Free();
+        EXPECT_EQ(seenWhileOpen.empty(), typed);
+        EXPECT_EQ(commandDoneAtQuery, typed) << "the end follows the command that opened the dialog";
+        EXPECT_EQ(SessionMessages(main->messages), (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}));
+        EXPECT_FALSE(EndSessionWaiting());
+    }
 }
 
 class TPaintingControl : public TCustomControl {

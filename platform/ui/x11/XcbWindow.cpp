@@ -1,5 +1,6 @@
 #include "platform/ui/x11/XcbWindow.h"
 
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -12,6 +13,9 @@
 #include <initializer_list>
 #include <thread>
 #include <vector>
+
+// Last: Xlib's macros meet no other header here.
+#include <X11/Xlib.h>
 
 namespace ui_x11 {
 
@@ -132,6 +136,35 @@ bool ManagerAnswers(xcb_connection_t* c, xcb_window_t window, const char* reques
 }  // namespace
 
 bool Available() { return QtConnection() != nullptr; }
+
+bool ConnectionBroken() {
+    xcb_connection_t* c = QtConnection();
+    return c && xcb_connection_has_error(c) != 0;
+}
+
+namespace {
+
+void (*g_onLostServer)() = nullptr;
+
+int OnIoError(Display*) {
+    if (g_onLostServer && qApp && QThread::currentThread() == qApp->thread()) g_onLostServer();
+    return 0;
+}
+
+void StayAfterIoError(Display*, void*) {}
+
+}  // namespace
+
+void WatchForLostServer(void (*onLost)()) {
+    g_onLostServer = onLost;
+    XSetIOErrorHandler(&OnIoError);
+}
+
+void OutliveLostServer() {
+    auto* app = qGuiApp;
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (Display* display = x11 ? x11->display() : nullptr) XSetIOErrorExitHandler(display, &StayAfterIoError, nullptr);
+}
 
 bool IsMapped(uint32_t window) {
     xcb_connection_t* c = QtConnection();

@@ -15,6 +15,15 @@ uint32_t InternAtom(xcb_connection_t* c, const char* name);
 
 // True when Qt runs on X11.
 bool Available();
+// True when Qt's X connection has failed for good (the server went away).
+bool ConnectionBroken();
+// Xlib's I/O error handler (one for the whole process) calls onLost on the GUI thread when a
+// connection to the server fails; the connections of other threads, and every connection
+// after onLost, go on to their own exit handlers (Qt's ends the process).
+void WatchForLostServer(void (*onLost)());
+// Once the server has gone: an Xlib call on Qt's connection fails instead of ending the
+// process, so the program can finish writing its files.
+void OutliveLostServer();
 // Asks the window manager to put a mapped window into (or out of) the "above" layer.
 bool SetStaysOnTop(uint32_t window, bool on);
 // Adds (on) or removes one _NET_WM_STATE member, such as "_NET_WM_STATE_SKIP_TASKBAR" or

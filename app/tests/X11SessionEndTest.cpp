@@ -1,0 +1,167 @@
+// The end of a desktop session under the real program: SIGTERM while a capture is not on disk
+// (waiting in the post-capture dialog, or held unsaved with automatic saving off), and the X
+// server ending under the program. What the user made is on disk once the program has ended.
+#include "app/tests/RunningProgram.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/tests/X11Probe.h"
+#include "util/Hxutils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Named: the unity build puts this file beside other tests of the program.
+namespace x11_session_end {
+
+namespace fs = std::filesystem;
+
+// A start, a capture or the window manager on a loaded machine can take many seconds; only
+// a fault takes this long (ms).
+constexpr int kSlow = 60000;
+
+// Shown, with the post-capture dialog (the default after-capture choice); a workspace without
+// windows is one colour, which the check for blank captures would refuse.
+const char* const kShownWithDialog =
+    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n"
+    "[OptionsForm.rsPropSaver2]\nCheckBoxCheckForAllWhiteBlack.Checked=False\n";
+// Started in the tray; a capture brings the main window back and is not saved.
+const char* const kAutoSaveOff =
+    "[OptionsForm.rsPropSaver1]\nOnCaptureRadio.ItemIndex=0\n"
+    "[OptionsForm.rsPropSaver2]\nCheckBoxCheckForAllWhiteBlack.Checked=False\nCheckBoxDontAutoSave.Checked=True\n";
+
+// The program lies beside this test, so both find the same configuration folder.
+std::string ConfigFolder() {
+    std::string config;
+    bool portable = false;
+    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
+    return config;
+}
+
+std::vector<std::string> Pictures(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".png") out.push_back(e.path().string());
+    return out;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class X11SessionEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x_.Connected()) << "no X display: the x11 label runs under Xvfb";
+        config_ = ConfigFolder();
+        std::error_code ec;
+        fs::remove_all(config_, ec);
+        fs::create_directories(config_);
+    }
+    void WriteSettings(const char* text) { std::ofstream(config_ + "Pictavo.ini") << text; }
+    // The window of that role once it is viewable; 0 when it does not come.
+    static uint32_t ViewableWindow(X11Probe& x, const char* role) {
+        uint32_t w = 0;
+        uitest::WaitUntil(
+            [&] {
+                const auto found = x.FindWindows("Pictavo", role);
+                w = found.size() == 1 && x.Viewable(found[0]) ? found[0] : 0;
+                return w != 0;
+            },
+            kSlow);
+        return w;
+    }
+    std::string Screenshots() const { return config_ + "Screenshots"; }
+    std::string EndNote() const { return ReadText(config_ + "Temp/LastEnd.txt"); }
+
+    X11Probe x_;
+    std::string config_;
+};
+
+TEST_F(X11SessionEnd, ACaptureWaitingInThePostCaptureDialogIsOnDiskAfterSigterm) {
+    WriteSettings(kShownWithDialog);
+    RunningProgram program({"-show", "-capture", "workspace"});
+    ASSERT_NE(ViewableWindow(x_, "PostCapture2Form"), 0u) << "\"You have captured a new screenshot, what now?\"";
+    ASSERT_TRUE(Pictures(Screenshots()).empty());
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0);
+    const auto kept = Pictures(Screenshots());
+    ASSERT_EQ(kept.size(), 1u) << "the capture went where captures go";
+    EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos) << "and the next start tells where";
+}
+
+TEST_F(X11SessionEnd, ACaptureHeldUnsavedWithAutoSaveOffIsOnDiskAfterSigterm) {
+    WriteSettings(kAutoSaveOff);
+    RunningProgram program({"-capture", "workspace"});
+    // "Show Main Form" brings the window back once the capture is in the editor.
+    ASSERT_NE(ViewableWindow(x_, "MainForm"), 0u);
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0);
+    const auto kept = Pictures(Screenshots());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos);
+}
+
+// An X server of the test's own, ended under the program: the settings are written (on a
+// first run there was no settings file at all) and the capture held unsaved is kept.
+TEST_F(X11SessionEnd, AnEndedXServerLeavesTheSettingsAndTheHeldCaptureOnDisk) {
+    WriteSettings(kAutoSaveOff);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t xvfb = fork();
+    ASSERT_GE(xvfb, 0);
+    if (xvfb == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               "+extension", "XTEST", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // Ended on every way out of the test.
+    struct Ender {
+        pid_t pid;
+        ~Ender() {
+            if (pid > 0 && kill(pid, SIGTERM) == 0) waitpid(pid, nullptr, 0);
+        }
+    } ender{xvfb};
+    std::string number;
+    for (char c; read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb started";
+    const std::string display = ":" + number;
+
+    // The program and the second start on that server; the test's probe of it goes before it.
+    const std::string outer = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    auto program = std::make_unique<RunningProgram>(std::vector<std::string>{"-capture", "workspace"});
+    auto privateX = std::make_unique<X11Probe>();
+    setenv("DISPLAY", outer.c_str(), 1);
+    ASSERT_TRUE(privateX->Connected());
+    ASSERT_NE(ViewableWindow(*privateX, "MainForm"), 0u) << "the capture brought the window back";
+    privateX.reset();  // this connection would end the test with the server
+    ASSERT_TRUE(fs::remove(config_ + "Pictavo.ini")) << "as on a first run";
+
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    ender.pid = -1;
+    const int code = program->WaitForExit(kSlow);
+    EXPECT_NE(code, -1) << "the program ends with its display";
+    EXPECT_LT(code, 128) << "and not by a signal";
+    program.reset();
+    EXPECT_NE(ReadText(config_ + "Pictavo.ini").find("[OptionsForm.rsPropSaver2]"), std::string::npos)
+        << "the settings were written";
+    const auto kept = Pictures(Screenshots());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos);
+}
+
+}  // namespace x11_session_end
