@@ -461,4 +461,48 @@ TEST_F(Uploader, TwoFilesGoToALocalServerAndTheLastUrlIsOnTheClipboard) {
     EXPECT_EQ(Clipboard()->AsText(), "http://img/b.png");
 }
 
+// The service's address answers with a redirect: the upload fails, the form goes nowhere
+// else, and the link in the redirect's own page is no upload's.
+TEST_F(Uploader, ARedirectedUploadFailsAndNothingReachesTheClipboard) {
+    int elsewhere = 0;
+    nettest::LocalHttpServer other([&](const nettest::HttpRequest&) {
+        ++elsewhere;
+        return nettest::HttpResponse::Text(Link("http://img/elsewhere.png"));
+    });
+    nettest::LocalHttpServer server([&](const nettest::HttpRequest&) {
+        nettest::HttpResponse r = nettest::HttpResponse::Redirect(other.Url("/upload_api.php"), 302);
+        r.Body = Link("http://img/redirect.png");
+        return r;
+    });
+    FreeProgramForms();
+    StartProgram(kShownSettings);
+    u = UploaderForm;
+    Clipboard()->SetAsText("before");
+    TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
+    u->QueueFile(files[0]);
+    uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 30000);
+    EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << LogText();
+    EXPECT_NE(LogText().find("a.png: HTTP Error - 302"), std::string::npos) << LogText();
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(Clipboard()->AsText(), "before");
+}
+
+// A reply that trickles in a byte at a time ends the upload after the wait time-out.
+TEST_F(Uploader, AnUploadWhoseReplyStallsEndsWithATransferError) {
+    nettest::LocalHttpServer server([&](const nettest::HttpRequest&) {
+        nettest::HttpResponse r = nettest::HttpResponse::Text(std::string(100000, ' '));
+        r.TrickleMs = 100;
+        return r;
+    });
+    FreeProgramForms();
+    StartProgram(kShownSettings);
+    u = UploaderForm;
+    u->acHTTP->WaitTimeout = 1000;
+    TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
+    u->QueueFile(files[0]);
+    uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 60000);
+    EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << LogText();
+    EXPECT_NE(LogText().find("a.png: HTTP Error - Wait Timeout Expired"), std::string::npos) << LogText();
+}
+
 }  // namespace
