@@ -440,6 +440,27 @@ TEST_F(UploadCommand, OutsideUploadersAreStartedOrRefusedWithTheirReason) {
     EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, "No file selected for upload -- aborting.");
 }
 
+// The service options show the password, the cookie and the API key masked, as the e-mail
+// options show the SMTP password; the other parameters as they are.
+TEST_F(Uploader, TheServiceCredentialsShowMasked) {
+    u->RefreshServiceOptions();
+    TValueListEditor* v = u->ValueListEditor;
+    const struct {
+        const char* key;
+        bool masked;
+    } rows[] = {{"ImageShack_Username", false}, {"ImageShack_Password", true}, {"ImageShack_Cookie", true},
+                {"ImageShack_ApiKey", true},    {"ImageShack_IsPublic", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        v->SetValues(r.key, "value-of-" + AnsiString(r.key));
+        int row = 0;
+        ASSERT_TRUE(v->FindRow(r.key, row));
+        EXPECT_EQ(v->ValueMasked(row), r.masked);
+        EXPECT_EQ(v->DisplayValue(row).Pos("value-of-") > 0, !r.masked) << v->DisplayValue(row);
+    }
+    EXPECT_EQ(OptionsForm->acEditSmtpPassword->PasswordChar(), '*');
+}
+
 // The real client against a local server that answers as the image service does.
 TEST_F(Uploader, TwoFilesGoToALocalServerAndTheLastUrlIsOnTheClipboard) {
     int served = 0;
