@@ -229,7 +229,8 @@ void TTrayIcon::ApplicationMinimized() {
 void TTrayIcon::TrayCreated() {
     const std::vector<TTrayIcon*> icons = LiveIcons();
     for (TTrayIcon* icon : icons) {
-        if (!StillAlive(icon) || !icon->visible_) continue;
+        // An icon in the tray already (another change found the tray first) is left alone.
+        if (!StillAlive(icon) || !icon->visible_ || (icon->Shown() && !icon->arrivalPending_)) continue;
         icon->Update();
         if (StillAlive(icon)) icon->TrayArrived();
     }
