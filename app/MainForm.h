@@ -415,6 +415,8 @@ public:
     // Whether one of the program's other windows shows (the late ones unless ignored).
     bool IsAnyToolWindowVisible(bool ignoreLateForms);
     void acTrayIconDblClick(TObject* Sender);
+    // A tray came after the start and holds the icon now.
+    void CoolTrayIconTrayCreated(TObject* Sender);
     void Item_HideMainWindowClick(TObject* Sender);
     void TBItem_MinimizeClick(TObject* Sender);
     void DoOnMinimize(TObject* Sender);

@@ -162,6 +162,7 @@ void TMainForm::BuildComponents() {
     CoolTrayIcon->SetMinimizeToTray(true);
     CoolTrayIcon->OnDblClick = TNotifyEvent(this, &TMainForm::acTrayIconDblClick);
     CoolTrayIcon->OnClick = TNotifyEvent(this, &TMainForm::CoolTrayIconClick);
+    CoolTrayIcon->OnTrayCreated = TNotifyEvent(this, &TMainForm::CoolTrayIconTrayCreated);
 
     // The settings store opens with the form. Its file is known only once the folders are,
     // so the opening reads nothing (the form is loading); LoadSettings reads it.

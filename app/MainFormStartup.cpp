@@ -160,7 +160,16 @@ void TMainForm::DoPreRun() {
     Application->OnMinimize = TNotifyEvent(this, &TMainForm::DoOnMinimize);
 
     switch (StartupWindowState) {
-        case 1: Application->Minimize(); break;
+        case 1:
+            Application->Minimize();
+            // Without a tray to hold the icon the window waits iconified on the task bar; a
+            // tray that comes later takes it in.
+            if (!CoolTrayIcon->Shown()) {
+                SetWindowState(wsMinimized);
+                CoolTrayIcon->ShowTaskbarIcon();
+                Show();
+            }
+            break;
         case 2:
             Show();
             RestoreMaximized();

@@ -134,6 +134,12 @@ void TMainForm::acTrayIconDblClick(TObject*) {
     else MinimizeMainWindow();
 }
 
+// The greeting still to come shows now that the icon is where it points to.
+void TMainForm::CoolTrayIconTrayCreated(TObject*) {
+    UpdateShowHideMenuItems();
+    if (IsMainWindowHidden()) ShowTrayGreeting();
+}
+
 void TMainForm::Item_HideMainWindowClick(TObject*) { MinimizeMainWindow(); }
 void TMainForm::TBItem_MinimizeClick(TObject*) { MinimizeMainWindow(); }
 
@@ -188,8 +194,14 @@ void TMainForm::SetTrayIconIndex(int index) {
     CoolTrayIcon->SetIconIndex(picture);
 }
 
+// An icon in the tray already stays: taking it out would take its balloon (the greeting)
+// with it. Trays that come later take the icon by themselves.
 void TMainForm::RecreateTrayIcon() {
     if (!IsTrayIconWanted()) return;
+    if (CoolTrayIcon->Shown()) {
+        UpdateTrayIconVisibility();
+        return;
+    }
     CoolTrayIcon->SetVisible(false);
     CoolTrayIcon->SetVisible(true);
     UpdateTrayIconVisibility();
@@ -313,13 +325,15 @@ void TMainForm::UpdateWindowCaption() {
     SetCaption(AnsiString("Pictavo v") + PICTAVO_VERSION_TEXT + " - " + shown);
 }
 
+// Used up only once the user can see it: without a tray it waits for one.
 void TMainForm::ShowTrayGreeting() {
     if (!OptionsForm || !OptionsForm->CheckBoxFirstMinimize->Checked() || CaptureRunning) return;
-    OptionsForm->CheckBoxFirstMinimize->SetChecked(false);
+    if (!CoolTrayIcon->Shown()) return;
     ShowTrayBalloon("Hello it's me, Pictavo!",
                     "I'm down here in your system tray.\n\nDouble click me to bring up the main window.\n"
                     "Right-click or use a hotkey to capture an image.",
                     10, false);
+    if (CoolTrayIcon->BalloonShowing()) OptionsForm->CheckBoxFirstMinimize->SetChecked(false);
 }
 
 // ---- updates ----------------------------------------------------------------------------

@@ -192,6 +192,9 @@ void TUploaderForm::BuildControls() {
     MemoServiceTips->SetScrollBars(ssVertical);
     ValueListEditor = PlaceControl<TValueListEditor>(this, TabSheetOptions1, "ValueListEditor", 8, 130, 440, 134);
     ValueListEditor->SetKeyOptions(TKeyOptions{keyEdit, keyAdd, keyDelete, keyUnique});
+    // The service's credentials show masked, as the e-mail password does.
+    for (const char* key : {"ImageShack_Password", "ImageShack_Cookie", "ImageShack_ApiKey"})
+        ValueListEditor->MaskedKeys()->Add(key);
 
     MemoHistory = PlaceControl<TMemo>(this, TabSheetHistory, "MemoHistory", 4, 4, 448, 262);
     MemoHistory->SetReadOnly(true);

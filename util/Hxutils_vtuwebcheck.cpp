@@ -51,6 +51,8 @@ std::string DownloadToCache(const std::string& url)
     return HttpGetToFile(url, path).Ok ? path : std::string();
 }
 
+bool IsHttpsAddress(const std::string& url) { return HX_LowerCase(url.substr(0, 8)) == "https://"; }
+
 std::string OriginallyFrom(const std::string& finalUrl, const std::string& url)
 {
     return finalUrl != url ? " (originally " + url + " before redirect" : std::string();
@@ -75,6 +77,13 @@ int HX_DownloadVersionFile(const std::string& programName, const std::string& ur
         if (localFile.empty() || !HX_ReadOverrideVersionFileTag(localFile, redirect) || redirect.empty() ||
             redirect == finalUrl)
             break;
+        // A check that starts protected stays protected: an https file's redirect to an
+        // address that is not is not downloaded (the message names it).
+        if (IsHttpsAddress(finalUrl) && !IsHttpsAddress(redirect)) {
+            finalUrl = redirect;
+            localFile.clear();
+            break;
+        }
         finalUrl = redirect;
         if (++redirects > MaxVersionFileRedirects) {
             message = "Too many redirect Overrides for " + programName + " found in " + finalUrl +

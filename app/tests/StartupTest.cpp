@@ -142,6 +142,56 @@ TEST_F(Startup, AMinimisedStartKeepsTheWindowHiddenWithoutTaskbarButton) {
     EXPECT_EQ(tray->Balloons[0].Title, "Hello it's me, Pictavo!");
 }
 
+// Started before the panel (or without one): the window waits iconified on the task bar,
+// and the greeting waits too. The tray that comes takes the icon, the window and the
+// greeting in.
+TEST_F(Startup, AMinimisedStartBeforeTheTrayWaitsOnTheTaskBarUntilATrayComes) {
+    tray_->SetAvailable(false);
+    CreateForms();
+    MainForm->DoInitialize();  // the defaults start minimised and still have the greeting to show
+    MainForm->DoPreRun();
+    EXPECT_TRUE(MainForm->Visible()) << "reachable without a tray";
+    EXPECT_EQ(MainForm->WindowState(), wsMinimized);
+    EXPECT_FALSE(MainForm->SkipTaskbar());
+    EXPECT_TRUE(Application->IsMinimized());
+    EXPECT_FALSE(MainForm->CoolTrayIcon->Shown());
+    MainForm->RecreateTrayIcon();  // the deferred command line's step finds no tray either
+    EXPECT_TRUE(MainForm->Visible());
+    EXPECT_TRUE(OptionsForm->CheckBoxFirstMinimize->Checked()) << "no greeting was seen";
+
+    tray_->SetAvailable(true);
+    EXPECT_TRUE(MainForm->CoolTrayIcon->Shown());
+    EXPECT_FALSE(MainForm->Visible()) << "the window goes into the tray";
+    EXPECT_TRUE(MainForm->ShowMainwindowItem->Enabled());
+    const ui::FakeTrayEntry* tray = tray_->Entry(MainForm->CoolTrayIcon);
+    ASSERT_TRUE(tray);
+    ASSERT_EQ(tray->Balloons.size(), 1u);
+    EXPECT_EQ(tray->Balloons[0].Title, "Hello it's me, Pictavo!");
+    EXPECT_FALSE(OptionsForm->CheckBoxFirstMinimize->Checked());
+
+    ASSERT_TRUE(tray_->DoubleClick(MainForm->CoolTrayIcon));
+    EXPECT_TRUE(MainForm->Visible());
+    EXPECT_NE(MainForm->WindowState(), wsMinimized);
+    EXPECT_FALSE(Application->IsMinimized());
+}
+
+// The deferred command line puts an icon that is not in the tray into it; one that is stays,
+// and the greeting on it with it.
+TEST_F(Startup, TheGreetingOutlivesTheDeferredTrayIconStep) {
+    CreateForms();
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    const ui::FakeTrayEntry* tray = tray_->Entry(MainForm->CoolTrayIcon);
+    ASSERT_TRUE(tray && tray->Shown);
+    ASSERT_EQ(tray->Balloons.size(), 1u);
+    const int shows = tray->ShowCount;
+    MainForm->RecreateTrayIcon();  // the deferred command line's first step
+    EXPECT_TRUE(tray->Shown);
+    EXPECT_EQ(tray->ShowCount, shows);
+    EXPECT_FALSE(tray->Balloons[0].Hidden) << "still greeting";
+    EXPECT_FALSE(OptionsForm->CheckBoxFirstMinimize->Checked());
+}
+
 // The first run never checks for updates, and leaves the first-use mark cleared for the
 // next one, which checks.
 TEST_F(Startup, TheFirstRunChecksForNoUpdate) {

@@ -199,6 +199,10 @@ TEST_F(Visibility, RecreatingTheIconPutsItInTheTrayAgain) {
     const int shows = Tray().ShowCount;
     MainForm->RecreateTrayIcon();
     EXPECT_TRUE(Tray().Shown);
+    EXPECT_EQ(Tray().ShowCount, shows) << "an icon in the tray stays";
+    MainForm->CoolTrayIcon->SetVisible(false);
+    MainForm->RecreateTrayIcon();
+    EXPECT_TRUE(Tray().Shown);
     EXPECT_EQ(Tray().ShowCount, shows + 1);
     OptionsForm->CheckBoxHideTrayIcon->SetChecked(true);
     OptionsForm->OnCaptureRadio->SetItemIndex(0);

@@ -440,6 +440,27 @@ TEST_F(UploadCommand, OutsideUploadersAreStartedOrRefusedWithTheirReason) {
     EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, "No file selected for upload -- aborting.");
 }
 
+// The service options show the password, the cookie and the API key masked, as the e-mail
+// options show the SMTP password; the other parameters as they are.
+TEST_F(Uploader, TheServiceCredentialsShowMasked) {
+    u->RefreshServiceOptions();
+    TValueListEditor* v = u->ValueListEditor;
+    const struct {
+        const char* key;
+        bool masked;
+    } rows[] = {{"ImageShack_Username", false}, {"ImageShack_Password", true}, {"ImageShack_Cookie", true},
+                {"ImageShack_ApiKey", true},    {"ImageShack_IsPublic", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        v->SetValues(r.key, "value-of-" + AnsiString(r.key));
+        int row = 0;
+        ASSERT_TRUE(v->FindRow(r.key, row));
+        EXPECT_EQ(v->ValueMasked(row), r.masked);
+        EXPECT_EQ(v->DisplayValue(row).Pos("value-of-") > 0, !r.masked) << v->DisplayValue(row);
+    }
+    EXPECT_EQ(OptionsForm->acEditSmtpPassword->PasswordChar(), '*');
+}
+
 // The real client against a local server that answers as the image service does.
 TEST_F(Uploader, TwoFilesGoToALocalServerAndTheLastUrlIsOnTheClipboard) {
     int served = 0;
@@ -459,6 +480,50 @@ TEST_F(Uploader, TwoFilesGoToALocalServerAndTheLastUrlIsOnTheClipboard) {
         << LogText();
     EXPECT_EQ(served, 2);
     EXPECT_EQ(Clipboard()->AsText(), "http://img/b.png");
+}
+
+// The service's address answers with a redirect: the upload fails, the form goes nowhere
+// else, and the link in the redirect's own page is no upload's.
+TEST_F(Uploader, ARedirectedUploadFailsAndNothingReachesTheClipboard) {
+    int elsewhere = 0;
+    nettest::LocalHttpServer other([&](const nettest::HttpRequest&) {
+        ++elsewhere;
+        return nettest::HttpResponse::Text(Link("http://img/elsewhere.png"));
+    });
+    nettest::LocalHttpServer server([&](const nettest::HttpRequest&) {
+        nettest::HttpResponse r = nettest::HttpResponse::Redirect(other.Url("/upload_api.php"), 302);
+        r.Body = Link("http://img/redirect.png");
+        return r;
+    });
+    FreeProgramForms();
+    StartProgram(kShownSettings);
+    u = UploaderForm;
+    Clipboard()->SetAsText("before");
+    TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
+    u->QueueFile(files[0]);
+    uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 30000);
+    EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << LogText();
+    EXPECT_NE(LogText().find("a.png: HTTP Error - 302"), std::string::npos) << LogText();
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(Clipboard()->AsText(), "before");
+}
+
+// A reply that trickles in a byte at a time ends the upload after the wait time-out.
+TEST_F(Uploader, AnUploadWhoseReplyStallsEndsWithATransferError) {
+    nettest::LocalHttpServer server([&](const nettest::HttpRequest&) {
+        nettest::HttpResponse r = nettest::HttpResponse::Text(std::string(100000, ' '));
+        r.TrickleMs = 100;
+        return r;
+    });
+    FreeProgramForms();
+    StartProgram(kShownSettings);
+    u = UploaderForm;
+    u->acHTTP->WaitTimeout = 1000;
+    TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
+    u->QueueFile(files[0]);
+    uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 60000);
+    EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << LogText();
+    EXPECT_NE(LogText().find("a.png: HTTP Error - Wait Timeout Expired"), std::string::npos) << LogText();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/net/CurlWorker.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +110,29 @@ const char* StandardReason(long status)
     }
 }
 
+std::mutex& TrustMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& TestTrust()
+{
+    static std::string caFile;
+    return caFile;
+}
+
+bool IsHttps(const std::string& url)
+{
+    static const char kScheme[] = "https:";
+    if (url.size() < sizeof kScheme - 1)
+        return false;
+    for (size_t i = 0; i + 1 < sizeof kScheme; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i])
+            return false;
+    return true;
+}
+
 THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
 {
     THttpResult result;
@@ -130,6 +154,17 @@ THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
     }
 
     CurlSafeSetup(h, "http,https", errorBuffer);
+    // What starts protected stays protected: an https address is redirected to https only.
+    const bool https = IsHttps(url);
+    if (https)
+        Curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    std::string trust;
+    {
+        std::lock_guard lock(TrustMutex());
+        trust = TestTrust();
+    }
+    if (!trust.empty())
+        Curl().easy_setopt(h, CURLOPT_CAINFO, trust.c_str());
     Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
     Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.MaxRedirects > 0 ? 1L : 0L);
     Curl().easy_setopt(h, CURLOPT_MAXREDIRS, long(options.MaxRedirects > 0 ? options.MaxRedirects : 0));
@@ -154,7 +189,9 @@ THttpResult Get(const std::string& url, Sink& sink, const THttpOptions& options)
     result.Bytes = sink.received;
 
     if (code != CURLE_OK) {
-        if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        if (https && code == CURLE_UNSUPPORTED_PROTOCOL && result.EffectiveUrl != url)
+            result.Error = "an https address may not redirect to " + result.EffectiveUrl;
+        else if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             result.Error = "the answer is larger than " + std::to_string(options.MaxBytes) + " bytes";
         else if (sink.writeErrno)
             result.Error = std::string("cannot store the download: ") + std::strerror(sink.writeErrno);
@@ -201,6 +238,12 @@ bool NetGlobalInit(std::string* why)
             *why = e.what();
     }
     return ok;
+}
+
+void HttpTrustOnlyForTests(const std::string& caFile)
+{
+    std::lock_guard lock(TrustMutex());
+    TestTrust() = caFile;
 }
 
 THttpResult HttpGetToMemory(const std::string& url, std::string& body, const THttpOptions& options)

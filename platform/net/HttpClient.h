@@ -1,7 +1,8 @@
 #pragma once
 // HTTP downloads through libcurl. Only http and https are spoken (also after a redirect),
-// certificates and host names are verified, redirects are limited and every transfer has
-// a connect and a total time-out. Calls block the calling thread; any thread may use them.
+// an https address is redirected only to https ones, certificates and host names are
+// verified, redirects are limited and every transfer has a connect and a total time-out.
+// Calls block the calling thread; any thread may use them.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,11 @@ struct THttpResult {
     std::string EffectiveUrl;    // the address after redirects
     int64_t Bytes = 0;           // body bytes received
 };
+
+// Makes every later download of the process trust the authorities in caFile instead of the
+// system's (an empty name: the system's again). For tests, whose servers have certificates of
+// their own.
+void HttpTrustOnlyForTests(const std::string& caFile);
 
 // GET url into body. On failure body is empty.
 THttpResult HttpGetToMemory(const std::string& url, std::string& body,

@@ -77,12 +77,17 @@ public:
         Curl().easy_setopt(h, CURLOPT_URL, t.Url.c_str());
         // Once protected, a transfer stays protected.
         if (https) Curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        // A form goes to the address given and nowhere else: followed, a redirect would send it
+        // again, the service's credentials with it, to wherever the answer points, or turn it
+        // into a GET without the file whose answer would pass for the service's.
+        Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, t.Method == rmPOST ? 0L : 1L);
         Curl().easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
         if (!t.CAFile.empty()) Curl().easy_setopt(h, CURLOPT_CAINFO, t.CAFile.c_str());
         Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, t.WaitTimeoutMs);
-        // No byte for the wait time-out (whole seconds, at least one) ends the transfer.
-        Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        // Slower than the least rate for the wait time-out (whole seconds, at least one) ends
+        // the transfer: a reply that trickles in a byte at a time is as stuck as one that
+        // sends nothing.
+        Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, t.MinRate));
         Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, (t.WaitTimeoutMs + 999) / 1000));
         if (!t.KeepConnection) Curl().easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
         auto jar = std::static_pointer_cast<CookieJar>(t.CookieStore);
@@ -143,8 +148,9 @@ public:
             // Nor the cookie file name that turned the engine on: a kept handle would leak it.
             Curl().easy_setopt(h, CURLOPT_COOKIEFILE, nullptr);
         }
+        // A redirect not followed is no answer of the service's.
         if (code == CURLE_OK)
-            t.Outcome = t.Status >= 400 ? THttpTransfer::HttpError : THttpTransfer::Done;
+            t.Outcome = t.Status >= 300 ? THttpTransfer::HttpError : THttpTransfer::Done;
         else {
             t.Outcome = Classify(code);
             t.Error = errorText ? errorText : "";
@@ -189,6 +195,7 @@ std::shared_ptr<THttpTransfer> TacHTTP::NewTransfer(TacHTTPRequestMethod method)
     t->KeepConnection = InternetOptions.Contains(ioKeepConnection);
     t->Cookies = !InternetOptions.Contains(ioNoCookies);
     t->WaitTimeoutMs = long(WaitTimeout);
+    t->MinRate = long(MinTransferRate);
     t->CAFile = CAFile.str();
     t->CookieStore = cookies_;
     return t;

@@ -2,14 +2,16 @@
 // TacHTTP: an HTTP client component whose transfers run on its curl worker thread and
 // whose events are raised on the GUI thread. An upload posts a multipart form whose fields
 // the owner supplies through OnUploadFieldRequest. Only http and https are spoken, a
-// redirect never leaves https, and certificates and host names are always verified.
+// redirect never leaves https, and certificates and host names are always verified. A POST
+// is never redirected: its form goes to URL or nowhere.
 //
 // Every transfer gets an id (TransferId after Upload); every event carries it. A transfer
 // raises exactly one terminal event, last: OnDone, OnDoneInterrupted, OnAborted or
 // OnAnyError. Before it come the informational events: OnHTTPError for a final status of
-// 400 or more (preceded by OnPasswordRequest for 401, OnProxyAuthenticationRequest for 407
-// and OnUploadCGITimeoutFailed for 504), OnHostUnreachable, OnWaitTimeoutExpired and
-// OnConnLost.
+// 300 or more (a redirect not followed among them; preceded by OnPasswordRequest for 401,
+// OnProxyAuthenticationRequest for 407 and OnUploadCGITimeoutFailed for 504),
+// OnHostUnreachable, OnWaitTimeoutExpired (also for a transfer that stopped making
+// progress) and OnConnLost.
 
 #include "platform/core/Component.h"
 #include "platform/core/Events.h"
@@ -59,6 +61,7 @@ struct THttpTransfer {
     bool KeepConnection = true;
     bool Cookies = false;
     long WaitTimeoutMs = 10000;
+    long MinRate = 1024;  // bytes per second
     std::string CAFile;
     std::shared_ptr<void> CookieStore;  // the component's cookies, kept between transfers
     std::atomic<bool> AbortRequested{false};
@@ -89,8 +92,10 @@ public:
     AnsiString POSTData;
     TacHTTPRequestMethod RequestMethod = rmGET;
     TacInternetOptions InternetOptions{ioKeepConnection};
-    // Connect time-out, and the longest time a transfer may go without progress.
+    // Connect time-out, and the longest time a transfer may go without progress: moving
+    // fewer than MinTransferRate bytes a second on average over it.
     unsigned WaitTimeout = 10000;
+    unsigned MinTransferRate = 1024;
     // Certificates of authorities trusted besides the system's; for tests only.
     AnsiString CAFile;
 

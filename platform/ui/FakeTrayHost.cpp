@@ -38,7 +38,12 @@ public:
         e.Hint = icon_->Hint();
         e.Menu = icon_->PopupMenu();
     }
-    void Hide() override { Entry().Shown = false; }
+    // As on a real tray, the icon's balloon goes with it.
+    void Hide() override {
+        FakeTrayEntry& e = Entry();
+        if (e.Shown && !e.Balloons.empty()) e.Balloons.back().Hidden = true;
+        e.Shown = false;
+    }
     bool Shown() const override { return records_->Find(icon_)->Shown; }
     void ShowMessage(const AnsiString& title, const AnsiString& text, TBalloonFlags flags, int timeoutMs) override {
         FakeTrayEntry& e = Entry();
@@ -62,9 +67,12 @@ FakeTrayHost::FakeTrayHost() : records_(std::make_shared<Records>()) {}
 FakeTrayHost::~FakeTrayHost() = default;
 
 void FakeTrayHost::SetAvailable(bool v) {
+    const bool came = v && !records_->available;
     records_->available = v;
     if (!v)
         for (auto& e : records_->entries) e->Shown = false;
+    // As a real tray announces itself: the icons waiting for one go in.
+    if (came && &TrayHost::Current() == this) TTrayIcon::TrayCreated();
 }
 
 const FakeTrayEntry* FakeTrayHost::Entry(const TTrayIcon* icon) const { return records_->Find(icon); }

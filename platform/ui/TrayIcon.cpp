@@ -1,5 +1,6 @@
 #include "platform/ui/TrayIcon.h"
 
+#include "platform/core/Threads.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/ui/Application.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 PICTAVO_BEGIN_PROPS(TTrayIcon, TComponent)
@@ -29,6 +31,7 @@ PICTAVO_BEGIN_PROPS(TTrayIcon, TComponent)
     PICTAVO_EVENT(OnClick)
     PICTAVO_EVENT(OnDblClick)
     PICTAVO_EVENT(OnMouseUp)
+    PICTAVO_EVENT(OnTrayCreated)
 PICTAVO_END_PROPS
 
 namespace {
@@ -117,10 +120,28 @@ void TTrayIcon::Update() {
     const bool show = visible_ && !IsDestroying() && host.Available();
     if (!show) {
         if (slot_) slot_->Hide();
+        // Wanted with no tray to hold it: the tray's coming is news.
+        if (visible_ && !IsDestroying()) waitingForTray_ = true;
         return;
     }
     if (!slot_) slot_ = host.CreateSlot(this);
     slot_->Show();
+    // Whichever change finds the tray first (its announcement, or a setter on the way),
+    // the arrival is told once, and never from inside a setter.
+    if (waitingForTray_ && Shown()) {
+        waitingForTray_ = false;
+        arrivalPending_ = true;
+        TThread::ForceQueue(nullptr, [this] { TrayArrived(); }, this);
+    }
+}
+
+void TTrayIcon::TrayArrived() {
+    if (!std::exchange(arrivalPending_, false) || IsDestroying() || !Shown()) return;
+    // The main form that waited on the task bar for a tray goes into it now.
+    TCustomForm* form = Application ? Application->MainForm() : nullptr;
+    if (minimizeToTray_ && form && Application->IsMinimized() && form->Visible() && form->WindowState() == wsMinimized)
+        HideMainForm();
+    if (!IsDestroying()) FireEvent(this, OnTrayCreated, this);
 }
 
 void TTrayIcon::Clicked(TMouseButton Button) {
@@ -189,12 +210,28 @@ void TTrayIcon::HideMainForm() {
     if (TCustomForm* form = Application ? Application->MainForm() : nullptr) form->SetVisible(false);
 }
 
+namespace {
+
+bool StillAlive(TTrayIcon* icon) {
+    return std::find(LiveIcons().begin(), LiveIcons().end(), icon) != LiveIcons().end() && !icon->IsDestroying();
+}
+
+}  // namespace
+
 void TTrayIcon::ApplicationMinimized() {
     // A copy: hiding the form runs program code, which may free an icon.
     const std::vector<TTrayIcon*> icons = LiveIcons();
     for (TTrayIcon* icon : icons)
         // Without a tray to bring it back the window stays iconified.
-        if (std::find(LiveIcons().begin(), LiveIcons().end(), icon) != LiveIcons().end() && icon->minimizeToTray_ &&
-            !icon->IsDestroying() && icon->Shown())
-            icon->HideMainForm();
+        if (StillAlive(icon) && icon->minimizeToTray_ && icon->Shown()) icon->HideMainForm();
+}
+
+void TTrayIcon::TrayCreated() {
+    const std::vector<TTrayIcon*> icons = LiveIcons();
+    for (TTrayIcon* icon : icons) {
+        // An icon in the tray already (another change found the tray first) is left alone.
+        if (!StillAlive(icon) || !icon->visible_ || (icon->Shown() && !icon->arrivalPending_)) continue;
+        icon->Update();
+        if (StillAlive(icon)) icon->TrayArrived();
+    }
 }

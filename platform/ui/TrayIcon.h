@@ -7,6 +7,11 @@
 // With MinimizeToTray the icon answers the application's minimise by hiding the main form,
 // so that the program leaves the task bar and lives on in the tray; ShowMainForm and
 // HideMainForm bring it back and put it away.
+//
+// A tray may come after the icon was made visible (a panel started after the program, or
+// started again): the icon goes into it then, and fires OnTrayCreated. A main form that
+// waited iconified for want of a tray goes into the tray with it, as a minimise would have
+// put it there.
 
 #include "platform/core/Component.h"
 #include "platform/ui/Control.h"
@@ -85,6 +90,8 @@ public:
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseUp;
     TNotifyEvent OnBalloonClick;
+    // The icon came into a tray that appeared while the icon was wanted.
+    TNotifyEvent OnTrayCreated;
 
     // What a click of the user does (the tray's events, and tests).
     void Clicked(TMouseButton Button);
@@ -92,6 +99,8 @@ public:
     void BalloonClicked();
     // The application was minimised (Application->Minimize, after its OnMinimize).
     static void ApplicationMinimized();
+    // A tray came up on the desktop (the tray host, and tests).
+    static void TrayCreated();
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -99,6 +108,8 @@ protected:
 private:
     void IconChanged(TObject* Sender);
     void Update();
+    // Tells that the icon came into a tray it waited for (OnTrayCreated).
+    void TrayArrived();
     std::unique_ptr<ui::ITraySlot> slot_;
     bool visible_ = false;
     bool minimizeToTray_ = false;
@@ -113,4 +124,6 @@ private:
     int balloonTimeout_ = 3000;
     int64_t balloonShownAtMs_ = 0;  // steady clock
     int balloonMs_ = 0;             // 0: no balloon showing
+    bool waitingForTray_ = false;   // wanted while there was no tray to hold it
+    bool arrivalPending_ = false;   // came into the tray; not told yet
 };

@@ -5,6 +5,9 @@
 #include "platform/ui/qt/UiState.h"
 
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
 
 using namespace ui_detail;
@@ -21,15 +24,40 @@ PICTAVO_END_PROPS
 namespace {
 QTableWidget* Table(const TValueListEditor* e) { return static_cast<QTableWidget*>(e->Widget()); }
 constexpr Word kInsert = 0x2D, kDelete = 0x2E;
+
+// The value column: a masked value shows as the editor's DisplayValue, and its edit as a
+// password edit.
+class ValueDelegate : public QStyledItemDelegate {
+public:
+    ValueDelegate(const TValueListEditor* editor, QObject* parent) : QStyledItemDelegate(parent), editor_(editor) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(w); line && editor_->ValueMasked(index.row() + 1))
+            line->setEchoMode(QLineEdit::Password);
+        return w;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (editor_->ValueMasked(index.row() + 1)) option->text = QStr(editor_->DisplayValue(index.row() + 1));
+    }
+
+private:
+    const TValueListEditor* editor_;
+};
+
 }  // namespace
 
 TValueListEditor::TValueListEditor(TComponent* AOwner) : TWinControl(AOwner, new QTableWidget(0, 2, NurseryWidget())) {
     strings_ = std::make_unique<TStringList>();
     titleCaptions_ = std::make_unique<TStringList>();
+    maskedKeys_ = std::make_unique<TStringList>();
     titleCaptions_->Add("Key");
     titleCaptions_->Add("Value");
     strings_->OnChange = TNotifyEvent(this, &TValueListEditor::StringsChanged);
     titleCaptions_->OnChange = TNotifyEvent(this, &TValueListEditor::TitlesChanged);
+    maskedKeys_->OnChange = TNotifyEvent(this, &TValueListEditor::MaskedKeysChanged);
     SetTabStop(true);
     SetColor(clWindow);
     SetBounds(0, 0, 306, 300);
@@ -38,6 +66,7 @@ TValueListEditor::TValueListEditor(TComponent* AOwner) : TWinControl(AOwner, new
     t->verticalHeader()->hide();
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setSelectionBehavior(QAbstractItemView::SelectItems);
+    t->setItemDelegateForColumn(1, new ValueDelegate(this, t));
     QObject::connect(t, &QTableWidget::cellChanged, t, [this](int row, int column) {
         if (syncing_) return;
         CallProgram(this, [&] { CellEdited(row, column); });
@@ -50,6 +79,7 @@ TValueListEditor::TValueListEditor(TComponent* AOwner) : TWinControl(AOwner, new
 TValueListEditor::~TValueListEditor() {
     strings_->OnChange = nullptr;
     titleCaptions_->OnChange = nullptr;
+    maskedKeys_->OnChange = nullptr;
 }
 
 void TValueListEditor::SetStrings(TStrings* v) {
@@ -58,6 +88,30 @@ void TValueListEditor::SetStrings(TStrings* v) {
 
 void TValueListEditor::SetTitleCaptions(TStrings* v) {
     if (v) titleCaptions_->Assign(v);
+}
+
+void TValueListEditor::SetMaskedKeys(TStrings* v) {
+    if (v) maskedKeys_->Assign(v);
+}
+
+void TValueListEditor::MaskedKeysChanged(TObject*) { Table(this)->viewport()->update(); }
+
+bool TValueListEditor::ValueMasked(int ARow) const {
+    if (ARow < 1 || ARow > strings_->Count()) return false;
+    const AnsiString key = strings_->Names(ARow - 1);
+    for (int i = 0; i < maskedKeys_->Count(); ++i)
+        if (SameText(maskedKeys_->Strings(i), key)) return true;
+    return false;
+}
+
+AnsiString TValueListEditor::DisplayValue(int ARow) const {
+    if (ARow < 1 || ARow > strings_->Count()) return AnsiString();
+    const AnsiString value = strings_->ValueFromIndex(ARow - 1);
+    if (!ValueMasked(ARow)) return value;
+    // One mask character for each character of the value, as the style's password edit has it.
+    QTableWidget* t = Table(this);
+    const QChar mask(char16_t(t->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, t)));
+    return Ansi(QString(QStr(value).size(), mask));
 }
 
 void TValueListEditor::SetKeyOptions(TKeyOptions v) {

@@ -1,7 +1,8 @@
 #pragma once
 // A two-column grid of name=value pairs. Strings holds the pairs (one "name=value" line
 // per row); row 0 is the title row (TitleCaptions), so the pairs are rows 1 to
-// RowCount - 1. Edits in the grid go to Strings at once.
+// RowCount - 1. Edits in the grid go to Strings at once. The values of the keys named in
+// MaskedKeys show masked, in the grid and while edited, as a password edit shows its text.
 
 #include "platform/core/Strings.h"
 #include "platform/ui/WinControl.h"
@@ -41,6 +42,12 @@ public:
     void SetValues(const AnsiString& Key, const AnsiString& v);
     // The row of Key (case-insensitive); false when there is none.
     bool FindRow(const AnsiString& KeyName, int& Row) const;
+    // Keys whose values show masked (compared without regard to case).
+    TStrings* MaskedKeys() const { return maskedKeys_.get(); }
+    void SetMaskedKeys(TStrings* v);  // copies through Assign
+    bool ValueMasked(int ARow) const;
+    // The row's value as the grid shows it.
+    AnsiString DisplayValue(int ARow) const;
     // A new pair before the current row, or after the last with Append; answers its row.
     int InsertRow(const AnsiString& KeyName, const AnsiString& Value, bool Append);
     void DeleteRow(int ARow);
@@ -55,10 +62,12 @@ protected:
 private:
     void StringsChanged(TObject* Sender);
     void TitlesChanged(TObject* Sender);
+    void MaskedKeysChanged(TObject* Sender);
     void CellEdited(int row, int column);
     void Rebuild();
     std::unique_ptr<TStringList> strings_;
     std::unique_ptr<TStringList> titleCaptions_;
+    std::unique_ptr<TStringList> maskedKeys_;
     TKeyOptions keyOptions_;
     TDisplayOptions displayOptions_ = TDisplayOptions{doColumnTitles, doAutoColResize, doKeyColFixed};
     int syncing_ = 0;

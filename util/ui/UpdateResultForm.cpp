@@ -10,6 +10,8 @@
 #include "util/Hxutils_vtuwebcheck.h"
 #include "util/ui/Hxutils_vtucheck.h"
 
+#include <algorithm>
+#include <cstring>
 
 PICTAVO_BEGIN_PROPS(TUpdateResultForm, TForm)
 PICTAVO_END_PROPS
@@ -18,9 +20,24 @@ TUpdateResultForm* TUpdateResultForm::Current = nullptr;
 
 namespace {
 
-// The pages come from downloaded version files: only web addresses are handed on.
+// The pages come from downloaded version files: only web addresses are handed on, and only
+// ones written in the characters an address is written in, so that the button's hint shows
+// the user exactly what opens (no blank, control, non-ASCII or markup character to hide or
+// disguise a part of it).
+bool OpenablePage(const std::string& page) {
+    return HX_IsWebAddress(page) && std::all_of(page.begin(), page.end(), [](unsigned char c) {
+               return c > 0x20 && c < 0x7F && !std::strchr("<>\"{}|\\^`", c);
+           });
+}
+
 void OpenWebPage(const std::string& page) {
-    if (HX_IsWebAddress(page)) Hxb_OpenUrl(page.c_str());
+    if (OpenablePage(page)) Hxb_OpenUrl(page.c_str());
+}
+
+// The address a page button opens, as its hint.
+void ShowAddress(TButton* button, const std::string& page) {
+    button->SetHint(OpenablePage(page) ? AnsiString(page.c_str()) : AnsiString());
+    button->SetShowHint(true);
 }
 
 // What's-new texts already in CR LF come out of the CR LF conversion as CR CR LF.
@@ -118,6 +135,8 @@ void TUpdateResultForm::Present(const std::string& webPage, const std::string& u
     WhatsNewMemo->SetText(MemoText(whatsNew));
     ProgramPageButton->SetVisible(!webPage.empty());
     UpdaterPageButton->SetVisible(!updaterPage.empty());
+    ShowAddress(ProgramPageButton, webPage);
+    ShowAddress(UpdaterPageButton, updaterPage);
 }
 
 void TUpdateResultForm::ProgramPageClick(TObject*) { OpenWebPage(webPage_); }

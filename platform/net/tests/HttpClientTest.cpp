@@ -189,4 +189,30 @@ TEST_F(HttpClientTest, RefusesAnUntrustedCertificate) {
     EXPECT_NE(r.Error.find("certificate"), std::string::npos) << r.Error;
 }
 
+// An https address is redirected to https ones only: a redirect to plain http fails and
+// names where it pointed, and the plain server is never asked.
+TEST_F(HttpClientTest, AnHttpsAddressIsNeverRedirectedToPlainHttp) {
+    nettest::TlsTestServer tls(dir.File(""), PICTAVO_NET_TEST_DIR);
+    if (tls.Port.empty())
+        GTEST_SKIP() << "openssl or python3 is missing";
+    LocalHttpServer plain(Routes);
+    HttpTrustOnlyForTests(tls.Cert);
+    std::string body;
+    THttpResult r = HttpGetToMemory(tls.Url("/"), body);
+    EXPECT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(body, "secret");
+    const std::string target = plain.Url("/binary");
+    r = HttpGetToMemory(tls.Url("/redirect?to=" + target), body);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(r.Error, "an https address may not redirect to " + target);
+    r = HttpGetToFile(tls.Url("/redirect?to=" + target), Path("out.bin").string());
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(fs::exists(Path("out.bin")));
+    EXPECT_TRUE(plain.Requests().empty());
+    r = HttpGetToMemory(tls.Url("/redirect?to=" + tls.Url("/")), body);
+    EXPECT_TRUE(r.Ok) << "https to https: " << r.Error;
+    HttpTrustOnlyForTests("");
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -37,6 +38,9 @@ struct HttpResponse {
     std::string Body;
     bool Hang = false;  // send nothing and keep the connection until the client gives up
     bool Truncate = false;  // announce the whole body, send half of it and close
+    // Send the body one byte every TrickleMs milliseconds (0: at once), until the client
+    // closes the connection or the server stops.
+    int TrickleMs = 0;
 
     static HttpResponse Text(std::string body) {
         HttpResponse r;
@@ -195,16 +199,40 @@ private:
         for (const auto& [name, value] : resp.Headers)
             out += name + ": " + value + "\r\n";
         out += "Content-Length: " + std::to_string(resp.Body.size()) + "\r\nConnection: close\r\n\r\n";
-        if (req.Method != "HEAD")
-            out += resp.Truncate ? resp.Body.substr(0, resp.Body.size() / 2) : resp.Body;
+        const std::string body = req.Method == "HEAD" ? std::string()
+                                 : resp.Truncate     ? resp.Body.substr(0, resp.Body.size() / 2)
+                                                     : resp.Body;
+        if (resp.TrickleMs <= 0) {
+            SendAll(conn, out + body);
+            return false;
+        }
+        if (!SendAll(conn, out))
+            return false;
+        for (char c : body) {
+            // Waits the byte's time; a closed connection (readable, then nothing) ends it.
+            pollfd fds[2] = {{conn, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            if (::poll(fds, 2, resp.TrickleMs) > 0) {
+                if (fds[1].revents)
+                    return true;
+                const ssize_t n = ::recv(conn, buf, sizeof buf, MSG_DONTWAIT);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+                    return false;
+            }
+            if (!SendAll(conn, std::string(1, c)))
+                return false;
+        }
+        return false;
+    }
+
+    static bool SendAll(int conn, const std::string& out) {
         size_t sent = 0;
         while (sent < out.size()) {
             const ssize_t n = ::send(conn, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
             if (n <= 0)
-                break;
+                return false;
             sent += size_t(n);
         }
-        return false;
+        return true;
     }
 
     Handler handler_;

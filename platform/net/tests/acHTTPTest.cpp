@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -258,6 +259,59 @@ TEST(acHTTP, EveryFailureEndsWithOneTerminalEventLast) {
     }
 }
 
+// A redirect of a post is an error: the form (the file, the service's key and password) is
+// sent neither again nor as a GET without the file, on the same host or another, and the
+// answer at the new place never passes for the service's.
+TEST(acHTTP, APostIsNeverRedirected) {
+    int elsewhere = 0;
+    LocalHttpServer other([&](const HttpRequest&) {
+        ++elsewhere;
+        return HttpResponse::Text("<image_link>http://other/1.png</image_link>");
+    });
+    LocalHttpServer server([&](const HttpRequest& req) {
+        if (req.Path == "/moved") return HttpResponse::Text("<image_link>http://moved/1.png</image_link>");
+        const int status = std::stoi(req.Path.substr(req.Path.find_last_of('/') + 1));
+        const bool sameHost = req.Path.rfind("/here/", 0) == 0;
+        HttpResponse r = HttpResponse::Redirect(sameHost ? "/moved" : other.Url("/upload_api.php"), status);
+        r.Body = "<image_link>http://redirect/1.png</image_link>";
+        return r;
+    });
+    for (const char* place : {"here", "there"})
+        for (int status : {301, 302, 303, 307, 308}) {
+            const std::string path = std::string("/") + place + "/" + std::to_string(status);
+            SCOPED_TRACE(path);
+            TacHTTP http(nullptr);
+            Recorder rec(http);
+            rec.fields = {{"key", "", "SECRETKEY"}, {"a_password", "", "hunter2"}, {"fileupload", "a.png", "PNG"}};
+            http.URL = server.Url(path).c_str();
+            http.RequestMethod = rmPOST;
+            http.Upload(3);
+            rec.Wait();
+            EXPECT_EQ(rec.events, (std::vector<std::string>{"HTTPError " + std::to_string(status), "AnyError"}));
+        }
+    EXPECT_EQ(elsewhere, 0);
+    const std::vector<std::string> asked = server.Requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/moved"), 0);
+}
+
+// A reply that announces its length and then trickles in a byte at a time ends after the
+// wait time-out like one that sends nothing at all.
+TEST(acHTTP, AReplyThatStopsMakingProgressEnds) {
+    LocalHttpServer server([](const HttpRequest&) {
+        HttpResponse r = HttpResponse::Text(std::string(100000, 'x'));
+        r.TrickleMs = 100;
+        return r;
+    });
+    TacHTTP http(nullptr);
+    Recorder rec(http);
+    http.URL = server.Url("/upload_api.php").c_str();
+    http.RequestMethod = rmPOST;
+    http.WaitTimeout = 1000;
+    http.Upload(0);
+    rec.Wait(60);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"WaitTimeoutExpired", "AnyError"}));
+}
+
 TEST(acHTTP, HttpsChecksTheCertificateAndNeverFallsBackToHttp) {
     ScratchDir dir;
     nettest::TlsTestServer tls(dir.File(""), PICTAVO_NET_TEST_DIR);
@@ -265,21 +319,24 @@ TEST(acHTTP, HttpsChecksTheCertificateAndNeverFallsBackToHttp) {
     const struct Case {
         std::string path;
         bool trust;
+        TacHTTPRequestMethod method;
         std::vector<std::string> events;
     } cases[] = {
-        {"/store/", true, {"Done"}},
-        {"/store/", false, {"AnyError"}},
-        {"/to-http", true, {"AnyError"}},
+        {"/store/", true, rmPOST, {"Done"}},
+        {"/store/", false, rmPOST, {"AnyError"}},
+        {"/to-http", true, rmPOST, {"HTTPError 302", "AnyError"}},  // a post is not redirected at all
+        {"/to-http", true, rmGET, {"AnyError"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path + (c.trust ? " trusted" : " untrusted"));
+        SCOPED_TRACE(c.path + (c.trust ? " trusted " : " untrusted ") + (c.method == rmPOST ? "POST" : "GET"));
         TacHTTP http(nullptr);
         Recorder rec(http);
         rec.fields = {{"image", "a.png", "PNGDATA"}};
         http.URL = tls.Url(c.path).c_str();
-        http.RequestMethod = rmPOST;
+        http.RequestMethod = c.method;
         if (c.trust) http.CAFile = tls.Cert.c_str();
-        http.Upload(1);
+        if (c.method == rmPOST) http.Upload(1);
+        else http.Get();
         rec.Wait();
         EXPECT_EQ(rec.events, c.events);
         if (c.events.front() == "Done") {

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """HTTPS server for tests: serves "secret" on 127.0.0.1 with the given certificate, writes
 its port to a file and stops when its standard input closes. A POST is answered with
-"posted " and the size of its body; GET /to-http redirects to plain http."""
+"posted " and the size of its body; GET /to-http redirects to plain http, GET /redirect?to=URL
+to URL, and GET /file?body=TEXT answers TEXT (both %-encoded)."""
 import http.server
 import os
 import ssl
 import sys
 import threading
+import urllib.parse
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -19,9 +21,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def do_GET(self):
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
         if self.path == "/to-http":
             port = self.server.server_address[1]
             self.answer(302, b"", [("Location", "http://127.0.0.1:%d/" % port)])
+        elif self.path.startswith("/redirect?"):
+            self.answer(302, b"", [("Location", query["to"][0])])
+        elif self.path.startswith("/file?"):
+            self.answer(200, query["body"][0].encode())
         else:
             self.answer(200, b"secret")
 

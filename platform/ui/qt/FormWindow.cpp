@@ -383,6 +383,15 @@ void TCustomForm::ShowWindow() {
     // reads the hints first manages the window iconified (and reports the minimise).
     if (windowState_ != wsMinimized && (w->windowState() & Qt::WindowMinimized) && fw.handle)
         ui_x11::SetInitialState(fw.handle, false);
+    // A form shown minimised maps iconified: the geometry Qt gives the native window on
+    // showing would leave the minimised state (mapping the window normal), so it goes first
+    // and the state after it.
+    QWindow* native = w->windowHandle();
+    if (windowState_ == wsMinimized && !w->isVisible() && !(w->windowState() & Qt::WindowMinimized) && native &&
+        native->geometry() != w->geometry()) {
+        if (w->testAttribute(Qt::WA_Moved)) native->setGeometry(w->geometry());
+        else native->resize(w->size());
+    }
     w->setWindowState(QtState(windowState_));
     fw.ApplyNetWmStates(false);
     w->setVisible(true);
@@ -539,6 +548,12 @@ void ControlAccess::FormStateChanged(TCustomForm* f) {
                                                           : wsNormal;
     if (now == f->windowState_) return;
     const TWindowState before = f->windowState_;
+    // A window mapped iconified is managed in steps, and Qt may tell "not minimised" between
+    // the manager's WM_STATE and its _NET_WM_STATE: a window the manager has not mapped is
+    // still iconified.
+    if (before == wsMinimized && now != wsMinimized && f->window_->handle && ui_x11::Available() &&
+        !ui_x11::IsMapped(f->window_->handle))
+        return;
     // Changed by the window manager (the user): the form follows; a minimise reaches the
     // form as the system command, the way the program sees its minimise button.
     f->windowState_ = now;

@@ -5,13 +5,18 @@
 // shows the icon, Qt would hand each message to the notification server as a new one, and
 // an empty message would show as one more: there the slot sends its balloons to the server
 // itself and closes them by their number.
+//
+// An icon made visible while no tray runs has no Qt icon yet: the host watches for a tray
+// to come (on X11 its MANAGER announcement) and tells the icons, which go in then.
 #include "platform/ui/qt/QtTrayHost.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/qt/Glyphs.h"
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/UiState.h"
+#include "platform/ui/x11/XcbEvents.h"
 
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
@@ -99,7 +104,8 @@ public:
     void Hide() override {
         if (tray_) tray_->hide();
     }
-    bool Shown() const override { return tray_ && tray_->isVisible(); }
+    // Qt keeps an icon visible when its tray goes; it is in no tray then.
+    bool Shown() const override { return tray_ && tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable(); }
     void ShowMessage(const AnsiString& title, const AnsiString& text, TBalloonFlags flags, int timeoutMs) override {
         if (!tray_) return;
         if (!OnStatusNotifierHost()) {
@@ -192,7 +198,20 @@ private:
 
 }  // namespace
 
-bool QtTrayHost::Available() { return App() && QSystemTrayIcon::isSystemTrayAvailable(); }
+QtTrayHost::~QtTrayHost() {
+    if (watching_ && App()) ui_x11::WatchTrayManager(nullptr);
+}
+
+void QtTrayHost::Watch() {
+    if (watching_ || !App()) return;
+    watching_ = true;
+    ui_x11::WatchTrayManager([] { CallProgram(Application, [] { TTrayIcon::TrayCreated(); }); });
+}
+
+bool QtTrayHost::Available() {
+    Watch();
+    return App() && QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 std::unique_ptr<ITraySlot> QtTrayHost::CreateSlot(TTrayIcon* icon) { return std::make_unique<QtTraySlot>(icon); }
 

@@ -7,9 +7,15 @@ namespace ui {
 
 class QtTrayHost : public ITrayHost {
 public:
+    ~QtTrayHost() override;
     const char* BackendName() const override { return "qt"; }
     bool Available() override;
     std::unique_ptr<ITraySlot> CreateSlot(TTrayIcon* icon) override;
+
+private:
+    // Watches for trays that come later, once the application exists.
+    void Watch();
+    bool watching_ = false;
 };
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTableWidget>
 
@@ -340,6 +341,41 @@ TEST_F(ListFixture, ValueListsEditPairsByRow) {
     table->item(1, 0)->setText("key");  // a second "key" is refused
     EXPECT_EQ(v->Keys(2), "album");
     EXPECT_EQ(table->item(1, 0)->text(), "album");
+}
+
+// The values of masked keys show as a password edit shows its text, in the cell and in
+// its editor; the other values as they are.
+TEST_F(ListFixture, MaskedValuesShowAsAPasswordEditShowsItsText) {
+    auto* v = Make<TValueListEditor>(10, 10, 250, 150);
+    v->Strings()->SetText("user=me\r\nPassword=hunter2\r\n");
+    TStringList masked;
+    masked.Add("password");
+    v->SetMaskedKeys(&masked);
+    EXPECT_FALSE(v->ValueMasked(1));
+    EXPECT_TRUE(v->ValueMasked(2)) << "keys compare without regard to case";
+    EXPECT_EQ(v->DisplayValue(1), "me");
+    const AnsiString shown = v->DisplayValue(2);
+    EXPECT_EQ(QString::fromUtf8(shown.c_str()).size(), 7);
+    EXPECT_EQ(shown.Pos("h"), 0);
+    EXPECT_EQ(v->Values("Password"), "hunter2") << "the value itself stays";
+
+    // The grid draws the masked cell as a plain cell that holds the mask.
+    v->Strings()->Add("plain=" + shown);
+    form->Show();
+    auto* table = static_cast<QTableWidget*>(v->Widget());
+    table->setCurrentCell(-1, -1);
+    const QImage grid = table->viewport()->grab().toImage();
+    const QRect maskedCell = table->visualRect(table->model()->index(1, 1));
+    const QRect plainCell = table->visualRect(table->model()->index(2, 1));
+    ASSERT_EQ(maskedCell.size(), plainCell.size());
+    EXPECT_EQ(grid.copy(maskedCell), grid.copy(plainCell));
+
+    table->editItem(table->item(1, 1));
+    auto* edit = table->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit->text(), "hunter2");
+    table->closePersistentEditor(table->item(1, 1));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The tray icon on the tray made of data that offscreen tests get: what it shows there, its
 // balloons, its events as the tray drives them, and the main form it hides and shows;
 // without a tray it keeps its settings and shows nothing.
+#include "platform/core/Threads.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/ui/Application.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -144,6 +148,52 @@ TEST(TrayIconMainForm, MinimiseToTrayHidesTheMainFormAndShowMainFormBringsItBack
     icon->HideMainForm();
     EXPECT_FALSE(main->Visible());
     EXPECT_FALSE(Application->IsMinimized()) << "hiding does not minimise the application";
+    Application->SetMainFormForLayer(savedMain);
+    main->Free();
+    ui::TrayHost::Replace(std::move(previous));
+}
+
+// A tray that comes after the icon was made visible takes it in, and with it a main form that
+// waited iconified for want of a tray; an icon not wanted, or a main form the user brought
+// back, stays as it is.
+TEST(TrayIconMainForm, ATrayThatComesTakesTheWaitingIconAndTheIconifiedMainForm) {
+    auto host = std::make_unique<ui::FakeTrayHost>();
+    ui::FakeTrayHost* tray = host.get();
+    auto previous = ui::TrayHost::Replace(std::move(host));
+    TCustomForm* savedMain = Application->MainForm();
+    TForm* main = CreateComponent<TForm>(Application);
+    Application->SetMainFormForLayer(main);
+    auto* icon = new TTrayIcon(main);
+    auto* unwanted = new TTrayIcon(main);
+    std::vector<std::string> log;
+    icon->OnTrayCreated = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("icon"); });
+    unwanted->OnTrayCreated = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("unwanted"); });
+    icon->SetMinimizeToTray(true);
+
+    tray->SetAvailable(false);
+    icon->SetVisible(true);
+    main->Show();
+    tray->SetAvailable(true);
+    EXPECT_TRUE(icon->Shown());
+    EXPECT_FALSE(unwanted->Shown());
+    EXPECT_TRUE(main->Visible()) << "a shown window stays";
+    EXPECT_EQ(log, std::vector<std::string>{"icon"});
+
+    tray->SetAvailable(false);
+    icon->SetVisible(false);
+    icon->SetVisible(true);
+    Application->Minimize();
+    EXPECT_TRUE(main->Visible()) << "iconified: no tray to come back by";
+    tray->SetAvailable(true);
+    EXPECT_TRUE(icon->Shown());
+    EXPECT_FALSE(main->Visible()) << "into the tray";
+    EXPECT_TRUE(Application->IsMinimized());
+    EXPECT_EQ(log.size(), 2u);
+    tray->SetAvailable(true);
+    CheckSynchronize();
+    EXPECT_EQ(log.size(), 2u) << "a tray that was there already is no news";
+    icon->ShowMainForm();
+
     Application->SetMainFormForLayer(savedMain);
     main->Free();
     ui::TrayHost::Replace(std::move(previous));

@@ -97,6 +97,24 @@ TEST_F(X11FormFixture, TheShowHandlerSeesTheClientLessTheFrame) {
     }
 }
 
+// A form shown minimised maps iconified, also when its window exists already (Qt writes the
+// iconic start only into windows it creates so), and stays so until it is restored.
+TEST_F(X11FormFixture, AFormShownMinimisedMapsIconified) {
+    const uint32_t w = form->Handle();
+    form->SetWindowState(wsMinimized);
+    form->Show();
+    ASSERT_TRUE(uitest::WaitUntil([&] {
+        const std::vector<uint32_t> clients = x.ClientStacking();
+        return x.HasNetWmState(w, "_NET_WM_STATE_HIDDEN") && std::count(clients.begin(), clients.end(), w) == 1;
+    })) << "managed iconified";
+    EXPECT_FALSE(Viewable(w));
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(form->WindowState(), wsMinimized);
+    form->SetWindowState(wsNormal);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && !x.HasNetWmState(w, "_NET_WM_STATE_HIDDEN"); }));
+    EXPECT_EQ(form->WindowState(), wsNormal);
+}
+
 TEST_F(X11FormFixture, AMoveIsReadBackInThePlacement) {
     form->Show();
     const uint32_t w = form->Handle();

@@ -41,6 +41,24 @@ TEST_F(X11TrayFixture, TheIconShowsInTheTray) {
     form->Free();
 }
 
+// An icon made visible before there is a tray (the program started before the panel) goes
+// into the tray that comes later, and says so once.
+TEST(X11TrayLater, AnIconMadeVisibleBeforeTheTrayGoesInWhenItComes) {
+    if (TTrayIcon::IsTrayAvailable()) GTEST_SKIP() << "another tray runs on this display";
+    TForm* form = CreateComponent<TForm>(Application);
+    auto* icon = new TTrayIcon(form);
+    int created = 0;
+    icon->OnTrayCreated = TNotifyEvent::FromFunction([&](TObject*) { ++created; });
+    icon->SetHint("Pictavo");
+    icon->SetVisible(true);
+    EXPECT_FALSE(icon->Shown());
+    uitest::TestTray tray;
+    ASSERT_NO_FATAL_FAILURE(tray.Start());
+    if (::testing::Test::IsSkipped()) return;
+    EXPECT_TRUE(uitest::WaitUntil([&] { return icon->Shown() && created == 1; }, 15000)) << "created " << created;
+    form->Free();
+}
+
 // The balloon Qt draws for the tray icon, when it shows.
 QWidget* ShownBalloon() {
     for (QWidget* w : QApplication::topLevelWidgets())

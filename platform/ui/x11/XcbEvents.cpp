@@ -4,6 +4,7 @@
 
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QByteArray>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace ui_x11 {
 
@@ -41,6 +43,34 @@ std::unique_ptr<MessageFilter>& InstalledFilter() {
     return filter;
 }
 
+// A tray announces itself once it owns its selection (freedesktop system tray protocol):
+// MANAGER on the root window, data word 1 the selection's atom.
+class TrayManagerFilter : public QAbstractNativeEventFilter {
+public:
+    TrayManagerFilter(xcb_atom_t manager, xcb_atom_t selection, std::function<void()> arrived)
+        : manager_(manager), selection_(selection), arrived_(std::move(arrived)) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+        const auto* cm = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (cm->type != manager_ || cm->format != 32 || cm->data.data32[1] != selection_) return false;
+        // Program code runs outside Qt's event dispatch, and after Qt has seen the tray too.
+        std::function<void()> arrived = arrived_;
+        QTimer::singleShot(0, qGuiApp, [arrived] { arrived(); });
+        return false;
+    }
+
+private:
+    xcb_atom_t manager_, selection_;
+    std::function<void()> arrived_;
+};
+
+std::unique_ptr<TrayManagerFilter>& InstalledTrayFilter() {
+    static std::unique_ptr<TrayManagerFilter> filter;
+    return filter;
+}
+
 }  // namespace
 
 void Sync() {
@@ -68,6 +98,43 @@ void RemoveMessageFilter() {
     auto& filter = InstalledFilter();
     if (filter && qGuiApp) qGuiApp->removeNativeEventFilter(filter.get());
     filter.reset();
+}
+
+void WatchTrayManager(std::function<void()> arrived) {
+    auto& filter = InstalledTrayFilter();
+    if (filter && qGuiApp) qGuiApp->removeNativeEventFilter(filter.get());
+    filter.reset();
+    xcb_connection_t* c = QtConnection();
+    if (!c || !arrived) return;
+    // The default screen, as the connection was opened with it.
+    int screen = 0;
+    char* host = nullptr;
+    int number = 0;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !xcb_parse_display(display, &host, &number, &screen)) screen = 0;
+    std::free(host);
+    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+    const xcb_atom_t manager = InternAtom(c, "MANAGER");
+    const xcb_atom_t selection = InternAtom(c, name.c_str());
+    if (!manager || !selection) return;
+    // The message goes to clients that chose the root window's structure events; Qt does,
+    // and a mask of ours adds to what this connection chose, never takes away.
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screen && it.rem; ++i) xcb_screen_next(&it);
+    if (!it.rem) return;
+    const xcb_window_t root = it.data->root;
+    if (xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr)) {
+        if (!(a->your_event_mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY)) {
+            const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(c);
+        }
+        std::free(a);
+    }
+    filter = std::make_unique<TrayManagerFilter>(manager, selection, std::move(arrived));
+    qGuiApp->installNativeEventFilter(filter.get());
 }
 
 }  // namespace ui_x11

@@ -22,4 +22,9 @@ using TMessageDelivery = std::function<void(uint32_t window, const desktop::Wind
 void InstallMessageFilter(TMessageDelivery deliver);
 void RemoveMessageFilter();
 
+// Calls arrived, from the event loop, each time a system tray takes the _NET_SYSTEM_TRAY_S<n>
+// selection of Qt's default screen (the MANAGER message it sends to the root window). The
+// message stays Qt's too. A later call replaces the callback; an empty one stops the watch.
+void WatchTrayManager(std::function<void()> arrived);
+
 }  // namespace ui_x11

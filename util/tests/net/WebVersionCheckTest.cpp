@@ -1,11 +1,13 @@
 #include "util/Hxutils_vtuwebcheck.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/core/tests/ScratchDir.h"
 #include "platform/net/tests/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -134,6 +136,39 @@ TEST_F(WebCheck, VersionFilesRedirectAtMostTenTimes)
     EXPECT_EQ(HX_DownloadVersionFile("Pictavo", Url("/hop.txt"), finalUrl, message, localFile), 1);
     EXPECT_EQ(finalUrl, Url("/r/12x"));
     EXPECT_TRUE(std::filesystem::exists(localFile));  // stays in the cache
+}
+
+// A check that starts on https stays there: a version file's redirect to plain http is not
+// followed, and the message names the address as the file gave it.
+TEST_F(WebCheck, AnHttpsVersionFileMayNotRedirectToPlainHttp)
+{
+    ScratchDir dir;
+    nettest::TlsTestServer tls(dir.File(""), PICTAVO_NET_TEST_DIR);
+    if (tls.Port.empty())
+        GTEST_SKIP() << "openssl or python3 is missing";
+    HttpTrustOnlyForTests(tls.Cert);
+    Put("/plain.txt", "<Program_Version>4.3</Program_Version>\n<WhatsNewFile>none</WhatsNewFile>\n");
+    const auto served = [&](const std::string& text) {
+        std::string encoded;
+        for (unsigned char c : text) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            encoded += hex;
+        }
+        return tls.Url("/file?body=" + encoded);
+    };
+    const std::string toPlain =
+        served("<Override_VersionFileRemote>" + Url("/plain.txt") + "</Override_VersionFileRemote>\n");
+    const Check refused = Run(toPlain, "4.2");
+    EXPECT_EQ(refused.result, -1);
+    EXPECT_EQ(refused.message, "Could not download internet version file for Pictavo at " + Url("/plain.txt") +
+                                   " (originally " + toPlain + " before redirect)");
+    EXPECT_FALSE(Requested("/plain.txt"));
+
+    const std::string direct = served("<Program_Version>4.3</Program_Version>\n<WhatsNewFile>none</WhatsNewFile>\n");
+    const std::string toHttps = served("<Override_VersionFileRemote>" + direct + "</Override_VersionFileRemote>\n");
+    EXPECT_EQ(Run(toHttps, "4.2").result, 1) << "https to https";
+    HttpTrustOnlyForTests("");
 }
 
 TEST_F(WebCheck, WhatsNewFileAndWebPageOverride)

@@ -274,14 +274,24 @@ TEST_F(ResultDialog, SizesInDialogUnitsAndShowsButtonsForPagesOnly) {
     EXPECT_TRUE(form->UpdaterPageButton->Visible());
 }
 
-TEST_F(ResultDialog, OpensOnlyWebAddresses) {
-    for (const char* page : {"https://example.org/p", "HTTP://example.org/q", "file:///etc/passwd",
-                             "/usr/bin/xterm", "javascript:alert(1)", ""}) {
+// Each page button shows the address it opens as its hint, exactly; an address that could not
+// be shown so (a blank, a control, non-ASCII or markup character in it) is not opened.
+TEST_F(ResultDialog, OpensOnlyWebAddressesAndShowsWhichAsItIs) {
+    for (const char* page : {"https://example.org/p", "HTTP://example.org/q?a=1&b=%20", "file:///etc/passwd",
+                             "/usr/bin/xterm", "javascript:alert(1)", "", "https://example.org/<b>x</b>",
+                             "https://example.org/a b", "https://example.org/a|b", "https://ex\xe2\x80\xae" "ample.org/",
+                             "https://example.org/\n"}) {
+        SCOPED_TRACE(page);
         form->Present(page, "http://example.org/u", "T", "S", "");
+        const size_t before = launcher.opened.size();
         form->ProgramPageButton->Click();
+        const bool opened = launcher.opened.size() > before;
+        EXPECT_EQ(form->ProgramPageButton->Hint(), opened ? AnsiString(page) : AnsiString());
+        EXPECT_TRUE(form->ProgramPageButton->ShowHint());
     }
     form->UpdaterPageButton->Click();
-    EXPECT_EQ(launcher.opened, (std::vector<AnsiString>{"https://example.org/p", "HTTP://example.org/q",
+    EXPECT_EQ(form->UpdaterPageButton->Hint(), "http://example.org/u");
+    EXPECT_EQ(launcher.opened, (std::vector<AnsiString>{"https://example.org/p", "HTTP://example.org/q?a=1&b=%20",
                                                         "http://example.org/u"}));
     EXPECT_TRUE(launcher.started.empty());
 }
