@@ -113,7 +113,9 @@ bool TMainForm::ToggleMainWindowVisibility() {
     return Visible();
 }
 
-bool TMainForm::IsMainWindowHidden() { return !Visible(); }
+// An iconified main window counts as hidden, as a minimised program's main window is: "Show
+// Main Form" after a capture brings it back, and a minimised start without a tray waits so.
+bool TMainForm::IsMainWindowHidden() { return !Visible() || WindowState() == wsMinimized; }
 
 bool TMainForm::IsAnyToolWindowVisible(bool ignoreLateForms) {
     const TCustomForm* forms[] = {AddCaptionForm,   FormEmail,          ImagePropertiesForm, OptionsForm,

@@ -139,13 +139,32 @@ TEST_F(X11SessionEnd, AnEndedXServerLeavesTheSettingsAndTheHeldCaptureOnDisk) {
     ASSERT_FALSE(number.empty()) << "Xvfb started";
     const std::string display = ":" + number;
 
-    // The program and the second start on that server; the test's probe of it goes before it.
+    // A window manager of its own, as a session has: without one the iconified window that
+    // waits for a tray would show at once, before the capture brought it back.
     const std::string outer = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     setenv("DISPLAY", display.c_str(), 1);
-    auto program = std::make_unique<RunningProgram>(std::vector<std::string>{"-capture", "workspace"});
     auto privateX = std::make_unique<X11Probe>();
-    setenv("DISPLAY", outer.c_str(), 1);
+    const pid_t wm = fork();
+    ASSERT_GE(wm, 0);
+    if (wm == 0) {
+        // Its own configuration and theme, as in a session: without a theme it ends at once.
+        setenv("XDG_CONFIG_DIRS", "/etc/xdg", 1);
+        setenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share", 1);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    } reaper{wm};
     ASSERT_TRUE(privateX->Connected());
+    ASSERT_TRUE(uitest::WaitUntil([&] { return privateX->WindowManagerRunning(); }, kSlow)) << "openbox started";
+    // The program and the second start on that server; the test's probe of it goes before it.
+    auto program = std::make_unique<RunningProgram>(std::vector<std::string>{"-capture", "workspace"});
+    setenv("DISPLAY", outer.c_str(), 1);
     ASSERT_NE(ViewableWindow(*privateX, "MainForm"), 0u) << "the capture brought the window back";
     privateX.reset();  // this connection would end the test with the server
     ASSERT_TRUE(fs::remove(config_ + "Pictavo.ini")) << "as on a first run";

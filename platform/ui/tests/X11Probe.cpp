@@ -159,6 +159,19 @@ uint32_t X11Probe::ActiveWindow() {
     return active;
 }
 
+bool X11Probe::WindowManagerRunning() {
+    Atom type;
+    int format = 0;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False),
+                           0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+        data && n == 1;
+    if (data) XFree(data);
+    return found;
+}
+
 std::vector<uint32_t> X11Probe::ClientStacking() {
     XSync(display_, False);
     Atom type;

@@ -35,6 +35,8 @@ public:
     void Iconify(uint32_t w);
     // The window manager's _NET_ACTIVE_WINDOW; 0 when none.
     uint32_t ActiveWindow();
+    // Whether a window manager announced itself (_NET_SUPPORTING_WM_CHECK on the root).
+    bool WindowManagerRunning();
     // Looks for the window below the root without touching windows that may be gone.
     bool Exists(uint32_t w);
     void Move(uint32_t w, int x, int y);

@@ -38,9 +38,11 @@ private:
     TMessageDelivery deliver_;
 };
 
+// Never destroyed: a program ended by exit() (the display lost) runs the destructors of
+// statics that still remove their filters here, in any order.
 std::unique_ptr<MessageFilter>& InstalledFilter() {
-    static std::unique_ptr<MessageFilter> filter;
-    return filter;
+    static auto* filter = new std::unique_ptr<MessageFilter>;
+    return *filter;
 }
 
 // A tray announces itself once it owns its selection (freedesktop system tray protocol):
@@ -66,9 +68,10 @@ private:
     std::function<void()> arrived_;
 };
 
+// Never destroyed, as the message filter's holder.
 std::unique_ptr<TrayManagerFilter>& InstalledTrayFilter() {
-    static std::unique_ptr<TrayManagerFilter> filter;
-    return filter;
+    static auto* filter = new std::unique_ptr<TrayManagerFilter>;
+    return *filter;
 }
 
 }  // namespace
