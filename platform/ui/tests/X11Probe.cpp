@@ -144,6 +144,20 @@ void X11Probe::Iconify(uint32_t w) {
     XSync(display_, False);
 }
 
+void X11Probe::RequestNetWmState(uint32_t w, bool add, const char* first, const char* second) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = add ? 1 : 0;
+    ev.xclient.data.l[1] = long(XInternAtom(display_, first, False));
+    ev.xclient.data.l[2] = second ? long(XInternAtom(display_, second, False)) : 0;
+    ev.xclient.data.l[3] = 2;  // a pager
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSync(display_, False);
+}
+
 uint32_t X11Probe::ActiveWindow() {
     XSync(display_, False);
     Atom type;

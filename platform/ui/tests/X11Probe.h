@@ -33,6 +33,10 @@ public:
     void RequestClose(uint32_t w);
     // Asks the window manager to iconify w, as its minimise button does.
     void Iconify(uint32_t w);
+    // Asks the window manager, as a pager does, to add (or remove) states of w, such as
+    // "_NET_WM_STATE_MAXIMIZED_VERT" and "_NET_WM_STATE_MAXIMIZED_HORZ" (second may be null);
+    // the manager has the request before any sent after the call.
+    void RequestNetWmState(uint32_t w, bool add, const char* first, const char* second);
     // The window manager's _NET_ACTIVE_WINDOW; 0 when none.
     uint32_t ActiveWindow();
     // Looks for the window below the root without touching windows that may be gone.

@@ -22,4 +22,10 @@ using TMessageDelivery = std::function<void(uint32_t window, const desktop::Wind
 void InstallMessageFilter(TMessageDelivery deliver);
 void RemoveMessageFilter();
 
+// Shows the window manager's notices of a window's state (a change of its _NET_WM_STATE or
+// WM_STATE) to isStale before Qt reads them; one it calls stale never reaches Qt.
+using TStateNoticeCheck = std::function<bool(uint32_t window)>;
+void InstallStateNoticeFilter(TStateNoticeCheck isStale);
+void RemoveStateNoticeFilter();
+
 }  // namespace ui_x11
