@@ -287,6 +287,7 @@ public:
     int StartupWindowState = 0;  // 0 normal, 1 minimised, 2 maximised
     bool OwnCommandLinePending = false;
     TStringList* HandedOverParameters = nullptr;  // owned; null until the first hand-over
+    bool HandOverPending = false;  // HandedOverParameters still waits for its tick (also when empty)
     bool PrintNextCapture = false;
     // The screenshot folder was switched explicitly in this run (also called
     // ScreenshotFolderChosen): the folder switch sets this one flag, start-up then keeps
@@ -475,8 +476,8 @@ public:
     void DebugNote() {}
     bool HasMultipleMonitors();
 
-    // -- Single instance and command line (MainFormCommandLine.cpp). Both the own command
-    //    line and a handed-over one run 30 ms after the loop starts, on the timer's tick.
+    // -- Single instance and command line (MainFormCommandLine.cpp). The own command line runs
+    //    30 ms after the loop starts, a handed-over one on the timer's next tick after it.
     TOneInstance* OneInstance = nullptr;  // "Pictavo": manual Init, no restore, halts a second start
     // Whether one own argument equals sw exactly (case-sensitive, whole argument).
     bool HasCommandlineSwitch(const AnsiString& sw);

@@ -102,6 +102,7 @@ void TMainForm::DoShutdown() {
     SavedShellListWindowProc = nullptr;
     delete HandedOverParameters;
     HandedOverParameters = nullptr;
+    HandOverPending = false;
 }
 
 void TMainForm::WMQueryEndSession(TMessage& Message) {

@@ -68,6 +68,7 @@ void TMainForm::OneInstanceInstanceStarted(TObject*, TStrings* Params) {
     if (!HandedOverParameters) HandedOverParameters = new TStringList;
     HandedOverParameters->Clear();
     for (int i = 0; i < Params->Count(); ++i) HandedOverParameters->Add(Params->Strings(i));
+    HandOverPending = true;
     if (!OwnCommandLinePending) TimerDeferredCommandlineProcess->SetInterval(kHandOverDelayMs);
     TimerDeferredCommandlineProcess->SetEnabled(true);
 }
@@ -78,8 +79,16 @@ void TMainForm::TimerDeferredCommandlineProcessTimer(TObject*) {
         // The tray may not have been ready when the program started.
         RecreateTrayIcon();
         ProcessOwnCommandline();
+        // A second start that came while the own line waited (the user minimised the new
+        // window and started again at once) has its answer already: it runs on the next tick.
+        if (HandOverPending && !didshutdown && !TimerDeferredCommandlineProcess->Enabled()) {
+            TimerDeferredCommandlineProcess->SetInterval(kHandOverDelayMs);
+            TimerDeferredCommandlineProcess->SetEnabled(true);
+        }
         return;
     }
+    if (!HandOverPending) return;
+    HandOverPending = false;
     if (!HandedOverParameters || HandedOverParameters->Count() == 0) {
         // A second start without arguments: the running one comes forward.
         MessageBeep(0);
@@ -88,11 +97,11 @@ void TMainForm::TimerDeferredCommandlineProcessTimer(TObject*) {
         return;
     }
     // Interpreted from a copy: a capture or scan runs the loop, and a session ending inside it
-    // deletes the list.
+    // deletes the list; a hand-over that arrives meanwhile replaces the list and has its own tick.
     TStringList args;
     args.Assign(HandedOverParameters);
+    HandedOverParameters->Clear();
     ProcessCommandlineArgs(&args, false);
-    if (HandedOverParameters) HandedOverParameters->Clear();
 }
 
 bool TMainForm::ProcessOwnCommandline() {

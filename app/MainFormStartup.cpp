@@ -56,6 +56,7 @@ void TMainForm::InitFormState() {
     ModalMessageShowing = false;
     MainWindowWasVisible = false;
     OwnCommandLinePending = false;
+    HandOverPending = false;
     PrintNextCapture = false;
     ScreenshotFolderSwitched = false;
     StartupWindowState = 0;

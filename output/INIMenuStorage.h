@@ -26,8 +26,12 @@ public:
     void WriteInteger(const AnsiString& name, int value) override;
     int ReadInteger(const AnsiString& name, int def, int maximum, int minimum) override;
     AnsiString ReadString(const AnsiString& name, const AnsiString& def) override;
+    bool ReadValues(TValueList& values) override;
 
 private:
+    // A stored text as it reads back: cut to kMaxValueLength, "&Quote;" a double quote again.
+    static AnsiString Decoded(AnsiString value);
+
     AnsiString fileName_;
     AnsiString section_;
     ReplaceRules rules_;

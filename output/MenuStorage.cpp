@@ -27,6 +27,11 @@ void TMenuStorage::WriteInteger(const AnsiString&, int) {}
 int TMenuStorage::ReadInteger(const AnsiString&, int, int, int) { return 0; }
 AnsiString TMenuStorage::ReadString(const AnsiString&, const AnsiString&) { return AnsiString(); }
 
+bool TMenuStorage::ReadValues(TValueList& values) {
+    values.clear();
+    return false;
+}
+
 int TMenuStorage::NumberOf(const AnsiString& text, int def, int maximum, int minimum) {
     int value = StrToIntDef(text, def);
     if (maximum != 0 && minimum != 0) {
@@ -69,6 +74,17 @@ AnsiString TREGMenuStorage::ReadString(const AnsiString& name, const AnsiString&
     return value.IsEmpty() ? def : value;
 }
 
+bool TREGMenuStorage::ReadValues(TValueList& values) {
+    values.clear();
+    try {
+        TRegistry reg;
+        if (OpenKey(reg)) values = reg.ReadValues();
+    } catch (const std::exception&) {
+        values.clear();
+    }
+    return true;
+}
+
 TINIMenuStorage::TINIMenuStorage(TComponent* AOwner) : TMenuStorage(AOwner) {}
 
 void TINIMenuStorage::WriteString(const AnsiString& name, const AnsiString& value) {
@@ -88,7 +104,18 @@ int TINIMenuStorage::ReadInteger(const AnsiString& name, int def, int maximum, i
 }
 
 AnsiString TINIMenuStorage::ReadString(const AnsiString& name, const AnsiString& def) {
-    AnsiString value = fileName_.IsEmpty() ? def : TIniFile(fileName_, rules_).ReadString(section_, name, def);
+    return Decoded(fileName_.IsEmpty() ? def : TIniFile(fileName_, rules_).ReadString(section_, name, def));
+}
+
+bool TINIMenuStorage::ReadValues(TValueList& values) {
+    values.clear();
+    if (fileName_.IsEmpty()) return true;
+    values = TIniFile(fileName_, rules_).ReadSectionEntries(section_);
+    for (auto& entry : values) entry.second = Decoded(std::move(entry.second));
+    return true;
+}
+
+AnsiString TINIMenuStorage::Decoded(AnsiString value) {
     if (value.Length() > kMaxValueLength) {
         int cut = kMaxValueLength;  // never inside a character
         while (cut > 0 && (static_cast<unsigned char>(value[cut + 1]) & 0xC0) == 0x80) --cut;

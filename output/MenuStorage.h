@@ -7,6 +7,9 @@
 #include "platform/core/Component.h"
 #include "platform/system/Registry.h"
 
+#include <utility>
+#include <vector>
+
 class TMenuStorage : public TComponent {
     PICTAVO_CLASS(TMenuStorage)
 public:
@@ -17,6 +20,11 @@ public:
     // Clamped to minimum..maximum only when both are non-zero.
     virtual int ReadInteger(const AnsiString& name, int def, int maximum, int minimum);
     virtual AnsiString ReadString(const AnsiString& name, const AnsiString& def);
+    // Every stored value with its text as ReadString with an empty default gives it, in the
+    // store's order, from one look at the store; a name that comes twice comes twice and
+    // ReadString gives the first. False when the store cannot list its values.
+    using TValueList = std::vector<std::pair<AnsiString, AnsiString>>;
+    virtual bool ReadValues(TValueList& values);
 
 protected:
     // A stored number's text as ReadInteger gives it: def when it is no number, then clamped.
@@ -39,6 +47,7 @@ public:
     void WriteInteger(const AnsiString& name, int value) override;
     int ReadInteger(const AnsiString& name, int def, int maximum, int minimum) override;
     AnsiString ReadString(const AnsiString& name, const AnsiString& def) override;
+    bool ReadValues(TValueList& values) override;
 
 private:
     bool OpenKey(TRegistry& reg) const;

@@ -1,7 +1,12 @@
 #include "output/ToolList.h"
 
 #include "output/MenuStorage.h"
+#include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
+
+#include <climits>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -42,17 +47,72 @@ bool TToolList::Normalise(TToolEntry& entry) {
     return entry.Title == "-" || !entry.ProgramFile.IsEmpty();
 }
 
+namespace {
+
+// The field of a stored tool value and its number: "Title" + n and the others, named as the
+// storage compares names (letter case aside), n written as IntToStr writes it.
+const char* const kFieldNames[] = {"Title", "ProgramFile", "WorkingDir", "Parameters"};
+
+bool ToolValueName(const AnsiString& name, int& field, int& number) {
+    const std::string& s = name.str();
+    size_t digits = s.size();
+    while (digits > 0 && s[digits - 1] >= '0' && s[digits - 1] <= '9') --digits;
+    const std::string n = s.substr(digits);
+    if (n.empty() || n.size() > 10 || (n.size() > 1 && n[0] == '0')) return false;
+    const long long value = std::stoll(n);
+    if (value > INT_MAX) return false;
+    for (int f = 0; f < 4; ++f)
+        if (AnsiSameText(AnsiString(s.substr(0, digits)), kFieldNames[f])) {
+            field = f;
+            number = int(value);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// "Tool_Count" says how many numbers to look at, but only numbers that have a value can give a
+// tool (one without any is skipped), so a damaged count costs nothing beyond the values there
+// are: they are read at once and sorted by number.
 void TToolList::Load(TMenuStorage* storage) {
     if (!storage) return;
     Clear();
     const int count = storage->ReadInteger("Tool_Count", 0, 0, 0);
-    for (int n = 0; n < count; ++n) {
-        const AnsiString k = IntToStr(n);
+    if (count <= 0) return;
+    TMenuStorage::TValueList values;
+    if (!storage->ReadValues(values)) {
+        for (int n = 0; n < count; ++n) {
+            const AnsiString k = IntToStr(n);
+            TToolEntry e;
+            e.Title = storage->ReadString("Title" + k, "");
+            e.ProgramFile = storage->ReadString("ProgramFile" + k, "");
+            e.WorkingDir = storage->ReadString("WorkingDir" + k, "");
+            e.Parameters = storage->ReadString("Parameters" + k, "");
+            if (Normalise(e)) Append(e);
+        }
+        return;
+    }
+    struct Found {
+        AnsiString fields[4];
+        bool set[4] = {false, false, false, false};
+    };
+    std::map<int, Found> tools;
+    for (const auto& [name, value] : values) {
+        int field = 0, number = 0;
+        if (!ToolValueName(name, field, number) || number >= count) continue;
+        Found& f = tools[number];
+        // The first of a name is the one a read by name gives.
+        if (f.set[field]) continue;
+        f.set[field] = true;
+        f.fields[field] = value;
+    }
+    for (auto& [number, f] : tools) {
         TToolEntry e;
-        e.Title = storage->ReadString("Title" + k, "");
-        e.ProgramFile = storage->ReadString("ProgramFile" + k, "");
-        e.WorkingDir = storage->ReadString("WorkingDir" + k, "");
-        e.Parameters = storage->ReadString("Parameters" + k, "");
+        e.Title = f.fields[0];
+        e.ProgramFile = f.fields[1];
+        e.WorkingDir = f.fields[2];
+        e.Parameters = f.fields[3];
         if (Normalise(e)) Append(e);
     }
 }

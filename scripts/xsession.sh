@@ -30,11 +30,35 @@ start_xsession() {
        >"$PICTAVO_XDIR/openbox.log" 2>&1 &
   PICTAVO_WM_PID=$!
   for i in $(seq 1 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
   done
-  echo "xsession: openbox did not start" >&2; cat "$PICTAVO_XDIR/openbox.log" >&2
-  return 1
+  # openbox names itself before it has finished starting, and a window mapped in between is
+  # never managed (a test's first window stays unmapped): it runs once it manages a window.
+  # (Sourced by scripts under set -eu -o pipefail: nothing here may fail.)
+  local attempt probe clients managed=
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    xmessage -geometry +0+0 pictavo >/dev/null 2>&1 &
+    probe=$!
+    for i in $(seq 1 40); do
+      clients=$(xprop -root _NET_CLIENT_LIST 2>/dev/null || true)
+      case $clients in *"window id # 0x"*) managed=1; break ;; esac
+      sleep 0.05
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+    [ -n "$managed" ] && break
+  done
+  if [ -z "$managed" ]; then
+    echo "xsession: openbox did not start" >&2; cat "$PICTAVO_XDIR/openbox.log" >&2
+    return 1
+  fi
+  # The tests begin without a client.
+  for i in $(seq 1 200); do
+    clients=$(xprop -root _NET_CLIENT_LIST 2>/dev/null || true)
+    case $clients in *"window id # 0x"*) sleep 0.05 ;; *) return 0 ;; esac
+  done
+  return 0
 }
 
 stop_xsession() {

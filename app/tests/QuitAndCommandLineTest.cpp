@@ -565,29 +565,33 @@ TEST_F(QuitAndCommandLine, WindowStateSwitchesCountOnlyWhenHandedOver) {
     MainForm->RestoreMainWindow(true);
 }
 
-TEST_F(QuitAndCommandLine, HandOverWaitsWhileTheOwnLineIsPendingAndAnEmptyOneBringsTheWindowBack) {
+// A user who minimises the new window and starts the program again at once hands over while
+// the own line still waits: the second start has its answer, so the running one must act on it.
+TEST_F(QuitAndCommandLine, AHandOverWhileTheOwnLineIsPendingRunsRightAfterItAndAnEmptyOneBringsTheWindowBack) {
     Start();
     SetCommandLineArguments({"-printnext"});
     MainForm->DeferCommandlineProcessing();
     EXPECT_TRUE(MainForm->TimerDeferredCommandlineProcess->Enabled());
-    std::unique_ptr<TStringList> handed(List({"-capture", "screen"}));
+    std::unique_ptr<TStringList> handed(List({"-capture", "region"}));
     MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, handed.get());
     EXPECT_EQ(MainForm->TimerDeferredCommandlineProcess->Interval(), 30u) << "the own line keeps its wait";
-    ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
+    ASSERT_TRUE(uitest::WaitUntil([] { return MainForm->LastCaptureMode == 3; }, 10000))
+        << "the hand-over that came while the own line waited is not lost";
     EXPECT_FALSE(MainForm->OwnCommandLinePending);
     EXPECT_TRUE(MainForm->PrintNextCapture) << "the own line ran";
-    EXPECT_FALSE(Called(kImageSave)) << "the hand-over waits";
-    ASSERT_NE(MainForm->HandedOverParameters, nullptr);
-    EXPECT_EQ(MainForm->HandedOverParameters->Count(), 2);
-
-    // The next hand-over replaces it and runs.
-    std::unique_ptr<TStringList> next(List({"-capture", "region"}));
-    MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, next.get());
-    EXPECT_TRUE(MainForm->TimerDeferredCommandlineProcess->Enabled()) << "not inside the instance's event";
-    EXPECT_LT(MainForm->TimerDeferredCommandlineProcess->Interval(), 30u) << "a running program need not settle";
-    ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }));
-    EXPECT_EQ(MainForm->LastCaptureMode, 3);
+    EXPECT_FALSE(MainForm->TimerDeferredCommandlineProcess->Enabled());
     EXPECT_EQ(MainForm->HandedOverParameters->Count(), 0);
+
+    // A later hand-over replaces one that waits for its tick; a running program need not settle.
+    MainForm->PrintNextCapture = false;
+    std::unique_ptr<TStringList> first(List({"-printnext"}));
+    std::unique_ptr<TStringList> second(List({"-format", "bmp"}));
+    MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, first.get());
+    MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, second.get());
+    EXPECT_TRUE(MainForm->TimerDeferredCommandlineProcess->Enabled()) << "not inside the instance's event";
+    EXPECT_LT(MainForm->TimerDeferredCommandlineProcess->Interval(), 30u);
+    ASSERT_TRUE(uitest::WaitUntil([] { return OptionsForm->ComboBoxDefaultImageFormat->ItemIndex() == 4; }));
+    EXPECT_FALSE(MainForm->PrintNextCapture);
 
     // A second start without arguments: a beep, and the hidden window comes back.
     MainForm->MinimizeMainWindow();
@@ -596,6 +600,9 @@ TEST_F(QuitAndCommandLine, HandOverWaitsWhileTheOwnLineIsPendingAndAnEmptyOneBri
     TStringList none;
     MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, &none);
     ASSERT_TRUE(uitest::WaitUntil([] { return MainForm->Visible(); }));
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    // One beep per second start: a later tick with nothing handed over does nothing.
+    MainForm->TimerDeferredCommandlineProcessTimer(MainForm->TimerDeferredCommandlineProcess);
     EXPECT_EQ(BeepCount(), beeps + 1);
 }
 

@@ -111,9 +111,9 @@ TEST_F(X11SessionEnd, ACaptureHeldUnsavedWithAutoSaveOffIsOnDiskAfterSigterm) {
 }
 
 // An X server of the test's own, ended under the program: the settings are written (on a
-// first run there was no settings file at all) and the capture held unsaved is kept.
+// first run there was no settings file at all) and the capture not yet on disk is kept.
 TEST_F(X11SessionEnd, AnEndedXServerLeavesTheSettingsAndTheHeldCaptureOnDisk) {
-    WriteSettings(kAutoSaveOff);
+    WriteSettings(kShownWithDialog);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t xvfb = fork();
@@ -139,33 +139,16 @@ TEST_F(X11SessionEnd, AnEndedXServerLeavesTheSettingsAndTheHeldCaptureOnDisk) {
     ASSERT_FALSE(number.empty()) << "Xvfb started";
     const std::string display = ":" + number;
 
-    // A window manager of its own, as a session has: without one the iconified window that
-    // waits for a tray would show at once, before the capture brought it back.
+    // The program and the second start on that server; the test's probe of it goes before it.
+    // The post-capture dialog shows that the capture is in the program's hands: a server
+    // without a window manager shows every window at once.
     const std::string outer = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     setenv("DISPLAY", display.c_str(), 1);
+    auto program = std::make_unique<RunningProgram>(std::vector<std::string>{"-show", "-capture", "workspace"});
     auto privateX = std::make_unique<X11Probe>();
-    const pid_t wm = fork();
-    ASSERT_GE(wm, 0);
-    if (wm == 0) {
-        // Its own configuration and theme, as in a session: without a theme it ends at once.
-        setenv("XDG_CONFIG_DIRS", "/etc/xdg", 1);
-        setenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share", 1);
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    } reaper{wm};
-    ASSERT_TRUE(privateX->Connected());
-    ASSERT_TRUE(uitest::WaitUntil([&] { return privateX->WindowManagerRunning(); }, kSlow)) << "openbox started";
-    // The program and the second start on that server; the test's probe of it goes before it.
-    auto program = std::make_unique<RunningProgram>(std::vector<std::string>{"-capture", "workspace"});
     setenv("DISPLAY", outer.c_str(), 1);
-    ASSERT_NE(ViewableWindow(*privateX, "MainForm"), 0u) << "the capture brought the window back";
+    ASSERT_TRUE(privateX->Connected());
+    ASSERT_NE(ViewableWindow(*privateX, "PostCapture2Form"), 0u) << "the capture waits for the user's choice";
     privateX.reset();  // this connection would end the test with the server
     ASSERT_TRUE(fs::remove(config_ + "Pictavo.ini")) << "as on a first run";
 

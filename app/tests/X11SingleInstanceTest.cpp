@@ -3,6 +3,7 @@
 #include "app/tests/RunningProgram.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/system/InstanceHandOver.h"
 #include "platform/system/OneInstance.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,6 +21,9 @@ const char* const kShown =
 // A program start, or the window manager, on a loaded machine can take many seconds; only a
 // fault takes this long (ms).
 constexpr int kSlow = 60000;
+
+const char* const kStartMinimized =
+    "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=True\nMinimizeTrayCheckBox.Checked=False\n";
 
 const char* const kCloseToTray =
     "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=True\n";
@@ -71,6 +76,31 @@ TEST_F(X11SingleInstance, SecondStartExitsAndBringsTheFirstOneForward) {
     EXPECT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == w; }, kSlow))
         << "as the active window: " << x_.ActiveWindow() << " not " << w;
     EXPECT_EQ(x_.FindWindows("Pictavo", "MainForm").size(), 1u);
+    Post(w, WM_USER, 98, 99);
+    EXPECT_EQ(first.WaitForExit(kSlow), 0);
+}
+
+// A second start while the first one still starts (the one at login, started hidden, and the
+// user's own from a launcher) hands over before the first one has read its own command line:
+// the first one's window comes up all the same.
+TEST_F(X11SingleInstance, ASecondStartDuringTheFirstOnesStartBringsItsHiddenWindowUp) {
+    WriteSettings(kStartMinimized);
+    const std::string socket =
+        one_instance::BaseName(one_instance::MeetingFolder(false), "Pictavo", one_instance::DisplayName()) + ".socket";
+    RunningProgram first;
+    // The first one listens from its single-instance check on, well before its loop runs.
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] {
+            struct stat st{};
+            return stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+        },
+        kSlow));
+    RunningProgram second;
+    EXPECT_EQ(second.WaitForExit(kSlow), 0);
+    const uint32_t w = MainWindow(true);
+    ASSERT_NE(w, 0u) << "the hidden main window comes up";
+    EXPECT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == w; }, kSlow))
+        << "as the active window: " << x_.ActiveWindow() << " not " << w;
     Post(w, WM_USER, 98, 99);
     EXPECT_EQ(first.WaitForExit(kSlow), 0);
 }

@@ -106,15 +106,30 @@ bool TIniDocument::Find(std::string_view section, std::string_view key, std::str
     for (size_t i = size_t(s) + 1, end = SectionEnd(size_t(s)); i < end; ++i) {
         const Line& line = lines_[i];
         if (line.kind != Kind::Key || !SameName(line.name, want)) continue;
-        std::string_view v = TrimView(std::string_view(line.text).substr(line.text.find('=') + 1));
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-            v.remove_prefix(1);
-            v.remove_suffix(1);
-        }
-        value = std::string(v);
+        value = ValueOf(line);
         return true;
     }
     return false;
+}
+
+std::string TIniDocument::ValueOf(const Line& line)
+{
+    std::string_view v = TrimView(std::string_view(line.text).substr(line.text.find('=') + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v.remove_prefix(1);
+        v.remove_suffix(1);
+    }
+    return std::string(v);
+}
+
+std::vector<std::pair<std::string, std::string>> TIniDocument::Entries(std::string_view section) const
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    const int s = FindSection(section);
+    if (s < 0) return entries;
+    for (size_t i = size_t(s) + 1, end = SectionEnd(size_t(s)); i < end; ++i)
+        if (lines_[i].kind == Kind::Key) entries.emplace_back(lines_[i].name, ValueOf(lines_[i]));
+    return entries;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TIniDocument {
@@ -19,6 +20,9 @@ public:
 
     // The value as the profile functions give it; false when the key is missing.
     bool Find(std::string_view section, std::string_view key, std::string& value) const;
+    // Every key line of the section with its value as Find gives it, in file order, from one
+    // pass: a name that comes twice comes twice (Find gives the first).
+    std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
     std::vector<std::string> SectionNames() const;
     std::vector<std::string> KeyNames(std::string_view section) const;
     bool HasSection(std::string_view section) const;
@@ -42,6 +46,8 @@ private:
         std::string name;  // section or key name, trimmed
     };
     static Line Classify(std::string text);
+    // A key line's value: trimmed, without one pair of enclosing quotes.
+    static std::string ValueOf(const Line& line);
     // Index of the first section header with that name, or -1.
     int FindSection(std::string_view section) const;
     // One past the last line of the section that starts at header.

@@ -131,6 +131,13 @@ void TIniFile::ReadSections(TStrings* strings) const
     strings->EndUpdate();
 }
 
+std::vector<std::pair<AnsiString, AnsiString>> TIniFile::ReadSectionEntries(const AnsiString& section) const
+{
+    std::vector<std::pair<AnsiString, AnsiString>> out;
+    for (auto& [name, value] : Load().Entries(section.str())) out.emplace_back(AnsiString(name), AnsiString(value));
+    return out;
+}
+
 void TIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) const
 {
     TIniDocument doc = Load();

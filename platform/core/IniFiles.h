@@ -7,6 +7,9 @@
 #include "platform/core/SafeReplace.h"
 #include "platform/core/TObject.h"
 
+#include <utility>
+#include <vector>
+
 class TStrings;
 class TIniDocument;
 
@@ -39,6 +42,9 @@ public:
     void ReadSection(const AnsiString& section, TStrings* strings) const;
     void ReadSections(TStrings* strings) const;
     void ReadSectionValues(const AnsiString& section, TStrings* strings) const;
+    // Every key of the section with its value as ReadString gives it, in file order, from one
+    // read of the file: a name that comes twice comes twice (ReadString gives the first).
+    std::vector<std::pair<AnsiString, AnsiString>> ReadSectionEntries(const AnsiString& section) const;
 
     void EraseSection(const AnsiString& section);
     void DeleteKey(const AnsiString& section, const AnsiString& ident);

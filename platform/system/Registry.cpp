@@ -66,6 +66,10 @@ void TRegistry::WriteBool(const AnsiString& name, bool value) { WriteInteger(nam
 
 AnsiString TRegistry::ReadString(const AnsiString& name) const { return Open().ReadString(kSection, name, ""); }
 
+std::vector<std::pair<AnsiString, AnsiString>> TRegistry::ReadValues() const {
+    return Open().ReadSectionEntries(kSection);
+}
+
 void TRegistry::WriteString(const AnsiString& name, const AnsiString& value) {
     Open();
     file_->WriteString(kSection, name, "\"" + value + "\"");

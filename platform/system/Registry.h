@@ -14,6 +14,8 @@
 #include "platform/core/TypInfo.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 PICTAVO_EXCEPTION(ERegistryException, Exception);
 
@@ -43,6 +45,9 @@ public:
     bool ReadBool(const AnsiString& name) const;
     void WriteBool(const AnsiString& name, bool value);
     AnsiString ReadString(const AnsiString& name) const;
+    // Every value of the open key with its text as ReadString gives it, from one read (a name
+    // that comes twice comes twice: ReadString gives the first).
+    std::vector<std::pair<AnsiString, AnsiString>> ReadValues() const;
     // Raises EIniFileException for a value that cannot be kept on one line.
     void WriteString(const AnsiString& name, const AnsiString& value);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/SizeConstraints.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/qt/UiState.h"
@@ -247,7 +248,8 @@ bool TControl::Showing() const {
 void TControl::SetEnabled(bool v) {
     if (v == enabled_) return;
     enabled_ = v;
-    EnabledChanged();
+    // Qt sets a window's cursor again at a change, through Xlib, which a lost display crashes.
+    if (!DisplayLost()) EnabledChanged();
 }
 
 void TControl::EnabledChanged() {
@@ -429,7 +431,7 @@ void TControl::SetCursor(TCursor v) {
 void TControl::CursorChanged() { ApplyCursorToWidget(); }
 
 void TControl::ApplyCursorToWidget() {
-    if (!widget_) return;
+    if (!widget_ || DisplayLost()) return;
     if (cursor_ == crDefault) widget_->unsetCursor();
     else widget_->setCursor(CursorFor(cursor_));
 }

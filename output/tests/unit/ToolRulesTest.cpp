@@ -132,6 +132,52 @@ TEST_F(ToolsFile, LoadKeepsToolsWithAProgramAndSeparators) {
     EXPECT_EQ(list.parameters[0], "\"%file%\"");
 }
 
+// "Tool_Count" says how many numbers to look at; a number without any value gives no tool, so
+// what a load gives depends only on the values there are, read by name as ever: numbers in
+// order, the first of a name, names in any letter case, numbers as IntToStr writes them.
+TEST_F(ToolsFile, LoadTakesTheNumberedValuesBelowTheCount) {
+    const struct {
+        const char* file;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"Tool_Count=6\nTitle0=A\nProgramFile0=/a\nTitle4=E\nProgramFile4=/e\n", {"A", "E"}},
+        {"Tool_Count=3\nTitle2=C\nProgramFile2=/c\nProgramFile0=/opt/a\n", {"a", "C"}},
+        {"Tool_Count=1\nTitle0=A\nProgramFile0=/a\nTitle1=B\nProgramFile1=/b\n", {"A"}},
+        {"Tool_Count=2\nTITLE1=first\ntitle1=second\nprogramfile1=/b\nTitle0=-\n", {"-", "first"}},
+        {"Tool_Count=3\nTitle01=x\nProgramFile01=/x\nTitle=y\nProgramFile=/y\nTitle2=z\nProgramFile2=/z\n", {"z"}},
+        {"Tool_Count=100000\n-\n=Mn0=&ote;\nTitle0=A\nProgramFile0=/a\nProgramFile99999999999=/b\n", {"A"}},
+        {"Tool_Count=-4\nTitle0=A\nProgramFile0=/a\n", {}},
+        {"Tool_Count=x\nTitle0=A\nProgramFile0=/a\n", {}},
+    };
+    for (const auto& c : cases) {
+        Write(std::string("[Other]\nTitle1=O\nProgramFile1=/o\n[MainTools]\n") + c.file);
+        TToolList list;
+        list.Load(storage.get());
+        EXPECT_EQ(Strings(list.titles), c.titles) << c.file;
+    }
+}
+
+// A damaged count costs only the values there are: the file is read for the count and once
+// for the values, not once per announced number.
+TEST_F(ToolsFile, ADamagedCountCostsOnlyTheValuesThereAre) {
+    struct Counting : TINIMenuStorage {
+        Counting() : TINIMenuStorage(nullptr) {}
+        AnsiString ReadString(const AnsiString& name, const AnsiString& def) override {
+            ++reads;
+            return TINIMenuStorage::ReadString(name, def);
+        }
+        int reads = 0;
+    } counting;
+    counting.SetFileName(dir.File("PictavoTools.ini").c_str());
+    counting.SetSection("MainTools");
+    Write("[MainTools]\nTool_Count=100000\nTitle0=A\nProgramFile0=/a\nParameters0=&Quote;%file%&Quote;\n");
+    TToolList list;
+    list.Load(&counting);
+    EXPECT_EQ(Strings(list.titles), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(list.parameters[0], "\"%file%\"");
+    EXPECT_LE(counting.reads, 1) << "only the count is read by name";
+}
+
 TEST_F(ToolsFile, SaveWritesOnlyManualToolsWithoutGapsAndQuotesSurvive) {
     Write("[MainTools]\nTool_Count=9\nTitle8=Old\nProgramFile8=/bin/old\n");
     TToolList list;
@@ -208,6 +254,7 @@ TEST_F(RegistryMenu, AMenuWrittenThereReadsBackAsItWas) {
     const std::string text = ScratchDir::Read(KeyFile());
     EXPECT_NE(text.find("Tool_Count=\"3\""), std::string::npos) << "every value is a string: " << text;
 
+    storage.WriteInteger("Tool_Count", 100000);  // damaged: the values there are count
     TToolList back;
     back.Load(&storage);
     EXPECT_EQ(Strings(back.titles), (std::vector<std::string>{"Gimp", "-", " Spaced "}));

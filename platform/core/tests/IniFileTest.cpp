@@ -78,6 +78,15 @@ TEST_F(IniFileTest, ListsSectionsKeysAndValues)
     EXPECT_EQ(list.Text(), "a=1\r\n");
     ini.ReadSectionValues("Missing", &list);
     EXPECT_EQ(list.Count(), 0);
+
+    // Every key with the value a read by name gives, from one read of the file.
+    std::vector<std::string> names;
+    for (const auto& [name, value] : ini.ReadSectionEntries("GENERAL")) {
+        names.push_back(name.str());
+        EXPECT_EQ(value, ini.ReadString("General", name, "(default)")) << name.str();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Count", "Flag", "Spaced Key", "Single", "Odd", "Empty"}));
+    EXPECT_TRUE(ini.ReadSectionEntries("Missing").empty());
 }
 
 TEST_F(IniFileTest, WritesTouchOnlyTheirLines)

@@ -3,6 +3,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/GrabTarget.h"
 #include "platform/graphics/qt/GraphicsQt.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/x11/XcbEvents.h"
@@ -91,6 +92,10 @@ void ConnectDesktop(QApplication* app) {
     ui_x11::InstallMessageFilter([](uint32_t window, const desktop::WindowMessage& m) {
         DeliverForeignMessage(window, m.Msg, WPARAM(m.WParam), LPARAM(m.LParam));
     });
+    ui_x11::InstallStateNoticeFilter([](uint32_t window) {
+        auto* form = dynamic_cast<TCustomForm*>(FindControl(HWND(window)));
+        return form && ControlAccess::FormStateNoticeIsStale(form);
+    });
     if (const int fd = desk.EventFd(); fd >= 0) {
         auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, app);
         QObject::connect(notifier, &QSocketNotifier::activated, app, [] { DispatchDesktopEvents(); });
@@ -105,6 +110,7 @@ void DisconnectDesktop() {
     delete g_descriptorWatcher;
     g_descriptorWatcher = nullptr;
     ui_x11::RemoveMessageFilter();
+    ui_x11::RemoveStateNoticeFilter();
     SetForeignMessageSender(nullptr);
     desktop::Desktop::Shutdown();
 }

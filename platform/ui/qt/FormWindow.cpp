@@ -323,8 +323,15 @@ Qt::WindowStates QtState(TWindowState s) {
 void TCustomForm::SetWindowState(TWindowState v) {
     if (v == windowState_) return;
     if (v == wsMinimized) window_->stateBeforeMinimize = windowState_;
-    windowState_ = v;
     QWidget* w = Widget();
+    FormWindow& fw = *window_;
+    // The window manager answers a mapped window's request later; what it says before that
+    // may still be the state before. (A minimise and its undoing are the program's own
+    // business: the main form answers the manager's minimise with its own.)
+    fw.statePending = w->isVisible() && fw.handle && ui_x11::Available() && v != wsMinimized &&
+                      windowState_ != wsMinimized;
+    fw.stateBeforeRequest = windowState_;
+    windowState_ = v;
     // Applied when the window is shown: Qt maps a hidden window that leaves the minimised
     // state, which would show it while the form is hidden.
     if (!w->isVisible() && !window_->appHidden) return;
@@ -378,6 +385,7 @@ void TCustomForm::ShowWindow() {
     fw.EnsureCreated();
     UpdateWidgetGeometry();
     fw.appHidden = false;
+    fw.statePending = false;  // the map carries the state
     // A window hidden while minimised still carries the iconic initial state; Qt maps it
     // on leaving the minimised state before it corrects that, and a window manager that
     // reads the hints first manages the window iconified (and reports the minimise).
@@ -435,6 +443,7 @@ void TCustomForm::HideWindow() {
     DoHide();
     if (alive.expired() || Visible()) return;
     window_->appHidden = false;
+    window_->statePending = false;
     Widget()->setVisible(false);
 }
 
@@ -515,6 +524,10 @@ void ControlAccess::FormGeometryChanged(TCustomForm* f) {
     FormWindow& fw = *f->window_;
     QWidget* w = f->Widget();
     if (fw.settingGeometry || !w->isVisible()) return;
+    // Maximised by the manager before the first frame was put right (or while the program
+    // already asked it back), the window has the frame of that state and the manager's place:
+    // the requested frame would be put with the wrong margins.
+    if (fw.frameFixPending && ui_x11::ManagerWindowState(fw.handle) > 0) fw.frameFixPending = false;
     const bool wasPending = fw.frameFixPending;
     if (fw.Framed() && fw.ReadMargins()) {
         LearnedMargins& lm = LearnedMarginsFor(f->borderStyle_);
@@ -568,6 +581,25 @@ void ControlAccess::FormStateChanged(TCustomForm* f) {
     // The system tells a maximise or a restore with a size message, so OnResize sees the new
     // state even when the size stays (or its resize came first).
     if (!alive.expired()) f->Resize();
+}
+
+// A program that undoes a maximise at once (or maximises right after a restore) can meet the
+// window manager's notice of the first change only after it asked for the second: the manager
+// sent it before it took the request, and Qt reads the state when it handles a notice. Taken
+// for a change of the user's, the form would go back to the state it just left; and Qt, which
+// adds its idea of the state to the window's _NET_WM_STATE when the flags change (as the frame
+// goes or comes with the state), would then keep the manager's answer from ever being heard.
+// Until the manager's word is the state asked for, a notice that still shows the state before
+// is dropped.
+bool ControlAccess::FormStateNoticeIsStale(TCustomForm* f) {
+    FormWindow& fw = *f->window_;
+    if (!fw.statePending || !fw.handle) return false;
+    const int word = ui_x11::ManagerWindowState(fw.handle);
+    const TWindowState now = word == 1 ? wsMinimized : word == 2 ? wsMaximized : wsNormal;
+    if (word >= 0 && now == fw.stateBeforeRequest) return true;
+    // The answer, or a change of the user's after it.
+    fw.statePending = false;
+    return false;
 }
 
 }  // namespace ui_detail

@@ -50,6 +50,11 @@ struct FormWindow {
     bool settingGeometry = false;
     bool appHidden = false;              // hidden by Application->Minimize
     TWindowState stateBeforeMinimize = wsNormal;
+    // A maximise or restore the program asked the window manager for while the window is
+    // mapped, until the manager's word is that state (or another change of its own): its
+    // notices until then that still show the state before are stale.
+    bool statePending = false;
+    TWindowState stateBeforeRequest = wsNormal;
     TRect normalBounds;
 };
 

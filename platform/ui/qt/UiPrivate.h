@@ -196,6 +196,9 @@ struct ControlAccess {
     static void FormActivation(TCustomForm* f, bool active);
     static void FormGeometryChanged(TCustomForm* f);
     static void FormStateChanged(TCustomForm* f);
+    // A notice of the window manager about the state of a form's window, before Qt reads it:
+    // true when it is older than the state the program asked for since.
+    static bool FormStateNoticeIsStale(TCustomForm* f);
     static std::weak_ptr<bool> Alive(const TControl* c);
     static void SetActiveControl(TCustomForm* f, TWinControl* c);
 };

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -350,6 +352,47 @@ TEST_F(X11FormFixture, AHiddenFormIsGoneOnceTheRequestsAreFlushed) {
     form->Hide();
     FlushWindowSystem();
     EXPECT_FALSE(Viewable(w)) << "unmapped without waiting";
+}
+
+// A maximise undone at once, by a form that drops its frame while maximised: the window
+// manager's notice of the maximise, which the program reads after it asked for the normal
+// state, is no change of the user's. The form stays normal from the request on, and the
+// manager's word on the window ends normal and framed.
+TEST_F(X11FormFixture, AMaximiseUndoneAtOnceStaysUndone) {
+    std::vector<TWindowState> resized;
+    form->OnResize = TNotifyEvent::FromFunction([&](TObject*) {
+        resized.push_back(form->WindowState());
+        form->SetBorderStyle(form->WindowState() == wsMaximized ? bsNone : bsSizeable);
+    });
+    form->Show();
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && FrameExtents(w).size() == 4; }));
+    const std::vector<long> e = FrameExtents(w);
+    const TRect normal = Rect(100 + e[0], 120 + e[2], 400 - e[1], 320 - e[3]);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return ClientOnScreen(w) == normal; })) << "the first frame is in place";
+    form->SetWindowState(wsMaximized);
+    FlushWindowSystem();
+    // The manager has maximised the window; the program has not read its notices yet.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!x.HasNetWmState(w, "_NET_WM_STATE_MAXIMIZED_VERT") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(x.HasNetWmState(w, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    resized.clear();
+    // A manager busy with other requests takes the program's later; meanwhile it tells of
+    // the maximised state again and again.
+    for (int i = 0; i < 200; ++i)
+        x.RequestNetWmState(w, true, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    form->SetWindowState(wsNormal);
+    // The manager handles requests in order: once this one shows, it has handled the normal
+    // state; what it sent before is read on the way.
+    form->SetSkipPager(true);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x.HasNetWmState(w, "_NET_WM_STATE_SKIP_PAGER"); }));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return ClientOnScreen(w) == normal && FrameExtents(w) == e; }))
+        << "back in its place, framed";
+    EXPECT_EQ(std::count(resized.begin(), resized.end(), wsMaximized), 0) << "the form never went back";
+    EXPECT_EQ(form->WindowState(), wsNormal);
+    EXPECT_EQ(form->BorderStyle(), bsSizeable);
+    EXPECT_FALSE(x.HasNetWmState(w, "_NET_WM_STATE_MAXIMIZED_VERT"));
 }
 
 // The window manager learns the form's smallest size and which buttons it has before the

@@ -144,6 +144,20 @@ void X11Probe::Iconify(uint32_t w) {
     XSync(display_, False);
 }
 
+void X11Probe::RequestNetWmState(uint32_t w, bool add, const char* first, const char* second) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = add ? 1 : 0;
+    ev.xclient.data.l[1] = long(XInternAtom(display_, first, False));
+    ev.xclient.data.l[2] = second ? long(XInternAtom(display_, second, False)) : 0;
+    ev.xclient.data.l[3] = 2;  // a pager
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSync(display_, False);
+}
+
 uint32_t X11Probe::ActiveWindow() {
     XSync(display_, False);
     Atom type;
@@ -157,19 +171,6 @@ uint32_t X11Probe::ActiveWindow() {
         active = uint32_t(*reinterpret_cast<unsigned long*>(data));
     if (data) XFree(data);
     return active;
-}
-
-bool X11Probe::WindowManagerRunning() {
-    Atom type;
-    int format = 0;
-    unsigned long n = 0, after;
-    unsigned char* data = nullptr;
-    const bool found =
-        XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False),
-                           0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
-        data && n == 1;
-    if (data) XFree(data);
-    return found;
 }
 
 std::vector<uint32_t> X11Probe::ClientStacking() {

@@ -33,10 +33,12 @@ public:
     void RequestClose(uint32_t w);
     // Asks the window manager to iconify w, as its minimise button does.
     void Iconify(uint32_t w);
+    // Asks the window manager, as a pager does, to add (or remove) states of w, such as
+    // "_NET_WM_STATE_MAXIMIZED_VERT" and "_NET_WM_STATE_MAXIMIZED_HORZ" (second may be null);
+    // the manager has the request before any sent after the call.
+    void RequestNetWmState(uint32_t w, bool add, const char* first, const char* second);
     // The window manager's _NET_ACTIVE_WINDOW; 0 when none.
     uint32_t ActiveWindow();
-    // Whether a window manager announced itself (_NET_SUPPORTING_WM_CHECK on the root).
-    bool WindowManagerRunning();
     // Looks for the window below the root without touching windows that may be gone.
     bool Exists(uint32_t w);
     void Move(uint32_t w, int x, int y);

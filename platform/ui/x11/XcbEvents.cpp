@@ -74,6 +74,30 @@ std::unique_ptr<TrayManagerFilter>& InstalledTrayFilter() {
     return *filter;
 }
 
+class StateNoticeFilter : public QAbstractNativeEventFilter {
+public:
+    StateNoticeFilter(xcb_atom_t netWmState, xcb_atom_t wmState, TStateNoticeCheck isStale)
+        : netWmState_(netWmState), wmState_(wmState), isStale_(std::move(isStale)) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* pn = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (pn->atom != netWmState_ && pn->atom != wmState_) return false;
+        return isStale_(pn->window);
+    }
+
+private:
+    xcb_atom_t netWmState_, wmState_;
+    TStateNoticeCheck isStale_;
+};
+
+// Never destroyed, as the message filter's holder.
+std::unique_ptr<StateNoticeFilter>& InstalledStateFilter() {
+    static auto* filter = new std::unique_ptr<StateNoticeFilter>;
+    return *filter;
+}
+
 }  // namespace
 
 void Sync() {
@@ -138,6 +162,22 @@ void WatchTrayManager(std::function<void()> arrived) {
     }
     filter = std::make_unique<TrayManagerFilter>(manager, selection, std::move(arrived));
     qGuiApp->installNativeEventFilter(filter.get());
+}
+
+void InstallStateNoticeFilter(TStateNoticeCheck isStale) {
+    RemoveStateNoticeFilter();
+    xcb_connection_t* c = QtConnection();
+    if (!c || !isStale) return;
+    const xcb_atom_t netWmState = InternAtom(c, "_NET_WM_STATE"), wmState = InternAtom(c, "WM_STATE");
+    if (!netWmState || !wmState) return;
+    InstalledStateFilter() = std::make_unique<StateNoticeFilter>(netWmState, wmState, std::move(isStale));
+    qGuiApp->installNativeEventFilter(InstalledStateFilter().get());
+}
+
+void RemoveStateNoticeFilter() {
+    auto& filter = InstalledStateFilter();
+    if (filter && qGuiApp) qGuiApp->removeNativeEventFilter(filter.get());
+    filter.reset();
 }
 
 }  // namespace ui_x11

@@ -26,5 +26,10 @@ void RemoveMessageFilter();
 // selection of Qt's default screen (the MANAGER message it sends to the root window). The
 // message stays Qt's too. A later call replaces the callback; an empty one stops the watch.
 void WatchTrayManager(std::function<void()> arrived);
+// Shows the window manager's notices of a window's state (a change of its _NET_WM_STATE or
+// WM_STATE) to isStale before Qt reads them; one it calls stale never reaches Qt.
+using TStateNoticeCheck = std::function<bool(uint32_t window)>;
+void InstallStateNoticeFilter(TStateNoticeCheck isStale);
+void RemoveStateNoticeFilter();
 
 }  // namespace ui_x11

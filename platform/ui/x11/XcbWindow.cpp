@@ -190,6 +190,25 @@ bool RequestNetWmState(uint32_t window, const char* state, bool on) {
     return SendNetWmState(c, window, InternAtom(c, state), on);
 }
 
+int ManagerWindowState(uint32_t window) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return -1;
+    constexpr uint32_t kIconicState = 3;
+    const xcb_atom_t wmState = InternAtom(c, "WM_STATE");
+    const std::vector<uint32_t> icccm = Property32(c, window, wmState, wmState, 1);
+    if (!icccm.empty() && icccm[0] == kIconicState) return 1;
+    const xcb_atom_t hidden = InternAtom(c, "_NET_WM_STATE_HIDDEN");
+    const xcb_atom_t vertical = InternAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontal = InternAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    bool v = false, h = false;
+    for (uint32_t a : Property32(c, window, InternAtom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 64)) {
+        if (a == hidden) return 1;
+        v = v || a == vertical;
+        h = h || a == horizontal;
+    }
+    return v && h ? 2 : 0;
+}
+
 bool SetWindowRole(uint32_t window, const char* role) {
     xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;

@@ -61,6 +61,10 @@ bool WaitViewable(uint32_t window, int timeoutMs);
 // manager reads it when it maps the window, so a mapped window must be withdrawn and mapped
 // again for it to count.
 bool SetWindowType(uint32_t window, const char* type);
+// The state the window manager keeps the window in: 1 minimised (WM_STATE iconic, or
+// _NET_WM_STATE_HIDDEN), 2 maximised (both maximised members of _NET_WM_STATE), else 0; -1
+// when it cannot be read.
+int ManagerWindowState(uint32_t window);
 // The state the window manager gives the window when it manages it (WM_HINTS' initial
 // state), keeping the other hints.
 bool SetInitialState(uint32_t window, bool iconic);
