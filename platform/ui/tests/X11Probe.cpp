@@ -144,6 +144,20 @@ void X11Probe::Iconify(uint32_t w) {
     XSync(display_, False);
 }
 
+void X11Probe::RequestNetWmState(uint32_t w, bool on, const char* state, const char* second) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+    ev.xclient.data.l[1] = long(XInternAtom(display_, state, False));
+    ev.xclient.data.l[2] = second ? long(XInternAtom(display_, second, False)) : 0;
+    ev.xclient.data.l[3] = 2;  // a request of the user's own
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSync(display_, False);
+}
+
 uint32_t X11Probe::ActiveWindow() {
     XSync(display_, False);
     Atom type;

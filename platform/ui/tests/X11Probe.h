@@ -33,6 +33,12 @@ public:
     void RequestClose(uint32_t w);
     // Asks the window manager to iconify w, as its minimise button does.
     void Iconify(uint32_t w);
+    // Asks the window manager to add (on) or remove up to two _NET_WM_STATE members of the
+    // managed window w at once, as its maximise and restore buttons do.
+    void RequestNetWmState(uint32_t w, bool on, const char* state, const char* second = nullptr);
+    bool Maximized(uint32_t w) {
+        return HasNetWmState(w, "_NET_WM_STATE_MAXIMIZED_VERT") && HasNetWmState(w, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
     // The window manager's _NET_ACTIVE_WINDOW; 0 when none.
     uint32_t ActiveWindow();
     // Whether a window manager announced itself (_NET_SUPPORTING_WM_CHECK on the root).
