@@ -1,7 +1,8 @@
 // The program itself under Xvfb and openbox: started with settings that show its window,
 // the main window maps and is found by its class and role; closing it ends the program
-// with code 0.
+// with code 0; "-maximize" starts it maximised.
 #include "app/tests/RunningProgram.h"
+#include "platform/core/tests/ScratchDir.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
@@ -105,6 +106,58 @@ TEST(X11Startup, TheFirstShowIsCentredAndASavedPlacementComesBack) {
     EXPECT_NE(saved.find("FormPlacement=\"0,1,-1,-1,-1,-1,150,50,1174,770\""), std::string::npos)
         << "and saved there again";
     other->Free();
+}
+
+// "-maximize" shows the main window maximised by the window manager, and the program knows
+// it so: restored by the user, it maximises again when a second start asks for it.
+TEST(X11Startup, MaximizeStartsMaximisedAndTheProgramKnowsIt) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    const std::string settings = SettingsFile();
+    ASSERT_FALSE(settings.empty());
+    std::ofstream(settings) << kShownAtStart;
+    constexpr int kSlow = 60000;  // a start on a loaded machine; only a fault takes this long (ms)
+
+    // The folders name themselves in the caption once the program has taken them: its own
+    // command line first (a second start's that comes earlier waits), then a second start's.
+    const ScratchDir own, handed;
+    const auto captionNames = [&](uint32_t w, const ScratchDir& folder) {
+        return x.TextProperty(w, "WM_NAME").ends_with(folder.Path() + "/");
+    };
+    RunningProgram program({"-maximize", "-dir", own.Path()});
+    ASSERT_GT(program.Pid(), 0);
+    uint32_t w = 0;
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] {
+            const std::vector<uint32_t> found = x.FindWindows("Pictavo", "MainForm");
+            w = found.size() == 1 ? found[0] : 0;
+            return w && x.Viewable(w) && x.FrameExtents(w).size() == 4 && x.Maximized(w) && captionNames(w, own);
+        },
+        kSlow))
+        << "the main window maps maximised";
+    // Once the caption names the second start's folder, the program has handled what came
+    // before the hand-over, the window manager's framing of its window among it.
+    EXPECT_EQ(RunningProgram({"-dir", handed.Path()}).WaitForExit(kSlow), 0);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return captionNames(w, handed); }, kSlow)) << x.TextProperty(w, "WM_NAME");
+    // The manager handles requests in order: once it shows this one, it has handled every
+    // request the program sent before.
+    x.RequestNetWmState(w, true, "_NET_WM_STATE_ABOVE");
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x.StaysAbove(w); }, kSlow));
+    EXPECT_TRUE(x.Maximized(w)) << "and stays so";
+    const std::vector<long> e = x.FrameExtents(w);  // left, right, top, bottom
+    int l = 0, t = 0, cw = 0, ch = 0;
+    ASSERT_TRUE(x.ClientOnScreen(w, l, t, cw, ch));
+    EXPECT_EQ(TRect(l - int(e[0]), t - int(e[2]), l + cw + int(e[1]), t + ch + int(e[3])),
+              Screen->PrimaryMonitor()->WorkareaRect())
+        << "filling the work area";
+
+    x.RequestNetWmState(w, false, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !x.Maximized(w); }, kSlow));
+    EXPECT_EQ(RunningProgram({"-maximize"}).WaitForExit(kSlow), 0);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return x.Maximized(w); }, kSlow)) << "maximised again";
+
+    x.RequestClose(w);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0);
 }
 
 }  // namespace

@@ -85,6 +85,27 @@ void FormWindow::ApplyNetWmStates(bool mapRequested) {
     if (form->skipPager_) apply(handle, "_NET_WM_STATE_SKIP_PAGER", true);
 }
 
+void FormWindow::Asked(TWindowState s) {
+    askedState = s;
+    askedMaximizeShown = false;
+}
+
+// The manager's word on a window it has mapped; a window not mapped may still carry what Qt
+// wrote for the manager to read.
+bool FormWindow::ManagerMaximized() {
+    return handle && ui_x11::IsMapped(handle) && ui_x11::HasNetWmState(handle, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+           ui_x11::HasNetWmState(handle, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+bool FormWindow::AskedMaximizeShown() {
+    if (!askedMaximizeShown && askedState == wsMaximized) askedMaximizeShown = ManagerMaximized();
+    return askedMaximizeShown;
+}
+
+void FormWindow::Told(TWindowState s) {
+    if (askedState != wsMaximized || AskedMaximizeShown()) askedState = s;
+}
+
 // Changing a created window's flags through QWidget would re-create the native window;
 // through its QWindow the platform updates the existing one.
 void FormWindow::ApplyFlags() {
@@ -224,7 +245,8 @@ void TCustomForm::UpdateWidgetGeometry() {
     FormWindow& fw = *window_;
     if (fw.settingGeometry) return;
     QWidget* w = Widget();
-    if (fw.handle && w->isVisible() && fw.Framed() && fw.ReadMargins())
+    // A maximised frame may lack the borders of a normal one: it teaches nothing.
+    if (fw.handle && w->isVisible() && fw.Framed() && fw.ReadMargins() && !fw.Maximized())
         LearnedMarginsFor(borderStyle_) = LearnedMargins{true, fw.ml, fw.mt, fw.mr, fw.mb};
     fw.settingGeometry = true;
     const int cw = ClientWidth(), ch = ClientHeight() + menuHeight_;  // the window holds the menu bar too
@@ -340,6 +362,7 @@ void TCustomForm::SetWindowState(TWindowState v) {
         case wsMaximized: w->showMaximized(); break;
         default: w->showNormal(); break;
     }
+    window_->Asked(v);
 }
 
 void TCustomForm::VisibleChanged() {
@@ -403,6 +426,7 @@ void TCustomForm::ShowWindow() {
     w->setWindowState(QtState(windowState_));
     fw.ApplyNetWmStates(false);
     w->setVisible(true);
+    fw.Asked(windowState_);
     fw.ApplyNetWmStates(true);
     // Qt maps the window in the layer it was created in; a different one is asked for.
     if (fw.createdOnTop != (formStyle_ == fsStayOnTop)) ui_x11::SetStaysOnTop(fw.handle, formStyle_ == fsStayOnTop);
@@ -529,19 +553,24 @@ void ControlAccess::FormGeometryChanged(TCustomForm* f) {
     // the requested frame would be put with the wrong margins.
     if (fw.frameFixPending && ui_x11::ManagerWindowState(fw.handle) > 0) fw.frameFixPending = false;
     const bool wasPending = fw.frameFixPending;
+    fw.AskedMaximizeShown();
     if (fw.Framed() && fw.ReadMargins()) {
-        LearnedMargins& lm = LearnedMarginsFor(f->borderStyle_);
-        lm = LearnedMargins{true, fw.ml, fw.mt, fw.mr, fw.mb};
+        if (!fw.Maximized()) LearnedMarginsFor(f->borderStyle_) = LearnedMargins{true, fw.ml, fw.mt, fw.mr, fw.mb};
         fw.frameFixPending = false;
         if (f->windowRgn_) fw.ApplyWindowRgn();
     }
     if (wasPending) {
-        // The first frame was a guess: put the requested frame right now.
         if (fw.frameFixPending) return;
-        f->UpdateWidgetGeometry();
-        f->Realign();
-        f->CheckResize();
-        return;
+        // The first frame was a guess: put the requested frame right now. A window maximised
+        // meanwhile keeps the manager's rectangle: the requested frame is its restored one,
+        // and asking for it would take the window out of the maximised state behind the
+        // form's back.
+        if (!fw.Maximized()) {
+            f->UpdateWidgetGeometry();
+            f->Realign();
+            f->CheckResize();
+            return;
+        }
     }
     const QRect g = w->geometry();  // the client, in screen coordinates
     fw.defaultPlacementPending = false;
@@ -549,7 +578,7 @@ void ControlAccess::FormGeometryChanged(TCustomForm* f) {
     f->top_ = g.y() - fw.mt;
     f->width_ = g.width() + fw.ml + fw.mr;
     f->height_ = g.height() + fw.mt + fw.mb;
-    if (f->windowState_ == wsNormal) fw.normalBounds = f->BoundsRect();
+    if (f->windowState_ == wsNormal && !fw.Maximized()) fw.normalBounds = f->BoundsRect();
     f->Realign();
     f->CheckResize();
 }
@@ -559,6 +588,15 @@ void ControlAccess::FormStateChanged(TCustomForm* f) {
     const TWindowState now = (st & Qt::WindowMinimized)   ? wsMinimized
                              : (st & Qt::WindowMaximized) ? wsMaximized
                                                           : wsNormal;
+    FormWindow& fw = *f->window_;
+    // Qt reads the manager's state when it gets to the notice of a change, and the manager
+    // may have changed it again meanwhile (a maximise asked for right at the show, handled
+    // after the manager had put its first state): a notice of a state the window no longer
+    // has is left for the one of the change that followed.
+    if (now != wsMinimized && fw.handle && ui_x11::Available() && ui_x11::IsMapped(fw.handle) &&
+        (now == wsMaximized) != fw.ManagerMaximized())
+        return;
+    fw.Told(now);
     if (now == f->windowState_) return;
     const TWindowState before = f->windowState_;
     // A window mapped iconified is managed in steps, and Qt may tell "not minimised" between

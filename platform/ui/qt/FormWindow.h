@@ -56,6 +56,22 @@ struct FormWindow {
     bool statePending = false;
     TWindowState stateBeforeRequest = wsNormal;
     TRect normalBounds;
+    // The state the form last asked the window manager for. A maximise asked for right at the
+    // show may reach a manager that first puts a state of its own (normal), which Qt tells
+    // of: until the manager shows the maximise, the frame and the restored rectangle go by
+    // the request. Changes the manager makes later (the user's) are the state asked for from
+    // then on.
+    TWindowState askedState = wsNormal;
+    bool askedMaximizeShown = false;
+    void Asked(TWindowState s);
+    // Qt tells of the window manager's state as it is now.
+    void Told(TWindowState s);
+    // The manager shows the maximise asked for, now or before.
+    bool AskedMaximizeShown();
+    // The window manager has the window maximised now.
+    bool ManagerMaximized();
+    // Maximised, or about to be, as far as the frame and the restored rectangle go.
+    bool Maximized() const { return form->WindowState() == wsMaximized || askedState == wsMaximized; }
 };
 
 // Margins learned from the window manager, by kind of frame, for the next form's first show.

@@ -52,30 +52,21 @@ TCanvas* PaintSurface::Canvas() {
 void PaintSurface::EnsureSize(bool pixels) {
     const QSize size(std::max(Owner->ClientWidth(), 0), std::max(Owner->ClientHeight(), 0));
     if (size == size_ && (Image.size() == size || !pixels)) return;
-    // What the old picture did not cover needs the program's paint.
+    // A new size is a new picture: where lines wrap, where a right or centred text and the
+    // edges lie all follow the size, so the paint makes all of it again, never just the strip
+    // the owner grew by. Nothing of the old picture is kept for it to start from.
     if (size != size_) {
-        QRegion fresh(0, 0, size.width(), size.height());
-        fresh -= QRegion(0, 0, size_.width(), size_.height());
-        Invalid += fresh;
+        Invalid = QRegion(0, 0, size.width(), size.height());
         size_ = size;
     }
     // An owner that shows its own picture gets pixels here only once something draws on
     // or reads them: until then its picture lives in its own buffer alone.
     if (Image.isNull() && !pixels) return;
-    SyncStale();
-    QImage next = KeptImage(size.width(), size.height(),
-                            Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    next.fill(Transparent ? QColor(Qt::transparent) : ToQColor(Owner->Color()));
-    const bool first = Image.isNull();
-    if (!first) {
-        QImage view = PaintView(next);
-        QPainter p(&view);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, Image);
-    }
-    Image = std::move(next);
+    Image = KeptImage(size.width(), size.height(),
+                      Transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    Image.fill(Transparent ? QColor(Qt::transparent) : ToQColor(Owner->Color()));
     // The parts the owner's picture holds come from it.
-    if (first) SyncStale();
+    SyncStale();
 }
 
 QImage* PaintSurface::BeginDraw() {

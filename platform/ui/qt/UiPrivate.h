@@ -117,7 +117,10 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 // A control that composes its picture in a buffer of its own may skip copying it into the
 // kept image on every frame: it marks what it composed as Stale and shows those parts itself
 // through Present. The kept image catches up through Refresh only when it is needed: before
-// any drawing on or reading from it, and before it changes size.
+// any drawing on or reading from it.
+//
+// A change of size repaints the whole picture, as everything an owner draws may follow its
+// size.
 struct PaintSurface : TCanvasTarget {
     PaintSurface(TControl* owner, bool transparent);
     ~PaintSurface() override;

@@ -1,12 +1,16 @@
 // Painted controls keep an image: Canvas draws into it at any time, Paint repaints only what
-// was invalidated (clipped to it), and pen modes act on the kept pixels.
+// was invalidated (clipped to it), a new size invalidates all of it, and pen modes act on
+// the kept pixels.
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WinControl.h"
+#include "platform/ui/qt/UiPrivate.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QtGui/QRegion>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,12 +87,18 @@ TEST_F(PaintFixture, XorTwiceRestoresTheKeptPixels) {
     EXPECT_EQ(c->Pixels(4, 3), clBlue);
 }
 
-TEST_F(PaintFixture, AGrownControlPaintsItsNewArea) {
-    const int paints = box->paints;
-    box->SetWidth(60);
-    ASSERT_TRUE(uitest::WaitUntil([&] { return box->paints > paints; }));
-    EXPECT_EQ(box->lastClip, Rect(40, 0, 60, 30));
-    EXPECT_EQ(PixelOnScreen(55, 10), clBlue);
+// A new size repaints the whole control, grown or shrunk, and what was drawn outside a paint
+// goes with the old picture.
+TEST_F(PaintFixture, AResizedControlPaintsWholly) {
+    for (const TRect& bounds : {Rect(10, 10, 70, 40), Rect(10, 10, 45, 33)}) {
+        box->Canvas()->SetPixel(5, 5, clRed);
+        const int paints = box->paints;
+        box->SetBoundsRect(bounds);
+        ASSERT_TRUE(uitest::WaitUntil([&] { return box->paints > paints; }, 10000));
+        EXPECT_EQ(box->lastClip, Rect(0, 0, bounds.Width(), bounds.Height()));
+        EXPECT_EQ(PixelOnScreen(bounds.Width() - 3, 10), clBlue);
+        EXPECT_EQ(PixelOnScreen(5, 5), clBlue);
+    }
 }
 
 // A canvas first asked for inside a paint is clipped to what that paint repaints.
@@ -101,12 +111,13 @@ TEST_F(PaintFixture, ACanvasFirstUsedInAPaintIsClippedToIt) {
     ASSERT_TRUE(uitest::WaitUntil([&] { return late->paints > 0; }));
     late->draws = true;
     const int paints = late->paints;
-    late->SetWidth(50);
+    ui_detail::ControlAccess::Surface(late)->Invalid = QRegion(30, 0, 10, 30);
+    late->Widget()->update();
     ASSERT_TRUE(uitest::WaitUntil([&] { return late->paints > paints; }));
-    EXPECT_EQ(late->lastClip, Rect(40, 0, 50, 30));
+    EXPECT_EQ(late->lastClip, Rect(30, 0, 40, 30));
     TBitmap shot;
     uitest::GrabControl(late, &shot);
-    EXPECT_EQ(shot.GetPixel(45, 10), clBlue);
+    EXPECT_EQ(shot.GetPixel(35, 10), clBlue);
     EXPECT_EQ(shot.GetPixel(20, 10), clYellow) << "the part not repainted keeps its picture";
 }
 

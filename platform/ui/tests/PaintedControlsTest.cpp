@@ -5,10 +5,12 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Bevel.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/Shape.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -85,6 +88,73 @@ TEST_F(PaintedFixture, LabelsRepaintWhenEnabledChanges) {
     EXPECT_GT(DarkestPixel(label), 3 * 80) << "grey text";
     label->SetEnabled(true);
     EXPECT_LT(DarkestPixel(label), 3 * 40);
+}
+
+// Whatever a control's picture owes to its size (where lines wrap, a right or centred text,
+// edges, a fitted shape) follows a resize: the whole picture is made again, never only the
+// strip the control grew by. Each control, resized while shown, shows what one made at the
+// new size shows.
+TEST_F(PaintedFixture, ResizedControlsShowWhatOneMadeAtTheNewSizeShows) {
+    const char* const text = "You are currently in object-editing mode. To add an object, choose its tool.";
+    struct Case {
+        const char* name;
+        std::function<TControl*()> make;
+        TRect from, to;
+    };
+    const auto label = [this, text](bool wrap, TAlignment alignment, TTextLayout layout) {
+        return [=, this]() -> TControl* {
+            auto* l = new TLabel(form);
+            l->SetAutoSize(false);
+            l->SetWordWrap(wrap);
+            l->SetAlignment(alignment);
+            l->SetLayout(layout);
+            l->SetCaption(text);
+            return l;
+        };
+    };
+    const Case cases[] = {
+        {"word-wrapped label", label(true, taLeftJustify, tlTop), Rect(0, 0, 176, 60), Rect(0, 0, 262, 60)},
+        {"word-wrapped label made narrower", label(true, taLeftJustify, tlTop), Rect(0, 0, 262, 60),
+         Rect(0, 0, 176, 60)},
+        {"right-aligned label", label(false, taRightJustify, tlTop), Rect(0, 0, 150, 20), Rect(0, 0, 190, 20)},
+        {"centred label", label(false, taCenter, tlCenter), Rect(0, 0, 150, 20), Rect(0, 0, 190, 40)},
+        {"bevel", [this]() -> TControl* { return new TBevel(form); }, Rect(0, 0, 60, 30), Rect(0, 0, 90, 50)},
+        {"shape",
+         [this]() -> TControl* {
+             auto* s = new TShape(form);
+             s->SetShape(stEllipse);
+             return s;
+         },
+         Rect(0, 0, 60, 30), Rect(0, 0, 90, 50)},
+    };
+    form->Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TControl* resized = c.make();
+        resized->SetParent(form);
+        resized->SetBoundsRect(c.from);
+        TBitmap before;
+        uitest::GrabControl(resized, &before);  // shown at the old size
+        resized->SetBoundsRect(c.to);
+        uitest::ProcessEvents();
+        TControl* fresh = c.make();
+        fresh->SetParent(form);
+        TRect below = c.to;
+        OffsetRect(below, 0, 150);
+        fresh->SetBoundsRect(below);
+        uitest::ProcessEvents();
+        TBitmap shown, expected;
+        uitest::GrabControl(resized, &shown);
+        uitest::GrabControl(fresh, &expected);
+        ASSERT_EQ(shown.Width(), expected.Width());
+        ASSERT_EQ(shown.Height(), expected.Height());
+        int differ = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x) differ += shown.GetPixel(x, y) != expected.GetPixel(x, y);
+        EXPECT_EQ(differ, 0);
+        resized->Free();
+        fresh->Free();
+    }
 }
 
 TEST_F(PaintedFixture, PanelsKeepAlignedChildrenInsideTheirBevels) {

@@ -323,6 +323,38 @@ TEST_F(X11FormFixture, ASkipStateClearedRightAfterTheShowStaysCleared) {
     EXPECT_EQ(skips(w), std::pair(false, true)) << "and it stays so";
 }
 
+// Start-up shows the main window and maximises it at once, before the window manager has
+// taken it: the window stays maximised once the manager has framed it, the form says so, fills
+// the work area and keeps the frame it asked for as its restored one, and follows the
+// manager's restore.
+TEST_F(X11FormFixture, AFormMaximisedRightAfterItsShowStaysMaximised) {
+    form->Show();
+    form->SetWindowState(wsMaximized);
+    const uint32_t w = form->Handle();
+    const TRect area = Screen->PrimaryMonitor()->WorkareaRect();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && x.Maximized(w) && form->BoundsRect() == area; }))
+        << "maximised " << x.Maximized(w) << ", the form at " << form->Left() << "," << form->Top() << " size "
+        << form->Width() << "x" << form->Height();
+    // The manager handles requests in order: once this one shows, it has handled the form's
+    // earlier ones, the frame put right once the manager had framed the window among them.
+    form->SetFormStyle(fsStayOnTop);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Above(w); }));
+    EXPECT_TRUE(x.Maximized(w));
+    EXPECT_EQ(form->WindowState(), wsMaximized);
+    EXPECT_EQ(form->BoundsRect(), area);
+    TWindowPlacementData placement;
+    ASSERT_TRUE(form->GetWindowPlacement(placement));
+    EXPECT_EQ(placement.ShowCmd, 3);
+    EXPECT_EQ(Rect(placement.NormalLeft, placement.NormalTop, placement.NormalRight, placement.NormalBottom),
+              Rect(100, 120, 400, 320))
+        << "the restored frame is the one asked for";
+
+    x.RequestNetWmState(w, false, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    EXPECT_TRUE(uitest::WaitUntil([&] { return form->WindowState() == wsNormal && !x.Maximized(w); }));
+    EXPECT_TRUE(uitest::WaitUntil([&] { return form->Width() < area.Width() && form->Height() < area.Height(); }))
+        << "the form at " << form->Left() << "," << form->Top() << " size " << form->Width() << "x" << form->Height();
+}
+
 // A window that takes no focus: shown and raised, it leaves the active window alone and stays
 // off the task bar without asking for it itself.
 TEST_F(X11FormFixture, ANoActivateFormLeavesTheActiveWindowAlone) {

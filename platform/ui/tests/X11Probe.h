@@ -36,7 +36,10 @@ public:
     // Asks the window manager, as a pager does, to add (or remove) states of w, such as
     // "_NET_WM_STATE_MAXIMIZED_VERT" and "_NET_WM_STATE_MAXIMIZED_HORZ" (second may be null);
     // the manager has the request before any sent after the call.
-    void RequestNetWmState(uint32_t w, bool add, const char* first, const char* second);
+    void RequestNetWmState(uint32_t w, bool add, const char* first, const char* second = nullptr);
+    bool Maximized(uint32_t w) {
+        return HasNetWmState(w, "_NET_WM_STATE_MAXIMIZED_VERT") && HasNetWmState(w, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
     // The window manager's _NET_ACTIVE_WINDOW; 0 when none.
     uint32_t ActiveWindow();
     // Looks for the window below the root without touching windows that may be gone.

@@ -184,6 +184,14 @@ bool SetNetWmState(uint32_t window, const char* state, bool on) {
     return IsMapped(c, window) ? SendNetWmState(c, window, member, on) : WriteNetWmState(c, window, member, on);
 }
 
+bool HasNetWmState(uint32_t window, const char* state) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return false;
+    const xcb_atom_t member = InternAtom(c, state);
+    const auto atoms = Property32(c, window, InternAtom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
+    return member && std::find(atoms.begin(), atoms.end(), member) != atoms.end();
+}
+
 bool RequestNetWmState(uint32_t window, const char* state, bool on) {
     xcb_connection_t* c = QtConnection();
     if (!c || !window) return false;

@@ -31,6 +31,8 @@ bool SetStaysOnTop(uint32_t window, bool on);
 // carries it in its property, which the window manager reads when the window is mapped
 // (and drops again when it is withdrawn, so a window shown again needs it once more).
 bool SetNetWmState(uint32_t window, const char* state, bool on);
+// Whether the window's _NET_WM_STATE holds the member now.
+bool HasNetWmState(uint32_t window, const char* state);
 // Asks the window manager for the change (a window whose map request it has yet to handle
 // gets it once managed: a property written before the map may be dropped by the manager's
 // late handling of an earlier withdrawal).
