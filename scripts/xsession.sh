@@ -25,12 +25,16 @@ start_xsession() {
   # own Print Screen bindings go, so that the key is free for the program's hotkeys.
   mkdir -p "$PICTAVO_XDIR/openbox"
   sed '/<keybind key="\(A-\)\?Print">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$PICTAVO_XDIR/openbox/rc.xml"
+  # openbox announces itself on the root window long before it handles map requests, and a
+  # window mapped in between is never shown: it runs the startup command once it manages
+  # windows, and only then is the session there.
   HOME=$PICTAVO_XDIR XDG_CONFIG_HOME=$PICTAVO_XDIR XDG_CONFIG_DIRS=/etc/xdg XDG_DATA_DIRS=/usr/local/share:/usr/share \
-       openbox --sm-disable \
+       openbox --sm-disable --startup "touch '$PICTAVO_XDIR/wm-ready'" \
        >"$PICTAVO_XDIR/openbox.log" 2>&1 &
   PICTAVO_WM_PID=$!
   for i in $(seq 1 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    [ -e "$PICTAVO_XDIR/wm-ready" ] && return 0
+    kill -0 "$PICTAVO_WM_PID" 2>/dev/null || break
     sleep 0.05
   done
   echo "xsession: openbox did not start" >&2; cat "$PICTAVO_XDIR/openbox.log" >&2
