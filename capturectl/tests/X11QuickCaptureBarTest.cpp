@@ -46,10 +46,15 @@ protected:
     // The window manager and the bar answer in their time; on a loaded machine that can be
     // seconds, and only a fault takes this long.
     static bool Eventually(const std::function<bool()>& condition) { return uitest::WaitUntil(condition, 30000); }
-    // The real pointer: press on the grip, move in steps, release. The server delivers the
-    // events in the order they were made, each where the pointer was then.
+    // The real pointer: press on the grip, move in steps, release. The press lands on the bar
+    // once the server shows it there; from then on the server delivers the events in the order
+    // they were made, each where the pointer was then.
     void Drag(const TPoint& to) {
         const TPoint from = Grip();
+        ASSERT_TRUE(Eventually([&] {
+            FlushWindowSystem();
+            return Desk().GetClientWindow(Desk().WindowFromPoint(from)) == bar->Handle();
+        })) << "the bar is not at " << from.x << "," << from.y << " on the screen";
         Desk().MouseMove(from);
         Desk().MouseButtonEvent(desktop::MouseButton::Left, true);
         ASSERT_TRUE(Eventually([&] { return bar->acAppBar->Tracking(); })) << "the press began no move loop";
