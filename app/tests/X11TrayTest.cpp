@@ -94,9 +94,9 @@ TEST_F(X11Tray, MinimiseHidesTheWindowAndADoubleClickOnTheIconBringsItBack) {
     MainForm->CoolTrayIcon->OnDblClick = TNotifyEvent(&seen, &TrayClicks::DblClick);
     // The embedder sometimes drops a synthetic press while it settles: the user's second
     // try is played then, as the point here is what a double-click does.
-    for (int attempt = 0; attempt < 3 && !seen.doubleClicks; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         for (int i = 0; i < 2; ++i) mouse_event(MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        uitest::WaitUntil([&] { return seen.doubleClicks > 0; }, 2000);
+        if (uitest::WaitUntil([&] { return seen.doubleClicks > 0; }, 2000)) break;
     }
     ASSERT_GT(seen.doubleClicks, 0) << "the double-click reaches the program";
     EXPECT_GE(seen.clicks, 1) << "after its first click";
@@ -136,7 +136,7 @@ TEST_F(X11Tray, TheConfirmationMapsAtItsLaidOutSizeEveryTime) {
         uitest::WhenModal([&](TCustomForm* form) {
             const uint32_t w = uint32_t(form->Handle());
             // The size it has the moment it is viewable: a late layout shows as a mismatch.
-            uitest::WaitUntil([&] { return x.Viewable(w); }, 5000);
+            EXPECT_TRUE(uitest::WaitUntil([&] { return x.Viewable(w); }, 5000)) << "the confirmation did not map";
             mapped = x.Size(w);
             laidOut = {form->ClientWidth(), form->ClientHeight()};
             static_cast<TButton*>(form->FindComponent("btn1"))->Click();

@@ -40,10 +40,12 @@ protected:
             << "a window was left behind";
         EXPECT_TRUE(desktoptest::NobodyHoldsAGrab()) << "a grab was left behind";
     }
-    // Real input through the server, then time for the overlay to handle it.
-    void Pointer(int x, int y) {
+    // Real input through the server, until the overlay's moving corner follows it (overlay
+    // coordinates are the screen's).
+    void Pointer(TCaptureRectForm* form, int x, int y) {
         desk_.MouseMove(TPoint(x, y));
-        uitest::WaitUntil([] { return false; }, 60);
+        EXPECT_TRUE(uitest::WaitUntil([&] { return form->MovingCorner() == TPoint(x, y); }))
+            << "the overlay did not follow the pointer to " << x << "," << y;
     }
 
     desktop::IDesktop& desk_ = desktop::Desktop::Current();
@@ -70,12 +72,13 @@ TEST_F(X11AreaCapture, RegionOverlayCoversTheDesktopHoldsInputAndCutsTheFrozenPi
             ASSERT_TRUE(form);
             EXPECT_EQ(form->BoundsRect(), screen);
             ASSERT_TRUE(uitest::WaitUntil([&] { return form->InputGrabbed(); })) << "keyboard and pointer";
-            Pointer(250, 180);
+            Pointer(form, 250, 180);
             desk_.MouseButtonEvent(desktop::MouseButton::Left, true);
-            Pointer(330, 240);
-            uitest::WaitUntil([] { return false; }, 800);  // held: the release finishes
+            EXPECT_TRUE(uitest::WaitUntil([&] { return form->SelectionStage() == 1; })) << "the press started it";
+            // Dragged this far, the release finishes the rectangle however soon it comes.
+            Pointer(form, 330, 240);
             desk_.MouseButtonEvent(desktop::MouseButton::Left, false);
-            uitest::WaitUntil([&] { return form->ModalResult() != mrNone; });
+            EXPECT_TRUE(uitest::WaitUntil([&] { return form->ModalResult() != mrNone; })) << "the release ended it";
         },
         15000);
     std::unique_ptr<TBitmap> b(capture_->CaptureSelection(0, 0, 0, 0));
@@ -94,7 +97,7 @@ TEST_F(X11AreaCapture, RegionOverlayGivesInputBackOnEscape) {
         ASSERT_TRUE(uitest::WaitUntil([&] { return form->InputGrabbed(); }));
         desk_.KeyEvent(desktop::VK_ESCAPE, true);
         desk_.KeyEvent(desktop::VK_ESCAPE, false);
-        uitest::WaitUntil([&] { return form->ModalResult() != mrNone; });
+        EXPECT_TRUE(uitest::WaitUntil([&] { return form->ModalResult() != mrNone; })) << "Escape ended it";
     });
     EXPECT_FALSE(capture_->CaptureSelection(0, 0, 0, 0));
     EXPECT_EQ(capture_->LastCaptureError(), "cancel");
@@ -106,13 +109,13 @@ TEST_F(X11AreaCapture, RegionOverlayGivesInputBackOnEscape) {
 // like an upright one, so the capture steps it by keys.
 class ScrollForm : public TForm {
 public:
-    static constexpr int kWidth = 300, kHeight = 200, kContent = 900, kNotch = 30;
+    static constexpr int kLeft = 120, kTop = 90, kWidth = 300, kHeight = 200, kContent = 900, kNotch = 30;
 
     explicit ScrollForm(TComponent* owner) : TForm(owner) {
         SetBorderStyle(bsSingle);
         SetCaption("scroll source");
         SetPosition(poDesigned);
-        SetBounds(120, 90, kWidth + 50, kHeight + 50);
+        SetBounds(kLeft, kTop, kWidth + 50, kHeight + 50);
         SetClientSize(kWidth, kHeight);
         OnMouseWheel = TMouseWheelEvent::FromFunction([this](TObject*, TShiftState, int delta, TPoint, bool& handled) {
             ScrollTo(offset_ - delta / 120 * kNotch);
@@ -156,28 +159,26 @@ TEST_F(X11AreaCapture, AutoScrollStitchesTheWholePictureOfAScrolledWindow) {
     } freer{form};
     form->Show();
     const HWND wnd = form->Handle();
-    // Framed, placed and sized by the window manager, painted there to its last row, and
-    // left alone long enough (the manager answers a sized window in more than one step).
+    // Framed, and the frame where the form put it: the manager first places the client there,
+    // and the frame comes to that place only once the form has learnt the frame's extents and
+    // moved the client inside it. Sized as the form says and painted there to its last row.
     TPoint origin(0, 0);
-    TRect client, window, seen;
-    int steady = 0;
+    TRect client, window;
     ASSERT_TRUE(uitest::WaitUntil(
         [&] {
             TBitmap b;
             origin = TPoint(0, 0);
-            const bool ready =
-                desk_.IsWindowVisible(wnd) && capture_->MyAeroCompatibleGetWindowRect(wnd, window, true) &&
-                desk_.ClientToScreen(wnd, origin) && window.Top < origin.y && desk_.GetClientRect(wnd, client) &&
-                client.Height() == form->ClientHeight() && client.Width() == form->ClientWidth() &&
-                desk_.GrabScreen(Bounds(origin.x + 5, origin.y + client.Height() - 1, 1, 1), b) &&
-                b.PixelRGB(0, 0) == ScrollForm::ContentPixel(5, client.Height() - 1);
-            const TRect now = Bounds(origin.x, origin.y, client.Width(), client.Height());
-            steady = ready && now == seen && window.Left < origin.x ? steady + 1 : 0;
-            seen = now;
-            uitest::WaitUntil([] { return false; }, 20);
-            return steady >= 10;
+            return desk_.IsWindowVisible(wnd) && capture_->MyAeroCompatibleGetWindowRect(wnd, window, true) &&
+                   window.Left == ScrollForm::kLeft && window.Top == ScrollForm::kTop &&
+                   desk_.ClientToScreen(wnd, origin) && window.Top < origin.y && window.Left < origin.x &&
+                   desk_.GetClientRect(wnd, client) && client.Height() == form->ClientHeight() &&
+                   client.Width() == form->ClientWidth() &&
+                   desk_.GrabScreen(Bounds(origin.x + 5, origin.y + client.Height() - 1, 1, 1), b) &&
+                   b.PixelRGB(0, 0) == ScrollForm::ContentPixel(5, client.Height() - 1);
         },
-        10000));
+        10000))
+        << "the window did not settle framed at " << ScrollForm::kLeft << "," << ScrollForm::kTop << ": frame at "
+        << window.Left << "," << window.Top << ", client at " << origin.x << "," << origin.y;
 
     // Cut the window rectangle down to the client area, in the documented comma form.
     const AnsiString rule = desk_.GetClassName(wnd) + ";" + IntToStr(origin.x - window.Left - 2) + "," +

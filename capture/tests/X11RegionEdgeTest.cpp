@@ -118,8 +118,8 @@ TEST_F(X11RegionEdge, ADragThatReachesTheScreensEdgeTakesInItsLastColumnAndRow) 
             Pointer(form, c.from);
             Button(true);
             EXPECT_TRUE(uitest::WaitUntil([&] { return form->SelectionStage() == 1; }));
+            // Dragged this far, the release finishes the rectangle however soon it comes.
             Pointer(form, c.to);
-            uitest::WaitUntil([] { return false; }, 800);  // a press held this long: the release finishes
             Button(false);
         });
         ASSERT_TRUE(b);

@@ -49,19 +49,23 @@ protected:
     bool Viewable() { return Desktop::Current().IsWindowVisible(form->Handle()); }
     std::vector<uint32_t> Struts() { return grabprobe::Cardinals(client_->get(), form->Handle(), "_NET_WM_STRUT_PARTIAL"); }
     bool IsDock() { return Desktop::Current().IsDockWindow(form->Handle()); }
-    // The real pointer: press on the form's body, move in steps, release.
+    // The real pointer: press on the form's body, move in steps, release. The press lands on
+    // the bar once the server shows it there: a bar that was just mapped again for its new
+    // window type may still be on its way. From then on the server delivers the events in the
+    // order they were made, each where the pointer was then.
     void Drag(const TPoint& from, const TPoint& to) {
         desktop::IDesktop& desk = Desktop::Current();
+        ASSERT_TRUE(uitest::WaitUntil([&] {
+            FlushWindowSystem();
+            return desk.GetClientWindow(desk.WindowFromPoint(from)) == form->Handle();
+        })) << "the bar is not at " << from.x << "," << from.y << " on the screen";
         desk.MouseMove(from);
-        uitest::WaitUntil([] { return false; }, 50);
         desk.MouseButtonEvent(desktop::MouseButton::Left, true);
-        ASSERT_TRUE(uitest::WaitUntil([&] { return bar->Tracking(); }));
-        for (int i = 1; i <= 8; ++i) {
+        ASSERT_TRUE(uitest::WaitUntil([&] { return bar->Tracking(); })) << "the press began no move loop";
+        for (int i = 1; i <= 8; ++i)
             desk.MouseMove(TPoint(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8));
-            uitest::WaitUntil([] { return false; }, 20);
-        }
         desk.MouseButtonEvent(desktop::MouseButton::Left, false);
-        ASSERT_TRUE(uitest::WaitUntil([&] { return !bar->Tracking(); }));
+        ASSERT_TRUE(uitest::WaitUntil([&] { return !bar->Tracking(); })) << "the release ended no move loop";
     }
 
     std::unique_ptr<desktoptest::Client> client_;

@@ -89,14 +89,16 @@ TEST_F(X11CaptureTriggers, AHeldPrintScreenIsOneCapture) {
     constexpr int kHoldMs = 1500;
     Desk().KeyEvent(VK_SNAPSHOT, true);
     const bool asked = SavesReach(1);
+    // The length of the hold is the input under test; the program handles its events meanwhile.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldMs);
-    uitest::WaitUntil(
+    EXPECT_TRUE(uitest::WaitUntil(
         [&] {
             Desk().DispatchEvents();
             Application->ProcessMessages();
             return std::chrono::steady_clock::now() >= until;
         },
-        kHoldMs + 20000);
+        kHoldMs + 20000))
+        << "the program's events held the loop past the hold";
     Desk().KeyEvent(VK_SNAPSHOT, false);  // whatever happened: no later test finds it held
     ASSERT_TRUE(asked);
     Tap(VK_SNAPSHOT);

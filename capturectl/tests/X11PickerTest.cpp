@@ -62,7 +62,8 @@ TEST_F(X11Picker, TheFrameFollowsTheWindowUnderThePointer) {
     // Resting on the frame's corner over the other window keeps the frame.
     const TRect onB = Frame(p);
     Desk().MouseMove(TPoint(onB.Left + 2, onB.Top + 2));
-    uitest::WaitUntil([] { return false; }, 400);
+    // Nothing to wait for but a change that must not come: a few rounds of the tracking timer.
+    EXPECT_FALSE(uitest::WaitUntil([&] { return Frame(p) != onB; }, 400)) << "the frame left the window";
     EXPECT_EQ(Frame(p), onB);
 
     // Ending the pick restores the main window's normal state, screenshot-window placement included.
@@ -84,7 +85,7 @@ TEST_F(X11Picker, RightCtrlPressAndReleaseCapturesOnce) {
     Desk().KeyEvent(desktop::VK_RCONTROL, false);
     const bool captured = uitest::WaitUntil([&] { return captures > 0; }, 5000);
     const bool closed = uitest::WaitUntil([&] { return !p->Visible(); }, 5000);
-    uitest::WaitUntil([] { return false; }, 500);
+    EXPECT_FALSE(uitest::WaitUntil([&] { return captures > 1; }, 500)) << "a second capture followed";
     MainForm->ZIDScreenCapture->OnCapture = TNotifyEvent(MainForm, &TMainForm::ZIDScreenCaptureCapture);
     ASSERT_TRUE(captured);
     ASSERT_TRUE(closed);
@@ -117,7 +118,8 @@ TEST_F(X11Picker, TheMenuAndEscape) {
     Desk().KeyEvent(desktop::VK_ESCAPE, true);
     Desk().KeyEvent(desktop::VK_ESCAPE, false);
     ASSERT_TRUE(uitest::WaitUntil([&] { return !p->RightClickContextMenu->Showing(); }, 5000));
-    uitest::WaitUntil([] { return false; }, 300);
+    EXPECT_FALSE(uitest::WaitUntil([&] { return !p->Visible() || done != 0; }, 300))
+        << "the first Esc closes only the menu";
     EXPECT_TRUE(p->Visible()) << "the first Esc closes only the menu";
     EXPECT_EQ(done, 0);
 

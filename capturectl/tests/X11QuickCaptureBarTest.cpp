@@ -43,23 +43,25 @@ protected:
         return bar->ImageDragHandle->ClientToScreen(
             TPoint(bar->ImageDragHandle->Width() / 2, bar->ImageDragHandle->Height() / 2));
     }
-    void Pause(int ms) { uitest::WaitUntil([] { return false; }, ms); }
     // The window manager and the bar answer in their time; on a loaded machine that can be
     // seconds, and only a fault takes this long.
     static bool Eventually(const std::function<bool()>& condition) { return uitest::WaitUntil(condition, 30000); }
-    // The real pointer: press on the grip, move in steps, release.
+    // The real pointer: press on the grip, move in steps, release. The press lands on the bar
+    // once the server shows it there; from then on the server delivers the events in the order
+    // they were made, each where the pointer was then.
     void Drag(const TPoint& to) {
         const TPoint from = Grip();
+        ASSERT_TRUE(Eventually([&] {
+            FlushWindowSystem();
+            return Desk().GetClientWindow(Desk().WindowFromPoint(from)) == bar->Handle();
+        })) << "the bar is not at " << from.x << "," << from.y << " on the screen";
         Desk().MouseMove(from);
-        Pause(50);
         Desk().MouseButtonEvent(desktop::MouseButton::Left, true);
-        ASSERT_TRUE(Eventually([&] { return bar->acAppBar->Tracking(); }));
-        for (int i = 1; i <= 8; ++i) {
+        ASSERT_TRUE(Eventually([&] { return bar->acAppBar->Tracking(); })) << "the press began no move loop";
+        for (int i = 1; i <= 8; ++i)
             Desk().MouseMove(TPoint(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8));
-            Pause(20);
-        }
         Desk().MouseButtonEvent(desktop::MouseButton::Left, false);
-        ASSERT_TRUE(Eventually([&] { return !bar->acAppBar->Tracking(); }));
+        ASSERT_TRUE(Eventually([&] { return !bar->acAppBar->Tracking(); })) << "the release ended no move loop";
     }
     // A click is aimed from where the program has the bar, which the window manager's
     // placement reaches in its time.

@@ -475,7 +475,8 @@ TEST_F(Uploader, TwoFilesGoToALocalServerAndTheLastUrlIsOnTheClipboard) {
     TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
     u->QueueFile(files[0]);
     u->QueueFile(files[1]);
-    uitest::WaitUntil([&] { return u->Queue()[1].State >= usFailed; }, 30000);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[1].State >= usFailed; }, 30000))
+        << "the second upload did not end; " << LogText();
     EXPECT_EQ(States(), (std::vector<std::string>{"3 Success --> http://img/a.png", "3 Success --> http://img/b.png"}))
         << LogText();
     EXPECT_EQ(served, 2);

@@ -90,7 +90,7 @@ public:
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
         pid_ = 0;
-        WaitFor([this] { return !Desk().IsWindow(window_); });
+        EXPECT_TRUE(WaitFor([this] { return !Desk().IsWindow(window_); })) << "the fixture's window stays after its end";
     }
     HWND Window() const { return window_; }
 
@@ -441,9 +441,15 @@ TEST_F(X11ScrollingCapture, AManualCaptureGivesTheAutomaticBlocks) {
     TThread::ForceQueue(nullptr, [&] {
         ManualScrollForm->RadioGroupScrollType->SetItemIndex(0);
         ManualScrollForm->ButtonOkClick(nullptr);
-        // The manager gives the new window the focus; only then does the user click away.
-        const HWND instructions = Desk().GetClientWindow(ManualScrollForm->Handle());
-        uitest::WaitUntil([&] { return Desk().GetForegroundWindow() == instructions; });
+        // The manager gives the new window the focus; only then does the user click away. The
+        // window is the client the manager activates: asked for its client before the manager
+        // took it, the desktop knows none yet.
+        const HWND instructions = ManualScrollForm->Handle();
+        if (!uitest::WaitUntil([&] { return Desk().GetForegroundWindow() == instructions; })) {
+            ADD_FAILURE() << "the window manager did not activate the instructions window";
+            ManualScrollForm->CancelCapture();
+            return;
+        }
         press(desktop::VK_HOME);
         for (int row = 0; row < 3; ++row) {
             if (row > 0) press(desktop::VK_NEXT);

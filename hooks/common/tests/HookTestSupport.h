@@ -67,7 +67,7 @@ public:
     std::optional<desktop::WindowMessage> NextMessageExcept(uint32_t window, uint32_t skip,
                                                             std::chrono::milliseconds limit = 3s);
     // Waits for an event of the type on the window.
-    bool WaitForEvent(uint32_t window, int type, std::chrono::milliseconds limit = 3s);
+    [[nodiscard]] bool WaitForEvent(uint32_t window, int type, std::chrono::milliseconds limit = 3s);
     // After a round trip: how many events of the type reached the window (and drops them).
     int CountEvents(uint32_t window, int type);
 

@@ -95,7 +95,7 @@ protected:
     // The next event of the type for the window, dropping others.
     std::optional<XEvent> NextEvent(uint32_t window, int type) {
         std::optional<XEvent> found;
-        WaitFor([&] {
+        const bool came = WaitFor([&] {
             while (XPending(d_)) {
                 XEvent e;
                 XNextEvent(d_, &e);
@@ -106,7 +106,7 @@ protected:
             }
             return false;
         });
-        return found;
+        return came ? found : std::nullopt;
     }
 
 };

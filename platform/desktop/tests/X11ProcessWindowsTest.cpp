@@ -60,7 +60,7 @@ protected:
         XSendEvent(d_, w, False, NoEventMask, &m);
         client_->Sync();
         bool requested = false, done = false;
-        WaitFor([&] {
+        const bool back = WaitFor([&] {
             XEvent e;
             while (!done && XCheckTypedWindowEvent(d_, w, ClientMessage, &e)) {
                 if (e.xclient.message_type == marker) done = true;
@@ -70,7 +70,7 @@ protected:
             }
             return done;
         });
-        EXPECT_TRUE(done) << "the marker did not come back";
+        EXPECT_TRUE(back) << "the marker did not come back";
         return requested;
     }
 

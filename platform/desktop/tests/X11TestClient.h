@@ -88,7 +88,7 @@ private:
 
 // Polls until done() holds; false at the deadline. A loaded machine may keep the server or
 // the window manager from answering for seconds: the default bound is for one that never does.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s);
+[[nodiscard]] bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s);
 
 // The number of top-level windows (frames included) and whether a new client can grab the
 // keyboard and the pointer: the checks that a test left nothing behind.

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <functional>
 
-inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 8000) {
+[[nodiscard]] inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 8000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end) return false;

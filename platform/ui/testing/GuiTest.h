@@ -37,7 +37,7 @@ const std::vector<TMessageBoxRequest>& ShownMessageBoxes();
 // Handles pending events (also posted layer messages and queued thread calls).
 void ProcessEvents();
 // Handles events until pred holds or timeoutMs passed; answers pred's last value.
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 30000);
+[[nodiscard]] bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 30000);
 
 // ---- synthetic input --------------------------------------------------------------------
 // Positions are client coordinates of the control; -1 means its centre.

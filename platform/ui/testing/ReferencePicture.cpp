@@ -6,6 +6,7 @@
 #include <QtGui/QBackingStore>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
+#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
 #include <cstdlib>
@@ -114,14 +115,12 @@ QImage ReferenceImage(const std::string& referencePath) {
 
 ::testing::AssertionResult ShowsReferencePicture(TControl* c, const std::string& referencePath, int tolerance,
                                                  int maxBadPixels, int timeoutMs) {
-    WaitUntil([] { return false; }, 300);  // the first paints settle
     TBitmap shot;
-    GrabControl(c, &shot);
     const QImage e = ReferenceImage(referencePath);
     if (!UpdatingReferences() && !e.isNull()) {
         // Idle updates (enabled states, late layouts) can trail the first paints on a
-        // loaded machine: give them time before judging.
-        WaitUntil(
+        // loaded machine: judged once the picture matches, else when the time is up.
+        const bool matched = WaitUntil(
             [&] {
                 GrabControl(c, &shot);
                 const int bad =
@@ -129,7 +128,26 @@ QImage ReferenceImage(const std::string& referencePath) {
                 return bad >= 0 && bad <= maxBadPixels;
             },
             timeoutMs);
+        if (matched) return ::testing::AssertionSuccess();
+        return MatchesReferencePicture(shot, referencePath, tolerance, maxBadPixels);
     }
+    // Nothing to match: the picture kept is the one that stays the same across a round of
+    // every pending event (the window exposed, layouts done, idle updates made).
+    QImage last;
+    const bool settled = WaitUntil(
+        [&] {
+            const QWindow* window = c->Widget()->window()->windowHandle();
+            if (!window || !window->isExposed()) return false;
+            GrabControl(c, &shot);
+            const QImage now = BitmapToQImage(shot);
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        timeoutMs);
+    if (!settled)
+        return ::testing::AssertionFailure() << "the picture for " << referencePath << " did not settle in " << timeoutMs
+                                             << " ms";
     return MatchesReferencePicture(shot, referencePath, tolerance, maxBadPixels);
 }
 

@@ -29,7 +29,8 @@ void TestTray::Stop() {
     if (!process_->waitForFinished(5000)) process_->kill();
     process_->waitForFinished(5000);
     // Until the program has seen the tray go, the next test of the process would find it.
-    WaitUntil([] { return !TTrayIcon::IsTrayAvailable(); }, 5000);
+    EXPECT_TRUE(WaitUntil([] { return !TTrayIcon::IsTrayAvailable(); }, 5000))
+        << "the program still sees a tray after the test's tray ended";
 }
 
 }  // namespace uitest

@@ -201,7 +201,7 @@ TEST(FileDialogs, AddedControlsSitInTheDialogForOneRun) {
         // The user points at the file in the list.
         auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
         auto* listing = dialog->findChild<QFileSystemModel*>();
-        uitest::WaitUntil([&] {
+        const bool pointed = uitest::WaitUntil([&] {
             if (!list || !list->model()) return false;
             const QModelIndexList found = list->model()->match(list->model()->index(0, 0, list->rootIndex()),
                                                                Qt::DisplayRole, QStringLiteral("picture.png"));
@@ -218,7 +218,7 @@ TEST(FileDialogs, AddedControlsSitInTheDialogForOneRun) {
         }, 5000);
         // Neither answered: the dialog tells of the file as pointing at its row would, so the
         // layer's handling is still what is checked, not Qt's folder thread.
-        if (d->files.empty()) emit dialog->currentChanged(QString::fromStdString(file));
+        if (!pointed) emit dialog->currentChanged(QString::fromStdString(file));
         if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
             combo->setCurrentIndex(1);
             emit combo->textActivated(combo->itemText(1));

@@ -607,7 +607,9 @@ TEST_F(ShellListFixture, AutomaticRefreshFollowsChangesMadeBehindTheListsBack) {
     EXPECT_TRUE(uitest::WaitUntil([&] { return Captions() == std::vector<std::string>{"b.png"}; }));
     list->SetAutomaticRefresh(false);
     Make("c.png");
-    uitest::WaitUntil([] { return false; }, 600);
+    // Nothing to wait for but a refresh that must not come: twice the time one would take.
+    EXPECT_FALSE(uitest::WaitUntil([&] { return Captions() != std::vector<std::string>{"b.png"}; }, 600))
+        << "a change was listed with the refresh off";
     EXPECT_EQ(Captions(), (std::vector<std::string>{"b.png"}));
 }
 

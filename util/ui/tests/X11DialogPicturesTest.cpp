@@ -113,8 +113,9 @@ TEST(X11DialogPictures, ColourPalette) {
     // Flat buttons light up under the pointer: keep it away from the palette.
     Mouse->SetCursorPos(TPoint(Screen->Width() - 1, Screen->Height() - 1));
     form->Show();
-    // The palette closes when it loses the focus: let the window manager settle first.
-    uitest::WaitUntil([] { return false; }, 500);
+    // The palette closes when it loses the focus: the manager gives the form its focus first.
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Screen->ActiveForm() == form; }))
+        << "the window manager did not activate the form";
     combo->SetDroppedDown(true);
     ASSERT_TRUE(uitest::WaitUntil([] { return ColorPickerForm->Visible(); }));
     ExpectLooksLike(ColorPickerForm, "colour-palette.png");

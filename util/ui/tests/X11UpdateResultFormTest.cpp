@@ -32,12 +32,12 @@ TEST(X11UpdateResultForm, OpensAboveTheActiveMainWindow) {
         TUpdateResultForm* f = TUpdateResultForm::Current;
         ASSERT_NE(f, nullptr);
         const TPoint middle(f->Left() + f->Width() / 2, f->Top() + f->Height() / 2);
-        uitest::WaitUntil([&] {
+        EXPECT_TRUE(uitest::WaitUntil([&] {
             HWND w = d.WindowFromPoint(middle);
             while (w && w != f->Handle() && w != main->Handle()) w = d.GetParent(w);
             shown = w;
             return shown == f->Handle();
-        });
+        })) << "the dialog is not what shows at its own middle";
         owner = d.GetParent(f->Handle());
         f->DoneButton->Click();
     });
