@@ -70,14 +70,14 @@ protected:
     // The window of that role once it is viewable; 0 when it does not come.
     static uint32_t ViewableWindow(X11Probe& x, const char* role) {
         uint32_t w = 0;
-        uitest::WaitUntil(
+        const bool came = uitest::WaitUntil(
             [&] {
                 const auto found = x.FindWindows("Pictavo", role);
                 w = found.size() == 1 && x.Viewable(found[0]) ? found[0] : 0;
                 return w != 0;
             },
             kSlow);
-        return w;
+        return came ? w : 0;
     }
     std::string Screenshots() const { return config_ + "Screenshots"; }
     std::string EndNote() const { return ReadText(config_ + "Temp/LastEnd.txt"); }

@@ -42,14 +42,14 @@ protected:
     // The main window once it exists (viewable when asked); 0 when it does not come.
     uint32_t MainWindow(bool viewable) {
         uint32_t w = 0;
-        uitest::WaitUntil(
+        const bool came = uitest::WaitUntil(
             [&] {
                 const auto found = x_.FindWindows("Pictavo", "MainForm");
                 w = found.size() == 1 ? found[0] : 0;
                 return w && (!viewable || x_.Viewable(w));
             },
             kSlow);
-        return w;
+        return came ? w : 0;
     }
     static void Post(uint32_t w, UINT msg, uint32_t wParam, uint64_t lParam) {
         ASSERT_TRUE(desktop::Desktop::Current().PostWindowMessage(HWND(w), desktop::WindowMessage{msg, wParam, lParam}));
@@ -137,12 +137,12 @@ TEST_F(X11SingleInstance, ASecondStartHandsItsPathsOverFromItsOwnFolder) {
             execv(path.c_str(), const_cast<char* const*>(argv));
             _exit(127);
         }
-        uitest::WaitUntil(
+        EXPECT_TRUE(uitest::WaitUntil(
             [&] {
                 first.HandleConnections();
                 return received.size() > before;
             },
-            kSlow);
+            kSlow));
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second start ends";

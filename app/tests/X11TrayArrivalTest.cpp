@@ -42,14 +42,14 @@ protected:
     // The main window once it exists; 0 when it does not come.
     uint32_t MainWindow() {
         uint32_t w = 0;
-        uitest::WaitUntil(
+        const bool came = uitest::WaitUntil(
             [&] {
                 const auto found = x.FindWindows("Pictavo", "MainForm");
                 w = found.size() == 1 ? found[0] : 0;
                 return w != 0;
             },
             kTrayWait);
-        return w;
+        return came ? w : 0;
     }
     // Iconified and on the task bar: a client of the window manager, hidden, not skipped.
     bool OnTheTaskBarIconified(uint32_t w) {

@@ -502,7 +502,7 @@ TEST_F(Uploader, ARedirectedUploadFailsAndNothingReachesTheClipboard) {
     Clipboard()->SetAsText("before");
     TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
     u->QueueFile(files[0]);
-    uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 30000);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 30000)) << LogText();
     EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << LogText();
     EXPECT_NE(LogText().find("a.png: HTTP Error - 302"), std::string::npos) << LogText();
     EXPECT_EQ(elsewhere, 0);
@@ -522,7 +522,7 @@ TEST_F(Uploader, AnUploadWhoseReplyStallsEndsWithATransferError) {
     u->acHTTP->WaitTimeout = 1000;
     TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
     u->QueueFile(files[0]);
-    uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 60000);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 60000)) << LogText();
     EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << LogText();
     EXPECT_NE(LogText().find("a.png: HTTP Error - Wait Timeout Expired"), std::string::npos) << LogText();
 }

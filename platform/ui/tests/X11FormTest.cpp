@@ -209,8 +209,8 @@ TEST_F(X11FormFixture, TopMostsAreNormalizedAndRestored) {
     Application->NormalizeAllTopMosts();
     EXPECT_TRUE(uitest::WaitUntil([&] { return !Above(w); }));
     Application->RestoreTopMosts();
-    uitest::WaitUntil([] { return false; }, 200);
-    EXPECT_FALSE(Above(w)) << "the outer call restores";
+    // Nothing to wait for but a change that must not come.
+    EXPECT_FALSE(uitest::WaitUntil([&] { return Above(w); }, 200)) << "the outer call restores";
     Application->RestoreTopMosts();
     EXPECT_TRUE(uitest::WaitUntil([&] { return Above(w); }));
     EXPECT_EQ(form->FormStyle(), fsStayOnTop);
@@ -371,8 +371,7 @@ TEST_F(X11FormFixture, ANoActivateFormLeavesTheActiveWindowAlone) {
     EXPECT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && x.HasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"); }));
     EXPECT_FALSE(bar->SkipTaskbar()) << "the form's own switch stays";
     bar->BringToFront();
-    uitest::WaitUntil([] { return false; }, 200);
-    EXPECT_EQ(x.ActiveWindow(), active);
+    EXPECT_FALSE(uitest::WaitUntil([&] { return x.ActiveWindow() != active; }, 200)) << "the bar took the focus";
     bar->Free();
     EXPECT_TRUE(uitest::WaitUntil([&] { return !x.Exists(w); }));
 }
