@@ -4,6 +4,7 @@
 
 #include "capture/CaptureTheRect.h"
 #include "capture/ZIDCapture.h"
+#include "capture/tests/X11CaptureFixture.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/desktop/tests/X11TestClient.h"
@@ -22,24 +23,8 @@
 
 namespace {
 
-class X11AreaCapture : public ::testing::Test {
+class X11AreaCapture : public X11CaptureFixture {
 protected:
-    void SetUp() override {
-        ASSERT_STREQ(desk_.BackendName(), "x11") << "the x11 label runs under Xvfb";
-        baseline_ = desktoptest::ViewableTopLevelWindowCount();
-        client_ = std::make_unique<desktoptest::Client>();
-        capture_ = new TASGScreenCapture(nullptr);
-        capture_->SetDelay(0);
-        capture_->SetAuto(false);
-        capture_->SetMinimize(false);
-    }
-    void TearDown() override {
-        delete capture_;
-        client_.reset();
-        EXPECT_TRUE(uitest::WaitUntil([&] { return desktoptest::ViewableTopLevelWindowCount() == baseline_; }))
-            << "a window was left behind";
-        EXPECT_TRUE(desktoptest::NobodyHoldsAGrab()) << "a grab was left behind";
-    }
     // Real input through the server, until the overlay's moving corner follows it (overlay
     // coordinates are the screen's).
     void Pointer(TCaptureRectForm* form, int x, int y) {
@@ -48,10 +33,6 @@ protected:
             << "the overlay did not follow the pointer to " << x << "," << y;
     }
 
-    desktop::IDesktop& desk_ = desktop::Desktop::Current();
-    std::unique_ptr<desktoptest::Client> client_;
-    TASGScreenCapture* capture_ = nullptr;
-    int baseline_ = 0;
 };
 
 TEST_F(X11AreaCapture, RegionOverlayCoversTheDesktopHoldsInputAndCutsTheFrozenPicture) {

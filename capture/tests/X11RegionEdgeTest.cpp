@@ -3,6 +3,7 @@
 
 #include "capture/CaptureTheRect.h"
 #include "capture/ZIDCapture.h"
+#include "capture/tests/X11CaptureFixture.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/desktop/tests/X11TestClient.h"
@@ -26,16 +27,11 @@ std::string Text(const TRect& r) {
 
 constexpr uint32_t kInside = 0x3366CC, kLastColumn = 0xCC3300, kLastRow = 0x33CC66, kTopLeft = 0xCCCC33;
 
-class X11RegionEdge : public ::testing::Test {
+class X11RegionEdge : public X11CaptureFixture {
 protected:
     void SetUp() override {
-        ASSERT_STREQ(desk_.BackendName(), "x11") << "the x11 label runs under Xvfb";
-        baseline_ = desktoptest::ViewableTopLevelWindowCount();
-        client_ = std::make_unique<desktoptest::Client>();
-        capture_ = new TASGScreenCapture(nullptr);
-        capture_->SetDelay(0);
-        capture_->SetAuto(false);
-        capture_->SetMinimize(false);
+        X11CaptureFixture::SetUp();
+        if (HasFatalFailure()) return;
         screen_ = desk_.ScreenRect();
         // Unmanaged windows lie flush with the screen's corners: the bottom-right one with its
         // last column and row in colours of their own, and one in the top-left corner.
@@ -57,14 +53,6 @@ protected:
                    Pixel(W - 100, H - 100) == kInside && Pixel(0, 0) == kTopLeft;
         }));
     }
-    void TearDown() override {
-        delete capture_;
-        client_.reset();
-        EXPECT_TRUE(uitest::WaitUntil([&] { return desktoptest::ViewableTopLevelWindowCount() == baseline_; }))
-            << "a window was left behind";
-        EXPECT_TRUE(desktoptest::NobodyHoldsAGrab()) << "a grab was left behind";
-    }
-
     uint32_t Pixel(int x, int y) {
         TBitmap b;
         return desk_.GrabScreen(Bounds(x, y, 1, 1), b) ? b.PixelRGB(0, 0) : 0xFFFFFFFFu;
@@ -98,11 +86,7 @@ protected:
         return std::unique_ptr<TBitmap>(capture_->CaptureSelection(0, 0, w, h));
     }
 
-    desktop::IDesktop& desk_ = desktop::Desktop::Current();
-    std::unique_ptr<desktoptest::Client> client_;
-    TASGScreenCapture* capture_ = nullptr;
     TRect screen_;
-    int baseline_ = 0;
 };
 
 TEST_F(X11RegionEdge, ADragThatReachesTheScreensEdgeTakesInItsLastColumnAndRow) {
