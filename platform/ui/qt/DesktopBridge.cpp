@@ -92,9 +92,9 @@ void ConnectDesktop(QApplication* app) {
     ui_x11::InstallMessageFilter([](uint32_t window, const desktop::WindowMessage& m) {
         DeliverForeignMessage(window, m.Msg, WPARAM(m.WParam), LPARAM(m.LParam));
     });
-    ui_x11::InstallStateNoticeFilter([](uint32_t window) {
+    ui_x11::InstallStateNoticeFilter([](uint32_t window, bool wmState) {
         auto* form = dynamic_cast<TCustomForm*>(FindControl(HWND(window)));
-        return form && ControlAccess::FormStateNoticeIsStale(form);
+        return form && ControlAccess::FormStateNoticeIsStale(form, wmState);
     });
     if (const int fd = desk.EventFd(); fd >= 0) {
         auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, app);

@@ -348,10 +348,9 @@ void TCustomForm::SetWindowState(TWindowState v) {
     QWidget* w = Widget();
     FormWindow& fw = *window_;
     // The window manager answers a mapped window's request later; what it says before that
-    // may still be the state before. (A minimise and its undoing are the program's own
-    // business: the main form answers the manager's minimise with its own.)
-    fw.statePending = w->isVisible() && fw.handle && ui_x11::Available() && v != wsMinimized &&
-                      windowState_ != wsMinimized;
+    // may still be the state before. (A minimise is the program's own business: the main
+    // form answers the manager's minimise with its own.)
+    fw.statePending = w->isVisible() && fw.handle && ui_x11::Available() && v != wsMinimized;
     fw.stateBeforeRequest = windowState_;
     windowState_ = v;
     // Applied when the window is shown: Qt maps a hidden window that leaves the minimised
@@ -596,6 +595,12 @@ void ControlAccess::FormStateChanged(TCustomForm* f) {
     if (now != wsMinimized && fw.handle && ui_x11::Available() && ui_x11::IsMapped(fw.handle) &&
         (now == wsMaximized) != fw.ManagerMaximized())
         return;
+    // Qt keeps the minimised state it last read from WM_STATE, and a notice of the other
+    // property can come first: a window the manager shows again is no longer minimised, and
+    // the notice of its WM_STATE follows.
+    if (now == wsMinimized && fw.handle && ui_x11::Available() && ui_x11::IsMapped(fw.handle) &&
+        !ui_x11::WmStateIconic(fw.handle))
+        return;
     fw.Told(now);
     if (now == f->windowState_) return;
     const TWindowState before = f->windowState_;
@@ -629,9 +634,16 @@ void ControlAccess::FormStateChanged(TCustomForm* f) {
 // goes or comes with the state), would then keep the manager's answer from ever being heard.
 // Until the manager's word is the state asked for, a notice that still shows the state before
 // is dropped.
-bool ControlAccess::FormStateNoticeIsStale(TCustomForm* f) {
+bool ControlAccess::FormStateNoticeIsStale(TCustomForm* f, bool wmState) {
     FormWindow& fw = *f->window_;
     if (!fw.statePending || !fw.handle) return false;
+    // Qt takes the minimised state from WM_STATE alone, and keeps it until the next notice of
+    // WM_STATE: one that no longer says iconic always reaches Qt.
+    if (wmState && fw.stateBeforeRequest == wsMinimized) {
+        if (ui_x11::WmStateIconic(fw.handle)) return true;
+        fw.statePending = false;
+        return false;
+    }
     const int word = ui_x11::ManagerWindowState(fw.handle);
     const TWindowState now = word == 1 ? wsMinimized : word == 2 ? wsMaximized : wsNormal;
     if (word >= 0 && now == fw.stateBeforeRequest) return true;

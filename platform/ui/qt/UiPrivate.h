@@ -200,8 +200,9 @@ struct ControlAccess {
     static void FormGeometryChanged(TCustomForm* f);
     static void FormStateChanged(TCustomForm* f);
     // A notice of the window manager about the state of a form's window, before Qt reads it:
-    // true when it is older than the state the program asked for since.
-    static bool FormStateNoticeIsStale(TCustomForm* f);
+    // true when it is older than the state the program asked for since. wmState: a notice of
+    // WM_STATE, else of _NET_WM_STATE.
+    static bool FormStateNoticeIsStale(TCustomForm* f, bool wmState);
     static std::weak_ptr<bool> Alive(const TControl* c);
     static void SetActiveControl(TCustomForm* f, TWinControl* c);
 };

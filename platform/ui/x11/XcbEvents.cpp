@@ -84,7 +84,7 @@ public:
         if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
         const auto* pn = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (pn->atom != netWmState_ && pn->atom != wmState_) return false;
-        return isStale_(pn->window);
+        return isStale_(pn->window, pn->atom == wmState_);
     }
 
 private:

@@ -27,8 +27,9 @@ void RemoveMessageFilter();
 // message stays Qt's too. A later call replaces the callback; an empty one stops the watch.
 void WatchTrayManager(std::function<void()> arrived);
 // Shows the window manager's notices of a window's state (a change of its _NET_WM_STATE or
-// WM_STATE) to isStale before Qt reads them; one it calls stale never reaches Qt.
-using TStateNoticeCheck = std::function<bool(uint32_t window)>;
+// WM_STATE, which wmState tells) to isStale before Qt reads them; one it calls stale never
+// reaches Qt.
+using TStateNoticeCheck = std::function<bool(uint32_t window, bool wmState)>;
 void InstallStateNoticeFilter(TStateNoticeCheck isStale);
 void RemoveStateNoticeFilter();
 

@@ -198,13 +198,19 @@ bool RequestNetWmState(uint32_t window, const char* state, bool on) {
     return SendNetWmState(c, window, InternAtom(c, state), on);
 }
 
-int ManagerWindowState(uint32_t window) {
+bool WmStateIconic(uint32_t window) {
     xcb_connection_t* c = QtConnection();
-    if (!c || !window) return -1;
+    if (!c || !window) return false;
     constexpr uint32_t kIconicState = 3;
     const xcb_atom_t wmState = InternAtom(c, "WM_STATE");
     const std::vector<uint32_t> icccm = Property32(c, window, wmState, wmState, 1);
-    if (!icccm.empty() && icccm[0] == kIconicState) return 1;
+    return !icccm.empty() && icccm[0] == kIconicState;
+}
+
+int ManagerWindowState(uint32_t window) {
+    xcb_connection_t* c = QtConnection();
+    if (!c || !window) return -1;
+    if (WmStateIconic(window)) return 1;
     const xcb_atom_t hidden = InternAtom(c, "_NET_WM_STATE_HIDDEN");
     const xcb_atom_t vertical = InternAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
     const xcb_atom_t horizontal = InternAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");

@@ -67,6 +67,8 @@ bool SetWindowType(uint32_t window, const char* type);
 // _NET_WM_STATE_HIDDEN), 2 maximised (both maximised members of _NET_WM_STATE), else 0; -1
 // when it cannot be read.
 int ManagerWindowState(uint32_t window);
+// Whether the window's WM_STATE is iconic: what Qt takes the minimised state from.
+bool WmStateIconic(uint32_t window);
 // The state the window manager gives the window when it manages it (WM_HINTS' initial
 // state), keeping the other hints.
 bool SetInitialState(uint32_t window, bool iconic);
