@@ -95,9 +95,12 @@ void RegisterSelectionEffectCommands(TCommandRegistry& r) {
         r.Add(e.Handler, [e](TMainForm* f, TObject*) {
             const auto has = [&e](EffectFlag flag) { return (e.Flags & flag) != 0; };
             // The merge before the effect belongs to the effect's step; without a selection
-            // the effect does nothing and the merge is a step of its own.
+            // (or selected objects to select around) the effect does nothing and the merge is a
+            // step of its own.
+            const bool effect =
+                f->ImageEnWin->Selected() || (f->IsObjectMode() && f->ImageEnWin->SelObjectsCount() > 0);
             std::optional<CommandUndoStep> step;
-            if (e.MergeFirst && f->ImageEnWin->Selected()) {
+            if (e.MergeFirst && effect) {
                 f->ImageEnWin->SetLayersCurrent(0);
                 step.emplace(f->ImageEnWin->Proc(),
                              EffectCaption(has(efBlurOutside), has(efGreyOutside), has(efDimOutside), has(efShadowBox),
