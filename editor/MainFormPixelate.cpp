@@ -2,6 +2,7 @@
 // grid lines between them when the blocks are large enough.
 #include "app/MainForm.h"
 
+#include "app/CommandUndoStep.h"
 #include "app/OptionsForm.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -65,10 +66,11 @@ void TMainForm::TBItemPixelateOutsideClick(TObject*) { PixelateSelection(false);
 void TMainForm::PixelateSelection(bool inside) {
     LeaveObjectMode();
     if (WarnIfNoSelection()) return;
-    MergeTransparencyIfAsked();
     TImageEnVideoView* v = ImageEnWin;
+    // One step, the merge of the transparency before it included.
+    const CommandUndoStep step(v->Proc(), "Pixelating", ieuImage);
+    MergeTransparencyIfAsked();
     const int left = v->SelX1(), top = v->SelY1(), right = v->SelX2(), bottom = v->SelY2();
-    v->Proc()->SaveUndoCaptioned("Pixelating", ieuImage);
     TOptionsForm* o = OptionsForm;
     PixelateBitmap(v->IEBitmap(), left, top, right, bottom, o->acNumberEditPixelateMinSize->Value(),
                    o->acNumberEditPixelateMaxSize->Value(), o->acNumberEditPixelateGridCountGoal->Value(),

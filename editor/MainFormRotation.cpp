@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 
 #include "app/AutoUndoOff.h"
+#include "app/CommandUndoStep.h"
 #include "app/OptionsForm.h"
 #include "editor/FormFineRotate.h"
 #include "editor/ScreenCursorScope.h"
@@ -83,12 +84,15 @@ void TMainForm::ShowFineRotateDialog() { FormFineRotate->Execute(); }
 // pixel to the right. The whole bounding rectangle is patched, whatever the selection's shape.
 void TMainForm::RemoveDetailsInSelection() {
     LeaveObjectMode();
+    TImageEnVideoView* v = ImageEnWin;
+    // One step, the merge of the transparency before it included; without a selection the
+    // merge is a step of its own.
+    std::optional<CommandUndoStep> step;
+    if (v->Selected()) step.emplace(v->Proc(), "Applying effect: Remove details", ieuImage);
     MergeTransparencyIfAsked();
     if (WarnIfNoSelection()) return;
-    TImageEnVideoView* v = ImageEnWin;
     v->SaveSelection();
     const int left = v->SelX1(), top = v->SelY1(), right = v->SelX2(), bottom = v->SelY2();
-    v->Proc()->SaveUndoCaptioned("Applying effect: Remove details", ieuImage);
     TIEBitmap* b = v->IEBitmap();
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)

@@ -1,10 +1,11 @@
 // The selection effects: blur, grey and dim outside the selection, the shadow box, interlacing
 // inside or outside it, the glow around it, and their frames. Effects outside the selection
-// run on its inverse; the copies the shadow box and the glow work on live in ivec.
+// run on its inverse; the copies the shadow box and the glow work on live in ivec. Each entry
+// is one undo step, the merge of the transparency before it included.
 #include "app/MainForm.h"
 
-#include "app/AutoUndoOff.h"
 #include "app/CommandMap.h"
+#include "app/CommandUndoStep.h"
 #include "app/OptionsForm.h"
 #include "editor/ScratchFrames.h"
 #include "editor/SelectionEffects.h"
@@ -19,6 +20,7 @@
 #include "vector/ievect.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -73,13 +75,42 @@ bool LooksRectangular(TImageEnView* v, int left, int top, int right, int bottom)
            m->GetPixel(left + 1, bottom - 1);
 }
 
+// The caption of an effect's one undo step: an effect of one processing call keeps that
+// call's own caption.
+AnsiString EffectCaption(bool blurOutside, bool greyOutside, bool dimOutside, bool shadowBox, bool blurInside,
+                         bool interlace, int glowMode) {
+    if (glowMode > 0) return "Adding glow";
+    if (shadowBox) return "Adding shadowbox";
+    if (interlace) return "Interlacing";
+    if (int(blurOutside) + int(greyOutside) + int(dimOutside) + int(blurInside) > 1) return "Enhancing selection";
+    if (greyOutside) return IEProcCaption::ConvertToGray;
+    if (dimOutside) return IEProcCaption::Contrast;
+    return IEProcCaption::Blur;
+}
+
 }  // namespace
 
 void RegisterSelectionEffectCommands(TCommandRegistry& r) {
     for (const EffectEntry& e : kEffectEntries)
         r.Add(e.Handler, [e](TMainForm* f, TObject*) {
-            if (e.MergeFirst) f->MergeTransparencyIfAsked();
             const auto has = [&e](EffectFlag flag) { return (e.Flags & flag) != 0; };
+            // The merge before the effect belongs to the effect's step; without a selection
+            // (or selected objects to select around) the effect does nothing and the merge is a
+            // step of its own.
+            const bool effect =
+                f->ImageEnWin->Selected() || (f->IsObjectMode() && f->ImageEnWin->SelObjectsCount() > 0);
+            std::optional<CommandUndoStep> step;
+            if (e.MergeFirst && effect) {
+                f->ImageEnWin->SetLayersCurrent(0);
+                step.emplace(f->ImageEnWin->Proc(),
+                             EffectCaption(has(efBlurOutside), has(efGreyOutside), has(efDimOutside), has(efShadowBox),
+                                           has(efBlurInside),
+                                           (e.Flags & (efInterlaceOutside | efInterlaceInside |
+                                                       efBlurredInterlaceInside | efSecureInterlaceInside)) != 0,
+                                           e.GlowMode),
+                             ieuImage);
+            }
+            if (e.MergeFirst) f->MergeTransparencyIfAsked();
             f->EnhanceSelection(has(efBlurOutside), has(efGreyOutside), has(efDimOutside), has(efShadowBox),
                                 has(efBlurInside), has(efInterlaceOutside), has(efInterlaceInside),
                                 has(efBlurredInterlaceInside), has(efSecureInterlaceInside), e.GlowMode);
@@ -99,6 +130,12 @@ void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOut
     const int dim = -o->DimmingLevelTrackBar->Position();
     const int left = v->SelX1(), top = v->SelY1(), right = v->SelX2(), bottom = v->SelY2();
     v->SaveSelection();
+    const CommandUndoStep step(proc,
+                               EffectCaption(blurOutside, greyOutside, dimOutside, shadowBox, blurInside,
+                                             interlaceOutside || interlaceInside || blurredInterlaceInside ||
+                                                 secureInterlaceInside,
+                                             glowMode),
+                               ieuImage);
 
     if (blurInside) proc->Blur(inside);
     TIEBitmap* copy = ivec->IEBitmap();
@@ -126,11 +163,7 @@ void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOut
     }
     if (secureInterlaceInside) {
         InterlaceSelection(1, 100, -100, 0, true);
-        {
-            // Still part of the interlacing's step.
-            AutoUndoOff once(proc);
-            proc->HSLvar(0, 0, 60);
-        }
+        proc->HSLvar(0, 0, 60);
         FrameSelection(1, clBlack);
         SetDirty(true);
     }
@@ -142,14 +175,10 @@ void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOut
         iproc->RemoveAlphaChannel(true);
         ivec->SetBackground(GetViewBackgroundColor());
         const TPoint at = GrownCopyOrigin(left, top, right, bottom, copy->Width(), copy->Height());
-        // The copy is no processing call: its step is stored here.
-        proc->SaveUndoCaptioned("Adding shadowbox", ieuImage);
         copy->CopyRectTo(v->IEBitmap(), 0, 0, at.x, at.y, copy->Width(), copy->Height(), true);
         v->Update();
     }
     if (glowMode > 0) {
-        proc->SaveUndoCaptioned("Adding glow", ieuImage);
-        AutoUndoOff once(proc);
         if (glowMode == 2) {
             iproc->HSLvar(0, 0, 10);
             proc->HSVvar(0, 0, -10);
@@ -186,8 +215,7 @@ void TMainForm::FrameSelection(int count, TColor colour) {
 
 void TMainForm::InterlaceSelection(int bandHeight, int valueA, int valueB, int hue, bool useHSL) {
     TImageEnProc* proc = ImageEnWin->Proc();
-    proc->SaveUndoCaptioned("Interlacing", ieuImage);
-    AutoUndoOff once(proc);
+    const CommandUndoStep step(proc, "Interlacing", ieuImage);
     const auto shade = [&](int removedBand, int value) {
         ImageEnWin->SaveSelection();
         MaskOutBand(bandHeight, removedBand);

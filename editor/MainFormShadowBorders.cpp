@@ -1,11 +1,13 @@
 // The soft drop shadow, the borders around the image and the transparency merge. A command
-// that grows the canvas lets the processor store one step per growth and tells the canvas
-// follower after each, so undo of each step moves objects, active region and paint layer
-// back by exactly that growth; a region selected before is selected again on its content.
+// that grows the canvas is one undo step, whatever number of rings it adds; it tells the
+// canvas follower after each ring, and the growths add up on that step, so its undo moves
+// objects, active region and paint layer back by the whole border; a region selected before
+// is selected again on its content.
 #include "app/MainForm.h"
 
-#include "app/AutoUndoOff.h"
+#include "app/CommandUndoStep.h"
 #include "app/OptionsForm.h"
+#include "editor/ImageSizeLimits.h"
 #include "editor/ScratchFrames.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/ColorBox.h"
@@ -14,6 +16,7 @@
 #include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -79,13 +82,22 @@ TColor RingColourOf(RingColour c) {
 // The pixels the old image moves right (down) when a ring of growth pixels is added.
 int ShiftFor(int alignment, int growth) { return alignment == 1 ? growth / 2 : alignment == 2 ? growth : 0; }
 
+int RingWidth(const Ring& ring) { return ring.width == 0 ? OptionsForm->BorderWidthEdit->Value() : ring.width; }
+
 void AddOuterBorder(TMainForm* f, const OuterBorder& border) {
     f->LeaveObjectMode();
     TImageEnVideoView* v = f->ImageEnWin;
+    // A border the image cannot take is refused whole, before anything changes.
+    int64_t total = 0;
+    for (const Ring& ring : border.rings) total += std::max(RingWidth(ring), 0) * (border.oneSided ? 1 : 2);
+    if (v->IsEmpty() || !IsImageSizeAllowed(v->ImageWidth() + total, v->ImageHeight() + total)) return;
     const RegionBefore region = RememberRegion(v);
+    v->SetLayersCurrent(0);
+    const bool paintLayer = f->PaintLayerIndex >= 0 && f->PaintLayerIndex < v->LayersCount();
+    const CommandUndoStep step(v->Proc(), "Adding Border", paintLayer ? ieuLayer : ieuImage);
     int dx = 0, dy = 0;
     for (const Ring& ring : border.rings) {
-        const int width = ring.width == 0 ? OptionsForm->BorderWidthEdit->Value() : ring.width;
+        const int width = RingWidth(ring);
         if (width < 1) continue;
         const int growth = border.oneSided ? width : 2 * width;
         f->ResizeCanvasOfView(v, v->ImageWidth() + growth, v->ImageHeight() + growth, border.hAlign, border.vAlign,
@@ -113,18 +125,15 @@ void TMainForm::AddShadowItemClick(TObject*) {
     v->SetLayersCurrent(0);
     v->SetEnableAlphaChannel(true);
     TImageEnProc* proc = v->Proc();
-    // With a paint layer the command's one step holds it too: undo gives both their old size.
-    const bool ownStep = proc->AutoUndo && PaintLayerIndex >= 0 && PaintLayerIndex < v->LayersCount();
-    if (ownStep) proc->SaveUndoCaptioned(IEProcCaption::Shadow, ieuLayer);
-    {
-        std::optional<AutoUndoOff> once;
-        if (ownStep) once.emplace(proc);
-        proc->AddSoftShadow(o->ShadowRadiusEdit->Value(), o->ShadowOffsetXEdit->Value(), o->ShadowOffsetYEdit->Value(),
-                            true, clBlack, 100);
-        // The image lies in the middle of the grown canvas: the paint layer is laid the same way.
-        ResizePaintLayer(v->ImageWidth(), v->ImageHeight(), iehCenter, ievCenter, false);
-    }
-    // The follower records the shadow's step before the merge below stores its own.
+    // One step, the merge after it included; with a paint layer it holds that too, so that undo
+    // gives both their old size.
+    const bool paintLayer = PaintLayerIndex >= 0 && PaintLayerIndex < v->LayersCount();
+    std::optional<CommandUndoStep> step;
+    if (!v->IsEmpty()) step.emplace(proc, IEProcCaption::Shadow, paintLayer ? ieuLayer : ieuImage);
+    proc->AddSoftShadow(o->ShadowRadiusEdit->Value(), o->ShadowOffsetXEdit->Value(), o->ShadowOffsetYEdit->Value(),
+                        true, clBlack, 100);
+    // The image lies in the middle of the grown canvas: the paint layer is laid the same way.
+    ResizePaintLayer(v->ImageWidth(), v->ImageHeight(), iehCenter, ievCenter, false);
     const int dw = (v->ImageWidth() - width) / 2, dh = (v->ImageHeight() - height) / 2;
     OffsetObjectsForCanvasChange(-dw, -dh, 0, 0, true);
     SetDirty(true);

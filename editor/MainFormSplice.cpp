@@ -1,12 +1,12 @@
 // Splicing a strip out of the image, with or without an effect along the join, and the edge
 // effects that cut the image's sides the same way. The work is done on copies in the scratch
-// view, on the image layer and the paint layer in step, so both keep one size. Each splice is
-// one undo step holding every layer and the objects, which close up with the image; an
-// edge-effect run is one step per side, and the objects move after the step of a side by what
-// that side cut, so undo puts them back exactly.
+// view, on the image layer and the paint layer in step, so both keep one size. Each command
+// is one undo step holding every layer and the objects, which close up with the image: a
+// splice with the shadow after it, and an edge-effect run over all its sides, where the objects
+// move after each side by what that side cut.
 #include "app/MainForm.h"
 
-#include "app/AutoUndoOff.h"
+#include "app/CommandUndoStep.h"
 #include "editor/SpliceForm.h"
 #include "editor/SpliceRules.h"
 #include "platform/imaging/IELayer.h"
@@ -207,7 +207,9 @@ void TMainForm::ShowSpliceForSelection() {
     TRadioGroup* directionGroup = SpliceForm->RadioGroupSpliceDirection;
     directionGroup->SetItemIndex(guess.Direction);
     directionGroup->Font()->SetColor(guess.Uncertain ? clRed : clWindowText);
-    if (SpliceForm->ExecuteSplice() != mrOk) return;
+    if (SpliceForm->ExecuteSplice() != mrOk || !v->Selected()) return;
+    v->SetLayersCurrent(0);
+    const CommandUndoStep step(v->Proc(), "Splicing out strip", SpliceUndoSource(this));
     ApplySpliceEffects();
     if (SpliceForm->CheckBoxAutoApplyShadow->Checked()) AddShadowItemClick(nullptr);
 }
@@ -234,7 +236,8 @@ void TMainForm::ApplySpliceEffectsTo(int x1, int y1, int x2, int y2, bool object
     last = strip.Last;
     const int sw = x2 - x1, sh = y2 - y1;
 
-    v->Proc()->SaveUndoCaptioned("Splicing out strip", SpliceUndoSource(this));
+    v->SetLayersCurrent(0);
+    const CommandUndoStep step(v->Proc(), "Splicing out strip", SpliceUndoSource(this));
     v->SetEnableAlphaChannel(true);
     v->DeSelect();
     OnEveryLayer(
@@ -309,6 +312,9 @@ void TMainForm::ShowSpliceEffectsDialog(bool wholeImage) {
     d->CheckBoxEffectLeftSide->SetChecked(wholeImage || x1 > 1);
     d->CheckBoxEffectRightSide->SetChecked(wholeImage || x2 < width - 1);
     if (d->ExecuteEdgeEffects() != mrOk) return;
+    v->SetLayersCurrent(0);
+    const CommandUndoStep step(v->Proc(), wholeImage ? "Adding border effect" : "Cropping with border effects",
+                               SpliceUndoSource(this));
     const bool top = d->CheckBoxEffectTopSide->Checked(), bottom = d->CheckBoxEffectBottomSide->Checked();
     const bool left = d->CheckBoxEffectLeftSide->Checked(), right = d->CheckBoxEffectRightSide->Checked();
 
@@ -343,9 +349,8 @@ void TMainForm::ShowSpliceEffectsDialog(bool wholeImage) {
                 else
                     SelectImagePixels(v, 0, 0, sx1, oldHeight);
             }
-            v->Proc()->SaveUndoCaptioned(IEProcCaption::Crop, SpliceUndoSource(this));
             {
-                AutoUndoOff once(v->Proc());
+                const CommandUndoStep crop(v->Proc(), IEProcCaption::Crop, SpliceUndoSource(this));
                 CropImageToSelection();
             }
             v->DeSelect();

@@ -1,5 +1,6 @@
 #include "editor/ResizeForm.h"
 
+#include "app/CommandUndoStep.h"
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "editor/DialogControls.h"
@@ -22,7 +23,10 @@
 #include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 
 PICTAVO_CLASS_INFO(TResizeForm, TForm)
 
@@ -326,11 +330,22 @@ bool TResizeForm::ApplyResize(TImageEnView* view, bool adjustObjects) {
     return true;
 }
 
-// Edge by edge, each growth its own undo step; the objects move after the step of their edge,
-// so that each step records exactly its own move and undo puts them back exactly.
+// Edge by edge. On the editor the expansion is one undo step, as the quick expansion is:
+// the objects move after the growth of their edge and the moves add up on that step, so one
+// undo puts image, paint layer, objects and active region back together.
 void TResizeForm::ExpandCanvas(TImageEnView* view, bool adjustObjects) {
     const TColor colour = ColorPickCombo_ResizeColor->ActiveColor();
     const bool transparent = CheckBoxUseTransparentBackground->Checked();
+    std::optional<CommandUndoStep> step;
+    const bool grows = std::any_of(std::begin(kEdges), std::end(kEdges),
+                                   [this](const TEdge& edge) { return (this->*edge.amount)->Value() != 0; });
+    if (view == MainForm->ImageEnWin && grows) {
+        TMainForm* f = MainForm;
+        const bool paintLayer = f->PaintLayerIndex >= 0 && f->PaintLayerIndex < f->ImageEnWin->LayersCount();
+        f->ImageEnWin->SetLayersCurrent(0);
+        step.emplace(view->Proc(), "Expanding canvas",
+                     paintLayer || f->ImageEnWin->ObjectsCount() > 0 ? ieuObjectsAndLayers : ieuImage);
+    }
     for (const TEdge& edge : kEdges) {
         const int amount = (this->*edge.amount)->Value();
         if (amount == 0) continue;

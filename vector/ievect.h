@@ -658,6 +658,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The last press lay on the area of its layer, not beside it.
+    bool PressOnLayer() const;
     void KeyDown(Word& Key, TShiftState Shift) override;
     // Arrow keys stay with the view (extended objects get them) instead of moving the focus.
     bool WantsKey(Word Key) const override;

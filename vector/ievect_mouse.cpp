@@ -647,6 +647,12 @@ void TImageEnVect::MouseMove(TShiftState Shift, int X, int Y) {
     }
 }
 
+bool TImageEnVect::PressOnLayer() const {
+    int lx, ly, lw, lh;
+    VGetLayerCoords(lx, ly, lw, lh, pressLayer_);
+    return PressX() >= lx && PressX() < lx + lw && PressY() >= ly && PressY() < ly + lh;
+}
+
 void TImageEnVect::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TImageEnView::MouseUp(Button, Shift, X, Y);
     dblClick_ = Shift.Contains(ssDouble);
@@ -658,8 +664,14 @@ void TImageEnVect::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     const bool selectMode = m.Contains(miObjectSelect);
     if ((insertingKind_ != iekPOLYLINE || PolylineEnding == ieemMouseUp) && insertingKind_ != iekANGLE &&
         Button == mbLeft) {
+        // A click beside the image puts nothing: the anchor there is the press limited to the
+        // image, and a stamp at its edge would lie mostly off the picture, where the user did
+        // not point. A drag from beside the image still starts at its edge.
+        const bool clickBeside = notMoved && X == PressX() && Y == PressY() && insertingKind_ != 0 &&
+                                 insertingKind_ != iekPOLYLINE && !m.Contains(miDragLen) && !PressOnLayer();
         const bool stampRefused =
-            notMoved && m.Contains(miUnStampMode) && !selectMode && !m.Contains(miLineLen) && !m.Contains(miArea);
+            clickBeside ||
+            (notMoved && m.Contains(miUnStampMode) && !selectMode && !m.Contains(miLineLen) && !m.Contains(miArea));
         if (stampRefused) {
             insertingKind_ = 0;
         } else if (textEditing_ >= 0) {

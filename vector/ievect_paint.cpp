@@ -5,6 +5,58 @@
 #include "platform/ui/Timer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The pixels of a bitmap beside a rectangle, kept while the objects are drawn and put back
+// after them: objects show only as far as the picture reaches, since that is all that a
+// flattening, and so a saved file, holds of them.
+class TBesidePixels {
+public:
+    TBesidePixels(TBitmap* bitmap, const TRect& picture) : bitmap_(bitmap) {
+        const int width = bitmap->Width(), height = bitmap->Height();
+        if (!IntersectRect(inside_, picture, Rect(0, 0, width, height))) inside_ = TRect();
+        if (inside_ == Rect(0, 0, width, height)) return;
+        bytes_ = TBitmap::BitsPerPixel(bitmap->PixelFormat()) / 8;
+        if (bytes_ < 1) return;
+        Walk([this](uint8_t* p, size_t n) { kept_.insert(kept_.end(), p, p + n); });
+    }
+    TBesidePixels(const TBesidePixels&) = delete;
+    TBesidePixels& operator=(const TBesidePixels&) = delete;
+    void PutBack() {
+        if (kept_.empty()) return;
+        size_t at = 0;
+        Walk([this, &at](uint8_t* p, size_t n) {
+            std::memcpy(p, kept_.data() + at, n);
+            at += n;
+        });
+    }
+
+private:
+    // Every run of pixels beside the rectangle, row by row.
+    template <class Visit>
+    void Walk(Visit visit) {
+        const int width = bitmap_->Width();
+        for (int y = 0; y < bitmap_->Height(); ++y) {
+            uint8_t* row = bitmap_->ScanLine(y);
+            if (IsRectEmpty(inside_) || y < inside_.Top || y >= inside_.Bottom) {
+                visit(row, size_t(width) * size_t(bytes_));
+                continue;
+            }
+            if (inside_.Left > 0) visit(row, size_t(inside_.Left) * size_t(bytes_));
+            if (inside_.Right < width)
+                visit(row + size_t(inside_.Right) * size_t(bytes_), size_t(width - inside_.Right) * size_t(bytes_));
+        }
+    }
+    TBitmap* bitmap_;
+    TRect inside_;
+    int bytes_ = 0;
+    std::vector<uint8_t> kept_;
+};
+
+}  // namespace
 
 // ---- painting ------------------------------------------------------------------------------
 
@@ -28,7 +80,10 @@ void TImageEnVect::MouseStableTimerEvent(TObject*) {
 
 void TImageEnVect::AfterDrawLayer(int layer, TIEBitmap* bitmap, const TRect& rect) {
     TImageEnView::AfterDrawLayer(layer, bitmap, rect);
-    if (LayerAnchored && bitmap) DrawObjects(false, bitmap->VclBitmap(), objAntialias_, IEV_ALL, layer, nullptr);
+    if (!LayerAnchored || !bitmap || order_.empty()) return;
+    TBesidePixels beside(bitmap->VclBitmap(), rect);
+    DrawObjects(false, bitmap->VclBitmap(), objAntialias_, IEV_ALL, layer, nullptr);
+    beside.PutBack();
 }
 
 void TImageEnVect::PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* updateRect, bool drawBackground,
@@ -39,7 +94,15 @@ void TImageEnVect::PaintToEx(TIEBitmap* bitmap, uint8_t** rows, const TRect* upd
 }
 
 void TImageEnVect::VPaintTo(TBitmap* bitmap) {
-    if (!LayerAnchored) DrawObjects(false, bitmap, objAntialias_, IEV_ALL, -1, nullptr);
+    if (!LayerAnchored && !order_.empty()) {
+        int x, y, width, height;
+        VGetLayerCoords(x, y, width, height, -1);
+        TBesidePixels beside(bitmap, Rect(x, y, x + width, y + height));
+        DrawObjects(false, bitmap, objAntialias_, IEV_ALL, -1, nullptr);
+        beside.PutBack();
+    }
+    // The grips stay where the objects reach: they show where to take an object that lies
+    // beside the picture.
     DrawSelGrips(bitmap->Canvas());
     if (mouseInteractVt_.Contains(miEditPolyline)) DrawPolylinePoints(bitmap->Canvas());
 }

@@ -78,6 +78,7 @@ TEST_F(BordersShadow, EachKindGrowsPaintsAndMovesWhatLiesOnTheImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const int box = ShowScene();
+        Editor()->Proc()->ClearAllUndo();
         if (c.kind == 8)
             MainForm->TBItemOnePixelBottomRightClick(nullptr);
         else
@@ -96,6 +97,9 @@ TEST_F(BordersShadow, EachKindGrowsPaintsAndMovesWhatLiesOnTheImage) {
         EXPECT_EQ(region, (std::array<int, 4>{40 + c.shift, 40 + c.shift, 80 + c.shift, 70 + c.shift}))
             << "the region keeps its size";
         EXPECT_TRUE(MainForm->Modified);
+        // However many rings: one command, one step.
+        ASSERT_EQ(Editor()->Proc()->UndoCount(), 1);
+        EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Adding Border");
     }
     // The one-pixel borders leave the far sides alone, or draw there.
     ShowScene();
@@ -129,14 +133,16 @@ TEST_F(BordersShadow, KindZeroChangesNothing) {
     EXPECT_EQ(Editor()->SelX1(), 10);
 }
 
-// One step per ring, each with its own move: undo brings image and objects back exactly, and
-// the inside border is one captioned step.
+// The rings' moves add up on the border's one step: one undo brings image and objects back
+// exactly, and the inside border is one captioned step.
 TEST_F(BordersShadow, UndoPutsTheObjectsBack) {
     const int box = ShowScene();
     MainForm->BorderBoxDeluxeImageItemClick(nullptr);
-    ASSERT_EQ(Editor()->Proc()->UndoCount(), 3);
-    for (int i = 0; i < 3; ++i) MainForm->DoUndo();
+    ASSERT_EQ(Editor()->Proc()->UndoCount(), 1);
+    MainForm->DoUndo();
     EXPECT_EQ(Editor()->ImageWidth(), 200);
+    EXPECT_EQ(Editor()->ImageHeight(), 100);
+    EXPECT_EQ(Image()->GetPixels(0, 0), kGrey);
     EXPECT_EQ(BoxRect(box), Rect(30, 30, 60, 50));
     EXPECT_EQ(MainForm->ActiveRegion[0], 40);
     EXPECT_EQ(MainForm->ActiveRegion[3], 70);
@@ -189,6 +195,10 @@ TEST_F(BordersShadow, TheShadowKeepsTheSelectedContentUnderTheSelection) {
     EXPECT_FALSE(Image()->HasAlphaChannel());
     EXPECT_EQ(Image()->GetPixels(0, 0), kWhite);
     EXPECT_FALSE(MainForm->ShadowAdded);
+    ASSERT_EQ(Editor()->Proc()->UndoCount(), 1) << "the merge is part of the shadow's step";
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->ImageWidth(), 60);
+    EXPECT_EQ(BoxRect(box), Rect(5, 5, 25, 15));
 }
 
 }  // namespace

@@ -419,7 +419,8 @@ TEST_F(ObjectMode, LeavingThePaintToolRestoresOnlyThePaintCursor) {
 
 // A click beside the image is a click, not a drag from the image's edge: in the select tool it
 // makes no region (which the highlight tool would then turn into a box) and stays in object
-// mode; with a put tool it stamps inside the image.
+// mode; with a put tool it adds nothing (a stamp at the image's edge would lie mostly off it),
+// while a click on the image stamps there.
 TEST_F(ObjectMode, AClickBesideTheImageIsNoDrag) {
     ShowImage(60, 40, 0xFFFFFF);
     Editor()->SetZoom(100);
@@ -442,16 +443,22 @@ TEST_F(ObjectMode, AClickBesideTheImageIsNoDrag) {
     EXPECT_EQ(Editor()->ObjectsCount(), 2) << "the highlight tool draws a box";
     EXPECT_FALSE(Editor()->Selected());
 
-    // A click beside the image with the highlight tool stamps inside it, the last box's size.
-    ClickTool("TBItem_HighlightObject");
-    uitest::Click(Editor(), beside.x, beside.y);
+    const int steps = Editor()->Proc()->UndoCount();
+    MainForm->Modified = false;
+    for (const char* tool : {"TBItem_ArrowObject", "TBItem_HighlightObject"}) {
+        ClickTool(tool);
+        for (const TPoint p : {beside, Screen(60 + 40, 20), Screen(30, 40 + 30)}) uitest::Click(Editor(), p.x, p.y);
+        EXPECT_EQ(Editor()->ObjectsCount(), 2) << tool << ": clicks beside the image add nothing";
+        EXPECT_EQ(Editor()->Proc()->UndoCount(), steps) << tool;
+        EXPECT_FALSE(MainForm->Modified) << tool;
+    }
+    // With the highlight tool a click on the image stamps there, the last box's size.
+    const TPoint on = Screen(10, 12);
+    uitest::Click(Editor(), on.x, on.y);
     ASSERT_EQ(Editor()->ObjectsCount(), 3);
     TRect r;
     Editor()->GetObjRect(Editor()->GetObjFromIndex(2), r);
-    EXPECT_LT(r.Left, 60);
-    EXPECT_LT(r.Top, 40);
-    EXPECT_EQ(r.Right - r.Left, 20);
-    EXPECT_EQ(r.Bottom - r.Top, 25);
+    EXPECT_EQ(r, TRect(10, 12, 30, 37));
 
     // A drag from beside the image into it over nothing still selects the region dragged.
     ASSERT_EQ(MainForm->CurrentTool, 1);

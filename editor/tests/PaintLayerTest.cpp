@@ -186,16 +186,15 @@ TEST_F(PaintLayer, APaintLayerAddsNoUndoSteps) {
     }
     MainForm->DoUndo();
 
-    // The deluxe border adds three rings, one step each.
+    // The deluxe border adds three rings in one step, which holds the paint layer too.
     MainForm->AddBorderByType(3);
-    ASSERT_EQ(Proc()->UndoCount(), 3);
+    ASSERT_EQ(Proc()->UndoCount(), 1);
+    EXPECT_EQ(Proc()->UndoPeekAt(0), ieuLayer);
     EXPECT_EQ(sizes(), (std::vector<int>{140, 100, 140, 100}));
-    for (int left = 2; left >= 0; --left) {
-        MainForm->DoUndo();
-        EXPECT_EQ(Proc()->UndoCount(), left);
-    }
+    MainForm->DoUndo();
+    EXPECT_EQ(Proc()->UndoCount(), 0);
     EXPECT_EQ(sizes(), (std::vector<int>{120, 80, 120, 80}));
-    EXPECT_EQ(Proc()->RedoCount(), 3);
+    EXPECT_EQ(Proc()->RedoCount(), 1);
     EXPECT_FALSE(MainForm->Modified);
 
     // A step stored before the paint layer was made: undo lays the layer anew, storing nothing.

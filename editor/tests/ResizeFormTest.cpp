@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -279,11 +280,13 @@ TEST_F(ResizeDialog, ThePreviewTakesTheEditorsPlaceUntilTheDialogCloses) {
     EXPECT_FALSE(MainForm->Modified);
 }
 
-// Each step keeps the move it made: undo puts the objects back exactly, not by half the
-// change of the canvas.
+// The expansion is one step, whatever edges grow; it keeps the moves it made, so one undo puts
+// image, objects and active region back exactly, not by half the change of the canvas.
 TEST_F(ResizeDialog, UndoPutsTheObjectsBackExactly) {
     SkipTheResizeWarning();
     const int box = AddBox(4, 6, 20, 12, clRed);
+    MainForm->ActiveRegion[0] = 2, MainForm->ActiveRegion[1] = 3;
+    MainForm->ActiveRegion[2] = 30, MainForm->ActiveRegion[3] = 20;
     SetEdges(7, 0, 0, 0);
     ASSERT_TRUE(f_->ApplyResize(Editor(), true));
     EXPECT_EQ(Editor()->ImageWidth(), 47);
@@ -291,6 +294,22 @@ TEST_F(ResizeDialog, UndoPutsTheObjectsBackExactly) {
     MainForm->DoUndo();
     EXPECT_EQ(Editor()->ImageWidth(), 40);
     EXPECT_EQ(ObjRect(box), TRect(4, 6, 20, 12));
+
+    SetEdges(7, 5, 3, 2);
+    ASSERT_TRUE(f_->ApplyResize(Editor(), true));
+    EXPECT_EQ(Editor()->ImageWidth(), 52);
+    EXPECT_EQ(Editor()->ImageHeight(), 35);
+    EXPECT_EQ(ObjRect(box), TRect(11, 9, 27, 15));
+    ASSERT_EQ(Editor()->Proc()->UndoCount(), 1);
+    EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), "Expanding canvas");
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->ImageWidth(), 40);
+    EXPECT_EQ(Editor()->ImageHeight(), 30);
+    EXPECT_EQ(Image()->GetPixels(0, 0), (TRGB{0x33, 0x66, 0x99}));
+    EXPECT_EQ(ObjRect(box), TRect(4, 6, 20, 12));
+    const std::array<int, 4> region{MainForm->ActiveRegion[0], MainForm->ActiveRegion[1], MainForm->ActiveRegion[2],
+                                    MainForm->ActiveRegion[3]};
+    EXPECT_EQ(region, (std::array<int, 4>{2, 3, 30, 20}));
 
     f_->acCheckGroupBox_Resize->SetChecked(false);
     f_->acNumberEdit_x->SetValue(20);

@@ -146,31 +146,48 @@ TEST_F(SelectionEffects, TheGlowFramesARectangleButNotAnEllipse) {
     EXPECT_EQ(Image()->GetPixels(0, 5), (TRGB{255, 255, 255})) << "the shadow box keeps its content";
 }
 
-// The Part's table: which entries merge the transparency first when the option asks.
-TEST_F(SelectionEffects, OnlyTheMarkedEntriesMergeTheTransparencyFirst) {
+// Which entries merge the transparency first when the option asks; every entry is one undo
+// step with its own caption, the merge included, and one undo gives the picture back.
+TEST_F(SelectionEffects, EachEntryIsOneStepWithTheMergeBeforeIt) {
     struct Case {
         const char* handler;
         bool merges;
+        const char* caption;
     };
     const Case cases[] = {
-        {"EnhanceSelectionBlurItemClick", true},       {"EnhanceSelectionGreyOutside1Click", false},
-        {"EnhanceSelectionDimOutside1Click", false},   {"EnhanceSelectionShadowboxClick", false},
-        {"EnhanceSelectionBlurGreyDimOutsideClick", true}, {"BlurSelectedRegionHeavily1Click", true},
-        {"TBItemInterlaceOutsideClick", true},         {"TBItemInterlaceSelectedRegionClick", true},
-        {"TBItemMinBlackenSelectedRegionClick", true}, {"TBItemMaxBlackenSelectedRegionClick", true},
-        {"TBItemAddGlowToSelectionClick", false},      {"TBItemEnhanceGlowPopClick", false},
+        {"EnhanceSelectionBlurItemClick", true, "Blur"},
+        {"EnhanceSelectionGreyOutside1Click", false, "Convert to gray"},
+        {"EnhanceSelectionDimOutside1Click", false, "Contrast"},
+        {"EnhanceSelectionShadowboxClick", false, "Adding shadowbox"},
+        {"EnhanceSelectionBlurGreyDimOutsideClick", true, "Enhancing selection"},
+        {"BlurSelectedRegionHeavily1Click", true, "Blur"},
+        {"TBItemInterlaceOutsideClick", true, "Interlacing"},
+        {"TBItemInterlaceSelectedRegionClick", true, "Interlacing"},
+        {"TBItemMinBlackenSelectedRegionClick", true, "Interlacing"},
+        {"TBItemMaxBlackenSelectedRegionClick", true, "Interlacing"},
+        {"TBItemAddGlowToSelectionClick", false, "Adding glow"},
+        {"TBItemEnhanceGlowPopClick", false, "Adding glow"},
     };
     for (const bool option : {true, false}) {
         OptionsForm->CheckBoxMergeTransparencyWhenApplyingEffect->SetChecked(option);
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.handler << " option " << option);
             ShowImage(40, 30, 0xFFFFFF);
+            PaintPattern(0, 0, 39, 29);
             Image()->SetAlpha(0, 0, 0);
+            TIEBitmap before;
+            before.Assign(Image());
+            Editor()->Proc()->ClearAllUndo();
             Editor()->Select(15, 12, 30, 22);
             MainForm->Modified = false;
             RunCommand(c.handler);
             EXPECT_EQ(Image()->GetAlpha(0, 0), option && c.merges ? 255 : 0);
             EXPECT_TRUE(MainForm->Modified);
+            ASSERT_EQ(Editor()->Proc()->UndoCount(), 1);
+            EXPECT_EQ(Editor()->Proc()->UndoCaptions(0), c.caption);
+            MainForm->DoUndo();
+            EXPECT_TRUE(BitmapCompareXEx(Image(), &before));
+            EXPECT_EQ(Image()->GetAlpha(0, 0), 0);
         }
     }
 }

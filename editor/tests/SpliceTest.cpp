@@ -199,7 +199,8 @@ TEST_F(Splice, TheRaggedEdgeIsATransparentGapBetweenColouredLines) {
 }
 
 // Nothing selected: the whole image, all four sides offered; each side's edge gets the effect
-// and nothing is cut, while the walk reaches past the image's edges.
+// and nothing is cut, while the walk reaches past the image's edges. All four sides are one
+// step: one undo gives the image back whole.
 TEST_F(Splice, TheBorderEffectTearsEveryEdgeOfTheWholeImage) {
     ShowImage(40, 30, 0);
     FillRows(0, 29, kSpliceWhite);
@@ -212,7 +213,8 @@ TEST_F(Splice, TheBorderEffectTearsEveryEdgeOfTheWholeImage) {
     RunCommand("ItemBorder_SpliceStyleClick");
     EXPECT_EQ(Editor()->ImageWidth(), 40);
     EXPECT_EQ(Editor()->ImageHeight(), 30);
-    EXPECT_EQ(Undo()->UndoCount(), 4) << "a step per side";
+    ASSERT_EQ(Undo()->UndoCount(), 1);
+    EXPECT_EQ(Undo()->UndoCaptions(0), "Adding border effect");
     const auto transparentAt = [this](int x0, int y0, int dx, int dy, int n) {
         int count = 0;
         for (int i = 0; i < n; ++i) count += Image()->GetAlpha(x0 + i * dx, y0 + i * dy) == 0;
@@ -223,6 +225,9 @@ TEST_F(Splice, TheBorderEffectTearsEveryEdgeOfTheWholeImage) {
     EXPECT_GT(transparentAt(0, 0, 0, 1, 30), 10) << "the left column";
     EXPECT_GT(transparentAt(39, 0, 0, 1, 30), 10) << "the right column";
     EXPECT_EQ(Image()->GetAlpha(20, 15), 255) << "the middle stays";
+    MainForm->DoUndo();
+    EXPECT_EQ(transparentAt(0, 0, 1, 0, 40), 0);
+    EXPECT_EQ(transparentAt(39, 0, 0, 1, 30), 0);
 }
 
 // The paint layer is cut with the image; the step holds it, so undo brings it back whole.
@@ -308,12 +313,14 @@ TEST_F(Splice, ObjectsCloseUpWithTheImageAndUndoPutsThemBack) {
     }
 }
 
-// The edge effects move the objects by what went at the top and the left, each side's step by
-// its own cut, so undo puts them back exactly.
+// The edge effects move the objects and the active region by what went at the top and the
+// left, side by side; the crop is one step, so one undo puts them back exactly.
 TEST_F(Splice, UndoOfTheEdgeEffectsPutsTheObjectsBackExactly) {
     ShowImage(60, 50, 0);
     FillRows(0, 49, kSpliceWhite);
     const int box = AddBox(20, 20, 30, 30, clBlue);
+    MainForm->ActiveRegion[0] = 10, MainForm->ActiveRegion[1] = 12;
+    MainForm->ActiveRegion[2] = 40, MainForm->ActiveRegion[3] = 30;
     TRect r;
 
     // Top and left with the fade, right and bottom cut plainly.
@@ -330,12 +337,34 @@ TEST_F(Splice, UndoOfTheEdgeEffectsPutsTheObjectsBackExactly) {
     EXPECT_EQ(Editor()->ImageHeight(), 36);
     Editor()->GetObjRect(box, r);
     EXPECT_EQ(r, TRect(14, 16, 24, 26));
-    ASSERT_EQ(Undo()->UndoCount(), 4);
-    for (int i = 0; i < 4; ++i) MainForm->DoUndo();
+    EXPECT_EQ(MainForm->ActiveRegion[0], 4);
+    ASSERT_EQ(Undo()->UndoCount(), 1);
+    EXPECT_EQ(Undo()->UndoCaptions(0), "Cropping with border effects");
+    MainForm->DoUndo();
     EXPECT_EQ(Editor()->ImageWidth(), 60);
     EXPECT_EQ(Editor()->ImageHeight(), 50);
     Editor()->GetObjRect(box, r);
     EXPECT_EQ(r, TRect(20, 20, 30, 30));
+    EXPECT_EQ(MainForm->ActiveRegion[0], 10);
+    EXPECT_EQ(MainForm->ActiveRegion[1], 12);
+    EXPECT_EQ(MainForm->ActiveRegion[2], 40);
+    EXPECT_EQ(MainForm->ActiveRegion[3], 30);
+}
+
+// The shadow the deluxe splice adds afterwards belongs to its step.
+TEST_F(Splice, TheDeluxeSpliceWithItsShadowIsOneStep) {
+    ShowImage(60, 50, 0);
+    FillRows(0, 49, kSpliceWhite);
+    SpliceForm->CheckBoxAutoApplyShadow->SetChecked(true);
+    Editor()->Select(0, 20, 60, 25);
+    AnswerSplice(true, [] { Effect(0, 15, 0); });
+    RunCommand("MenuItemSpliceOutDeluxeClick");
+    ASSERT_GT(Editor()->ImageWidth(), 60) << "the shadow grew the canvas";
+    ASSERT_EQ(Undo()->UndoCount(), 1);
+    EXPECT_EQ(Undo()->UndoCaptions(0), "Splicing out strip");
+    MainForm->DoUndo();
+    EXPECT_EQ(Editor()->ImageWidth(), 60);
+    EXPECT_EQ(Editor()->ImageHeight(), 50);
 }
 
 }  // namespace

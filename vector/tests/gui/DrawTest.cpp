@@ -270,6 +270,48 @@ TEST(VectDraw, TheViewShowsWhatFlatteningDraws) {
     EXPECT_GT(Ink(flat, 5, 20), 200) << "the box's edge is drawn";
 }
 
+// Beside the picture the view shows what it shows without objects, whether the objects
+// follow the layers or not: a flattening holds nothing of an object past the picture's edges.
+// The grips of a selected object are drawn wherever it reaches, so it can be taken there.
+TEST(VectDraw, ObjectsShowOnlyOnThePicture) {
+    for (const bool anchored : {true, false}) {
+        SCOPED_TRACE(anchored);
+        Host host(160, 110);
+        Host::TestViewOwned& v = *host.view;
+        v.LayerAnchored = anchored;
+        v.IEBitmap()->Allocate(120, 70);
+        v.IEBitmap()->Fill(TColor(0xD0E0F0));
+        v.ImageChange();
+        TIEBitmap plain(160, 110);
+        v.PaintToEx(&plain, nullptr, nullptr, true, false);
+
+        const int box = v.AddNewObject(iekBOX, TRect(90, 40, 150, 86), clRed);
+        v.SetObjBrushStyle(box, bsSolid);
+        v.SetObjBrushColor(box, clRed);
+        v.GetObjSoftShadow(box)->Enabled = true;
+        Text(v, iekMEMO, TRect(-30, 50, 60, 300), "a long text box that runs far below the picture");
+        TIEBitmap screen(160, 110);
+        v.PaintToEx(&screen, nullptr, nullptr, true, false);
+        const int ox = v.XBmp2Scr(0), oy = v.YBmp2Scr(0);
+        ASSERT_GT(ox, 0);
+        ASSERT_GT(oy, 0);
+        int beside = 0;
+        for (int y = 0; y < 110; ++y)
+            for (int x = 0; x < 160; ++x) {
+                if (x >= ox && x < ox + 120 && y >= oy && y < oy + 70) continue;
+                beside += screen.GetPixels(x, y) != plain.GetPixels(x, y);
+            }
+        EXPECT_EQ(beside, 0);
+        EXPECT_EQ(screen.GetPixels(ox + 110, oy + 60), (TRGB{0, 0, 255})) << "the box shows on the picture";
+
+        v.Select(box);
+        v.PaintToEx(&screen, nullptr, nullptr, true, false);
+        const TPoint grip(v.XBmp2Scr(120), v.YBmp2Scr(86));
+        EXPECT_NE(screen.GetPixels(grip.x, grip.y), plain.GetPixels(grip.x, grip.y))
+            << "the bottom grip, beside the picture";
+    }
+}
+
 TEST(VectDraw, DrawEventsAndVisibility) {
     TestView v;
     const int a = v.AddNewObject(iekBOX, TRect(2, 2, 20, 20), clBlack);

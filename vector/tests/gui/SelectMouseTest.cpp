@@ -251,6 +251,37 @@ TEST(VectMouse, CtrlConstraintsAndStamps) {
     EXPECT_EQ(v.ObjectsCount(), before) << "with miUnStampMode a click makes nothing";
 }
 
+// On an image smaller than the view: a click beside it puts nothing (a stamp at its edge would
+// lie mostly off the picture), a click on it stamps at the click, and a drag from beside it
+// starts at its edge.
+TEST(VectMouse, AClickBesideTheImagePutsNothing) {
+    InteractHost host;
+    InteractView& v = *host.view;
+    v.IEBitmap()->Allocate(100, 80);
+    v.IEBitmap()->Fill(clWhite);
+    v.ImageChange();
+    v.EditTextOnCreate = false;
+    const int ox = v.XBmp2Scr(0), oy = v.YBmp2Scr(0);
+    ASSERT_LT(ox + 120, v.ClientWidth());
+    ASSERT_LT(oy + 100, v.ClientHeight());
+    for (TIEMouseInteractVtItems mode : {miPutBox, miPutLineLabel, miPutMemo}) {
+        SCOPED_TRACE(int(mode));
+        v.RemoveAllObjects();
+        v.SetMouseInteractVt(TIEMouseInteractVt{mode});
+        v.Drag(TPoint(ox + 10, oy + 10), TPoint(ox + 40, oy + 30));
+        ASSERT_EQ(v.ObjectsCount(), 1);
+        for (const TPoint beside : {TPoint(ox + 120, oy + 100), TPoint(ox + 120, oy + 40), TPoint(ox + 50, oy - 5)})
+            v.Click(beside.x, beside.y);
+        EXPECT_EQ(v.ObjectsCount(), 1) << "clicks right of, below and above the image";
+        v.Click(ox + 50, oy + 40);
+        ASSERT_EQ(v.ObjectsCount(), 2);
+        EXPECT_EQ(v.Rect(IEV_LAST), TRect(50, 40, 80, 60)) << "a click on the image stamps the last size there";
+        v.Drag(TPoint(ox + 120, oy + 20), TPoint(ox + 60, oy + 50));
+        ASSERT_EQ(v.ObjectsCount(), 3);
+        EXPECT_EQ(v.Rect(IEV_LAST).Right, mode == miPutLineLabel ? 60 : 99);
+    }
+}
+
 TEST(VectMouse, MovingAndResizing) {
     InteractHost host;
     InteractView& v = *host.view;
