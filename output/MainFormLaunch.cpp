@@ -101,21 +101,21 @@ bool TMainForm::LaunchExternalTool(const AnsiString& title, const AnsiString& pr
 
     tools::TPlaceholderValues values;
     bool written = true;
+    // Each extension the placeholders stand with gets its copy, so that every argument names a
+    // file that is there ("%tmpfile% %tmpfile%.jpg" writes the PNG and the JPEG).
     if (tools::ArgumentsHold(args, tools::kTmpFile)) {
-        bool inserted = false;
-        const AnsiString ext = tools::TempFileExtension(args, tools::kTmpFile, inserted);
-        values.TmpFile = ConfigFolder + "temp_img" + (inserted ? ext : AnsiString());
-        written = SaveImageToFile(ConfigFolder + "temp_img" + ext, false, false, true, false, false);
+        values.TmpFile = ConfigFolder + "temp_img";
+        for (const AnsiString& ext : tools::TempFileExtensions(args, tools::kTmpFile))
+            written = SaveImageToFile(values.TmpFile + ext, false, false, true, false, false) && written;
     }
     if (tools::ArgumentsHold(args, tools::kTmpFilePlain)) {
-        bool inserted = false;
-        const AnsiString ext = tools::TempFileExtension(args, tools::kTmpFilePlain, inserted);
-        values.TmpFilePlain = ConfigFolder + "temp_imgp" + (inserted ? ext : AnsiString());
-        written = SaveImageToFile(ConfigFolder + "temp_imgp" + ext, false, true, true, false, false);
+        values.TmpFilePlain = ConfigFolder + "temp_imgp";
+        for (const AnsiString& ext : tools::TempFileExtensions(args, tools::kTmpFilePlain))
+            written = SaveImageToFile(values.TmpFilePlain + ext, false, true, true, false, false) && written;
     }
     if (tools::ArgumentsHold(args, tools::kFilePlain) && !CurrentFile.IsEmpty()) {
         values.FilePlain = CurrentFile;
-        written = SaveImageToFile(CurrentFile, false, true, true, false, false);
+        written = SaveImageToFile(CurrentFile, false, true, true, false, false) && written;
         HX_GetFileWriteTime(CurrentFile.str(), CurrentFileTime);
         CurrentFileForceReload = true;
     }

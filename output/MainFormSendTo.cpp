@@ -19,15 +19,18 @@
 #include "util/HxConfigManager.h"
 #include "util/Hxutils_shell.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
 constexpr int kTargetTag = 1;
 constexpr int kFixedTag = -1;
 // A desktop entry is a few lines; anything longer is not one.
-constexpr std::streamsize kEntryLimit = 1 << 20;
+constexpr off_t kEntryLimit = 1 << 20;
 
 // "&" shows as it is, not as an underline.
 AnsiString MenuCaptionOf(const AnsiString& text) { return StringReplace(text, "&", "&&", {rfReplaceAll}); }
@@ -45,13 +48,26 @@ TTBXItem* AddItem(TMainForm* f, TMenuItem* parent, const AnsiString& caption, in
 
 void AddSeparator(TMainForm* f, TMenuItem* parent) { parent->Add(CreateComponent<TTBSeparatorItem>(f)); }
 
+// Only a regular file is an entry: a pipe or a device of that name would block the menu.
 bool ReadEntry(const AnsiString& path, std::string& text) {
-    std::ifstream in(path.str(), std::ios::binary);
-    if (!in) return false;
-    text.assign(kEntryLimit + 1, '\0');
-    in.read(text.data(), kEntryLimit + 1);
-    text.resize(size_t(in.gcount()));
-    return !in.bad() && std::streamsize(text.size()) <= kEntryLimit;
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kEntryLimit;
+    if (ok) {
+        text.resize(size_t(st.st_size));
+        size_t got = 0;
+        while (ok && got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -90,12 +106,21 @@ void TMainForm::AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& fo
     collector.Scan(true);
     std::string root = folder.str();
     if (!root.empty() && root.back() != '/') root += '/';
+    const std::string locale = desktopexec::MessagesLocale();
     for (int i = 0; i < collector.GetEntryCount(); ++i) {
         const std::string path = collector.GetEntry(i)->GetFullPath();
-        // The path below the folder without ".desktop": a name with dots keeps them.
+        // The path below the folder without ".desktop": a name with dots keeps them. The entry's
+        // own Name stands for the file's name, as desktops show entries.
         std::string label = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
         constexpr size_t kExtension = sizeof(".desktop") - 1;
         if (label.size() > kExtension) label.resize(label.size() - kExtension);
+        std::string text;
+        if (ReadEntry(AnsiString(path), text)) {
+            std::string name = desktopexec::EntryName(text, locale);
+            for (char& c : name)
+                if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+            if (!name.empty()) label = label.substr(0, label.rfind('/') + 1) + name;
+        }
         AddItem(this, parent, MenuCaptionOf(AnsiString(label)), kFixedTag, "TBItemSendToItemShortcutLaunch",
                 "TBItemSendToItemShortcutLaunch")
             ->SetHint(AnsiString(path));

@@ -28,7 +28,7 @@ const char* const kToolMacros[] = {
     "%appdir% | Directory where Pictavo is running from",
     "%appdrive% | Drive where Pictavo is running from",
     "%thisdir% | Directory where this exe tool is running from",
-    "%tmpfileplain% | Temporary image (with NO objects drawn) file name w/o ext. (e.g. %tmpfile%.jpg)",
+    "%tmpfileplain% | Temporary image (with NO objects drawn) file name w/o ext. (e.g. %tmpfileplain%.jpg)",
     "%fileplain% | Saves image with NO objects drawn, and then reloads and re-adds objects",
 };
 

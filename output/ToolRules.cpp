@@ -97,39 +97,45 @@ bool ArgumentsHold(const std::vector<AnsiString>& args, const char* placeholder)
     return false;
 }
 
-AnsiString TempFileExtension(const std::vector<AnsiString>& args, const char* placeholder, bool& inserted) {
-    inserted = false;
+std::vector<AnsiString> TempFileExtensions(const std::vector<AnsiString>& args, const char* placeholder) {
     const std::string p = placeholder;
+    std::vector<AnsiString> out;
     for (const AnsiString& a : args) {
         const std::string& s = a.str();
-        const size_t at = s.find(p);
-        if (at == std::string::npos) continue;
-        size_t end = at + p.size();
-        while (end < s.size() && IsExtensionChar(s[end])) ++end;
-        if (end > at + p.size()) return s.substr(at + p.size(), end - at - p.size()).c_str();
-        break;
+        for (size_t at = s.find(p); at != std::string::npos; at = s.find(p, at + p.size())) {
+            size_t end = at + p.size();
+            while (end < s.size() && IsExtensionChar(s[end])) ++end;
+            const AnsiString ext = end > at + p.size() ? AnsiString(s.substr(at + p.size(), end - at - p.size()).c_str())
+                                                       : AnsiString(".png");
+            bool known = false;
+            for (const AnsiString& e : out) known = known || e == ext;
+            if (!known) out.push_back(ext);
+        }
     }
-    inserted = true;
-    return ".png";
+    return out;
 }
 
 AnsiString ExpandLaunchArgument(const AnsiString& arg, const TPlaceholderValues& values,
                                 const std::function<AnsiString(const AnsiString&)>& expand) {
-    const std::pair<std::string, std::string> table[] = {{kTmpFilePlain, values.TmpFilePlain.str()},
-                                                         {kTmpFile, values.TmpFile.str()},
-                                                         {kFilePlain, values.FilePlain.str()}};
+    const struct {
+        std::string name, value;
+        bool copy;  // a temporary copy: ".png" where no extension follows
+    } table[] = {{kTmpFilePlain, values.TmpFilePlain.str(), true},
+                 {kTmpFile, values.TmpFile.str(), true},
+                 {kFilePlain, values.FilePlain.str(), false}};
     const std::string& s = arg.str();
     std::string out, pending;
     size_t i = 0;
     while (i < s.size()) {
         bool matched = false;
         if (s[i] == '%')
-            for (const auto& [name, value] : table)
+            for (const auto& [name, value, copy] : table)
                 if (!value.empty() && s.compare(i, name.size(), name) == 0) {
                     out += expand(pending.c_str()).str();
                     pending.clear();
                     out += value;
                     i += name.size();
+                    if (copy && (i == s.size() || !IsExtensionChar(s[i]))) out += ".png";
                     matched = true;
                     break;
                 }

@@ -31,14 +31,16 @@ inline constexpr const char* kFilePlain = "%fileplain%";
 // Whether any argument holds the placeholder.
 bool ArgumentsHold(const std::vector<AnsiString>& args, const char* placeholder);
 
-// The extension of a temporary copy: the letters, digits and points that follow the first
-// occurrence of the placeholder in the arguments; ".png" when none follow, and then
-// inserted is set (the placeholder stands for the path with ".png").
-AnsiString TempFileExtension(const std::vector<AnsiString>& args, const char* placeholder, bool& inserted);
+// The extensions of a placeholder's temporary copies, each once, in the order they first stand:
+// the letters, digits and points that follow an occurrence, or ".png" for one that nothing of
+// the kind follows. Every occurrence names a copy that is written.
+std::vector<AnsiString> TempFileExtensions(const std::vector<AnsiString>& args, const char* placeholder);
 
 // One argument with its template fields expanded by expand and the three placeholders
 // replaced by their values (an empty value leaves a placeholder standing). Each text
 // between placeholders is expanded on its own and no inserted value is searched again.
+// The temporary copies' values are paths without extension: an occurrence that no extension
+// follows gets ".png" after it.
 struct TPlaceholderValues {
     AnsiString TmpFile, TmpFilePlain, FilePlain;
 };

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,13 +92,17 @@ TEST_F(SendTo, TheMenuHoldsTheTargetsTheFixedEntriesAndTheDesktopEntries) {
         "subject=nobody\n"
         "toemail=b@y\n"
         "toname=Tom & Jerry | toemail=t@j\n");
-    Entry("Viewer.desktop", "[Desktop Entry]\nExec=viewer %f\n");
-    Entry("Graphics/org.example.Edit.desktop", "[Desktop Entry]\nExec=edit\n");
+    // Entries show by their Name, in a sub-folder after its path; one without a Name, or one
+    // that is no file to read (a pipe, which must not block the menu), by the file's name.
+    Entry("viewer.desktop", "[Desktop Entry]\nExec=viewer %f\nName=Image\\sViewer\nName[xx]=Other\n");
+    Entry("Graphics/org.example.Edit.desktop", "[Desktop Entry]\nName=Edit & Paint\nExec=edit\n");
+    Entry("zplain.desktop", "[Desktop Entry]\nExec=plain\n");
+    ASSERT_EQ(::mkfifo((folder + "/zpipe.desktop").c_str(), 0600), 0);
     Entry("notes.txt", "not an entry");
     MainForm->BuildSendToMenu();
     EXPECT_EQ(Captions(), (Strings{"Ann <a@x> (\"Hi\")", "b@y", "Tom && Jerry <t@j>", "-", "Send via email to..",
                                    "&Configure SendTo list..", "-", "&Upload image file with Uploader tool", "-",
-                                   "Viewer", "Graphics/org.example.Edit"}))
+                                   "Image Viewer", "zpipe", "zplain", "Graphics/Edit && Paint"}))
         << "the collector's order: a folder's files before its sub-folders";
     struct Expect {
         int index;
@@ -109,8 +115,8 @@ TEST_F(SendTo, TheMenuHoldsTheTargetsTheFixedEntriesAndTheDesktopEntries) {
         {4, -1, "TBItem_SendToCustomClick", ""},
         {5, -1, "TBItem_SendToConfigClick", ""},
         {7, -1, "PostCapZuploadClick", ""},
-        {9, -1, "TBItemSendToItemShortcutLaunch", folder + "/Viewer.desktop"},
-        {10, -1, "TBItemSendToItemShortcutLaunch", folder + "/Graphics/org.example.Edit.desktop"},
+        {9, -1, "TBItemSendToItemShortcutLaunch", folder + "/viewer.desktop"},
+        {12, -1, "TBItemSendToItemShortcutLaunch", folder + "/Graphics/org.example.Edit.desktop"},
     };
     for (const Expect& e : expects) {
         TMenuItem* item = Menu()->Items(e.index);
@@ -125,7 +131,7 @@ TEST_F(SendTo, TheMenuHoldsTheTargetsTheFixedEntriesAndTheDesktopEntries) {
     // Built again: the same entries, not twice; with no targets and no folder the fixed
     // entries stay and the menu ends with its separator.
     MainForm->BuildSendToMenu();
-    EXPECT_EQ(Menu()->Count(), 11);
+    EXPECT_EQ(Menu()->Count(), 13);
     OptionsForm->MemoSendTo->Lines()->Clear();
     std::filesystem::remove_all(folder);
     MainForm->BuildSendToMenu();
@@ -152,7 +158,7 @@ TEST_F(SendTo, ADesktopEntryStartsItsCommandWithTheImageInTheImagesFolder) {
     MainForm->BuildSendToMenu();
     const std::string shotFolder = std::filesystem::path(open).parent_path().string();
 
-    Item("Viewer")->Click();
+    Item("V")->Click();
     ASSERT_TRUE(uitest::WaitUntil([&] { return launcher.starts.size() == 1; }));
     EXPECT_EQ(launcher.starts[0].program, "/opt/my viewer/view");
     EXPECT_EQ(launcher.starts[0].args, (Strings{"--open=" + open, "-x"}));
@@ -166,7 +172,7 @@ TEST_F(SendTo, ADesktopEntryStartsItsCommandWithTheImageInTheImagesFolder) {
     EXPECT_EQ(launcher.starts[1].args, (Strings{"-n", open}));
 
     // No command, or one against the rules (a field code inside quotes): a beep, nothing else.
-    for (const char* caption : {"NoExec", "Shell"}) {
+    for (const char* caption : {"nothing to start", "Shell"}) {
         const int beeps = BeepCount();
         Item(caption)->Click();
         ASSERT_TRUE(uitest::WaitUntil([&] { return BeepCount() > beeps; })) << caption;
@@ -175,7 +181,7 @@ TEST_F(SendTo, ADesktopEntryStartsItsCommandWithTheImageInTheImagesFolder) {
     // No open image file: nothing to hand over.
     MainForm->CurrentFile = "";
     const int beeps = BeepCount();
-    Item("Viewer")->Click();
+    Item("V")->Click();
     ASSERT_TRUE(uitest::WaitUntil([&] { return BeepCount() > beeps; }));
     EXPECT_EQ(launcher.starts.size(), 2u);
 }

@@ -182,15 +182,19 @@ TEST_F(Tools, ThePleaseWaitTextStandsWhileAWaitedToolRuns) {
 TEST_F(Tools, TemporaryCopiesAndAFailedSave) {
     SetImage(6, 5);
     const std::string config = MainForm->ConfigFolder.str();
-    fs::remove(config + "temp_img.png");
-    fs::remove(config + "temp_imgp.bmp");
-    EXPECT_TRUE(MainForm->LaunchExternalTool("Copies", tool.c_str(), "%tmpfile% -p %tmpfileplain%.bmp", "", true, 1));
+    for (const char* name : {"temp_img.png", "temp_img.jpg", "temp_imgp.bmp"}) fs::remove(config + name);
+    // The bare placeholder names a PNG; one followed by an extension, as its description shows
+    // it, a copy of that type, also beside a bare one.
+    EXPECT_TRUE(MainForm->LaunchExternalTool("Copies", tool.c_str(), "%tmpfile% -p %tmpfileplain%.bmp %tmpfile%.jpg", "",
+                                             true, 1));
     const auto runs = Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0][1], "arg=" + config + "temp_img.png");
     EXPECT_EQ(runs[0][3], "arg=" + config + "temp_imgp.bmp");
+    EXPECT_EQ(runs[0][4], "arg=" + config + "temp_img.jpg");
     EXPECT_EQ(ScratchDir::Read(config + "temp_img.png").substr(1, 3), "PNG");
     EXPECT_EQ(ScratchDir::Read(config + "temp_imgp.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(ScratchDir::Read(config + "temp_img.jpg").substr(0, 3), "\xFF\xD8\xFF");
     EXPECT_FALSE(fs::exists(config + "temp_img.png.objects")) << "no object file beside a copy";
     EXPECT_EQ(LastUndoCaption(), "Launching external tool Copies");
 

@@ -1,5 +1,6 @@
 #include "platform/system/DesktopExec.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace desktopexec {
@@ -150,7 +151,7 @@ bool ParseExec(const std::string& value, const std::string& file, TExecCommand& 
     return true;
 }
 
-bool FindExecValue(const std::string& entryText, std::string& value) {
+bool FindEntryValue(const std::string& entryText, const std::string& key, std::string& value) {
     value.clear();
     bool inGroup = false;
     size_t pos = 0;
@@ -170,15 +171,48 @@ bool FindExecValue(const std::string& entryText, std::string& value) {
         if (!inGroup) continue;
         const size_t eq = line.find('=', first);
         if (eq == std::string::npos) continue;
-        std::string key = line.substr(first, eq - first);
-        while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
-        if (key != "Exec") continue;
+        std::string name = line.substr(first, eq - first);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+        if (name != key) continue;
         size_t v = eq + 1;
         while (v < line.size() && (line[v] == ' ' || line[v] == '\t')) ++v;
         value = line.substr(v);
         return true;
     }
     return false;
+}
+
+bool FindExecValue(const std::string& entryText, std::string& value) { return FindEntryValue(entryText, "Exec", value); }
+
+std::string EntryName(const std::string& entryText, const std::string& locale) {
+    // lang_COUNTRY.ENCODING@MODIFIER: the encoding plays no part in the match.
+    std::string lang = locale, country, modifier;
+    if (const size_t at = lang.find('@'); at != std::string::npos) {
+        modifier = lang.substr(at + 1);
+        lang.resize(at);
+    }
+    if (const size_t dot = lang.find('.'); dot != std::string::npos) lang.resize(dot);
+    if (const size_t under = lang.find('_'); under != std::string::npos) {
+        country = lang.substr(under + 1);
+        lang.resize(under);
+    }
+    std::vector<std::string> keys;
+    if (!lang.empty() && lang != "C" && lang != "POSIX") {
+        if (!country.empty() && !modifier.empty()) keys.push_back(lang + "_" + country + "@" + modifier);
+        if (!country.empty()) keys.push_back(lang + "_" + country);
+        if (!modifier.empty()) keys.push_back(lang + "@" + modifier);
+        keys.push_back(lang);
+    }
+    std::string value;
+    for (const std::string& k : keys)
+        if (FindEntryValue(entryText, "Name[" + k + "]", value) && !value.empty()) return UnescapeValue(value);
+    return FindEntryValue(entryText, "Name", value) ? UnescapeValue(value) : std::string();
+}
+
+std::string MessagesLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return v;
+    return std::string();
 }
 
 bool CommandForFile(const std::string& entryText, const std::string& file, std::vector<AnsiString>& args) {

@@ -1,7 +1,8 @@
 #pragma once
 // The Exec key of freedesktop.org desktop entries ("The Exec key" of their format),
 // both directions: writing a value (the autostart entry of TacAppAutoRun) and reading one
-// into the argument list of a program started without a shell (the SendTo menu's entries).
+// into the argument list of a program started without a shell (the SendTo menu's entries);
+// and the Name an entry is shown by.
 //
 // A value is read in two steps, in the order freedesktop.org sets. First the string escapes
 // of every value: "\s" a blank, "\n" a line feed, "\t" a tab, "\r" a carriage return, "\\" a
@@ -39,10 +40,18 @@ struct TExecCommand {
 // value does not parse by the rules above or names no program.
 bool ParseExec(const std::string& value, const std::string& file, TExecCommand& out);
 
-// The raw value of the key Exec in the group [Desktop Entry] of a desktop entry's text (the
-// first such line; blanks around "=" ignored, a trailing carriage return dropped). False when
-// the group or the key is not there.
+// The raw value of key in the group [Desktop Entry] of a desktop entry's text (the first such
+// line; blanks around "=" ignored, a trailing carriage return dropped). False when the group or
+// the key is not there. FindExecValue: the key Exec.
+bool FindEntryValue(const std::string& entryText, const std::string& key, std::string& value);
 bool FindExecValue(const std::string& entryText, std::string& value);
+
+// The name the entry is shown by: Name[...] for locale (lang_COUNTRY.ENCODING@MODIFIER, matched
+// as freedesktop.org sets: lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER, lang), else Name,
+// string escapes read. Empty when the entry has none.
+std::string EntryName(const std::string& entryText, const std::string& locale);
+// The locale messages are shown in: LC_ALL, LC_MESSAGES or LANG, the first that is set.
+std::string MessagesLocale();
 
 // The program and arguments that open file with the desktop entry's text: the Exec value
 // read with file for its file code, or with file appended as the last argument when the

@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -240,9 +241,9 @@ void TPrinter::BeginDoc() {
     if (Seam()) {
         settings.toFile = true;
         settings.fileName = QStr(Seam()->fileName);
-        settings.edgeToEdge = true;
     } else if (name == FilePrinterName) {
-        file = PdfFileName();
+        file = ReserveFreeName(PdfFileName());
+        if (file.IsEmpty()) throw EPrinter("Cannot write the file \"" + PdfFileName() + "\": " + strerror(errno));
         settings.toFile = true;
         settings.fileName = QStr(file);
     } else {
@@ -250,15 +251,24 @@ void TPrinter::BeginDoc() {
     }
     settings.landscape = orientation_ == poLandscape;
     settings.copies = copies_;
+    // The reserved name goes again when no document comes into it.
+    auto unreserve = [&file] {
+        if (!file.IsEmpty()) ::unlink(file.c_str());
+    };
     const TPrintModule& module = PrintModule();
     std::unique_ptr<QPrinter, Impl::FreePrinter> printer(module.newDocumentPrinter(settings, QStr(title_)),
                                                          Impl::FreePrinter{module.freePrinter});
-    if (!printer) throw EPrinter("The printer \"" + name + "\" is not available");
+    if (!printer) {
+        unreserve();
+        throw EPrinter("The printer \"" + name + "\" is not available");
+    }
     QPaintDevice* page = module.device(printer.get());
-    if (!impl_->painter.begin(page))
+    if (!impl_->painter.begin(page)) {
+        unreserve();
         throw EPrinter(Seam() || name == FilePrinterName
-                           ? "Cannot write the file \"" + (Seam() ? Seam()->fileName : PdfFileName()) + "\""
+                           ? "Cannot write the file \"" + (Seam() ? Seam()->fileName : file) + "\""
                            : "The printer \"" + name + "\" cannot start a document");
+    }
     impl_->printer = std::move(printer);
     impl_->page = page;
     documentFile_ = file;
@@ -282,6 +292,31 @@ void TPrinter::Abort() {
 }
 
 bool TPrinter::Printing() const { return impl_->painter.isActive(); }
+
+AnsiString TPrinter::ReserveFreeName(const AnsiString& wanted) {
+    // An earlier printout is never replaced: "print.pdf", then "print 002.pdf", "print 003.pdf"
+    // (as saved names are numbered). The name is taken by creating it, so that a file or a link
+    // that appears at the name meanwhile is passed over, never written through.
+    const std::string path = wanted.str();
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::string stem = hasExt ? path.substr(0, dot) : path;
+    const std::string ext = hasExt ? path.substr(dot) : std::string();
+    for (int i = 1; i <= 9999; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, " %03d", i);
+        const std::string candidate = i == 1 ? path : stem + number + ext;
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate.c_str();
+        }
+        if (errno != EEXIST) return AnsiString();
+    }
+    errno = EEXIST;
+    return AnsiString();
+}
 
 AnsiString TPrinter::PdfFileName() const {
     if (!outputFileName_.IsEmpty()) return outputFileName_;

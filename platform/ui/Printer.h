@@ -45,7 +45,8 @@ public:
 
     AnsiString Title() const { return title_; }
     void SetTitle(const AnsiString& v) { title_ = v; }
-    // The file FilePrinterName writes; empty: "print.pdf" in the home folder.
+    // The file FilePrinterName writes; empty: "print.pdf" in the home folder. A file of that
+    // name is kept: the document goes to the first free numbered name beside it.
     AnsiString OutputFileName() const { return outputFileName_; }
     void SetOutputFileName(const AnsiString& v) { outputFileName_ = v; }
     TPrinterOrientation Orientation() const { return orientation_; }
@@ -74,6 +75,8 @@ public:
 
 private:
     AnsiString PdfFileName() const;
+    // The first free name of wanted's numbered series, created empty; empty (errno set) when none.
+    static AnsiString ReserveFreeName(const AnsiString& wanted);
 
     std::unique_ptr<Impl> impl_;
     AnsiString title_;

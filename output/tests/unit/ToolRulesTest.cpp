@@ -64,27 +64,26 @@ TEST(CommandLineSwitches, FirstWordAndPathLookUp) {
     EXPECT_TRUE(tools::FindProgramInPath("/bin/sh").IsEmpty()) << "a path is no bare name";
 }
 
-TEST(TempFilePlaceholder, ExtensionAndExpansion) {
+// Every occurrence names a copy that is written: its own extension, or ".png" when none follows.
+TEST(TempFilePlaceholder, ExtensionsAndExpansion) {
     const struct {
         std::vector<AnsiString> args;
-        const char* ext;
-        bool inserted;
+        std::vector<std::string> exts;
         std::vector<std::string> expanded;
     } cases[] = {
-        {{"%tmpfile%"}, ".png", true, {"/c/temp_img.png"}},
-        {{"-o", "%tmpfile%.bmp"}, ".bmp", false, {"-o", "/c/temp_img.bmp"}},
-        {{"x%tmpfile%.tar.gz,y"}, ".tar.gz", false, {"x/c/temp_img.tar.gz,y"}},
-        {{"%tmpfile%", "%tmpfile%.jpg"}, ".png", true, {"/c/temp_img.png", "/c/temp_img.png.jpg"}},  // the first decides
-        {{"%tmpfile%-x"}, ".png", true, {"/c/temp_img.png-x"}},
+        {{"%tmpfile%"}, {".png"}, {"/c/temp_img.png"}},
+        {{"-o", "%tmpfile%.bmp"}, {".bmp"}, {"-o", "/c/temp_img.bmp"}},
+        {{"x%tmpfile%.tar.gz,y"}, {".tar.gz"}, {"x/c/temp_img.tar.gz,y"}},
+        {{"%tmpfile%", "%tmpfile%.jpg"}, {".png", ".jpg"}, {"/c/temp_img.png", "/c/temp_img.jpg"}},
+        {{"%tmpfile%.jpg:%tmpfile%.jpg", "%tmpfile%"}, {".jpg", ".png"}, {"/c/temp_img.jpg:/c/temp_img.jpg", "/c/temp_img.png"}},
+        {{"%tmpfile%-x"}, {".png"}, {"/c/temp_img.png-x"}},
+        {{"%tmpfileplain%"}, {}, {"%tmpfileplain%"}},
     };
     const auto expand = [](const AnsiString& t) { return t; };
     for (const auto& c : cases) {
-        bool inserted = false;
-        const AnsiString ext = tools::TempFileExtension(c.args, tools::kTmpFile, inserted);
-        EXPECT_EQ(ext, c.ext) << c.args[0].str();
-        EXPECT_EQ(inserted, c.inserted) << c.args[0].str();
+        EXPECT_EQ(Strings(tools::TempFileExtensions(c.args, tools::kTmpFile)), c.exts) << c.args[0].str();
         tools::TPlaceholderValues values;
-        values.TmpFile = AnsiString("/c/temp_img") + (inserted ? ext : AnsiString());
+        values.TmpFile = "/c/temp_img";
         std::vector<AnsiString> out;
         for (const AnsiString& a : c.args) out.push_back(tools::ExpandLaunchArgument(a, values, expand));
         EXPECT_EQ(Strings(out), c.expanded) << c.args[0].str();

@@ -127,6 +127,23 @@ TEST(DesktopExec, TheExecLineIsFoundInItsGroup) {
     }
 }
 
+TEST(DesktopExec, TheNameIsTheLocalesOwnElseThePlainOne) {
+    const std::string entry = "[Desktop Action New]\nName=action\n"
+                              "[Desktop Entry]\nName[de]=Bild\nName=Picture\\sTool\nName[sr@latin]=Slika\n"
+                              "Name[sr_RS@latin]=Slika RS\nName[pt_BR]=Imagem\nName[fr]=\nExec=x\n";
+    const struct {
+        const char* locale;
+        const char* name;
+    } cases[] = {
+        {"C.UTF-8", "Picture Tool"},   {"", "Picture Tool"},        {"de_DE.UTF-8", "Bild"},
+        {"de", "Bild"},                {"sr_RS.UTF-8@latin", "Slika RS"}, {"sr_BA@latin", "Slika"},
+        {"pt_BR.UTF-8", "Imagem"},     {"pt_PT", "Picture Tool"},   {"fr_FR", "Picture Tool"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(desktopexec::EntryName(entry, c.locale), c.name) << c.locale;
+    EXPECT_EQ(desktopexec::EntryName("[Desktop Entry]\nExec=x\n", "de"), "");
+    EXPECT_EQ(desktopexec::EntryName("Name=outside\n", "C"), "");
+}
+
 TEST(DesktopExec, TheFileIsAppendedWhenNoCodeTakesIt) {
     std::vector<AnsiString> args;
     ASSERT_TRUE(desktopexec::CommandForFile("[Desktop Entry]\nExec=\"/opt/a b/app\" -x\n", kFile, args));

@@ -23,7 +23,6 @@ inline constexpr const char* kPrintModuleEntry = "pictavo_print_module";
 struct TPrintSettings {
     bool toFile = false;    // a PDF file rather than a printer
     QString fileName;       // the PDF file; empty: Qt's choice
-    bool edgeToEdge = false;  // no page margins (a PDF page is printable to its edges)
     QString printerName;    // empty: the system's default printer
     bool landscape = false;
     int copies = 1;
@@ -31,7 +30,8 @@ struct TPrintSettings {
 
 struct TPrintModule {
     void (*systemPrinters)(QStringList& names, QString& byDefault);
-    // A high-resolution printer for one document; nullptr when the named printer is not valid.
+    // A high-resolution printer for one document, its page the whole sheet (the preview's page:
+    // margins are the layout's, from the paper's edges); nullptr when the printer is not valid.
     QPrinter* (*newDocumentPrinter)(const TPrintSettings& settings, const QString& title);
     void (*freePrinter)(QPrinter* printer);
     QPaintDevice* (*device)(QPrinter* printer);

@@ -16,12 +16,11 @@ void SystemPrinters(QStringList& names, QString& byDefault) {
     names = QPrinterInfo::availablePrinterNames();
 }
 
-// The destination, orientation and copies; margins only where asked for.
+// The destination, orientation and copies.
 void Apply(const TPrintSettings& s, QPrinter& printer) {
     if (s.toFile) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         if (!s.fileName.isEmpty()) printer.setOutputFileName(s.fileName);
-        if (s.edgeToEdge) printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     } else if (!s.printerName.isEmpty()) {
         printer.setPrinterName(s.printerName);
     }
@@ -39,6 +38,9 @@ QPrinter* NewDocumentPrinter(const TPrintSettings& s, const QString& title) {
         delete printer;
         return nullptr;
     }
+    // The page is laid out from the paper's edges, as the preview shows it; the device's own
+    // margins would move the picture and shrink what "Fit to page" fills.
+    printer->setFullPage(true);
     printer->setDocName(title);
     printer->setCreator("Pictavo");
     ApplyPage(s, *printer);

@@ -9,12 +9,27 @@
 #include "platform/ui/testing/PdfPages.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+void ScratchWrite(const std::string& file, const std::string& text) {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), qint64(text.size()));
+}
+
+std::string ScratchRead(const std::string& file) {
+    QFile f(QString::fromStdString(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
 
 class PrinterFixture : public ::testing::Test {
 protected:
@@ -144,6 +159,45 @@ TEST_F(PrinterFixture, TheFileDestinationWritesTheChosenPdf) {
     EXPECT_NE(uitest::PdfInfo(pdf_).find("to a file"), std::string::npos);
     EXPECT_EQ(printer->EndedDocuments(), ended + 1);
     EXPECT_EQ(printer->LastDocumentFile(), pdf_.c_str());
+}
+
+// A printout to a file fills the whole sheet, as the preview shows it, and never replaces an
+// earlier one: the next goes to the first free numbered name, passing over a link planted there.
+TEST_F(PrinterFixture, TheFileDestinationPrintsTheWholeSheetAndKeepsEarlierPrintouts) {
+    SetPrinterOutputFile("");
+    TPrinter* printer = Printer();
+    printer->SetChosenPrinter(FilePrinterName);
+    const QString dir = QDir::temp().filePath("printer-test-files");
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const std::string first = (dir + "/print.pdf").toStdString();
+    printer->SetOutputFileName(first.c_str());
+    const std::string elsewhere = (dir + "/elsewhere.txt").toStdString();
+    ScratchWrite(elsewhere, "mine");
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (dir + "/print 003.pdf").toStdString().c_str()), 0);
+
+    const char* titles[] = {"first printout", "second printout", "third printout"};
+    const std::string files[] = {first, (dir + "/print 002.pdf").toStdString(), (dir + "/print 004.pdf").toStdString()};
+    for (int i = 0; i < 3; ++i) {
+        printer->SetTitle(titles[i]);
+        printer->SetOrientation(poLandscape);
+        printer->BeginDoc();
+        printer->Canvas()->Brush()->SetColor(clBlack);
+        printer->Canvas()->FillRect(TRect(0, 0, printer->PageWidth(), printer->PageHeight()));
+        printer->EndDoc();
+        EXPECT_EQ(printer->LastDocumentFile(), files[i].c_str());
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(uitest::PdfInfo(files[i]).find(titles[i]), std::string::npos) << files[i];
+    EXPECT_EQ(ScratchRead(elsewhere), "mine") << "a link at a free-looking name is not written through";
+
+    const QImage page = uitest::RenderPdfPage(first, 36);
+    ASSERT_FALSE(page.isNull());
+    for (QPoint corner : {QPoint(1, 1), QPoint(page.width() - 2, page.height() - 2)})
+        EXPECT_EQ(qGray(page.pixel(corner)), 0) << "the page's area reaches the sheet's corner " << corner.x() << ","
+                                                << corner.y();
+    printer->SetChosenPrinter("");
+    QDir(dir).removeRecursively();
 }
 
 }  // namespace
