@@ -60,6 +60,10 @@ public:
 TBitmap* DocumentBlock(const ScrollDocument& doc, int docX, int docY);
 // Pixel (x, y) of a 24-bit bitmap as 0x00RRGGBB.
 uint32_t Pixel24(const TBitmap& b, int x, int y);
+// The wizard's assembled preview against a text view's text, row by row from the first row
+// the margins leave to the last: every line once, in order. Only the caret may stand before a
+// line's text.
+void ExpectPreviewIsText(TScrollingCaptureForm* form, const ScrollDocument& doc);
 
 // The program's forms, a wizard form (form) and the recording steps; Show puts the document's
 // window on the fake screen as the wizard's target.

@@ -171,26 +171,6 @@ protected:
             }
         }
     }
-    // The assembled preview against a text view's text, row by row from the first row the
-    // margins leave to the last: every line once, in order. Only the caret may stand before a
-    // line's text.
-    void ExpectPreviewIsText(const ScrollDocument& doc) {
-        const int L = form->SpinEdit_WindowMargin_Left->Value(), T = form->SpinEdit_WindowMargin_Top->Value();
-        const int R = form->SpinEdit_WindowMargin_Right->Value(), B = form->SpinEdit_WindowMargin_Bottom->Value();
-        constexpr int kFrame = ScrollDocument::kFrame;
-        TIEBitmap* image = form->ImageEnViewPreview->IEBitmap();
-        ASSERT_EQ(image->Width(), doc.W - L - R);
-        ASSERT_EQ(image->Height(), doc.DocH - (T - kFrame) - (B - kFrame));
-        for (int y = 0; y < image->Height(); ++y) {
-            const uint8_t* row = image->Scanline(y);
-            for (int x = 0; x < image->Width(); ++x) {
-                const uint32_t p = uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
-                const int tx = x + L - kFrame, ty = y + T - kFrame;
-                if (tx >= 0 && tx < ScrollDocument::kCaret && p == ScrollDocument::kInk) continue;
-                ASSERT_EQ(p, doc.TextPixel(tx, ty)) << x << "," << y << " of the text's row " << ty;
-            }
-        }
-    }
     // The wizard as the server shows it, against its reference picture.
     static void ExpectLooksLike(TControl* wizard, const char* name) {
         EXPECT_TRUE(uitest::ShowsReferencePicture(wizard, std::string(SCROLLING_REFERENCE_DIR) + "/" + name, 24, 300))
@@ -362,7 +342,7 @@ TEST_F(X11ScrollingCapture, ATextViewStitchesEveryLineOnce) {
         ASSERT_TRUE(form->GuessSettings(true, true));
         EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "no warning of the guesses";
         form->RefreshPreview();
-        ExpectPreviewIsText(doc);
+        scrolltest::ExpectPreviewIsText(form, doc);
     }
 }
 
