@@ -351,8 +351,9 @@ void PackGrab(const TBitmap& grab, TBitmap& block, TGrabMatch& match) {
 TContentShift ContentShiftOf(const TBitmap* a, const TBitmap* b, bool vertical) {
     int top = -1, bottom = -1, left = -1, right = -1;
     GuessAssembly_Margins_CompareBitmaps_TopBottom(a, b, top, bottom);
+    if (top < 0) return {};
     CompareBitmaps_LeftRight(a, b, left, right);
-    if (top < 0 || left < 0) return {};
+    if (left < 0) return {};
     // Content that repeats agrees down to a block's end at candidates short of the shift.
     const TOverlapMatch m = vertical ? SearchVerticalOverlap(*a, *b, left, right, top, bottom, nullptr, true)
                                      : SearchHorizontalOverlap(*a, *b, left, right, top, bottom, nullptr, true);
