@@ -30,7 +30,8 @@ ScrollDocument DocumentDesktop::Scrolled() const {
     using namespace desktop;
     ScrollDocument doc = doc_;
     const TRect r = WindowRect();
-    for (const FakeInput& i : Input()) {
+    for (size_t k = inputBefore_; k < Input().size(); ++k) {
+        const FakeInput& i = Input()[k];
         if (i.What == FakeInput::Key && i.Down) {
             static const std::map<int, scrollfixture::Key> keys{
                 {VK_NEXT, scrollfixture::Key::PageDown}, {VK_PRIOR, scrollfixture::Key::PageUp},
@@ -47,10 +48,20 @@ ScrollDocument DocumentDesktop::Scrolled() const {
 }
 
 int DocumentDesktop::StrayWheels() const {
-    int stray = 0;
-    for (const desktop::FakeInput& i : Input())
-        stray += i.What == desktop::FakeInput::Wheel && !PtInRect(WindowRect(), i.Where);
+    int stray = strayBefore_;
+    for (size_t k = inputBefore_; k < Input().size(); ++k)
+        stray += Input()[k].What == desktop::FakeInput::Wheel && !PtInRect(WindowRect(), Input()[k].Where);
     return stray;
+}
+
+bool DocumentDesktop::MoveWindowDeluxe(HWND wnd, int left, int top) {
+    if (wnd == window_) {
+        doc_ = Scrolled();
+        strayBefore_ = StrayWheels();
+        inputBefore_ = Input().size();
+        where_ = TPoint(left, top);
+    }
+    return FakeDesktop::MoveWindowDeluxe(wnd, left, top);
 }
 
 bool DocumentDesktop::GrabScreen(const TRect& rect, TBitmap& bitmap) {
