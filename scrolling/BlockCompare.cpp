@@ -30,8 +30,9 @@ struct NoSkip {
 // overlap of a text view lies. A match of more than 100 counted lines ends it too.
 // After a pair of equal uniform lines, skip(h, i) may tell how many pairs from (h, i) on
 // are equal uniform lines too, which count nothing: the attempt passes them at once.
+// longest: every candidate is tried and the longest match kept (still ending above 100).
 template <class Equal, class Skip = NoSkip>
-TOverlapMatch Search(int n1End, int n2End, int start, int low, Equal&& equal, const bool* abort,
+TOverlapMatch Search(int n1End, int n2End, int start, int low, bool longest, Equal&& equal, const bool* abort,
                      Skip&& skip = Skip()) {
     TOverlapMatch match;
     if (start < 0 || start >= n2End) return match;
@@ -65,7 +66,7 @@ TOverlapMatch Search(int n1End, int n2End, int start, int low, Equal&& equal, co
                 }
             }
             if (!eq || h >= n1End || i >= n2End) {
-                endSearch = (h >= n1End || i >= n2End) && run >= kMinCountedLines;
+                endSearch = !longest && (h >= n1End || i >= n2End) && run >= kMinCountedLines;
                 break;
             }
         }
@@ -224,6 +225,46 @@ bool ColumnNonUniform(const TBitmap& b1, int a, int firstRow, int endRow) {
     return !ColumnUniform(b1, a, firstRow, endRow, colour);
 }
 
+// q's row qy against p's row py, x + dx there, over the pixels that lie between x0 and x1 in
+// both: equal, and not of one colour. (Bands outside those, a frame or a scroll bar, stood
+// still.)
+bool RowMovedTo(const TBitmap& p, int py, const TBitmap& q, int qy, int dx, int x0, int x1) {
+    const int xs = std::max(x0, x0 - dx), xe = std::min(x1, x1 - dx);
+    if (xs >= xe) return false;
+    uint32_t colour = 0;
+    return std::memcmp(p.ScanLine(py) + size_t(xs + dx) * 3, q.ScanLine(qy) + size_t(xs) * 3,
+                       size_t(xe - xs) * 3) == 0 &&
+           !RowUniform(q, qy, xs, xe, colour);
+}
+
+// Row y, which agrees in place, moved with the content: it equals the row it came from in a,
+// or, where that lies outside a, the row it went to in b.
+bool RowMoved(const TBitmap& a, const TBitmap& b, int y, int x0, int x1, TContentShift s) {
+    const int h = a.Height();
+    if (y + s.DY >= 0 && y + s.DY < h) return RowMovedTo(a, y + s.DY, b, y, s.DX, x0, x1);
+    if (y - s.DY >= 0 && y - s.DY < h) return RowMovedTo(b, y - s.DY, a, y, -s.DX, x0, x1);
+    return false;
+}
+
+// The same down q's column qx and p's column px, y + dy there, between the rows y0 and y1.
+bool ColumnMovedTo(const TBitmap& p, int px, const TBitmap& q, int qx, int dy, int y0, int y1) {
+    const int ys = std::max(y0, y0 - dy), ye = std::min(y1, y1 - dy);
+    if (ys >= ye) return false;
+    for (int y = ys; y < ye; ++y) {
+        if (!SamePixel(p.ScanLine(y + dy) + size_t(px) * 3, q.ScanLine(y) + size_t(qx) * 3)) return false;
+    }
+    uint32_t colour = 0;
+    return !ColumnUniform(q, qx, ys, ye, colour);
+}
+
+// Column x over the rows y0 to y1 as RowMoved.
+bool ColumnMoved(const TBitmap& a, const TBitmap& b, int x, int y0, int y1, TContentShift s) {
+    const int w = a.Width();
+    if (x + s.DX >= 0 && x + s.DX < w) return ColumnMovedTo(a, x + s.DX, b, x, s.DY, y0, y1);
+    if (x - s.DX >= 0 && x - s.DX < w) return ColumnMovedTo(b, x - s.DX, a, x, -s.DY, y0, y1);
+    return false;
+}
+
 // What both vertical searches share: the checks and the line ranges.
 template <class Run>
 TOverlapMatch Vertical(const TBitmap& b1, const TBitmap& b2, int L, int R, int T, int B, Run&& run) {
@@ -307,7 +348,22 @@ void PackGrab(const TBitmap& grab, TBitmap& block, TGrabMatch& match) {
     for (int i = 0; i < 2; ++i) match.Equal[i] = compared[i] && boxes[i].CaretSized();
 }
 
-void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBitmap* b, int& top, int& bottom) {
+TContentShift ContentShiftOf(const TBitmap* a, const TBitmap* b, bool vertical) {
+    int top = -1, bottom = -1, left = -1, right = -1;
+    GuessAssembly_Margins_CompareBitmaps_TopBottom(a, b, top, bottom);
+    if (top < 0) return {};
+    CompareBitmaps_LeftRight(a, b, left, right);
+    if (left < 0) return {};
+    // Content that repeats agrees down to a block's end at candidates short of the shift.
+    const TOverlapMatch m = vertical ? SearchVerticalOverlap(*a, *b, left, right, top, bottom, nullptr, true)
+                                     : SearchHorizontalOverlap(*a, *b, left, right, top, bottom, nullptr, true);
+    TContentShift shift;
+    if (m.Best >= kMinCountedLines) (vertical ? shift.DY : shift.DX) = m.Shift;
+    return shift;
+}
+
+void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBitmap* b, int& top, int& bottom,
+                                                    TContentShift shift) {
     top = -1;
     bottom = -1;
     if (!a || !b || a->Width() != b->Width() || a->Height() != b->Height() || a->Height() == 0) return;
@@ -316,7 +372,11 @@ void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBit
     const int64_t span = int64_t(a->Stride()) - 168;
     if (span <= 0) return;
     const int H = a->Height();
-    const auto differs = [&](int y) { return std::memcmp(a->ScanLine(y) + 18, b->ScanLine(y) + 18, size_t(span)) != 0; };
+    const int x1 = int((18 + span) / 3);  // the pixels 6 to x1 hold the compared bytes
+    const auto differs = [&](int y) {
+        if (std::memcmp(a->ScanLine(y) + 18, b->ScanLine(y) + 18, size_t(span)) != 0) return true;
+        return shift.Known() && RowMoved(*a, *b, y, 6, x1, shift);
+    };
     int y = 0;
     while (y < H && !differs(y)) ++y;
     if (y == H) return;
@@ -326,7 +386,7 @@ void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBit
     bottom = H - 1 - y;
 }
 
-void CompareBitmaps_LeftRight(const TBitmap* a, const TBitmap* b, int& left, int& right) {
+void CompareBitmaps_LeftRight(const TBitmap* a, const TBitmap* b, int& left, int& right, TContentShift shift) {
     left = -1;
     right = -1;
     if (!a || !b || a->Height() != b->Height() || a->Width() != b->Width() || a->Width() == 0) return;
@@ -354,6 +414,22 @@ void CompareBitmaps_LeftRight(const TBitmap* a, const TBitmap* b, int& left, int
         }
     }
     if (last < 0) return;
+    // The columns outside first to last agree in place.
+    if (shift.Known()) {
+        const int y0 = 6, y1 = a->Height() - 50;
+        for (int x = 0; x < first; ++x) {
+            if (ColumnMoved(*a, *b, x, y0, y1, shift)) {
+                first = x;
+                break;
+            }
+        }
+        for (int x = W - 1; x > last; --x) {
+            if (ColumnMoved(*a, *b, x, y0, y1, shift)) {
+                last = x;
+                break;
+            }
+        }
+    }
     left = first;
     right = W - 1 - last;
 }
@@ -373,15 +449,15 @@ bool BlockColumnsEqual(const TBitmap& b1, int a, const TBitmap& b2, int b, int f
 }
 
 TOverlapMatch SearchVerticalOverlapPlain(const TBitmap& b1, const TBitmap& b2, int L, int R, int T, int B,
-                                         const bool* abort) {
+                                         const bool* abort, bool longest) {
     return Vertical(b1, b2, L, R, T, B, [&](int n1End, int n2End, int start, int low) {
-        return Search(n1End, n2End, start, low,
+        return Search(n1End, n2End, start, low, longest,
                       [&](int h, int i, bool& nu) { return BlockRowsEqual(b1, h, b2, i, L, R, nu); }, abort);
     });
 }
 
 TOverlapMatch SearchVerticalOverlap(const TBitmap& b1, const TBitmap& b2, int L, int R, int T, int B,
-                                    const bool* abort) {
+                                    const bool* abort, bool longest) {
     return Vertical(b1, b2, L, R, T, B, [&](int n1End, int n2End, int start, int low) {
         const int end = b2.Width() - R;
         LineClasses classes(
@@ -389,21 +465,21 @@ TOverlapMatch SearchVerticalOverlap(const TBitmap& b1, const TBitmap& b2, int L,
             [&](int h) { return RowNonUniform(b1, h, L, end); });
         UniformRuns runs1(n1End, [&](int y, uint32_t& c) { return RowUniform(b1, y, L, end, c); });
         UniformRuns runs2(n2End, [&](int y, uint32_t& c) { return RowUniform(b2, y, L, end, c); });
-        return Search(n1End, n2End, start, low, classes, abort,
+        return Search(n1End, n2End, start, low, longest, classes, abort,
                       [&](int h, int i) { return UniformPairs(runs1, runs2, h, i); });
     });
 }
 
 TOverlapMatch SearchHorizontalOverlapPlain(const TBitmap& b1, const TBitmap& b2, int L, int R, int T, int B,
-                                           const bool* abort) {
+                                           const bool* abort, bool longest) {
     return Horizontal(b1, b2, L, R, T, B, [&](int n1End, int n2End, int start, int low) {
-        return Search(n1End, n2End, start, low,
+        return Search(n1End, n2End, start, low, longest,
                       [&](int h, int i, bool& nu) { return BlockColumnsEqual(b1, h, b2, i, T, B, nu); }, abort);
     });
 }
 
 TOverlapMatch SearchHorizontalOverlap(const TBitmap& b1, const TBitmap& b2, int L, int R, int T, int B,
-                                      const bool* abort) {
+                                      const bool* abort, bool longest) {
     return Horizontal(b1, b2, L, R, T, B, [&](int n1End, int n2End, int start, int low) {
         const int endRow = b2.Height() - B;
         LineClasses classes(
@@ -411,7 +487,7 @@ TOverlapMatch SearchHorizontalOverlap(const TBitmap& b1, const TBitmap& b2, int 
             [&](int h) { return ColumnNonUniform(b1, h, T, endRow); });
         UniformRuns runs1(n1End, [&](int x, uint32_t& c) { return ColumnUniform(b1, x, T, endRow, c); });
         UniformRuns runs2(n2End, [&](int x, uint32_t& c) { return ColumnUniform(b2, x, T, endRow, c); });
-        return Search(n1End, n2End, start, low, classes, abort,
+        return Search(n1End, n2End, start, low, longest, classes, abort,
                       [&](int h, int i) { return UniformPairs(runs1, runs2, h, i); });
     });
 }

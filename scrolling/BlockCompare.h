@@ -44,15 +44,35 @@ struct TGrabMatch {
 // in one pass over the pixels.
 void PackGrab(const TBitmap& grab, TBitmap& block, TGrabMatch& match);
 
+// How the content moved between two neighbouring blocks: b's pixel (x, y) shows a's pixel
+// (x + DX, y + DY). Both 0: not known.
+struct TContentShift {
+    int DX = 0, DY = 0;
+    bool Known() const { return DX != 0 || DY != 0; }
+};
+
+// The shift of b's content against a's along the pair's axis (b below a when vertical, else
+// right of it). Whatever changed in place between the two moved with the content, so the
+// overlap search over the changed part (as the band tests below find it, without a shift)
+// tells how far. Not known when nothing changed, nothing matched, or the match stood still.
+TContentShift ContentShiftOf(const TBitmap* a, const TBitmap* b, bool vertical);
+
 // Top and bottom bands in which a and b agree, comparing each row from byte 18 for
 // (stride - 168) bytes (6 pixels skipped at the left, about 50 at the right where a
 // vertical scroll bar sits). Top is the first differing row from the top, bottom counts the
 // rows below the last differing one. Both -1: nothing to compare (a bitmap missing, sizes
 // differ, no rows, or a block 56 pixels wide or narrower) or no row differs.
-void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBitmap* b, int& top, int& bottom);
+//
+// A band stands still while the content scrolls. Content that repeats itself at the scroll's
+// distance (lines of one text but for a number, a table of like rows) also agrees in place,
+// but it moved: with the pair's shift known, a line that agrees in place, is not of one
+// colour and also agrees with its counterpart at the shift counts as differing.
+void GuessAssembly_Margins_CompareBitmaps_TopBottom(const TBitmap* a, const TBitmap* b, int& top, int& bottom,
+                                                    TContentShift shift = {});
 // Left and right bands, comparing the rows 6 to H - 51 (a horizontal scroll bar sits at the
-// bottom). Both -1 when nothing is compared or no column differs.
-void CompareBitmaps_LeftRight(const TBitmap* a, const TBitmap* b, int& left, int& right);
+// bottom). Both -1 when nothing is compared or no column differs. The shift as above.
+void CompareBitmaps_LeftRight(const TBitmap* a, const TBitmap* b, int& left, int& right,
+                              TContentShift shift = {});
 
 // Row a of b1 against row b of b2 over the pixels L up to (b2's width - R). nonUniform:
 // some pixel of that span in row a differs from its first one (set only when equal).
@@ -70,15 +90,17 @@ struct TOverlapMatch {
 };
 
 // Working margins L, R, T, B; abort, when given, is read between attempts. Bitmaps of
-// different sizes, and margins that leave no line or no span, give no match.
+// different sizes, and margins that leave no line or no span, give no match. longest: no
+// attempt that agrees down to block 1's end ends the search; every candidate is tried and
+// the longest match kept, the one with the most counted lines in common.
 TOverlapMatch SearchVerticalOverlap(const TBitmap& b1, const TBitmap& b2, int L, int R, int T, int B,
-                                    const bool* abort = nullptr);
+                                    const bool* abort = nullptr, bool longest = false);
 TOverlapMatch SearchVerticalOverlapPlain(const TBitmap& b1, const TBitmap& b2, int L, int R, int T, int B,
-                                         const bool* abort = nullptr);
+                                         const bool* abort = nullptr, bool longest = false);
 TOverlapMatch SearchHorizontalOverlap(const TBitmap& b1, const TBitmap& b2, int L, int R, int T, int B,
-                                      const bool* abort = nullptr);
+                                      const bool* abort = nullptr, bool longest = false);
 TOverlapMatch SearchHorizontalOverlapPlain(const TBitmap& b1, const TBitmap& b2, int L, int R, int T, int B,
-                                           const bool* abort = nullptr);
+                                           const bool* abort = nullptr, bool longest = false);
 
 // The overlap of block 1 (above) and block 2 (below) for the window margins as the user
 // set them: the allowances are added here (50 right and 6 left for a vertical scroll bar and

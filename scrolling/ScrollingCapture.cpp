@@ -73,8 +73,8 @@ bool TScrollingCaptureForm::RunScrollCapture(bool manual) {
     MemUseLabel->SetCaption("Mem Use: " + Hxb_ByteSizeToText(double(CaptureState.MemoryUsed), false));
     if (Application) Application->ProcessMessages();
     if (aborted_) return false;
-    // A target closed during the run leaves the blocks taken before it went to be combined.
-    return !targetClosed_ || CapturedBlocks.Rows() > 0;
+    // A target lost during the run leaves the blocks taken before it went to be combined.
+    return !targetLost_ || CapturedBlocks.Rows() > 0;
 }
 
 void TScrollingCaptureForm::ReadCaptureOptions() {
@@ -190,9 +190,9 @@ bool TScrollingCaptureForm::CaptureBlock() {
     if (column > 0) match.Reference[0] = CapturedBlock(column - 1, row);
     if (row > 0) match.Reference[1] = CapturedBlock(column, row - 1);
     TBitmap* grab = nullptr;
-    // A menu over the target would show in the grab; a grab taken as the target closed shows
-    // what lay under it.
-    if (!WaitWhileMenuOpen() || !GrabBlock(grab, true, false, match) || TargetClosed()) {
+    // A menu over the target would show in the grab; a grab taken as the target closed or
+    // moved shows what lay under it.
+    if (!WaitWhileMenuOpen() || !GrabBlock(grab, true, false, match) || TargetLost()) {
         delete grab;
         return false;
     }

@@ -67,6 +67,7 @@ void MakeButtons(TScrollingCaptureForm* form, TWinControl* parent, std::initiali
 }
 
 constexpr const char* kTargetClosed = "The window being captured was closed.";
+constexpr const char* kTargetMoved = "The window being captured was moved or resized after it was picked.";
 constexpr int kMenuPollMs = 20;  // while a menu of the program holds the input
 
 }  // namespace
@@ -512,7 +513,8 @@ void TScrollingCaptureForm::CPKeyHookKey(TObject*, TKeyStates& AKeyStates, TKeyN
 
 void TScrollingCaptureForm::BeginInterruptible() {
     aborted_ = false;
-    targetClosed_ = false;
+    targetLost_ = false;
+    if (TargetWindow != targetPlaceOf_) NoteTargetPlace();
     interruptionReason_ = "";
     if (!keyHookRunning_) keyHookRunning_ = CPKeyHook->Start_KeyHook();
 }
@@ -524,15 +526,26 @@ void TScrollingCaptureForm::EndInterruptible() {
 
 bool TScrollingCaptureForm::IsAborted() {
     if (Application) Application->ProcessMessages();
-    return aborted_ || targetClosed_;
+    return aborted_ || targetLost_;
 }
 
-bool TScrollingCaptureForm::TargetClosed() {
-    if (targetClosed_ || !TargetWindow) return targetClosed_;
+void TScrollingCaptureForm::NoteTargetPlace() {
+    targetPlaceOf_ = TargetWindow;
+    targetPlace_ = TRect();
+    if (TargetWindow) desktop::Desktop::Current().GetWindowRect(TargetWindow, targetPlace_);
+}
+
+bool TScrollingCaptureForm::TargetLost() {
+    if (targetLost_ || !TargetWindow) return targetLost_;
     desktop::IDesktop& desk = desktop::Desktop::Current();
-    if (desk.IsWindow(TargetWindow) && desk.IsWindowVisible(TargetWindow)) return false;
-    targetClosed_ = true;
-    interruptionReason_ = kTargetClosed;
+    const char* reason = nullptr;
+    TRect place;
+    if (!desk.IsWindow(TargetWindow) || !desk.IsWindowVisible(TargetWindow)) reason = kTargetClosed;
+    else if (targetPlaceOf_ == TargetWindow && desk.GetWindowRect(TargetWindow, place) && place != targetPlace_)
+        reason = kTargetMoved;
+    if (!reason) return false;
+    targetLost_ = true;
+    interruptionReason_ = reason;
     return true;
 }
 
@@ -552,7 +565,7 @@ bool TScrollingCaptureForm::WaitWhileMenuOpen() {
     return true;
 }
 
-bool TScrollingCaptureForm::InputReachesTarget() { return WaitWhileMenuOpen() && !TargetClosed(); }
+bool TScrollingCaptureForm::InputReachesTarget() { return WaitWhileMenuOpen() && !TargetLost(); }
 
 void TScrollingCaptureForm::InterruptCapture(const AnsiString& reason) {
     interruptionReason_ = reason;

@@ -216,13 +216,14 @@ public:
     void BeginInterruptible();
     void EndInterruptible();
     // Handles pending messages, then answers the abort flag; long work also ends once the
-    // target is closed.
+    // target is lost.
     bool IsAborted();
     void InterruptCapture(const AnsiString& reason);
-    // The target's window was closed (or its program ended) during the long work: input for
-    // it would reach whatever lies under it now, so none is sent any more and no grab of it
-    // is kept. The reason says so; an automatic run ends with the blocks taken before.
-    bool TargetClosed();
+    // The target's window was closed (or its program ended), or it was moved or resized since
+    // it was picked: input for it would reach whatever lies under its place now, and a grab of
+    // TargetRect would show that, so no input is sent any more and no such grab is kept. The
+    // reason says which; an automatic run ends with the blocks taken before.
+    bool TargetLost();
     // One of this program's menus is open (the tray's, for one): it holds the keyboard and
     // the pointer, so input sent meanwhile reaches the menu, and grabs would repeat as if the
     // target's end were reached. Waits, handling messages, until it is closed; false when
@@ -379,6 +380,9 @@ public:
     // What was picked: a window (or one inside it) and the screen rectangle every grab takes.
     HWND TargetWindow = 0;
     TRect TargetRect;
+    // Where the target's window stands now is where grabs of TargetRect show it: the pick
+    // notes it, and long work on a target set otherwise notes it as it begins.
+    void NoteTargetPlace();
     AnsiString TargetClassName;
     AnsiString TargetProcessPath;
     AnsiString TargetProcessFileName;
@@ -531,7 +535,9 @@ private:
     bool repeatRequested_ = false;
     HWND childCaptureWindow_ = 0;
     bool aborted_ = false;
-    bool targetClosed_ = false;
+    bool targetLost_ = false;
+    HWND targetPlaceOf_ = 0;  // the window whose place was noted
+    TRect targetPlace_;
     bool keyHookRunning_ = false;
     bool manualCaptureRunning_ = false;
     bool cursorNoThreadChange_ = true;

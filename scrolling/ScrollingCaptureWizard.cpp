@@ -108,6 +108,7 @@ bool TScrollingCaptureForm::PickObject() {
         TargetClassName = desk.GetClassName(desk.GetClientWindow(TargetWindow));
     // Wherever the user left it, a new target is not where the current cell says.
     CaptureState.PositionKnown = false;
+    NoteTargetPlace();
     return true;
 }
 

@@ -25,14 +25,16 @@ void KeepSmaller(int& value, int found) {
     if (value < 0 || found < value) value = found;
 }
 
-// One margin test on a pair of visible blocks, keeping the smaller values found.
-bool CompareBands(TScrollingCaptureForm* form, void (*test)(const TBitmap*, const TBitmap*, int&, int&), int column1,
-                  int row1, int column2, int row2, int& first, int& second) {
+// One margin test on a pair of visible blocks, keeping the smaller values found. The pair's
+// shift tells content that repeats at the scroll's distance from bands that stood still.
+bool CompareBands(TScrollingCaptureForm* form,
+                  void (*test)(const TBitmap*, const TBitmap*, int&, int&, TContentShift), int column1, int row1,
+                  int column2, int row2, int& first, int& second) {
     const TBitmap* a = nullptr;
     const TBitmap* b = nullptr;
     if (!form->GetComparablePair(column1, row1, column2, row2, a, b)) return false;
     int f = -1, s = -1;
-    test(a, b, f, s);
+    test(a, b, f, s, ContentShiftOf(a, b, column1 == column2));
     KeepSmaller(first, f);
     KeepSmaller(second, s);
     return true;

@@ -133,7 +133,7 @@ void TScrollingCaptureForm::TestWindow() {
     if (VertContentFound && HorzContentFound) summary = "Summary: Vertical AND horizontal content found.\r\n";
     else if (VertContentFound) summary = "Summary: Vertical content found.\r\n";
     else if (HorzContentFound) summary = "Summary: Horizontal content found.\r\n";
-    if (targetClosed_) {
+    if (targetLost_) {
         lines += InterruptionReason() + "\r\n";
         summary = "";
     } else if (IsAborted()) {
@@ -161,9 +161,9 @@ bool TScrollingCaptureForm::ScrolledAsExpected(int horizontalSign, int verticalS
 }
 
 // A grab that failed shows no change, nor does a caret that blinked meanwhile, nor one taken
-// after the target closed.
+// after the target closed or moved.
 bool TScrollingCaptureForm::ContentChanged() {
-    return GrabRegion(TestImage, false, false) && !TargetClosed() && !BlocksAlike(TestImage, ObjectImage);
+    return GrabRegion(TestImage, false, false) && !TargetLost() && !BlocksAlike(TestImage, ObjectImage);
 }
 
 void TScrollingCaptureForm::GuessScrollSettings(bool vertical) {

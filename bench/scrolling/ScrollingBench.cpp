@@ -4,6 +4,8 @@
 //   (memcmp of every row pair at the same index): a text-like pair (toolbar, status bar and
 //   lines of glyphs scrolled by a known offset), an all-white pair, a pair of repeating
 //   stripes, and white blocks that differ only at the bottom (the search's quadratic case);
+// - the content shift of a pair (text-like, stripes, white marked at the bottom), which the
+//   margin guess finds for every pair it compares, against the same row comparison;
 // - the margin guess on a 3 x 2 grid of text-like blocks, against the same row comparison;
 // - assembly of 50 rows into one image, against copying the same rows with memcpy.
 
@@ -116,6 +118,36 @@ void BM_OverlapWhiteMarkedBottom(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(VerticalOverlapOf(*a, *b, 0, kToolbar, 0, kStatus)); });
 }
 BENCHMARK(BM_OverlapWhiteMarkedBottom)->Unit(benchmark::kMicrosecond);
+
+// The content shift of a pair, which the margin guess works out for every pair it compares:
+// the text-like pair, the stripes (content that repeats) and the white pair marked at the
+// bottom.
+void BM_ContentShift(benchmark::State& state) {
+    std::unique_ptr<TBitmap> a, b;
+    int expected = 0;
+    switch (state.range(0)) {
+        case 0:
+            a = TextBlock(0), b = TextBlock(500), expected = 500;
+            break;
+        case 1: {
+            const auto stripe = [](int shift) {
+                return Filled([shift](int x, int y) { return uint8_t(((y + shift) / 16) % 2 ? x % 7 * 30 : x % 5 * 40); });
+            };
+            a = stripe(0), b = stripe(8), expected = -1;
+            break;
+        }
+        default:
+            a = Filled([](int x, int y) { return uint8_t(y == kH - kStatus - 10 && x > 500 ? 0 : 255); });
+            b = Filled([](int, int) { return 255; }), expected = -1;
+            break;
+    }
+    TContentShift shift;
+    bench::Ratio(
+        state, [&] { benchmark::DoNotOptimize(CompareRows(*a, *b)); },
+        [&] { shift = ContentShiftOf(a.get(), b.get(), true); });
+    if (expected >= 0 && shift.DY != expected) state.SkipWithError("unexpected shift");
+}
+BENCHMARK(BM_ContentShift)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A form with a grid of blocks; the grid borrows the bitmaps given.
 struct FormWithGrid {

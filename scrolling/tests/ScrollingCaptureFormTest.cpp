@@ -259,6 +259,32 @@ TEST_F(ScrollingCaptureFormTest, GuessAndAssembleRoundTrip) {
     }
 }
 
+// A text view whose lines differ only in their number, scrolled by 20 whole lines a block, as
+// a line step of a toolkit's text makes it: apart from the numbers each block agrees in place
+// with the one before, though everything moved. The wizard's own guesses keep the text's
+// width, warn of nothing, and stitch every line once.
+TEST_F(ScrollingCaptureFormTest, RepeatingLinesAreContentNotMargins) {
+    Window w;
+    w.Text = w.Repeating = true;
+    w.CaretOn = false;  // the window does not have the focus
+    w.W = 300;
+    w.H = 448;  // 26 lines: 6 in common after 20, and whole lines at the end too
+    w.DocH = 150 * Window::kLineHeight;
+    const int step = 20 * Window::kLineHeight;
+    std::vector<int> ys;
+    for (int y = 0; y < w.MaxY(); y += step) ys.push_back(y);
+    ys.push_back(w.MaxY());
+    Capture(w, {0}, ys);
+    form->ButtonGuessMarginsClick(nullptr);
+    form->ButtonGuessOverlapsClick(nullptr);
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "no warning of the guesses";
+    const std::vector<int> margins = MarginValues();
+    EXPECT_EQ(form->SpinEditScrollOverlap_Vert->Value(), w.H - step - margins[1] - margins[3]);
+    form->RefreshPreview();
+    EXPECT_GE(form->ImageEnViewPreview->IEBitmap()->Width(), (Window::kRepeatingCells - 1) * Window::kCell);
+    scrolltest::ExpectPreviewIsText(form, w);
+}
+
 TEST_F(ScrollingCaptureFormTest, AssemblyCrops) {
     CaptureNumbered(1, 3, 500, 400);
     Margins(0, 20, 0, 17);

@@ -1,7 +1,7 @@
 // The scroll driver and the automatic block capture on the fake desktop: the input each
 // method sends, the prompt, the reset, the options the run reads, the walk over the grid with
-// its duplicates, end and memory limit, pre-trim, the pointer, a target that closes, an open
-// menu of the program, and the object image.
+// its duplicates, end and memory limit, pre-trim, the pointer, a target that closes or moves,
+// an open menu of the program, and the object image.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "platform/desktop/VirtualKeys.h"
@@ -498,34 +498,44 @@ TEST_F(ScrollingCaptureRun, ThePointerComesBackAfterAnAbortedRun) {
     EXPECT_EQ(words.substr(words.size() - tail.size()), tail) << words;
 }
 
-// The target's program ends while the run waits after a step: no key or notch follows (they
-// would reach whatever lies under it now), the grab after that wait is dropped, and the run
-// ends with the blocks before it and the reason; with none before, it fails.
-TEST_F(ScrollingCaptureRun, AClosedTargetGetsNoMoreInputAndKeepsTheBlocksBefore) {
+// The target's program ends, or its user moves it, while the run waits after a step: no key
+// or notch follows (they would reach whatever lies under its place now), the grab after that
+// wait is dropped, and the run ends with the blocks before it and the reason; with none
+// before, it fails.
+TEST_F(ScrollingCaptureRun, ALostTargetGetsNoMoreInputAndKeepsTheBlocksBefore) {
     struct Case {
-        int closedAtRow;
+        bool moved;
+        int atRow;
+        int method;  // 1 page messages (keys), 2 the wheel
         bool kept;
     };
-    for (const Case& c : {Case{2, true}, Case{0, false}}) {
-        SCOPED_TRACE(c.closedAtRow);
+    for (const Case& c : {Case{false, 2, 1, true}, Case{false, 0, 1, false}, Case{true, 2, 2, true},
+                          Case{true, 0, 1, false}}) {
+        SCOPED_TRACE(::testing::Message() << (c.moved ? "moved" : "closed") << " at row " << c.atRow);
         const ScrollDocument doc = SmallDocument();
         Show(doc);
-        Options(0, 1, 50, 2, 1, 5);
+        Options(0, c.method, 50, 2, 1, 5);
         form->acNumberEditScrollCapDelay->SetValue(77);
-        size_t inputAtClose = 0;
+        size_t inputAtLoss = 0;
         steps.onSleep = [&](int ms) {
-            if (ms != 77 || form->CaptureState.CurrentRow != c.closedAtRow || !desk->IsWindow(desk->Window())) return;
-            desk->RemoveWindow(desk->Window());
-            inputAtClose = desk->Input().size();
+            if (ms != 77 || form->CaptureState.CurrentRow != c.atRow || inputAtLoss) return;
+            if (c.moved) desk->MoveWindowDeluxe(desk->Window(), 500, 300);
+            else desk->RemoveWindow(desk->Window());
+            inputAtLoss = desk->Input().size();
         };
         EXPECT_EQ(form->RunScrollCapture(false), c.kept);
         steps.onSleep = nullptr;
-        ASSERT_GT(inputAtClose, 0u) << "closed during the run";
-        EXPECT_EQ(form->InterruptionReason().str(), "The window being captured was closed.");
-        ASSERT_EQ(form->CapturedBlocks.Rows(), c.closedAtRow);
-        for (int r = 0; r < c.closedAtRow; ++r) ExpectShows(Cell(0, r), doc, 0, r * doc.Page());
-        for (size_t i = inputAtClose; i < desk->Input().size(); ++i)
+        ASSERT_GT(inputAtLoss, 0u) << "lost during the run";
+        EXPECT_EQ(form->InterruptionReason().str(), c.moved
+                                                        ? "The window being captured was moved or resized after "
+                                                          "it was picked."
+                                                        : "The window being captured was closed.");
+        ASSERT_EQ(form->CapturedBlocks.Rows(), c.atRow);
+        const int page = c.method == 2 ? 10 * ScrollDocument::kNotch : doc.Page();
+        for (int r = 0; r < c.atRow; ++r) ExpectShows(Cell(0, r), doc, 0, r * page);
+        for (size_t i = inputAtLoss; i < desk->Input().size(); ++i)
             EXPECT_EQ(desk->Input()[i].What, desktop::FakeInput::Warp) << "only the pointer is put back";
+        EXPECT_EQ(desk->StrayWheels(), 0);
     }
 }
 

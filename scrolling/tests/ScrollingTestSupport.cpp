@@ -3,8 +3,13 @@
 #include "app/MainForm.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/SpinEdit.h"
 #include "scrolling/ScrollingCaptureForm.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
@@ -25,7 +30,8 @@ ScrollDocument DocumentDesktop::Scrolled() const {
     using namespace desktop;
     ScrollDocument doc = doc_;
     const TRect r = WindowRect();
-    for (const FakeInput& i : Input()) {
+    for (size_t k = inputBefore_; k < Input().size(); ++k) {
+        const FakeInput& i = Input()[k];
         if (i.What == FakeInput::Key && i.Down) {
             static const std::map<int, scrollfixture::Key> keys{
                 {VK_NEXT, scrollfixture::Key::PageDown}, {VK_PRIOR, scrollfixture::Key::PageUp},
@@ -42,10 +48,20 @@ ScrollDocument DocumentDesktop::Scrolled() const {
 }
 
 int DocumentDesktop::StrayWheels() const {
-    int stray = 0;
-    for (const desktop::FakeInput& i : Input())
-        stray += i.What == desktop::FakeInput::Wheel && !PtInRect(WindowRect(), i.Where);
+    int stray = strayBefore_;
+    for (size_t k = inputBefore_; k < Input().size(); ++k)
+        stray += Input()[k].What == desktop::FakeInput::Wheel && !PtInRect(WindowRect(), Input()[k].Where);
     return stray;
+}
+
+bool DocumentDesktop::MoveWindowDeluxe(HWND wnd, int left, int top) {
+    if (wnd == window_) {
+        doc_ = Scrolled();
+        strayBefore_ = StrayWheels();
+        inputBefore_ = Input().size();
+        where_ = TPoint(left, top);
+    }
+    return FakeDesktop::MoveWindowDeluxe(wnd, left, top);
 }
 
 bool DocumentDesktop::GrabScreen(const TRect& rect, TBitmap& bitmap) {
@@ -108,6 +124,24 @@ TBitmap* DocumentBlock(const ScrollDocument& doc, int docX, int docY) {
 uint32_t Pixel24(const TBitmap& b, int x, int y) {
     const uint8_t* p = b.ScanLine(y) + size_t(x) * 3;
     return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+void ExpectPreviewIsText(TScrollingCaptureForm* form, const ScrollDocument& doc) {
+    const int L = form->SpinEdit_WindowMargin_Left->Value(), T = form->SpinEdit_WindowMargin_Top->Value();
+    const int R = form->SpinEdit_WindowMargin_Right->Value(), B = form->SpinEdit_WindowMargin_Bottom->Value();
+    constexpr int kFrame = ScrollDocument::kFrame;
+    TIEBitmap* image = form->ImageEnViewPreview->IEBitmap();
+    ASSERT_EQ(image->Width(), doc.W - L - R);
+    ASSERT_EQ(image->Height(), doc.DocH - (T - kFrame) - (B - kFrame));
+    for (int y = 0; y < image->Height(); ++y) {
+        const uint8_t* row = image->Scanline(y);
+        for (int x = 0; x < image->Width(); ++x) {
+            const uint32_t p = uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
+            const int tx = x + L - kFrame, ty = y + T - kFrame;
+            if (tx >= 0 && tx < ScrollDocument::kCaret && p == ScrollDocument::kInk) continue;
+            ASSERT_EQ(p, doc.TextPixel(tx, ty)) << x << "," << y << " of the text's row " << ty;
+        }
+    }
 }
 
 void ScrollingCaptureTest::SetUp() {

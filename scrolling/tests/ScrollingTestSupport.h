@@ -23,7 +23,8 @@ using scrollfixture::ScrollDocument;
 
 // The document's window at window.TopLeft(): its pixels on the screen (black elsewhere), with
 // the document scrolled from its given offset by the keys pressed so far (Home and Ctrl+Home
-// alike) and the wheel notches turned while the pointer was over the window.
+// alike) and the wheel notches turned while the pointer was over the window. The window can
+// be moved (MoveWindowDeluxe), as its user may.
 class DocumentDesktop : public desktop::FakeDesktop {
 public:
     DocumentDesktop(const ScrollDocument& doc, TPoint where);
@@ -34,11 +35,15 @@ public:
     // Wheel input while the pointer was off the window.
     int StrayWheels() const;
     bool GrabScreen(const TRect& rect, TBitmap& bitmap) override;
+    bool MoveWindowDeluxe(HWND wnd, int left, int top) override;
 
 private:
     ScrollDocument doc_;
     TPoint where_;
     HWND window_ = 0;
+    // The input before the last move is in doc_ and strayBefore_ already.
+    size_t inputBefore_ = 0;
+    int strayBefore_ = 0;
 };
 
 // The input as short words: "+Next" / "-Next" a key down / up (by its name), "w-120" or
@@ -60,6 +65,10 @@ public:
 TBitmap* DocumentBlock(const ScrollDocument& doc, int docX, int docY);
 // Pixel (x, y) of a 24-bit bitmap as 0x00RRGGBB.
 uint32_t Pixel24(const TBitmap& b, int x, int y);
+// The wizard's assembled preview against a text view's text, row by row from the first row
+// the margins leave to the last: every line once, in order. Only the caret may stand before a
+// line's text.
+void ExpectPreviewIsText(TScrollingCaptureForm* form, const ScrollDocument& doc);
 
 // The program's forms, a wizard form (form) and the recording steps; Show puts the document's
 // window on the fake screen as the wizard's target.

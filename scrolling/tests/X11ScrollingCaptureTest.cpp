@@ -1,13 +1,13 @@
 // The scrolling capture on the real desktop (Xvfb + openbox) against the fixture program: a
 // window of another process scrolled by XTest keys and wheel clicks. Every automatic method
 // reaches the document's end by duplicates, and the guesses and the assembly give back the
-// document exactly; a run stops sending input when the fixture ends, waits while a menu of the
-// program holds the input, and starts at the top whatever the user scrolled before; the object
-// image shows the cursor; a manual capture gives the automatic one's blocks; the window test
-// finds what moves the window and probes its line steps, and Escape through the real keyboard
-// hook ends it; the object capture runs from the pick to the pipeline, with a picture of each
-// page of the wizard (tests/reference, looked at by a person; rewrite them with
-// PICTAVO_UPDATE_REFERENCE_PICTURES=1 and look again).
+// document exactly; a run stops sending input when the fixture ends or is moved, waits while a
+// menu of the program holds the input, and starts at the top whatever the user scrolled
+// before; the object image shows the cursor; a manual capture gives the automatic one's
+// blocks; the window test finds what moves the window and probes its line steps, and Escape
+// through the real keyboard hook ends it; the object capture runs from the pick to the
+// pipeline, with a picture of each page of the wizard (tests/reference, looked at by a
+// person; rewrite them with PICTAVO_UPDATE_REFERENCE_PICTURES=1 and look again).
 #include "app/OptionsForm.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/CaptureSteps.h"
@@ -171,26 +171,6 @@ protected:
             }
         }
     }
-    // The assembled preview against a text view's text, row by row from the first row the
-    // margins leave to the last: every line once, in order. Only the caret may stand before a
-    // line's text.
-    void ExpectPreviewIsText(const ScrollDocument& doc) {
-        const int L = form->SpinEdit_WindowMargin_Left->Value(), T = form->SpinEdit_WindowMargin_Top->Value();
-        const int R = form->SpinEdit_WindowMargin_Right->Value(), B = form->SpinEdit_WindowMargin_Bottom->Value();
-        constexpr int kFrame = ScrollDocument::kFrame;
-        TIEBitmap* image = form->ImageEnViewPreview->IEBitmap();
-        ASSERT_EQ(image->Width(), doc.W - L - R);
-        ASSERT_EQ(image->Height(), doc.DocH - (T - kFrame) - (B - kFrame));
-        for (int y = 0; y < image->Height(); ++y) {
-            const uint8_t* row = image->Scanline(y);
-            for (int x = 0; x < image->Width(); ++x) {
-                const uint32_t p = uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
-                const int tx = x + L - kFrame, ty = y + T - kFrame;
-                if (tx >= 0 && tx < ScrollDocument::kCaret && p == ScrollDocument::kInk) continue;
-                ASSERT_EQ(p, doc.TextPixel(tx, ty)) << x << "," << y << " of the text's row " << ty;
-            }
-        }
-    }
     // The wizard as the server shows it, against its reference picture.
     static void ExpectLooksLike(TControl* wizard, const char* name) {
         EXPECT_TRUE(uitest::ShowsReferencePicture(wizard, std::string(SCROLLING_REFERENCE_DIR) + "/" + name, 24, 300))
@@ -269,6 +249,38 @@ TEST_F(X11ScrollingCapture, AClosedTargetGetsNoMoreInputAndKeepsThePagesBefore) 
     client_->Sync();
     EXPECT_EQ(client_->Cardinals(client_->Root(), "_NET_CURRENT_DESKTOP"), desktop) << "no wheel reached the root";
     EXPECT_EQ(form->InterruptionReason().str(), "The window being captured was closed.");
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
+    for (int row = 0; row < 2; ++row) {
+        std::unique_ptr<TBitmap> page(scrolltest::DocumentBlock(doc, 0, row * kWheelPage));
+        EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->CapturedBlocks.Row(row)[0].Bitmap, page.get())) << row;
+    }
+}
+
+// The user moves the target while the run scrolls it by the wheel (xdotool's move: the window
+// manager moves the frame). No notch may go to the place it left, over the root window, where
+// openbox takes the wheel for a switch of virtual desktop; no grab of that place is kept. The
+// run ends with the pages taken before and says that the window moved.
+TEST_F(X11ScrollingCapture, AMovedTargetGetsNoMoreInputAndKeepsThePagesBefore) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    const std::vector<long> desktop = client_->Cardinals(client_->Root(), "_NET_CURRENT_DESKTOP");
+    ASSERT_EQ(desktop.size(), 1u) << "openbox shows one of its desktops";
+    const HWND window = fixture_->Window();
+    const TRect before = client_->RootRect(window);
+    WheelPages(form);
+    bool moved = false;
+    steps_->onSleep = [&](int ms) {
+        if (ms != 77 || form->CaptureState.CurrentRow != 2 || moved) return;
+        moved = true;
+        client_->Move(window, before.Left + 700, before.Top + 150);
+        ASSERT_TRUE(WaitFor([&] { return client_->RootRect(window) != before; })) << "the manager moved it";
+    };
+    EXPECT_TRUE(form->RunScrollCapture(false));
+    steps_->onSleep = nullptr;
+    ASSERT_TRUE(moved);
+    client_->Sync();
+    EXPECT_EQ(client_->Cardinals(client_->Root(), "_NET_CURRENT_DESKTOP"), desktop) << "no wheel reached the root";
+    EXPECT_EQ(form->InterruptionReason().str(), "The window being captured was moved or resized after it was picked.");
     ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
     for (int row = 0; row < 2; ++row) {
         std::unique_ptr<TBitmap> page(scrolltest::DocumentBlock(doc, 0, row * kWheelPage));
@@ -362,7 +374,7 @@ TEST_F(X11ScrollingCapture, ATextViewStitchesEveryLineOnce) {
         ASSERT_TRUE(form->GuessSettings(true, true));
         EXPECT_TRUE(uitest::ShownMessageBoxes().empty()) << "no warning of the guesses";
         form->RefreshPreview();
-        ExpectPreviewIsText(doc);
+        scrolltest::ExpectPreviewIsText(form, doc);
     }
 }
 

@@ -197,6 +197,11 @@ void Client::Destroy(uint32_t window) {
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
+void Client::Move(uint32_t window, int x, int y) {
+    XMoveWindow(display_, window, x, y);
+    XSync(display_, False);
+}
+
 int TopLevelWindowCount() {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return -1;

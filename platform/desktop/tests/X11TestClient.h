@@ -48,6 +48,9 @@ public:
     uint32_t MakeWindow(const WindowSpec& spec);
     uint32_t MakeChild(uint32_t parent, const TRect& rect, uint32_t colour);
     void Destroy(uint32_t window);
+    // Asks for a top-level window (of any client) at (x, y), as a user's tool does; the window
+    // manager moves its frame.
+    void Move(uint32_t window, int x, int y);
     // The root child that holds the window.
     uint32_t FrameOf(uint32_t window);
     // The root's children from the bottom of the stacking order to the top.

@@ -3,6 +3,7 @@
 #include "scrolling/BlockCompare.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "scrolling/tests/fixture/ScrollDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,69 @@ TEST(BlockCompare, LeftRightMargins) {
     CompareBitmaps_LeftRight(&a, &a, left, right);
     EXPECT_EQ(left, -1);
     EXPECT_EQ(right, -1);
+}
+
+using scrollfixture::ScrollDocument;
+
+// A repeating text view scrolled down by docY rows, with a ruler of noise in place of its
+// frame's first three columns: a band that stands still and is not of one colour.
+Bmp RepeatingTextBlock(const ScrollDocument& doc, int docY) {
+    auto b = std::make_unique<TBitmap>(doc.W, doc.H, pf24bit);
+    for (int y = 0; y < doc.H; ++y) {
+        for (int x = 0; x < doc.W; ++x) {
+            const uint32_t p = x < 3 ? scrollfixture::Mix(uint64_t(y) * 3 + uint64_t(x)) : doc.Pixel(x, y, 0, docY);
+            uint8_t* q = b->ScanLine(y) + x * 3;
+            q[0] = uint8_t(p), q[1] = uint8_t(p >> 8), q[2] = uint8_t(p >> 16);
+        }
+    }
+    return b;
+}
+
+Bmp Transposed(const TBitmap& b) {
+    auto t = std::make_unique<TBitmap>(b.Height(), b.Width(), pf24bit);
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) std::memcpy(t->ScanLine(x) + y * 3, b.ScanLine(y) + x * 3, 3);
+    return t;
+}
+
+// Lines of one text but for their number, scrolled by 20 whole lines: in place the two blocks
+// differ only where the numbers' tens are, the rest of the text agrees though it moved. The
+// shift found over the part that changed tells that text from the ruler, which stood still;
+// down the blocks as across them (the same pair turned).
+TEST(BlockCompare, TextThatRepeatsAtTheShiftMovedWithIt) {
+    ScrollDocument doc;
+    doc.Text = doc.Repeating = true;
+    doc.CaretOn = false;
+    doc.W = 300;
+    doc.H = 446;
+    doc.DocH = 150 * ScrollDocument::kLineHeight;
+    constexpr int kTextLeft = ScrollDocument::kFrame + ScrollDocument::kIndent;
+    constexpr int kTextWidth = (ScrollDocument::kRepeatingCells - 1) * ScrollDocument::kCell;
+    const int step = 20 * ScrollDocument::kLineHeight;
+    const Bmp a = RepeatingTextBlock(doc, 0), b = RepeatingTextBlock(doc, step);
+    const Bmp at = Transposed(*a), bt = Transposed(*b);
+    for (bool across : {false, true}) {
+        SCOPED_TRACE(across ? "across" : "down");
+        const TBitmap* p = across ? at.get() : a.get();
+        const TBitmap* q = across ? bt.get() : b.get();
+        const auto bands = [&](TContentShift shift, int& first, int& second) {
+            if (across) GuessAssembly_Margins_CompareBitmaps_TopBottom(p, q, first, second, shift);
+            else CompareBitmaps_LeftRight(p, q, first, second, shift);
+        };
+        int first = 0, second = 0;
+        bands({}, first, second);
+        EXPECT_GE(first, kTextLeft + ScrollDocument::kCell) << "the tens only";
+        EXPECT_LT(doc.W - 1 - second, kTextLeft + 2 * ScrollDocument::kCell);
+        const TContentShift shift = ContentShiftOf(p, q, !across);
+        EXPECT_EQ(across ? shift.DX : shift.DY, step);
+        EXPECT_EQ(across ? shift.DY : shift.DX, 0);
+        bands(shift, first, second);
+        EXPECT_GE(first, 3) << "the ruler stood still";
+        EXPECT_LE(first, kTextLeft + 1);
+        EXPECT_GE(doc.W - 1 - second, kTextLeft + kTextWidth) << "the whole text moved";
+    }
+    // Blocks that agree everywhere have no shift, and nothing differs.
+    EXPECT_FALSE(ContentShiftOf(a.get(), a.get(), true).Known());
 }
 
 // Block 2's first k rows end block 1; everything else differs.
@@ -176,18 +240,20 @@ TEST(BlockCompare, RememberingSearchMatchesThePlainOne) {
         if (trial % 5 == 0) k2[size_t(rng() % uint32_t(h))] = 99;
         const Bmp b1 = Rows(w, k1), b2 = Rows(w, k2);
         const int L = int(rng() % 4), R = int(rng() % 4), T = int(rng() % 4), B = int(rng() % 4);
-        const TOverlapMatch fast = SearchVerticalOverlap(*b1, *b2, L, R, T, B);
-        const TOverlapMatch plain = SearchVerticalOverlapPlain(*b1, *b2, L, R, T, B);
-        ASSERT_EQ(fast.Best, plain.Best) << trial;
-        ASSERT_EQ(fast.Shift, plain.Shift) << trial;
-        matches += plain.Best >= 5;
-        // The same bitmaps searched across columns.
-        const TOverlapMatch fastH = SearchHorizontalOverlap(*b1, *b2, L, R, T, B);
-        const TOverlapMatch plainH = SearchHorizontalOverlapPlain(*b1, *b2, L, R, T, B);
-        ASSERT_EQ(fastH.Best, plainH.Best) << trial;
-        ASSERT_EQ(fastH.Shift, plainH.Shift) << trial;
+        for (bool longest : {false, true}) {
+            const TOverlapMatch fast = SearchVerticalOverlap(*b1, *b2, L, R, T, B, nullptr, longest);
+            const TOverlapMatch plain = SearchVerticalOverlapPlain(*b1, *b2, L, R, T, B, nullptr, longest);
+            ASSERT_EQ(fast.Best, plain.Best) << trial << " " << longest;
+            ASSERT_EQ(fast.Shift, plain.Shift) << trial << " " << longest;
+            matches += plain.Best >= 5;
+            // The same bitmaps searched across columns.
+            const TOverlapMatch fastH = SearchHorizontalOverlap(*b1, *b2, L, R, T, B, nullptr, longest);
+            const TOverlapMatch plainH = SearchHorizontalOverlapPlain(*b1, *b2, L, R, T, B, nullptr, longest);
+            ASSERT_EQ(fastH.Best, plainH.Best) << trial << " " << longest;
+            ASSERT_EQ(fastH.Shift, plainH.Shift) << trial << " " << longest;
+        }
     }
-    EXPECT_GT(matches, 20);  // the pairs did exercise real matches
+    EXPECT_GT(matches, 40);  // the pairs did exercise real matches
 }
 
 // The pair that makes the plain search quadratic: white blocks, block 1 with one line at the
