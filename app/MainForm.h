@@ -288,6 +288,9 @@ public:
     bool OwnCommandLinePending = false;
     TStringList* HandedOverParameters = nullptr;  // owned; null until the first hand-over
     bool HandOverPending = false;  // HandedOverParameters still waits for its tick (also when empty)
+    // DoPreRun has ended, with every question of the start-up answered: the command line
+    // waits until then.
+    bool StartupFinished = false;
     bool PrintNextCapture = false;
     // The screenshot folder was switched explicitly in this run (also called
     // ScreenshotFolderChosen): the folder switch sets this one flag, start-up then keeps
