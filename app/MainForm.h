@@ -288,6 +288,9 @@ public:
     bool OwnCommandLinePending = false;
     TStringList* HandedOverParameters = nullptr;  // owned; null until the first hand-over
     bool HandOverPending = false;  // HandedOverParameters still waits for its tick (also when empty)
+    // DoPreRun has ended, with every question of the start-up answered: the command line
+    // waits until then.
+    bool StartupFinished = false;
     bool PrintNextCapture = false;
     // The screenshot folder was switched explicitly in this run (also called
     // ScreenshotFolderChosen): the folder switch sets this one flag, start-up then keeps
@@ -1440,8 +1443,9 @@ public:
     // The writing steps of the sequence, each true when the image is where it belongs.
     bool WriteSaveTarget(const AnsiString& target, const AnsiString& ext, bool plainImage, bool keepOldFile,
                          bool versionIfSame, bool adoptSavedFile, bool recycle);
-    // The image and its object file to a new name; on any failure both stay where they were.
-    bool MoveImageWithObjectFile(const AnsiString& from, const AnsiString& to);
+    // The image and its object file to a new name; on any failure both stay where they were,
+    // and error (when given) tells why.
+    bool MoveImageWithObjectFile(const AnsiString& from, const AnsiString& to, AnsiString* error = nullptr);
     // The same as a copy that replaces nothing; the image's copy goes again when its object
     // file cannot follow.
     bool CopyImageWithObjectFile(const AnsiString& from, const AnsiString& to);

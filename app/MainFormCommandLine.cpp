@@ -75,6 +75,9 @@ void TMainForm::OneInstanceInstanceStarted(TObject*, TStrings* Params) {
 
 void TMainForm::TimerDeferredCommandlineProcessTimer(TObject*) {
     TimerDeferredCommandlineProcess->SetEnabled(false);
+    // A box of the start-up runs the timers in its own loop: a capture asked for then would
+    // be refused while the box is open. The end of the start-up starts the timer again.
+    if (!StartupFinished) return;
     if (OwnCommandLinePending) {
         // The tray may not have been ready when the program started.
         RecreateTrayIcon();

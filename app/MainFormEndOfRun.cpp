@@ -1,9 +1,12 @@
 // What an end that cannot wait for the user keeps: at a forced quit (the end of the session,
 // a forced quit message, the X server going away) the image that is not on disk and the
 // changes nobody could answer for; at every end the uploads that did not finish. A note in
-// the program's Temp folder tells the next start what was kept where.
+// the program's Temp folder tells the next start what was kept where. The note lies in a
+// folder that others may write and that copy and sync tools carry: the next start moves only
+// copies in its own Temp folder, queues only pictures, and leaves the rest alone with a word.
 #include "app/MainForm.h"
 
+#include "app/EndNote.h"
 #include "app/OptionsForm.h"
 #include "capturectl/PostCapture2Form.h"
 #include "files/SaveCallers.h"
@@ -12,6 +15,7 @@
 #include "platform/core/SafeReplace.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
@@ -20,26 +24,81 @@
 #include "util/Hxutils_mini.h"
 #include "util/ui/SsButtonEd.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr const char* kKept = "kept";
-constexpr const char* kUpload = "upload";
+namespace fs = std::filesystem;
 
-struct TNoteLine {
-    AnsiString Kind, Path, What;
+using endnote::kKept;
+using endnote::kUpload;
+// A question names so many entries and counts the rest: it has to fit the screen.
+constexpr size_t kNamedEntries = 8;
+// The note's words and paths are shown at most this long.
+constexpr size_t kLongestShown = 240;
+
+// What the next start does with an entry of the note.
+enum class TDeal {
+    Gone,        // nothing left to deal with
+    Move,        // a copy in the program's Temp folder: moved to the screenshot folder, opened
+    Open,        // a picture in the screenshot folder: opened
+    Upload,      // a picture: queued again
+    LeaveAlone,  // anything else: named, not touched
 };
 
-TNoteLine ParseNoteLine(const AnsiString& line) {
-    const std::string& s = line.str();
-    const size_t a = s.find('\t');
-    const size_t b = a == std::string::npos ? a : s.find('\t', a + 1);
-    if (b == std::string::npos) return {};
-    return {s.substr(0, a).c_str(), s.substr(a + 1, b - a - 1).c_str(), s.substr(b + 1).c_str()};
+struct TNoteEntry {
+    endnote::TEntry Line;
+    TDeal Deal = TDeal::Gone;
+    bool Done = false;  // dealt with: it leaves the note
+};
+
+// The remaining entries replace the note; a note without entries goes. Written as a new file
+// renamed over the name, never through a link planted there.
+void KeepUndealtEntries(const AnsiString& file, const std::vector<TNoteEntry>& entries) {
+    std::vector<endnote::TEntry> left;
+    for (const TNoteEntry& e : entries)
+        if (!e.Done) left.push_back(e.Line);
+    if (left.empty()) ::unlink(file.c_str());
+    else SafeReplaceFileWith(file.str(), endnote::Format(left), ReplaceRules{false});
+}
+
+// The real folder (links resolved); empty when there is none.
+std::string RealFolder(const std::string& folder) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(folder, ec);
+    return ec ? std::string() : real.string();
+}
+
+bool IsDirectlyIn(const std::string& path, const std::string& realFolder) {
+    const fs::path p(path);
+    return p.is_absolute() && p.has_filename() && !realFolder.empty() &&
+           RealFolder(p.parent_path().string()) == realFolder;
+}
+
+// A regular file itself, not a link to one, whose content is a picture.
+bool IsOwnPicture(const std::string& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return TImageEnIO::FindFileFormat(path.c_str()) != ioUnknown;
+}
+
+AnsiString Shown(const std::string& text) { return AnsiString(endnote::Shown(text, kLongestShown)); }
+
+// The first entries, each as line shows it, and a count of the rest.
+AnsiString ListOf(const std::vector<TNoteEntry*>& entries,
+                  const std::function<AnsiString(const endnote::TEntry&)>& line) {
+    AnsiString text;
+    for (size_t i = 0; i < entries.size() && i < kNamedEntries; ++i) text += line(entries[i]->Line);
+    if (entries.size() > kNamedEntries)
+        text += "\n    ... and " + IntToStr(int(entries.size() - kNamedEntries)) + " more";
+    return text;
 }
 
 // A name of its own in the folder for a copy: the stem, the time and, when taken, a number.
@@ -51,14 +110,15 @@ AnsiString FreeNameIn(const AnsiString& folder, const AnsiString& stem) {
     return path;
 }
 
-// A question of the main form that nothing else may interrupt: a second one only beeps.
-bool AskYesNo(TMainForm* form, const AnsiString& text) {
+// A question of the main form that nothing else may interrupt: a second one only beeps, and
+// is not answered (0).
+int AskYesNo(TMainForm* form, const AnsiString& text) {
     if (form->ModalMessageShowing) {
         MessageBeep(0);
-        return false;
+        return 0;
     }
     form->BeginModalMessage();
-    int answer = mrNo;
+    int answer = 0;
     try {
         answer = MessageDlg(text, mtConfirmation, mbYesNo, 0);
     } catch (...) {
@@ -66,7 +126,7 @@ bool AskYesNo(TMainForm* form, const AnsiString& text) {
         throw;
     }
     form->EndModalMessage();
-    return answer == mrYes;
+    return answer;
 }
 
 }  // namespace
@@ -143,45 +203,123 @@ void TMainForm::WriteEndNote() {
     if (SafeReplaceFileWith(EndNoteFile().str(), text)) EndNote.Clear();
 }
 
+// An entry leaves the note once it has been dealt with: moved, opened, queued, declined or
+// named as left alone. An end while a question is open leaves the note as it is.
 void TMainForm::ReportLastEnd() {
     // A run that already ended (a signal during start-up) leaves the note to the next start.
     if (IsQuitRequested() || didshutdown) return;
-    TStringList lines;
+    std::vector<TNoteEntry> entries;
     {
         std::ifstream in(EndNoteFile().str());
         if (!in) return;
-        for (std::string line; std::getline(in, line);) lines.Add(line.c_str());
+        std::ostringstream text;
+        text << in.rdbuf();
+        for (endnote::TEntry& e : endnote::Parse(text.str())) entries.push_back({std::move(e)});
     }
-    ::unlink(EndNoteFile().c_str());
+    const auto ended = [this] { return IsQuitRequested() || didshutdown; };
+    const auto settle = [&] { KeepUndealtEntries(EndNoteFile(), entries); };
 
-    AnsiString keptText, uploadText, firstKept;
-    std::vector<AnsiString> uploads;
-    for (int i = 0; i < lines.Count(); ++i) {
-        const TNoteLine n = ParseNoteLine(lines.Strings(i));
-        if (n.Kind == kKept && HX_FileExists(n.Path)) {
-            keptText += "\n" + n.What + ":\n    " + n.Path + "\n";
-            if (firstKept.IsEmpty()) firstKept = n.Path;
-        } else if (n.Kind == kUpload && HX_FileExists(n.Path)) {
-            uploadText += "\n    " + n.Path + " (" + n.What + ")";
-            uploads.push_back(n.Path);
+    const std::string temp = RealFolder(TempFolder.str()), shots = RealFolder(GetScreenshotPath().str());
+    std::vector<TNoteEntry*> kept, uploads, leftAlone;
+    for (TNoteEntry& e : entries) {
+        const std::string& path = e.Line.Path;
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0) e.Deal = TDeal::Gone;
+        else if (e.Line.Kind == kUpload)
+            e.Deal = TUploaderForm::IsSendablePicture(path.c_str()) ? TDeal::Upload : TDeal::LeaveAlone;
+        else if (IsDirectlyIn(path, temp) && IsOwnPicture(path)) e.Deal = TDeal::Move;
+        else if (IsDirectlyIn(path, shots) && IsOwnPicture(path)) e.Deal = TDeal::Open;
+        else e.Deal = TDeal::LeaveAlone;
+        e.Done = e.Deal == TDeal::Gone;
+        if (e.Deal == TDeal::Move || e.Deal == TDeal::Open) kept.push_back(&e);
+        else if (e.Deal == TDeal::Upload) uploads.push_back(&e);
+        else if (e.Deal == TDeal::LeaveAlone) leftAlone.push_back(&e);
+    }
+    const auto namedPath = [](const endnote::TEntry& n) { return "\n    " + Shown(n.Path); };
+
+    if (!kept.empty()) {
+        const AnsiString folder = GetScreenshotPath();
+        const bool moves =
+            std::any_of(kept.begin(), kept.end(), [](const TNoteEntry* e) { return e->Deal == TDeal::Move; });
+        AnsiString text = "When Pictavo last ended, some work was not saved yet. It was kept:\n" +
+                          ListOf(kept, [](const endnote::TEntry& n) {
+                              return "\n" + Shown(n.What) + ":\n    " + Shown(n.Path) + "\n";
+                          }) +
+                          (kept.size() > kNamedEntries ? "\n" : "");
+        if (kept.size() == 1) {
+            text += "\nOpen it now?";
+            if (moves) text += " A copy in Pictavo's own Temp folder moves to the screenshot folder:\n    " + folder;
+        } else {
+            text += "\nOpen them now? The first opens in the editor.";
+            if (moves) text += " Copies in Pictavo's own Temp folder move to the screenshot folder:\n    " + folder;
+        }
+        const int answer = AskYesNo(this, text);
+        if (ended()) return;
+        if (answer == mrYes) {
+            // As a dropped file moved in: a free name in the screenshot folder, then selected.
+            AnsiString first, failed;
+            std::vector<TNoteEntry*> stranded;
+            for (TNoteEntry* e : kept) {
+                AnsiString path = e->Line.Path.c_str();
+                if (e->Deal == TDeal::Move) {
+                    const AnsiString target = Hxb_GetUniqueCopyFilename(path, folder);
+                    AnsiString why = "no free name is left there";
+                    if (target.IsEmpty() || !MoveImageWithObjectFile(path, target, &why)) {
+                        stranded.push_back(e);
+                        if (failed.IsEmpty()) failed = why;
+                        continue;
+                    }
+                    path = target;
+                }
+                e->Done = true;
+                if (first.IsEmpty()) first = path;
+            }
+            settle();
+            if (!first.IsEmpty()) {
+                RequestFileHighlight_Select(first, true);
+                if (IsMainWindowHidden()) RestoreMainWindow(true);
+            }
+            if (!stranded.empty()) {
+                ShowMessageGuarded("Pictavo could not move what it kept to the screenshot folder " + folder + " (" +
+                                   Shown(failed.str()) +
+                                   ").\n\nIt stays in Pictavo's own Temp folder, and the next start offers it again:" +
+                                   ListOf(stranded, namedPath));
+                if (ended()) return;
+            }
+        } else if (answer == mrNo) {
+            for (TNoteEntry* e : kept) e->Done = true;
+            settle();
+            ShowMessageGuarded("Nothing was opened. What Pictavo kept stays where it is, and is not offered again:" +
+                               ListOf(kept, namedPath));
+            if (ended()) return;
         }
     }
-    if (!firstKept.IsEmpty() &&
-        AskYesNo(this, "When Pictavo last ended, some work was not saved yet. It was kept:\n" + keptText +
-                           "\nOpen it now? A copy in Pictavo's own Temp folder moves to the screenshot folder.")) {
-        // As a dropped file moved in: a free name in the screenshot folder, then selected.
-        AnsiString path = firstKept;
-        if (!IsCurrentScreenshotFolder(ExtractFilePath(path))) {
-            const AnsiString target = Hxb_GetUniqueCopyFilename(path, GetScreenshotPath());
-            if (!target.IsEmpty() && MoveImageWithObjectFile(path, target)) path = target;
-        }
-        RequestFileHighlight_Select(path, true);
-        if (IsMainWindowHidden()) RestoreMainWindow(true);
+
+    if (!uploads.empty() && UploaderForm) {
+        const int answer = AskYesNo(this, "These uploads had not finished when Pictavo last ended:" +
+                                              ListOf(uploads, [](const endnote::TEntry& n) {
+                                                  return "\n    " + Shown(n.Path) + " (" + Shown(n.What) + ")";
+                                              }) +
+                                              "\n\nQueue them for upload again?");
+        if (ended()) return;
+        if (answer == mrYes)
+            for (const TNoteEntry* e : uploads) UploaderForm->QueueFile(e->Line.Path.c_str());
+        if (answer != 0)
+            for (TNoteEntry* e : uploads) e->Done = true;
+        settle();
     }
-    if (!uploads.empty() && UploaderForm &&
-        AskYesNo(this, "These uploads had not finished when Pictavo last ended:" + uploadText +
-                           "\n\nQueue them for upload again?"))
-        for (const AnsiString& path : uploads) UploaderForm->QueueFile(path);
+
+    if (!leftAlone.empty()) {
+        for (TNoteEntry* e : leftAlone) e->Done = true;
+        settle();
+        ShowMessageGuarded("Pictavo's note of its last end also named these files. Pictavo leaves them where they are "
+                           "and sends none of them: it moves only copies in its own Temp folder, and sends only "
+                           "pictures." +
+                           ListOf(leftAlone, namedPath));
+        if (ended()) return;
+    }
+    // The entries found gone leave the note too.
+    settle();
 }
 
 void TMainForm::EndWithoutDisplay() {

@@ -22,6 +22,7 @@
 #include "platform/ui/ScFontComboBox.h"
 #include "platform/ui/TBXItem.h"
 #include "platform/ui/TBXToolbar.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/TrackBar.h"
 #include "platform/ui/TrayIcon.h"
 #include "util/CPSAPIT.h"
@@ -53,6 +54,7 @@ void TMainForm::InitFormState() {
     InsideCloseQuery = false;
     didshutdown = false;
     ShouldSaveOnExit = false;
+    StartupFinished = false;
     ModalMessageShowing = false;
     MainWindowWasVisible = false;
     OwnCommandLinePending = false;
@@ -208,4 +210,8 @@ void TMainForm::DoPreRun() {
     if (IsMainWindowHidden()) ShowTrayGreeting();
     ReportSettingsProblems();
     ReportLastEnd();
+    StartupFinished = true;
+    // The command line that came during the start-up's questions has waited for their answers.
+    if ((OwnCommandLinePending || HandOverPending) && !IsQuitRequested())
+        TimerDeferredCommandlineProcess->SetEnabled(true);
 }

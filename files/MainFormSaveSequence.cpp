@@ -11,6 +11,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/system/FileOps.h"
 #include "platform/ui/AcCheckBox.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
@@ -317,11 +318,11 @@ bool TMainForm::WriteSaveTarget(const AnsiString& target, const AnsiString& ext,
     return true;
 }
 
-bool TMainForm::MoveImageWithObjectFile(const AnsiString& from, const AnsiString& to) {
+bool TMainForm::MoveImageWithObjectFile(const AnsiString& from, const AnsiString& to, AnsiString* error) {
     TrashOrphanObjectFileAt(to);
-    if (!Hxb_RenameFile(from, to)) return false;
+    if (!MoveFile(from, to, error)) return false;
     const AnsiString fromObjects = ObjectFileOf(from);
-    if (!HX_FileExists(fromObjects) || Hxb_RenameFile(fromObjects, ObjectFileOf(to))) return true;
+    if (!HX_FileExists(fromObjects) || MoveFile(fromObjects, ObjectFileOf(to), error)) return true;
     // The image must not travel without its annotations.
     Hxb_RenameFile(to, from);
     return false;

@@ -14,6 +14,8 @@
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 
+#include <filesystem>
+
 void TMainForm::BuildScreenshotFolderComponents() {
     TimerPendingFileSelect = CreateComponent<TTimer>(this);
     TimerPendingFileSelect->SetName("TimerPendingFileSelect");
@@ -53,12 +55,24 @@ bool TMainForm::SetScreenshotShellFolderPath(AnsiString path, bool alwaysCheckWr
     if (alwaysCheckWritable || !HX_FolderExists(path.str())) {
         if (!HX_IsFolderWritable(path.str())) {
             const bool exists = FolderExistsOrUnc(path, false);
+            // Created when missing: the next capture is saved there. The warning names the
+            // folder that is used, which may be the very folder it warns about.
+            const AnsiString fallback = DefaultScreenshotFolder;
+            HX_ForceDirectories(fallback.str());
+            std::error_code ec;
+            AnsiString outcome;
+            if (std::filesystem::equivalent(path.str(), fallback.str(), ec))
+                outcome = "It is the default screenshot directory and stays in use: captures cannot be saved there "
+                          "until it can be written.";
+            else if (!HX_IsFolderWritable(fallback.str()))
+                outcome = "Reverting to default screenshot directory '" + fallback + "', which cannot be written "
+                          "either.";
+            else
+                outcome = "Reverting to default screenshot directory '" + fallback + "'.";
             ShowMessageGuarded("WARNING: Requested Screenshot directory '" + path +
-                               (exists ? "' was found but is not writeable." : "' was not found.") +
-                               "\r\n Reverting to default screenshot directory.");
-            // Created when missing: the next capture is saved there.
-            path = DefaultScreenshotFolder;
-            HX_ForceDirectories(path.str());
+                               (exists ? "' was found but is not writeable." : "' was not found.") + "\r\n " +
+                               outcome);
+            path = fallback;
         }
     }
     if (OptionsForm->CheckBoxAutoAddEveryFolderToMovetoList->Checked()) AddFavoriteFolder(path, -1);

@@ -8,6 +8,7 @@
 #include "platform/core/Streams.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/net/acHTTP.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
@@ -34,6 +35,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <sys/stat.h>
 
 PICTAVO_CLASS_INFO(TUploaderForm, TForm)
 
@@ -253,6 +256,13 @@ bool TUploaderForm::QueueFile(const AnsiString& path) {
     CheckQueue();
     UpdateButtons();
     return true;
+}
+
+bool TUploaderForm::IsSendablePicture(const AnsiString& path) {
+    struct stat st{};
+    // Anything but a regular file (a pipe, a device) could block the read below.
+    if (path.IsEmpty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return TImageEnIO::FindFileFormat(path) != ioUnknown;
 }
 
 void TUploaderForm::CheckQueue() {

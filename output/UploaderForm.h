@@ -50,6 +50,9 @@ public:
 
     // ---- queue ---------------------------------------------------------------------------
     bool QueueFile(const AnsiString& path);
+    // A file the uploader may send on a word that is not the user's own: a regular file
+    // whose content is a picture of a format the program reads.
+    static bool IsSendablePicture(const AnsiString& path);
     void CheckQueue();
     void StartUpload(int index);
     void FinishCurrent(bool transferOk, const AnsiString& status);

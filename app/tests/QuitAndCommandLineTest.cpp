@@ -606,4 +606,47 @@ TEST_F(QuitAndCommandLine, AHandOverWhileTheOwnLineIsPendingRunsRightAfterItAndA
     EXPECT_EQ(BeepCount(), beeps + 1);
 }
 
+// A box of the start-up (the warning about a screenshot folder nobody can write) runs the
+// timers in its own loop: a capture asked for meanwhile, on the program's own command line or
+// by a second start, waits for the box's answer instead of being refused because a box is open.
+TEST_F(QuitAndCommandLine, ACaptureAskedForWhileAStartUpBoxIsOpenFollowsItsAnswer) {
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "the own command line" : "handed over");
+        CreateForms();
+        for (TTBXItem** item : {&MainForm->ShowMainwindowItem, &MainForm->Item_HideMainWindow,
+                                &MainForm->ItemAutoTimer, &MainForm->ItemUpdate})
+            *item = CreateComponent<TTBXItem>(MainForm);
+        // /proc exists and refuses new files, even to root.
+        WriteSettings(kShownForQuit + std::string("FolderPathEdit.Text=/proc\n"));
+        MainForm->DoInitialize();
+        if (own) SetCommandLineArguments({"-capture", "region"});
+        MainForm->DeferCommandlineProcessing();
+        bool ticked = false;
+        int boxes = 0;
+        const int beeps = BeepCount();
+        TMessageBoxHandler scripted = SetMessageBoxHandler(nullptr);
+        SetMessageBoxHandler([&](const TMessageBoxRequest& request) {
+            if (boxes++ == 0) {
+                if (!own) {
+                    std::unique_ptr<TStringList> handed(List({"-capture", "region"}));
+                    MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, handed.get());
+                }
+                ticked =
+                    uitest::WaitUntil([] { return !MainForm->TimerDeferredCommandlineProcess->Enabled(); }, 10000);
+            }
+            return scripted(request);
+        });
+        // Applying the options that name the folder warns a second time.
+        uitest::ScriptMessageBoxes({mrOk, mrOk});
+        MainForm->DoPreRun();
+        SetMessageBoxHandler(scripted);
+        EXPECT_TRUE(ticked) << "the timer ticked while the box was open";
+        EXPECT_TRUE(uitest::WaitUntil([] { return MainForm->LastCaptureMode == capmode::region; }, 10000))
+            << "the capture followed the answer";
+        EXPECT_EQ(BeepCount(), beeps) << "and was not refused";
+        FreeProgramForms();
+        SetCommandLineArguments({});
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The end of a desktop session under the real program: SIGTERM while a capture is not on disk
 // (waiting in the post-capture dialog, or held unsaved with automatic saving off), and the X
-// server ending under the program. What the user made is on disk once the program has ended.
+// server ending under the program. What the user made is on disk once the program has ended,
+// and the next start's offer of it survives an end that comes while the offer is open.
+#include "app/tests/ProgramFormsSupport.h"
 #include "app/tests/RunningProgram.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
@@ -14,6 +16,7 @@
 #include <memory>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +60,54 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// An X server of the test's own, which the test ends under the program.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   "+extension", "XTEST", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        for (char c; pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~PrivateXServer() { End(); }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+    // Empty when the server did not start.
+    const std::string& Display() const { return display_; }
+    void End() {
+        if (pid_ > 0 && kill(pid_, SIGTERM) == 0) waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The program and a probe of their own on another display (empty: the test's own).
+struct ProgramOn {
+    ProgramOn(const std::string& display, const std::vector<std::string>& args) {
+        const std::string outer = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        program = std::make_unique<RunningProgram>(args);
+        probe = std::make_unique<X11Probe>();
+        setenv("DISPLAY", outer.c_str(), 1);
+    }
+    std::unique_ptr<RunningProgram> program;
+    std::unique_ptr<X11Probe> probe;  // reset before the server ends: the test would end with it
+};
+
 class X11SessionEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,6 +129,32 @@ protected:
             },
             kSlow);
         return came ? w : 0;
+    }
+    // The program's message box with that caption once it is viewable; 0 when it does not come.
+    static uint32_t ViewableBox(X11Probe& x, pid_t pid, const char* caption) {
+        uint32_t w = 0;
+        const bool came = uitest::WaitUntil(
+            [&] {
+                for (uint32_t found : x.WindowsOfProcess(pid))
+                    if (x.TextProperty(found, "WM_NAME") == caption && x.Viewable(found)) w = found;
+                return w != 0;
+            },
+            kSlow);
+        return came ? w : 0;
+    }
+    // Copies as the program keeps them in its Temp folder, and a note naming them, each repeat
+    // times over.
+    std::string KeepCopies(int copies, int repeat) {
+        fs::create_directories(config_ + "Temp");
+        std::string note;
+        for (int r = 0; r < repeat; ++r)
+            for (int i = 0; i < copies; ++i) {
+                const std::string copy = config_ + "Temp/capture " + std::to_string(100 + i) + ".png";
+                if (r == 0) WritePng(copy);
+                note += "kept\t" + copy + "\tThe new capture, not saved yet\n";
+            }
+        std::ofstream(config_ + "Temp/LastEnd.txt") << note;
+        return note;
     }
     std::string Screenshots() const { return config_ + "Screenshots"; }
     std::string EndNote() const { return ReadText(config_ + "Temp/LastEnd.txt"); }
@@ -114,56 +191,73 @@ TEST_F(X11SessionEnd, ACaptureHeldUnsavedWithAutoSaveOffIsOnDiskAfterSigterm) {
 // first run there was no settings file at all) and the capture not yet on disk is kept.
 TEST_F(X11SessionEnd, AnEndedXServerLeavesTheSettingsAndTheHeldCaptureOnDisk) {
     WriteSettings(kShownWithDialog);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t xvfb = fork();
-    ASSERT_GE(xvfb, 0);
-    if (xvfb == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               "+extension", "XTEST", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    // Ended on every way out of the test.
-    struct Ender {
-        pid_t pid;
-        ~Ender() {
-            if (pid > 0 && kill(pid, SIGTERM) == 0) waitpid(pid, nullptr, 0);
-        }
-    } ender{xvfb};
-    std::string number;
-    for (char c; read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb started";
-    const std::string display = ":" + number;
+    PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb started";
 
-    // The program and the second start on that server; the test's probe of it goes before it.
     // The post-capture dialog shows that the capture is in the program's hands: a server
     // without a window manager shows every window at once.
-    const std::string outer = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    setenv("DISPLAY", display.c_str(), 1);
-    auto program = std::make_unique<RunningProgram>(std::vector<std::string>{"-show", "-capture", "workspace"});
-    auto privateX = std::make_unique<X11Probe>();
-    setenv("DISPLAY", outer.c_str(), 1);
-    ASSERT_TRUE(privateX->Connected());
-    ASSERT_NE(ViewableWindow(*privateX, "PostCapture2Form"), 0u) << "the capture waits for the user's choice";
-    privateX.reset();  // this connection would end the test with the server
+    ProgramOn on(server.Display(), {"-show", "-capture", "workspace"});
+    ASSERT_TRUE(on.probe->Connected());
+    ASSERT_NE(ViewableWindow(*on.probe, "PostCapture2Form"), 0u) << "the capture waits for the user's choice";
+    on.probe.reset();
     ASSERT_TRUE(fs::remove(config_ + "Pictavo.ini")) << "as on a first run";
 
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    ender.pid = -1;
-    const int code = program->WaitForExit(kSlow);
+    server.End();
+    const int code = on.program->WaitForExit(kSlow);
     EXPECT_NE(code, -1) << "the program ends with its display";
     EXPECT_LT(code, 128) << "and not by a signal";
-    program.reset();
+    on.program.reset();
     EXPECT_NE(ReadText(config_ + "Pictavo.ini").find("[OptionsForm.rsPropSaver2]"), std::string::npos)
         << "the settings were written";
     const auto kept = Pictures(Screenshots());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos);
+}
+
+// The next start asks "When Pictavo last ended, ..."; the session ends again while it asks,
+// by a signal or with the X server: the note still offers the copy to the start after.
+TEST_F(X11SessionEnd, AnEndWhileTheNextStartAsksAboutTheLastEndKeepsTheNote) {
+    for (const bool serverEnds : {false, true}) {
+        SCOPED_TRACE(serverEnds ? "the X server ends" : "SIGTERM");
+        fs::remove_all(config_);
+        fs::create_directories(config_);
+        WriteSettings(kShownWithDialog);
+        const std::string note = KeepCopies(1, 1);
+        std::unique_ptr<PrivateXServer> server;
+        if (serverEnds) {
+            server = std::make_unique<PrivateXServer>();
+            ASSERT_FALSE(server->Display().empty()) << "Xvfb started";
+        }
+        ProgramOn on(serverEnds ? server->Display() : std::string(), {"-show"});
+        ASSERT_TRUE(on.probe->Connected());
+        ASSERT_NE(ViewableBox(*on.probe, on.program->Pid(), "Confirm"), 0u) << "the question is open";
+        on.probe.reset();
+        if (serverEnds) server->End();
+        else kill(on.program->Pid(), SIGTERM);
+        const int code = on.program->WaitForExit(kSlow);
+        EXPECT_NE(code, -1);
+        EXPECT_LT(code, 128);
+        EXPECT_EQ(EndNote(), note);
+        EXPECT_TRUE(fs::exists(config_ + "Temp/capture 100.png"));
+    }
+}
+
+// A note of 10,000 entries, each of 50 copies named 200 times: the question's buttons are on
+// the screen.
+TEST_F(X11SessionEnd, TheNextStartsQuestionAboutALongNoteFitsTheScreen) {
+    WriteSettings(kShownWithDialog);
+    KeepCopies(50, 200);
+    RunningProgram program({"-show"});
+    const uint32_t box = ViewableBox(x_, program.Pid(), "Confirm");
+    ASSERT_NE(box, 0u);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(x_.ClientOnScreen(box, x, y, width, height));
+    const auto [screenWidth, screenHeight] = x_.ScreenSize();
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y + height, screenHeight);
+    EXPECT_LE(x + width, screenWidth);
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0);
 }
 
 }  // namespace x11_session_end

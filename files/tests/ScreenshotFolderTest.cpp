@@ -105,14 +105,32 @@ TEST_F(ScreenshotFolder, AFolderThatCannotBeWrittenFallsBackWithAWarning) {
     EXPECT_EQ(MainForm->GetScreenshotPath().str(), "/proc/");
     EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
 
-    uitest::ScriptMessageBoxes({mrOk});
-    MainForm->SetInitialScreenshotPath("/proc");
-    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text.str(),
-              "WARNING: Requested Screenshot directory '/proc' was found but is not writeable.\r\n"
-              " Reverting to default screenshot directory.");
-    EXPECT_EQ(MainForm->GetScreenshotPath().str(), base + "config/Screenshots/");
-    EXPECT_TRUE(fs::is_directory(base + "config/Screenshots"));
+    // The warning names the folder that is used: the default one, which may be the very
+    // folder it warns about, or one that cannot be written either.
+    const std::string shots = base + "config/Screenshots";
+    const struct {
+        std::string fallback, used, outcome;
+    } cases[] = {
+        {shots, shots + "/", "Reverting to default screenshot directory '" + shots + "'."},
+        {"/proc", "/proc/",
+         "It is the default screenshot directory and stays in use: captures cannot be saved there until it can be "
+         "written."},
+        {Blocker() + "Screenshots", base + "blocker/Screenshots/",
+         "Reverting to default screenshot directory '" + base + "blocker/Screenshots', which cannot be written "
+         "either."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fallback);
+        MainForm->DefaultScreenshotFolder = c.fallback.c_str();
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t before = uitest::ShownMessageBoxes().size();
+        MainForm->SetInitialScreenshotPath("/proc");
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), before + 1);
+        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(),
+                  "WARNING: Requested Screenshot directory '/proc' was found but is not writeable.\r\n " + c.outcome);
+        EXPECT_EQ(MainForm->GetScreenshotPath().str(), c.used);
+    }
+    EXPECT_TRUE(fs::is_directory(shots));
 }
 
 TEST_F(ScreenshotFolder, UserSwitchStopsAutoFilingProgramSwitchDoesNot) {

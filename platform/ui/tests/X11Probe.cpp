@@ -255,6 +255,8 @@ std::pair<int, int> X11Probe::Size(uint32_t w) {
     return {a.width, a.height};
 }
 
+std::pair<int, int> X11Probe::ScreenSize() { return Size(uint32_t(DefaultRootWindow(display_))); }
+
 std::pair<int, int> X11Probe::MinSize(uint32_t w) {
     XSync(display_, False);
     XSizeHints hints{};

@@ -56,6 +56,8 @@ public:
     std::vector<uint32_t> WindowsOfProcess(long pid);
     // Width and height of a window, 0 x 0 when it cannot be read.
     std::pair<int, int> Size(uint32_t w);
+    // Width and height of the screen (the root window).
+    std::pair<int, int> ScreenSize();
     // The minimum size of WM_NORMAL_HINTS; -1 x -1 when it names none.
     std::pair<int, int> MinSize(uint32_t w);
     // The functions word of _MOTIF_WM_HINTS; -1 when the hints leave the functions open.
