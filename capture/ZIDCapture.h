@@ -112,7 +112,8 @@ public:
     // ---- window and object captures -------------------------------------------------------
     TBitmap* CaptureActiveWindow();
     TBitmap* CaptureObject();
-    // Handle 0: an empty new bitmap (not null) and "NULL Handle for capturing".
+    // Handle 0: an empty new bitmap (not null) and "NULL Handle for capturing". Both
+    // captures by handle copy from the screen only the part of the window on the desktop.
     TBitmap* CaptureObjectByHWND(HWND wnd, AnsiString& title, bool clientAreaOnly);
     TBitmap* CaptureObjectByTControlp(TControl* control, AnsiString& title);
     // wnd 0: the foreground window. With composition the window is photographed in front
@@ -166,6 +167,9 @@ public:
     void RestoreIfMinimized();
     // The screen rectangle into Bitmap at its size (pf32bit); false when the server refused.
     bool GrabScreenIntoBitmap(const TRect& r);
+    // A window's rectangle r from the screen: r becomes its part on the desktop, the window's
+    // Object* and ObjectR* describe that part, and Bitmap receives it.
+    void GrabWindowFromScreen(HWND wnd, TRect& r);
     // ObjectHwnd and ObjectLeft .. ObjectHeight from the foreground window, the left and top
     // relative to origin.
     void RecordForegroundWindow(const TPoint& origin);

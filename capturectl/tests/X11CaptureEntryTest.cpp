@@ -1,7 +1,7 @@
 // The capture entry on the real desktop (Xvfb + openbox) with the real capture component:
 // an active-window capture puts the main window away, waits for the window that comes to
-// the front and grabs its pixels, and the capture state ends; the target check refuses the
-// program's own windows and a window that is gone.
+// the front and grabs its pixels (only what is on the screen), and the capture state ends;
+// the target check refuses the program's own windows and a window that is gone.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "app/tests/ProgramFormsSupport.h"
@@ -175,6 +175,40 @@ TEST_F(X11CaptureEntry, TheProgramsWindowFromItsMenuShowsNothingOfTheMenu) {
     for (int y = 0; y < shot.Height(); y += 4)
         for (int x = 0; x < shot.Width(); x += 4) menuPixels += shot.PixelRGB(x, y) == kColour;
     EXPECT_EQ(menuPixels, 0) << "the closed menu shows in the capture";
+}
+
+// A window partly past the left or the right edge of the screen: the picture is the part the
+// screen showed, the column at the edge the window's own, no black for what was never there.
+TEST_F(X11CaptureEntry, AnActiveWindowPastTheScreenEdgeIsCapturedAsTheScreenShowsIt) {
+    const TRect screen = Desk().ScreenRect();
+    const int middle = 300;  // a row of the window's client area on the screen
+    for (const TRect client : {TRect(-200, 200, 300, 400), TRect(screen.Right - 300, 200, screen.Right + 200, 400)}) {
+        SCOPED_TRACE(client.Left);
+        const HWND window = Make(client, kColour);
+        TRect frame;
+        ASSERT_TRUE(uitest::WaitUntil(
+            [&] { return Desk().GetWindowRect(window, frame) && (frame.Left < 0 || frame.Right > screen.Right); },
+            kBusyWm))
+            << "the window manager keeps the window on the screen";
+        ASSERT_TRUE(Activate(window));
+
+        MainForm->ScreenShot(capmode::activewindow);
+
+        TRect onScreen;
+        IntersectRect(onScreen, frame, screen);
+        const TASGScreenCapture* c = MainForm->ZIDScreenCapture;
+        EXPECT_EQ(c->ObjectRLeft(), onScreen.Left);
+        TBitmap shot;
+        MainForm->ImageEnWin->IEBitmap()->CopyToTBitmap(&shot);
+        ASSERT_EQ(shot.Width(), onScreen.Width());
+        ASSERT_EQ(shot.Height(), onScreen.Height());
+        const int y = middle - onScreen.Top;
+        const int atTheEdge = client.Left < 0 ? 0 : shot.Width() - 1;
+        EXPECT_EQ(shot.PixelRGB(atTheEdge, y), kColour) << "the column at the screen's edge";
+        EXPECT_EQ(shot.PixelRGB(shot.Width() / 2, y), kColour);
+        client_->Destroy(uint32_t(window));
+        client_->Sync();
+    }
 }
 
 TEST_F(X11CaptureEntry, TheProgramsOwnWindowsAndAGoneWindowAreNoTarget) {
