@@ -55,6 +55,14 @@ void TASGScreenCapture::SetWindowObject(HWND wnd, const TRect& r) {
     objectRHeight_ = bitmap_->Height();
 }
 
+// A window that was closed while the capture waited (its delay) has nothing to show: the
+// capture fails and says so, where an empty picture would end it without a word.
+bool TASGScreenCapture::WindowWent(HWND wnd) {
+    if (wnd == 0 || Desk().IsWindow(wnd)) return false;
+    FailWith(kWindowWentError);
+    return true;
+}
+
 // The screen has no pixels beyond the desktop: a copy of a window that reaches past it takes
 // the part that is on the screen, rather than showing black for what never was there.
 void TASGScreenCapture::GrabWindowFromScreen(HWND wnd, TRect& r) {
@@ -88,9 +96,7 @@ TBitmap* TASGScreenCapture::CaptureActiveWindow() {
 
 TBitmap* TASGScreenCapture::CaptureObjectByHWND(HWND wnd, AnsiString& title, bool clientAreaOnly) {
     CommonStart();
-    auto& d = Desk();
-    // The window may be gone by now (its id no longer exists): the capture goes on.
-    if (wnd != 0 && !d.IsWindow(wnd)) lastCaptureError_ = "GetWindowLong returned NULL";
+    if (WindowWent(wnd)) return nullptr;
     if (wnd == 0) {
         TBitmap* empty = EmptyBitmap();
         FailWith("NULL Handle for capturing", true);
@@ -138,7 +144,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWNDDeluxe(HWND wnd, int getTitle, An
 
     CommonStart();
     if (wnd == 0) wnd = d.GetForegroundWindow();
-    if (wnd != 0 && !d.IsWindow(wnd)) lastCaptureError_ = "GetWindowLong returned NULL";
+    if (WindowWent(wnd)) return nullptr;
     if (wnd == 0) {
         TBitmap* empty = EmptyBitmap();
         FailWith("NULL Handle for capturing", true);

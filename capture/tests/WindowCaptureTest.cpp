@@ -74,11 +74,14 @@ TEST_F(CaptureTest, WindowHandleErrors) {
     EXPECT_TRUE(none->Empty());
     EXPECT_EQ(capture_->LastCaptureError(), "NULL Handle for capturing");
 
-    // A window that is gone: the text stays, and the capture goes on to OnCapture.
-    std::unique_ptr<TBitmap> gone(capture_->CaptureObjectByHWND(0x7FFF0001, title, false));
-    ASSERT_TRUE(gone);
-    EXPECT_EQ(capture_->LastCaptureError(), "GetWindowLong returned NULL");
-    EXPECT_EQ(events_, (std::vector<std::string>{"error:NULL Handle for capturing", "capture"}));
+    // A window closed during the wait: the capture fails and says why, by handle and Deluxe.
+    const HWND gone = AddWindow(Bounds(10, 10, 40, 30));
+    fake_->RemoveWindow(gone);
+    EXPECT_EQ(capture_->CaptureObjectByHWND(gone, title, false), nullptr);
+    EXPECT_EQ(capture_->CaptureObjectByHWNDDeluxe(gone, 1, title, 0, 0, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(capture_->LastCaptureError(), TASGScreenCapture::kWindowWentError);
+    const std::string went = std::string("error:") + TASGScreenCapture::kWindowWentError;
+    EXPECT_EQ(events_, (std::vector<std::string>{"error:NULL Handle for capturing", went, went}));
 }
 
 TEST_F(CaptureTest, ActiveWindowAndControlCaptures) {
