@@ -47,6 +47,29 @@ bool IsFile(const AnsiString& path) {
     return !path.IsEmpty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// The capture mode of a name (exact), -1 for none.
+int CaptureModeNamed(const AnsiString& name) {
+    for (int i = 0; *kCaptureModeNames[i]; ++i)
+        if (name.str() == kCaptureModeNames[i]) return i;
+    return -1;
+}
+
+// A hand-over's capture while a capture runs meets the rule of a capture key pressed then:
+// the entry refuses it at once (or a second object capture accepts the pick). Left to the
+// hand-over's tick, it would wait for that capture to end (the running one may be the tick of
+// an earlier hand-over) and then start another. The request leaves the list; true when
+// nothing else was asked for. A bad mode name stays for the tick to report.
+bool MeetRunningCapture(TMainForm& form, TStrings& args) {
+    const int at = args.IndexOf("-capture");
+    if (at < 0 || at + 1 >= args.Count()) return false;
+    const int mode = CaptureModeNamed(args.Strings(at + 1));
+    if (mode < 0) return false;
+    args.Delete(at + 1);
+    args.Delete(at);
+    form.ScreenShot(mode);
+    return args.Count() == 0;
+}
+
 }  // namespace
 
 bool TMainForm::HasCommandlineSwitch(const AnsiString& sw) {
@@ -65,9 +88,11 @@ void TMainForm::DeferCommandlineProcessing() {
 // line ran, the window, the tray and the settings are in place: the list only has to wait
 // until the instance component's event is over, which the next turn of the loop sees.
 void TMainForm::OneInstanceInstanceStarted(TObject*, TStrings* Params) {
+    TStringList args;
+    args.Assign(Params);
+    if (CaptureRunning && args.Count() > 0 && MeetRunningCapture(*this, args)) return;
     if (!HandedOverParameters) HandedOverParameters = new TStringList;
-    HandedOverParameters->Clear();
-    for (int i = 0; i < Params->Count(); ++i) HandedOverParameters->Add(Params->Strings(i));
+    HandedOverParameters->Assign(&args);
     HandOverPending = true;
     if (!OwnCommandLinePending) TimerDeferredCommandlineProcess->SetInterval(kHandOverDelayMs);
     TimerDeferredCommandlineProcess->SetEnabled(true);
@@ -138,12 +163,7 @@ bool TMainForm::ProcessCommandlineArgs(TStrings* args, bool ownStart) {
                                outcome);
             return false;
         }
-        int mode = -1;
-        for (int i = 0; *kCaptureModeNames[i]; ++i)
-            if (name.str() == kCaptureModeNames[i]) {
-                mode = i;
-                break;
-            }
+        const int mode = CaptureModeNamed(name);
         if (mode < 0) {
             ShowMessageGuarded("Error: " + started + " with commandline -capture but bad capture mode passed(" + name +
                                ").  " + outcome);

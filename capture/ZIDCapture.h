@@ -112,7 +112,10 @@ public:
     // ---- window and object captures -------------------------------------------------------
     TBitmap* CaptureActiveWindow();
     TBitmap* CaptureObject();
-    // Handle 0: an empty new bitmap (not null) and "NULL Handle for capturing".
+    // Handle 0: an empty new bitmap (not null) and "NULL Handle for capturing". Both
+    // captures by handle fail with kWindowWentError (null) when the window is gone by the
+    // time of the grab, and copy from the screen only the part of it that is on the desktop.
+    static constexpr const char* kWindowWentError = "The window to capture was closed.";
     TBitmap* CaptureObjectByHWND(HWND wnd, AnsiString& title, bool clientAreaOnly);
     TBitmap* CaptureObjectByTControlp(TControl* control, AnsiString& title);
     // wnd 0: the foreground window. With composition the window is photographed in front
@@ -166,6 +169,11 @@ public:
     void RestoreIfMinimized();
     // The screen rectangle into Bitmap at its size (pf32bit); false when the server refused.
     bool GrabScreenIntoBitmap(const TRect& r);
+    // True, after failing with kWindowWentError, when wnd is a window that no longer exists.
+    bool WindowWent(HWND wnd);
+    // A window's rectangle r from the screen: r becomes its part on the desktop, the window's
+    // Object* and ObjectR* describe that part, and Bitmap receives it.
+    void GrabWindowFromScreen(HWND wnd, TRect& r);
     // ObjectHwnd and ObjectLeft .. ObjectHeight from the foreground window, the left and top
     // relative to origin.
     void RecordForegroundWindow(const TPoint& origin);

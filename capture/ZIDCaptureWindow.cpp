@@ -55,6 +55,24 @@ void TASGScreenCapture::SetWindowObject(HWND wnd, const TRect& r) {
     objectRHeight_ = bitmap_->Height();
 }
 
+// A window that was closed while the capture waited (its delay) has nothing to show: the
+// capture fails and says so, where an empty picture would end it without a word.
+bool TASGScreenCapture::WindowWent(HWND wnd) {
+    if (wnd == 0 || Desk().IsWindow(wnd)) return false;
+    FailWith(kWindowWentError);
+    return true;
+}
+
+// The screen has no pixels beyond the desktop: a copy of a window that reaches past it takes
+// the part that is on the screen, rather than showing black for what never was there.
+void TASGScreenCapture::GrabWindowFromScreen(HWND wnd, TRect& r) {
+    TRect desk;
+    MyGetAvailableScreenBoundries(desk);
+    IntersectRect(r, r, desk);
+    SetWindowObject(wnd, r);
+    GrabScreenIntoBitmap(r);
+}
+
 TBitmap* TASGScreenCapture::CaptureActiveWindow() {
     CommonStart();
     auto& d = Desk();
@@ -70,7 +88,7 @@ TBitmap* TASGScreenCapture::CaptureActiveWindow() {
     } else if (!(doTryPrintWindow_ && TryPrintWindow(wnd, bitmap_.get()))) {
         // The window's device context starts at the visible frame's corner here, so the
         // picture is not shifted by the invisible margins of a client-side frame.
-        GrabScreenIntoBitmap(r);
+        GrabWindowFromScreen(wnd, r);
     }
     if (showCursor_) DrawCursorInto(r.TopLeft(), CursorRule::Unchecked);
     return CommonFinish();
@@ -78,9 +96,7 @@ TBitmap* TASGScreenCapture::CaptureActiveWindow() {
 
 TBitmap* TASGScreenCapture::CaptureObjectByHWND(HWND wnd, AnsiString& title, bool clientAreaOnly) {
     CommonStart();
-    auto& d = Desk();
-    // The window may be gone by now (its id no longer exists): the capture goes on.
-    if (wnd != 0 && !d.IsWindow(wnd)) lastCaptureError_ = "GetWindowLong returned NULL";
+    if (WindowWent(wnd)) return nullptr;
     if (wnd == 0) {
         TBitmap* empty = EmptyBitmap();
         FailWith("NULL Handle for capturing", true);
@@ -92,7 +108,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWND(HWND wnd, AnsiString& title, boo
     else if (!MyAeroCompatibleGetWindowRect(wnd, r, true)) r = TRect();
     SetWindowObject(wnd, r);
     // A window prints itself from its frame's corner: only the whole window can use it.
-    if (!(doTryPrintWindow_ && !clientAreaOnly && TryPrintWindow(wnd, bitmap_.get()))) GrabScreenIntoBitmap(r);
+    if (!(doTryPrintWindow_ && !clientAreaOnly && TryPrintWindow(wnd, bitmap_.get()))) GrabWindowFromScreen(wnd, r);
     if (showCursor_) DrawCursorInto(r.TopLeft(), CursorRule::Window);
     return CommonFinish();
 }
@@ -128,7 +144,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWNDDeluxe(HWND wnd, int getTitle, An
 
     CommonStart();
     if (wnd == 0) wnd = d.GetForegroundWindow();
-    if (wnd != 0 && !d.IsWindow(wnd)) lastCaptureError_ = "GetWindowLong returned NULL";
+    if (WindowWent(wnd)) return nullptr;
     if (wnd == 0) {
         TBitmap* empty = EmptyBitmap();
         FailWith("NULL Handle for capturing", true);
@@ -181,7 +197,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWNDDeluxe(HWND wnd, int getTitle, An
     };
 
     if (useWindowDc && !composition) {
-        if (!(doTryPrintWindow_ && !clientAreaOnly && TryPrintWindow(wnd, bitmap_.get()))) GrabScreenIntoBitmap(r);
+        if (!(doTryPrintWindow_ && !clientAreaOnly && TryPrintWindow(wnd, bitmap_.get()))) GrabWindowFromScreen(wnd, r);
     } else if (composition) {
         if (!CurtainGrab(r, wnd, flashDelay)) {
             RemoveColorBackgroundBehindWindow();
@@ -191,7 +207,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWNDDeluxe(HWND wnd, int getTitle, An
             return nullptr;
         }
     } else {
-        GrabScreenIntoBitmap(r);
+        GrabWindowFromScreen(wnd, r);
     }
     if (showCursor_) DrawCursorInto(r.TopLeft(), CursorRule::Window);
 

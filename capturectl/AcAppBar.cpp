@@ -136,18 +136,54 @@ void TacAppBar::SwitchStayOnTopsBackOn() {
 
 void TacAppBar::SetFloatRect(const TRect& R) {
     floatRect_ = R;
-    dragRect_ = R;
+    KeepFloatRectWhole();
 }
 
 void TacAppBar::SetFloatRectNewSize(int width, int height) {
     if (width >= 0) floatRect_.Right = floatRect_.Left + width;
     if (height >= 0) floatRect_.Bottom = floatRect_.Top + height;
-    dragRect_ = floatRect_;
+    KeepFloatRectWhole();
 }
 
 void TacAppBar::SetFloatRectTopLeft(const TRect& R) {
     floatRect_ = Bounds(R.Left, R.Top, floatRect_.Width(), floatRect_.Height());
-    dragRect_ = floatRect_;
+    KeepFloatRectWhole();
+}
+
+// A rectangle that is not whole on the monitors' work areas goes, keeping its size, into the
+// work area of the monitor that holds most of it (the current one when none does), its left
+// and top edges inside where it is larger. One that spans two monitors whole stays.
+TRect TacAppBar::WholeOnDesktop(const TRect& r) const {
+    const int count = Screen ? Screen->MonitorCount() : 0;
+    if (count == 0 || IsRectEmpty(r)) return r;
+    long long covered = 0, most = 0;
+    int best = TrimMonitorId(currentMonitorId_);
+    for (int i = 0; i < count; ++i) {
+        TRect part;
+        if (!IntersectRect(part, r, MonitorWorkArea(i))) continue;
+        const long long area = (long long)part.Width() * part.Height();
+        covered += area;
+        if (area > most) {
+            most = area;
+            best = i;
+        }
+    }
+    if (covered >= (long long)r.Width() * r.Height()) return r;
+    const TRect work = MonitorWorkArea(best);
+    const int left = mymax(mymin(r.Left, work.Right - r.Width()), work.Left);
+    const int top = mymax(mymin(r.Top, work.Bottom - r.Height()), work.Top);
+    return Bounds(left, top, r.Width(), r.Height());
+}
+
+// A floating bar lies whole on the desktop, where every one of its controls can be reached:
+// wherever it was let go, restored or resized to. A floating window follows the rectangle
+// when it had to move (not during a drag, which the window manager leads).
+void TacAppBar::KeepFloatRectWhole() {
+    const TRect whole = WholeOnDesktop(floatRect_);
+    const bool moved = whole != floatRect_;
+    floatRect_ = whole;
+    dragRect_ = whole;
+    if (moved && placement_ == bpFloat && formReady_ && proposal_ == kNoPlacement) SetWindowRect(floatRect_);
 }
 
 void TacAppBar::SetWindowRect(const TRect& R) {

@@ -86,11 +86,16 @@ public:
     void GetNonStretchedRect(TRect& R);
     void CenterNonStretched();
     void SaveNonStretchedPosition(const TRect& R);
+    // The floating rectangle is kept whole on the desktop (WholeOnDesktop) by these setters,
+    // at the end of a drag and when the bar floats; a floating window moves with it.
     void SetFloatRect(const TRect& R);
     TRect GetFloatRect() const { return floatRect_; }
     // A value of 0 or more sets the floating (and drag) rectangle's width or height.
     void SetFloatRectNewSize(int width, int height);
     void SetFloatRectTopLeft(const TRect& R);
+    // r itself when the monitors' work areas cover it; else r moved, at its size, into the
+    // work area of the monitor that holds most of it.
+    TRect WholeOnDesktop(const TRect& r) const;
     int TrimMonitorId(int id) const;
     // The first monitor whose bounds, edges included, hold the point; -1 for none.
     int GetMonitorIdContainingPoint(const TPoint& p) const;
@@ -210,6 +215,7 @@ private:
     void ExitSizeMove();
     void OnShellNotice(WPARAM notice, LPARAM lParam);
     void MoveLastVisibleUp();
+    void KeepFloatRectWhole();
     const char* FloatingType() const;
     void ApplyWindowType();
     void SaveTo(ValueStore& store);

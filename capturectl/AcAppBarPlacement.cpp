@@ -82,6 +82,7 @@ void TacAppBar::SetPlacement(TacAppBarPlacement p) {
     ChangeWindowStyle(false, p);
     if (p == bpFloat) {
         AppBarMessage5Undock();
+        floatRect_ = dragRect_ = WholeOnDesktop(floatRect_);
         if (formReady_) SetWindowRect(floatRect_);
     } else if (p == kNoPlacement) {
         UnregisterAppBar();
@@ -274,7 +275,7 @@ void TacAppBar::ExitSizeMove() {
             floatRect_ = Bounds(r.Left, r.Top, strip ? floatRect_.Width() : r.Width(),
                                 strip ? floatRect_.Height() : r.Height());
         }
-        dragRect_ = floatRect_;
+        KeepFloatRectWhole();
     }
     SetPlacementAndMonitorId(w, m);
     if (saver_->Options.Contains(saveOnMoveResize)) saver_->Save();

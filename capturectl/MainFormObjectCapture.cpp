@@ -3,6 +3,7 @@
 // window and its children.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
+#include "capture/Pixelformatfix.h"
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureSteps.h"
 #include "capturectl/ObjectCapture.h"
@@ -105,6 +106,10 @@ TBitmap* CaptureHwndToBitmap(HWND window) {
     if (!Hxb_GetWindowRectDwm(window, rect, true) || rect.Width() <= 0 || rect.Height() <= 0) return nullptr;
     if (!desk.IsWindowVisible(window)) return nullptr;
     if (desk.WindowFromPoint(TPoint(rect.Left + 1, rect.Top + 1)) != window) return nullptr;
+    // The screen has nothing beyond the desktop: only the window's part on it is copied.
+    TRect onDesktop;
+    MyGetAvailableScreenBoundries(onDesktop);
+    if (!IntersectRect(rect, rect, onDesktop)) return nullptr;
     try {
         auto bitmap = std::make_unique<TBitmap>();
         CaptureSteps().Sleep(kGrabSettleMs);

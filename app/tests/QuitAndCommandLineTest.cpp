@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -647,6 +649,44 @@ TEST_F(QuitAndCommandLine, ACaptureAskedForWhileAStartUpBoxIsOpenFollowsItsAnswe
         FreeProgramForms();
         SetCommandLineArguments({});
     }
+}
+
+// Three "-capture region" handed over in a row give one capture, as three capture keys do: the
+// later two come while the first one's picker is up, on the first one's own tick, and are
+// refused then with a beep each; what else a hand-over asks for still happens on its tick.
+TEST_F(QuitAndCommandLine, CapturesHandedOverWhileOneRunsAreRefusedAsKeysAre) {
+    Start();
+    OptionsForm->ComboBoxDefaultImageFormat->SetItemIndex(1);
+    struct Picker : ICaptureSteps {
+        std::function<void()> whilePicking;
+        int pickers = 0;
+        void Sleep(int) override {}
+        TBitmap* CaptureSelection(TASGScreenCapture&, int, int, int, int) override {
+            ++pickers;
+            if (auto during = std::exchange(whilePicking, nullptr)) during();
+            return nullptr;
+        }
+    } picker;
+    ICaptureSteps* previous = SetCaptureSteps(&picker);
+    picker.whilePicking = [&] {
+        std::unique_ptr<TStringList> second(List({"-capture", "region"}));
+        std::unique_ptr<TStringList> third(List({"-capture", "region", "-format", "bmp"}));
+        MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, second.get());
+        MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, third.get());
+        // The picker's loop runs a while, long enough for the hand-over timer to tick.
+        EXPECT_FALSE(uitest::WaitUntil([] { return !MainForm->CaptureRunning; }, 100));
+    };
+    const int beeps = BeepCount();
+    std::unique_ptr<TStringList> first(List({"-capture", "region"}));
+
+    MainForm->OneInstanceInstanceStarted(MainForm->OneInstance, first.get());
+
+    ASSERT_TRUE(uitest::WaitUntil([&] { return picker.pickers >= 1 && !MainForm->CaptureRunning; }));
+    EXPECT_TRUE(uitest::WaitUntil([] { return OptionsForm->ComboBoxDefaultImageFormat->ItemIndex() == 4; }))
+        << "the rest of the third hand-over";
+    EXPECT_FALSE(uitest::WaitUntil([&] { return picker.pickers > 1; }, 300)) << "a second picker after the first";
+    EXPECT_EQ(BeepCount(), beeps + 2) << "one beep for each refused capture";
+    SetCaptureSteps(previous);
 }
 
 }  // namespace

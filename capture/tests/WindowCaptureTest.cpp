@@ -74,11 +74,14 @@ TEST_F(CaptureTest, WindowHandleErrors) {
     EXPECT_TRUE(none->Empty());
     EXPECT_EQ(capture_->LastCaptureError(), "NULL Handle for capturing");
 
-    // A window that is gone: the text stays, and the capture goes on to OnCapture.
-    std::unique_ptr<TBitmap> gone(capture_->CaptureObjectByHWND(0x7FFF0001, title, false));
-    ASSERT_TRUE(gone);
-    EXPECT_EQ(capture_->LastCaptureError(), "GetWindowLong returned NULL");
-    EXPECT_EQ(events_, (std::vector<std::string>{"error:NULL Handle for capturing", "capture"}));
+    // A window closed during the wait: the capture fails and says why, by handle and Deluxe.
+    const HWND gone = AddWindow(Bounds(10, 10, 40, 30));
+    fake_->RemoveWindow(gone);
+    EXPECT_EQ(capture_->CaptureObjectByHWND(gone, title, false), nullptr);
+    EXPECT_EQ(capture_->CaptureObjectByHWNDDeluxe(gone, 1, title, 0, 0, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(capture_->LastCaptureError(), TASGScreenCapture::kWindowWentError);
+    const std::string went = std::string("error:") + TASGScreenCapture::kWindowWentError;
+    EXPECT_EQ(events_, (std::vector<std::string>{"error:NULL Handle for capturing", went, went}));
 }
 
 TEST_F(CaptureTest, ActiveWindowAndControlCaptures) {
@@ -276,6 +279,39 @@ TEST_F(DeluxeCaptureTest, WithoutCompositionThereIsNoMarginNorCurtain) {
     EXPECT_EQ(ObjectRRect(*capture_), Rect(20, 100, 220, 200));
     EXPECT_EQ(title, "");
     EXPECT_EQ(CurtainForm, nullptr);
+}
+
+// The screen has nothing beyond the desktop (0, 0, 1040, 480): a window reaching past it is
+// copied where it is on the screen, by the Deluxe capture without composition (the active
+// window's road) and by the handle capture whose window does not print itself.
+TEST_F(DeluxeCaptureTest, AWindowPastTheDesktopIsCopiedOnlyWhereItIsOnTheScreen) {
+    struct Case {
+        TRect window, copied;
+    } cases[] = {
+        {Rect(-200, 100, 100, 200), Rect(0, 100, 100, 200)},
+        {Rect(1000, 50, 1202, 150), Rect(1000, 50, 1040, 150)},
+        {Rect(100, 400, 300, 600), Rect(100, 400, 300, 480)},
+        {Rect(100, 100, 300, 200), Rect(100, 100, 300, 200)},
+    };
+    capture_->SetDoTryPrintWindow(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.window);
+        const HWND wnd = AddWindow(c.window);
+        AnsiString title;
+        std::unique_ptr<TBitmap> deluxe(capture_->CaptureObjectByHWNDDeluxe(wnd, 0, title, 0, 0, 0, 0, 0, 0));
+        ASSERT_TRUE(deluxe);
+        EXPECT_EQ(ObjectRRect(*capture_), c.copied);
+        EXPECT_EQ(ObjectRect(*capture_), Bounds(0, 0, c.copied.Width(), c.copied.Height()));
+        EXPECT_TRUE(ShowsScreenAt(*deluxe, c.copied.Left, c.copied.Top));
+        EXPECT_EQ(deluxe->Width(), c.copied.Width());
+        EXPECT_EQ(deluxe->Height(), c.copied.Height());
+
+        std::unique_ptr<TBitmap> byHandle(capture_->CaptureObjectByHWND(wnd, title, false));
+        EXPECT_EQ(ObjectRRect(*capture_), c.copied);
+        EXPECT_EQ(byHandle->Width(), c.copied.Width());
+        EXPECT_TRUE(ShowsScreenAt(*byHandle, c.copied.Left, c.copied.Top));
+        fake_->RemoveWindow(wnd);
+    }
 }
 
 TEST_F(CaptureTest, TopLevelWindowHelpers) {

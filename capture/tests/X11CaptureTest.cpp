@@ -101,12 +101,13 @@ TEST_F(X11Capture, WindowWithAndWithoutItsFrameAndPartlyOffTheScreen) {
     EXPECT_EQ(client->PixelRGB(0, 0), 0x0000FFu);
     EXPECT_EQ(client->PixelRGB(99, 79), 0x0000FFu);
 
-    // Half of it beyond the right edge: what lies off the screen reads black.
+    // Half of it beyond the right edge: the picture is the half on the screen, to its edge.
     desk_.MoveWindowDeluxe(w, screen_.Right - 50, 300);
     std::unique_ptr<TBitmap> off(capture_->CaptureObjectByHWND(w, title, false));
     ASSERT_TRUE(desk_.GetWindowRect(w, frame));
-    ASSERT_EQ(off->Width(), frame.Width());
-    EXPECT_EQ(off->PixelRGB(off->Width() - 1, off->Height() - 5), 0u);
+    ASSERT_EQ(off->Width(), screen_.Right - frame.Left);
+    EXPECT_EQ(capture_->ObjectRWidth(), off->Width());
+    EXPECT_EQ(off->PixelRGB(off->Width() - 1, off->Height() - 20), 0x0000FFu);
     EXPECT_EQ(off->PixelRGB(20, off->Height() - 20), 0x0000FFu);
 }
 

@@ -326,6 +326,39 @@ TEST_F(AppBar, ADragThroughTheSystemMessages) {
     EXPECT_EQ(bar->Placement(), bpTop);
 }
 
+// Let go, restored or grown past the desktop's edge, a floating bar comes back whole into the
+// work area of the monitor that holds most of it; one across two monitors stays where it is.
+TEST_F(AppBar, AFloatingBarStaysWholeOnTheDesktop) {
+    form->Show();
+    bar->AllowedEdges = {bpTop, bpBottom, bpFloat};
+    bar->SetAutoHide(true);  // as the quick-capture bar: floating again does not place it anew
+    bar->FormIsReadyAndInitialized();
+    uitest::ProcessEvents();
+    struct Case {
+        TRect dropped, kept;
+    } cases[] = {
+        {Bounds(4700, 500, 400, 30), Bounds(4520, 500, 400, 30)},  // past monitor C's right edge
+        {Bounds(-4, 500, 400, 30), Bounds(0, 500, 400, 30)},
+        {Bounds(300, 1030, 400, 30), Bounds(300, 1010, 400, 30)},  // over A's dock
+        {Bounds(1800, 500, 400, 30), Bounds(1800, 500, 400, 30)},  // across A and B
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropped.Left);
+        form->Perform(WM_ENTERSIZEMOVE);
+        form->SetBounds(c.dropped.Left, c.dropped.Top, c.dropped.Width(), c.dropped.Height());
+        form->Perform(WM_EXITSIZEMOVE);
+        EXPECT_EQ(bar->Placement(), bpFloat);
+        EXPECT_EQ(bar->GetFloatRect(), c.kept);
+        EXPECT_EQ(form->BoundsRect(), c.kept);
+    }
+    bar->SetFloatRect(Bounds(4800, -20, 400, 30));
+    EXPECT_EQ(bar->GetFloatRect(), Bounds(4520, 0, 400, 30)) << "a restored rectangle";
+    EXPECT_EQ(form->BoundsRect(), Bounds(4520, 0, 400, 30));
+    form->SetWidth(600);
+    bar->SetFloatRectNewSize(600, -1);
+    EXPECT_EQ(form->BoundsRect(), Bounds(4320, 0, 600, 30)) << "grown at the edge";
+}
+
 TEST_F(AppBar, ADragWithTheMouse) {
     form->Show();
     int exits = 0;

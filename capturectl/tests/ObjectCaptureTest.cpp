@@ -292,4 +292,15 @@ TEST_F(ObjectCapture, TheTreeWalkSkipsWhatCannotBeGrabbed) {
     EXPECT_EQ(runs_.size(), 3u);
 }
 
+// A window reaching past the screen's right edge is copied as far as the screen goes.
+TEST_F(ObjectCapture, AWindowPastTheScreenEdgeGivesItsPartOnTheScreen) {
+    const TRect screen = fake_->ScreenRect();
+    const HWND wide = AddWindow(0, TRect(screen.Right - 60, 100, screen.Right + 140, 200));
+    std::unique_ptr<TBitmap> b{CaptureHwndToBitmap(wide)};
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(fake_->GrabRects().back(), TRect(screen.Right - 60, 100, screen.Right, 200));
+    EXPECT_EQ(b->Width(), 60);
+    EXPECT_EQ(b->Height(), 100);
+}
+
 }  // namespace

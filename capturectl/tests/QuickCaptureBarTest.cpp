@@ -365,6 +365,21 @@ TEST_F(QuickCaptureBar, ADockedBarKeepsToItsEdge) {
     EXPECT_LT(bar->Top(), 1080);
 }
 
+// A floating bar saved reaching past the screen's edge (as a drag used to leave it) comes
+// back whole on the screen at its height, its floating rectangle with it.
+TEST_F(QuickCaptureBar, AFloatingBarSavedPastTheEdgeIsRestoredWhole) {
+    Start();
+    const int w = bar->Width(), h = bar->Height();
+    const TRect desk = Screen->DesktopRect();
+    WriteSettings(std::string(kShownSettings) + "[QuickCaptureForm.rsPropSaver]\nPlace=4\nFloatLeft=" +
+                  std::to_string(desk.Right - 100) + "\nFloatTop=500\nFloatWidth=" + std::to_string(w) +
+                  "\nFloatHeight=" + std::to_string(h) + "\n");
+    MainForm->LoadSettings();
+    EXPECT_EQ(bar->acAppBar->Placement(), bpFloat);
+    EXPECT_EQ(bar->BoundsRect(), Bounds(desk.Right - w, 500, w, h));
+    EXPECT_EQ(bar->acAppBar->GetFloatRect(), bar->BoundsRect());
+}
+
 TEST_F(QuickCaptureBar, PlacementTravelsThroughTheSettingsFile) {
     SetMonitors({kLeft, kRight});
     Start();

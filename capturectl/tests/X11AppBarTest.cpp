@@ -1,7 +1,7 @@
 // The docking application bar under Xvfb + openbox: the struts it sets and what the window
 // manager makes of them, docks of other programs, the opacity property, and drags with the
-// real pointer (XTest). Everything is read back with a deadline: the manager publishes it
-// some time after the request.
+// real pointer (XTest), also to a side edge where the bar may only float. Everything is read
+// back with a deadline: the manager publishes it some time after the request.
 #include "capturectl/AcAppBar.h"
 #include "capturectl/tests/X11GrabProbe.h"
 #include "platform/desktop/Desktop.h"
@@ -187,6 +187,28 @@ TEST_F(X11AppBar, DraggingTheBodyDocksAndADoubleClickGoesBack) {
     desk.KeyEvent(desktop::VK_CONTROL, false);
     EXPECT_EQ(bar->Placement(), bpFloat);
     EXPECT_FALSE(IsDock());
+}
+
+// Let go with the pointer at the screen's right or left edge, where it may not dock, the
+// floating bar comes back whole onto the screen (the manager had left it reaching past).
+TEST_F(X11AppBar, ABarLetGoAtASideEdgeFloatsWholeOnTheScreen) {
+    bar->AllowedEdges = {bpTop, bpBottom, bpFloat};
+    bar->SetAutoHide(true);  // as the quick-capture bar: floating again does not place it anew
+    desktop::IDesktop& desk = Desktop::Current();
+    const auto whole = [&](int left) {
+        return uitest::WaitUntil([&] {
+            TRect r;
+            return desk.GetWindowRect(form->Handle(), r) && r.Left == left && r.Width() == 400 &&
+                   bar->GetFloatRect() == r && form->BoundsRect() == r;
+        });
+    };
+    Drag(TPoint(310, 315), TPoint(screen_.Right - 2, 500));
+    EXPECT_EQ(bar->Placement(), bpFloat);
+    EXPECT_TRUE(whole(screen_.Right - 400)) << "against the right edge";
+    const TRect r = form->BoundsRect();
+    Drag(TPoint(r.Left + 10, r.Top + 15), TPoint(0, 500));
+    EXPECT_EQ(bar->Placement(), bpFloat);
+    EXPECT_TRUE(whole(0)) << "against the left edge";
 }
 
 }  // namespace

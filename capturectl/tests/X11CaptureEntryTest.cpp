@@ -1,12 +1,14 @@
 // The capture entry on the real desktop (Xvfb + openbox) with the real capture component:
 // an active-window capture puts the main window away, waits for the window that comes to
-// the front and grabs its pixels, and the capture state ends; the target check refuses the
-// program's own windows and a window that is gone.
+// the front and grabs its pixels (only what is on the screen), and the capture state ends;
+// a window closed during the delay is reported; the target check refuses the program's own
+// windows and a window that is gone.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureModes.h"
+#include "capturectl/CaptureSteps.h"
 #include "capturectl/QuickCaptureForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
 #include "platform/desktop/Desktop.h"
@@ -17,7 +19,9 @@
 #include "platform/system/WavPlayer.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "vector/TImageEnVideoView.h"
 
@@ -175,6 +179,82 @@ TEST_F(X11CaptureEntry, TheProgramsWindowFromItsMenuShowsNothingOfTheMenu) {
     for (int y = 0; y < shot.Height(); y += 4)
         for (int x = 0; x < shot.Width(); x += 4) menuPixels += shot.PixelRGB(x, y) == kColour;
     EXPECT_EQ(menuPixels, 0) << "the closed menu shows in the capture";
+}
+
+// A window partly past the left or the right edge of the screen: the picture is the part the
+// screen showed, the column at the edge the window's own, no black for what was never there.
+TEST_F(X11CaptureEntry, AnActiveWindowPastTheScreenEdgeIsCapturedAsTheScreenShowsIt) {
+    const TRect screen = Desk().ScreenRect();
+    const int middle = 300;  // a row of the window's client area on the screen
+    for (const TRect client : {TRect(-200, 200, 300, 400), TRect(screen.Right - 300, 200, screen.Right + 200, 400)}) {
+        SCOPED_TRACE(client.Left);
+        const HWND window = Make(client, kColour);
+        TRect frame;
+        ASSERT_TRUE(uitest::WaitUntil(
+            [&] { return Desk().GetWindowRect(window, frame) && (frame.Left < 0 || frame.Right > screen.Right); },
+            kBusyWm))
+            << "the window manager keeps the window on the screen";
+        ASSERT_TRUE(Activate(window));
+
+        MainForm->ScreenShot(capmode::activewindow);
+
+        TRect onScreen;
+        IntersectRect(onScreen, frame, screen);
+        const TASGScreenCapture* c = MainForm->ZIDScreenCapture;
+        EXPECT_EQ(c->ObjectRLeft(), onScreen.Left);
+        TBitmap shot;
+        MainForm->ImageEnWin->IEBitmap()->CopyToTBitmap(&shot);
+        ASSERT_EQ(shot.Width(), onScreen.Width());
+        ASSERT_EQ(shot.Height(), onScreen.Height());
+        const int y = middle - onScreen.Top;
+        const int atTheEdge = client.Left < 0 ? 0 : shot.Width() - 1;
+        EXPECT_EQ(shot.PixelRGB(atTheEdge, y), kColour) << "the column at the screen's edge";
+        EXPECT_EQ(shot.PixelRGB(shot.Width() / 2, y), kColour);
+        client_->Destroy(uint32_t(window));
+        client_->Sync();
+    }
+}
+
+// The real grab, with the target closed on the server as the delay begins.
+struct ClosingTarget : ICaptureSteps {
+    Client* client = nullptr;
+    TBitmap* CaptureObjectByHWNDDeluxe(TASGScreenCapture& c, HWND wnd, bool getTitle, AnsiString& title,
+                                       bool clientAreaOnly, bool tryComposition, bool useWindowDc, int margin,
+                                       bool skipCompositionCheck, int flashDelay) override {
+        client->Destroy(uint32_t(wnd));
+        client->Sync();
+        return ICaptureSteps::CaptureObjectByHWNDDeluxe(c, wnd, getTitle, title, clientAreaOnly, tryComposition,
+                                                        useWindowDc, margin, skipCompositionCheck, flashDelay);
+    }
+};
+
+// A delayed active-window capture whose window is closed during the delay says so, and the
+// capture ends as any failed one: no picture, the status tells why, the main window is back.
+TEST_F(X11CaptureEntry, AWindowClosedDuringTheDelaySaysSoAndTheMainWindowComesBack) {
+    const HWND window = Make(TRect(200, 150, 500, 350), kColour);
+    ASSERT_TRUE(Activate(window));
+    OptionsForm->UseDelayCheckBox->SetChecked(true);
+    MainForm->DelayMs = 300;
+    ClosingTarget closing;
+    closing.client = client_.get();
+    ICaptureSteps* previous = SetCaptureSteps(&closing);
+    uitest::ScriptMessageBoxes({mrOk});
+    const size_t boxes = uitest::ShownMessageBoxes().size();
+
+    MainForm->ScreenShot(capmode::activewindow);
+    SetCaptureSteps(previous);
+
+    EXPECT_EQ(MainForm->lastcap, window);
+    const auto& shown = uitest::ShownMessageBoxes();
+    ASSERT_EQ(shown.size(), boxes + 1) << "no word of the window that went";
+    EXPECT_EQ(shown.back().Text, AnsiString("Capture Error :") + TASGScreenCapture::kWindowWentError);
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), TASGScreenCapture::kWindowWentError);
+    EXPECT_TRUE(MainForm->ImageEnWin->IEBitmap()->IsEmpty()) << "no picture reached the editor";
+    EXPECT_EQ(sounds_, 0);
+    EXPECT_FALSE(MainForm->CaptureInProgress);
+    EXPECT_EQ(tray_->Entry(MainForm->CoolTrayIcon)->IconIndex, 0);
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, kBusyWm))
+        << "the main window came back";
 }
 
 TEST_F(X11CaptureEntry, TheProgramsOwnWindowsAndAGoneWindowAreNoTarget) {
