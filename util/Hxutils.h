@@ -179,7 +179,8 @@ bool HX_FindSimpleIniValue(const std::string& content, const std::string& key, s
 bool HX_IsFolderWritable(const std::string& folder);
 // There is no file virtualisation here: false, nothing touched.
 bool HX_DeleteVirtualStoreCopy(const std::string& path);
-// Copies programFolder + fileName into the configuration folder unless it is there.
+// Copies programFolder + fileName into the configuration folder unless it is there, as a
+// new file for its owner only.
 bool HX_EnsureConfigFileCopied(const std::string& programFolder, const std::string& fileName,
                                const std::string& configFolder, bool createIfMissing);
 // Creates configFolder/name; a new one is filled from sourceRoot/name when that exists.

@@ -3,6 +3,8 @@
 
 #include "util/Hxutils_win.h"
 
+#include "platform/core/SafeReplace.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -140,7 +142,9 @@ bool HX_EnsureConfigFileCopied(const std::string& programFolder, const std::stri
                 result = false;
             } else {
                 const std::string target = folder + fileName;
-                result = HX_FileExists(target.c_str()) || HX_CopyFile(source, target);
+                // The settings hold folders, servers and senders: for their owner only.
+                result = HX_FileExists(target.c_str()) ||
+                         SafeCopyFileOver(source, target, ReplaceRules{.FollowLinks = false, .OwnerOnly = true});
             }
         }
     }

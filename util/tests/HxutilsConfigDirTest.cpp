@@ -178,10 +178,23 @@ TEST_F(ConfigDir, DefaultFilesAreCopiedOnce)
     EXPECT_FALSE(isDir(cfg));
 
     ScratchDir::Write(prog_ + "Pictavo.ini", "default");
+    chmod((prog_ + "Pictavo.ini").c_str(), 0644);
     EXPECT_TRUE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", prog_, true));  // the same folder
     EXPECT_FALSE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", cfg, false));  // missing, not created
     EXPECT_TRUE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", dir_.File("conf"), true));
     EXPECT_EQ(ScratchDir::Read(cfg + "Pictavo.ini"), "default");
+    struct stat st {};
+    ASSERT_EQ(lstat((cfg + "Pictavo.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the settings are their owner's only";
+
+    // A link planted at the name, to a file still to come: the copy takes the link's place.
+    const std::string planted = dir_.File("planted/");
+    ASSERT_EQ(mkdir(planted.c_str(), 0777), 0);
+    ASSERT_EQ(symlink(dir_.File("victim").c_str(), (planted + "Pictavo.ini").c_str()), 0);
+    EXPECT_TRUE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", planted, true));
+    EXPECT_NE(lstat(dir_.File("victim").c_str(), &st), 0);
+    ASSERT_EQ(lstat((planted + "Pictavo.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
 
     ScratchDir::Write(cfg + "Pictavo.ini", "user's");
     EXPECT_TRUE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", cfg, true));
