@@ -84,8 +84,8 @@ bool CheckSingleInstance(bool checkedByLauncher) {
 void ReportUnreachableInstance() {
     const std::string& problem = MainForm->OneInstance->Problem();
     if (problem.empty()) return;
-    MainForm->ShowMessageGuarded("A further start of Pictavo cannot reach this one: it opens a second Pictavo in "
-                                 "place of handing its work over.\n" +
+    MainForm->ShowMessageGuarded("A further start of Pictavo cannot reach this one:\n"
+                                 "it opens a second Pictavo in place of handing its work over.\n" +
                                  AnsiString(problem));
 }
 

@@ -413,7 +413,7 @@ TEST_F(Startup, AnInstanceNoFurtherStartCanReachSaysSo) {
     ReportUnreachableInstance();
     ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
     const std::string text = uitest::ShownMessageBoxes().back().Text.str();
-    EXPECT_EQ(text.rfind("A further start of Pictavo cannot reach this one: it opens a second Pictavo", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("A further start of Pictavo cannot reach this one:\nit opens a second Pictavo", 0), 0u) << text;
     EXPECT_NE(text.find("\n    " + taken + "\n"), std::string::npos) << text;
 
     TOneInstance reachable(nullptr);

@@ -179,10 +179,10 @@ std::string MeetingFolder(bool create, std::string* problem) {
         if (IsPrivateFolder(folder)) return folder;
     }
     if (problem) {
-        *problem = sharedError != 0 ? "The folder for meeting other starts of Pictavo could not be made (" +
+        *problem = sharedError != 0 ? "The folder where starts of Pictavo meet could not be made (" +
                                           std::string(std::strerror(sharedError)) + "):\n    " + shared
-                                    : "The folder for meeting other starts of Pictavo belongs to another user, or "
-                                      "others may change it:\n    " + shared;
+                                    : "The folder where starts of Pictavo meet belongs to another user,\n"
+                                      "or others may change it:\n    " + shared;
         if (folder.empty())
             *problem += "\nNo cache folder of yours can take its place: HOME is not set.";
         else

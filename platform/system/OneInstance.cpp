@@ -70,7 +70,7 @@ void TOneInstance::StopListening() {
 bool TOneInstance::ResolveFolder() {
     if (folder_.empty()) folder_ = MeetingFolder(true, &problem_);
     else if (!IsPrivateFolder(folder_))
-        problem_ = "The folder for meeting other starts of Pictavo is not yours alone:\n    " + folder_;
+        problem_ = "The folder where starts of Pictavo meet is not yours alone:\n    " + folder_;
     return problem_.empty() && !folder_.empty();
 }
 

@@ -373,7 +373,7 @@ TEST_F(OneInstanceTest, WithoutAPrivatePlaceToMeetTheInstanceTellsWhy) {
     EXPECT_TRUE(one->IsFirstInstance());
     EXPECT_EQ(one->Handle(), -1);
     const std::string& why = one->Problem();
-    EXPECT_NE(why.find("belongs to another user, or others may change it:\n    " + taken + "\n"), std::string::npos)
+    EXPECT_NE(why.find("belongs to another user,\nor others may change it:\n    " + taken + "\n"), std::string::npos)
         << why;
     EXPECT_NE(why.find(home + "/.cache/pictavo/instance-"), std::string::npos) << why;
 
