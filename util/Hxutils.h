@@ -175,7 +175,7 @@ bool HX_GetConfigDirectory(const std::string& programFolder, std::string& config
 bool HX_ReadSimpleIniValue(const std::string& fileName, const std::string& key, std::string& value);
 // The same over a file's bytes.
 bool HX_FindSimpleIniValue(const std::string& content, const std::string& key, std::string& value);
-// Creates and removes a test file in the folder.
+// Creates and removes a test file of a new name in the folder.
 bool HX_IsFolderWritable(const std::string& folder);
 // There is no file virtualisation here: false, nothing touched.
 bool HX_DeleteVirtualStoreCopy(const std::string& path);

@@ -4,7 +4,10 @@
 #include "platform/core/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -165,10 +168,15 @@ TEST_F(ConfigDir, UnwritableFolderFallsBackToDocuments)
     EXPECT_TRUE(Get(folder, portable));
     EXPECT_EQ(folder, docs_);
     EXPECT_FALSE(HX_IsFolderWritable(dir_.File("missing")));
+    // A link planted at the name the test file once had: the file it names keeps its bytes.
+    ScratchDir::Write(dir_.File("victim"), "someone's");
+    ASSERT_EQ(symlink(dir_.File("victim").c_str(), (prog_ + "testing_configdir_writability.dat").c_str()), 0);
     EXPECT_TRUE(HX_IsFolderWritable(prog_));
-    EXPECT_FALSE(HX_FolderExists(prog_ + "testing_configdir_writability.dat"));
-    struct stat st {};
-    EXPECT_NE(stat((prog_ + "testing_configdir_writability.dat").c_str(), &st), 0);
+    EXPECT_EQ(ScratchDir::Read(dir_.File("victim")), "someone's");
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(prog_))
+        left += e.path().filename().string().rfind("testing_configdir_writability", 0) == 0;
+    EXPECT_EQ(left, 1) << "only the planted link stays";
 }
 
 TEST_F(ConfigDir, DefaultFilesAreCopiedOnce)
