@@ -12,9 +12,9 @@
 // What a replacement does with what it finds at the path. By default the new file takes the
 // place of whatever stands at the name (anything but a folder), so a link planted there by
 // someone who may write in the folder never makes the write land on another file: the
-// program's own files are written so. A file the user named follows FollowLinks: a link of
-// the user's own is followed and its target replaced; one another user owns is replaced
-// itself, as the kernel's protected links do in shared folders. A file another user put at
+// program's own files are written so. A file the user named is written with FollowLinks: a
+// link of the user's own at its name is followed and its target replaced; one another user
+// owns is replaced itself, as the kernel's protected links do in shared folders. A file another user put at
 // a name that is not followed lends the new one neither its rights nor its owner.
 struct ReplaceRules {
     bool FollowLinks = false;
