@@ -200,7 +200,7 @@ void TMainForm::WriteEndNote() {
     if (!text.empty() && text.back() != '\n') text += '\n';
     for (int i = 0; i < EndNote.Count(); ++i) text += EndNote.Strings(i).str() + "\n";
     HX_ForceDirectories(TempFolder.str());
-    if (SafeReplaceFileWith(EndNoteFile().str(), text)) EndNote.Clear();
+    if (SafeReplaceFileWith(EndNoteFile().str(), text, ReplaceRules{.OwnerOnly = true})) EndNote.Clear();
 }
 
 // An entry leaves the note once it has been dealt with: moved, opened, queued, declined or

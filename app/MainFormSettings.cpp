@@ -171,11 +171,12 @@ AnsiString RecoveryNote(const TCheckedFile& f, bool unreadable, const AnsiString
     return note;
 }
 
-// The rights of a file that takes a damaged one's place: the damaged file's, readable and
-// writable by its owner; the umask's when it was no file.
-int RestoredMode(const AnsiString& aside) {
+// How a file takes a damaged one's place: made anew for its owner, with the owner's rights
+// of the damaged file, readable and writable; the umask's when that was no file.
+ReplaceRules RestoredRules(const AnsiString& aside) {
     struct stat st{};
-    return ::lstat(aside.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int(st.st_mode & 0777) | 0600 : -1;
+    const int mode = ::lstat(aside.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int(st.st_mode & 0700) | 0600 : -1;
+    return ReplaceRules{.FollowLinks = false, .Mode = mode, .OwnerOnly = true};
 }
 
 bool IsFolder(const AnsiString& path) {
@@ -228,7 +229,7 @@ void TMainForm::RecoverDamagedSettingsFile() {
         if (!Hxb_RenameFile(f.path, aside))
             throw Exception("The damaged " + AnsiString(f.what) + " \"" + f.path + "\" could not be kept aside as \"" +
                             aside + "\".");
-        const ReplaceRules rules{true, RestoredMode(aside)};
+        const ReplaceRules rules = RestoredRules(aside);
         if (!copy.IsEmpty() && !SafeCopyFileOver(copy.str(), f.path.str(), rules)) copy = AnsiString();
         const bool keptLines = copy.IsEmpty() && !whole.empty() && SafeReplaceFileWith(f.path.str(), whole, rules);
         const AnsiString lost =

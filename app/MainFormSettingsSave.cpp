@@ -3,9 +3,9 @@
 // that write succeeded and produced more than a few bytes. The replacement itself is atomic,
 // so an interrupted save leaves each file complete, old or new. A plain backup (".bak") is
 // kept of each file, and a time-stamped recovery copy of a good backup when the current file
-// looks damaged. Side files are made anew, never through a link at their name, with the
-// real file's rights (the settings file's for its owner only: they hold its secrets, sealed).
-// A file that could not be replaced is reported once, with the reason.
+// looks damaged. Every file is made anew, never through a link at its name, for its owner
+// only: the files and their copies hold folders, servers, senders and tools, and the secrets
+// sealed. A file that could not be replaced is reported once, with the reason.
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
@@ -158,11 +158,10 @@ bool TMainForm::SaveSettings() {
     std::vector<std::pair<AnsiString, int>> unsaved;  // each file not replaced, and why (errno)
     {
         FileNamesRestore restore(this, toolsName, settingsName);
-        const bool secrets = rsUserEncryptor1 && rsUserEncryptor1->EncryptKeys()->Count() > 0;
         ToolsINIMenuStorage->SetFileName(T + ".new");
-        ToolsINIMenuStorage->SetWritesSideCopy(true, settingsfile::CopyMode(T, false));
+        ToolsINIMenuStorage->SetWritesSideCopy(true, settingsfile::CopyMode(T));
         rsIniData1->SetFileName(S + ".new");
-        rsIniData1->SetWritesSideCopy(true, settingsfile::CopyMode(S, secrets));
+        rsIniData1->SetWritesSideCopy(true, settingsfile::CopyMode(S));
         step(5);
 
         // Nothing stale may be merged into the new files.
@@ -230,7 +229,7 @@ bool TMainForm::SaveSettings() {
             int error = 0;
             if (written && IsWritten(side)) {
                 if (!settingsfile::MarkComplete(side)) error = errno;
-                else if (SafeCopyFileOver(side.str(), file.str())) return;
+                else if (SafeCopyFileOver(side.str(), file.str(), settingsfile::kFileRules)) return;
                 else error = errno;
             }
             if (error == 0)

@@ -81,6 +81,14 @@ bool CheckSingleInstance(bool checkedByLauncher) {
     return check.Init() && check.IsFirstInstance();
 }
 
+void ReportUnreachableInstance() {
+    const std::string& problem = MainForm->OneInstance->Problem();
+    if (problem.empty()) return;
+    MainForm->ShowMessageGuarded("A further start of Pictavo cannot reach this one:\n"
+                                 "it opens a second Pictavo in place of handing its work over.\n" +
+                                 AnsiString(problem));
+}
+
 void DeleteMainForm() {
     if (!MainForm) return;
     if (!MainForm->didshutdown) {
@@ -130,6 +138,7 @@ int WinMain() {
         MainForm->DeferCommandlineProcessing();
         ApplyWindowStateSwitches();
         MainForm->DoPreRun();
+        ReportUnreachableInstance();
         TrimWorkingSetIfHidden();
         Application->Run();
     } catch (Exception& e) {

@@ -33,6 +33,10 @@ void CreateProgramForms();
 // start-up that failed half-way through a load leaves the file as it was.
 void DeleteMainForm();
 
+// Tells once, in a box, why no further start can reach this instance (OneInstance's
+// Problem): such a start opens a second Pictavo. Nothing when it can be reached.
+void ReportUnreachableInstance();
+
 // The window state asked for on the own command line wins over the options: "-maximize",
 // "-show", "-minimize", matched exactly; the first present wins.
 void ApplyWindowStateSwitches();

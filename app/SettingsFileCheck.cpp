@@ -242,24 +242,17 @@ TLastKey LastKey(const std::string& text) {
     return last;
 }
 
-int CopyMode(const AnsiString& file, bool secrets) {
+int CopyMode(const AnsiString& file) {
     struct stat st{};
-    int mode = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int(st.st_mode & 0777) : UmaskMode();
-    if (secrets) mode &= 0700;
-    return mode;
+    return ((::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int(st.st_mode) : UmaskMode()) & 0700) | 0600;
 }
 
 bool KeepCopy(const AnsiString& source, const AnsiString& target, const AnsiString& realFile,
               TrsEncryptor* encryptor) {
     std::string bytes;
     if (!ReadAll(source.str(), bytes)) return false;
-    bool secrets = false;
-    if (encryptor) {
-        const TrsSealedText sealed = rsSealListedValues(AnsiString(std::move(bytes)), encryptor);
-        bytes = sealed.Text.str();
-        secrets = sealed.HoldsListed;
-    }
-    return SafeReplaceFileWith(target.str(), bytes, ReplaceRules{false, CopyMode(realFile, secrets)});
+    if (encryptor) bytes = rsSealListedValues(AnsiString(std::move(bytes)), encryptor).Text.str();
+    return SafeReplaceFileWith(target.str(), bytes, ReplaceRules{false, CopyMode(realFile)});
 }
 
 void SealKeptCopies(const AnsiString& path, TrsEncryptor* encryptor) {

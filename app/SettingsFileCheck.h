@@ -11,11 +11,12 @@
 // beside the file: ".new", ".bak" and the backup's ".bak_<time>.recovery" copies; a file
 // found damaged at start is kept as "_<time>.damaged".
 //
-// Copies are written as new files renamed into place, never through a link planted at
-// their name, with the real file's permission bits; a copy of the settings file holds its
-// secrets sealed and is readable by its owner only.
+// The files and their copies are written as new files renamed into place, never through a
+// link planted at their name, and are readable by their owner only; a copy of the settings
+// file holds its secrets sealed.
 
 #include "platform/core/AnsiString.h"
+#include "platform/core/SafeReplace.h"
 
 #include <cstdint>
 #include <string>
@@ -63,9 +64,13 @@ struct TLastKey {
 };
 TLastKey LastKey(const std::string& text);
 
-// The permission bits of a copy kept beside file: the file's own (the umask's when it is
-// missing), for the owner only when the copy holds secrets.
-int CopyMode(const AnsiString& file, bool secrets);
+// How the settings file and the tools file are replaced: a link at the name is replaced
+// itself, and the file is its owner's only, whatever rights it had.
+inline constexpr ReplaceRules kFileRules{.FollowLinks = false, .Mode = -1, .OwnerOnly = true};
+
+// The permission bits of a copy kept beside file: the owner's bits of the file (of the
+// umask's when it is missing or a link), readable and writable by the owner and no one else.
+int CopyMode(const AnsiString& file);
 // Writes a copy of source at target as a new file with the mode of realFile's copies; with
 // an encryptor, the copy holds the values it lists sealed. false (errno set) on failure.
 bool KeepCopy(const AnsiString& source, const AnsiString& target, const AnsiString& realFile,

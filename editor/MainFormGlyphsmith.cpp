@@ -6,13 +6,13 @@
 
 #include "app/OptionsForm.h"
 #include "output/TQorAppRunner.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/system/CommandLine.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
 #include "util/Hxutils.h"
 #include "vector/TImageEnVideoView.h"
 
-#include <fstream>
 #include <string>
 
 namespace {
@@ -37,8 +37,8 @@ void WriteDocument(const AnsiString& path, const std::string& text) {
         if (c == '\n') body += '\r';
         body += c;
     }
-    std::ofstream out(path.c_str(), std::ios::binary);
-    if (out) out << body;
+    // A link at the program's name is replaced, never written through.
+    SafeReplaceFileWith(path.str(), body);
 }
 
 bool IsLiveObject(TImageEnVect* v, int hobj) {

@@ -31,11 +31,12 @@ TObjectFileEditor EditorOf(TMainForm* form) {
 
 // The bytes go to a hidden temporary in the same folder (matched by neither the browser's
 // mask nor "*.objects") that replaces the object file only once complete, so a failing
-// write keeps the previous object file and its annotations.
+// write keeps the previous object file and its annotations. The name is the program's: a
+// link at it is replaced, never written through.
 bool TMainForm::SaveObjectFile(const AnsiString& objectPath) {
     TObjectFileEditor editor = EditorOf(this);
     try {
-        IESafeWriteFile(objectPath, [&](TStream& stream) { WriteObjectStream(stream, editor); });
+        IESafeWriteFile(objectPath, [&](TStream& stream) { WriteObjectStream(stream, editor); }, ReplaceRules{});
         return true;
     } catch (const std::exception&) {
         ImageEnWin->SetLayersCurrent(0);

@@ -18,9 +18,13 @@ public:
     void SetFileName(const AnsiString& v) { fileName_ = v; }
     AnsiString Section() const { return section_; }
     void SetSection(const AnsiString& v) { section_ = v; }
-    // A copy kept beside another file: read without following a link, and every write makes
-    // it anew with the given permission bits, never writing into what stands at its name.
-    void SetWritesSideCopy(bool value, int mode = -1) { rules_ = ReplaceRules{!value, mode}; }
+    // Every write makes the file anew, never writing into what stands at its name: the tools
+    // file for its owner only, read through a link of the user's; a copy kept beside another
+    // file with the given permission bits, and read without following a link.
+    void SetWritesSideCopy(bool value, int mode = -1) {
+        sideCopy_ = value;
+        sideMode_ = mode;
+    }
 
     void WriteString(const AnsiString& name, const AnsiString& value) override;
     void WriteInteger(const AnsiString& name, int value) override;
@@ -32,7 +36,10 @@ private:
     // A stored text as it reads back: cut to kMaxValueLength, "&Quote;" a double quote again.
     static AnsiString Decoded(AnsiString value);
 
+    ReplaceRules Rules(bool write) const;
+
     AnsiString fileName_;
     AnsiString section_;
-    ReplaceRules rules_;
+    bool sideCopy_ = false;
+    int sideMode_ = -1;
 };

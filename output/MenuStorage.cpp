@@ -87,16 +87,21 @@ bool TREGMenuStorage::ReadValues(TValueList& values) {
 
 TINIMenuStorage::TINIMenuStorage(TComponent* AOwner) : TMenuStorage(AOwner) {}
 
+ReplaceRules TINIMenuStorage::Rules(bool write) const {
+    if (sideCopy_) return ReplaceRules{.Mode = sideMode_};
+    return write ? ReplaceRules{.OwnerOnly = true} : ReplaceRules{.FollowLinks = true};
+}
+
 void TINIMenuStorage::WriteString(const AnsiString& name, const AnsiString& value) {
     if (fileName_.IsEmpty()) return;
     AnsiString stored = value;
     Hxb_ReplaceAll(stored, "\"", "&Quote;");
-    TIniFile(fileName_, rules_).WriteString(section_, name, stored);
+    TIniFile(fileName_, Rules(true)).WriteString(section_, name, stored);
 }
 
 void TINIMenuStorage::WriteInteger(const AnsiString& name, int value) {
     if (fileName_.IsEmpty()) return;
-    TIniFile(fileName_, rules_).WriteString(section_, name, IntToStr(value));
+    TIniFile(fileName_, Rules(true)).WriteString(section_, name, IntToStr(value));
 }
 
 int TINIMenuStorage::ReadInteger(const AnsiString& name, int def, int maximum, int minimum) {
@@ -104,13 +109,13 @@ int TINIMenuStorage::ReadInteger(const AnsiString& name, int def, int maximum, i
 }
 
 AnsiString TINIMenuStorage::ReadString(const AnsiString& name, const AnsiString& def) {
-    return Decoded(fileName_.IsEmpty() ? def : TIniFile(fileName_, rules_).ReadString(section_, name, def));
+    return Decoded(fileName_.IsEmpty() ? def : TIniFile(fileName_, Rules(false)).ReadString(section_, name, def));
 }
 
 bool TINIMenuStorage::ReadValues(TValueList& values) {
     values.clear();
     if (fileName_.IsEmpty()) return true;
-    values = TIniFile(fileName_, rules_).ReadSectionEntries(section_);
+    values = TIniFile(fileName_, Rules(false)).ReadSectionEntries(section_);
     for (auto& entry : values) entry.second = Decoded(std::move(entry.second));
     return true;
 }

@@ -175,11 +175,12 @@ bool HX_GetConfigDirectory(const std::string& programFolder, std::string& config
 bool HX_ReadSimpleIniValue(const std::string& fileName, const std::string& key, std::string& value);
 // The same over a file's bytes.
 bool HX_FindSimpleIniValue(const std::string& content, const std::string& key, std::string& value);
-// Creates and removes a test file in the folder.
+// Creates and removes a test file of a new name in the folder.
 bool HX_IsFolderWritable(const std::string& folder);
 // There is no file virtualisation here: false, nothing touched.
 bool HX_DeleteVirtualStoreCopy(const std::string& path);
-// Copies programFolder + fileName into the configuration folder unless it is there.
+// Copies programFolder + fileName into the configuration folder unless it is there, as a
+// new file for its owner only.
 bool HX_EnsureConfigFileCopied(const std::string& programFolder, const std::string& fileName,
                                const std::string& configFolder, bool createIfMissing);
 // Creates configFolder/name; a new one is filled from sourceRoot/name when that exists.

@@ -1,11 +1,15 @@
 // The configuration folder: key file, portable mode, writability and default files.
 #include "util/Hxutils.h"
 
+#include "platform/core/SafeReplace.h"
 #include "util/Hxutils_win.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,11 +64,12 @@ bool HX_IsFolderWritable(const std::string& folder)
 {
     std::string file = folder;
     HX_AddTrailingBackslash(file);
-    file += "testing_configdir_writability.dat";
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return false;
-    std::fclose(f);
-    HX_DeleteFile(file);
+    // A name of its own: a file or a link another user put at a known name is never opened.
+    file += "testing_configdir_writability.XXXXXX";
+    const int fd = ::mkostemp(file.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(file.c_str());
     return true;
 }
 
@@ -140,7 +145,9 @@ bool HX_EnsureConfigFileCopied(const std::string& programFolder, const std::stri
                 result = false;
             } else {
                 const std::string target = folder + fileName;
-                result = HX_FileExists(target.c_str()) || HX_CopyFile(source, target);
+                // The settings hold folders, servers and senders: for their owner only.
+                result = HX_FileExists(target.c_str()) ||
+                         SafeCopyFileOver(source, target, ReplaceRules{.FollowLinks = false, .OwnerOnly = true});
             }
         }
     }

@@ -172,10 +172,11 @@ bool Hxb_SaveRecoveryCopy(const AnsiString& settingsFile, const AnsiString& back
     if (!entryExists(backupFile) || !Hxb_ReadTextFileLines(text, backupFile)) return false;
     if (text.Pos(marker) == 0) return false;
     const AnsiString copy = backupFile + "_" + FormatDateTime("yyyymmddhhnnss", Now()) + ".recovery";
-    // A new file with the backup's rights: a name known in advance may hold a planted link.
+    // A new file with the owner's rights of the backup: a name known in advance may hold a
+    // planted link, and a link at the backup's name is no backup the program made.
     struct stat st{};
-    if (::stat(backupFile.c_str(), &st) != 0) return false;
-    return SafeCopyFileOver(backupFile.str(), copy.str(), ReplaceRules{false, int(st.st_mode & 0777)});
+    if (::lstat(backupFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return SafeCopyFileOver(backupFile.str(), copy.str(), ReplaceRules{false, int(st.st_mode & 0700)});
 }
 
 AnsiString Hxb_GetSpecialFolderPath(int csidl)

@@ -29,6 +29,8 @@
 #include <filesystem>
 
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace session_end {
 
@@ -203,6 +205,26 @@ TEST_F(SessionEnd, WithoutADisplayWhatIsNotOnDiskIsKept) {
         SetSessionInteractionAllowed(true);
         fs::remove_all(config);  // the next case starts afresh
     }
+}
+
+// The note for the next start is made anew for its owner only: a link planted at its name
+// gives way to it, and the file the link names keeps its bytes.
+TEST_F(SessionEnd, TheNoteIsNeverWrittenThroughALink) {
+    StartProgram(kShown);
+    const std::string victim = Config() + "victim.txt", note = TempFolder() + "/LastEnd.txt";
+    WriteFileText(victim, "a file of the user's\n");
+    fs::create_directories(TempFolder());
+    ASSERT_EQ(symlink(victim.c_str(), note.c_str()), 0);
+    OpenPicture(Config() + "Screenshots/picture.png");
+    Edit();
+    SetSessionInteractionAllowed(false);
+    MainForm->EndWithoutDisplay();
+    EXPECT_EQ(ReadFileText(victim), "a file of the user's\n");
+    struct stat st{};
+    ASSERT_EQ(lstat(note.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_NE(Note().find("kept\t"), std::string::npos) << Note();
 }
 
 // Uploads still queued when the program ends are named at the next start, which queues them

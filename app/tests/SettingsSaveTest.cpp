@@ -361,10 +361,11 @@ TEST_F(SafeSave, FilesThatCannotBeReplacedAreReportedOnceWithTheReason) {
     }
 }
 
-// The side files keep the file's rights; those of the settings file, which hold its secrets
-// sealed, are for the owner only. A secret still clear in the file (typed in by hand, or from
-// an older file) is sealed in every copy kept beside it, also in copies kept before.
-TEST_F(SafeSave, SideFilesKeepTheRightsAndHoldNoClearSecret) {
+// The files and their side files are for their owner only, whatever rights the files had and
+// whatever the umask. A secret still clear in the file (typed in by hand, or from an older
+// file) is sealed in every copy kept beside it, also in copies kept before.
+TEST_F(SafeSave, FilesAndCopiesAreTheOwnersOnlyAndHoldNoClearSecret) {
+    const mode_t mask = umask(022);
     const std::string clear = "[OptionsForm.rsPropSaver2]\r\nacEditSmtpPassword.Text=\"clear-password\"\r\n\r\n"
                               "[SpliceForm.rsPropSaver]\r\nDefaultApiKey=\"clear-api-key\"\r\n\r\n";
     const std::string settings = "[MainForm.rsPropSaver1]\r\nNameEdit.Text=\"shot\"\r\n\r\n" + clear;
@@ -380,16 +381,21 @@ TEST_F(SafeSave, SideFilesKeepTheRightsAndHoldNoClearSecret) {
         EXPECT_TRUE(MainForm->SaveSettings());
         EXPECT_TRUE(MainForm->SaveSettings());  // the backup is now a file the save wrote
 
-        EXPECT_EQ(ModeOf(T + ".new") & 0777, mode);
-        EXPECT_EQ(ModeOf(T + ".bak") & 0777, mode);
+        for (const std::string& file : {S, T, T + ".new", T + ".bak"}) EXPECT_EQ(ModeOf(file) & 0777, 0600u) << file;
         for (const std::string& copy : {S + ".new", S + ".bak", recovery, damaged}) {
             EXPECT_EQ(ModeOf(copy) & 0777, 0600u) << copy;
             const std::string text = ReadFileText(copy);
             EXPECT_EQ(text.find("clear-"), std::string::npos) << copy << ":\n" << text;
         }
-        EXPECT_EQ(ModeOf(S) & 0777, mode) << "the file keeps its own rights";
-        EXPECT_EQ(ModeOf(T) & 0777, mode);
     }
+
+    // The first save of all.
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    EXPECT_TRUE(MainForm->SaveSettings());
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(ModeOf(e.path().string()) & 077, 0u) << e.path();
+    }
+    umask(mask);
 
     // The first backup is the file as it was, sealed: it opens to the same secrets.
     for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
@@ -433,6 +439,48 @@ TEST_F(SafeSave, SideFilesAreNeverWrittenThroughALink) {
     }
     EXPECT_NE(ReadFileText(S + ".bak").find("NameEdit.Text=\"shot\""), std::string::npos);
     EXPECT_EQ(ReadFileText(S), ReadFileText(S + ".new"));
+}
+
+// The files themselves replaced by links while the program runs (by another user who may
+// write in the folder, where the test can make one): a save, and a change of the tools list,
+// put the files in the links' places; the files the links name keep their bytes and rights.
+TEST_F(SafeSave, TheFilesAreNeverWrittenThroughALink) {
+    WriteFileText(S, "[MainForm.rsPropSaver1]\r\nNameEdit.Text=\"shot\"\r\n\r\n");
+    WriteFileText(T, "[MainTools]\r\nTool_Count=0\r\n");
+    EXPECT_TRUE(MainForm->SaveSettings());
+    const fs::path elsewhere = dir_.parent_path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const auto plant = [&](const std::string& file) {
+        const std::string victim = (elsewhere / fs::path(file).filename()).string() + ".victim";
+        WriteFileText(victim, "a file of the user's");
+        chmod(victim.c_str(), 0644);
+        fs::remove(file);
+        EXPECT_EQ(symlink(victim.c_str(), file.c_str()), 0);
+        if (geteuid() == 0) {
+            EXPECT_EQ(lchown(file.c_str(), 65534, 65534), 0);
+        }
+        return victim;
+    };
+    const auto intact = [&](const std::string& file, const std::string& victim) {
+        EXPECT_EQ(ReadFileText(victim), "a file of the user's") << file;
+        EXPECT_EQ(ModeOf(victim) & 0777, 0644u) << file;
+        EXPECT_TRUE(S_ISREG(ModeOf(file))) << file;
+        EXPECT_EQ(ModeOf(file) & 0777, 0600u) << file;
+    };
+
+    const std::string settingsVictim = plant(S), toolsVictim = plant(T);
+    EXPECT_TRUE(MainForm->SaveSettings());
+    intact(S, settingsVictim);
+    intact(T, toolsVictim);
+    EXPECT_EQ(ReadFileText(S), ReadFileText(S + ".new"));
+    EXPECT_NE(ReadFileText(T).find("[MainTools]"), std::string::npos);
+    EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
+
+    // The tools editor writes the tools file itself.
+    const std::string victim = plant(T);
+    MainForm->SaveToolsFile();
+    intact(T, victim);
+    EXPECT_NE(ReadFileText(T).find("Tool_Count=0"), std::string::npos);
 }
 
 }  // namespace

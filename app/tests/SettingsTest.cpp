@@ -267,6 +267,7 @@ TEST_F(Settings, ADamagedFileIsKeptAsideAndTheNewestGoodCopyTakesItsPlace) {
         for (const fs::directory_entry& e : fs::directory_iterator(fs::path(path).parent_path()))
             fs::remove_all(e.path());
         write(path, junk, 0);
+        chmod(path.c_str(), 0644);
         if (backups) {
             write(path + ".bak", "[MainForm.rsPropSaver1]\n" + kShown, 60);
             write(path + ".bak_20260101000000.recovery",
@@ -293,6 +294,11 @@ TEST_F(Settings, ADamagedFileIsKeptAsideAndTheNewestGoodCopyTakesItsPlace) {
         const std::string tail = backups ? path + ".bak" : "default settings.";
         EXPECT_EQ(text.str().substr(text.Length() - tail.size()), tail) << text;
         EXPECT_EQ(OptionsForm->StartMinimizedCheckBox->Checked(), !backups) << "the newest good copy, or the default";
+        if (backups) {
+            struct stat st{};
+            ASSERT_EQ(lstat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << "the copy that took the damaged file's place is its owner's only";
+        }
         EXPECT_TRUE(MainForm->SaveSettings()) << "the program saves again";
         FreeProgramForms();
         CreateForms();

@@ -15,7 +15,9 @@
 #include "platform/imaging/IEDirectShow.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/core/tests/ScratchDir.h"
 #include "platform/system/FileTime.h"
+#include "platform/system/OneInstance.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Application.h"
@@ -33,6 +35,7 @@
 #include "storage/rsStorage.h"
 #include "util/CPSAPIT.h"
 #include "util/Hxutils.h"
+#include "util/tests/EnvGuard.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +45,7 @@
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -375,6 +379,48 @@ TEST_F(Startup, TheProcessReaderAsksTheDesktopWhoOwnsAWindow) {
     window.ProcessId = 4242;
     const HWND w = fake_->AddWindow(window);
     EXPECT_EQ(MainForm->ProcessReader->GetWindowProcessId(w), 4242u);
+}
+
+// A start that found no private place to meet further starts (another user made the one of
+// the temporary folder open to all, and the home folder offers none) says once that a further
+// start opens a second Pictavo, and why; a start that can be reached says nothing.
+TEST_F(Startup, AnInstanceNoFurtherStartCanReachSaysSo) {
+    CreateForms();
+    const ScratchDir scratch;
+    const std::string tmp = scratch.File("tmp"), taken = tmp + "/pictavo-" + std::to_string(geteuid());
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
+    ScratchDir::Write(scratch.File("home"), "");
+    const auto check = [](TOneInstance& one) {
+        one.SetSemaphoreAppName("Pictavo");
+        one.SetUseHaltToExit(false);
+        one.SetArguments({});
+        ASSERT_TRUE(one.Init());
+        MainForm->OneInstance->TakeOver(one);
+    };
+    {
+        EnvGuard env;
+        env.Set("XDG_RUNTIME_DIR", nullptr);
+        env.Set("XDG_CACHE_HOME", nullptr);
+        env.Set("TMPDIR", tmp.c_str());
+        env.Set("HOME", scratch.File("home").c_str());
+        TOneInstance unreachable(nullptr);
+        check(unreachable);
+    }
+    uitest::ScriptMessageBoxes({mrOk});
+    const size_t shown = uitest::ShownMessageBoxes().size();
+    ReportUnreachableInstance();
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+    const std::string text = uitest::ShownMessageBoxes().back().Text.str();
+    EXPECT_EQ(text.rfind("A further start of Pictavo cannot reach this one:\nit opens a second Pictavo", 0), 0u) << text;
+    EXPECT_NE(text.find("\n    " + taken + "\n"), std::string::npos) << text;
+
+    TOneInstance reachable(nullptr);
+    check(reachable);
+    ASSERT_GE(MainForm->OneInstance->Handle(), 0);
+    ReportUnreachableInstance();
+    EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
 }
 
 // An error in a step of DoInitialize ends the start-up: it is shown, the main form goes,

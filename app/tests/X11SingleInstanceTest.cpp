@@ -8,11 +8,15 @@
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/Hxutils.h"
+#include "util/tests/EnvGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,12 +37,13 @@ protected:
     void SetUp() override { ASSERT_TRUE(x_.Connected()) << "no X display: the x11 label runs under Xvfb"; }
 
     // The program lies beside this test, so both find the same configuration folder.
-    static void WriteSettings(const char* text) {
+    static std::string ConfigFolder() {
         std::string config;
         bool portable = false;
         HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
-        std::ofstream(config + "Pictavo.ini") << text;
+        return config;
     }
+    static void WriteSettings(const char* text) { std::ofstream(ConfigFolder() + "Pictavo.ini") << text; }
     // The main window once it exists (viewable when asked); 0 when it does not come.
     uint32_t MainWindow(bool viewable) {
         uint32_t w = 0;
@@ -173,6 +178,86 @@ TEST_F(X11SingleInstance, WindowManagerCloseRunsTheCloseQuery) {
     EXPECT_EQ(program.WaitForExit(500), -1) << "and the program runs on";
     Post(w, WM_CLOSE, 98, 99);
     EXPECT_EQ(program.WaitForExit(kSlow), 0);
+}
+
+// Without a runtime folder, where another user made the temporary folder's meeting folder
+// open to all, a second start through the launcher still hands over to the first one: no
+// second main window, nothing in the other user's folder.
+TEST_F(X11SingleInstance, AMeetingFolderAnotherUserMadeMakesNoSecondInstance) {
+    WriteSettings(kShown);
+    const ScratchDir scratch;
+    const std::string tmp = scratch.File("tmp"), taken = tmp + "/pictavo-" + std::to_string(geteuid());
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);
+    }
+    EnvGuard env;
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    env.Set("TMPDIR", tmp.c_str());
+
+    RunningProgram first;
+    const uint32_t w = MainWindow(true);
+    ASSERT_NE(w, 0u);
+    RunningProgram second;
+    EXPECT_EQ(second.WaitForExit(kSlow), 0) << "the second start handed over and ended";
+    EXPECT_EQ(x_.FindWindows("Pictavo", "MainForm").size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(taken));
+    Post(w, WM_USER, 98, 99);
+    EXPECT_EQ(first.WaitForExit(kSlow), 0);
+}
+
+// The settings as a new user's first start leaves them under the usual umask: no file of
+// them is readable by others. A settings file replaced by a link while the program runs (by
+// another user who may write in the folder) is not written through when a termination
+// signal ends the program: the link's file keeps its bytes, and the settings file takes the
+// link's place.
+TEST_F(X11SingleInstance, TheSettingsOfARunAreTheOwnersOnlyAndNeverWrittenThroughALink) {
+    const std::filesystem::path config = std::filesystem::path(ConfigFolder());
+    for (const auto& e : std::filesystem::directory_iterator(config))
+        if (e.path().filename().string().rfind("Pictavo", 0) == 0) std::filesystem::remove_all(e.path());
+    const mode_t mask = umask(022);
+    const auto run = [&](const std::function<void()>& meanwhile) {
+        RunningProgram program({"-show"});
+        ASSERT_NE(MainWindow(true), 0u);
+        meanwhile();
+        kill(program.Pid(), SIGTERM);
+        EXPECT_EQ(program.WaitForExit(kSlow), 0);
+    };
+    run([] {});
+    umask(mask);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(config)) {
+        if (e.path().filename().string().rfind("Pictavo", 0) != 0) continue;
+        ++files;
+        struct stat st{};
+        ASSERT_EQ(lstat(e.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << e.path();
+    }
+    EXPECT_GE(files, 2) << "the settings file and its tools file, with their copies";
+
+    const std::string settings = (config / "Pictavo.ini").string();
+    const ScratchDir elsewhere;
+    const std::string victim = elsewhere.File("notes.txt");
+    ScratchDir::Write(victim, "the user's own notes\n");
+    chmod(victim.c_str(), 0644);
+    run([&] {
+        ASSERT_EQ(unlink(settings.c_str()), 0);
+        ASSERT_EQ(symlink(victim.c_str(), settings.c_str()), 0);
+        if (geteuid() == 0) {
+            ASSERT_EQ(lchown(settings.c_str(), 65534, 65534), 0);
+        }
+    });
+    EXPECT_EQ(ScratchDir::Read(victim), "the user's own notes\n");
+    struct stat st{};
+    ASSERT_EQ(stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(lstat(settings.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ScratchDir::Read(settings), ScratchDir::Read(settings + ".new"));
 }
 
 TEST_F(X11SingleInstance, TerminationSignalEndsTheSessionWithCodeZero) {

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -301,6 +303,23 @@ TEST_F(ObjectFile, AFailingWriteKeepsTheOldFile) {
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_.Path())) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// The object file's name is the program's: a link planted at it (in a screenshot folder others
+// may write) gives way to the file, and the file it names is not written.
+TEST_F(ObjectFile, ALinkAtItsNameIsReplacedNeverWrittenThrough) {
+    ShowImage(20, 10, 0x0000FF);
+    AddBox(2, 2, 8, 6, clBlue);
+    const std::string victim = Path("victim"), path = Path("shot.png.objects");
+    ScratchDir::Write(victim, "someone's");
+    ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+    ASSERT_TRUE(Save(path));
+    EXPECT_EQ(ScratchDir::Read(victim), "someone's");
+    struct stat st{};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(Editor()->ObjectsCount(), 1);
 }
 
 // A damaged base image leaves the image file's pixels in the editor and reads nothing else.

@@ -15,9 +15,10 @@ class TIniDocument;
 
 class TIniFile : public TObject {
 public:
-    explicit TIniFile(const AnsiString& fileName) : fileName_(fileName) {}
-    // A copy the program keeps beside another file (rules.FollowLinks false) is read without
-    // following a link and every write makes it anew, never writing into what stands there.
+    // The user's own file: a link of the user's at its name is read and written through.
+    explicit TIniFile(const AnsiString& fileName) : fileName_(fileName), rules_{.FollowLinks = true} {}
+    // A file of the program's (rules.FollowLinks false) is read without following a link and
+    // every write makes it anew, never writing into what stands there.
     TIniFile(const AnsiString& fileName, const ReplaceRules& rules) : fileName_(fileName), rules_(rules) {}
 
     const AnsiString& FileName() const { return fileName_; }

@@ -36,12 +36,13 @@ bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>&
     std::string target = path;
     struct stat st{};
     const bool link = ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-    if (link && rules.FollowLinks) {
+    const bool follow = rules.FollowLinks && (!link || st.st_uid == ::geteuid());
+    if (link && follow) {
         char real[PATH_MAX];
         if (::realpath(target.c_str(), real)) target = real;
     }
     bool exists = false;
-    if (rules.FollowLinks ? ::stat(target.c_str(), &st) == 0 : ::lstat(target.c_str(), &st) == 0) {
+    if (follow ? ::stat(target.c_str(), &st) == 0 : ::lstat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
             return false;
@@ -60,7 +61,8 @@ bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>&
     mode_t mode;
     if (rules.Mode >= 0) {
         mode = mode_t(rules.Mode) & 07777;
-    } else if (exists) {
+    } else if (exists && (follow || st.st_uid == ::geteuid())) {
+        // A file another user put at a name of the program's lends it neither rights nor owner.
         mode = st.st_mode & 07777;
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
             // Another owner cannot be kept by an ordinary user; the content matters more.
@@ -70,6 +72,7 @@ bool SafeReplaceFile(const std::string& path, const std::function<bool(int fd)>&
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    if (rules.OwnerOnly) mode &= 0700;
     bool ok = false;
     try {
         ok = write(fd) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;

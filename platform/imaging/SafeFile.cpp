@@ -34,7 +34,8 @@ AnsiString WriteFailure(const AnsiString& fileName, int error)
 
 }  // namespace
 
-void IESafeWriteFile(const AnsiString& fileName, const std::function<void(TStream&)>& write)
+void IESafeWriteFile(const AnsiString& fileName, const std::function<void(TStream&)>& write,
+                     const ReplaceRules& rules)
 {
     if (fileName.IsEmpty()) throw EIEException("No file name given");
     struct stat st {};
@@ -55,7 +56,7 @@ void IESafeWriteFile(const AnsiString& fileName, const std::function<void(TStrea
             writeError = out.Error;
             if (writeError != 0) errno = writeError;
             return writeError == 0;
-        });
+        }, rules);
     } catch (const Exception&) {
         if (writeError != 0) throw EIEException(WriteFailure(fileName, writeError));
         throw;

@@ -1,11 +1,11 @@
 #include "platform/system/AppAutoRun.h"
 
+#include "platform/core/SafeReplace.h"
 #include "platform/system/DesktopExec.h"
 #include "platform/system/SpecialFolders.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 PICTAVO_CLASS_INFO(TacAppAutoRun, TComponent)
 
@@ -40,19 +40,6 @@ bool TacAppAutoRun::SetAutoRun(bool v) {
         return false;
     std::filesystem::create_directories(entry.parent_path(), ec);
     if (ec) return false;
-    const std::filesystem::path temp = entry.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << "[Desktop Entry]\nType=Application\nName=" << entryName_.str()
-            << "\nExec=" << ExecLine(program, parameters_).str() << "\n";
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, entry, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temp, ec);
-    return false;
+    return SafeReplaceFileWith(entry.string(), "[Desktop Entry]\nType=Application\nName=" + entryName_.str() +
+                                                   "\nExec=" + ExecLine(program, parameters_).str() + "\n");
 }

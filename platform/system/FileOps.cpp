@@ -1,5 +1,7 @@
 #include "platform/system/FileOps.h"
 
+#include "platform/core/SafeReplace.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,15 +82,24 @@ bool CopyFromFd(int in, const std::string& from, const AnsiString& to, bool fail
     const bool existed = ::stat(to.c_str(), &dst) == 0;
     if (existed && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
         return fail(error, "'" + from + "' and '" + to.str() + "' are one file");
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
-    Fd out(::open(to.c_str(), flags, src.st_mode & 07777));
+    const timespec times[2] = {src.st_atim, src.st_mtim};
+    if (!failIfExists) {
+        // The copy takes the place of whatever stands at the name, a link too, whole or not
+        // at all: a link planted there never makes it land on another file.
+        const bool copied = SafeReplaceFile(to.str(), [&](int out) {
+            if (::lseek(in, 0, SEEK_SET) != 0 || !copyBytes(in, out)) return false;
+            futimens(out, times);
+            return true;
+        }, ReplaceRules{.Mode = int(src.st_mode & 07777)});
+        return copied || fail(error, "cannot copy '" + from + "' to '" + to.str() + "'", errno);
+    }
+    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, src.st_mode & 07777));
     if (out.get() < 0) return fail(error, "cannot create '" + to.str() + "'", errno);
     bool ok = ::lseek(in, 0, SEEK_SET) == 0 && copyBytes(in, out.get());
     int err = ok ? 0 : errno;
     if (ok) {
         fchmod(out.get(), src.st_mode & 07777);
         // Both dates: the browser and the archive sort by them.
-        const timespec times[2] = {src.st_atim, src.st_mtim};
         futimens(out.get(), times);
         if (durable && ::fsync(out.get()) != 0) {
             ok = false;

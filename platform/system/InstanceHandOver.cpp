@@ -131,15 +131,66 @@ bool IsPrivateFolder(const std::string& folder) {
            (st.st_mode & 077) == 0;
 }
 
-std::string MeetingFolder(bool create) {
+namespace {
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// The machine's name as a file name: homes shared between machines see the same display
+// names.
+std::string HostName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !*host) return "localhost";
+    std::string name = host;
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
+// The user's cache folder; empty without an absolute one.
+std::string CacheFolder() {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') return WithoutTrailingSlashes(cache);
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return WithoutTrailingSlashes(home) + "/.cache";
+    return std::string();
+}
+
+}  // namespace
+
+std::string MeetingFolder(bool create, std::string* problem) {
+    if (problem) problem->clear();
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && IsPrivateFolder(runtime))
         return runtime;
     const char* tmp = std::getenv("TMPDIR");
-    std::string base = tmp && *tmp ? tmp : "/tmp";
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    const std::string folder = base + "/pictavo-" + std::to_string(geteuid());
-    if (create && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
-    return IsPrivateFolder(folder) ? folder : std::string();
+    const std::string base = WithoutTrailingSlashes(tmp && *tmp ? tmp : "/tmp");
+    const std::string shared = base + "/pictavo-" + std::to_string(geteuid());
+    const int sharedError = create && mkdir(shared.c_str(), 0700) != 0 && errno != EEXIST ? errno : 0;
+    if (IsPrivateFolder(shared)) return shared;
+    // Another user made a folder of that name, or others may change what is in it: nothing
+    // there can be trusted, so the user's own cache folder takes its place.
+    const std::string cache = CacheFolder();
+    const std::string folder = cache.empty() ? std::string() : cache + "/pictavo/instance-" + HostName();
+    int error = 0;
+    if (!folder.empty()) {
+        if (create)
+            for (const std::string& step : {cache, cache + "/pictavo", folder})
+                if (mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) error = errno;
+        if (IsPrivateFolder(folder)) return folder;
+    }
+    if (problem) {
+        *problem = sharedError != 0 ? "The folder where starts of Pictavo meet could not be made (" +
+                                          std::string(std::strerror(sharedError)) + "):\n    " + shared
+                                    : "The folder where starts of Pictavo meet belongs to another user,\n"
+                                      "or others may change it:\n    " + shared;
+        if (folder.empty())
+            *problem += "\nNo cache folder of yours can take its place: HOME is not set.";
+        else
+            *problem += "\nThe folder to take its place is not yours alone" +
+                        (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string()) + ":\n    " +
+                        folder;
+    }
+    return std::string();
 }
 
 std::string BaseName(const std::string& folder, const std::string& appName, const std::string& display) {

@@ -26,8 +26,11 @@ bool DecodeArguments(const std::string& message, std::vector<std::string>& args)
 // A folder of the user's own, mode 0700, that is no link.
 bool IsPrivateFolder(const std::string& folder);
 // The folder the instances meet in: $XDG_RUNTIME_DIR, else "pictavo-<uid>" of the
-// temporary folder (made when create is set). Empty when there is none to be had.
-std::string MeetingFolder(bool create);
+// temporary folder; when another user made that one or others may change it, a folder of
+// the user's cache folder ($XDG_CACHE_HOME, else ~/.cache), "pictavo/instance-<host>".
+// Folders are made when create is set. Empty when none is to be had, with the reason in
+// problem (paths on lines of their own).
+std::string MeetingFolder(bool create, std::string* problem = nullptr);
 // folder + "/" + appName + "." + display ("/" replaced by "_"); the lock file and the
 // socket add ".lock" and ".socket".
 std::string BaseName(const std::string& folder, const std::string& appName, const std::string& display);

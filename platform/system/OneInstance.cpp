@@ -68,9 +68,10 @@ void TOneInstance::StopListening() {
 }
 
 bool TOneInstance::ResolveFolder() {
-    if (!folder_.empty()) return IsPrivateFolder(folder_);
-    folder_ = MeetingFolder(true);
-    return !folder_.empty();
+    if (folder_.empty()) folder_ = MeetingFolder(true, &problem_);
+    else if (!IsPrivateFolder(folder_))
+        problem_ = "The folder where starts of Pictavo meet is not yours alone:\n    " + folder_;
+    return problem_.empty() && !folder_.empty();
 }
 
 std::string TOneInstance::BaseName() const {
@@ -84,16 +85,21 @@ std::string TOneInstance::LockPath() const { return BaseName() + ".lock"; }
 bool TOneInstance::Listen() {
     sockaddr_un addr;
     const std::string path = SocketPath();
-    if (!FillAddress(path, addr)) return false;
+    const auto failed = [&](int error) {
+        problem_ = "Pictavo cannot listen for its other starts at:\n    " + path + "\n(" + std::strerror(error) + ")";
+        return false;
+    };
+    if (!FillAddress(path, addr)) return failed(ENAMETOOLONG);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
+    if (fd < 0) return failed(errno);
     unlink(path.c_str());  // left by a holder that died: the lock is ours now
     const mode_t old = umask(077);
     const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     umask(old);
     if (!bound || chmod(path.c_str(), 0600) != 0 || listen(fd, 8) != 0) {
+        const int error = errno;
         close(fd);
-        return false;
+        return failed(error);
     }
     listenFd_ = fd;
     if (IDescriptorWatcher* w = DescriptorWatcher()) w->Watch(listenFd_, [this] { HandleConnections(); });
@@ -110,6 +116,7 @@ void TOneInstance::TakeOver(TOneInstance& checked) {
     first_ = checked.first_;
     checked_ = std::exchange(checked.checked_, false);
     folder_ = checked.folder_;
+    problem_ = checked.problem_;
     appName_ = checked.appName_;
     display_ = checked.display_;
     displaySet_ = checked.displaySet_;
@@ -122,8 +129,8 @@ bool TOneInstance::Init() {
     checked_ = true;
     if (!argsSet_) args_ = OwnArguments();
     first_ = true;
-    // No private folder to meet in (another user took its name): nobody can be found, so
-    // this is a further first instance, as when no first instance answers.
+    // No private folder to meet in: nobody can be found, so this is a further first
+    // instance, as when no first instance answers, and Problem tells why.
     if (!ResolveFolder()) return true;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs_);
     const std::string lockPath = LockPath();

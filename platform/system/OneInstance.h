@@ -9,9 +9,10 @@
 //
 // Lock file and socket are SemaphoreAppName + "." + the display name ("/" replaced by
 // "_") with ".lock" and ".socket", in $XDG_RUNTIME_DIR, else in a private folder
-// "pictavo-<uid>" of the temporary folder; the folder must be the user's own, mode 0700.
+// "pictavo-<uid>" of the temporary folder, else (another user took that name) in one of the
+// user's cache folder (InstanceHandOver.h); the folder must be the user's own, mode 0700.
 // Only peers of the same user id are heard, and the second start talks only to a server of
-// its own user id.
+// its own user id. An instance that no second start can reach tells why in Problem.
 //
 // Wire format: "PVI1", a count, then for each argument its length and bytes; numbers are
 // 32-bit little-endian. The server answers one byte "A". Anything malformed is dropped.
@@ -53,6 +54,10 @@ public:
     // wait, this is a further first instance (IsFirstInstance true, not listening).
     bool Init();
     bool IsFirstInstance() const { return first_; }
+    // Why a second start cannot reach this first instance (no private folder to meet in, no
+    // socket to listen on), in sentences with each path on a line of its own; empty when it
+    // can, and for a further instance that found another one holding the lock.
+    const std::string& Problem() const { return problem_; }
     // Takes the outcome of another component's Init (its lock and socket), so the check
     // can run before this component exists; Init then answers at once, and checked may
     // check again.
@@ -97,6 +102,7 @@ private:
     std::vector<std::string> args_;
     bool argsSet_ = false;
     std::string folder_;
+    std::string problem_;
     std::string display_;
     bool displaySet_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/IconTheme.h"
 
+#include "platform/core/SafeReplace.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/qt/GraphicsQt.h"
@@ -202,18 +203,7 @@ void SaveCaches() {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         // Another start may read the file meanwhile: it sees the old one or the new one whole.
-        const std::string temp = path + "." + std::to_string(getpid());
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << WriteIconCache(CacheStamp(), side, cache.entries);
-            if (!out.flush()) {
-                out.close();
-                std::filesystem::remove(temp, ec);
-                continue;
-            }
-        }
-        std::filesystem::rename(temp, path, ec);
-        if (ec) std::filesystem::remove(temp, ec);
+        SafeReplaceFileWith(path, WriteIconCache(CacheStamp(), side, cache.entries));
     }
 }
 

@@ -4,7 +4,10 @@
 #include "platform/core/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -165,10 +168,15 @@ TEST_F(ConfigDir, UnwritableFolderFallsBackToDocuments)
     EXPECT_TRUE(Get(folder, portable));
     EXPECT_EQ(folder, docs_);
     EXPECT_FALSE(HX_IsFolderWritable(dir_.File("missing")));
+    // A link planted at the name the test file once had: the file it names keeps its bytes.
+    ScratchDir::Write(dir_.File("victim"), "someone's");
+    ASSERT_EQ(symlink(dir_.File("victim").c_str(), (prog_ + "testing_configdir_writability.dat").c_str()), 0);
     EXPECT_TRUE(HX_IsFolderWritable(prog_));
-    EXPECT_FALSE(HX_FolderExists(prog_ + "testing_configdir_writability.dat"));
-    struct stat st {};
-    EXPECT_NE(stat((prog_ + "testing_configdir_writability.dat").c_str(), &st), 0);
+    EXPECT_EQ(ScratchDir::Read(dir_.File("victim")), "someone's");
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(prog_))
+        left += e.path().filename().string().rfind("testing_configdir_writability", 0) == 0;
+    EXPECT_EQ(left, 1) << "only the planted link stays";
 }
 
 TEST_F(ConfigDir, DefaultFilesAreCopiedOnce)
@@ -178,10 +186,23 @@ TEST_F(ConfigDir, DefaultFilesAreCopiedOnce)
     EXPECT_FALSE(isDir(cfg));
 
     ScratchDir::Write(prog_ + "Pictavo.ini", "default");
+    chmod((prog_ + "Pictavo.ini").c_str(), 0644);
     EXPECT_TRUE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", prog_, true));  // the same folder
     EXPECT_FALSE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", cfg, false));  // missing, not created
     EXPECT_TRUE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", dir_.File("conf"), true));
     EXPECT_EQ(ScratchDir::Read(cfg + "Pictavo.ini"), "default");
+    struct stat st {};
+    ASSERT_EQ(lstat((cfg + "Pictavo.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the settings are their owner's only";
+
+    // A link planted at the name, to a file still to come: the copy takes the link's place.
+    const std::string planted = dir_.File("planted/");
+    ASSERT_EQ(mkdir(planted.c_str(), 0777), 0);
+    ASSERT_EQ(symlink(dir_.File("victim").c_str(), (planted + "Pictavo.ini").c_str()), 0);
+    EXPECT_TRUE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", planted, true));
+    EXPECT_NE(lstat(dir_.File("victim").c_str(), &st), 0);
+    ASSERT_EQ(lstat((planted + "Pictavo.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
 
     ScratchDir::Write(cfg + "Pictavo.ini", "user's");
     EXPECT_TRUE(HX_EnsureConfigFileCopied(prog_, "Pictavo.ini", cfg, true));

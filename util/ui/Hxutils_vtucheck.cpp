@@ -1,5 +1,6 @@
 #include "util/ui/Hxutils_vtucheck.h"
 
+#include "platform/core/SafeReplace.h"
 #include "platform/ui/Dialogs.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_shell.h"
@@ -7,7 +8,6 @@
 #include "util/Hxutils_vtuwebcheck.h"
 #include "util/Hxutils_win.h"
 
-#include <cstdio>
 
 const char* const kUpdaterWebPage = "https://www.vantrell.com/Software/Orrin/Updater";
 
@@ -103,10 +103,7 @@ bool HX_WriteUpdaterRedirectFile(const std::string& name, const std::string& tar
     std::string target = targetFolder;
     DropOneTrailingSlash(target);
     if (!HX_ForceDirectories(folder)) return false;
-    FILE* f = std::fopen((folder + name + ".vtupdateredirect").c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(target.data(), 1, target.size(), f) == target.size();
-    return std::fclose(f) == 0 && written;
+    return SafeReplaceFileWith(folder + name + ".vtupdateredirect", target);
 }
 
 std::string HX_LfToCrLf(const std::string& text) {

@@ -1,5 +1,6 @@
-// Whole-file replacement: the new content or the old one, never a mix; permissions and links
-// kept; a failed write leaves the target and no temporary behind.
+// Whole-file replacement: the new content or the old one, never a mix; permissions kept, a
+// link followed only where the user's own file was named, rights for the owner only where
+// asked; a failed write leaves the target and no temporary behind.
 #include "platform/core/SafeReplace.h"
 #include "platform/core/tests/ScratchDir.h"
 
@@ -28,24 +29,85 @@ int Entries(const std::string& dir) {
     return n;
 }
 
-TEST(SafeReplace, ReplacesKeepingModeAndLinks) {
+mode_t ModeOf(const std::string& path) {
+    struct stat st{};
+    return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+constexpr uid_t kOtherUser = 65534;
+
+// A file the user named: a link of the user's own is followed, its target keeping its mode;
+// one another user planted is replaced itself.
+TEST(SafeReplace, AFileTheUserNamedFollowsOnlyTheUsersOwnLink) {
     ScratchDir dir;
+    const ReplaceRules named{.FollowLinks = true};
     const std::string target = dir.File("a.ini");
-    ASSERT_TRUE(SafeReplaceFileWith(target, "new file"));
+    ASSERT_TRUE(SafeReplaceFileWith(target, "new file", named));
     EXPECT_EQ(Read(target), "new file");
 
     chmod(target.c_str(), 0640);
     symlink(target.c_str(), dir.File("link").c_str());
     Write(dir.File("source"), "copied bytes");
-    ASSERT_TRUE(SafeCopyFileOver(dir.File("source"), dir.File("link")));
+    ASSERT_TRUE(SafeCopyFileOver(dir.File("source"), dir.File("link"), named));
     EXPECT_EQ(Read(target), "copied bytes");
-    struct stat st{};
-    ASSERT_EQ(lstat(dir.File("link").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
-    ASSERT_EQ(stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(S_ISLNK(ModeOf(dir.File("link")))) << "the link stays a link";
+    EXPECT_EQ(ModeOf(target) & 07777, 0640u);
     EXPECT_EQ(Read(dir.File("source")), "copied bytes");
     EXPECT_EQ(Entries(dir.Path()), 3);
+
+    if (geteuid() != 0) GTEST_SKIP() << "a link of another user's needs root to make";
+    ASSERT_EQ(lchown(dir.File("link").c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_TRUE(SafeReplaceFileWith(dir.File("link"), "shot", named));
+    EXPECT_EQ(Read(target), "copied bytes") << "the planted link's target is not written";
+    EXPECT_TRUE(S_ISREG(ModeOf(dir.File("link"))));
+    EXPECT_EQ(Read(dir.File("link")), "shot");
+}
+
+// The program's own file: whatever stands at its name gives way, and a file another user put
+// there lends it neither rights nor owner.
+TEST(SafeReplace, ByDefaultWhatStandsAtTheNameIsReplaced) {
+    ScratchDir dir;
+    const std::string victim = dir.File("victim"), file = dir.File("Pictavo.ini");
+    Write(victim, "someone's file");
+    ASSERT_EQ(symlink(victim.c_str(), file.c_str()), 0);
+    ASSERT_TRUE(SafeReplaceFileWith(file, "settings"));
+    EXPECT_EQ(Read(victim), "someone's file");
+    EXPECT_TRUE(S_ISREG(ModeOf(file)));
+    EXPECT_EQ(Read(file), "settings");
+
+    if (geteuid() != 0) GTEST_SKIP() << "a file of another user's needs root to make";
+    const mode_t mask = umask(022);
+    ASSERT_EQ(chown(file.c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    ASSERT_TRUE(SafeReplaceFileWith(file, "settings again"));
+    umask(mask);
+    struct stat st{};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "the umask's, not the planted file's";
+}
+
+// A file for its owner only: the group's and others' bits go from the mode it would get.
+TEST(SafeReplace, OwnerOnlyDropsTheRightsOfOthers) {
+    ScratchDir dir;
+    const mode_t mask = umask(022);
+    const struct {
+        int before;  // -1: no file yet
+        int mode;    // the rules' Mode
+        mode_t after;
+    } cases[] = {{-1, -1, 0600}, {0644, -1, 0600}, {0660, -1, 0600}, {0400, -1, 0400}, {0644, 0664, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.before << " " << c.mode);
+        const std::string file = dir.File("a.ini");
+        std::filesystem::remove(file);
+        if (c.before >= 0) {
+            Write(file, "old");
+            chmod(file.c_str(), mode_t(c.before));
+        }
+        ASSERT_TRUE(SafeReplaceFileWith(file, "new", ReplaceRules{.Mode = c.mode, .OwnerOnly = true}));
+        EXPECT_EQ(ModeOf(file) & 07777, c.after);
+    }
+    umask(mask);
 }
 
 // A side copy: a link planted at its name is replaced itself, the file it names keeps its

@@ -80,7 +80,7 @@ TEST(FileTime, FileAgePacksLocalTimeInTwoSecondSteps)
     EXPECT_EQ(FileAge(dir.Path()), -1);
 }
 
-TEST(FileOps, CopyKeepsBothTimesAndNeverTruncatesItsSource)
+TEST(FileOps, CopyKeepsBothTimesAndWritesNeitherItsSourceNorThroughALink)
 {
     ScratchDir dir;
     const std::string a = dir.File("a"), b = dir.File("b");
@@ -103,6 +103,15 @@ TEST(FileOps, CopyKeepsBothTimesAndNeverTruncatesItsSource)
     struct stat st {};
     stat(b.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // A link at the name gives way to the copy; the file it names is not written.
+    ScratchDir::Write(dir.File("victim"), "someone's");
+    ASSERT_EQ(symlink(dir.File("victim").c_str(), dir.File("link").c_str()), 0);
+    ASSERT_TRUE(CopyFile(a, dir.File("link"), false, &why)) << why.str();
+    EXPECT_EQ(ScratchDir::Read(dir.File("victim")), "someone's");
+    ASSERT_EQ(lstat(dir.File("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ScratchDir::Read(dir.File("link")), "payload");
 
     EXPECT_FALSE(CopyFile(a, a, false));
     EXPECT_EQ(ScratchDir::Read(a), "payload");

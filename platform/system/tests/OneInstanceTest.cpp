@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -21,6 +24,31 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Environment variables set for one test, put back as they were at its end.
+class Variables {
+public:
+    ~Variables() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->set) setenv(it->name.c_str(), it->value.c_str(), 1);
+            else unsetenv(it->name.c_str());
+        }
+    }
+    // A null value unsets the variable.
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? old : "", old != nullptr});
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+
+private:
+    struct Saved {
+        std::string name, value;
+        bool set;
+    };
+    std::vector<Saved> saved_;
+};
 
 class OneInstanceTest : public ::testing::Test {
 protected:
@@ -279,6 +307,76 @@ TEST_F(OneInstanceTest, FolderOpenToOthersIsNotUsed) {
     EXPECT_TRUE(one->Init());
     EXPECT_TRUE(one->IsFirstInstance());
     EXPECT_EQ(one->Handle(), -1);
+    EXPECT_NE(one->Problem().find(folder_), std::string::npos) << one->Problem();
+}
+
+// Without a runtime folder, the meeting folder of the temporary folder made by another user
+// (or open to others) is not used: the starts meet in the user's cache folder, where the first
+// one listens and a second start, the launcher's check too, hands over.
+TEST_F(OneInstanceTest, AMeetingFolderOfAnotherUserGivesWayToTheCacheFolder) {
+    const std::string tmp = scratch_.File("tmp"), cache = scratch_.File("cache");
+    const std::string taken = tmp + "/pictavo-" + std::to_string(geteuid());
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);
+    }
+    Variables env;
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    env.Set("TMPDIR", tmp.c_str());
+    env.Set("XDG_CACHE_HOME", cache.c_str());
+    env.Set("DISPLAY", ":7/x");
+
+    auto first = Make();
+    first->SetFolder("");
+    ASSERT_TRUE(first->Init());
+    EXPECT_TRUE(first->IsFirstInstance());
+    EXPECT_GE(first->Handle(), 0) << first->Problem();
+    EXPECT_EQ(first->Problem(), "");
+    EXPECT_EQ(first->SocketPath().rfind(cache + "/pictavo/instance-", 0), 0u) << first->SocketPath();
+
+    one_instance::LaunchCheck launched = one_instance::LaunchCheck::NoInstance;
+    std::thread launcher([&] { launched = one_instance::CheckBeforeStart("Pictavo", {"-show"}); });
+    Pump(*first, 1);
+    launcher.join();
+    EXPECT_EQ(launched, one_instance::LaunchCheck::Delivered);
+
+    auto second = Make({"b"});
+    second->SetFolder("");
+    std::thread start([&] { second->Init(); });
+    Pump(*first, 2);
+    start.join();
+    EXPECT_FALSE(second->IsFirstInstance());
+    EXPECT_EQ(received_, (std::vector<std::vector<std::string>>{{"-show"}, {"b"}}));
+    EXPECT_TRUE(std::filesystem::is_empty(taken)) << "nothing goes into the other user's folder";
+}
+
+// Without any private place to meet, the instance runs on unreachable and tells why.
+TEST_F(OneInstanceTest, WithoutAPrivatePlaceToMeetTheInstanceTellsWhy) {
+    const std::string tmp = scratch_.File("tmp"), home = scratch_.File("home");
+    const std::string taken = tmp + "/pictavo-" + std::to_string(geteuid());
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
+    ScratchDir::Write(home, "a file where the home folder should be");
+    Variables env;
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    env.Set("TMPDIR", tmp.c_str());
+    env.Set("XDG_CACHE_HOME", nullptr);
+    env.Set("HOME", home.c_str());
+
+    auto one = Make();
+    one->SetFolder("");
+    ASSERT_TRUE(one->Init());
+    EXPECT_TRUE(one->IsFirstInstance());
+    EXPECT_EQ(one->Handle(), -1);
+    const std::string& why = one->Problem();
+    EXPECT_NE(why.find("belongs to another user,\nor others may change it:\n    " + taken + "\n"), std::string::npos)
+        << why;
+    EXPECT_NE(why.find(home + "/.cache/pictavo/instance-"), std::string::npos) << why;
+
 }
 
 TEST_F(OneInstanceTest, MalformedMessagesAreDropped) {
