@@ -1,7 +1,11 @@
 // The end of a desktop session under the real program: SIGTERM while a capture is not on disk
-// (waiting in the post-capture dialog, or held unsaved with automatic saving off), and the X
-// server ending under the program. What the user made is on disk once the program has ended.
+// (waiting in the post-capture dialog, or held unsaved with automatic saving off), while a
+// window the dialog opened is open, and the X server
+// ending under the program. What the user made is on disk once the program has ended, and
+// the program ends without waiting for anyone.
 #include "app/tests/RunningProgram.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/VirtualKeys.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/Hxutils.h"
@@ -105,6 +109,35 @@ TEST_F(X11SessionEnd, ACaptureHeldUnsavedWithAutoSaveOffIsOnDiskAfterSigterm) {
     ASSERT_NE(ViewableWindow(x_, "MainForm"), 0u);
     kill(program.Pid(), SIGTERM);
     EXPECT_EQ(program.WaitForExit(kSlow), 0);
+    const auto kept = Pictures(Screenshots());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos);
+}
+
+// "Save image &as" opens the save dialog over the post-capture dialog; the end that comes
+// meanwhile closes both and keeps the capture, and the program does not wait for a choice
+// that nobody is left to make.
+TEST_F(X11SessionEnd, SigtermWithTheSaveDialogOfThePostCaptureDialogOpenEndsTheProgram) {
+    WriteSettings(kShownWithDialog);
+    RunningProgram program({"-show", "-capture", "workspace"});
+    const uint32_t dialog = ViewableWindow(x_, "PostCapture2Form");
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == dialog; }, kSlow)) << "it takes the foreground";
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    ASSERT_TRUE(desk.KeyEvent(desktop::VK_MENU, true));
+    ASSERT_TRUE(desk.KeyEvent('A', true));
+    ASSERT_TRUE(desk.KeyEvent('A', false));
+    ASSERT_TRUE(desk.KeyEvent(desktop::VK_MENU, false));
+    const bool saveDialog = uitest::WaitUntil(
+        [&] {
+            for (uint32_t w : x_.WindowsOfProcess(program.Pid()))
+                if (x_.Viewable(w) && x_.TextProperty(w, "_NET_WM_NAME") == "Save Copy of Image As..") return true;
+            return false;
+        },
+        kSlow);
+    ASSERT_TRUE(saveDialog) << "\"Save Copy of Image As..\" opens";
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends";
     const auto kept = Pictures(Screenshots());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos);
