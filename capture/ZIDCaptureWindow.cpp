@@ -56,7 +56,7 @@ void TASGScreenCapture::SetWindowObject(HWND wnd, const TRect& r) {
 }
 
 TBitmap* TASGScreenCapture::CaptureActiveWindow() {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     auto& d = Desk();
     const HWND wnd = d.GetForegroundWindow();
     if (tryAlternateVistaDcGrab_ && (wnd == 0 || !d.IsWindow(wnd))) ShowMessage("error with getdcex");
@@ -77,7 +77,7 @@ TBitmap* TASGScreenCapture::CaptureActiveWindow() {
 }
 
 TBitmap* TASGScreenCapture::CaptureObjectByHWND(HWND wnd, AnsiString& title, bool clientAreaOnly) {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     auto& d = Desk();
     // The window may be gone by now (its id no longer exists): the capture goes on.
     if (wnd != 0 && !d.IsWindow(wnd)) lastCaptureError_ = "GetWindowLong returned NULL";
@@ -126,7 +126,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWNDDeluxe(HWND wnd, int getTitle, An
     if (composition && !skipCompositionCheck) composition = IsVista() && DSiAeroIsEnabled();
     if (!composition) margin = 0;
 
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     if (wnd == 0) wnd = d.GetForegroundWindow();
     if (wnd != 0 && !d.IsWindow(wnd)) lastCaptureError_ = "GetWindowLong returned NULL";
     if (wnd == 0) {

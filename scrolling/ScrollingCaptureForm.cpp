@@ -22,6 +22,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/Timer.h"
@@ -524,7 +525,7 @@ void TScrollingCaptureForm::EndInterruptible() {
 
 bool TScrollingCaptureForm::IsAborted() {
     if (Application) Application->ProcessMessages();
-    return aborted_ || targetClosed_;
+    return aborted_ || targetClosed_ || ProgramEnding();
 }
 
 bool TScrollingCaptureForm::TargetClosed() {

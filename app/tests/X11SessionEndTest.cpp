@@ -1,6 +1,6 @@
 // The end of a desktop session under the real program: SIGTERM while a capture is not on disk
 // (waiting in the post-capture dialog, or held unsaved with automatic saving off), while a
-// window the dialog opened is open, and the X server
+// window the dialog opened is open, during a delayed capture's countdown, and the X server
 // ending under the program. What the user made is on disk once the program has ended, and
 // the program ends without waiting for anyone.
 #include "app/tests/RunningProgram.h"
@@ -141,6 +141,27 @@ TEST_F(X11SessionEnd, SigtermWithTheSaveDialogOfThePostCaptureDialogOpenEndsTheP
     const auto kept = Pictures(Screenshots());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos);
+}
+
+// A delayed capture whose countdown the end interrupts is not taken: the program ends at once
+// (the countdown is far longer than the test waits), and nothing of the screen after the
+// signal is kept.
+TEST_F(X11SessionEnd, SigtermDuringTheCountdownOfADelayedCaptureCancelsItAndEnds) {
+    WriteSettings(
+        "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n"
+        "DelayNumberEdit.Value=600000\nDelayNumberEdit.Text=600000\n"
+        "[OptionsForm.rsPropSaver2]\nUseDelayCheckBox.Checked=True\nCheckBoxCheckForAllWhiteBlack.Checked=False\n");
+    RunningProgram program({"-show"});
+    const uint32_t main = ViewableWindow(x_, "MainForm");
+    ASSERT_NE(main, 0u);
+    RunningProgram handOver({"-capture", "workspace"});
+    ASSERT_EQ(handOver.WaitForExit(kSlow), 0) << "handed over";
+    // The capture hides the program's windows, then counts down.
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !x_.Viewable(main); }, kSlow));
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the end does not wait for the countdown";
+    EXPECT_TRUE(Pictures(Screenshots()).empty()) << "no capture was taken";
+    EXPECT_EQ(EndNote().find("kept\t"), std::string::npos) << EndNote();
 }
 
 // An X server of the test's own, ended under the program: the settings are written (on a
