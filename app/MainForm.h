@@ -2259,6 +2259,11 @@ public:
 
     // ==== Scrolling capture (scrolling/) ===================================================
 
+    // -- What a forced end keeps of the scrolling capture (MainFormScrollingEnd.cpp): a built
+    //    image on the wizard's Combine Images page goes where captures go, under a capture's
+    //    name (else into TempFolder), and into EndNote.
+    void KeepBuiltScrollingCapture();
+
 protected:
     // Forgets a remembered focus control that goes.
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -9,6 +9,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Session.h"
 
 #include <chrono>
 #include <vector>
@@ -79,10 +80,6 @@ TASGScreenCapture::~TASGScreenCapture() {
 
 bool TASGScreenCapture::HasAlphaMask() const { return alphaMask_->Width() != 0; }
 
-void TASGScreenCapture::SleepMs(int ms) {
-    if (ms > 0) Sleep(uint32_t(ms));
-}
-
 void TASGScreenCapture::PumpFor(int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
@@ -95,7 +92,9 @@ void TASGScreenCapture::PumpFor(int ms) {
 
 // ---- the shared sequences ----------------------------------------------------------------
 
-void TASGScreenCapture::CommonStart() {
+bool TASGScreenCapture::WaitDelay() { return SleepUnlessEnding(delay_); }
+
+bool TASGScreenCapture::CommonStart() {
     bitmap_->SetSize(0, 0);
     alphaMask_->SetSize(0, 0);
     lastCaptureError_ = "";
@@ -104,7 +103,7 @@ void TASGScreenCapture::CommonStart() {
         // The window manager unmaps asynchronously; a grab before that photographs us.
         Desk().WaitUntilUnmapped(OwnWindows());
     }
-    SleepMs(delay_);
+    return WaitDelay();
 }
 
 void TASGScreenCapture::RestoreIfMinimized() {
@@ -197,7 +196,7 @@ void TASGScreenCapture::DrawCursorInto(const TPoint& origin, CursorRule rule) {
 // ---- desktop captures ----------------------------------------------------------------------
 
 TBitmap* TASGScreenCapture::CaptureWholeDesktop() {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     TRect desk;
     MyGetAvailableScreenBoundries(desk);
     RecordForegroundWindow(desk.TopLeft());
@@ -211,7 +210,7 @@ TBitmap* TASGScreenCapture::CaptureWholeDesktop() {
 }
 
 TBitmap* TASGScreenCapture::SpeedCaptureDesktop() {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     RecordForegroundWindow(TPoint(0, 0));
     TPoint cursor;
     Desk().GetCursorPos(cursor);

@@ -156,8 +156,11 @@ public:
 
     // ---- the sequences every capture method shares ------------------------------------------
     // Empty Bitmap and AlphaMask, clear LastCaptureError, minimise (waiting until the
-    // program's windows are gone from the screen), wait Delay.
-    void CommonStart();
+    // program's windows are gone from the screen), wait Delay. False when the program began
+    // to end during the wait: the capture is cancelled, nothing is grabbed after the end.
+    bool CommonStart();
+    // Waits Delay unless the program ends meanwhile; false when it ends.
+    bool WaitDelay();
     // A full copy of Bitmap (the caller's), clipboard, OnCapture, restore.
     TBitmap* CommonFinish();
     // Steps 1 to 3 of the finish: the copy, the clipboard and OnCapture, without restoring.
@@ -182,8 +185,6 @@ public:
     // rule: only when 0 <= x <= width and 0 <= y <= height; unchecked: anywhere.
     enum class CursorRule { Desktop, Window, Unchecked };
     void DrawCursorInto(const TPoint& origin, CursorRule rule);
-    // Sleeps ms milliseconds (none for 0 or less).
-    static void SleepMs(int ms);
     // Sleeps while handling the application's messages.
     static void PumpFor(int ms);
 

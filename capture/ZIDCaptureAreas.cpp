@@ -43,7 +43,7 @@ void TASGScreenCapture::SetObjectRRect(const TRect& r) {
 }
 
 TBitmap* TASGScreenCapture::CaptureSelection(int x, int y, int width, int height) {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     RecordForegroundWindow(TPoint(0, 0));
     HWND foreground = objectHwnd_;
     objectHwnd_ = 0;
@@ -80,7 +80,7 @@ TBitmap* TASGScreenCapture::CaptureSelection(int x, int y, int width, int height
 }
 
 TBitmap* TASGScreenCapture::CapturePolygon() {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     objectHwnd_ = 0;
     FormScope<TCaptureFreehandForm> form(CaptureFreehandForm);
     form->SetShowHint(showHint_);
@@ -94,7 +94,7 @@ TBitmap* TASGScreenCapture::CapturePolygon() {
 }
 
 TBitmap* TASGScreenCapture::CaptureIcon() {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     FormScope<TCaptureIconForm> form(CaptureIconForm);
     form->SetShowHint(showHint_);
     if (form->ShowModal() != mrOk) return CommonCancel();
@@ -103,7 +103,7 @@ TBitmap* TASGScreenCapture::CaptureIcon() {
 }
 
 TBitmap* TASGScreenCapture::CaptureSpecificSizeSelection(int width, int height) {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     CaptureSpecificRect::ForceMonitorNum = monitorNum_;
     FormScope<TCaptureSpecificRectForm> form(CaptureSpecificRectForm);
     objectHwnd_ = 0;
@@ -118,7 +118,7 @@ TBitmap* TASGScreenCapture::CaptureSpecificSizeSelection(int width, int height) 
 }
 
 TBitmap* TASGScreenCapture::CaptureSpecificRegion(int x, int y, int width, int height) {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     CaptureSpecificRect::ForceMonitorNum = monitorNum_;
     FormScope<TCaptureSpecificRectForm> form(CaptureSpecificRectForm);
     form->FixedWidth = width;
@@ -137,7 +137,7 @@ TBitmap* TASGScreenCapture::CaptureSpecificRegion(int x, int y, int width, int h
 }
 
 TBitmap* TASGScreenCapture::CaptureSpecificRegionPure(int x, int y, int width, int height) {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     RecordForegroundWindow(TPoint(x, y));
     objectHwnd_ = 0;
     bitmap_->SetSize(width, height);

@@ -33,7 +33,7 @@ void CopyFrom(TBitmap* target, TBitmap* source, int x, int y) {
 
 TBitmap* TASGScreenCapture::CaptureDesktop() {
     if (!showCursor_) return SpeedCaptureDesktop();
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     CaptureTheDesktop::ForceMonitorNum = monitorNum_;
     RecordForegroundWindow(TPoint(0, 0));
 
@@ -51,7 +51,7 @@ TBitmap* TASGScreenCapture::CaptureDesktop() {
 
     if (overlay->ShowModal() != mrOk) return CommonCancel();
 
-    SleepMs(delay_);
+    if (!WaitDelay()) return CommonCancel();
     objectLeft_ -= overlay->Left();
     objectTop_ -= overlay->Top();
     bitmap_->SetSize(m.Width, m.Height);
@@ -65,7 +65,7 @@ TBitmap* TASGScreenCapture::CaptureDesktop() {
 }
 
 TBitmap* TASGScreenCapture::CaptureObject() {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     CaptureTheObject::ForceMonitorNum = monitorNum_;
     Application->CreateForm(CaptureObjectForm);
     OverlayGuard<TCaptureObjectForm> guard{CaptureObjectForm};

@@ -293,7 +293,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByTControlp_AutoScroll(TControl* contro
 TBitmap* TASGScreenCapture::CaptureObjectByHWND_AutoScroll(HWND wnd, int, const AnsiString& rules) {
     autoScrollCancel_ = false;
     if (delay_ < 1000) delay_ = 1000;  // the window needs time to come forward; the raise is kept
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
 
     if (wnd == 0) wnd = LetUserPicksWindowHandle();
     objectHwnd_ = wnd;

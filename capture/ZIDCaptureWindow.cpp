@@ -74,7 +74,7 @@ void TASGScreenCapture::GrabWindowFromScreen(HWND wnd, TRect& r) {
 }
 
 TBitmap* TASGScreenCapture::CaptureActiveWindow() {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     auto& d = Desk();
     const HWND wnd = d.GetForegroundWindow();
     if (tryAlternateVistaDcGrab_ && (wnd == 0 || !d.IsWindow(wnd))) ShowMessage("error with getdcex");
@@ -95,7 +95,7 @@ TBitmap* TASGScreenCapture::CaptureActiveWindow() {
 }
 
 TBitmap* TASGScreenCapture::CaptureObjectByHWND(HWND wnd, AnsiString& title, bool clientAreaOnly) {
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     if (WindowWent(wnd)) return nullptr;
     if (wnd == 0) {
         TBitmap* empty = EmptyBitmap();
@@ -142,7 +142,7 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWNDDeluxe(HWND wnd, int getTitle, An
     if (composition && !skipCompositionCheck) composition = IsVista() && DSiAeroIsEnabled();
     if (!composition) margin = 0;
 
-    CommonStart();
+    if (!CommonStart()) return CommonCancel();
     if (wnd == 0) wnd = d.GetForegroundWindow();
     if (WindowWent(wnd)) return nullptr;
     if (wnd == 0) {

@@ -3,10 +3,11 @@
 #include "capture/ZIDCapture.h"
 #include "platform/core/Threads.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Session.h"
 
 void ICaptureSteps::Sleep(int ms) {
     FlushWindowSystem();
-    if (ms > 0) ::Sleep(uint32_t(ms));
+    SleepUnlessEnding(ms);
 }
 
 TBitmap* ICaptureSteps::CaptureWholeDesktop(TASGScreenCapture& c) { return c.CaptureWholeDesktop(); }

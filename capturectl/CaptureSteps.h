@@ -15,7 +15,8 @@ class TBitmap;
 class ICaptureSteps {
 public:
     virtual ~ICaptureSteps() = default;
-    // Blocks the GUI thread for ms milliseconds.
+    // Blocks the GUI thread for ms milliseconds, less when the program begins to end
+    // (platform/ui/Session.h): whoever waited finds the end at its next look.
     virtual void Sleep(int ms);
     virtual TBitmap* CaptureWholeDesktop(TASGScreenCapture& c);
     virtual TBitmap* SpeedCaptureDesktop(TASGScreenCapture& c);

@@ -65,6 +65,10 @@ TTBXItem* MakeItem(TComponent* owner, TPopupMenu* menu, const char* name, const 
 
 HWND HandleOf(const TCustomForm* form) { return form && form->HandleAllocated() ? form->Handle() : 0; }
 
+// The program's end has passed its close query, which answered "close" for a dialog that
+// waited; nobody is left to choose.
+bool ProgramHasEnded() { return !Application || Application->Terminated() || !MainForm || MainForm->didshutdown; }
+
 bool Shows(const TCustomForm* form) { return form && form->Visible(); }
 
 }  // namespace
@@ -249,6 +253,12 @@ void TPostCapture2Form::BindMainFormResources() {
 AnsiString TPostCapture2Form::PresentTheForm(bool forceForeground) {
     ChosenKeyword = "";
     ForceForeground = forceForeground;
+    // A window that a choice opened (the save dialog, print, a message) outlived the end:
+    // the answer the end gave meanwhile stands, and the dialog does not come back.
+    if (ProgramHasEnded()) {
+        ChosenKeyword = "close";
+        return ChosenKeyword;
+    }
     UpdateClipboardButtonMode();
     if (Visible()) {
         Hxb_ShowWindowAndOwnerAsync(this);
@@ -284,6 +294,10 @@ AnsiString TPostCapture2Form::PresentTheForm(bool forceForeground) {
     while (true) {
         const HWND fg = desk.GetForegroundWindow();
         if (!ChosenKeyword.IsEmpty()) break;
+        if (ProgramHasEnded()) {
+            ChosenKeyword = "close";
+            break;
+        }
         const HWND options = HandleOf(OptionsForm);
         const bool mayPull = (ForceForeground || (fg && fg == HandleOf(MainForm))) &&
                              (!Shows(OptionsForm) || (ForceForeground && fg != options)) && !Shows(FormEmail);

@@ -28,7 +28,8 @@ public:
     explicit TPostCapture2Form(TComponent* AOwner);
 
     // Shows the dialog (or keeps it showing) and waits for a keyword; forceForeground lets it
-    // take the foreground from any window until it has it once.
+    // take the foreground from any window until it has it once. Once the program has ended
+    // (the application terminated, the main form shut down) the answer is "close", at once.
     AnsiString PresentTheForm(bool forceForeground);
     // ChosenKeyword := keyword, then DoHideCloseForm ("email", "zupload" from the send-to menu).
     void CloseAndReturn(const AnsiString& keyword);

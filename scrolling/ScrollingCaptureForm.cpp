@@ -22,6 +22,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/Timer.h"
@@ -526,7 +527,7 @@ void TScrollingCaptureForm::EndInterruptible() {
 
 bool TScrollingCaptureForm::IsAborted() {
     if (Application) Application->ProcessMessages();
-    return aborted_ || targetLost_;
+    return aborted_ || targetLost_ || ProgramEnding();
 }
 
 void TScrollingCaptureForm::NoteTargetPlace() {

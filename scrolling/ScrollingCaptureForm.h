@@ -267,6 +267,12 @@ public:
     virtual TBitmap* ResultBitmap();
     // From StartWizard until the form closes.
     bool IsOpen() const { return open_; }
+    // The Combine Images page shows a built scrolling capture that was not saved yet.
+    bool HoldsBuiltImage() const { return open_ && stage_ == "assembleconfig"; }
+    // What "&Ok, save built image." would hand over, every block shown, written to path as
+    // the extension names; asks nothing. False when nothing is built or it could not be
+    // written.
+    bool SaveBuiltImage(const AnsiString& path);
     // A scrolling capture runs (the capture stages), not only the wizard being open.
     bool IsCaptureRunning() const { return captureRunning_; }
     // Accepts the current pick of a picker that is picking (the object capture asked for

@@ -7,9 +7,11 @@
 #include "app/OptionsForm.h"
 #include "capturectl/CaptureSteps.h"
 #include "capturectl/WinPickerForm.h"
+#include "platform/core/Exceptions.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -28,6 +30,9 @@
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/Timer.h"
 #include "util/FlagScope.h"
+#include "util/Hxutils.h"
+
+#include <climits>
 
 namespace {
 
@@ -125,6 +130,26 @@ void TScrollingCaptureForm::GetCaptureRect(int& left, int& top, int& width, int&
 
 TBitmap* TScrollingCaptureForm::ResultBitmap() {
     return ImageEnViewPreview->IsEmpty() ? nullptr : ImageEnViewPreview->Bitmap();
+}
+
+// As "savedone" builds it, without its message about a result too large: nobody may be
+// left to answer it.
+bool TScrollingCaptureForm::SaveBuiltImage(const AnsiString& path) {
+    if (!HoldsBuiltImage()) return false;
+    int64_t width = 0, height = 0;
+    AssembleBlocks(nullptr, width, height, false, true, false);
+    TIEBitmap* target = ImageEnViewPreview->IEBitmap();
+    if (width <= 0 || height <= 0 || width > INT_MAX / 3 || height > INT_MAX ||
+        !target->Allocate(int(width), int(height), ie24RGB))
+        return false;
+    AssembleBlocks(target, width, height, true, true, false);
+    ImageEnViewPreview->ImageChange();
+    try {
+        ImageEnViewPreview->IO()->SaveToFile(path);
+    } catch (const Exception&) {
+        return false;
+    }
+    return HX_FileExists(path);
 }
 
 // ---- Stages -------------------------------------------------------------------------------------

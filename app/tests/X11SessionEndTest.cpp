@@ -1,9 +1,13 @@
 // The end of a desktop session under the real program: SIGTERM while a capture is not on disk
-// (waiting in the post-capture dialog, or held unsaved with automatic saving off), and the X
-// server ending under the program. What the user made is on disk once the program has ended,
-// and the next start's offer of it survives an end that comes while the offer is open.
+// (waiting in the post-capture dialog, or held unsaved with automatic saving off), while a
+// window the dialog opened is open, during a delayed capture's countdown, and the X server
+// ending under the program. What the user made is on disk once the program has ended, the
+// program ends without waiting for anyone, and the next start's offer of it survives an end
+// that comes while the offer is open.
 #include "app/tests/ProgramFormsSupport.h"
 #include "app/tests/RunningProgram.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/VirtualKeys.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/Hxutils.h"
@@ -185,6 +189,56 @@ TEST_F(X11SessionEnd, ACaptureHeldUnsavedWithAutoSaveOffIsOnDiskAfterSigterm) {
     const auto kept = Pictures(Screenshots());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos);
+}
+
+// "Save image &as" opens the save dialog over the post-capture dialog; the end that comes
+// meanwhile closes both and keeps the capture, and the program does not wait for a choice
+// that nobody is left to make.
+TEST_F(X11SessionEnd, SigtermWithTheSaveDialogOfThePostCaptureDialogOpenEndsTheProgram) {
+    WriteSettings(kShownWithDialog);
+    RunningProgram program({"-show", "-capture", "workspace"});
+    const uint32_t dialog = ViewableWindow(x_, "PostCapture2Form");
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == dialog; }, kSlow)) << "it takes the foreground";
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    ASSERT_TRUE(desk.KeyEvent(desktop::VK_MENU, true));
+    ASSERT_TRUE(desk.KeyEvent('A', true));
+    ASSERT_TRUE(desk.KeyEvent('A', false));
+    ASSERT_TRUE(desk.KeyEvent(desktop::VK_MENU, false));
+    const bool saveDialog = uitest::WaitUntil(
+        [&] {
+            for (uint32_t w : x_.WindowsOfProcess(program.Pid()))
+                if (x_.Viewable(w) && x_.TextProperty(w, "_NET_WM_NAME") == "Save Copy of Image As..") return true;
+            return false;
+        },
+        kSlow);
+    ASSERT_TRUE(saveDialog) << "\"Save Copy of Image As..\" opens";
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends";
+    const auto kept = Pictures(Screenshots());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos);
+}
+
+// A delayed capture whose countdown the end interrupts is not taken: the program ends at once
+// (the countdown is far longer than the test waits), and nothing of the screen after the
+// signal is kept.
+TEST_F(X11SessionEnd, SigtermDuringTheCountdownOfADelayedCaptureCancelsItAndEnds) {
+    WriteSettings(
+        "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n"
+        "DelayNumberEdit.Value=600000\nDelayNumberEdit.Text=600000\n"
+        "[OptionsForm.rsPropSaver2]\nUseDelayCheckBox.Checked=True\nCheckBoxCheckForAllWhiteBlack.Checked=False\n");
+    RunningProgram program({"-show"});
+    const uint32_t main = ViewableWindow(x_, "MainForm");
+    ASSERT_NE(main, 0u);
+    RunningProgram handOver({"-capture", "workspace"});
+    ASSERT_EQ(handOver.WaitForExit(kSlow), 0) << "handed over";
+    // The capture hides the program's windows, then counts down.
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !x_.Viewable(main); }, kSlow));
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the end does not wait for the countdown";
+    EXPECT_TRUE(Pictures(Screenshots()).empty()) << "no capture was taken";
+    EXPECT_EQ(EndNote().find("kept\t"), std::string::npos) << EndNote();
 }
 
 // An X server of the test's own, ended under the program: the settings are written (on a

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +49,23 @@ int DrainTerminationSignals() {
         else break;
     }
     return count;
+}
+
+bool WaitForTerminationSignal(int ms) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (g_pipe[0] < 0) {
+            // Nothing to watch: the time passes all the same.
+            if (left > 0) poll(nullptr, 0, int(left));
+            return false;
+        }
+        pollfd p{g_pipe[0], POLLIN, 0};
+        const int n = poll(&p, 1, int(left > 0 ? left : 0));
+        if (n > 0) return true;
+        if (n == 0 || errno != EINTR) return false;
+    }
 }
 
 void RemoveTerminationSignals() {

@@ -389,6 +389,16 @@ void NoticeDisplayLost() {
 
 bool EndSessionWaiting() { return g_endSessionWaiting; }
 
+bool ProgramEnding() {
+    return (Application && Application->Terminated()) || g_displayLost || WaitForTerminationSignal(0);
+}
+
+bool SleepUnlessEnding(int ms) {
+    if (ProgramEnding()) return false;
+    if (WaitForTerminationSignal(ms)) return false;
+    return !ProgramEnding();
+}
+
 void ui_detail::ModalLoopEnded() {
     if (!g_endSessionWaiting || g_inEndSession || FormHoldingTypedInput()) return;
     g_endSessionWaiting = false;

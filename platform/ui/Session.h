@@ -20,6 +20,13 @@ bool SessionInteractionAllowed();
 void SetSessionInteractionAllowed(bool allowed);
 // An end of the session that waits for a form with typed input.
 bool EndSessionWaiting();
+// The program is ending: the application was terminated, the display is gone, or a
+// termination signal waits for the GUI thread. Nobody is left to end a wait then, so every
+// wait for the user or for time ends.
+bool ProgramEnding();
+// Sleeps ms milliseconds (none for 0 or less) without handling events, cut short when the
+// program ends meanwhile; false when it ends.
+bool SleepUnlessEnding(int ms);
 
 // The X server went away under the program: the handler runs once, on the GUI thread, with
 // the application terminated, and the process ends (exit status 1) when it returns. No event

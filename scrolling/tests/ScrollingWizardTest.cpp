@@ -11,7 +11,9 @@
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Button.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/TabSheet.h"
@@ -34,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -346,6 +351,48 @@ TEST_F(ScrollingWizard, ASinglePageWarns) {
     });
     form->StartWizard();
     ExpectNothingRequested();
+}
+
+// The end of the session while the Combine Images page shows a built capture: nobody is left
+// to press "&Ok, save built image.", so the image it would hand over is kept where captures
+// go, and the note tells the next start.
+TEST_F(ScrollingWizard, AnEndOfTheSessionKeepsTheBuiltImage) {
+    WriteSettings(kShownSettings);
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    const std::string shots = MainForm->GetScreenshotPath().str();
+    ASSERT_GE(InstallTerminationSignals(), 0);
+    EndSessionOnSignals();
+    const ScrollDocument doc = Document();
+    Show(doc);
+    WhenPickingArea(desk->WindowRect());
+    WhenWizard([&] {
+        Type('3');
+        form->ButtonOk->Click();
+        ASSERT_EQ(form->Stage(), "assembleconfig");
+        form->ButtonGuessMargins->Click();
+        form->ButtonGuessOverlaps->Click();
+        ASSERT_EQ(raise(SIGTERM), 0);
+        EXPECT_TRUE(uitest::WaitUntil([] { return MainForm->didshutdown; })) << "the end ran in the wizard";
+    });
+    form->StartWizard();
+    RemoveTerminationSignals();
+    ui_detail::ResetTerminated();
+    SetSessionInteractionAllowed(true);
+    std::vector<std::string> kept;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(shots, ec))
+        if (e.path().extension() == ".png") kept.push_back(e.path().string());
+    ASSERT_EQ(kept.size(), 1u) << "where captures go";
+    const std::string note = ReadFileText(MainForm->TempFolder.str() + "/LastEnd.txt");
+    EXPECT_NE(note.find("kept\t" + kept[0] + "\tThe scrolling capture built in the \"Object and Scrolling Capture Tool\""),
+              std::string::npos)
+        << note;
+    TImageEnIO io;
+    ASSERT_TRUE(io.LoadFromFile(kept[0].c_str()));
+    TBitmap picture;
+    io.IEBitmap()->CopyToTBitmap(&picture);
+    ExpectDocument(&picture, doc.W, doc.DocH);
 }
 
 // A failed capture shows its reason and goes back to the options page: Escape (through the

@@ -16,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include <malloc.h>
 #include <poll.h>
@@ -197,6 +199,31 @@ TEST_F(ApplicationFixture, AModalFormWithTypedInputHoldsTheEndUntilItCloses) {
         EXPECT_EQ(SessionMessages(main->messages), (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}));
         EXPECT_FALSE(EndSessionWaiting());
     }
+}
+
+// A wait that handles no events (a capture's countdown) ends when a signal arrives during it,
+// and leaves the signal to the GUI thread, which ends the session as usual.
+TEST_F(ApplicationFixture, ASignalCutsASleepShortAndStillEndsTheSession) {
+    ASSERT_GE(InstallTerminationSignals(), 0);
+    EndSessionOnSignals();
+    main->messages.clear();
+    EXPECT_FALSE(ProgramEnding());
+    // Whether it comes before the sleep or during it, the sleep ends.
+    std::thread sender([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(getpid(), SIGTERM);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const bool slept = SleepUnlessEnding(60000);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    sender.join();
+    EXPECT_FALSE(slept);
+    EXPECT_LT(waited, std::chrono::seconds(60)) << "cut short";
+    EXPECT_TRUE(ProgramEnding()) << "until the GUI thread takes the signal";
+    EXPECT_TRUE(SessionMessages(main->messages).empty()) << "nothing was handled during the sleep";
+    EXPECT_TRUE(uitest::WaitUntil([&] { return SessionMessages(main->messages).size() == 2; }));
+    EXPECT_FALSE(WaitForTerminationSignal(0));
+    RemoveTerminationSignals();
 }
 
 class TPaintingControl : public TCustomControl {
