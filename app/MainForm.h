@@ -457,6 +457,7 @@ public:
     void BeginModalMessage();
     void EndModalMessage();
     void ShowMessageGuarded(const AnsiString& text);
+    void ReportSaveFailure(const AnsiString& text);
     // MB_* flags; the answer is not returned.
     void MessageBoxGuarded(const AnsiString& text, const AnsiString& caption, UINT flags);
     // True at once when option is checked; else asks with "Don't ask me to confirm this

@@ -18,6 +18,7 @@
 #include "util/ui/RtColorPicker.h"
 #include "vector/TImageEnVideoView.h"
 
+#include <cstdio>
 #include <exception>
 
 bool TMainForm::ReportIfNoImage(bool tell) {
@@ -29,6 +30,16 @@ bool TMainForm::ReportIfNoImage(bool tell) {
                            "before you try saving anything?");
     }
     return true;
+}
+
+// An end that cannot wait keeps what did not save in Temp and names it at the next start: a
+// box nobody is left to answer would hold that end until the session manager kills.
+void TMainForm::ReportSaveFailure(const AnsiString& text) {
+    if (ForcedQuit) {
+        std::fprintf(stderr, "Pictavo: %s\n", text.c_str());
+        return;
+    }
+    ShowMessageGuarded(text);
 }
 
 bool TMainForm::SaveImageToFile(AnsiString path, bool saveCopyAs, bool plainImage, bool skipObjectFile,
@@ -106,10 +117,10 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
         LastSavedFile = path;
         ok = !render->IO()->Aborting();
     } catch (const Exception& e) {
-        ShowMessageGuarded("ERROR Saving file: " + e.Message);
+        ReportSaveFailure("ERROR Saving file: " + e.Message);
         ok = false;
     } catch (const std::exception& e) {
-        ShowMessageGuarded("ERROR Saving file: " + AnsiString(e.what()));
+        ReportSaveFailure("ERROR Saving file: " + AnsiString(e.what()));
         ok = false;
     }
     if (!ok) LastSavedFile = "";

@@ -220,6 +220,22 @@ TEST_F(X11SessionEnd, SigtermWithTheSaveDialogOfThePostCaptureDialogOpenEndsTheP
     EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos);
 }
 
+// The capture cannot go where captures go (a file stands at the folder's name, which even root
+// cannot write into): no error box holds the end, and the copy in Temp is what the note names.
+TEST_F(X11SessionEnd, ACaptureThatCannotBeSavedAtTheEndIsKeptWithoutABox) {
+    WriteSettings(kShownWithDialog);
+    RunningProgram program({"-show", "-capture", "workspace"});
+    ASSERT_NE(ViewableWindow(x_, "PostCapture2Form"), 0u);
+    std::error_code ec;
+    fs::remove_all(Screenshots(), ec);
+    std::ofstream(Screenshots()) << "not a folder";
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends";
+    const auto kept = Pictures(config_ + "Temp");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos) << EndNote();
+}
+
 // A delayed capture whose countdown the end interrupts is not taken: the program ends at once
 // (the countdown is far longer than the test waits), and nothing of the screen after the
 // signal is kept.
