@@ -2,7 +2,8 @@
 // program's autostart before the panel), with the default settings, which start minimised to
 // the tray: until a tray comes the window waits iconified on the task bar, and the greeting
 // waits too; the tray that comes takes the icon, the window goes into it and the greeting
-// shows, and only then is it used up.
+// shows, and only then is it used up. A tray that ends later (a panel restarted or crashed)
+// leaves the window waiting on the task bar again until the next tray takes it in.
 #include "app/tests/RunningProgram.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/ui/TrayIcon.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -118,6 +120,37 @@ TEST_F(X11TrayArrival, ATrayThatComesLaterTakesTheIconAndTheWindowAndShowsTheGre
     Quit(w);
     ASSERT_EQ(program.WaitForExit(kTrayWait), 0);
     EXPECT_NE(SavedSettings().find("CheckBoxFirstMinimize.Checked=\"False\""), std::string::npos) << SavedSettings();
+}
+
+// Started with a tray, into which it goes; then the tray ends.
+TEST_F(X11TrayArrival, ATrayThatEndsLeavesTheWindowOnTheTaskBarUntilTheNextTrayTakesIt) {
+    auto tray = std::make_unique<uitest::TestTray>();
+    ASSERT_NO_FATAL_FAILURE(tray->Start());
+    if (IsSkipped()) return;
+    RunningProgram program;
+    ASSERT_TRUE(uitest::WaitUntil([&] { return ShowsWindow(program.Pid(), 0, true); }, kTrayWait)) << "the icon docks";
+    const auto inClientList = [&] {
+        for (uint32_t w : x.FindWindows("Pictavo", "MainForm")) {
+            const std::vector<uint32_t> clients = x.ClientStacking();
+            if (std::count(clients.begin(), clients.end(), w) > 0) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(inClientList()) << "in the tray, off the task bar" << Windows(program.Pid());
+
+    tray->Stop();
+    tray.reset();
+    const uint32_t w = MainWindow();
+    ASSERT_NE(w, 0u) << "a window on the task bar to come back by";
+    EXPECT_TRUE(uitest::WaitUntil([&] { return OnTheTaskBarIconified(w); }, kTrayWait)) << Windows(program.Pid());
+
+    uitest::TestTray next;
+    ASSERT_NO_FATAL_FAILURE(next.Start());
+    EXPECT_TRUE(uitest::WaitUntil([&] { return ShowsWindow(program.Pid(), w, true); }, kTrayWait)) << "the icon docks";
+    EXPECT_TRUE(uitest::WaitUntil([&] { return !inClientList(); }, kTrayWait))
+        << "the window goes into the tray" << Windows(program.Pid());
+    Quit(w);
+    ASSERT_EQ(program.WaitForExit(kTrayWait), 0);
 }
 
 }  // namespace

@@ -67,12 +67,15 @@ FakeTrayHost::FakeTrayHost() : records_(std::make_shared<Records>()) {}
 FakeTrayHost::~FakeTrayHost() = default;
 
 void FakeTrayHost::SetAvailable(bool v) {
-    const bool came = v && !records_->available;
+    const bool came = v && !records_->available, went = !v && records_->available;
     records_->available = v;
     if (!v)
         for (auto& e : records_->entries) e->Shown = false;
-    // As a real tray announces itself: the icons waiting for one go in.
-    if (came && &TrayHost::Current() == this) TTrayIcon::TrayCreated();
+    // As a real tray announces itself: the icons waiting for one go in. As a real tray's end
+    // is seen: the icons wait for the next one.
+    if (&TrayHost::Current() != this) return;
+    if (came) TTrayIcon::TrayCreated();
+    if (went) TTrayIcon::TrayDestroyed();
 }
 
 const FakeTrayEntry* FakeTrayHost::Entry(const TTrayIcon* icon) const { return records_->Find(icon); }

@@ -38,7 +38,8 @@ public:
     ~FakeTrayHost() override;
 
     // A tray is on the desktop (the default) or not. A tray that comes takes the icons that
-    // wait for one (TTrayIcon::TrayCreated), when this is the process's host.
+    // wait for one (TTrayIcon::TrayCreated), one that goes leaves them waiting
+    // (TTrayIcon::TrayDestroyed), when this is the process's host.
     void SetAvailable(bool v);
     // What the icon's slot holds; null before the icon first showed.
     const FakeTrayEntry* Entry(const TTrayIcon* icon) const;

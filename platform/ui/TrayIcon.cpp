@@ -139,9 +139,26 @@ void TTrayIcon::TrayArrived() {
     if (!std::exchange(arrivalPending_, false) || IsDestroying() || !Shown()) return;
     // The main form that waited on the task bar for a tray goes into it now.
     TCustomForm* form = Application ? Application->MainForm() : nullptr;
-    if (minimizeToTray_ && form && Application->IsMinimized() && form->Visible() && form->WindowState() == wsMinimized)
+    if (minimizeToTray_ && form && (Application->IsMinimized() || mainFormWaiting_) && form->Visible() &&
+        form->WindowState() == wsMinimized)
         HideMainForm();
+    mainFormWaiting_ = false;
     if (!IsDestroying()) FireEvent(this, OnTrayCreated, this);
+}
+
+void TTrayIcon::TrayLeft() {
+    // Another tray may have taken the icon in already.
+    if (IsDestroying() || Shown()) return;
+    TCustomForm* form = Application ? Application->MainForm() : nullptr;
+    if (!form || form->Visible()) return;
+    // Put away in the tray: by the application's minimise, or by HideMainForm. A main form
+    // hidden otherwise (out of a capture's way) is none of the icon's business.
+    if (!(minimizeToTray_ && Application->IsMinimized()) && !hidMainForm_) return;
+    hidMainForm_ = false;
+    mainFormWaiting_ = true;
+    form->SetWindowState(wsMinimized);
+    form->SetSkipTaskbar(false);
+    form->SetVisible(true);
 }
 
 void TTrayIcon::Clicked(TMouseButton Button) {
@@ -200,6 +217,7 @@ void TTrayIcon::ShowTaskbarIcon() {
 void TTrayIcon::ShowMainForm() {
     TCustomForm* form = Application ? Application->MainForm() : nullptr;
     if (!form) return;
+    hidMainForm_ = mainFormWaiting_ = false;
     if (Application->IsMinimized()) Application->Restore();
     if (form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
     form->SetVisible(true);
@@ -207,7 +225,10 @@ void TTrayIcon::ShowMainForm() {
 }
 
 void TTrayIcon::HideMainForm() {
-    if (TCustomForm* form = Application ? Application->MainForm() : nullptr) form->SetVisible(false);
+    TCustomForm* form = Application ? Application->MainForm() : nullptr;
+    if (!form) return;
+    hidMainForm_ = true;
+    form->SetVisible(false);
 }
 
 namespace {
@@ -233,5 +254,15 @@ void TTrayIcon::TrayCreated() {
         if (!StillAlive(icon) || !icon->visible_ || (icon->Shown() && !icon->arrivalPending_)) continue;
         icon->Update();
         if (StillAlive(icon)) icon->TrayArrived();
+    }
+}
+
+void TTrayIcon::TrayDestroyed() {
+    const std::vector<TTrayIcon*> icons = LiveIcons();
+    for (TTrayIcon* icon : icons) {
+        if (!StillAlive(icon) || !icon->visible_) continue;
+        // Out of the tray, waiting for the next one.
+        icon->Update();
+        if (StillAlive(icon)) icon->TrayLeft();
     }
 }

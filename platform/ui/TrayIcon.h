@@ -11,7 +11,9 @@
 // A tray may come after the icon was made visible (a panel started after the program, or
 // started again): the icon goes into it then, and fires OnTrayCreated. A main form that
 // waited iconified for want of a tray goes into the tray with it, as a minimise would have
-// put it there.
+// put it there. A tray that ends (the panel restarted or crashed) takes the icon with it:
+// the main form the icon had put away there waits iconified on the task bar instead, as a
+// minimise without a tray leaves it, until the next tray takes it in.
 
 #include "platform/core/Component.h"
 #include "platform/ui/Control.h"
@@ -101,6 +103,8 @@ public:
     static void ApplicationMinimized();
     // A tray came up on the desktop (the tray host, and tests).
     static void TrayCreated();
+    // The tray of the desktop ended (the tray host, and tests).
+    static void TrayDestroyed();
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -110,6 +114,8 @@ private:
     void Update();
     // Tells that the icon came into a tray it waited for (OnTrayCreated).
     void TrayArrived();
+    // Brings the main form it put away out of the tray that ended.
+    void TrayLeft();
     std::unique_ptr<ui::ITraySlot> slot_;
     bool visible_ = false;
     bool minimizeToTray_ = false;
@@ -126,4 +132,6 @@ private:
     int balloonMs_ = 0;             // 0: no balloon showing
     bool waitingForTray_ = false;   // wanted while there was no tray to hold it
     bool arrivalPending_ = false;   // came into the tray; not told yet
+    bool hidMainForm_ = false;      // HideMainForm put the main form away, ShowMainForm not yet back
+    bool mainFormWaiting_ = false;  // the main form waits on the task bar for the tray that ended
 };

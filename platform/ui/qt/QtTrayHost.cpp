@@ -7,7 +7,8 @@
 // itself and closes them by their number.
 //
 // An icon made visible while no tray runs has no Qt icon yet: the host watches for a tray
-// to come (on X11 its MANAGER announcement) and tells the icons, which go in then.
+// to come (on X11 its MANAGER announcement) and tells the icons, which go in then; it tells
+// them too when the tray ends (its window goes), as nothing else would.
 #include "platform/ui/qt/QtTrayHost.h"
 
 #include "platform/graphics/Bitmap.h"
@@ -199,13 +200,14 @@ private:
 }  // namespace
 
 QtTrayHost::~QtTrayHost() {
-    if (watching_ && App()) ui_x11::WatchTrayManager(nullptr);
+    if (watching_ && App()) ui_x11::WatchTrayManager(nullptr, nullptr);
 }
 
 void QtTrayHost::Watch() {
     if (watching_ || !App()) return;
     watching_ = true;
-    ui_x11::WatchTrayManager([] { CallProgram(Application, [] { TTrayIcon::TrayCreated(); }); });
+    ui_x11::WatchTrayManager([] { CallProgram(Application, [] { TTrayIcon::TrayCreated(); }); },
+                             [] { CallProgram(Application, [] { TTrayIcon::TrayDestroyed(); }); });
 }
 
 bool QtTrayHost::Available() {

@@ -13,7 +13,8 @@ public:
     std::unique_ptr<ITraySlot> CreateSlot(TTrayIcon* icon) override;
 
 private:
-    // Watches for trays that come later, once the application exists.
+    // Watches for trays that come later and for the tray that ends, once the application
+    // exists.
     void Watch();
     bool watching_ = false;
 };

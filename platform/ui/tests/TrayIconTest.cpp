@@ -199,4 +199,49 @@ TEST(TrayIconMainForm, ATrayThatComesTakesTheWaitingIconAndTheIconifiedMainForm)
     ui::TrayHost::Replace(std::move(previous));
 }
 
+// A tray that ends takes the icon with it: a main form the icon put away there (the
+// application minimised, or HideMainForm) waits iconified on the task bar, and the next tray
+// takes both in again; a main form hidden otherwise stays hidden.
+TEST(TrayIconMainForm, ATrayThatEndsLeavesTheMainFormItHeldIconifiedOnTheTaskBar) {
+    auto host = std::make_unique<ui::FakeTrayHost>();
+    ui::FakeTrayHost* tray = host.get();
+    auto previous = ui::TrayHost::Replace(std::move(host));
+    TCustomForm* savedMain = Application->MainForm();
+    TForm* main = CreateComponent<TForm>(Application);
+    Application->SetMainFormForLayer(main);
+    auto* icon = new TTrayIcon(main);
+    icon->SetMinimizeToTray(true);
+    icon->SetVisible(true);
+    enum Away { minimised, hiddenByIcon, hiddenOtherwise };
+    for (const Away away : {minimised, hiddenByIcon, hiddenOtherwise}) {
+        main->Show();
+        main->SetSkipTaskbar(true);
+        if (away == minimised) Application->Minimize();
+        else if (away == hiddenByIcon) icon->HideMainForm();
+        else main->SetVisible(false);
+        ASSERT_FALSE(main->Visible()) << away;
+        tray->SetAvailable(false);
+        EXPECT_FALSE(icon->Shown()) << away;
+        if (away == hiddenOtherwise) {
+            EXPECT_FALSE(main->Visible());
+            tray->SetAvailable(true);
+            EXPECT_FALSE(main->Visible());
+            continue;
+        }
+        EXPECT_TRUE(main->Visible()) << away;
+        EXPECT_EQ(main->WindowState(), wsMinimized) << away;
+        EXPECT_FALSE(main->SkipTaskbar()) << away;
+        tray->SetAvailable(true);
+        EXPECT_TRUE(icon->Shown()) << away;
+        EXPECT_FALSE(main->Visible()) << away << ": into the next tray";
+        icon->ShowMainForm();
+        EXPECT_TRUE(main->Visible()) << away;
+        EXPECT_EQ(main->WindowState(), wsNormal) << away;
+        EXPECT_FALSE(Application->IsMinimized()) << away;
+    }
+    Application->SetMainFormForLayer(savedMain);
+    main->Free();
+    ui::TrayHost::Replace(std::move(previous));
+}
+
 }  // namespace

@@ -46,26 +46,73 @@ std::unique_ptr<MessageFilter>& InstalledFilter() {
 }
 
 // A tray announces itself once it owns its selection (freedesktop system tray protocol):
-// MANAGER on the root window, data word 1 the selection's atom.
+// MANAGER on the root window, data word 1 the selection's atom, word 2 the owner's window.
+// A tray that ends (a panel restarted or crashed) says nothing: its owner window goes, and
+// the filter follows that window's structure events to see it go.
 class TrayManagerFilter : public QAbstractNativeEventFilter {
 public:
-    TrayManagerFilter(xcb_atom_t manager, xcb_atom_t selection, std::function<void()> arrived)
-        : manager_(manager), selection_(selection), arrived_(std::move(arrived)) {}
+    TrayManagerFilter(xcb_connection_t* c, xcb_atom_t manager, xcb_atom_t selection, std::function<void()> arrived,
+                      std::function<void()> gone)
+        : c_(c), manager_(manager), selection_(selection), arrived_(std::move(arrived)), gone_(std::move(gone)) {}
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+        const uint8_t type = event->response_type & 0x7F;
+        if (type == XCB_DESTROY_NOTIFY) {
+            const auto* dn = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (!owner_ || dn->window != owner_) return false;
+            owner_ = 0;
+            Tell(gone_);
+            return false;
+        }
+        if (type != XCB_CLIENT_MESSAGE) return false;
         const auto* cm = reinterpret_cast<const xcb_client_message_event_t*>(event);
         if (cm->type != manager_ || cm->format != 32 || cm->data.data32[1] != selection_) return false;
-        // Program code runs outside Qt's event dispatch, and after Qt has seen the tray too.
-        std::function<void()> arrived = arrived_;
-        QTimer::singleShot(0, qGuiApp, [arrived] { arrived(); });
+        const bool followed = Follow(cm->data.data32[2]);
+        Tell(arrived_);
+        // Gone before it could be followed: no later event would tell.
+        if (!followed) Tell(gone_);
         return false;
+    }
+    // The tray there now, if any, so that its end is seen too.
+    void FollowCurrentOwner() {
+        xcb_get_selection_owner_reply_t* r =
+            xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, selection_), nullptr);
+        const xcb_window_t owner = r ? r->owner : XCB_WINDOW_NONE;
+        std::free(r);
+        Follow(owner);
     }
 
 private:
+    // Program code runs outside Qt's event dispatch, and after Qt has seen the event too.
+    static void Tell(const std::function<void()>& what) {
+        if (!what) return;
+        std::function<void()> call = what;
+        QTimer::singleShot(0, qGuiApp, [call] { call(); });
+    }
+    // Adds structure events to what this connection chose on the owner (Qt chooses them
+    // there too); false when the window is gone already.
+    bool Follow(xcb_window_t owner) {
+        owner_ = 0;
+        if (owner == XCB_WINDOW_NONE) return false;
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, owner), nullptr);
+        if (!a) return false;
+        const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        std::free(a);
+        if (xcb_generic_error_t* e =
+                xcb_request_check(c_, xcb_change_window_attributes_checked(c_, owner, XCB_CW_EVENT_MASK, &mask))) {
+            std::free(e);
+            return false;
+        }
+        owner_ = owner;
+        return true;
+    }
+
+    xcb_connection_t* c_;
     xcb_atom_t manager_, selection_;
-    std::function<void()> arrived_;
+    xcb_window_t owner_ = XCB_WINDOW_NONE;  // the tray's window while one is followed
+    std::function<void()> arrived_, gone_;
 };
 
 // Never destroyed, as the message filter's holder.
@@ -127,12 +174,12 @@ void RemoveMessageFilter() {
     filter.reset();
 }
 
-void WatchTrayManager(std::function<void()> arrived) {
+void WatchTrayManager(std::function<void()> arrived, std::function<void()> gone) {
     auto& filter = InstalledTrayFilter();
     if (filter && qGuiApp) qGuiApp->removeNativeEventFilter(filter.get());
     filter.reset();
     xcb_connection_t* c = QtConnection();
-    if (!c || !arrived) return;
+    if (!c || (!arrived && !gone)) return;
     // The default screen, as the connection was opened with it.
     int screen = 0;
     char* host = nullptr;
@@ -160,8 +207,9 @@ void WatchTrayManager(std::function<void()> arrived) {
         }
         std::free(a);
     }
-    filter = std::make_unique<TrayManagerFilter>(manager, selection, std::move(arrived));
+    filter = std::make_unique<TrayManagerFilter>(c, manager, selection, std::move(arrived), std::move(gone));
     qGuiApp->installNativeEventFilter(filter.get());
+    filter->FollowCurrentOwner();
 }
 
 void InstallStateNoticeFilter(TStateNoticeCheck isStale) {

@@ -23,9 +23,10 @@ void InstallMessageFilter(TMessageDelivery deliver);
 void RemoveMessageFilter();
 
 // Calls arrived, from the event loop, each time a system tray takes the _NET_SYSTEM_TRAY_S<n>
-// selection of Qt's default screen (the MANAGER message it sends to the root window). The
-// message stays Qt's too. A later call replaces the callback; an empty one stops the watch.
-void WatchTrayManager(std::function<void()> arrived);
+// selection of Qt's default screen (the MANAGER message it sends to the root window), and
+// gone each time the window of the tray there ends (the tray ended). The events stay Qt's
+// too. A later call replaces the callbacks; empty ones stop the watch.
+void WatchTrayManager(std::function<void()> arrived, std::function<void()> gone);
 // Shows the window manager's notices of a window's state (a change of its _NET_WM_STATE or
 // WM_STATE, which wmState tells) to isStale before Qt reads them; one it calls stale never
 // reaches Qt.
