@@ -489,6 +489,8 @@ public:
     void OneInstanceInstanceStarted(TObject* Sender, TStrings* Params);
     void TimerDeferredCommandlineProcessTimer(TObject* Sender);
     bool ProcessOwnCommandline();
+    // Whether the own command line, not yet interpreted, names an existing file to open.
+    bool OwnCommandLineNamesFile();
     // False only when "-capture" was rejected.
     bool ProcessCommandlineArgs(TStrings* args, bool ownStart);
 

@@ -140,6 +140,19 @@ bool TMainForm::ProcessOwnCommandline() {
     return true;
 }
 
+// As the interpretation takes them: the file of "-dir" (or "-file"), or the first argument.
+bool TMainForm::OwnCommandLineNamesFile() {
+    if (!OwnCommandLinePending) return false;
+    TStringList args;
+    for (int i = 1; i <= ParamCount(); ++i) args.Add(ParamStr(i));
+    if (args.Count() == 0) return false;
+    AnsiString path;
+    if ((ValueOf(&args, "-dir", path) || (!Has(&args, "-dir") && ValueOf(&args, "-file", path))) && IsFile(path))
+        return true;
+    const AnsiString first = args.Strings(0);
+    return !first.IsEmpty() && first[1] != '-' && IsFile(first);
+}
+
 bool TMainForm::ProcessCommandlineArgs(TStrings* args, bool ownStart) {
     if (args->Count() == 0) return true;
     // The own start's window state was settled before the window showed.

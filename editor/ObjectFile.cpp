@@ -150,6 +150,13 @@ bool ReadObjectStream(TStream& stream, TObjectFileEditor& editor, bool useBase) 
     try {
         view->SetLayersCurrent(0);
         ok = baseIO->LoadFromStreamPNG(&stream) && !baseIO->Aborting();
+        // A base of another size is no base of this image: the object file of another picture
+        // (copied beside it under its name) would put that picture in its place.
+        if (ok && useBase) {
+            const TIEBitmap* base = editor.Scratch->IEBitmap();
+            const TIEBitmap* image = view->IEBitmap();
+            ok = base->Width() == image->Width() && base->Height() == image->Height();
+        }
         if (!useBase) editor.Scratch->IEBitmap()->FreeImage();
         if (ok) ok = view->LoadFromStreamIEV(&stream, false);
         if (ok) {

@@ -51,7 +51,8 @@ bool PaintLayerHasPaint(TImageEnView* view, int paintLayer);
 void WriteObjectStream(TStream& stream, TObjectFileEditor& editor);
 // Reads the whole file from the stream's position into the editor. useBase: the stored base
 // image replaces the editor's image, once every section decoded completely; else it is
-// skipped. False when a section could not be read: then nothing of the file stays (no object,
+// skipped. A base image of another size than the editor's image counts as a section that could
+// not be read. False when a section could not be read: then nothing of the file stays (no object,
 // no paint layer of it) and the editor keeps its image, the image file with the objects drawn
 // in, so that a save cannot drop them.
 bool ReadObjectStream(TStream& stream, TObjectFileEditor& editor, bool useBase);

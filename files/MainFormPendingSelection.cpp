@@ -97,6 +97,10 @@ void TMainForm::RestartPendingSelectTimer(bool start) {
 void TMainForm::DoSelectCurrentOrPendingFileOrLastOneInDirectory() {
     CheckIfImageShouldBeBlanked(false);
     if (IsFileWaitingForSelection()) return;  // the earlier request wins
+    // The file the program was started with follows once its command line runs. The folder's
+    // last file asked for now would come first when the start takes over the timer's second,
+    // open in its place, and keep the browser from opening the named file while it loads.
+    if (CurrentFile.IsEmpty() && OwnCommandLineNamesFile()) return;
     // The open file is only selected: opening it again would ask about its unsaved changes
     // (and drop them) whenever the options are applied.
     if (CurrentFile.IsEmpty()) RequestFileHighlight(kLastFile, true, false, false);

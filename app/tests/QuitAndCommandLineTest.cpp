@@ -7,6 +7,7 @@
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IEScanOptionsForm.h"
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/system/FileTime.h"
 #include "platform/system/OneInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -646,6 +647,45 @@ TEST_F(QuitAndCommandLine, ACaptureAskedForWhileAStartUpBoxIsOpenFollowsItsAnswe
         EXPECT_TRUE(uitest::WaitUntil([] { return MainForm->LastCaptureMode == capmode::region; }, 10000))
             << "the capture followed the answer";
         EXPECT_EQ(BeepCount(), beeps) << "and was not refused";
+        FreeProgramForms();
+        SetCommandLineArguments({});
+    }
+}
+
+// A first argument that is an image file is the file the start opens and selects, also when
+// the start takes longer than the pending selection's second and its timer comes first: the
+// folder's newest file (a later picture, or a log that is no picture) is not opened instead.
+TEST_F(QuitAndCommandLine, AFirstArgumentImageFileIsTheOneTheStartOpensWhateverIsNewer) {
+    for (const char* newest : {"small.png", "log"}) {
+        SCOPED_TRACE(newest);
+        CreateForms();
+        for (TTBXItem** item : {&MainForm->ShowMainwindowItem, &MainForm->Item_HideMainWindow,
+                                &MainForm->ItemAutoTimer, &MainForm->ItemUpdate})
+            *item = CreateComponent<TTBXItem>(MainForm);
+        const std::string dir = std::filesystem::path(MainForm->ConfigFolder.str()).parent_path().string() + "/f";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string big = dir + "/big.png", later = dir + "/" + newest;
+        WritePng(big);
+        if (std::string(newest) == "log") WriteFileText(later, "a line\n");
+        else WritePng(later);
+        const int64_t t = 1700000000;
+        ASSERT_TRUE(WriteFileTimes(big.c_str(), FILETIME(), UnixTimeToFileTime(t, 0)));
+        ASSERT_TRUE(WriteFileTimes(later.c_str(), FILETIME(), UnixTimeToFileTime(t + 10, 0)));
+        WriteSettings(kShownForQuit + std::string("FolderPathEdit.Text=") + dir + "/\n");
+        SetCommandLineArguments({big});
+        const size_t boxes = uitest::ShownMessageBoxes().size();
+        MainForm->DoInitialize();
+        MainForm->DeferCommandlineProcessing();
+        MainForm->DoPreRun();
+        MainForm->TimerPendingFileSelectTimer(MainForm->TimerPendingFileSelect);
+        EXPECT_EQ(MainForm->CurrentFile, "") << "nothing is opened before the command line";
+        ASSERT_TRUE(uitest::WaitUntil([&] { return MainForm->CurrentFile == big; }, 10000))
+            << "the file named is opened; open: " << MainForm->CurrentFile.str();
+        TStrings* selected = MainForm->JamShellList->SelectedFiles();
+        ASSERT_EQ(selected->Count(), 1);
+        EXPECT_EQ(selected->Strings(0).str(), big);
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), boxes) << "no box about a file that is no picture";
         FreeProgramForms();
         SetCommandLineArguments({});
     }

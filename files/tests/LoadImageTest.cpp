@@ -1,14 +1,15 @@
 // Opening an image file in the editor: an unchanged open file is not read again, a file whose
 // content and extension disagree still loads, unreadable files fail by box or status line,
 // animations and videos go to the video view, the objects come from the TIFF tag or the
-// object file (a damaged one leaves the image as saved, with a warning), and the region of
-// the comment's key line is selected again.
+// object file (a damaged one, or one of a picture of another size, leaves the image as saved,
+// with a warning), and the region of the comment's key line is selected again.
 #include "app/OptionsForm.h"
 #include "editor/tests/EditorFixture.h"
 #include "platform/imaging/IEDirectShow.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/media/GStreamer.h"
 #include "platform/media/testing/PlaybackTestFiles.h"
+#include "platform/system/FileTime.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
@@ -327,6 +328,42 @@ TEST_F(LoadImage, ADamagedObjectFileLeavesTheImageAsSavedAndSaysSo) {
         ASSERT_TRUE(Load(png, true)) << c.name;
         EXPECT_EQ(Editor()->ObjectsCount(), 1) << c.name;
     }
+}
+
+// The object file of another picture, copied beside an image under its name after it (as copy
+// and sync tools keep the order of the files): its base image has another size, so it cannot be
+// this image's. The image stays, with the damaged file's warning, and a save keeps its pixels.
+TEST_F(LoadImage, AnObjectFileOfAPictureOfAnotherSizeIsSetAsideAndTheImageKept) {
+    ShowImage(40, 30, kBlueFill);
+    AddBox(2, 2, 20, 10, clRed);
+    const std::string a = dir_.File("a.png");
+    ASSERT_TRUE(MainForm->SaveImageToFile(a.c_str(), false, false, false, false, false));
+    const std::string b = Write("b.png", kRedFill);  // 6 x 4
+    std::filesystem::copy_file(a + ".objects", b + ".objects");
+    const int64_t t = 1700000000;
+    ASSERT_TRUE(WriteFileTimes(b.c_str(), FILETIME(), UnixTimeToFileTime(t, 0)));
+    ASSERT_TRUE(WriteFileTimes((b + ".objects").c_str(), FILETIME(), UnixTimeToFileTime(t + 10, 0)));
+
+    ShowImage(40, 30, kBlueFill);
+    ASSERT_TRUE(Load(b, true));
+    EXPECT_EQ(Image()->Width(), 6);
+    EXPECT_EQ(Image()->Height(), 4);
+    EXPECT_EQ(Image()->GetPixels(1, 1), (TRGB{0, 0, 255})) << "b.png's own picture";
+    EXPECT_EQ(Editor()->ObjectsCount(), 0);
+    EXPECT_FALSE(MainForm->Modified);
+    EXPECT_NE(Status().find("; WARNING: The object file is damaged"), std::string::npos) << Status();
+
+    AddBox(0, 0, 2, 1, clBlue);
+    ASSERT_TRUE(MainForm->SaveImageToFile(b.c_str(), false, false, false, false, false));
+    TIEBitmap saved;
+    TImageEnIO io(&saved);
+    ASSERT_TRUE(io.LoadFromFile(b.c_str()));
+    EXPECT_EQ(saved.Width(), 6);
+    EXPECT_EQ(saved.Height(), 4);
+    EXPECT_EQ(saved.GetPixels(4, 3), (TRGB{0, 0, 255})) << "b.png keeps its own pixels";
+    ASSERT_TRUE(Load(b, true));
+    EXPECT_EQ(Editor()->ObjectsCount(), 1) << "its own object file now";
+    EXPECT_EQ(Image()->Width(), 6);
 }
 
 TEST_F(LoadImage, TheCommentFillsTheMemoAndItsRegionIsSelectedAgain) {
