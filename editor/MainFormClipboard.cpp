@@ -1,7 +1,8 @@
 // Copies from the editor to the clipboard: the selected objects in the object layer's own
 // format, else the selected region, else the whole image. Images go out as a save would
-// render them (objects and paint drawn, flattened onto the save colour) but keep the
-// editor's alpha, and a region keeps its selection mask as transparency. On X11 the
+// render them (objects and paint drawn) with the editor's alpha, flattened onto the save
+// colour only in the formats without alpha, and a region keeps its selection mask as
+// transparency. On X11 the
 // clipboard holds the image only while the program runs, unless a clipboard manager takes
 // it over at exit.
 #include "app/MainForm.h"
@@ -21,19 +22,29 @@ constexpr int kCtrlCFullScreenshot = 0;
 
 bool ObjectsSelected(const TMainForm* form) { return form->IsObjectMode() && form->ImageEnWin->SelObjectsCount() > 0; }
 
-// The editor's picture in the work view, as saving renders it, with the editor's alpha.
-TImageEnVect* RenderForCopy(TMainForm* form) {
+// The editor's picture in the work view, as saving renders it, in its own colours with the
+// editor's alpha. A picture with alpha also gets `flat`, the render flattened onto the save
+// colour, for the clipboard formats without alpha; one without is flattened itself.
+TImageEnVect* RenderForCopy(TMainForm* form, TIEBitmap& flat) {
     const TColor background = OptionsForm->ColorBackgroundSave->ActiveColor();
     // The render also takes the editor's resolution and save parameters along.
     TImageEnVect* work = form->RenderFlattenedView(background, false, false, false);
+    const TIEBitmap* alpha = form->ImageEnWin->Layers(0)->Bitmap()->AlphaChannelOrNull();
+    TIEBitmap own;
+    // Flattened and then given the alpha, the colours would be blended twice where the
+    // clipboard keeps the alpha.
+    if (alpha) own.Assign(work->IEBitmap());
     form->FlattenOntoBackground(work, true);
     TIEBitmap* image = work->IEBitmap();
-    if (const TIEBitmap* alpha = form->ImageEnWin->Layers(0)->Bitmap()->AlphaChannelOrNull()) {
-        image->AlphaChannel()->Assign(alpha);
-        image->AlphaChannel()->SyncFull();
-    } else {
+    if (!alpha) {
         image->RemoveAlphaChannel();
+        return work;
     }
+    flat.Assign(image);
+    flat.RemoveAlphaChannel();
+    image->Assign(&own);
+    image->AlphaChannel()->Assign(alpha);
+    image->AlphaChannel()->SyncFull();
     return work;
 }
 
@@ -60,18 +71,20 @@ void TMainForm::CopySelectedObjectsToClipboard() {
 }
 
 void TMainForm::CopySelectedRegionToClipboard() {
-    TImageEnVect* work = RenderForCopy(this);
+    TIEBitmap flat;
+    TImageEnVect* work = RenderForCopy(this, flat);
     work->SetSelectionBase(iesbBitmap);
     CopySelectionToView(ImageEnWin, work);
     // With alpha: outside the mask the copy is transparent.
-    work->Proc()->SelCopyToClip(true);
+    work->Proc()->SelCopyToClip(true, flat.IsEmpty() ? nullptr : &flat);
     ReleaseWork(work);
     SetStatusText("Copied selected image region clipboard.", 0);
 }
 
 void TMainForm::CopyEntireImageToClipboard() {
-    TImageEnVect* work = RenderForCopy(this);
-    work->Proc()->CopyToClipboard(true);
+    TIEBitmap flat;
+    TImageEnVect* work = RenderForCopy(this, flat);
+    work->Proc()->CopyToClipboard(true, flat.IsEmpty() ? nullptr : &flat);
     ReleaseWork(work);
     SetStatusText("Copied entire image to clipboard.", 0);
 }

@@ -97,6 +97,38 @@ TEST_F(ViewZoom, QuickLabelsByCaption) {
     EXPECT_DOUBLE_EQ(view()->Zoom(), refitted);
 }
 
+// STRETCH fits a large picture as FIT does and also enlarges a small one, each with its own
+// margin; the whole picture stays in sight.
+TEST_F(ViewZoom, StretchAndFitShowTheWholePicture) {
+    Start();
+    MainForm->SetBounds(0, 0, 2100, 1150);
+    struct Case {
+        int width, height;
+        TLabel* TMainForm::* label;
+        double (*margin)(double);
+    };
+    for (const Case& c : {Case{4000, 3000, &TMainForm::acLabel_Stretch, zoomrules::AfterStretch},
+                          Case{640, 480, &TMainForm::acLabel_Stretch, zoomrules::AfterStretch},
+                          Case{4000, 3000, &TMainForm::acLabel_Fit, zoomrules::AfterFit}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                     (MainForm->*c.label)->Caption().str());
+        MainForm->AutoFitCheckBox->SetChecked(true);
+        view()->IEBitmap()->Allocate(c.width, c.height);
+        view()->ImageChange();
+        ASSERT_GT(view()->Width(), 1800);
+        ASSERT_GT(view()->Height(), 900);
+        TLabel* label = MainForm->*c.label;
+        label->OnClick(label);
+        const double fit = std::min(100.0 * view()->Width() / c.width, 100.0 * view()->Height() / c.height);
+        EXPECT_NEAR(view()->Zoom(), c.margin(fit), 1e-6);
+        EXPECT_LE(view()->ExtentX(), view()->ClientWidth());
+        EXPECT_LE(view()->ExtentY(), view()->ClientHeight());
+        EXPECT_FALSE(MainForm->AutoFitCheckBox->Checked());
+        EXPECT_FALSE(view()->AutoShrink());
+        EXPECT_FALSE(view()->AutoStretch());
+    }
+}
+
 TEST_F(ViewZoom, TrackBarIsIgnoredWhileTheProgramMovesItAndBeforeStartUpEnds) {
     CreateForms();
     MainForm->ZoomTrackBarFollows = true;

@@ -370,6 +370,34 @@ TEST_F(UndoClipboard, RegionCopyKeepsAlphaAndMask) {
     EXPECT_EQ(Image()->GetAlpha(10, 8), 128) << "the editor keeps its alpha";
 }
 
+// A half-transparent red keeps its own colour beside its alpha in the whole-image and the
+// region copy: flattened onto the save colour first, it would be blended twice when pasted.
+TEST_F(UndoClipboard, CopiesKeepTheImagesOwnColoursBesideItsAlpha) {
+    for (const bool region : {false, true}) {
+        SCOPED_TRACE(region ? "region" : "whole image");
+        ShowImage(12, 8, kRedColour);
+        TIEBitmap* alpha = Image()->AlphaChannel();
+        alpha->Fill(255);
+        alpha->FillRect(0, 0, 5, 7, 128);
+        alpha->Full = false;
+        Editor()->DeSelect();
+        Clipboard()->Clear();
+        if (region) {
+            Editor()->Select(2, 1, 10, 7);
+            MainForm->CopySelectedRegionToClipboard();
+        } else {
+            MainForm->CopyEntireImageToClipboard();
+        }
+        const auto copied = ClipboardImage();
+        const int x0 = region ? 2 : 0, y0 = region ? 1 : 0;
+        ASSERT_GT(copied->Width(), 8 - x0);
+        EXPECT_EQ(copied->GetAlpha(3 - x0, 3 - y0), 128);
+        EXPECT_EQ(copied->GetPixels(3 - x0, 3 - y0), kImageRed) << "not mixed with the white save colour";
+        EXPECT_EQ(copied->GetAlpha(8 - x0, 3 - y0), 255);
+        EXPECT_EQ(copied->GetPixels(8 - x0, 3 - y0), kImageRed);
+    }
+}
+
 TEST_F(UndoClipboard, CopyEntryNamesWhatIsSelectedAndHidesWithoutIt) {
     auto* menu = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent("CopyItemToClipboardItem"));
     auto* button = dynamic_cast<TTBCustomItem*>(MainForm->FindComponent("TBItemToolButtonCopyItem"));

@@ -4,10 +4,11 @@
 #include "platform/imaging/IESnapshot.h"
 #include "platform/imaging/ProcArea.h"
 
+#include <QtCore/QBuffer>
+#include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtCore/QMimeData>
 
 #include <algorithm>
 #include <cmath>
@@ -242,8 +243,9 @@ TColorRef TImageEnProc::FillColor() const {
 
 // ---- clipboard ------------------------------------------------------------------------------
 
-bool IESetClipboardImage(const TIEBitmap* source, bool withAlpha) {
-    if (!source || source->IsEmpty() || !QGuiApplication::instance()) return false;
+namespace {
+
+QImage ToQImage(const TIEBitmap* source, bool withAlpha) {
     QImage img(source->Width(), source->Height(), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < source->Height(); ++y) {
         auto* dst = reinterpret_cast<uint32_t*>(img.scanLine(y));
@@ -253,7 +255,48 @@ bool IESetClipboardImage(const TIEBitmap* source, bool withAlpha) {
             dst[x] = a << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
         }
     }
-    QGuiApplication::clipboard()->setImage(img);
+    return img;
+}
+
+// The image with its alpha, whose targets in formats without alpha (BMP, JPEG, ...) carry
+// a picture of their own: their writers would drop the alpha and show the bare colours.
+class TOpaqueTargetsMimeData : public QMimeData {
+public:
+    explicit TOpaqueTargetsMimeData(QImage opaque) : opaque_(std::move(opaque)) {}
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        const QString format = mimeType.mid(mimeType.indexOf(u'/') + 1).toUpper();
+        if (type.id() != QMetaType::QByteArray || !mimeType.startsWith(QLatin1String("image/")) || KeepsAlpha(format))
+            return QMimeData::retrieveData(mimeType, type);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!opaque_.save(&buffer, format.toLatin1().constData())) return QMimeData::retrieveData(mimeType, type);
+        return bytes;
+    }
+
+private:
+    static bool KeepsAlpha(const QString& format) {
+        for (const char* f : {"PNG", "TIFF", "WEBP", "ICO", "CUR"})
+            if (format == QLatin1String(f)) return true;
+        return false;
+    }
+    QImage opaque_;
+};
+
+}  // namespace
+
+bool IESetClipboardImage(const TIEBitmap* source, bool withAlpha, const TIEBitmap* opaque) {
+    if (!source || source->IsEmpty() || !QGuiApplication::instance()) return false;
+    const QImage img = ToQImage(source, withAlpha);
+    if (!withAlpha || !opaque || opaque->Width() != source->Width() || opaque->Height() != source->Height()) {
+        QGuiApplication::clipboard()->setImage(img);
+        return true;
+    }
+    auto* data = new TOpaqueTargetsMimeData(ToQImage(opaque, false));
+    data->setImageData(img);
+    QGuiApplication::clipboard()->setMimeData(data);
     return true;
 }
 
@@ -285,13 +328,20 @@ bool IEGetClipboardImage(TIEBitmap* dest) {
     return true;
 }
 
-bool TImageEnProc::CopyToClipboard(bool withAlpha) { return IESetClipboardImage(IEBitmap(), withAlpha); }
+bool TImageEnProc::CopyToClipboard(bool withAlpha, const TIEBitmap* opaque) {
+    return IESetClipboardImage(IEBitmap(), withAlpha, opaque);
+}
 
-bool TImageEnProc::SelCopyToClip(bool withAlpha) {
-    if (!view_ || bitmap_ || !view_->Selected()) return CopyToClipboard(withAlpha);
+bool TImageEnProc::SelCopyToClip(bool withAlpha, const TIEBitmap* opaque) {
+    if (!view_ || bitmap_ || !view_->Selected()) return CopyToClipboard(withAlpha, opaque);
     TIEBitmap part;
     view_->CopySelectionToIEBitmap(&part, true);
-    return IESetClipboardImage(&part, withAlpha);
+    TIEBitmap opaquePart;
+    if (opaque && opaque->Width() == IEBitmap()->Width() && opaque->Height() == IEBitmap()->Height()) {
+        opaquePart.Allocate(part.Width(), part.Height(), opaque->PixelFormat());
+        opaque->CopyRectTo(&opaquePart, view_->SelX1(), view_->SelY1(), 0, 0, part.Width(), part.Height(), false);
+    }
+    return IESetClipboardImage(&part, withAlpha, opaquePart.IsEmpty() ? nullptr : &opaquePart);
 }
 
 bool TImageEnProc::PasteFromClipboard() {

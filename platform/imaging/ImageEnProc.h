@@ -295,9 +295,10 @@ public:
 
     // ---- clipboard -------------------------------------------------------------------------
     // The image (with its alpha when withAlpha) onto the clipboard; SelCopyToClip the
-    // selected part. False when the clipboard refused it.
-    bool CopyToClipboard(bool withAlpha = true);
-    bool SelCopyToClip(bool withAlpha = true);
+    // selected part. opaque, of the image's size, is what the formats without alpha carry
+    // (see IESetClipboardImage). False when the clipboard refused it.
+    bool CopyToClipboard(bool withAlpha = true, const TIEBitmap* opaque = nullptr);
+    bool SelCopyToClip(bool withAlpha = true, const TIEBitmap* opaque = nullptr);
     // Replaces the image by the clipboard's; false (and nothing changed) without one.
     bool PasteFromClipboard();
     static bool IsClipboardAvailable();
@@ -338,4 +339,8 @@ private:
 
 // The clipboard's image as a bitmap with alpha; false when it holds none.
 bool IEGetClipboardImage(TIEBitmap* dest);
-bool IESetClipboardImage(const TIEBitmap* source, bool withAlpha);
+// With alpha, the targets in formats that keep it (PNG, ...) and the program's own paste
+// carry the source's colours and alpha; those in formats without alpha (BMP, JPEG, ...)
+// carry opaque when it is given (the picture as it shows on its background, of the
+// source's size), else the source's bare colours.
+bool IESetClipboardImage(const TIEBitmap* source, bool withAlpha, const TIEBitmap* opaque = nullptr);

@@ -263,16 +263,18 @@ void TImageEnView::DrawZoomedImage(TIEBitmap* dest) const {
     IEResampleBitmap(*dest, std::max(1, ExtentX()), std::max(1, ExtentY()), zoomFilter_);
 }
 
+// No refit when a switch goes off: with the other one still on, that refit would undo the
+// fit just made (a large image shown at 100 % while shrinking is switched off first).
 void TImageEnView::SetAutoShrink(bool v) {
     if (autoShrink_ == v) return;
     autoShrink_ = v;
-    ApplyAutoFit();
+    if (v) ApplyAutoFit();
 }
 
 void TImageEnView::SetAutoStretch(bool v) {
     if (autoStretch_ == v) return;
     autoStretch_ = v;
-    ApplyAutoFit();
+    if (v) ApplyAutoFit();
 }
 
 // Fitted to the whole control: a fitting image needs no scroll bars.

@@ -199,6 +199,7 @@ public:
     void DrawZoomedImage(TIEBitmap* dest) const;
     // On every image change, resize and Update: AutoShrink zooms an image larger than the
     // client down to fit, AutoStretch one smaller up to fit; the other sizes show at 100 %.
+    // Switching one on fits at once; switching one off keeps the zoom.
     bool AutoShrink() const { return autoShrink_; }
     void SetAutoShrink(bool v);
     bool AutoStretch() const { return autoStretch_; }

@@ -9,6 +9,7 @@
 X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {}
 
 X11Probe::~X11Probe() {
+    if (display_ && requestor_) XDestroyWindow(display_, requestor_);
     if (display_) XCloseDisplay(display_);
 }
 
@@ -281,4 +282,28 @@ long X11Probe::MotifFunctions(uint32_t w) {
     }
     if (data) XFree(data);
     return functions;
+}
+
+void X11Probe::RequestSelection(const char* selection, const char* target) {
+    if (!requestor_) requestor_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(display_, XInternAtom(display_, selection, False), XInternAtom(display_, target, False),
+                      XInternAtom(display_, "PICTAVO_PROBE_SELECTION", False), requestor_, CurrentTime);
+    XFlush(display_);
+}
+
+bool X11Probe::SelectionData(std::string& data) {
+    XEvent e;
+    if (!requestor_ || !XCheckTypedWindowEvent(display_, requestor_, SelectionNotify, &e)) return false;
+    data.clear();
+    if (e.xselection.property == None) return true;
+    Atom type;
+    int format;
+    unsigned long n = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    if (XGetWindowProperty(display_, requestor_, e.xselection.property, 0, 1 << 22, True, AnyPropertyType, &type,
+                           &format, &n, &after, &bytes) == Success &&
+        bytes && format == 8)
+        data.assign(reinterpret_cast<char*>(bytes), n);
+    if (bytes) XFree(bytes);
+    return true;
 }

@@ -62,8 +62,14 @@ public:
     std::pair<int, int> MinSize(uint32_t w);
     // The functions word of _MOTIF_WM_HINTS; -1 when the hints leave the functions open.
     long MotifFunctions(uint32_t w);
+    // Asks the owner of a selection ("CLIPBOARD") for one target ("image/png") as another
+    // program would; the owner answers from its event loop, so poll SelectionData.
+    void RequestSelection(const char* selection, const char* target);
+    // True once the answer came, with its bytes (none when the owner refused the target).
+    bool SelectionData(std::string& data);
 
 
 private:
     struct _XDisplay* display_ = nullptr;
+    unsigned long requestor_ = 0;  // the window the selection answers come to
 };

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
 #include <string>
 #include <vector>
 
@@ -270,6 +275,35 @@ TEST(ProcClipboard, ImagesGoThroughTheClipboardWithTheirAlpha) {
     EXPECT_EQ(part.Width(), 3);
     EXPECT_EQ(part.Height(), 2);
     EXPECT_EQ(part.GetPixels(0, 0), original.GetPixels(1, 1));
+}
+
+// The formats without alpha take the opaque picture given beside the image (cut to the
+// selection for a region); the image itself keeps its colours and alpha.
+TEST(ProcClipboard, FormatsWithoutAlphaCarryTheOpaquePicture) {
+    ViewHost<> host;
+    TImageEnView* v = host.view;
+    FillPattern(v->IEBitmap(), 6, 5);
+    v->IEBitmap()->SetAlpha(3, 2, 128);
+    TIEBitmap opaque;
+    opaque.Allocate(6, 5, ie24RGB);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) opaque.SetPixels(x, y, TRGB{uint8_t(10 * x), uint8_t(10 * y), 200});
+    const auto bmpPixel = [](int x, int y) {
+        const QImage bmp = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/bmp"), "BMP");
+        return bmp.isNull() ? QRgb(0) : bmp.pixel(x, y);
+    };
+
+    ASSERT_TRUE(v->Proc()->CopyToClipboard(true, &opaque));
+    EXPECT_EQ(bmpPixel(3, 2), qRgb(200, 20, 30));
+    TIEBitmap pasted;
+    ASSERT_TRUE(IEGetClipboardImage(&pasted));
+    EXPECT_EQ(pasted.GetPixels(3, 2), v->IEBitmap()->GetPixels(3, 2));
+    EXPECT_EQ(pasted.GetAlpha(3, 2), 128);
+
+    v->SetSelectionBase(iesbBitmap);
+    v->Select(2, 1, 5, 4);
+    ASSERT_TRUE(v->Proc()->SelCopyToClip(true, &opaque));
+    EXPECT_EQ(bmpPixel(1, 1), qRgb(200, 20, 30)) << "the same pixel, cut with the selection";
 }
 
 TEST(ProcClipboard, ASelectionCopiedWithAlphaIsTransparentOutsideTheEllipse) {
