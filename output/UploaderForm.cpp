@@ -92,6 +92,8 @@ TUploaderForm::TUploaderForm(TComponent* AOwner) : TForm(AOwner) {
     acHTTP->OnWaitTimeoutExpired = TacTransferEvent(this, &TUploaderForm::acHTTPWaitTimeoutExpired);
     acHTTP->OnUploadCGITimeoutFailed = TacTransferEvent(this, &TUploaderForm::acHTTPUploadCGITimeoutFailed);
     acHTTP->OnConnLost = TacTransferEvent(this, &TUploaderForm::acHTTPConnLost);
+    acHTTP->OnCertificateError = TacTransferEvent(this, &TUploaderForm::acHTTPCertificateError);
+    acHTTP->OnReplyTooLarge = TacTransferEvent(this, &TUploaderForm::acHTTPReplyTooLarge);
     acHTTP->OnPasswordRequest = TacTransferEvent(this, &TUploaderForm::acHTTPPasswordRequest);
     acHTTP->OnProxyAuthenticationRequest = TacTransferEvent(this, &TUploaderForm::acHTTPProxyAuthenticationRequest);
 
@@ -284,6 +286,7 @@ void TUploaderForm::StartUpload(int index) {
         current_ = index;
         currentTransfer_ = 0;
         reply_ = AnsiString();
+        unsentFieldLines_.clear();
         UpdateButtons();
         RebuildList();
         if (!PrepareRequest()) {
@@ -509,8 +512,11 @@ void TUploaderForm::acHTTPUploadFieldRequest(TObject*, uint64_t, int FieldNumber
     if (current_ < 0 || FieldNumber < 0 || size_t(FieldNumber) >= fields_.size()) return;
     const auto& [name, value] = fields_[size_t(FieldNumber)];
     FieldName = name;
+    // The client takes every field before it connects; a connection refused (an untrusted
+    // certificate among them) sends none, so they are logged once they go out.
     if (CheckBoxLogExtra->Checked())
-        Log("Posting field #" + IntToStr(FieldNumber + 1) + " " + name + " =", "'" + value + "'");
+        unsentFieldLines_.emplace_back("Posting field #" + IntToStr(FieldNumber + 1) + " " + name + " =",
+                                       "'" + value + "'");
     if (value == "%file%") {
         const TUploadingFile& entry = queue_[size_t(current_)];
         FileName = entry.FileName;
@@ -522,9 +528,16 @@ void TUploaderForm::acHTTPUploadFieldRequest(TObject*, uint64_t, int FieldNumber
     }
 }
 
+void TUploaderForm::LogPostedFields(uint64_t id) {
+    if (!IsCurrentTransfer(id)) return;
+    for (const auto& [message, detail] : unsentFieldLines_) Log(message, detail);
+    unsentFieldLines_.clear();
+}
+
 void TUploaderForm::acHTTPUploadProgress(TObject*, uint64_t TransferId, int64_t, int64_t BytesTransferred, uint32_t,
                                          uint32_t, double PercentDone, uint32_t) {
     if (!IsCurrentTransfer(TransferId)) return;
+    if (BytesTransferred > 0) LogPostedFields(TransferId);
     TUploadingFile& entry = queue_[size_t(current_)];
     entry.Progress = PercentDone;
     entry.Status = "Uploaded " + IntToStr(int(PercentDone)) + "% (" + IntToStr(int(BytesTransferred / 1024)) + "k)";
@@ -536,6 +549,7 @@ void TUploaderForm::acHTTPDone(TObject*, uint64_t TransferId, const AnsiString&,
         Log("Transfer done (stale transfer ignored)");
         return;
     }
+    LogPostedFields(TransferId);
     std::string text(size_t(std::max<int64_t>(0, Stream->Size() - Stream->Position())), '\0');
     if (!text.empty()) Stream->ReadBuffer(text.data(), int32_t(text.size()));
     reply_ = AnsiString(text);
@@ -558,7 +572,8 @@ void TUploaderForm::acHTTPAborted(TObject*, uint64_t TransferId) { FailTransfer(
 
 void TUploaderForm::acHTTPAnyError(TObject*, uint64_t TransferId) { FailTransfer(TransferId, "Transfer Error"); }
 
-void TUploaderForm::acHTTPHTTPError(TObject*, uint64_t, int ErrorCode, TStream* Stream) {
+void TUploaderForm::acHTTPHTTPError(TObject*, uint64_t TransferId, int ErrorCode, TStream* Stream) {
+    LogPostedFields(TransferId);
     Log("HTTP Error", IntToStr(ErrorCode));
     std::string body(size_t(std::max<int64_t>(0, Stream->Size() - Stream->Position())), '\0');
     if (!body.empty()) Stream->ReadBuffer(body.data(), int32_t(body.size()));
@@ -572,6 +587,14 @@ void TUploaderForm::acHTTPWaitTimeoutExpired(TObject*, uint64_t) { Log("HTTP Err
 void TUploaderForm::acHTTPUploadCGITimeoutFailed(TObject*, uint64_t) { Log("HTTP Error", "CGI Timeout Expired"); }
 
 void TUploaderForm::acHTTPConnLost(TObject*, uint64_t) { Log("HTTP Error", "Connection Lost"); }
+
+void TUploaderForm::acHTTPCertificateError(TObject*, uint64_t) {
+    Log("HTTP Security", "Server certificate not trusted");
+}
+
+void TUploaderForm::acHTTPReplyTooLarge(TObject*, uint64_t) {
+    Log("HTTP Error", "Reply larger than " + IntToStr(int(acHTTP->MaxReplySize >> 20)) + " MB");
+}
 
 void TUploaderForm::acHTTPPasswordRequest(TObject*, uint64_t) { Log("HTTP Security", "Password requested"); }
 

@@ -164,6 +164,8 @@ public:
     void acHTTPWaitTimeoutExpired(TObject* Sender, uint64_t TransferId);
     void acHTTPUploadCGITimeoutFailed(TObject* Sender, uint64_t TransferId);
     void acHTTPConnLost(TObject* Sender, uint64_t TransferId);
+    void acHTTPCertificateError(TObject* Sender, uint64_t TransferId);
+    void acHTTPReplyTooLarge(TObject* Sender, uint64_t TransferId);
     void acHTTPPasswordRequest(TObject* Sender, uint64_t TransferId);
     void acHTTPProxyAuthenticationRequest(TObject* Sender, uint64_t TransferId);
 
@@ -172,6 +174,8 @@ private:
     // A terminal event of the transfer of the current entry: true when it is that one.
     bool IsCurrentTransfer(uint64_t id) const;
     void FailTransfer(uint64_t id, const AnsiString& message);
+    // Logs the fields of the current request once they are on their way to the server.
+    void LogPostedFields(uint64_t id);
 
     std::vector<TUploadingFile> queue_;
     int current_ = -1;
@@ -179,6 +183,8 @@ private:
     bool running_ = true;
     std::vector<std::pair<AnsiString, AnsiString>> fields_;
     std::vector<AnsiString> secrets_;
+    // Log lines of the fields of the current request, until they are sent.
+    std::vector<std::pair<AnsiString, AnsiString>> unsentFieldLines_;
     AnsiString reply_;
     AnsiString serviceKey_;
 };

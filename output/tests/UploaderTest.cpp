@@ -149,6 +149,8 @@ TEST_F(Uploader, EveryTerminalEventEndsTheEntryWithItsReason) {
         {THttpTransfer::HttpError, 500, "2 Transfer Error", "HTTP Error - 500"},
         {THttpTransfer::TimedOut, 0, "2 Transfer Error", "HTTP Error - Wait Timeout Expired"},
         {THttpTransfer::ConnLost, 0, "2 Transfer Error", "HTTP Error - Connection Lost"},
+        {THttpTransfer::CertificateError, 0, "2 Transfer Error", "HTTP Security - Server certificate not trusted"},
+        {THttpTransfer::ReplyTooLarge, 200, "2 Transfer Error", "HTTP Error - Reply larger than 4 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log);
@@ -207,6 +209,10 @@ TEST_F(Uploader, RequestFieldsSecretsAndTheRedactedLog) {
     EXPECT_EQ(t->Fields[4].Name, "fileupload");
     EXPECT_EQ(t->Fields[4].FileName, "a.png");
 
+    // The fields are logged once they go out, not when the client takes them.
+    EXPECT_EQ(LogText().find("Posting field"), std::string::npos) << LogText();
+    t->Report(true, 900, 900, 10);
+    CheckSynchronize();
     const std::string log = LogText();
     for (const char* secret : {"pw-secret", "cookie-secret", "DEFAULTKEY"}) EXPECT_EQ(log.find(secret), std::string::npos);
     EXPECT_NE(log.find("  a.png: Posting field #1 a_password = - '***REDACTED_BY_PV_UPLOADER***'\r\n"), std::string::npos)
@@ -525,6 +531,55 @@ TEST_F(Uploader, AnUploadWhoseReplyStallsEndsWithATransferError) {
     ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 60000)) << LogText();
     EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << LogText();
     EXPECT_NE(LogText().find("a.png: HTTP Error - Wait Timeout Expired"), std::string::npos) << LogText();
+}
+
+// A server whose certificate is not trusted gets nothing: the log names the reason and posts no
+// field. Trusted, the same server gets the fields and the log shows them.
+TEST_F(Uploader, AnUntrustedServerCertificateIsNamedAndNoFieldIsLoggedAsPosted) {
+    ScratchDir certs;
+    nettest::TlsTestServer tls(certs.File(""), PICTAVO_NET_TEST_DIR);
+    if (tls.Port.empty()) GTEST_SKIP() << "openssl or python3 is missing";
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
+        FreeProgramForms();
+        StartProgram(kShownSettings);
+        u = UploaderForm;
+        if (trusted) u->acHTTP->CAFile = tls.Cert.c_str();
+        TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", tls.Url("/store/"));
+        u->QueueFile(files[0]);
+        ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 30000)) << LogText();
+        const std::string log = LogText();
+        if (trusted) {
+            EXPECT_NE(log.find("a.png: Posting field #1 "), std::string::npos) << log;
+            EXPECT_NE(log.find("a.png: Transfer done. Reply from post: - posted "), std::string::npos) << log;
+            EXPECT_LT(log.find("Posting field"), log.find("Transfer done")) << log;
+            continue;
+        }
+        EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << log;
+        EXPECT_NE(log.find("a.png: HTTP Security - Server certificate not trusted\r\n"), std::string::npos) << log;
+        EXPECT_LT(log.find("Server certificate not trusted"), log.find("a.png: Transfer Error")) << log;
+        EXPECT_EQ(log.find("Posting field"), std::string::npos) << log;
+    }
+}
+
+// An image host answers with a small page: a reply of many megabytes is not read whole.
+TEST_F(Uploader, AHugeReplyEndsTheUploadWithoutBeingRead) {
+    nettest::LocalHttpServer server([&](const nettest::HttpRequest&) {
+        nettest::HttpResponse r = nettest::HttpResponse::Text(Link("http://img/a.png") + std::string(50 << 20, ' '));
+        r.NoLength = true;
+        return r;
+    });
+    FreeProgramForms();
+    StartProgram(kShownSettings);
+    u = UploaderForm;
+    Clipboard()->SetAsText("before");
+    TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
+    u->QueueFile(files[0]);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 30000));
+    EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"});
+    EXPECT_NE(LogText().find("a.png: HTTP Error - Reply larger than 4 MB\r\n"), std::string::npos);
+    EXPECT_LT(LogText().size(), 100000u);
+    EXPECT_EQ(Clipboard()->AsText(), "before");
 }
 
 }  // namespace

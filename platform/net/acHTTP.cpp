@@ -35,16 +35,6 @@ struct CookieJar {
     }
 };
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
-    auto* t = static_cast<THttpTransfer*>(user);
-    try {
-        t->Body.append(data, size * count);
-    } catch (...) {
-        return 0;
-    }
-    return size * count;
-}
-
 THttpTransfer::TOutcome Classify(CURLcode code) {
     switch (code) {
         case CURLE_ABORTED_BY_CALLBACK: return THttpTransfer::Aborted;
@@ -56,6 +46,8 @@ THttpTransfer::TOutcome Classify(CURLcode code) {
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING: return THttpTransfer::ConnLost;
+        case CURLE_PEER_FAILED_VERIFICATION: return THttpTransfer::CertificateError;
+        case CURLE_FILESIZE_EXCEEDED: return THttpTransfer::ReplyTooLarge;
         default: return THttpTransfer::OtherError;
     }
 }
@@ -94,8 +86,11 @@ public:
         Curl().easy_setopt(h, CURLOPT_SHARE, t.Cookies && jar ? jar->Share() : nullptr);
         if (t.Cookies && jar) Curl().easy_setopt(h, CURLOPT_COOKIEFILE, "");
         if (!t.Agent.empty()) Curl().easy_setopt(h, CURLOPT_USERAGENT, t.Agent.c_str());
+        // A reply that announces too large a length is refused before its body comes; one
+        // that does not is cut off in OnBody.
+        if (t.MaxReplyBytes >= 0) Curl().easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.MaxReplyBytes));
         Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
-        Curl().easy_setopt(h, CURLOPT_WRITEDATA, &t);
+        Curl().easy_setopt(h, CURLOPT_WRITEDATA, this);
         // The body follows the headers at once, with no wait for "100 Continue".
         headers_ = Curl().slist_append(nullptr, "Expect:");
         if (headers_) Curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers_);
@@ -155,16 +150,36 @@ public:
             t.Outcome = Classify(code);
             t.Error = errorText ? errorText : "";
         }
+        if (tooLarge_) t.Outcome = THttpTransfer::ReplyTooLarge;
+        if (t.Outcome == THttpTransfer::ReplyTooLarge) std::string().swap(t.Body);
         if (t.AbortRequested || Aborted()) t.Outcome = THttpTransfer::Aborted;
         if (t.Finish) t.Finish();
     }
 
 private:
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
+        auto* self = static_cast<CurlHttpTransfer*>(user);
+        std::string& body = self->t_->Body;
+        const size_t n = size * count;
+        const int64_t limit = self->t_->MaxReplyBytes;
+        if (limit >= 0 && int64_t(body.size() + n) > limit) {
+            self->tooLarge_ = true;
+            return 0;  // ends the transfer with CURLE_WRITE_ERROR
+        }
+        try {
+            body.append(data, n);
+        } catch (...) {
+            return 0;
+        }
+        return n;
+    }
+
     std::shared_ptr<THttpTransfer> t_;
     curl_mime* mime_ = nullptr;
     curl_slist* headers_ = nullptr;
     Clock::time_point start_ = Clock::now();
     curl_off_t lastUp_ = -1, lastDown_ = -1;
+    bool tooLarge_ = false;
 };
 
 }  // namespace
@@ -196,6 +211,7 @@ std::shared_ptr<THttpTransfer> TacHTTP::NewTransfer(TacHTTPRequestMethod method)
     t->Cookies = !InternetOptions.Contains(ioNoCookies);
     t->WaitTimeoutMs = long(WaitTimeout);
     t->MinRate = long(MinTransferRate);
+    t->MaxReplyBytes = MaxReplySize;
     t->CAFile = CAFile.str();
     t->CookieStore = cookies_;
     return t;
@@ -287,6 +303,8 @@ void TacHTTP::Deliver(THttpTransfer& t) {
         case THttpTransfer::HostUnreachable: OnHostUnreachable(this, id); break;
         case THttpTransfer::TimedOut: OnWaitTimeoutExpired(this, id); break;
         case THttpTransfer::ConnLost: OnConnLost(this, id); break;
+        case THttpTransfer::CertificateError: OnCertificateError(this, id); break;
+        case THttpTransfer::ReplyTooLarge: OnReplyTooLarge(this, id); break;
         case THttpTransfer::OtherError: break;
     }
     OnAnyError(this, id);

@@ -11,7 +11,8 @@
 // 300 or more (a redirect not followed among them; preceded by OnPasswordRequest for 401,
 // OnProxyAuthenticationRequest for 407 and OnUploadCGITimeoutFailed for 504),
 // OnHostUnreachable, OnWaitTimeoutExpired (also for a transfer that stopped making
-// progress) and OnConnLost.
+// progress), OnConnLost, OnCertificateError (the server's certificate was refused: nothing
+// was sent) and OnReplyTooLarge (the reply grew past MaxReplySize and was dropped).
 
 #include "platform/core/Component.h"
 #include "platform/core/Events.h"
@@ -50,7 +51,18 @@ struct THttpTransfer {
         std::string FileName;  // empty: a plain field
         std::string Value;
     };
-    enum TOutcome { Done, HttpError, Interrupted, Aborted, HostUnreachable, TimedOut, ConnLost, OtherError };
+    enum TOutcome {
+        Done,
+        HttpError,
+        Interrupted,
+        Aborted,
+        HostUnreachable,
+        TimedOut,
+        ConnLost,
+        CertificateError,
+        ReplyTooLarge,
+        OtherError
+    };
 
     uint64_t Id = 0;
     std::string Url;
@@ -62,6 +74,7 @@ struct THttpTransfer {
     bool Cookies = false;
     long WaitTimeoutMs = 10000;
     long MinRate = 1024;  // bytes per second
+    int64_t MaxReplyBytes = -1;  // negative: no limit
     std::string CAFile;
     std::shared_ptr<void> CookieStore;  // the component's cookies, kept between transfers
     std::atomic<bool> AbortRequested{false};
@@ -96,6 +109,9 @@ public:
     // fewer than MinTransferRate bytes a second on average over it.
     unsigned WaitTimeout = 10000;
     unsigned MinTransferRate = 1024;
+    // The longest reply kept in memory, in bytes; a longer one ends the transfer with
+    // OnReplyTooLarge. Negative: no limit.
+    int64_t MaxReplySize = 4 << 20;
     // Certificates of authorities trusted besides the system's; for tests only.
     AnsiString CAFile;
 
@@ -125,6 +141,8 @@ public:
     TacTransferEvent OnWaitTimeoutExpired;
     TacTransferEvent OnUploadCGITimeoutFailed;
     TacTransferEvent OnConnLost;
+    TacTransferEvent OnCertificateError;
+    TacTransferEvent OnReplyTooLarge;
 
 private:
     std::shared_ptr<THttpTransfer> NewTransfer(TacHTTPRequestMethod method);

@@ -38,6 +38,7 @@ struct HttpResponse {
     std::string Body;
     bool Hang = false;  // send nothing and keep the connection until the client gives up
     bool Truncate = false;  // announce the whole body, send half of it and close
+    bool NoLength = false;  // announce no length: the body ends when the connection closes
     // Send the body one byte every TrickleMs milliseconds (0: at once), until the client
     // closes the connection or the server stops.
     int TrickleMs = 0;
@@ -198,7 +199,9 @@ private:
         std::string out = "HTTP/1.1 " + std::to_string(resp.Status) + " " + resp.Reason + "\r\n";
         for (const auto& [name, value] : resp.Headers)
             out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + std::to_string(resp.Body.size()) + "\r\nConnection: close\r\n\r\n";
+        if (!resp.NoLength)
+            out += "Content-Length: " + std::to_string(resp.Body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
         const std::string body = req.Method == "HEAD" ? std::string()
                                  : resp.Truncate     ? resp.Body.substr(0, resp.Body.size() / 2)
                                                      : resp.Body;

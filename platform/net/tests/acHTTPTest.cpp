@@ -38,6 +38,8 @@ public:
         http.OnWaitTimeoutExpired = add("WaitTimeoutExpired");
         http.OnUploadCGITimeoutFailed = add("UploadCGITimeoutFailed");
         http.OnConnLost = add("ConnLost");
+        http.OnCertificateError = add("CertificateError");
+        http.OnReplyTooLarge = add("ReplyTooLarge");
         http.OnHTTPError = TacHTTPErrorEvent::FromFunction([this](TObject*, uint64_t id, int code, TStream* s) {
             Note("HTTPError " + std::to_string(code), id);
             body = ReadAll(s);
@@ -312,6 +314,47 @@ TEST(acHTTP, AReplyThatStopsMakingProgressEnds) {
     EXPECT_EQ(rec.events, (std::vector<std::string>{"WaitTimeoutExpired", "AnyError"}));
 }
 
+// A reply past the limit is dropped as it comes, whether its length is announced or not, for a
+// success as for an error status; one at the limit is kept whole.
+TEST(acHTTP, AReplyPastTheLimitIsDropped) {
+    LocalHttpServer server([](const HttpRequest& req) {
+        const size_t q = req.Path.find('?');
+        HttpResponse r = HttpResponse::Text(std::string(std::stoul(req.Path.substr(q + 1)), 'z'));
+        r.NoLength = req.Path.find("/open") != std::string::npos;
+        if (req.Path.find("/500") != std::string::npos) r.Status = 500;
+        return r;
+    });
+    const struct Case {
+        std::string path;
+        int64_t limit;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"/sized?1000", 1000, {"Done"}},
+        {"/open?1000", 1000, {"Done"}},
+        {"/sized?1001", 1000, {"ReplyTooLarge", "AnyError"}},
+        {"/open?1001", 1000, {"ReplyTooLarge", "AnyError"}},
+        {"/500/open?5000", 1000, {"ReplyTooLarge", "AnyError"}},
+        // The default keeps a service's page and stops a reply of many megabytes.
+        {"/sized?100000", -2, {"Done"}},
+        {"/sized?50000000", -2, {"ReplyTooLarge", "AnyError"}},
+        {"/open?50000000", -2, {"ReplyTooLarge", "AnyError"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TacHTTP http(nullptr);
+        Recorder rec(http);
+        if (c.limit != -2) http.MaxReplySize = c.limit;
+        http.URL = server.Url(c.path).c_str();
+        http.RequestMethod = rmPOST;
+        http.Upload(0);
+        rec.Wait();
+        EXPECT_EQ(rec.events, c.events);
+        if (c.events.front() == "Done") {
+            EXPECT_EQ(rec.body.size(), std::stoul(c.path.substr(c.path.find('?') + 1)));
+        }
+    }
+}
+
 TEST(acHTTP, HttpsChecksTheCertificateAndNeverFallsBackToHttp) {
     ScratchDir dir;
     nettest::TlsTestServer tls(dir.File(""), PICTAVO_NET_TEST_DIR);
@@ -323,7 +366,8 @@ TEST(acHTTP, HttpsChecksTheCertificateAndNeverFallsBackToHttp) {
         std::vector<std::string> events;
     } cases[] = {
         {"/store/", true, rmPOST, {"Done"}},
-        {"/store/", false, rmPOST, {"AnyError"}},
+        {"/store/", false, rmPOST, {"CertificateError", "AnyError"}},
+        {"/store/", false, rmGET, {"CertificateError", "AnyError"}},
         {"/to-http", true, rmPOST, {"HTTPError 302", "AnyError"}},  // a post is not redirected at all
         {"/to-http", true, rmGET, {"AnyError"}},
     };
