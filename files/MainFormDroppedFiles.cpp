@@ -7,6 +7,7 @@
 #include "files/MoveRules.h"
 #include "platform/core/Paths.h"
 #include "platform/core/StrUtils.h"
+#include "platform/core/RegularFile.h"
 #include "platform/system/FileOps.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/Dialogs.h"
@@ -57,7 +58,7 @@ const char* const kVanishedText =
 class TDroppedTempCopy {
 public:
     TDroppedTempCopy(TMainForm* f, const AnsiString& file) : form_(f) {
-        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = OpenRegularFile(file.c_str(), O_RDONLY);
         const AnsiString copy = f->ConfigFolder + "temp_dragdrop" + ExtractFileExt(file);
         if (fd_ >= 0 && CopyOpenFile(fd_, copy, false)) path_ = copy;
     }

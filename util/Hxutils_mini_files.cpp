@@ -5,6 +5,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeReplace.h"
+#include "platform/core/RegularFile.h"
 #include "platform/system/FileOps.h"
 #include "platform/system/FileUri.h"
 #include "platform/system/SpecialFolders.h"
@@ -37,10 +38,9 @@ bool isFolder(const AnsiString& path)
 bool readFileBytes(const AnsiString& fileName, size_t limit, std::string& bytes)
 {
     bytes.clear();
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(fileName.c_str(), O_RDONLY);
     if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    bool ok = true;
     char buf[65536];
     while (ok && bytes.size() < limit) {
         const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));

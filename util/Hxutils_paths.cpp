@@ -2,6 +2,7 @@
 #include "util/Hxutils.h"
 
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,11 +55,11 @@ bool HX_IsRelativePath(const char* path)
 int32_t HX_GetFileSize(const char* path)
 {
     if (!path || !*path) return 0;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return 0;
     struct stat st {};
     int64_t size = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = st.st_size;
+    if (::fstat(fd, &st) == 0) size = st.st_size;
     ::close(fd);
     return size > INT32_MAX ? INT32_MAX : int32_t(size);
 }

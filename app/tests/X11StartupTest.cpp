@@ -1,6 +1,7 @@
 // The program itself under Xvfb and openbox: started with settings that show its window,
 // the main window maps and is found by its class and role; closing it ends the program
 // with code 0; "-maximize" starts it maximised.
+#include "app/tests/ProgramFormsSupport.h"
 #include "app/tests/RunningProgram.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/ui/Application.h"
@@ -12,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -158,6 +164,37 @@ TEST(X11Startup, MaximizeStartsMaximisedAndTheProgramKnowsIt) {
 
     x.RequestClose(w);
     EXPECT_EQ(program.WaitForExit(kSlow), 0);
+}
+
+// A named pipe is no picture: as the newest entry of the folder the program starts on, it
+// gets the box of a picture that cannot be read, and the program keeps answering and ends
+// on SIGTERM.
+TEST(X11Startup, AFolderWhoseNewestEntryIsANamedPipeShowsTheLoadErrorAndEndsOnSigterm) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    const std::string settings = SettingsFile();
+    ASSERT_FALSE(settings.empty());
+    std::ofstream(settings) << kShownAtStart;
+    constexpr int kSlow = 60000;  // a start on a loaded machine; only a fault takes this long (ms)
+
+    const ScratchDir folder;
+    const std::string picture = folder.File("older.png"), pipe = folder.File("pipe.png");
+    WritePng(picture);
+    std::filesystem::last_write_time(picture, std::filesystem::last_write_time(picture) - std::chrono::hours(1));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    RunningProgram program({folder.Path()});
+    ASSERT_GT(program.Pid(), 0);
+    EXPECT_TRUE(uitest::WaitUntil(
+        [&] {
+            for (uint32_t w : x.WindowsOfProcess(program.Pid()))
+                if (x.TextProperty(w, "WM_NAME") == "Error Loading File" && x.Viewable(w)) return true;
+            return false;
+        },
+        kSlow))
+        << "the box of a picture that cannot be read";
+    kill(program.Pid(), SIGTERM);
+    EXPECT_NE(program.WaitForExit(10000), -1) << "ended within 10 s of SIGTERM";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -269,19 +270,9 @@ TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) : THandleStr
         return;
     }
     int access = (mode & 3) == fmOpenWrite ? O_WRONLY : (mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-    handle_ = ::open(fileName.c_str(), access | O_CLOEXEC);
-    int err = errno;
-    if (handle_ >= 0) {
-        // Linux opens folders for reading; a file stream over one would only fail later.
-        struct stat st{};
-        if (::fstat(handle_, &st) == 0 && S_ISDIR(st.st_mode)) {
-            ::close(handle_);
-            handle_ = -1;
-            err = EISDIR;
-        }
-    }
+    handle_ = OpenRegularFile(fileName.c_str(), access);
     if (handle_ < 0)
-        throw EFOpenError("Cannot open file \"" + ExpandedName(fileName) + "\". " + ErrnoText(err));
+        throw EFOpenError("Cannot open file \"" + ExpandedName(fileName) + "\". " + ErrnoText(errno));
 }
 
 TFileStream::~TFileStream()

@@ -11,6 +11,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/UiPrivate.h"
 
+#include <QtCore/QTimer>
 #include <QtCore/QtGlobal>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
@@ -89,7 +90,9 @@ TImageEnView::TImageEnView(TComponent* AOwner) : TCustomControl(AOwner) {
     SetCursor(crIEViewArrow);
 }
 
-TImageEnView::~TImageEnView() = default;
+// A view freed inside a handler leaves its widget to be deleted later, and the release timer
+// with it: the timer goes with the view.
+TImageEnView::~TImageEnView() { delete releaseTimer_; }
 
 void TImageEnView::Assign(TPersistent* Source) {
     if (!Source) {

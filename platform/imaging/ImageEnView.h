@@ -486,7 +486,7 @@ private:
     std::unique_ptr<TIEBitmap> backBuffer_;
     bool backBufferReleased_ = false;
     std::chrono::steady_clock::time_point lastPaint_;
-    QTimer* releaseTimer_ = nullptr;  // owned by the widget
+    QTimer* releaseTimer_ = nullptr;  // a child of the widget, freed with the view
     TColor background_ = clBtnFace;
     TIEBackgroundStyle backgroundStyle_ = iebsSolid;
     TColor gradientEndColor_ = clNone;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace media {
 
 namespace {
@@ -439,6 +441,12 @@ bool TVideoCapture::Impl::Preroll(GstElement* sink, bool sync, const AnsiString&
 
 bool TVideoCapture::OpenFile(const AnsiString& fileName, bool audio, AnsiString& error) {
     Close();
+    // The file source would wait for ever for the writer of a named pipe.
+    struct stat st{};
+    if (::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "\"" + fileName + "\" is no file.";
+        return false;
+    }
     if (!StartGStreamer(error)) return false;
     GError* e = nullptr;
     gchar* uri = Gst().gst_filename_to_uri(fileName.c_str(), &e);

@@ -3,9 +3,17 @@
 #include "platform/core/ZStreams.h"
 #include "platform/core/tests/ScratchDir.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -154,7 +162,29 @@ TEST(FileStream, OpenErrorsNameFileAndReason)
         // A regular file as parent folder: unwritable even for root.
         {dir.File("plain/new"), fmCreate, "Cannot create file \"" + dir.File("plain/new") + "\". Not a directory"},
         {dir.File(""), fmOpenRead, "Cannot open file \"" + dir.File("") + "\". Is a directory"},
+        // No file to read or write, and a named pipe would wait for its other end.
+        {dir.File("pipe"), fmOpenRead, "Cannot open file \"" + dir.File("pipe") + "\". No such device or address"},
+        {dir.File("pipe"), fmOpenWrite, "Cannot open file \"" + dir.File("pipe") + "\". No such device or address"},
+        {dir.File("socket"), fmOpenRead, "Cannot open file \"" + dir.File("socket") + "\". No such device or address"},
+        {"/dev/null", fmOpenRead, "Cannot open file \"/dev/null\". No such device or address"},
     };
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(dir.File("socket").size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, dir.File("socket").c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // An open that waits on the pipe is given its other end, so that the case fails instead
+    // of hanging.
+    std::atomic<bool> done{false};
+    std::thread otherEnd([&] {
+        while (!done) {
+            for (int access : {O_RDONLY, O_WRONLY})
+                if (const int fd = open(dir.File("pipe").c_str(), access | O_NONBLOCK | O_CLOEXEC); fd >= 0) close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     for (const auto& c : cases) {
         try {
             TFileStream f(c.path, c.mode);
@@ -164,6 +194,9 @@ TEST(FileStream, OpenErrorsNameFileAndReason)
             EXPECT_EQ(dynamic_cast<const EFCreateError*>(&e) != nullptr, c.mode == fmCreate);
         }
     }
+    done = true;
+    otherEnd.join();
+    close(listener);
 }
 
 // Hands out one byte per read, so the block's last bytes arrive only when asked.

@@ -9,6 +9,7 @@
 #include "platform/core/Threads.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -103,9 +104,11 @@ TEST_F(VideoPlayback, AFileWithSoundPlaysIntoTheFakeSink) {
     EXPECT_NEAR(Grey(player), mediatest::TestVideoGrey(24), 2);
 }
 
-TEST_F(VideoPlayback, AFileThatCannotPlayFailsWithGStreamersMessage) {
+TEST_F(VideoPlayback, AFileThatCannotPlayFailsWithAMessage) {
     ScratchDir::Write(dir->File("text.avi"), "no video in here");
-    for (const char* name : {"missing.avi", "text.avi"}) {
+    // A named pipe is no video, and opening it would wait for a writer.
+    ASSERT_EQ(mkfifo(dir->File("pipe.avi").c_str(), 0600), 0);
+    for (const char* name : {"missing.avi", "text.avi", "pipe.avi"}) {
         SCOPED_TRACE(name);
         AnsiString error;
         EXPECT_FALSE(player.OpenFile(dir->File(name).c_str(), true, error));

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+
 #include <cstdlib>
+#include <malloc.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -436,6 +439,30 @@ TEST_F(ShownView, AReleasedBackBufferComesBackWhole) {
     TIEBitmap* buffer = v->BackBuffer();
     ASSERT_EQ(buffer->Width(), 61);
     EXPECT_EQ(ColorOf(buffer->GetPixels(33, 22)), pictureAt(33, 22)) << "asked for, it holds the picture";
+    TImageEnView::BackBufferIdle = idle;
+}
+
+// A view freed inside a handler (a dialog's preview, freed while a message box waits) leaves
+// its widget to be deleted when the handler ends; the wait goes on past the view's idle time.
+TEST_F(ShownView, AViewFreedInsideAHandlerReleasesNothingAfterwards) {
+    const auto idle = TImageEnView::BackBufferIdle;
+    TImageEnView::BackBufferIdle = std::chrono::milliseconds(20);
+    ViewHost<> host(90, 70);
+    TImageEnView* v = PatternView(host, 0, 0, 61, 47);
+    Show(v);
+    ASSERT_TRUE(v->BackBufferKept()) << "painted, so its release is due";
+    {
+        ui_detail::HandlerScope handler(host.form);
+        // Freed memory is overwritten, so that a call on the freed view fails at once.
+        mallopt(M_PERTURB, 0xA5);
+        v->Free();
+        // The view's timer, started before and shorter, has run when this one runs.
+        bool waited = false;
+        QTimer::singleShot(TImageEnView::BackBufferIdle * 5, [&] { waited = true; });
+        EXPECT_TRUE(uitest::WaitUntil([&] { return waited; }));
+        mallopt(M_PERTURB, 0);
+    }
+    uitest::ProcessEvents();
     TImageEnView::BackBufferIdle = idle;
 }
 
