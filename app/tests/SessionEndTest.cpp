@@ -179,8 +179,7 @@ TEST_F(SessionEnd, WithoutADisplayWhatIsNotOnDiskIsKept) {
                 WriteFileText(Config() + "file", "");
                 MainForm->CurrentFolder = (Config() + "file/shots/").c_str();
                 MainForm->SetNameEditText("capture");
-                // The writer's own report of the failed write; without a display it shows nothing.
-                uitest::ScriptMessageBoxes({mrOk});
+                // The failed write is reported in the log: an end that cannot wait shows no box.
             }
         }
         SetSessionInteractionAllowed(false);
