@@ -5,6 +5,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/system/InstanceHandOver.h"
 #include "platform/system/OneInstance.h"
+#include "platform/system/tests/ForeignMeetingFolder.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/Hxutils.h"
@@ -186,14 +187,8 @@ TEST_F(X11SingleInstance, WindowManagerCloseRunsTheCloseQuery) {
 TEST_F(X11SingleInstance, AMeetingFolderAnotherUserMadeMakesNoSecondInstance) {
     WriteSettings(kShown);
     const ScratchDir scratch;
-    const std::string tmp = scratch.File("tmp"), taken = tmp + "/pictavo-" + std::to_string(geteuid());
-    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
-    ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
-    ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
-    ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);
-    }
+    const std::string tmp = scratch.File("tmp"), taken = MakeForeignMeetingFolder(tmp);
+    ASSERT_FALSE(taken.empty());
     EnvGuard env;
     env.Set("XDG_RUNTIME_DIR", nullptr);
     env.Set("TMPDIR", tmp.c_str());

@@ -66,6 +66,13 @@ protected:
         CheckSynchronize();
     }
     static std::string Link(const std::string& url) { return "<links><image_link>" + url + "</image_link></links>"; }
+    // The program started afresh with its real client, its upload address at url.
+    void StartWithUploadAddress(const std::string& url) {
+        FreeProgramForms();
+        StartProgram(kShownSettings);
+        u = UploaderForm;
+        TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", url);
+    }
 
     std::vector<std::string> States() const {
         std::vector<std::string> out;
@@ -475,10 +482,7 @@ TEST_F(Uploader, TwoFilesGoToALocalServerAndTheLastUrlIsOnTheClipboard) {
         const bool b = req.Body.find("filename=\"b.png\"") != std::string::npos;
         return nettest::HttpResponse::Text(Link(b ? "http://img/b.png" : "http://img/a.png"));
     });
-    FreeProgramForms();
-    StartProgram(kShownSettings);
-    u = UploaderForm;
-    TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
+    StartWithUploadAddress(server.Url("/upload_api.php"));
     u->QueueFile(files[0]);
     u->QueueFile(files[1]);
     ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[1].State >= usFailed; }, 30000))
@@ -502,11 +506,8 @@ TEST_F(Uploader, ARedirectedUploadFailsAndNothingReachesTheClipboard) {
         r.Body = Link("http://img/redirect.png");
         return r;
     });
-    FreeProgramForms();
-    StartProgram(kShownSettings);
-    u = UploaderForm;
+    StartWithUploadAddress(server.Url("/upload_api.php"));
     Clipboard()->SetAsText("before");
-    TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
     u->QueueFile(files[0]);
     ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 30000)) << LogText();
     EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << LogText();
@@ -522,11 +523,8 @@ TEST_F(Uploader, AnUploadWhoseReplyStallsEndsWithATransferError) {
         r.TrickleMs = 100;
         return r;
     });
-    FreeProgramForms();
-    StartProgram(kShownSettings);
-    u = UploaderForm;
+    StartWithUploadAddress(server.Url("/upload_api.php"));
     u->acHTTP->WaitTimeout = 1000;
-    TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
     u->QueueFile(files[0]);
     ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 60000)) << LogText();
     EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"}) << LogText();
@@ -541,11 +539,8 @@ TEST_F(Uploader, AnUntrustedServerCertificateIsNamedAndNoFieldIsLoggedAsPosted) 
     if (tls.Port.empty()) GTEST_SKIP() << "openssl or python3 is missing";
     for (bool trusted : {false, true}) {
         SCOPED_TRACE(trusted ? "trusted" : "untrusted");
-        FreeProgramForms();
-        StartProgram(kShownSettings);
-        u = UploaderForm;
+        StartWithUploadAddress(tls.Url("/store/"));
         if (trusted) u->acHTTP->CAFile = tls.Cert.c_str();
-        TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", tls.Url("/store/"));
         u->QueueFile(files[0]);
         ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 30000)) << LogText();
         const std::string log = LogText();
@@ -569,11 +564,8 @@ TEST_F(Uploader, AHugeReplyEndsTheUploadWithoutBeingRead) {
         r.NoLength = true;
         return r;
     });
-    FreeProgramForms();
-    StartProgram(kShownSettings);
-    u = UploaderForm;
+    StartWithUploadAddress(server.Url("/upload_api.php"));
     Clipboard()->SetAsText("before");
-    TIniFile(MainForm->rsIniData1->GetFileName()).WriteString("Links", "ImageShackUploadUrl", server.Url("/upload_api.php"));
     u->QueueFile(files[0]);
     ASSERT_TRUE(uitest::WaitUntil([&] { return u->Queue()[0].State >= usFailed; }, 30000));
     EXPECT_EQ(States(), std::vector<std::string>{"2 Transfer Error"});

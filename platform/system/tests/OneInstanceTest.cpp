@@ -1,6 +1,7 @@
 #include "platform/system/OneInstance.h"
 
 #include "platform/core/tests/ScratchDir.h"
+#include "platform/system/tests/ForeignMeetingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -315,14 +316,8 @@ TEST_F(OneInstanceTest, FolderOpenToOthersIsNotUsed) {
 // one listens and a second start, the launcher's check too, hands over.
 TEST_F(OneInstanceTest, AMeetingFolderOfAnotherUserGivesWayToTheCacheFolder) {
     const std::string tmp = scratch_.File("tmp"), cache = scratch_.File("cache");
-    const std::string taken = tmp + "/pictavo-" + std::to_string(geteuid());
-    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
-    ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
-    ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
-    ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);
-    }
+    const std::string taken = MakeForeignMeetingFolder(tmp);
+    ASSERT_FALSE(taken.empty());
     Variables env;
     env.Set("XDG_RUNTIME_DIR", nullptr);
     env.Set("TMPDIR", tmp.c_str());

@@ -36,6 +36,30 @@ protected:
     TTrayIcon* icon = nullptr;
 };
 
+// A fake tray, and an icon on a main form of the application's.
+class TrayIconMainForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto host = std::make_unique<ui::FakeTrayHost>();
+        tray = host.get();
+        previous = ui::TrayHost::Replace(std::move(host));
+        savedMain = Application->MainForm();
+        main = CreateComponent<TForm>(Application);
+        Application->SetMainFormForLayer(main);
+        icon = new TTrayIcon(main);
+    }
+    void TearDown() override {
+        Application->SetMainFormForLayer(savedMain);
+        main->Free();
+        ui::TrayHost::Replace(std::move(previous));
+    }
+    ui::FakeTrayHost* tray = nullptr;
+    std::unique_ptr<ui::ITrayHost> previous;
+    TCustomForm* savedMain = nullptr;
+    TForm* main = nullptr;
+    TTrayIcon* icon = nullptr;
+};
+
 TEST(TrayHost, OffscreenTestsGetTheFakeTray) { EXPECT_STREQ(ui::TrayHost::Current().BackendName(), "fake"); }
 
 TEST_F(TrayIconFixture, TheTrayShowsWhatTheIconHolds) {
@@ -119,14 +143,7 @@ TEST_F(TrayIconFixture, ClicksReachTheProgram) {
 // The main form hides when the application minimises (with MinimizeToTray only) and comes
 // back, restored, through ShowMainForm.
 // Without a tray to come back by, the iconified window stays.
-TEST(TrayIconMainForm, MinimiseToTrayHidesTheMainFormAndShowMainFormBringsItBack) {
-    auto host = std::make_unique<ui::FakeTrayHost>();
-    ui::FakeTrayHost* tray = host.get();
-    auto previous = ui::TrayHost::Replace(std::move(host));
-    TCustomForm* savedMain = Application->MainForm();
-    TForm* main = CreateComponent<TForm>(Application);
-    Application->SetMainFormForLayer(main);
-    auto* icon = new TTrayIcon(main);
+TEST_F(TrayIconMainForm, MinimiseToTrayHidesTheMainFormAndShowMainFormBringsItBack) {
     struct Case {
         bool toTray, trayPresent, hidden;
     };
@@ -148,22 +165,12 @@ TEST(TrayIconMainForm, MinimiseToTrayHidesTheMainFormAndShowMainFormBringsItBack
     icon->HideMainForm();
     EXPECT_FALSE(main->Visible());
     EXPECT_FALSE(Application->IsMinimized()) << "hiding does not minimise the application";
-    Application->SetMainFormForLayer(savedMain);
-    main->Free();
-    ui::TrayHost::Replace(std::move(previous));
 }
 
 // A tray that comes after the icon was made visible takes it in, and with it a main form that
 // waited iconified for want of a tray; an icon not wanted, or a main form the user brought
 // back, stays as it is.
-TEST(TrayIconMainForm, ATrayThatComesTakesTheWaitingIconAndTheIconifiedMainForm) {
-    auto host = std::make_unique<ui::FakeTrayHost>();
-    ui::FakeTrayHost* tray = host.get();
-    auto previous = ui::TrayHost::Replace(std::move(host));
-    TCustomForm* savedMain = Application->MainForm();
-    TForm* main = CreateComponent<TForm>(Application);
-    Application->SetMainFormForLayer(main);
-    auto* icon = new TTrayIcon(main);
+TEST_F(TrayIconMainForm, ATrayThatComesTakesTheWaitingIconAndTheIconifiedMainForm) {
     auto* unwanted = new TTrayIcon(main);
     std::vector<std::string> log;
     icon->OnTrayCreated = TNotifyEvent::FromFunction([&](TObject*) { log.push_back("icon"); });
@@ -193,23 +200,12 @@ TEST(TrayIconMainForm, ATrayThatComesTakesTheWaitingIconAndTheIconifiedMainForm)
     CheckSynchronize();
     EXPECT_EQ(log.size(), 2u) << "a tray that was there already is no news";
     icon->ShowMainForm();
-
-    Application->SetMainFormForLayer(savedMain);
-    main->Free();
-    ui::TrayHost::Replace(std::move(previous));
 }
 
 // A tray that ends takes the icon with it: a main form the icon put away there (the
 // application minimised, or HideMainForm) waits iconified on the task bar, and the next tray
 // takes both in again; a main form hidden otherwise stays hidden.
-TEST(TrayIconMainForm, ATrayThatEndsLeavesTheMainFormItHeldIconifiedOnTheTaskBar) {
-    auto host = std::make_unique<ui::FakeTrayHost>();
-    ui::FakeTrayHost* tray = host.get();
-    auto previous = ui::TrayHost::Replace(std::move(host));
-    TCustomForm* savedMain = Application->MainForm();
-    TForm* main = CreateComponent<TForm>(Application);
-    Application->SetMainFormForLayer(main);
-    auto* icon = new TTrayIcon(main);
+TEST_F(TrayIconMainForm, ATrayThatEndsLeavesTheMainFormItHeldIconifiedOnTheTaskBar) {
     icon->SetMinimizeToTray(true);
     icon->SetVisible(true);
     enum Away { minimised, hiddenByIcon, hiddenOtherwise };
@@ -239,9 +235,6 @@ TEST(TrayIconMainForm, ATrayThatEndsLeavesTheMainFormItHeldIconifiedOnTheTaskBar
         EXPECT_EQ(main->WindowState(), wsNormal) << away;
         EXPECT_FALSE(Application->IsMinimized()) << away;
     }
-    Application->SetMainFormForLayer(savedMain);
-    main->Free();
-    ui::TrayHost::Replace(std::move(previous));
 }
 
 }  // namespace
