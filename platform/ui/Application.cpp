@@ -199,7 +199,8 @@ TCustomForm* FormHoldingTypedInput() {
 
 // A signal ends the session now, or once the forms with typed input have closed.
 void EndSessionUnlessWaiting() {
-    if (DisplayLost()) return;
+    // One end at a time: the signal's end is under way or done.
+    if (DisplayLost() || g_endingBySignal) return;
     if (g_inEndSession) {
         // The end under way (the session manager's, with its question open) becomes one that
         // cannot wait: the question closes unanswered and that end goes on without asking.
