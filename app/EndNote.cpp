@@ -19,7 +19,7 @@ std::vector<TEntry> Parse(const std::string& text) {
         const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
         if (b == std::string::npos) continue;
         TEntry e{line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)};
-        if ((e.Kind != kKept && e.Kind != kUpload) || e.Path.empty()) continue;
+        if ((e.Kind != kKept && e.Kind != kUpload && e.Kind != kLost && e.Kind != kMail) || e.Path.empty()) continue;
         if (seen.emplace(e.Kind, e.Path).second) entries.push_back(std::move(e));
     }
     return entries;
@@ -29,6 +29,82 @@ std::string Format(const std::vector<TEntry>& entries) {
     std::string text;
     for (const TEntry& e : entries) text += e.Kind + "\t" + e.Path + "\t" + e.What + "\n";
     return text;
+}
+
+namespace {
+
+std::string Escaped(const std::string& value) {
+    std::string out;
+    for (const char c : value) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+bool Unescaped(const std::string& value, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\t' || value[i] == '\r') return false;
+        if (value[i] != '\\') {
+            out += value[i];
+            continue;
+        }
+        if (++i == value.size()) return false;
+        switch (value[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'n': out += '\n'; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FormatMail(const TMail& mail) {
+    std::string text = "to\t" + Escaped(mail.To) + "\nbcc\t" + Escaped(mail.Bcc) + "\nsubject\t" +
+                       Escaped(mail.Subject) + "\nbody\t" + Escaped(mail.Body) + "\n";
+    for (const std::string& file : mail.Attachments) text += "attach\t" + Escaped(file) + "\n";
+    return text;
+}
+
+bool ParseMail(const std::string& text, TMail& mail) {
+    if (text.empty() || text.back() != '\n') return false;
+    TMail read;
+    std::set<std::string> seen;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) return false;
+        const std::string key = line.substr(0, tab);
+        std::string value;
+        if (!Unescaped(line.substr(tab + 1), value)) return false;
+        if (key == "attach") {
+            if (value.empty()) return false;
+            read.Attachments.push_back(value);
+            continue;
+        }
+        if (!seen.insert(key).second) return false;
+        if (key == "to") read.To = value;
+        else if (key == "bcc") read.Bcc = value;
+        else if (key == "subject") read.Subject = value;
+        else if (key == "body") read.Body = value;
+        else return false;
+    }
+    if (read.To.empty()) return false;
+    mail = std::move(read);
+    return true;
 }
 
 std::string Shown(const std::string& text, size_t most) {

@@ -1,8 +1,11 @@
 #pragma once
 // The note an end of the program leaves for the next start (Temp/LastEnd.txt): an entry a
-// line, its kind ("kept" or "upload"), a tab, a path, a tab, what it is. Anyone who can write
-// the configuration folder may have written the note: reading keeps only whole entries of the
-// known kinds, each kind and path once. On the C++ library alone.
+// line, its kind, a tab, a path, a tab, what it is. The kinds: "kept" (a picture kept, at that
+// path), "lost" (what could not be kept, and the path its copy was meant for), "upload" (a
+// picture whose upload did not finish) and "mail" (an e-mail that was being sent, in a file of
+// its own, TMail). Anyone who can write the configuration folder may have written the note:
+// reading keeps only whole entries of the known kinds, each kind and path once. On the C++
+// library alone.
 
 #include <cstddef>
 #include <string>
@@ -12,6 +15,8 @@ namespace endnote {
 
 inline constexpr const char* kKept = "kept";
 inline constexpr const char* kUpload = "upload";
+inline constexpr const char* kLost = "lost";
+inline constexpr const char* kMail = "mail";
 
 struct TEntry {
     std::string Kind, Path, What;
@@ -21,6 +26,21 @@ struct TEntry {
 std::vector<TEntry> Parse(const std::string& text);
 // Parse gives back the same entries.
 std::string Format(const std::vector<TEntry>& entries);
+
+// An e-mail sent through the program's own SMTP client that had not gone when the program
+// ended, for the next start to send again. Its file holds a field a line: the key ("to",
+// "bcc", "subject", "body", "attach" once per attachment), a tab, the value with backslash,
+// tab, CR and LF written as "\\", "\t", "\r" and "\n". The file lies where others may write
+// it: reading takes only a whole mail (each field once but "attach", a recipient, nothing
+// else on any line), and the program attaches only pictures.
+struct TMail {
+    std::string To, Bcc, Subject, Body;
+    std::vector<std::string> Attachments;
+    bool operator==(const TMail&) const = default;
+};
+std::string FormatMail(const TMail& mail);
+// False, and mail left as it was, for anything but a mail FormatMail writes.
+bool ParseMail(const std::string& text, TMail& mail);
 
 // The note's text as a message shows it: control characters as blanks, and a text longer
 // than most cut in its middle, between whole UTF-8 characters.

@@ -54,6 +54,9 @@ class TComboBox;
 class TIOParams;
 class TStream;
 struct TSaveCallerRow;
+namespace endnote {
+struct TMail;
+}
 class TImageList;
 class TEdit;
 class THotKeyManager;
@@ -280,6 +283,9 @@ public:
     bool QuitRequested = false;
     bool ForcedQuit = false;
     bool InsideCloseQuery = false;
+    // The end of the session's question about the image was declined, or its save failed:
+    // the close that follows keeps the changes (KeepUnsavedWork) instead of saving again.
+    bool SaveDeclinedAtEnd = false;
     bool didshutdown = false;
     bool ShouldSaveOnExit = false;
     bool ModalMessageShowing = false;
@@ -512,6 +518,8 @@ public:
     bool SaveChangesOnExit();
     // Once; later calls do nothing.
     void DoShutdown();
+    // No further start is handed over to this instance any more.
+    void StopTakingStarts();
 
     // -- What an end that cannot wait keeps (MainFormEndOfRun.cpp). At a forced quit (the end
     //    of the session, the X server going away) the image that is not on disk (a capture
@@ -521,13 +529,19 @@ public:
     //    TempFolder for the next start, which tells the user (ReportLastEnd).
     void KeepUnsavedWork();
     void NoteUnfinishedUploads();
+    // The e-mails still being sent through the SMTP client, kept for the next start, which
+    // offers to send them again (output/MainFormEmail.cpp keeps track of them).
+    void NoteUnsentMails();
+    std::vector<endnote::TMail> UnsentMails() const;
+    void SendKeptMail(const endnote::TMail& mail);
     void WriteEndNote();
     void ReportLastEnd();
     AnsiString EndNoteFile() const;
     // The X server went away: the end of the session without a question, while the program
     // can still write files (platform/ui/Session.h).
     void EndWithoutDisplay();
-    TStringList EndNote;  // "kept" or "upload", a tab, the path, a tab, what it is
+    TStringList EndNote;  // "kept", "lost" or "upload", a tab, the path, a tab, what it is
+    AnsiString LastSaveFailure;  // the last failed write's report (ReportSaveFailure)
 
     // -- View and zoom commands (MainFormZoom.cpp). The view's zoom is in percent.
     TCheckBox* AutoFitCheckBox = nullptr;  // "AutoFit": the view fits large images

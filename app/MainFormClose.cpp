@@ -6,6 +6,7 @@
 
 #include "app/OptionsForm.h"
 #include "capturectl/PostCapture2Form.h"
+#include "platform/system/OneInstance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/JamShellList.h"
@@ -56,7 +57,7 @@ bool TMainForm::SaveAndShutdownOnExit() {
         // keeps a forced one from keeping the image and saving the settings.
         bool saved = false;
         try {
-            saved = SaveChangesOnExit();
+            saved = !SaveDeclinedAtEnd && SaveChangesOnExit();
         } catch (...) {
             Application->HandleException(this);
         }
@@ -78,6 +79,7 @@ bool TMainForm::SaveAndShutdownOnExit() {
         if (OptionsForm->Visible()) LoadOptionsFormSettings();
         SaveSettings();  // reports its own failures; the exit goes on
         NoteUnfinishedUploads();
+        NoteUnsentMails();
         WriteEndNote();
     }
     DoShutdown();
@@ -92,6 +94,7 @@ bool TMainForm::SaveChangesOnExit() {
 
 void TMainForm::DoShutdown() {
     if (didshutdown) return;
+    StopTakingStarts();
     Hxb_UnloadDwmApi();
     JamShellList->SetEnabled(false);
     didshutdown = true;
@@ -112,16 +115,30 @@ void TMainForm::DoShutdown() {
 
 void TMainForm::WMQueryEndSession(TMessage& Message) {
     if (OptionsForm->CheckBoxSkipSaveSettingsOnShutdown->Checked()) ShouldSaveOnExit = false;
+    // An end that asks nobody (a termination signal) takes no further start in: one would run
+    // its commands, with their boxes, inside the end.
+    if (!SessionInteractionAllowed()) StopTakingStarts();
     if (ShouldSaveOnExit) {
+        bool saved = false;
         try {
-            SaveChangesOnExit();
+            saved = SaveChangesOnExit();
         } catch (...) {
             Application->HandleException(this);
         }
+        // Declined ("Cancel Operation / Don't Save Yet"), or the save failed before the user's
+        // eyes: the forced close neither asks nor writes again; it keeps the changes as a copy
+        // for the next start, as any end that nobody answers does.
+        if (!saved) SaveDeclinedAtEnd = true;
     }
     QuitRequested = true;
     ForcedQuit = true;
     Message.Result = 1;  // the program never vetoes
+}
+
+// A further start that comes from now on waits for this end (the launcher sees the instance
+// ending) and then starts a program of its own.
+void TMainForm::StopTakingStarts() {
+    if (OneInstance) OneInstance->StopTakingStarts();
 }
 
 // Whether the session really ends is not looked at: the program quits either way.

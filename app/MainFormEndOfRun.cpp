@@ -25,6 +25,7 @@
 #include "util/ui/SsButtonEd.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,7 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 
 using endnote::kKept;
+using endnote::kLost;
+using endnote::kMail;
 using endnote::kUpload;
+// A kept e-mail's file is small; anything larger is not one of the program's.
+constexpr uintmax_t kLargestMailFile = 4 * 1024 * 1024;
 // A question names so many entries and counts the rest: it has to fit the screen.
 constexpr size_t kNamedEntries = 8;
 // The note's words and paths are shown at most this long.
@@ -50,6 +55,8 @@ enum class TDeal {
     Move,        // a copy in the program's Temp folder: moved to the screenshot folder, opened
     Open,        // a picture in the screenshot folder: opened
     Upload,      // a picture: queued again
+    Mail,        // a kept e-mail in the program's Temp folder: sent again, then removed
+    Tell,        // what could not be kept: said
     LeaveAlone,  // anything else: named, not touched
 };
 
@@ -57,6 +64,7 @@ struct TNoteEntry {
     endnote::TEntry Line;
     TDeal Deal = TDeal::Gone;
     bool Done = false;  // dealt with: it leaves the note
+    endnote::TMail Mail;  // a kept e-mail's fields, its attachments only pictures
 };
 
 // The remaining entries replace the note; a note without entries goes. Written as a new file
@@ -87,6 +95,21 @@ bool IsOwnPicture(const std::string& path) {
     struct stat st{};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return TImageEnIO::FindFileFormat(path.c_str()) != ioUnknown;
+}
+
+// A regular file itself that holds a whole kept e-mail; its attachments that are not
+// pictures are left out.
+bool ReadOwnMail(const std::string& path, endnote::TMail& mail) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || uintmax_t(st.st_size) > kLargestMailFile)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!endnote::ParseMail(text.str(), mail)) return false;
+    std::erase_if(mail.Attachments,
+                  [](const std::string& file) { return !TUploaderForm::IsSendablePicture(file.c_str()); });
+    return true;
 }
 
 AnsiString Shown(const std::string& text) { return AnsiString(endnote::Shown(text, kLongestShown)); }
@@ -134,6 +157,8 @@ int AskYesNo(TMainForm* form, const AnsiString& text) {
 AnsiString TMainForm::EndNoteFile() const { return TempFolder + "/LastEnd.txt"; }
 
 void TMainForm::KeepUnsavedWork() {
+    // A text being typed or an object being drawn is part of the picture kept.
+    EndObjectTextEdit();
     // The capture of a run whose post-capture dialog still waits: the dialog's choice would
     // decide, but nobody is left to choose.
     const bool waiting = PostCaptureChoiceRunning && PostCapture2Form;
@@ -158,12 +183,29 @@ void TMainForm::KeepUnsavedWork() {
         what = "The unsaved changes to \"" + CurrentFile + "\"";
     }
 
+    LastSaveFailure = "";
+    // Whatever raises (a picture too large for the memory left) is a save that failed: the
+    // next way is tried, and the note says what could not be kept.
+    const auto attempt = [this](const std::function<bool()>& save) {
+        try {
+            return save();
+        } catch (const std::exception& e) {
+            LastSaveFailure = e.what();
+        } catch (...) {
+            LastSaveFailure = "unknown exception";
+        }
+        std::fprintf(stderr, "Pictavo: keeping the unsaved picture: %s\n", LastSaveFailure.c_str());
+        return false;
+    };
     AnsiString kept;
     if (notOnDisk) {
         // Where its automatic save puts a capture; nothing there is replaced.
         SetDirty(true);
-        if (ConditionallySaveCurrentFile(savecallers::AutosaveNewCapture, "", "") && !Modified) kept = CurrentFile;
+        if (attempt([this] { return ConditionallySaveCurrentFile(savecallers::AutosaveNewCapture, "", ""); }) &&
+            !Modified)
+            kept = CurrentFile;
     }
+    AnsiString copy;
     if (kept.IsEmpty()) {
         // The user's files stay as they are: the copy goes to the program's own folder.
         HX_ForceDirectories(TempFolder.str());
@@ -172,10 +214,17 @@ void TMainForm::KeepUnsavedWork() {
         if (!notOnDisk && dot > 1) stem = stem.SubString(1, dot - 1);
         stem = CleanFilenameCharacters(stem.IsEmpty() ? AnsiString("Capture") : stem);
         if (!notOnDisk) stem += " (unsaved changes)";
-        const AnsiString path = FreeNameIn(TempFolder, stem);
-        if (SaveImageToFile(path, false, false, false, false, false) && HX_FileExists(path)) kept = path;
+        copy = FreeNameIn(TempFolder, stem);
+        if (attempt([&] { return SaveImageToFile(copy, false, false, false, false, false); }) && HX_FileExists(copy))
+            kept = copy;
     }
-    if (!kept.IsEmpty()) EndNote.Add(AnsiString(kKept) + "\t" + kept + "\t" + what);
+    if (!kept.IsEmpty()) {
+        EndNote.Add(AnsiString(kKept) + "\t" + kept + "\t" + what);
+        return;
+    }
+    // Lost: the next start says so, with the place the copy was meant for and why.
+    const AnsiString why = LastSaveFailure.IsEmpty() ? AnsiString("it could not be written") : LastSaveFailure;
+    EndNote.Add(AnsiString(endnote::kLost) + "\t" + copy + "\t" + what + " could not be kept (" + why + ")");
 }
 
 void TMainForm::NoteUnfinishedUploads() {
@@ -184,6 +233,23 @@ void TMainForm::NoteUnfinishedUploads() {
         if (f.State != usPending && f.State != usUploading) continue;
         EndNote.Add(AnsiString(kUpload) + "\t" + f.Path + "\t" +
                     (f.State == usPending ? "waiting to be sent" : "being sent"));
+    }
+}
+
+// Each in a file of its own in the Temp folder, readable by the user alone: the text and the
+// recipients are the user's.
+void TMainForm::NoteUnsentMails() {
+    for (const endnote::TMail& mail : UnsentMails()) {
+        HX_ForceDirectories(TempFolder.str());
+        const AnsiString base = TempFolder + "/mail " + FormatDateTime("yyyymmdd-hhnnss", Now());
+        AnsiString path = base + ".txt";
+        for (int n = 2; HX_FileExists(path); ++n) path = base + "-" + IntToStr(n) + ".txt";
+        const AnsiString what = "to " + AnsiString(mail.To) + ": \"" + AnsiString(mail.Subject) + "\"";
+        if (SafeReplaceFileWith(path.str(), endnote::FormatMail(mail), ReplaceRules{.OwnerOnly = true}))
+            EndNote.Add(AnsiString(kMail) + "\t" + path + "\t" + endnote::Shown(what.str(), 1000));
+        else
+            EndNote.Add(AnsiString(kLost) + "\t" + path + "\tThe e-mail " + endnote::Shown(what.str(), 1000) +
+                        ", still being sent, could not be kept");
     }
 }
 
@@ -200,7 +266,13 @@ void TMainForm::WriteEndNote() {
     if (!text.empty() && text.back() != '\n') text += '\n';
     for (int i = 0; i < EndNote.Count(); ++i) text += EndNote.Strings(i).str() + "\n";
     HX_ForceDirectories(TempFolder.str());
-    if (SafeReplaceFileWith(EndNoteFile().str(), text, ReplaceRules{.OwnerOnly = true})) EndNote.Clear();
+    if (SafeReplaceFileWith(EndNoteFile().str(), text, ReplaceRules{.OwnerOnly = true})) {
+        EndNote.Clear();
+        return;
+    }
+    // Nobody may be there to read a box: what the note would have told goes to the log.
+    std::fprintf(stderr, "Pictavo: the note for the next start could not be written: %s\n", EndNoteFile().c_str());
+    for (int i = 0; i < EndNote.Count(); ++i) std::fprintf(stderr, "Pictavo:   %s\n", EndNote.Strings(i).c_str());
 }
 
 // An entry leaves the note once it has been dealt with: moved, opened, queued, declined or
@@ -214,17 +286,20 @@ void TMainForm::ReportLastEnd() {
         if (!in) return;
         std::ostringstream text;
         text << in.rdbuf();
-        for (endnote::TEntry& e : endnote::Parse(text.str())) entries.push_back({std::move(e)});
+        for (endnote::TEntry& e : endnote::Parse(text.str())) entries.push_back({std::move(e), TDeal::Gone, false, {}});
     }
     const auto ended = [this] { return IsQuitRequested() || didshutdown; };
     const auto settle = [&] { KeepUndealtEntries(EndNoteFile(), entries); };
 
     const std::string temp = RealFolder(TempFolder.str()), shots = RealFolder(GetScreenshotPath().str());
-    std::vector<TNoteEntry*> kept, uploads, leftAlone;
+    std::vector<TNoteEntry*> kept, lost, uploads, mails, leftAlone;
     for (TNoteEntry& e : entries) {
         const std::string& path = e.Line.Path;
         struct stat st{};
-        if (::lstat(path.c_str(), &st) != 0) e.Deal = TDeal::Gone;
+        if (e.Line.Kind == kLost) e.Deal = TDeal::Tell;
+        else if (::lstat(path.c_str(), &st) != 0) e.Deal = TDeal::Gone;
+        else if (e.Line.Kind == kMail)
+            e.Deal = IsDirectlyIn(path, temp) && ReadOwnMail(path, e.Mail) ? TDeal::Mail : TDeal::LeaveAlone;
         else if (e.Line.Kind == kUpload)
             e.Deal = TUploaderForm::IsSendablePicture(path.c_str()) ? TDeal::Upload : TDeal::LeaveAlone;
         else if (IsDirectlyIn(path, temp) && IsOwnPicture(path)) e.Deal = TDeal::Move;
@@ -232,6 +307,8 @@ void TMainForm::ReportLastEnd() {
         else e.Deal = TDeal::LeaveAlone;
         e.Done = e.Deal == TDeal::Gone;
         if (e.Deal == TDeal::Move || e.Deal == TDeal::Open) kept.push_back(&e);
+        else if (e.Deal == TDeal::Tell) lost.push_back(&e);
+        else if (e.Deal == TDeal::Mail) mails.push_back(&e);
         else if (e.Deal == TDeal::Upload) uploads.push_back(&e);
         else if (e.Deal == TDeal::LeaveAlone) leftAlone.push_back(&e);
     }
@@ -295,6 +372,16 @@ void TMainForm::ReportLastEnd() {
         }
     }
 
+    if (!lost.empty()) {
+        for (TNoteEntry* e : lost) e->Done = true;
+        settle();
+        ShowMessageGuarded("When Pictavo last ended, it could not keep this unsaved work:\n" +
+                           ListOf(lost, [](const endnote::TEntry& n) {
+                               return "\n" + Shown(n.What) + "\n    (its copy was to be " + Shown(n.Path) + ")\n";
+                           }));
+        if (ended()) return;
+    }
+
     if (!uploads.empty() && UploaderForm) {
         const int answer = AskYesNo(this, "These uploads had not finished when Pictavo last ended:" +
                                               ListOf(uploads, [](const endnote::TEntry& n) {
@@ -306,6 +393,28 @@ void TMainForm::ReportLastEnd() {
             for (const TNoteEntry* e : uploads) UploaderForm->QueueFile(e->Line.Path.c_str());
         if (answer != 0)
             for (TNoteEntry* e : uploads) e->Done = true;
+        settle();
+    }
+
+    if (!mails.empty()) {
+        const auto line = [](const TNoteEntry* e) {
+            AnsiString text = "\n    to " + Shown(e->Mail.To) + ": \"" + Shown(e->Mail.Subject) + "\"";
+            for (const std::string& file : e->Mail.Attachments) text += "\n        with " + Shown(file);
+            return text;
+        };
+        AnsiString list;
+        for (size_t i = 0; i < mails.size() && i < kNamedEntries; ++i) list += line(mails[i]);
+        if (mails.size() > kNamedEntries) list += "\n    ... and " + IntToStr(int(mails.size() - kNamedEntries)) + " more";
+        const int answer = AskYesNo(this, "These e-mails were being sent when Pictavo last ended, and may not have "
+                                          "gone:" + list + "\n\nSend them again?");
+        if (ended()) return;
+        for (TNoteEntry* e : mails) {
+            if (answer == mrYes) SendKeptMail(e->Mail);
+            if (answer == 0) continue;
+            // Queued again (a further end keeps it anew) or declined: the copy goes.
+            ::unlink(e->Line.Path.c_str());
+            e->Done = true;
+        }
         settle();
     }
 

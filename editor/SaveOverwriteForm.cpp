@@ -10,6 +10,7 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Session.h"
 #include "storage/rsPropSaver.h"
 #include "storage/rsProperty.h"
 #include "util/ui/Dpifix.h"
@@ -116,6 +117,7 @@ void TSaveOverwriteForm::FitToText() {
 
 TModalResult TSaveOverwriteForm::Execute() {
     ++Executions;
+    if (!SessionInteractionAllowed()) return mrCancel;
     if (MainForm && MainForm->IsMainWindowHidden()) MainForm->RestoreMainWindow(true);
     if (AnswerWithoutShowing >= 0) {
         OverwriteRadioGroup->SetItemIndex(AnswerWithoutShowing);

@@ -21,7 +21,9 @@ class TSaveOverwriteForm : public TForm {
 public:
     explicit TSaveOverwriteForm(TComponent* AOwner);
 
-    // Restores a hidden main window first; always mrOk, since only OK closes the question.
+    // Restores a hidden main window first. mrOk once answered, since only OK closes the
+    // question; mrCancel when the program's end closed it unanswered (a termination signal),
+    // and at once while nobody may be asked (SessionInteractionAllowed false).
     TModalResult Execute();
 
     void FormShow(TObject* Sender);

@@ -13,6 +13,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Session.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 #include "util/ui/RtColorPicker.h"
@@ -35,7 +36,8 @@ bool TMainForm::ReportIfNoImage(bool tell) {
 // An end that cannot wait keeps what did not save in Temp and names it at the next start: a
 // box nobody is left to answer would hold that end until the session manager kills.
 void TMainForm::ReportSaveFailure(const AnsiString& text) {
-    if (ForcedQuit) {
+    LastSaveFailure = text;
+    if (ForcedQuit || !SessionInteractionAllowed()) {
         std::fprintf(stderr, "Pictavo: %s\n", text.c_str());
         return;
     }

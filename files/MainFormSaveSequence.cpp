@@ -206,8 +206,8 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
                 TRadioGroup* answers = SaveOverwriteForm->OverwriteRadioGroup;
                 const int remembered = answers->ItemIndex();
                 if (changedOutside) answers->SetItemIndex(qcNewVersion);
-                SaveOverwriteForm->Execute();
-                choice = answers->ItemIndex();
+                // Closed without OK (the program is ending): nothing was chosen.
+                choice = SaveOverwriteForm->Execute() == mrOk ? answers->ItemIndex() : int(qcCancel);
                 if (changedOutside) answers->SetItemIndex(remembered);
             }
             if (choice == qcNewVersion) {

@@ -2,6 +2,7 @@
 // a command-line mailer.
 #include "app/MainForm.h"
 
+#include "app/EndNote.h"
 #include "app/OptionsForm.h"
 #include "capturectl/PostCapture2Form.h"
 #include "editor/FormEmail.h"
@@ -23,7 +24,9 @@
 #include "platform/ui/TabSheet.h"
 #include "util/Hxutils.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,21 @@ constexpr const char* kMailerPage = "the \"Email SendTo List\" page of the optio
 int EmailMethod() {
     const int method = OptionsForm->RadioGroupEmailMethod->ItemIndex();
     return method == kSmtpMethod || method == kMailClientMethod ? method : 2;
+}
+
+// The mails handed to the SMTP client, oldest first. Its one worker sends them in that
+// order, so those it still holds are the last PendingSends() of them.
+std::deque<endnote::TMail>& SmtpMails() {
+    static std::deque<endnote::TMail> mails;
+    return mails;
+}
+
+// Queues the mail as the client's fields now stand, and keeps track of it.
+void SendBySmtp(TacSendMail* mail, endnote::TMail sent) {
+    mail->Send();
+    std::deque<endnote::TMail>& mails = SmtpMails();
+    mails.push_back(std::move(sent));
+    while (mails.size() > size_t(std::max(mail->PendingSends(), 1))) mails.pop_front();
 }
 
 void ReportMailer(const AnsiString& text) {
@@ -205,7 +223,9 @@ void TMainForm::SendEmail(const AnsiString& target) {
         if (!AddEmailAttachments()) return;
         SetStatusText("Sending Mail via SMTP protocol - please wait..", 0);
         ApplicationProcessMessages();
-        mail->Send();
+        endnote::TMail sent{mail->ToAddr.str(), mail->ToBCC.str(), mail->MsgSubject.str(), mail->MsgBody.str(), {}};
+        for (int i = 0; i < mail->Attach()->Count(); ++i) sent.Attachments.push_back(mail->Attach()->Strings(i).str());
+        SendBySmtp(mail, std::move(sent));
         return;
     }
 
@@ -247,6 +267,41 @@ void TMainForm::SendEmail(const AnsiString& target) {
     const AnsiString program = args.front();
     args.erase(args.begin());
     RunMailer(program, args, ExpandFilenameTemplate("%folder%", false));
+}
+
+std::vector<endnote::TMail> TMainForm::UnsentMails() const {
+    const std::deque<endnote::TMail>& mails = SmtpMails();
+    const size_t pending = std::min(mails.size(), size_t(std::max(OptionsForm->acSendMail->PendingSends(), 0)));
+    return {mails.end() - long(pending), mails.end()};
+}
+
+// As the user accepted it before, with the SMTP server and sender the options name now.
+void TMainForm::SendKeptMail(const endnote::TMail& kept) {
+    if (OptionsForm->acEditSmtpHost->Text().IsEmpty() || OptionsForm->acEditSmtpFromEmail->Text().IsEmpty()) {
+        ShowMessageGuarded("ERROR: The e-mail to " + AnsiString(kept.To) +
+                           " cannot be sent again: set the smtp server and the from email on the SendTo tab of "
+                           "options.");
+        return;
+    }
+    TacSendMail* mail = OptionsForm->acSendMail;
+    mail->SMTPHost = OptionsForm->acEditSmtpHost->Text();
+    mail->SMTPPort = OptionsForm->acNumberEditSmtpPort->Value();
+    mail->ToAddr = kept.To;
+    mail->ToBCC = kept.Bcc;
+    mail->MsgSubject = kept.Subject;
+    mail->MsgBody = kept.Body;
+    mail->FromAddress = OptionsForm->acEditSmtpFromEmail->Text();
+    mail->FromName = OptionsForm->acEditSmtpFromName->Text();
+    const AnsiString password = OptionsForm->acEditSmtpPassword->Text();
+    mail->Authentication.Enabled = !password.IsEmpty();
+    if (!password.IsEmpty()) {
+        mail->Authentication.Username = OptionsForm->acEditSmtpUsername->Text();
+        mail->Authentication.Password = password;
+    }
+    mail->Attach()->Clear();
+    for (const std::string& file : kept.Attachments) mail->Attach()->Add(file.c_str());
+    SetStatusText("Sending Mail via SMTP protocol - please wait..", 0);
+    SendBySmtp(mail, kept);
 }
 
 bool TMainForm::AddEmailAttachments() {

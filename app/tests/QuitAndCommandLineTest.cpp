@@ -270,7 +270,8 @@ TEST_F(QuitAndCommandLine, EndOfSessionQuitsAndSavesUnlessSkipped) {
         EXPECT_TRUE(MainForm->didshutdown);
         EXPECT_TRUE(Application->Terminated());
         EXPECT_EQ(Called(kSettingsSave), !skip);
-        EXPECT_EQ(Called(kImageSave), !skip);
+        // The refused save is not tried again: what it refused is kept as a copy instead.
+        EXPECT_FALSE(Called(kImageSave));
         FreeProgramForms();
         ui_detail::ResetTerminated();
     }

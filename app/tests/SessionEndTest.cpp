@@ -9,11 +9,14 @@
 #include "files/SaveCallers.h"
 #include "output/ToolsManagerEditor.h"
 #include "output/UploaderForm.h"
+#include "platform/net/acSendMail.h"
+#include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/TerminationSignals.h"
 #include "platform/ui/AcEdit.h"
+#include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
@@ -26,9 +29,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <new>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,10 +62,10 @@ protected:
         ProgramFormsTest::TearDown();
         ui_detail::ResetTerminated();
     }
-    // Raises SIGTERM and waits until the GUI thread has taken it from the pipe (handling it
+    // Raises the signal and waits until the GUI thread has taken it from the pipe (handling it
     // may open questions, which run inside this wait).
-    void Terminate() const {
-        ASSERT_EQ(raise(SIGTERM), 0);
+    void Terminate(int signal = SIGTERM) const {
+        ASSERT_EQ(raise(signal), 0);
         ASSERT_TRUE(uitest::WaitUntil([this] {
             pollfd p{pipe_, POLLIN, 0};
             return poll(&p, 1, 0) == 0;
@@ -94,30 +103,120 @@ protected:
     int pipe_ = -1;
 };
 
-// A session manager repeats its request, a user presses Ctrl+C twice: the second signal does
-// not answer the question of the first, and the edits stay until the user answers.
-TEST_F(SessionEnd, ASecondSignalDuringTheQuestionLeavesTheQuestionAndTheEdits) {
+// A signal cannot wait for an answer: at each one the edit is kept as a copy in Temp, named
+// by the note, without a question; the picture itself stays as it was (the answer that would
+// be taken without asking, "Overwrite", is not), and no new version is written beside it.
+TEST_F(SessionEnd, EverySignalKeepsTheEditAsACopyWithoutAQuestion) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        StartProgram(kShown);
+        const std::string shots = Config() + "Screenshots/", picture = shots + "picture.png";
+        OpenPicture(picture);
+        const std::string before = ReadFileText(picture);
+        Edit();
+        SaveOverwriteForm->AnswerWithoutShowing = 3;
+        const int asked = SaveOverwriteForm->Executions;
+        const size_t boxes = uitest::ShownMessageBoxes().size();
+        Terminate(signal);
+        EXPECT_TRUE(MainForm->didshutdown);
+        EXPECT_TRUE(Application->Terminated());
+        EXPECT_EQ(SaveOverwriteForm->Executions, asked) << "nobody was asked";
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), boxes);
+        EXPECT_EQ(ReadFileText(picture), before);
+        EXPECT_EQ(Pictures(shots).size(), 1u) << "no new version beside the picture";
+        const auto inTemp = Pictures(TempFolder());
+        ASSERT_EQ(inTemp.size(), 1u);
+        EXPECT_NE(Note().find("kept\t" + inTemp[0] + "\tThe unsaved changes to \"" + picture + "\""),
+                  std::string::npos)
+            << Note();
+        const std::string config = Config();
+        SaveOverwriteForm->AnswerWithoutShowing = -1;
+        FreeProgramForms();
+        ui_detail::ResetTerminated();
+        fs::remove_all(config);  // the next case starts afresh
+    }
+}
+
+// File > Exit asks; a signal while the question is open ends the program without its answer
+// (the one selected, "Overwrite", is not taken) and keeps the edit, whatever more signals come.
+TEST_F(SessionEnd, ASignalWhileTheExitQuestionIsOpenKeepsTheEditWithoutTheAnswer) {
     StartProgram(kShown);
-    const std::string picture = Config() + "Screenshots/picture.png";
+    const std::string shots = Config() + "Screenshots/", picture = shots + "picture.png";
     OpenPicture(picture);
-    const std::string saved = ReadFileText(picture);
+    const std::string before = ReadFileText(picture);
     Edit();
-    bool asking = false, ended = true, edited = false;
+    SaveOverwriteForm->OverwriteRadioGroup->SetItemIndex(3);
+    bool asked = false;
     uitest::WhenModal([&](TCustomForm* question) {
-        EXPECT_EQ(question, SaveOverwriteForm);
-        Terminate();
-        asking = question->Modal();
-        ended = Application->Terminated() || MainForm->didshutdown;
-        edited = MainForm->Modified;
-        SaveOverwriteForm->OverwriteRadioGroup->SetItemIndex(3);  // save and overwrite
-        uitest::Click(SaveOverwriteForm->OkButton);
+        asked = question == SaveOverwriteForm;
+        for (int i = 0; i < 3; ++i) Terminate();
     });
-    Terminate();
-    EXPECT_TRUE(asking) << "the question is still open after the second signal";
-    EXPECT_FALSE(ended);
-    EXPECT_TRUE(edited);
-    EXPECT_TRUE(Application->Terminated()) << "the answer lets the end go on";
-    EXPECT_NE(ReadFileText(picture), saved) << "with the edits saved as answered";
+    MainForm->ExitItemClick(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(MainForm->didshutdown);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(ReadFileText(picture), before);
+    EXPECT_EQ(Pictures(shots).size(), 1u);
+    const auto inTemp = Pictures(TempFolder());
+    ASSERT_EQ(inTemp.size(), 1u);
+    EXPECT_NE(Note().find("kept\t" + inTemp[0] + "\t"), std::string::npos) << Note();
+}
+
+// The ends a person asks for ask, and "Cancel Operation / Don't Save Yet" cancels them: the
+// program goes on with the edit, and nothing is written.
+TEST_F(SessionEnd, TheEndsAPersonAsksForAskAndTheirCancelCancelsThem) {
+    StartProgram(kShown);
+    const std::string shots = Config() + "Screenshots/", picture = shots + "picture.png";
+    OpenPicture(picture);
+    const std::string before = ReadFileText(picture);
+    Edit();
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"File > Exit", [] { MainForm->ExitItemClick(nullptr); }},
+        {"the close button", [] { MainForm->Close(); }},
+        {"WM_USER 98/99", [] { MainForm->Perform(WM_USER, 98, 99); }},
+    };
+    OptionsForm->MinimizeTrayCheckBox->SetChecked(false);
+    SaveOverwriteForm->AnswerWithoutShowing = 1;
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        const int asked = SaveOverwriteForm->Executions;
+        e.end();
+        EXPECT_EQ(SaveOverwriteForm->Executions, asked + 1);
+        EXPECT_FALSE(MainForm->IsQuitRequested());
+        EXPECT_FALSE(MainForm->didshutdown);
+        EXPECT_TRUE(MainForm->Modified);
+        EXPECT_EQ(ReadFileText(picture), before);
+        EXPECT_EQ(Pictures(shots).size(), 1u);
+        EXPECT_TRUE(Pictures(TempFolder()).empty());
+    }
+    SaveOverwriteForm->AnswerWithoutShowing = -1;
+}
+
+// The session manager's end asks when it allows questions and never stops: a declined question
+// (or a save that failed before the user) is not asked or tried again by the close that
+// follows, which keeps the edit as a copy named by the note instead of a new version beside
+// the picture.
+TEST_F(SessionEnd, TheSessionManagersEndKeepsADeclinedEditAsACopy) {
+    StartProgram(kShown);
+    const std::string shots = Config() + "Screenshots/", picture = shots + "picture.png";
+    OpenPicture(picture);
+    const std::string before = ReadFileText(picture);
+    Edit();
+    SaveOverwriteForm->AnswerWithoutShowing = 1;
+    const int asked = SaveOverwriteForm->Executions;
+    EXPECT_EQ(MainForm->Perform(WM_QUERYENDSESSION, 0, 0), 1);
+    MainForm->Perform(WM_ENDSESSION, 1, 0);
+    SaveOverwriteForm->AnswerWithoutShowing = -1;
+    EXPECT_EQ(SaveOverwriteForm->Executions, asked + 1) << "asked once";
+    EXPECT_TRUE(MainForm->didshutdown);
+    EXPECT_EQ(ReadFileText(picture), before);
+    EXPECT_EQ(Pictures(shots).size(), 1u) << "no new version beside the picture";
+    const auto inTemp = Pictures(TempFolder());
+    ASSERT_EQ(inTemp.size(), 1u);
+    EXPECT_NE(Note().find("kept\t" + inTemp[0] + "\t"), std::string::npos) << Note();
 }
 
 // Options the user has not accepted are not the settings: the values of the dialog's opening
@@ -137,20 +236,67 @@ TEST_F(SessionEnd, OptionsNotAcceptedAreNotSaved) {
     }
 }
 
-// An image save that raises at the end is a failed save: it is reported, and the settings
-// are saved all the same.
-TEST_F(SessionEnd, AnImageSaveThatRaisesDoesNotSkipTheSettings) {
+// A save that raises at a signal's end (a picture too large for the memory left) is a failed
+// save: no box, what it would say goes to the log, the capture is kept in Temp and named by the
+// note, and the settings are saved all the same.
+TEST_F(SessionEnd, ASaveThatRaisesAtASignalShowsNoBoxAndTheCaptureIsKept) {
     StartProgram(kShown);
     const std::string settings = Config() + "Pictavo.ini";
     fs::remove(settings);
+    // A capture held unsaved: its automatic save is the gate's.
+    OpenPicture(Config() + "Screenshots/scratch.png");
+    fs::remove(Config() + "Screenshots/scratch.png");
+    MainForm->ClearCurrentFileInfo();
+    MainForm->SetNameEditText("capture");
     MainForm->SaveGateStandIn = [](bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) -> bool {
-        throw Exception("the disk went away");
+        throw std::bad_alloc();
     };
-    uitest::ScriptMessageBoxes({mrOk, mrOk});  // the question of the end, then the close
+    const size_t boxes = uitest::ShownMessageBoxes().size();
+    testing::internal::CaptureStderr();
     Terminate();
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(MainForm->didshutdown);
+    EXPECT_EQ(uitest::ShownMessageBoxes().size(), boxes) << "no box";
+    EXPECT_NE(log.find("bad_alloc"), std::string::npos) << log;
     EXPECT_FALSE(ReadFileText(settings).empty());
-    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, "the disk went away.");
+    const auto inTemp = Pictures(TempFolder());
+    ASSERT_EQ(inTemp.size(), 1u);
+    EXPECT_NE(Note().find("kept\t" + inTemp[0] + "\t"), std::string::npos) << Note();
+}
+
+// Where even the copy cannot be written, the note says what was lost and why, and the next
+// start tells it once.
+TEST_F(SessionEnd, WhatCouldNotBeKeptIsNamedByTheNoteAndTheNextStart) {
+    StartProgram(kShown);
+    const std::string picture = Config() + "Screenshots/picture.png";
+    OpenPicture(picture);
+    Edit();
+    // A folder stands at every name the copy may take in the next minute.
+    const TDateTime now = Now();
+    for (int s = -2; s < 60; ++s)
+        fs::create_directories(TempFolder() + "/picture (unsaved changes) " +
+                               FormatDateTime("yyyymmdd-hhnnss", now + s / 86400.0).str() + ".png");
+    testing::internal::CaptureStderr();
+    Terminate();
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(MainForm->didshutdown);
+    const std::string note = Note();
+    EXPECT_NE(note.find("lost\t" + TempFolder() + "/picture (unsaved changes) "), std::string::npos) << note;
+    EXPECT_NE(note.find("The unsaved changes to \"" + picture + "\" could not be kept ("), std::string::npos) << note;
+    FreeProgramForms();
+    ui_detail::ResetTerminated();
+
+    CreateForms();
+    WriteSettings(kShown);
+    uitest::ScriptMessageBoxes({mrOk});
+    const size_t shown = uitest::ShownMessageBoxes().size();
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+    const std::string told = uitest::ShownMessageBoxes()[shown].Text.str();
+    EXPECT_NE(told.find("could not keep"), std::string::npos) << told;
+    EXPECT_NE(told.find("The unsaved changes to \"" + picture + "\""), std::string::npos) << told;
+    EXPECT_FALSE(fs::exists(TempFolder() + "/LastEnd.txt")) << "told once";
 }
 
 // What the X server's end leaves the program to do without a display, case by case: the
@@ -264,6 +410,84 @@ TEST_F(SessionEnd, TheNextStartTellsWhatWasKeptAndQueuesUnfinishedUploadsAgain) 
         << "the copy went to the screenshot folder";
     ASSERT_EQ(UploaderForm->Queue().size(), 2u);
     EXPECT_EQ(UploaderForm->Queue()[0].Path.str(), a);
+    EXPECT_FALSE(fs::exists(TempFolder() + "/LastEnd.txt")) << "told once";
+}
+
+// A server that takes connections and never answers them, on 127.0.0.1.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 4) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// An e-mail still being sent when the user ends the program (a server that never answers) is
+// kept as uploads are: the note names it, and the next start offers to send it again, with
+// the recipient, subject, text and the pictures it had.
+TEST_F(SessionEnd, AnEmailBeingSentAtTheEndIsKeptAndOfferedAgain) {
+    SilentServer server;
+    ASSERT_NE(server.Port(), 0);
+    StartProgram(kShown);
+    const std::string picture = Config() + "Screenshots/picture.png";
+    OpenPicture(picture);
+    MainForm->SaveGateStandIn = [](bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) {
+        return true;
+    };
+    OptionsForm->RadioGroupEmailMethod->SetItemIndex(0);  // SMTP
+    OptionsForm->acEditSmtpHost->SetText("127.0.0.1");
+    OptionsForm->acNumberEditSmtpPort->SetValue(server.Port());
+    OptionsForm->acEditSmtpFromEmail->SetText("me@example.org");
+    uitest::WhenModal([](TCustomForm*) { uitest::Click(FormEmail->ButtonOk); });
+    MainForm->SendEmail("toname=Ann | toemail=ann@example.org | subject=The shot | message=line one\\r\\nline two");
+    ASSERT_EQ(OptionsForm->acSendMail->PendingSends(), 1) << "being sent";
+    MainForm->ExitItemClick(nullptr);
+    ASSERT_TRUE(MainForm->didshutdown);
+    const std::string note = Note();
+    const size_t at = note.find("mail\t");
+    ASSERT_NE(at, std::string::npos) << note;
+    EXPECT_NE(note.find("to \"Ann\" <ann@example.org>: \"The shot\"", at), std::string::npos) << note;
+    const std::string kept = note.substr(at + 5, note.find('\t', at + 5) - at - 5);
+    struct stat st{};
+    ASSERT_EQ(stat(kept.c_str(), &st), 0) << kept;
+    EXPECT_EQ(st.st_mode & 077, 0u) << "the user's alone";
+    FreeProgramForms();
+    ui_detail::ResetTerminated();
+
+    CreateForms();  // with the settings the end saved: the server's address among them
+    uitest::ScriptMessageBoxes({mrYes});
+    const size_t shown = uitest::ShownMessageBoxes().size();
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+    const std::string asked = uitest::ShownMessageBoxes()[shown].Text.str();
+    EXPECT_NE(asked.find("to \"Ann\" <ann@example.org>: \"The shot\"\n        with " + picture), std::string::npos)
+        << asked;
+    TacSendMail* mail = OptionsForm->acSendMail;
+    EXPECT_EQ(mail->PendingSends(), 1) << "sent again";
+    EXPECT_EQ(mail->ToAddr.str(), "\"Ann\" <ann@example.org>");
+    EXPECT_EQ(mail->MsgSubject.str(), "The shot");
+    EXPECT_EQ(mail->MsgBody.str(), "line one\r\nline two");
+    ASSERT_EQ(mail->Attach()->Count(), 1);
+    EXPECT_EQ(mail->Attach()->Strings(0).str(), picture);
+    EXPECT_FALSE(fs::exists(kept)) << "the kept copy goes once sent again";
     EXPECT_FALSE(fs::exists(TempFolder() + "/LastEnd.txt")) << "told once";
 }
 

@@ -8,6 +8,8 @@
 #include "app/tests/RunningProgram.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/VirtualKeys.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 #include "util/Hxutils.h"
@@ -21,6 +23,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,6 +262,132 @@ TEST_F(X11SessionEnd, SigtermDuringTheCountdownOfADelayedCaptureCancelsItAndEnds
     EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the end does not wait for the countdown";
     EXPECT_TRUE(Pictures(Screenshots()).empty()) << "no capture was taken";
     EXPECT_EQ(EndNote().find("kept\t"), std::string::npos) << EndNote();
+}
+
+// A folder nobody can write into, root included, while it lives (the file system's immutable
+// flag, as chattr +i sets it); Made() is false where the flag cannot be set.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const std::string& folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        int flags = 0;
+        made_ = fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
+                (flags |= FS_IMMUTABLE_FL, ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ~ImmutableFolder() {
+        int flags = 0;
+        if (made_ && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0) close(fd_);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    int fd_ = -1;
+    bool made_ = false;
+};
+
+// An edited picture with the Resize dialog open over the edit: a signal, or ten in a row, ends
+// the program without a question; the picture stays as it was, no new version appears beside
+// it, and the edit is in the Temp folder, named by the note.
+TEST_F(X11SessionEnd, AnEditedPictureIsKeptAtEachSignalWithoutAQuestion) {
+    const int32_t blue = 0xFF0000;
+    const struct {
+        int signal, count;
+    } cases[] = {{SIGTERM, 1}, {SIGHUP, 1}, {SIGINT, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + " x" + std::to_string(c.count));
+        fs::remove_all(config_);
+        fs::create_directories(config_);
+        WriteSettings(kShownWithDialog);
+        const std::string folder = config_ + "pictures/", picture = folder + "edit.png";
+        fs::create_directories(folder);
+        {
+            TImageEnIO io;
+            io.IEBitmap()->Allocate(200, 150);
+            io.IEBitmap()->Fill(blue);
+            io.SaveToFileFormat(picture.c_str(), ioPNG);
+        }
+        const std::string before = ReadText(picture);
+        RunningProgram program({picture});
+        const uint32_t main = ViewableWindow(x_, "MainForm");
+        ASSERT_NE(main, 0u);
+        // The caption names the picture once it is in the editor.
+        ASSERT_TRUE(uitest::WaitUntil(
+            [&] {
+                return x_.ActiveWindow() == main &&
+                       x_.TextProperty(main, "_NET_WM_NAME").find(picture) != std::string::npos;
+            },
+            kSlow));
+        desktop::IDesktop& desk = desktop::Desktop::Current();
+        // Ctrl+B: a border inside the picture; Ctrl+G: the Resize dialog, which shows once the
+        // border is drawn.
+        for (const uint8_t key : {uint8_t('B'), uint8_t('G')}) {
+            ASSERT_TRUE(desk.KeyEvent(desktop::VK_CONTROL, true));
+            ASSERT_TRUE(desk.KeyEvent(key, true));
+            ASSERT_TRUE(desk.KeyEvent(key, false));
+            ASSERT_TRUE(desk.KeyEvent(desktop::VK_CONTROL, false));
+        }
+        ASSERT_NE(ViewableWindow(x_, "ResizeForm"), 0u);
+        for (int i = 0; i < c.count; ++i) kill(program.Pid(), c.signal);
+        EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends by itself";
+        EXPECT_EQ(ReadText(picture), before);
+        EXPECT_EQ(Pictures(folder).size(), 1u) << "no new version beside the picture";
+        const auto kept = Pictures(config_ + "Temp");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\tThe unsaved changes to \"" + picture + "\""),
+                  std::string::npos)
+            << EndNote();
+        TImageEnIO io;
+        ASSERT_TRUE(io.LoadFromFile(kept[0].c_str()));
+        EXPECT_FALSE(io.IEBitmap()->GetPixels(0, 0) == (TRGB{0xFF, 0, 0})) << "the copy has the border";
+    }
+}
+
+// The screenshot folder cannot be written (it became immutable after the start): "Save image
+// and show" fails with its two boxes. A signal while either box is open, or after both were
+// answered, ends the program at once with the capture kept in Temp.
+TEST_F(X11SessionEnd, AFailedSaveAndASignalEndWithTheCaptureKept) {
+    enum TWhen { kFirstBox, kSecondBox, kAnswered };
+    for (const TWhen when : {kFirstBox, kSecondBox, kAnswered}) {
+        SCOPED_TRACE(when);
+        fs::remove_all(config_);
+        fs::create_directories(config_);
+        WriteSettings(kShownWithDialog);
+        RunningProgram program({"-show", "-capture", "workspace"});
+        const uint32_t dialog = ViewableWindow(x_, "PostCapture2Form");
+        ASSERT_NE(dialog, 0u);
+        ImmutableFolder locked(Screenshots());
+        if (!locked.Made()) GTEST_SKIP() << "the file system takes no immutable flag here";
+        ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == dialog; }, kSlow));
+        desktop::IDesktop& desk = desktop::Desktop::Current();
+        const auto press = [&](std::initializer_list<uint8_t> keys) {
+            for (const uint8_t k : keys) ASSERT_TRUE(desk.KeyEvent(k, true));
+            for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) ASSERT_TRUE(desk.KeyEvent(*k, false));
+        };
+        press({desktop::VK_MENU, uint8_t('S')});  // "&Save image and show"
+        uint32_t box = ViewableBox(x_, program.Pid(), "Pictavo");
+        ASSERT_NE(box, 0u) << "\"ERROR Saving file: ...\"";
+        if (when != kFirstBox) {
+            ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == box; }, kSlow));
+            press({desktop::VK_RETURN});
+            box = ViewableBox(x_, program.Pid(), "PICTAVO - ERROR SAVING FILE");
+            ASSERT_NE(box, 0u);
+        }
+        if (when == kAnswered) {
+            ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == box; }, kSlow));
+            press({desktop::VK_RETURN});
+            ASSERT_TRUE(uitest::WaitUntil([&] { return !x_.Exists(box) || !x_.Viewable(box); }, kSlow));
+        }
+        kill(program.Pid(), SIGTERM);
+        EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends by itself";
+        const auto kept = Pictures(config_ + "Temp");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos) << EndNote();
+    }
 }
 
 // An X server of the test's own, ended under the program: the settings are written (on a

@@ -1,6 +1,7 @@
-// The note an end leaves for the next start lies where others may write it. Reading keeps
-// entries of the known kinds only, each kind and path once, with no line end inside a field;
-// written back it reads the same; its text for a box is short and free of control characters.
+// The note an end leaves for the next start, and the kept e-mails it names, lie where others
+// may write them. Reading keeps entries of the known kinds only, each kind and path once, with
+// no line end inside a field, and only whole mails; written back either reads the same; the
+// note's text for a box is short and free of control characters.
 #include "app/EndNote.h"
 
 #include <cstddef>
@@ -15,12 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<endnote::TEntry> entries = endnote::Parse(text);
     std::set<std::pair<std::string, std::string>> seen;
     for (const endnote::TEntry& e : entries) {
-        if (e.Kind != endnote::kKept && e.Kind != endnote::kUpload) __builtin_trap();
+        if (e.Kind != endnote::kKept && e.Kind != endnote::kUpload && e.Kind != endnote::kLost &&
+            e.Kind != endnote::kMail)
+            __builtin_trap();
         if (e.Path.empty() || e.Path.find_first_of("\t\n") != std::string::npos) __builtin_trap();
         if (e.What.find('\n') != std::string::npos) __builtin_trap();
         if (!seen.emplace(e.Kind, e.Path).second) __builtin_trap();
     }
     if (endnote::Parse(endnote::Format(entries)) != entries) __builtin_trap();
+    // A kept e-mail's file: taken only whole, and written back it reads the same.
+    endnote::TMail mail;
+    if (endnote::ParseMail(text, mail)) {
+        if (mail.To.empty()) __builtin_trap();
+        endnote::TMail again;
+        if (!endnote::ParseMail(endnote::FormatMail(mail), again) || !(again == mail)) __builtin_trap();
+    }
     const size_t most = size % 64;
     const std::string shown = endnote::Shown(text, most);
     if (shown.size() > text.size() + 5 || (text.size() > most && shown.size() > most + 5)) __builtin_trap();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -225,17 +226,39 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
         recv(fd, &answer, 1, 0) == 1)
         done = answer == kAck;
     close(fd);
+    if (answer == kEnding) return HandOverResult::Ending;
     return done ? HandOverResult::Delivered : HandOverResult::Failed;
 }
 
-LaunchCheck CheckBeforeStart(const std::string& appName, const std::vector<std::string>& args, int waitMs) {
+namespace {
+
+constexpr char kEndingMark[] = "ending\n";
+
+}  // namespace
+
+bool MarkEnding(int lockFd) {
+    constexpr size_t n = sizeof kEndingMark - 1;
+    return lockFd >= 0 && ftruncate(lockFd, 0) == 0 && pwrite(lockFd, kEndingMark, n, 0) == ssize_t(n);
+}
+
+bool ClearEndingMark(int lockFd) { return lockFd >= 0 && ftruncate(lockFd, 0) == 0; }
+
+bool InstanceEnding(int lockFd) {
+    char text[sizeof kEndingMark] = {};
+    const ssize_t n = pread(lockFd, text, sizeof text - 1, 0);
+    return n == ssize_t(sizeof kEndingMark - 1) && std::memcmp(text, kEndingMark, size_t(n)) == 0;
+}
+
+LaunchCheck CheckBeforeStart(const std::string& appName, const std::vector<std::string>& args, int waitMs,
+                             int endingWaitMs) {
     // No folder yet, or no lock file in it: no instance has run here.
     const std::string folder = MeetingFolder(false);
     if (folder.empty()) return LaunchCheck::NoInstance;
     const std::string base = BaseName(folder, appName, DisplayName());
     const int lock = open((base + ".lock").c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (lock < 0) return LaunchCheck::NoInstance;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    bool toldEnding = false;
     LaunchCheck result = LaunchCheck::Further;
     for (;;) {
         if (flock(lock, LOCK_EX | LOCK_NB) == 0) {
@@ -248,6 +271,13 @@ LaunchCheck CheckBeforeStart(const std::string& appName, const std::vector<std::
             break;
         }
         if (handed == HandOverResult::Failed) break;
+        // The running instance is ending: it takes no start any more, and this one begins
+        // once that end has freed the lock.
+        if (!toldEnding && (handed == HandOverResult::Ending || InstanceEnding(lock))) {
+            toldEnding = true;
+            std::fputs("Pictavo: the running Pictavo is ending; this start waits for its end.\n", stderr);
+            deadline = std::max(deadline, Clock::now() + std::chrono::milliseconds(endingWaitMs));
+        }
         // The first instance is still starting (locked, not yet listening), or going away.
         if (Clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

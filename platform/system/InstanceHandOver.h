@@ -15,6 +15,8 @@ namespace one_instance {
 constexpr int kMaxArguments = 10;
 constexpr int kMaxArgumentBytes = 8191;
 constexpr int kDefaultWaitMs = 10000;
+// An ending instance has ended within seconds; a long save may hold it longer.
+constexpr int kEndingWaitMs = 60000;
 
 // The argument cut to at most limit bytes without splitting a UTF-8 character.
 std::string CutAtCharacter(const std::string& text, size_t limit);
@@ -37,10 +39,10 @@ std::string BaseName(const std::string& folder, const std::string& appName, cons
 // The display name of $DISPLAY, empty without one.
 std::string DisplayName();
 
-enum class HandOverResult { NoServer, Delivered, Failed };
+enum class HandOverResult { NoServer, Delivered, Failed, Ending };
 // Connects to the socket and hands the arguments over, waiting for the acknowledgement
 // until deadline. A server that took the arguments is never sent them twice: once
-// connected, the answer is final.
+// connected, the answer is final. Ending: the instance is ending and took nothing.
 HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& args,
                         std::chrono::steady_clock::time_point deadline);
 
@@ -50,9 +52,17 @@ enum class LaunchCheck {
     Further,     // the instance did not answer within the wait: a further first instance
 };
 // The second start's check of TOneInstance::Init without becoming the instance: waits up
-// to waitMs while the holder of the lock is not listening yet.
+// to waitMs while the holder of the lock is not listening yet. An instance that is ending
+// (InstanceEnding) is waited for up to endingWaitMs, and told once on stderr; its end frees
+// the lock, and this start becomes the instance.
 LaunchCheck CheckBeforeStart(const std::string& appName, const std::vector<std::string>& args,
-                             int waitMs = kDefaultWaitMs);
+                             int waitMs = kDefaultWaitMs, int endingWaitMs = kEndingWaitMs);
+
+// The holder of the lock marks it when it ends (TOneInstance::StopTakingStarts); a new holder
+// clears the mark.
+bool MarkEnding(int lockFd);
+bool ClearEndingMark(int lockFd);
+bool InstanceEnding(int lockFd);
 
 // The running instance's side (OneInstance.cpp): reading a message, waiting on a socket
 // until a deadline, the peer's user, the socket's address (false when the path is too
@@ -63,5 +73,6 @@ bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
 uid_t PeerUid(int fd, bool& ok);
 bool FillAddress(const std::string& path, sockaddr_un& addr);
 constexpr char kAck = 'A';
+constexpr char kEnding = 'E';
 
 }  // namespace one_instance

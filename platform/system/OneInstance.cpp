@@ -32,6 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 // A same-user peer that stalls must not hold the GUI thread for long.
 constexpr int kReadTimeoutMs = 2000;
+// Nor hold an end that cannot wait.
+constexpr int kEndingReadTimeoutMs = 200;
 
 std::vector<std::string> OwnArguments() {
     std::vector<std::string> out;
@@ -138,6 +140,7 @@ bool TOneInstance::Init() {
         if (lockFd_ < 0) lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (lockFd_ >= 0 && flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
             first_ = true;
+            ClearEndingMark(lockFd_);  // left by the instance before, which has ended
             Listen();
             return true;
         }
@@ -161,6 +164,15 @@ bool TOneInstance::Init() {
     return true;
 }
 
+void TOneInstance::StopTakingStarts() {
+    if (ending_) return;
+    ending_ = true;
+    MarkEnding(lockFd_);
+    // The starts that connected already are answered as the ones to come would find it.
+    HandleConnections();
+    StopListening();
+}
+
 void TOneInstance::HandleConnections() {
     for (;;) {
         if (listenFd_ < 0) return;
@@ -174,7 +186,7 @@ void TOneInstance::HandleConnections() {
         std::vector<std::string> args;
         bool complete = false;
         if (ok && peer == geteuid()) {
-            const auto deadline = Clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
+            const auto deadline = Clock::now() + std::chrono::milliseconds(ending_ ? kEndingReadTimeoutMs : kReadTimeoutMs);
             std::string buffer;
             char chunk[4096];
             for (;;) {
@@ -190,9 +202,10 @@ void TOneInstance::HandleConnections() {
                 else break;
             }
         }
-        if (complete) (void)!send(fd, &kAck, 1, MSG_NOSIGNAL);
+        // An ending instance takes nothing in: the start waits for the end and then begins.
+        if (complete) (void)!send(fd, ending_ ? &kEnding : &kAck, 1, MSG_NOSIGNAL);
         close(fd);
-        if (!complete) continue;
+        if (!complete || ending_) continue;
         TStringList list;
         for (const std::string& a : args) list.Add(AnsiString(a));
         if (OnInstanceStarted) OnInstanceStarted(this, &list);

@@ -15,7 +15,8 @@
 // its own user id. An instance that no second start can reach tells why in Problem.
 //
 // Wire format: "PVI1", a count, then for each argument its length and bytes; numbers are
-// 32-bit little-endian. The server answers one byte "A". Anything malformed is dropped.
+// 32-bit little-endian. The server answers one byte: "A" taken, "E" not taken because the
+// instance is ending. Anything malformed is dropped.
 
 #include "platform/core/Component.h"
 #include "platform/core/Strings.h"
@@ -72,6 +73,11 @@ public:
 
     // Accepts the waiting second starts and fires OnInstanceStarted for each valid one.
     void HandleConnections();
+    // The instance is ending: the starts waiting are answered that it ends, the socket goes,
+    // and the lock file says so (one_instance::InstanceEnding) until the lock is given up, so
+    // that further starts wait for the end and then start on their own. Once.
+    void StopTakingStarts();
+    bool TakesStarts() const { return !ending_ && listenFd_ >= 0; }
     // The listening socket; -1 when not listening.
     int Handle() const { return listenFd_; }
 
@@ -96,6 +102,7 @@ private:
     AnsiString appName_;
     bool first_ = false;
     bool checked_ = false;  // Init ran (or its outcome was taken over)
+    bool ending_ = false;   // StopTakingStarts ran
     int lockFd_ = -1;
     int listenFd_ = -1;
     int waitMs_ = kDefaultWaitMs;

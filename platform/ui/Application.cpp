@@ -150,6 +150,8 @@ void DisplayChanged() {
 // one is under way (from inside its question) is that one: it asks and closes nothing more.
 bool g_inEndSession = false;
 bool g_endSessionWaiting = false;
+// A termination signal began the end: nobody may be asked from then on.
+bool g_endingBySignal = false;
 
 bool EndSession(bool interactionAllowed) {
     if (!Application) return true;
@@ -175,6 +177,15 @@ bool EndSession(bool interactionAllowed) {
     return mayEnd != 0;
 }
 
+// An end that cannot wait: the session manager's SIGKILL follows within seconds. Nothing is
+// asked (the program keeps what is not on disk instead), and a question or box that was
+// open when the signal came is closed by the termination, so the end goes on at once.
+void EndSessionBySignal() {
+    g_endingBySignal = true;
+    EndSession(false);
+    if (Application) Application->Terminate();
+}
+
 // The modal form whose typed input the end of the session waits for; null when none.
 TCustomForm* FormHoldingTypedInput() {
     for (TCustomForm* f : FormList()) {
@@ -188,7 +199,15 @@ TCustomForm* FormHoldingTypedInput() {
 
 // A signal ends the session now, or once the forms with typed input have closed.
 void EndSessionUnlessWaiting() {
-    if (g_inEndSession || DisplayLost()) return;
+    // One end at a time: the signal's end is under way or done.
+    if (DisplayLost() || g_endingBySignal) return;
+    if (g_inEndSession) {
+        // The end under way (the session manager's, with its question open) becomes one that
+        // cannot wait: the question closes unanswered and that end goes on without asking.
+        g_endingBySignal = true;
+        if (Application) Application->Terminate();
+        return;
+    }
     if (FormHoldingTypedInput()) {
         g_endSessionWaiting = true;
         // The modal form opened last is the one the user can answer now.
@@ -200,7 +219,7 @@ void EndSessionUnlessWaiting() {
             }
         return;
     }
-    EndSession(true);
+    EndSessionBySignal();
 }
 
 void WatchScreen(QApplication* app, QScreen* screen) {
@@ -412,7 +431,9 @@ void EndSessionOnSignals() {
     if (IDescriptorWatcher* w = DescriptorWatcher()) w->Watch(fd, [] { OnTerminationSignal(); });
 }
 
-bool SessionInteractionAllowed() { return g_sessionInteraction; }
+bool SessionInteractionAllowed() { return g_sessionInteraction && !g_endingBySignal && !g_displayLost; }
+
+bool EndingBySignal() { return g_endingBySignal; }
 
 void SetSessionInteractionAllowed(bool allowed) { g_sessionInteraction = allowed; }
 
@@ -525,6 +546,7 @@ void TApplication::Run() {
 
 void ui_detail::ResetTerminated() {
     if (Application) Application->terminated_ = false;
+    g_endingBySignal = false;
 }
 
 void TApplication::Terminate() {
@@ -629,7 +651,11 @@ void TApplication::HandleException(TObject* Sender) {
     std::exception_ptr ep = std::current_exception();
     if (!ep) return;
     auto report = [&](Exception& e) {
-        if (OnException) {
+        // An end that asks nobody (a signal, a lost display, a session manager that allows
+        // no questions) has nobody to read a box either: the log has it.
+        if (!SessionInteractionAllowed()) {
+            std::fprintf(stderr, "pictavo: %s\n", e.Message.c_str());
+        } else if (OnException) {
             try {
                 OnException(Sender, &e);
             } catch (...) {

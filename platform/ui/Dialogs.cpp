@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <utility>
 
 using namespace ui_detail;
@@ -224,9 +225,16 @@ AnsiString DlgCaption(TMsgDlgType t) {
 }  // namespace
 
 int RunMessageBox(const TMessageBoxRequest& request) {
-    if (Handler()) return Handler()(request);
+    const int cancelled = request.CancelResult ? request.CancelResult : int(mrCancel);
     // Without a display the box cannot be shown: it counts as cancelled.
-    if (DisplayLost()) return request.CancelResult ? request.CancelResult : int(mrCancel);
+    if (DisplayLost()) return cancelled;
+    // An end that asks nobody (a termination signal, a session manager that allows no
+    // questions) has nobody to answer a box either: what it would say goes to the log.
+    if (!SessionInteractionAllowed()) {
+        std::fprintf(stderr, "pictavo: %s: %s\n", request.Caption.c_str(), request.Text.c_str());
+        return cancelled;
+    }
+    if (Handler()) return Handler()(request);
     return DefaultMessageBox(request);
 }
 

@@ -3,10 +3,13 @@
 // the termination signals (SIGTERM, SIGHUP, SIGINT) reach the main form as WM_QUERYENDSESSION,
 // then WM_ENDSESSION, on the GUI thread.
 //
-// One end at a time: a signal that arrives while an end is being handled (its question open)
-// belongs to that end and answers nothing. While a modal form holds typed input
-// (TCustomForm::HoldsTypedInput), a signal does not end the session yet: the form comes to
-// the front, and the end follows once no such form is open any more.
+// A signal is an end that cannot wait (the session manager's SIGKILL follows within seconds):
+// from the moment it is handled no question is asked and no box is shown for the rest of the
+// run (SessionInteractionAllowed is false; boxes and exceptions go to stderr), a question or
+// box open at that moment closes as cancelled, and the application is terminated once the
+// main form has ended. One end at a time: a further signal adds nothing. While a modal form
+// holds typed input (TCustomForm::HoldsTypedInput), a signal does not end the session yet: the
+// form comes to the front, and the end follows once no such form is open any more.
 
 #include "platform/ui/Form.h"
 
@@ -15,9 +18,12 @@
 // Installs the signal handlers (once) and watches their pipe.
 void EndSessionOnSignals();
 // False while the session manager refuses questions to the user during the end of the
-// session; a question then counts as cancelled.
+// session, and for good once a termination signal or the display's loss began the end; a
+// question then counts as cancelled.
 bool SessionInteractionAllowed();
 void SetSessionInteractionAllowed(bool allowed);
+// A termination signal began the end of the program.
+bool EndingBySignal();
 // An end of the session that waits for a form with typed input.
 bool EndSessionWaiting();
 // The program is ending: the application was terminated, the display is gone, or a

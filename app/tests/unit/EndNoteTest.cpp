@@ -18,8 +18,13 @@ TEST(EndNote, ReadingKeepsWholeEntriesOfKnownKindsEachOnce) {
         std::string text;
         Entries expected;
     } cases[] = {
-        {"both kinds", "kept\t/t/a.png\tThe new capture\nupload\t/s/b.png\twaiting to be sent\n",
-         {{"kept", "/t/a.png", "The new capture"}, {"upload", "/s/b.png", "waiting to be sent"}}},
+        {"every kind",
+         "kept\t/t/a.png\tThe new capture\nupload\t/s/b.png\twaiting to be sent\nlost\t/t/c.png\tx could not be kept\n"
+         "mail\t/t/mail 1.txt\tto a@b.c: \"s\"\n",
+         {{"kept", "/t/a.png", "The new capture"},
+          {"upload", "/s/b.png", "waiting to be sent"},
+          {"lost", "/t/c.png", "x could not be kept"},
+          {"mail", "/t/mail 1.txt", "to a@b.c: \"s\""}}},
         {"line ends of another system, a last line without one", "kept\t/t/a.png\tx\r\r\nupload\t/b\ty",
          {{"kept", "/t/a.png", "x"}, {"upload", "/b", "y"}}},
         {"a tab in the words stays in them", "kept\t/t/a.png\tone\ttwo\n", {{"kept", "/t/a.png", "one\ttwo"}}},
@@ -34,6 +39,37 @@ TEST(EndNote, ReadingKeepsWholeEntriesOfKnownKindsEachOnce) {
         const Entries read = endnote::Parse(c.text);
         EXPECT_EQ(read, c.expected);
         EXPECT_EQ(endnote::Parse(endnote::Format(read)), read) << "written back, read the same";
+    }
+}
+
+// A kept e-mail's file: any text of the user's survives the round trip; a file that is not
+// exactly such a mail (someone else's, or cut short) is refused whole.
+TEST(EndNote, AKeptMailReadsBackAsWrittenAndNothingElseIsTaken) {
+    const endnote::TMail mail{"Ann <ann@example.org>", "b@example.org; c@example.org", "Tab\there \\n",
+                              "line one\r\nline\ttwo\n\\ end\n", {"/home/u/shot 1.png", "/home/u/back\\slash.png"}};
+    endnote::TMail read;
+    ASSERT_TRUE(endnote::ParseMail(endnote::FormatMail(mail), read));
+    EXPECT_EQ(read, mail);
+    EXPECT_TRUE(endnote::ParseMail("to\ta@b\n", read)) << "the other fields may be left out";
+    EXPECT_EQ(read, (endnote::TMail{"a@b", "", "", "", {}}));
+
+    const endnote::TMail untouched = read;
+    for (const char* bad : {
+             "",                                     // empty
+             "to\ta@b",                              // cut short: no last line end
+             "subject\ts\n",                         // no recipient
+             "to\ta@b\nto\tc@d\n",                  // a field twice
+             "to\ta@b\nfrom\tx\n",                  // an unknown field
+             "to\ta@b\nattach\t\n",                 // an empty attachment
+             "to\ta@b\n\n",                         // an empty line
+             "to\ta\tb\n",                          // a tab left in a value
+             "to\ta@b\r\n",                         // a line end of another system
+             "to\ta\\qb\n",                         // an unknown escape
+             "to\ta@b\\\n",                         // a lone backslash at the end
+         }) {
+        SCOPED_TRACE(testing::PrintToString(std::string(bad)));
+        EXPECT_FALSE(endnote::ParseMail(bad, read));
+        EXPECT_EQ(read, untouched) << "left as it was";
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -300,6 +301,69 @@ TEST_F(OneInstanceTest, LauncherCheckBeforeTheProgramStarts) {
     else unsetenv("XDG_RUNTIME_DIR");
     if (oldDisplay) setenv("DISPLAY", savedDisplay.c_str(), 1);
     else unsetenv("DISPLAY");
+}
+
+// An ending instance takes no start in: a start that connected before the end began is told
+// so, and a launcher that comes later waits for the end (and says so on stderr), then starts
+// as the instance itself. No argument reaches the ending instance.
+TEST_F(OneInstanceTest, AnEndingInstanceTakesNoStartAndTheLauncherWaitsForItsEnd) {
+    using one_instance::HandOverResult;
+    using one_instance::LaunchCheck;
+    Variables env;
+    env.Set("XDG_RUNTIME_DIR", folder_.c_str());
+    env.Set("DISPLAY", ":7/x");
+    auto first = Make();
+    ASSERT_TRUE(first->Init());
+    ASSERT_TRUE(first->TakesStarts());
+
+    HandOverResult early = HandOverResult::Delivered;
+    std::thread connected([&] {
+        early = one_instance::HandOver(first->SocketPath(), {"-file", "/a.png"}, Clock::now() + std::chrono::seconds(30));
+    });
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    pollfd queued{first->Handle(), POLLIN, 0};
+    while (poll(&queued, 1, 10) == 0 && Clock::now() < deadline) {
+    }
+    ASSERT_TRUE(queued.revents & POLLIN) << "the early start is queued";
+    first->StopTakingStarts();
+    connected.join();
+    EXPECT_EQ(early, HandOverResult::Ending);
+    EXPECT_FALSE(first->TakesStarts());
+    EXPECT_FALSE(std::filesystem::exists(first->SocketPath()));
+
+    // The launcher's word goes to stderr: read through a pipe while it waits.
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const int savedStderr = dup(2);
+    dup2(out[1], 2);
+    LaunchCheck launched = LaunchCheck::Further;
+    std::thread launcher([&] { launched = one_instance::CheckBeforeStart("Pictavo", {"-show"}, 0, 60000); });
+    std::string said;
+    while (said.find("is ending") == std::string::npos && Clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        char buffer[256];
+        if (poll(&p, 1, 10) > 0) {
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n > 0) said.append(buffer, size_t(n));
+        }
+    }
+    first.reset();  // the end: the lock is free
+    launcher.join();
+    dup2(savedStderr, 2);
+    close(savedStderr);
+    close(out[0]);
+    close(out[1]);
+    EXPECT_NE(said.find("the running Pictavo is ending"), std::string::npos) << said;
+    EXPECT_EQ(launched, LaunchCheck::NoInstance) << "the start became the instance after the end";
+    EXPECT_TRUE(received_.empty());
+
+    // The next instance clears the mark: a start finds it taking starts again.
+    auto next = Make();
+    ASSERT_TRUE(next->Init());
+    EXPECT_TRUE(next->TakesStarts());
+    const int lock = open(next->LockPath().c_str(), O_RDONLY);
+    EXPECT_FALSE(one_instance::InstanceEnding(lock));
+    close(lock);
 }
 
 TEST_F(OneInstanceTest, FolderOpenToOthersIsNotUsed) {

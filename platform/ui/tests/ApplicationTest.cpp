@@ -144,29 +144,47 @@ void RaiseAndWaitTillHandled(int pipe) {
     }));
 }
 
-// A session manager repeats its request and a user presses Ctrl+C twice: the second signal
-// must not answer the question that the first one opened.
-TEST_F(ApplicationFixture, ASignalDuringTheEndsQuestionBelongsToThatEnd) {
+// An end by a signal cannot wait: a question open when the signal comes closes unanswered,
+// and the end goes on once, as one that asks nobody. From then on no box is shown and no
+// exception waits in one: their text goes to stderr.
+TEST_F(ApplicationFixture, ASignalClosesAnOpenQuestionAndNothingIsAskedAfterIt) {
     const int pipe = InstallTerminationSignals();
     EndSessionOnSignals();
     auto* question = CreateComponent<TForm>(Application);
-    bool stillAsked = false;
-    main->onQueryEndSession = [&] {
-        uitest::WhenModal([&](TCustomForm*) {
-            RaiseAndWaitTillHandled(pipe);
-            stillAsked = question->Modal();
-            question->SetModalResult(mrOk);
-        });
-        EXPECT_EQ(question->ShowModal(), mrOk) << "the question keeps its own answer";
-    };
+    bool askingBefore = false, askingAfter = true, askedAtTheEnd = true;
+    main->onQueryEndSession = [&] { askedAtTheEnd = SessionInteractionAllowed(); };
+    uitest::WhenModal([&](TCustomForm*) {
+        askingBefore = SessionInteractionAllowed();
+        RaiseAndWaitTillHandled(pipe);
+        RaiseAndWaitTillHandled(pipe);
+        askingAfter = SessionInteractionAllowed();
+    });
     main->messages.clear();
-    RaiseAndWaitTillHandled(pipe);
-    RemoveTerminationSignals();
+    const TModalResult answered = question->ShowModal();
     main->onQueryEndSession = nullptr;
     question->Free();
-    EXPECT_TRUE(stillAsked);
+    EXPECT_TRUE(askingBefore);
+    EXPECT_FALSE(askedAtTheEnd) << "the end may ask nobody";
+    EXPECT_FALSE(askingAfter) << "nor may anything after it";
+    EXPECT_EQ(answered, mrCancel) << "closed unanswered";
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(EndingBySignal());
     EXPECT_EQ(SessionMessages(main->messages), (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}))
-        << "one end of the session";
+        << "one end, not held by the question; the second signal adds nothing";
+
+    const size_t shown = uitest::ShownMessageBoxes().size();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageDlg("Nobody reads this", mtError, TMsgDlgButtons() << mbOK << mbCancel, 0), int(mrCancel));
+    try {
+        throw Exception("Out of system resources");
+    } catch (...) {
+        Application->HandleException(Application);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    RemoveTerminationSignals();
+    EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown) << "no box";
+    EXPECT_NE(log.find("Nobody reads this"), std::string::npos) << log;
+    EXPECT_NE(log.find("Out of system resources"), std::string::npos) << log;
 }
 
 // A dialog with typed input is a question of its own: the end waits for its answer, and the
@@ -198,6 +216,7 @@ TEST_F(ApplicationFixture, AModalFormWithTypedInputHoldsTheEndUntilItCloses) {
         EXPECT_EQ(commandDoneAtQuery, typed) << "the end follows the command that opened the dialog";
         EXPECT_EQ(SessionMessages(main->messages), (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}));
         EXPECT_FALSE(EndSessionWaiting());
+        ui_detail::ResetTerminated();  // the next case is a run of its own
     }
 }
 
