@@ -225,6 +225,11 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
         }
     }
 
+    // A video or an animation is saved as the one frame on show, in a still image of its own.
+    const bool frameOnly = ok && IsVideoDocument() && !CurrentFile.IsEmpty();
+    const AnsiString frameSource = CurrentFile;
+    const int64_t frame = frameOnly ? VideoPosition() + 1 : 0, frames = frameOnly ? VideoFrameCount() : 0;
+
     if (ok) {
         AnsiString memo = GetFileMemoText();
         const int replaced = ReplaceTemplateField(memo, "%filename%", bare, false) + ClearNumberingFields(memo);
@@ -235,7 +240,21 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
 
     if (ok) {
         HX_GetFileWriteTime(CurrentFile.str(), CurrentFileTime);
-        SetStatusText("Saved " + ExtractFileName(target), 0);
+        if (frameOnly && frames > 1) {
+            const AnsiString what = "frame " + IntToStr(int(frame)) + " of " + IntToStr(int(frames)) + " of " +
+                                    ExtractFileName(frameSource);
+            SetStatusText("Saved " + what + " as the still image " + ExtractFileName(target), 0);
+            // A save the user asked for says so once: the animation is no longer what is open.
+            if (explicitSave && targetName.IsEmpty() && !IsQuitRequested())
+                MessageBox(Handle(),
+                           ("Only the frame on show was saved: " + what + ", as the still image '" +
+                            ExtractFileName(target) + "'.\r\n\r\n" + ExtractFileName(frameSource) +
+                            " keeps all its frames, unchanged.")
+                               .c_str(),
+                           "Information", MB_OK | MB_ICONINFORMATION);
+        } else {
+            SetStatusText("Saved " + ExtractFileName(target), 0);
+        }
         SetDirty(false);
         MemoTyped = false;
         BrowserSelectLoads = true;

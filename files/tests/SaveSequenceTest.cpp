@@ -376,6 +376,49 @@ TEST_F(SaveSequence, AVideoDocumentBecomesAStillImage) {
     EXPECT_FALSE(MainForm->Modified);
 }
 
+// An edited animation keeps its frames: the save writes the frame on show as a still image
+// of its own, and says so.
+TEST_F(SaveSequence, AnEditedAnimationSavesTheFrameOnShowAndSaysSo) {
+    const std::string animated = F("anim.gif");
+    {
+        TIEBitmap frame;
+        frame.Allocate(6, 4);
+        TImageEnIO io(&frame);
+        for (int i = 0; i < 3; ++i) {
+            frame.Fill(i == 1 ? 0x0000FF : 0xFF0000);  // red between blues
+            io.Params.ImageIndex = i;
+            io.InsertToFileGIF(animated.c_str());
+        }
+    }
+    auto frames = [](const std::string& path) {
+        TIEBitmap bitmap;
+        TImageEnIO io(&bitmap);
+        EXPECT_TRUE(io.LoadFromFile(path.c_str())) << path;
+        return io.Params.ImageCount;
+    };
+    ASSERT_EQ(frames(animated), 3);
+    MainForm->SetDirty(false);
+    MainForm->Initialized = true;
+    ASSERT_TRUE(MainForm->LoadAnImageFile(animated.c_str(), false));
+    ASSERT_EQ(MainForm->DocumentKind, 2);
+    MainForm->StopVideoPlayback();
+    MainForm->SeekVideoFrame(1);
+    MainForm->SetDirty(true);
+    uitest::ScriptMessageBoxes({mrOk});
+    ASSERT_TRUE(Save(savecallers::SaveChangesNow));
+    const std::string saved = F("anim_ver001.gif");
+    EXPECT_EQ(frames(saved), 1);
+    EXPECT_EQ(PixelOf(saved, 0, 0), kRedPixel) << "the frame on show";
+    EXPECT_EQ(frames(animated), 3) << "the animation stays whole";
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text().str(),
+              "Saved frame 2 of 3 of anim.gif as the still image anim_ver001.gif");
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text.str(),
+              "Only the frame on show was saved: frame 2 of 3 of anim.gif, as the still image 'anim_ver001.gif'."
+              "\r\n\r\nanim.gif keeps all its frames, unchanged.");
+    EXPECT_EQ(MainForm->DocumentKind, 1);
+}
+
 // With the option, an overwrite keeps the file's dates; a new version does not take them.
 TEST_F(SaveSequence, PreservedDates) {
     OptionsForm->CheckBoxAlwaysPreserveDate->SetChecked(true);

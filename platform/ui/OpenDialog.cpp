@@ -86,18 +86,19 @@ AnsiString MaskExtension(const AnsiString& mask) {
 
 }  // namespace
 
-void TOpenDialog::Accepted() {
-    if (files_->Count() == 0 && !fileName_.IsEmpty()) files_->Add(fileName_);
-    if (defaultExt_.IsEmpty()) {
-        if (files_->Count() > 0) fileName_ = files_->Strings(0);
-        return;
-    }
+AnsiString TOpenDialog::ExtensionForFilter(int index) const {
+    if (defaultExt_.IsEmpty()) return AnsiString();
     const std::vector<TFileFilter> filters = ParseFileFilter(filter_);
     AnsiString ext;
-    if (filterIndex_ >= 1 && size_t(filterIndex_) <= filters.size())
-        ext = MaskExtension(filters[size_t(filterIndex_) - 1].Masks.front());
-    if (ext.IsEmpty()) ext = defaultExt_;
-    for (int i = 0; i < files_->Count(); ++i)
-        if (!HasExtension(files_->Strings(i))) files_->SetString(i, files_->Strings(i) + "." + ext);
+    if (index >= 1 && size_t(index) <= filters.size()) ext = MaskExtension(filters[size_t(index) - 1].Masks.front());
+    return ext.IsEmpty() ? defaultExt_ : ext;
+}
+
+void TOpenDialog::Accepted() {
+    if (files_->Count() == 0 && !fileName_.IsEmpty()) files_->Add(fileName_);
+    const AnsiString ext = ExtensionForFilter(filterIndex_);
+    if (!ext.IsEmpty())
+        for (int i = 0; i < files_->Count(); ++i)
+            if (!HasExtension(files_->Strings(i))) files_->SetString(i, files_->Strings(i) + "." + ext);
     if (files_->Count() > 0) fileName_ = files_->Strings(0);
 }

@@ -68,6 +68,10 @@ public:
     // Files is emptied first; the handler sets FileName (or Files when several were chosen).
     bool Execute() override;
 
+    // The extension a name typed without one gets under filter index (from 1): the filter's
+    // own when it names one ("*.bmp"), else DefaultExt; empty when DefaultExt is empty.
+    AnsiString ExtensionForFilter(int index) const;
+
     // For the dialog handler: the save form of the dialog asks before replacing a file.
     virtual bool IsSaveDialog() const { return false; }
 

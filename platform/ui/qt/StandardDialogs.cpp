@@ -206,7 +206,13 @@ bool RunFileDialog(TOpenDialog* od) {
         if (auto* listed = dynamic_cast<ListedFiles*>(d.proxyModel()))
             listed->Select(index >= 1 && index <= int(names.size()) ? index - 1 : 0);
     }
-    if (!od->DefaultExt().IsEmpty()) d.setDefaultSuffix(QStr(od->DefaultExt()));
+    // A name typed without an extension gets the chosen type's, as the dialog completes it
+    // before it answers.
+    auto suffixFor = [od](int index) { return QStr(od->ExtensionForFilter(index)); };
+    d.setDefaultSuffix(suffixFor(od->FilterIndex()));
+    QObject::connect(&d, &QFileDialog::filterSelected, &d, [&d, names, suffixFor](const QString& name) {
+        d.setDefaultSuffix(suffixFor(int(names.indexOf(name)) + 1));
+    });
     if (!od->InitialDir().IsEmpty()) d.setDirectory(QStr(od->InitialDir()));
     if (!od->FileName().IsEmpty()) d.selectFile(QStr(od->FileName()));
     // Destroyed before the dialog, so the areas' controls get their widgets back.

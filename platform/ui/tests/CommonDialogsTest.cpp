@@ -1,6 +1,7 @@
 // Common dialogs hand their choice back through their properties: file names completed
 // with the chosen filter's extension or DefaultExt, several files, colours and fonts; a
 // cancel changes nothing. Tests answer through the dialog script, never a real window.
+#include "platform/core/StrUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorDialog.h"
@@ -316,6 +317,35 @@ TEST(FileDialogs, EnterOverAFormIsTheDialogs) {
     EXPECT_TRUE(onTheForm);
     EXPECT_EQ(clicks, 0);
     form->Free();
+}
+
+// A name typed without an extension takes the type chosen in the dialog, not DefaultExt:
+// the dialog completes the name itself before it answers.
+TEST(FileDialogs, ATypedNameTakesTheChosenTypesExtension) {
+    TSaveDialog d(nullptr);
+    d.SetFilter("PNG|*.png|Windows Bitmap (*.bmp)|*.bmp|All|*.*");
+    d.SetDefaultExt(".png");
+    d.SetInitialDir(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) {
+                auto* combo = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!combo || !edit) return fd->reject();
+                combo->setCurrentIndex(1);
+                emit combo->activated(1);
+                emit combo->textActivated(combo->itemText(1));
+                edit->setText("s06");
+                typed = true;
+                QTest::keyClick(edit, Qt::Key_Return);
+                QTimer::singleShot(2000, fd, [fd] { fd->reject(); });
+            }
+    });
+    ASSERT_TRUE(RunStandardDialog(&d));
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(ExtractFileName(d.FileName()), "s06.bmp");
+    EXPECT_EQ(d.FilterIndex(), 2);
 }
 
 TEST(OtherDialogs, ColourFontAndPrinterChoicesComeBack) {
