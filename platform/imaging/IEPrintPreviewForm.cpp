@@ -14,8 +14,6 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/print/PrintModule.h"
 
-#include <QtGui/QPaintDevice>
-#include <QtGui/QPainter>
 #include <QtWidgets/QWidget>
 
 PICTAVO_CLASS_INFO(TIEPrintPreviewForm, TForm)
@@ -59,13 +57,19 @@ TIEPrintPreviewForm::TIEPrintPreviewForm(TComponent* AOwner) : TForm(AOwner), pa
         TCanvas canvas(&target);
         TImageEnIO* io = form->io_;
         if (!io) return;
-        const TRect drawn = io->PrintImage(&canvas);
-        const QPaintDevice* device = painter->device();
-        if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
-            form->drawnWidth_ = double(drawn.Width()) / device->logicalDpiX();
-            form->drawnHeight_ = double(drawn.Height()) / device->logicalDpiY();
-            form->ShowSize();
-        }
+        io->PrintImage(&canvas);
+        // The size on the page as a printer's resolution gives it: the preview's own pixels are
+        // the screen's, a hundredth of an inch apart.
+        constexpr double kFine = 1200;
+        const QSizeF page = form->page_->module.previewPageInches(form->page_->widget);
+        const TIOPrintPreviewParams& p = io->PrintPreviewParams;
+        const TRect laid = IEPrintLayout(int(page.width() * kFine + 0.5), int(page.height() * kFine + 0.5), kFine, kFine,
+                                         p.MarginLeft, p.MarginTop, p.MarginRight, p.MarginBottom, p.VerticalPos(),
+                                         p.HorizontalPos(), p.Size, p.Width, p.Height, io->IEBitmap()->Width(),
+                                         io->IEBitmap()->Height(), io->Params.DPIX, io->Params.DPIY);
+        form->drawnWidth_ = laid.Width() / kFine;
+        form->drawnHeight_ = laid.Height() / kFine;
+        form->ShowSize();
     };
     page_->widget = page_->module.newPreview(Widget(), paint, this);
 

@@ -100,13 +100,12 @@ public:
     TIEUnits PrintPreviewUnits = ieuINCHES;
     bool PrintPreviewUnitsSelectable = true;
     // The bitmap laid out on canvas (a printer's or a bitmap's; lengths in inches, see
-    // IEPrintLayout), scaled smoothly, gamma applied to a copy. Answers where it went in the
-    // device's pixels (empty when nothing was drawn).
-    TRect PrintImage(TCanvas* canvas, double marginLeft, double marginTop, double marginRight, double marginBottom,
-                     TIEVerticalPos vertical, TIEHorizontalPos horizontal, TIESize size, double width, double height,
-                     double gamma);
+    // IEPrintLayout), scaled smoothly, gamma applied to a copy.
+    void PrintImage(TCanvas* canvas, double marginLeft, double marginTop, double marginRight, double marginBottom,
+                    TIEVerticalPos vertical, TIEHorizontalPos horizontal, TIESize size, double width, double height,
+                    double gamma);
     // With PrintPreviewParams.
-    TRect PrintImage(TCanvas* canvas);
+    void PrintImage(TCanvas* canvas);
     // The preview of the page on Printer() with the parameters as controls, which it edits
     // in place; its "Print" prints with them. True when the dialog was shown.
     bool DoPrintPreviewDialog(const AnsiString& title);

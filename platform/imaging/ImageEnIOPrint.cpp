@@ -40,10 +40,10 @@ QImage PrintCopy(const TIEBitmap& bitmap, const QRect& part, double gamma) {
 
 }  // namespace
 
-TRect TImageEnIO::PrintImage(TCanvas* canvas, double marginLeft, double marginTop, double marginRight,
-                             double marginBottom, TIEVerticalPos vertical, TIEHorizontalPos horizontal, TIESize size,
-                             double width, double height, double gamma) {
-    if (!canvas || !canvas->Target() || !bitmap_ || bitmap_->IsEmpty()) return TRect();
+void TImageEnIO::PrintImage(TCanvas* canvas, double marginLeft, double marginTop, double marginRight,
+                            double marginBottom, TIEVerticalPos vertical, TIEHorizontalPos horizontal, TIESize size,
+                            double width, double height, double gamma) {
+    if (!canvas || !canvas->Target() || !bitmap_ || bitmap_->IsEmpty()) return;
     TCanvasTarget* target = canvas->Target();
     QPainter* painter = nullptr;
     QImage* image = target->BeginDraw();
@@ -52,7 +52,7 @@ TRect TImageEnIO::PrintImage(TCanvas* canvas, double marginLeft, double marginTo
     else painter = target->Painter();
     if (!painter || !painter->device()) {
         if (image) target->EndDraw(TRect());
-        return TRect();
+        return;
     }
     QPaintDevice* device = painter->device();
     const TRect r = IEPrintLayout(device->width(), device->height(), device->logicalDpiX(), device->logicalDpiY(),
@@ -93,11 +93,10 @@ TRect TImageEnIO::PrintImage(TCanvas* canvas, double marginLeft, double marginTo
         own->end();
         target->EndDraw(r);
     }
-    return r;
 }
 
-TRect TImageEnIO::PrintImage(TCanvas* canvas) {
+void TImageEnIO::PrintImage(TCanvas* canvas) {
     const TIOPrintPreviewParams& p = PrintPreviewParams;
-    return PrintImage(canvas, p.MarginLeft, p.MarginTop, p.MarginRight, p.MarginBottom, p.VerticalPos(), p.HorizontalPos(),
+    PrintImage(canvas, p.MarginLeft, p.MarginTop, p.MarginRight, p.MarginBottom, p.VerticalPos(), p.HorizontalPos(),
                p.Size, p.Width, p.Height, p.Gamma);
 }
