@@ -124,6 +124,7 @@ bool TMainForm::LaunchExternalTool(const AnsiString& title, const AnsiString& pr
             ReportSaveFailure("ERROR Saving file: Cannot write file \"" + target + "\". " + std::strerror(errno));
             ok = false;
         }
+        if (ok) LastSavedFile = target;  // not the private folder's copy, which goes now
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
         return ok;
