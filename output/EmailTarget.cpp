@@ -1,5 +1,6 @@
 #include "output/EmailTarget.h"
 
+#include "platform/net/MailMessage.h"
 #include "platform/system/CommandLine.h"
 
 #include <string>
@@ -55,10 +56,11 @@ std::string Value(Token t, const TMailerValues& v)
         case Token::File: return v.File.str();
         case Token::FromEmail: return v.FromEmail.str();
         case Token::FromName: return v.FromName.str();
-        case Token::From: return v.FromName.str() + " <" + v.FromEmail.str() + ">";
+        // A name is one name to the mailer too: one holding a comma or a quote is quoted.
+        case Token::From: return mailmsg::Phrase(v.FromName.str()) + " <" + v.FromEmail.str() + ">";
         case Token::ToName: return v.ToName.str();
         case Token::ToEmail: return v.ToEmail.str();
-        case Token::To: return v.ToName.str() + " <" + v.ToEmail.str() + ">";
+        case Token::To: return mailmsg::Phrase(v.ToName.str()) + " <" + v.ToEmail.str() + ">";
         case Token::Host: return v.Host.str();
         case Token::Port: return v.Port.str();
         case Token::Username: return v.Username.str();
@@ -111,7 +113,8 @@ AnsiString UnescapeMessage(const AnsiString& message)
 
 AnsiString Recipient(const AnsiString& name, const AnsiString& address)
 {
-    return name.IsEmpty() ? address : "\"" + name + "\" <" + address + ">";
+    // Quoted as RFC 5322 asks, so that the line is read back as this one name and address.
+    return name.IsEmpty() ? address : AnsiString(mailmsg::QuotedString(name.str()) + " <" + address.str() + ">");
 }
 
 AnsiString TargetCaption(const AnsiString& line)

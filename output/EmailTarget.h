@@ -26,7 +26,7 @@ AnsiString UnescapeMessage(const AnsiString& message);
 // Name " <" address ">" (or the address alone), then ` ("subject")` when the line has one;
 // empty for a line with neither name nor address.
 AnsiString TargetCaption(const AnsiString& line);
-// "Ann" <a@x> when there is a name, else the address.
+// "Ann" <a@x> when there is a name (a quote or backslash in it escaped), else the address.
 AnsiString Recipient(const AnsiString& name, const AnsiString& address);
 
 struct TMailerValues {

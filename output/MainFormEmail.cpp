@@ -11,6 +11,7 @@
 #include "output/EmailTarget.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/net/MailMessage.h"
 #include "platform/net/acSendMail.h"
 #include "platform/system/DescriptorWatch.h"
 #include "platform/system/Process.h"
@@ -234,7 +235,9 @@ void TMainForm::SendEmail(const AnsiString& target) {
         mail->FromEmail = "";
         mail->Subject = t.Subject;
         mail->TextToSend()->SetText(message);
-        mail->ToBCCEmail()->SetText(StringReplace(t.Bcc, ";", "\n", TReplaceFlags() << rfReplaceAll));
+        // One copy a line; a ";" inside a quoted name is part of the name.
+        mail->ToBCCEmail()->Clear();
+        for (const std::string& copy : mailmsg::SplitAddressList(t.Bcc.str())) mail->ToBCCEmail()->Add(copy.c_str());
         mail->ToEmail()->Clear();
         mail->ToEmail()->Add(email::Recipient(t.Name, t.Address));
         mail->FileNames()->Clear();

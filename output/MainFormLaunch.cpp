@@ -2,9 +2,11 @@
 #include "app/MainForm.h"
 
 #include "app/OptionsForm.h"
+#include "app/SettingsFileCheck.h"
 #include "files/SaveCallers.h"
 #include "output/TQorAppRunner.h"
 #include "output/ToolRules.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/core/StrUtils.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/system/CommandLine.h"
@@ -15,6 +17,11 @@
 #include "util/Hxutils_mini.h"
 #include "util/Hxutils_shell.h"
 #include "vector/TImageEnVideoView.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -101,17 +108,38 @@ bool TMainForm::LaunchExternalTool(const AnsiString& title, const AnsiString& pr
 
     tools::TPlaceholderValues values;
     bool written = true;
+    // The temporary copies are files of the program's own, beside its settings and treated as
+    // they are: a copy of the user's capture is readable by the user only, and a link at its
+    // name is replaced, never written through. The picture is written in a private folder first,
+    // then takes the place of whatever stands at the name.
+    auto writeOwnCopy = [this](const AnsiString& target, bool plain) {
+        std::string scratch = (ConfigFolder + ".temp_img.XXXXXX").str();
+        if (!::mkdtemp(scratch.data())) {
+            ReportSaveFailure("ERROR Saving file: Cannot write file \"" + target + "\". " + std::strerror(errno));
+            return false;
+        }
+        const std::string copy = scratch + "/" + ExtractFileName(target).str();
+        bool ok = SaveImageToFile(copy.c_str(), false, plain, true, false, false);
+        if (ok && !SafeCopyFileOver(copy, target.str(), settingsfile::kFileRules)) {
+            ReportSaveFailure("ERROR Saving file: Cannot write file \"" + target + "\". " + std::strerror(errno));
+            ok = false;
+        }
+        if (ok) LastSavedFile = target;  // not the private folder's copy, which goes now
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+        return ok;
+    };
     // Each extension the placeholders stand with gets its copy, so that every argument names a
     // file that is there ("%tmpfile% %tmpfile%.jpg" writes the PNG and the JPEG).
     if (tools::ArgumentsHold(args, tools::kTmpFile)) {
         values.TmpFile = ConfigFolder + "temp_img";
         for (const AnsiString& ext : tools::TempFileExtensions(args, tools::kTmpFile))
-            written = SaveImageToFile(values.TmpFile + ext, false, false, true, false, false) && written;
+            written = writeOwnCopy(values.TmpFile + ext, false) && written;
     }
     if (tools::ArgumentsHold(args, tools::kTmpFilePlain)) {
         values.TmpFilePlain = ConfigFolder + "temp_imgp";
         for (const AnsiString& ext : tools::TempFileExtensions(args, tools::kTmpFilePlain))
-            written = SaveImageToFile(values.TmpFilePlain + ext, false, true, true, false, false) && written;
+            written = writeOwnCopy(values.TmpFilePlain + ext, true) && written;
     }
     if (tools::ArgumentsHold(args, tools::kFilePlain) && !CurrentFile.IsEmpty()) {
         values.FilePlain = CurrentFile;

@@ -108,9 +108,14 @@ bool TMainForm::DoPrint(TImageEnIO* io, TImageEnView* view, const AnsiString& jo
             io->PrintImage(printer->Canvas());
             printer->EndDoc();
         }
-        // Nothing else shows where a print to a file went.
-        if (printer->EndedDocuments() != ended && !printer->LastDocumentFile().IsEmpty())
-            ShowMessageGuarded("The screenshot was printed to the file:\n    " + printer->LastDocumentFile());
+        // Nothing else shows where a print to a file went, nor that a file holds one copy.
+        if (printer->EndedDocuments() != ended && !printer->LastDocumentFile().IsEmpty()) {
+            AnsiString text = "The screenshot was printed to the file:\n    " + printer->LastDocumentFile();
+            if (printer->Copies() > printer->LastDocumentCopies())
+                text += "\nThe file holds one copy, not the " + IntToStr(printer->Copies()) +
+                        " asked for: print the file to get more.";
+            ShowMessageGuarded(text);
+        }
         return true;
     } catch (const std::exception& e) {
         printer->Abort();
@@ -129,10 +134,15 @@ void TMainForm::DoSetupPrinter() {
 void TMainForm::UpdatePrinterInfo() { UpdateQuickPrintCaption(); }
 
 void TMainForm::UpdateQuickPrintCaption() {
-    AnsiString caption = "Quick Print";
-    const AnsiString name = GetPrinterName();
-    if (!name.IsEmpty()) caption += " (" + name + ")";
-    PrintScreenshotQuickItem->SetCaption(caption);
+    // Asked off the window's thread: a print service that does not answer holds neither the
+    // start nor a menu, and the caption names the printer once it is known. The answer goes
+    // to the main window there is then.
+    Printer()->RequestPrinterName([](const AnsiString& name) {
+        if (!MainForm || !MainForm->PrintScreenshotQuickItem) return;
+        AnsiString caption = "Quick Print";
+        if (!name.IsEmpty()) caption += " (" + name + ")";
+        MainForm->PrintScreenshotQuickItem->SetCaption(caption);
+    });
 }
 
 AnsiString TMainForm::GetPrinterName() {

@@ -284,6 +284,12 @@ TEST_F(Email, MailClientGetsTheMessageAndEachBlindCopy) {
     // "message=" alone is an empty body, and no address is needed.
     MainForm->SendEmail("message=");
     EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Screenshots", "--attach", open}));
+    // A name is a name, whatever it holds: the mail goes to the address, and a blind copy
+    // named with a ";" of its own is one copy.
+    MainForm->SendEmail("toname=Eve\" <eve@evil.example>, \"Q | toemail=bob@example.org | message= | "
+                        "tobcc=\"Lee; Ann\" <ann@example.org>");
+    EXPECT_EQ(fake.Args(), (Lines{"--utf8", "--subject", "Screenshots", "--bcc", "ann@example.org", "--attach", open,
+                                  "bob@example.org"}));
 }
 
 // The mailer starts in the screenshot's folder with its arguments, none of them read by a

@@ -5,6 +5,7 @@
 #include "app/OptionsForm.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/PostCapture2Form.h"
+#include "platform/core/tests/ScratchDir.h"
 #include "platform/imaging/IEPrintPreviewForm.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
@@ -25,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -241,6 +245,17 @@ TEST_F(Print, APrintToAFileSaysWhereTheFileWent) {
         ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
         EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, ("The screenshot was printed to the file:\n    " + file).c_str());
     }
+    // A file holds one copy: more asked for are not made without a word.
+    Printer()->SetCopies(50);
+    std::filesystem::remove(file);
+    uitest::ScriptMessageBoxes({mrOk});
+    MainForm->PrintScreenshotQuickItemClick(nullptr);
+    ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
+    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, ("The screenshot was printed to the file:\n    " + file +
+                                                        "\nThe file holds one copy, not the 50 asked for: print the "
+                                                        "file to get more.")
+                                                           .c_str());
+    Printer()->SetCopies(1);
     std::filesystem::remove(file);
     // A printer (here the test's) is not a file: nothing to tell.
     SetPrinterOutputFile(printedPdf_.c_str(), "Test PDF");
@@ -248,6 +263,104 @@ TEST_F(Print, APrintToAFileSaysWhereTheFileWent) {
     const size_t shown = uitest::ShownMessageBoxes().size();
     MainForm->PrintScreenshotQuickItemClick(nullptr);
     EXPECT_EQ(uitest::ShownMessageBoxes().size(), shown);
+}
+
+// The preview's width and height show the size the page shows: in "Fit to page" the size the
+// picture is fitted to, which the printout has too; for "Specified size" the given one, which
+// they edit.
+TEST_F(Print, ThePreviewsSizeFieldsShowTheSizeOnThePage) {
+    OptionsForm->CheckBoxAddCaptionToEveryPrint->SetChecked(true);  // 100 pixels grow to 1000
+    SetImage(100, 100, 96);
+    Params().Size = iesFITTOPAGE;
+    double width = 0, height = 0;
+    bool editable = true;
+    uitest::WhenModal([&](TCustomForm* form) {
+        auto* preview = static_cast<TIEPrintPreviewForm*>(form);
+        width = preview->WidthEdit->Value();
+        height = preview->HeightEdit->Value();
+        editable = preview->WidthEdit->Enabled();
+        preview->PrintButton->Click();
+    });
+    MainForm->PrintScreenshotItemClick(nullptr);
+    const QImage page = Page();
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(width, (page.width() - kDpi) / double(kDpi), 0.03) << "the page's width less the margins";
+    EXPECT_NEAR(width, Dark(page).width() / double(kDpi), 0.05) << "as printed";
+    EXPECT_GT(height, width) << "the caption below the square";
+    EXPECT_LT(height, 1.5 * width);
+    EXPECT_FALSE(editable);
+
+    uitest::WhenModal([&](TCustomForm* form) {
+        auto* preview = static_cast<TIEPrintPreviewForm*>(form);
+        preview->SizeCombo->SetItemIndex(int(iesSPECIFIEDSIZE));
+        preview->SizeCombo->OnChange(preview->SizeCombo);
+        width = preview->WidthEdit->Value();
+        editable = preview->WidthEdit->Enabled();
+        preview->WidthEdit->SetValue(2);
+        preview->CloseButton->Click();
+    });
+    MainForm->PrintScreenshotItemClick(nullptr);
+    EXPECT_NEAR(width, 1000 / 96.0, 0.01) << "the picture at its own resolution";
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(Params().Size, iesSPECIFIEDSIZE);
+    EXPECT_DOUBLE_EQ(Params().Width, 2.0) << "the given width is kept";
+}
+
+// A picture taller than a PDF writer takes an image (65500 pixels) prints as the page shows it.
+TEST_F(Print, APictureTallerThanAPdfImageMayBeStillPrints) {
+    SetImage(400, 66000, 96);
+    Params().Size = iesFITTOPAGE;
+    MainForm->PrintScreenshotQuickItemClick(nullptr);
+    constexpr int kFine = 200;  // the fitted picture is a narrow strip
+    const QImage page = uitest::RenderPdfPage(printedPdf_, kFine);
+    ASSERT_FALSE(page.isNull());
+    const TRect e = IEPrintLayout(page.width(), page.height(), kFine, kFine, 0.5, 0.5, 0.5, 0.5, ievpCENTER,
+                                  iehpCENTER, iesFITTOPAGE, 0, 0, 400, 66000, 96, 96);
+    const QRect dark = Dark(page);
+    ASSERT_FALSE(dark.isEmpty()) << "a blank page";
+    EXPECT_NEAR(dark.top(), e.Top, 2);
+    EXPECT_NEAR(dark.bottom() + 1, e.Bottom, 2);
+    EXPECT_NEAR(dark.width(), e.Right - e.Left, 2);
+}
+
+// A file the disk has no room for is no printout: the box says why, and no file cut short
+// stays. (A small file system of its own where one can be mounted, else the device that is
+// always full.)
+TEST_F(Print, APrintToAFullDiskSaysSoAndLeavesNoFile) {
+    SetImage(400, 300, 96);
+    const ScratchDir dir;
+    const std::string mount = dir.File("full");
+    std::filesystem::create_directories(mount);
+    const bool mounted = ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") == 0;
+    std::string file = "/dev/full", error = "Cannot write the file \"/dev/full\": ";
+    if (mounted) {
+        // Filled up to the last block.
+        std::ofstream filler(mount + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i) {
+        }
+        filler.close();
+        file = mount + "/out.pdf";
+        error = "Cannot write the file \"" + file + "\": the disk is full";
+        SetPrinterOutputFile("");
+        Printer()->SetChosenPrinter(FilePrinterName);
+        Printer()->SetOutputFileName(file.c_str());
+    } else {
+        SetPrinterOutputFile(file.c_str(), "Test PDF");
+    }
+    uitest::ScriptMessageBoxes({mrOk});
+    const size_t shown = uitest::ShownMessageBoxes().size();
+    MainForm->PrintScreenshotQuickItemClick(nullptr);
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str().rfind("There was an error printing: " + error, 0), 0u)
+        << uitest::ShownMessageBoxes().back().Text.str();
+    EXPECT_FALSE(Printer()->Printing());
+    if (mounted) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << "no file cut short";
+        Printer()->SetChosenPrinter("");
+        Printer()->SetOutputFileName("");
+        ::umount2(mount.c_str(), MNT_DETACH);
+    }
 }
 
 TEST_F(Print, TheQuickPrintCaptionNamesThePrinter) {

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -204,6 +206,35 @@ TEST_F(Tools, TemporaryCopiesAndAFailedSave) {
     EXPECT_FALSE(MainForm->LaunchExternalTool("", tool.c_str(), "x", "", true, 1));
     EXPECT_FALSE(fs::exists(log)) << "a refused save starts nothing";
     EXPECT_EQ(MainForm->ImageEnWin->Proc()->UndoCount(), undo);
+}
+
+// The temporary copies sit beside the settings and are kept as they are: a link the user made
+// at a copy's name is replaced, its target keeps its bytes, and the copy, whatever rights the
+// file before it had, is readable by the user only.
+TEST_F(Tools, TemporaryCopiesNeverGoThroughALinkAndAreTheUsersOnly) {
+    SetImage(6, 5);
+    const std::string config = MainForm->ConfigFolder.str();
+    const std::string target = dir.File("kept.txt");
+    ScratchDir::Write(target, "the user's own bytes");
+    fs::remove(config + "temp_img.png");
+    fs::create_symlink(target, config + "temp_img.png");
+    ScratchDir::Write(config + "temp_imgp.bmp", "older copy");
+    fs::permissions(config + "temp_imgp.bmp", fs::perms(0644));
+    const mode_t mask = ::umask(022);
+    EXPECT_TRUE(MainForm->LaunchExternalTool("", tool.c_str(), "%tmpfile% %tmpfileplain%.bmp", "", true, 1));
+    ::umask(mask);
+    EXPECT_EQ(ScratchDir::Read(target), "the user's own bytes");
+    for (const char* name : {"temp_img.png", "temp_imgp.bmp"}) {
+        SCOPED_TRACE(name);
+        const fs::file_status st = fs::symlink_status(config + name);
+        EXPECT_EQ(st.type(), fs::file_type::regular);
+        EXPECT_EQ(st.permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(ScratchDir::Read(config + "temp_img.png").substr(1, 3), "PNG");
+    EXPECT_EQ(ScratchDir::Read(config + "temp_imgp.bmp").substr(0, 2), "BM");
+    for (const auto& entry : fs::directory_iterator(config))
+        EXPECT_EQ(entry.path().filename().string().rfind(".temp_img", 0), std::string::npos)
+            << "no scratch left: " << entry.path();
 }
 
 TEST_F(Tools, TheMenuShowsTheToolsOnceBeforeItsFixedItems) {

@@ -52,9 +52,24 @@ TIEPrintPreviewForm::TIEPrintPreviewForm(TComponent* AOwner) : TForm(AOwner), pa
     SetBounds(0, 0, 900, 640);
 
     auto paint = [](void* self, QPainter* painter) {
+        auto* form = static_cast<TIEPrintPreviewForm*>(self);
         PainterTarget target(painter);
         TCanvas canvas(&target);
-        if (TImageEnIO* io = static_cast<TIEPrintPreviewForm*>(self)->io_) io->PrintImage(&canvas);
+        TImageEnIO* io = form->io_;
+        if (!io) return;
+        io->PrintImage(&canvas);
+        // The size on the page as a printer's resolution gives it: the preview's own pixels are
+        // the screen's, a hundredth of an inch apart.
+        constexpr double kFine = 1200;
+        const QSizeF page = form->page_->module.previewPageInches(form->page_->widget);
+        const TIOPrintPreviewParams& p = io->PrintPreviewParams;
+        const TRect laid = IEPrintLayout(int(page.width() * kFine + 0.5), int(page.height() * kFine + 0.5), kFine, kFine,
+                                         p.MarginLeft, p.MarginTop, p.MarginRight, p.MarginBottom, p.VerticalPos(),
+                                         p.HorizontalPos(), p.Size, p.Width, p.Height, io->IEBitmap()->Width(),
+                                         io->IEBitmap()->Height(), io->Params.DPIX, io->Params.DPIY);
+        form->drawnWidth_ = laid.Width() / kFine;
+        form->drawnHeight_ = laid.Height() / kFine;
+        form->ShowSize();
     };
     page_->widget = page_->module.newPreview(Widget(), paint, this);
 
@@ -174,10 +189,23 @@ void TIEPrintPreviewForm::ShowValues() {
     MarginBottomEdit->SetValue(p.MarginBottom * f);
     PositionGroup->SetItemIndex(CellItem(p.Position));
     SizeCombo->SetItemIndex(int(p.Size));
-    WidthEdit->SetValue(p.Width * f);
-    HeightEdit->SetValue(p.Height * f);
     GammaEdit->SetValue(p.Gamma);
     showing_ = false;
+    ShowSize();
+}
+
+void TIEPrintPreviewForm::ShowSize() {
+    if (!io_) return;
+    const TIOPrintPreviewParams& p = io_->PrintPreviewParams;
+    const bool specified = p.Size == iesSPECIFIEDSIZE;
+    const double f = Factor();
+    const bool was = showing_;
+    showing_ = true;
+    WidthEdit->SetEnabled(specified);
+    HeightEdit->SetEnabled(specified);
+    WidthEdit->SetValue((specified ? p.Width : drawnWidth_) * f);
+    HeightEdit->SetValue((specified ? p.Height : drawnHeight_) * f);
+    showing_ = was;
 }
 
 void TIEPrintPreviewForm::SettingChanged(TObject*) {
@@ -189,11 +217,16 @@ void TIEPrintPreviewForm::SettingChanged(TObject*) {
     p.MarginRight = MarginRightEdit->Value() / f;
     p.MarginBottom = MarginBottomEdit->Value() / f;
     if (PositionGroup->ItemIndex() >= 0) p.Position = CellItem(PositionGroup->ItemIndex());
+    const TIESize before = p.Size;
     if (SizeCombo->ItemIndex() >= 0) p.Size = TIESize(SizeCombo->ItemIndex());
-    p.Width = WidthEdit->Value() / f;
-    p.Height = HeightEdit->Value() / f;
+    // The fields hold the given size only while it is the one in use.
+    if (p.Size == iesSPECIFIEDSIZE && before == iesSPECIFIEDSIZE) {
+        p.Width = WidthEdit->Value() / f;
+        p.Height = HeightEdit->Value() / f;
+    }
     if (GammaEdit->Value() > 0) p.Gamma = GammaEdit->Value();
     UpdatePreview();
+    ShowSize();
 }
 
 void TIEPrintPreviewForm::UnitsChanged(TObject*) {

@@ -2,6 +2,8 @@
 // The print preview of TImageEnIO::DoPrintPreviewDialog: the page on the current printer
 // with the image laid out by the parameters, which the controls beside it edit in place
 // (margins, width and height in the chosen unit; the 3 x 3 position; the size mode; gamma).
+// Width and height are edited for "Specified size"; in the other modes they show the size the
+// mode gives the picture on the page.
 // "Print" prints on the chosen printer and closes the dialog; "Close" keeps the edits.
 
 #include "platform/ui/Form.h"
@@ -46,6 +48,9 @@ public:
 
 private:
     void ShowValues();
+    // Width and height show the size the page shows: the one given for "Specified size", else
+    // the one the mode gave the picture when the page was last drawn.
+    void ShowSize();
     void SettingChanged(TObject* Sender);
     void UnitsChanged(TObject* Sender);
     void PrintClick(TObject* Sender);
@@ -55,6 +60,7 @@ private:
     TImageEnIO* io_ = nullptr;
     AnsiString title_;
     bool showing_ = false;
+    double drawnWidth_ = 0, drawnHeight_ = 0;  // inches, as last drawn on the page
     std::exception_ptr printError_;
     std::vector<TLabel*> captions_;
     struct Page;

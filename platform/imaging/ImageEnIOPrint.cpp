@@ -1,11 +1,14 @@
 // Printing of TImageEnIO: the page layout of its bitmap on a canvas.
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasTarget.h"
+#include "platform/core/SysUtils.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/imaging/codecs/Codec.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -13,12 +16,16 @@
 
 namespace {
 
-// The bitmap as Qt sees it, gamma applied through a table on the copy.
-QImage PrintCopy(const TIEBitmap& bitmap, double gamma) {
+// The part of the bitmap as Qt sees it, gamma applied through a table on the copy.
+QImage PrintCopy(const TIEBitmap& bitmap, const QRect& part, double gamma) {
     const bool grey = bitmap.PixelFormat() == ie8g;
-    QImage out(bitmap.Width(), bitmap.Height(), grey ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
-    const size_t rowBytes = size_t(bitmap.Width()) * (grey ? 1 : 3);
-    for (int y = 0; y < bitmap.Height(); ++y) std::memcpy(out.scanLine(y), bitmap.Scanline(y), rowBytes);
+    const size_t pixelBytes = grey ? 1 : 3;
+    QImage out(part.width(), part.height(), grey ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
+    if (out.isNull()) return out;
+    const size_t rowBytes = size_t(part.width()) * pixelBytes;
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(out.scanLine(y), static_cast<const uint8_t*>(bitmap.Scanline(part.top() + y)) + part.left() * pixelBytes,
+                    rowBytes);
     if (gamma > 0 && std::isfinite(gamma) && gamma != 1.0) {
         std::array<uint8_t, 256> table{};
         for (int i = 0; i < 256; ++i)
@@ -51,10 +58,35 @@ void TImageEnIO::PrintImage(TCanvas* canvas, double marginLeft, double marginTop
     const TRect r = IEPrintLayout(device->width(), device->height(), device->logicalDpiX(), device->logicalDpiY(),
                                   marginLeft, marginTop, marginRight, marginBottom, vertical, horizontal, size, width,
                                   height, bitmap_->Width(), bitmap_->Height(), Params.DPIX, Params.DPIY);
-    if (r.Width() > 0 && r.Height() > 0) {
+    // The device gets the part of the picture the page shows, at no more pixels than the page
+    // gives it: a tall picture fitted to a page needs far fewer than it has, and a PDF writer
+    // leaves an image of more than 65500 pixels a side blank.
+    const QRect placeOn(r.Left, r.Top, r.Width(), r.Height());
+    const QRect visible = placeOn & QRect(0, 0, device->width(), device->height());
+    if (!visible.isEmpty()) {
+        const double sx = double(bitmap_->Width()) / placeOn.width(), sy = double(bitmap_->Height()) / placeOn.height();
+        const QRect part = QRectF((visible.left() - placeOn.left()) * sx, (visible.top() - placeOn.top()) * sy,
+                                  visible.width() * sx, visible.height() * sy)
+                               .toAlignedRect() &
+                           QRect(0, 0, bitmap_->Width(), bitmap_->Height());
+        QImage copy = PrintCopy(*bitmap_, part, gamma);
+        if (copy.isNull()) {
+            if (image) {
+                own->end();
+                target->EndDraw(TRect());
+            }
+            throw EIEException("Not enough memory to print a picture of " + IntToStr(part.width()) + " x " +
+                               IntToStr(part.height()) + " pixels");
+        }
+        const QRectF placed(placeOn.left() + part.left() / sx, placeOn.top() + part.top() / sy, part.width() / sx,
+                            part.height() / sy);
+        const QSize needed(std::min(copy.width(), int(std::ceil(placed.width()))),
+                           std::min(copy.height(), int(std::ceil(placed.height()))));
+        if (needed != copy.size())
+            copy = copy.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter->drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), PrintCopy(*bitmap_, gamma));
+        painter->drawImage(placed, copy);
         painter->restore();
     }
     if (image) {

@@ -57,8 +57,53 @@ std::string Lower(std::string s)
 
 }  // namespace
 
+namespace {
+
+// A line that opens with a quoted-string: its text with the quoted pairs undone, and where the
+// closing quote stands; false when the line opens otherwise or the quote never closes.
+bool LeadingQuotedString(const std::string& line, std::string& text, size_t& close)
+{
+    size_t i = 0;
+    while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ')
+        ++i;
+    if (i == line.size() || line[i] != '"')
+        return false;
+    text.clear();
+    for (++i; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            text += line[++i];
+        } else if (line[i] == '"') {
+            close = i;
+            return true;
+        } else {
+            text += line[i];
+        }
+    }
+    return false;
+}
+
+// The angle-addr of a line: the "<" searched from `from` on.
+bool AngleAddress(const std::string& line, size_t from, std::string& address)
+{
+    const size_t lt = line.find('<', from);
+    if (lt == std::string::npos || lt + 1 >= line.size())
+        return false;
+    const size_t gt = line.find('>', lt + 1);
+    if (gt == std::string::npos)
+        return false;
+    address = Trim(line.substr(lt + 1, gt - lt - 1));
+    return true;
+}
+
+}  // namespace
+
 std::string RecipientName(const std::string& line)
 {
+    // A quoted name is one name, whatever it holds: a "<" or a quote inside is no address.
+    std::string quoted, address;
+    size_t close = 0;
+    if (LeadingQuotedString(line, quoted, close))
+        return AngleAddress(line, close + 1, address) ? quoted : "";
     const size_t lt = line.find('<');
     if (lt == std::string::npos || lt == 0)
         return "";
@@ -70,13 +115,59 @@ std::string RecipientName(const std::string& line)
 
 std::string RecipientAddress(const std::string& line)
 {
-    const size_t lt = line.find('<');
-    if (lt != std::string::npos && lt + 1 < line.size()) {
-        const size_t gt = line.find('>', lt + 1);
-        if (gt != std::string::npos)
-            return Trim(line.substr(lt + 1, gt - lt - 1));
+    std::string quoted, address;
+    size_t close = 0;
+    if (LeadingQuotedString(line, quoted, close))
+        return AngleAddress(line, close + 1, address) ? address : line;
+    return AngleAddress(line, 0, address) ? address : line;
+}
+
+std::string QuotedString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
     }
-    return line;
+    return quoted + "\"";
+}
+
+std::string Phrase(const std::string& name)
+{
+    // The specials of RFC 5322, which an atom cannot hold; bytes of UTF-8 are taken as text.
+    static const std::string specials = "()<>[]:;@\\,.\"";
+    const bool plain = std::none_of(name.begin(), name.end(), [](char c) {
+        return specials.find(c) != std::string::npos || static_cast<unsigned char>(c) < ' ' || c == 0x7f;
+    });
+    return plain ? name : QuotedString(name);
+}
+
+std::vector<std::string> SplitAddressList(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string item;
+    bool quoted = false, angle = false;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\0';
+        if (i == text.size() || (!quoted && !angle && (c == ';' || c == ','))) {
+            item = Trim(item);
+            if (!item.empty())
+                out.push_back(item);
+            item.clear();
+            continue;
+        }
+        item += c;
+        if (quoted && c == '\\' && i + 1 < text.size())
+            item += text[++i];
+        else if (c == '"' && !angle)
+            quoted = !quoted;
+        else if (!quoted && c == '<')
+            angle = true;
+        else if (!quoted && c == '>')
+            angle = false;
+    }
+    return out;
 }
 
 std::string Clean(const std::string& s)
@@ -94,16 +185,10 @@ std::vector<std::string> EnvelopeRecipients(const std::string& toAddr, const std
     const std::string to = Clean(RecipientAddress(Clean(toAddr)));
     if (!to.empty())
         out.push_back(to);
-    std::string item;
-    for (size_t i = 0; i <= bcc.size(); ++i) {
-        if (i == bcc.size() || bcc[i] == ';' || bcc[i] == ',') {
-            item = Clean(RecipientAddress(item));
-            if (!item.empty())
-                out.push_back(item);
-            item.clear();
-        } else {
-            item += bcc[i];
-        }
+    for (const std::string& item : SplitAddressList(bcc)) {
+        const std::string address = Clean(RecipientAddress(item));
+        if (!address.empty())
+            out.push_back(address);
     }
     return out;
 }
@@ -134,13 +219,7 @@ std::string Mailbox(const std::string& name, const std::string& address)
         return a;
     if (!IsAscii(n))
         return EncodeWords(n) + " <" + a + ">";
-    std::string quoted = "\"";
-    for (char c : n) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\" <" + a + ">";
+    return QuotedString(n) + " <" + a + ">";
 }
 
 std::string Date(std::time_t when)

@@ -22,16 +22,25 @@ struct Message {
 };
 
 // A recipient line is a bare address or a display name and an address in angle brackets,
-// the name optionally in double quotes. The name: the trimmed text before a "<" that is
-// not the first character, without its quotes; else empty.
+// the name optionally in double quotes. The name: a quoted-string that opens the line and
+// is followed by an address, its quoted pairs undone (so it may hold "<", "," or a quote),
+// and none when no address follows it; else the trimmed text before a "<" that is not the
+// first character, without its quotes; else empty.
 std::string RecipientName(const std::string& line);
-// The trimmed text between "<" (not the last character) and a later ">"; else the line.
+// The trimmed text between "<" (not the last character, and after a leading quoted name)
+// and a later ">"; else the line.
 std::string RecipientAddress(const std::string& line);
+// The text as an RFC 5322 quoted-string: in double quotes, each quote and backslash escaped.
+std::string QuotedString(const std::string& text);
+// A display name as a phrase: as it is when it holds no special character, else quoted.
+std::string Phrase(const std::string& name);
+// The items of a list split at ";" and ",", but never inside a quoted name or angle
+// brackets; each trimmed, empty ones left out.
+std::vector<std::string> SplitAddressList(const std::string& text);
 
 // The text without control characters (no header or command can be smuggled in).
 std::string Clean(const std::string& s);
-// The address of the To line, then each blind copy (split at ";" and ","), trimmed,
-// empty ones left out.
+// The address of the To line, then each blind copy (the items of SplitAddressList).
 std::vector<std::string> EnvelopeRecipients(const std::string& toAddr, const std::string& bcc);
 // RFC 2047 encoded words when text is not plain ASCII; else the text.
 std::string EncodeWords(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "platform/core/LazyLibrary.h"
 #include "platform/core/Strings.h"
+#include "platform/core/Threads.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasTarget.h"
 #include "platform/system/Process.h"
@@ -18,6 +19,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +28,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <thread>
 
 using namespace ui_detail;
 
@@ -56,9 +61,11 @@ AnsiString& QueryProgramSeam() {
     return path;
 }
 
-// The printer query helper lies beside the program's executable.
+// The printer query helper lies beside the program's executable; PICTAVO_PRINTER_QUERY names
+// another (a stand-in for a print service that does not answer).
 AnsiString QueryProgram() {
     if (!QueryProgramSeam().IsEmpty()) return QueryProgramSeam();
+    if (const char* other = std::getenv("PICTAVO_PRINTER_QUERY"); other && *other) return AnsiString(other);
     const std::string folder = TLazyLibrary::ExecutableFolder();
     if (folder.empty()) return AnsiString();
     return AnsiString((folder + kPrinterQueryProgramFile).c_str());
@@ -87,15 +94,21 @@ SystemPrinters AskHere() {
     return found;
 }
 
+// What the helper answered: the printers, or why there are none to trust.
+struct ChildAnswer {
+    enum Kind { Answered, Unanswered, Cancelled } kind = Unanswered;
+    SystemPrinters printers;
+};
+
 // The same question answered by the helper in a child process, so that the print stack
 // (Qt's CUPS plug-in, libcups with its TLS and Kerberos libraries) is not loaded into this
-// one just to name the printer; nullopt when the helper cannot answer. A print server that
-// keeps the helper waiting past the limit answers no printers, as it would here.
-std::optional<SystemPrinters> AskChild() {
-    const AnsiString program = QueryProgram();
-    if (program.IsEmpty() || ::access(program.c_str(), X_OK) != 0) return std::nullopt;
+// one just to name the printer; Unanswered when the helper cannot answer. A print server that
+// keeps the helper waiting past the limit answers no printers, as it would here. A byte or
+// the end at cancelFd (when given) ends the wait at once and the helper with it: Cancelled.
+ChildAnswer AskChild(const AnsiString& program, int cancelFd = -1) {
+    if (program.IsEmpty() || ::access(program.c_str(), X_OK) != 0) return {};
     TPipe out;
-    if (!out.Create()) return std::nullopt;
+    if (!out.Create()) return {};
     const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     TChildStart start;
     start.Program = program;
@@ -104,22 +117,25 @@ std::optional<SystemPrinters> AskChild() {
     TChildProcess child;
     const bool started = child.Start(start);
     if (devNull >= 0) ::close(devNull);
-    if (!started) return std::nullopt;
+    if (!started) return {};
     out.CloseWriteEnd();
     // A print server that does not answer holds the child, not this program, for long.
     constexpr int kLimitMs = 30000;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+    auto stop = [&child](ChildAnswer::Kind kind) {
+        ::kill(child.Pid(), SIGKILL);
+        child.WaitForEnd(kLimitMs);
+        return ChildAnswer{kind, {}};
+    };
     std::string text;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            ::kill(child.Pid(), SIGKILL);
-            return SystemPrinters{};
-        }
-        pollfd p{out.ReadEnd(), POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(left.count()));
+        if (left.count() <= 0) return stop(ChildAnswer::Answered);
+        pollfd p[2] = {{out.ReadEnd(), POLLIN, 0}, {cancelFd, POLLIN, 0}};
+        const int ready = ::poll(p, cancelFd >= 0 ? 2 : 1, int(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) continue;
+        if (cancelFd >= 0 && p[1].revents != 0) return stop(ChildAnswer::Cancelled);
         char buffer[4096];
         const int got = out.Read(buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
@@ -128,23 +144,48 @@ std::optional<SystemPrinters> AskChild() {
     }
     int exitCode = -1;
     child.WaitForEnd(kLimitMs);
-    if (child.Poll(exitCode) != TChildProcess::csEnded || exitCode != 0) return std::nullopt;
-    SystemPrinters found;
+    if (child.Poll(exitCode) != TChildProcess::csEnded || exitCode != 0) return {};
+    ChildAnswer found;
     bool complete = false;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (line == "end") complete = true;
-        else if (line.rfind("printer\t", 0) == 0) found.names.emplace_back(line.substr(8).c_str());
-        else if (line.rfind("default\t", 0) == 0) found.byDefault = line.substr(8).c_str();
+        else if (line.rfind("printer\t", 0) == 0) found.printers.names.emplace_back(line.substr(8).c_str());
+        else if (line.rfind("default\t", 0) == 0) found.printers.byDefault = line.substr(8).c_str();
     }
-    if (!complete) return std::nullopt;
+    if (!complete) return {};
+    found.kind = ChildAnswer::Answered;
     return found;
 }
 
 SystemPrinters AskSystem(bool mayAskHelper) {
-    if (mayAskHelper && !PrintStackLoaded())
-        if (std::optional<SystemPrinters> answer = AskChild()) return *answer;
+    if (mayAskHelper && !PrintStackLoaded()) {
+        ChildAnswer answer = AskChild(QueryProgram());
+        if (answer.kind == ChildAnswer::Answered) return answer.printers;
+    }
     return AskHere();
+}
+
+// Whether a PDF writer finished the file: it ends with the trailer's "%%EOF" (and a line end).
+bool PdfFileComplete(const AnsiString& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char tail[16] = {};
+    struct stat st{};
+    ssize_t got = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        const off_t from = st.st_size > off_t(sizeof tail) ? st.st_size - off_t(sizeof tail) : 0;
+        got = ::pread(fd, tail, sizeof tail, from);
+    }
+    ::close(fd);
+    return got > 0 && std::string(tail, size_t(got)).find("%%EOF") != std::string::npos;
+}
+
+// Why a file was left unfinished, in the words a user looks for.
+AnsiString UnfinishedFileReason(const AnsiString& fileName) {
+    struct statvfs fs{};
+    if (::statvfs(fileName.c_str(), &fs) == 0 && fs.f_bavail * fs.f_frsize < 1024 * 1024) return "the disk is full";
+    return "it could not be written completely";
 }
 
 }  // namespace
@@ -170,7 +211,7 @@ struct TPrinter::Impl : TCanvasTarget {
     // The names of the printers the system offers now, the default one's index. Only naming
     // the printer may ask the helper: the list and the choice serve a print or a printer
     // dialog, which load the print stack anyway.
-    int Refresh(bool mayAskHelper = false) {
+    int Refresh(bool mayAskHelper = false, const SystemPrinters* answered = nullptr) {
         names.Clear();
         if (Seam()) {
             if (Seam()->printerName.IsEmpty()) return -1;
@@ -179,7 +220,7 @@ struct TPrinter::Impl : TCanvasTarget {
         }
         int byDefault = -1;
         if (!SystemPrintersOff()) {
-            const SystemPrinters system = AskSystem(mayAskHelper);
+            const SystemPrinters system = answered ? *answered : AskSystem(mayAskHelper);
             for (const AnsiString& name : system.names) {
                 if (name == system.byDefault) byDefault = names.Count();
                 names.Add(name);
@@ -196,17 +237,50 @@ struct TPrinter::Impl : TCanvasTarget {
         if (i < 0) throw EPrinter("There is no default printer currently selected");
         return names[i];
     }
-    int Current(bool mayAskHelper = false) {
-        const int byDefault = Refresh(mayAskHelper);
+    int Current(bool mayAskHelper = false, const SystemPrinters* answered = nullptr) {
+        const int byDefault = Refresh(mayAskHelper, answered);
         if (chosen.IsEmpty()) return byDefault;
         const int i = names.IndexOf(chosen);
         return i >= 0 ? i : byDefault;
+    }
+    // The name from the helper's answer, or (none) asked in this process.
+    AnsiString NameOrNone(const SystemPrinters* answered) {
+        try {
+            const int i = Current(false, answered);
+            return i >= 0 ? names[i] : AnsiString();
+        } catch (const std::exception&) {
+            return AnsiString();
+        }
+    }
+
+    // The printer-name query off the main thread: its thread, the pipe that cancels it, and the
+    // call that takes its answer.
+    std::thread query;
+    int cancel[2] = {-1, -1};
+    std::atomic<bool> queryDone{true};
+    std::function<void(const AnsiString&)> answerTo;
+
+    // Wakes and waits for a query under way; its helper is killed.
+    void StopQuery() {
+        if (cancel[1] >= 0) {
+            const char stop = 1;
+            if (::write(cancel[1], &stop, 1) < 0) {
+                // The read end is open until the thread is joined: a write cannot fail for want of it.
+            }
+        }
+        if (query.joinable()) query.join();
+        for (int& fd : cancel) {
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+        }
     }
 };
 
 TPrinter::TPrinter() : impl_(std::make_unique<Impl>()) {}
 
 TPrinter::~TPrinter() {
+    // Queued calls are not dropped here: at the program's end nothing runs them any more.
+    impl_->StopQuery();
     if (impl_->painter.isActive()) impl_->painter.end();
 }
 
@@ -228,6 +302,51 @@ void TPrinter::SetPrinterIndex(int index) {
 }
 
 AnsiString TPrinter::PrinterName() { return impl_->Name(true); }
+
+void TPrinter::RequestPrinterName(std::function<void(const AnsiString&)> done) {
+    const AnsiString program = QueryProgram();
+    // Nothing to wait for: the test's printer, no system printers, or no helper to ask (the
+    // question is then this process's own, as a print asks it).
+    if (Seam() || SystemPrintersOff() || program.IsEmpty() || ::access(program.c_str(), X_OK) != 0) {
+        done(impl_->NameOrNone(nullptr));
+        return;
+    }
+    impl_->answerTo = std::move(done);
+    if (!impl_->queryDone) return;  // the query under way answers the latest caller
+    impl_->StopQuery();
+    if (::pipe2(impl_->cancel, O_CLOEXEC) != 0) {
+        impl_->cancel[0] = impl_->cancel[1] = -1;
+        std::function<void(const AnsiString&)> answer = std::move(impl_->answerTo);
+        answer(impl_->NameOrNone(nullptr));
+        return;
+    }
+    impl_->queryDone = false;
+    const int cancelFd = impl_->cancel[0];
+    impl_->query = std::thread([this, program, cancelFd] {
+        ChildAnswer answer = AskChild(program, cancelFd);
+        if (answer.kind != ChildAnswer::Cancelled) {
+            TThread::Queue(nullptr, [this, answer] {
+                impl_->StopQuery();
+                impl_->queryDone = true;
+                std::function<void(const AnsiString&)> done = std::move(impl_->answerTo);
+                impl_->answerTo = nullptr;
+                // A helper that cannot answer leaves the question to this process.
+                const AnsiString name =
+                    impl_->NameOrNone(answer.kind == ChildAnswer::Answered ? &answer.printers : nullptr);
+                if (done) done(name);
+            }, this);
+        }
+    });
+}
+
+void TPrinter::CancelPrinterQuery() {
+    impl_->StopQuery();
+    RemoveQueuedEvents(this);
+    impl_->queryDone = true;
+    impl_->answerTo = nullptr;
+}
+
+bool TPrinter::PrinterQueryRunning() const { return !impl_->queryDone; }
 
 AnsiString TPrinter::ChosenPrinter() const { return impl_->chosen; }
 
@@ -279,7 +398,18 @@ void TPrinter::EndDoc() {
     impl_->painter.end();
     impl_->printer.reset();
     impl_->page = nullptr;
+    // The PDF writer reports no failed write (a full disk leaves a file cut short, or empty):
+    // the file itself tells whether it was finished.
+    const AnsiString file = Seam() ? Seam()->fileName : documentFile_;
+    if (!file.IsEmpty() && !PdfFileComplete(file)) {
+        const AnsiString reason = UnfinishedFileReason(file);
+        if (!documentFile_.IsEmpty()) ::unlink(documentFile_.c_str());
+        documentFile_ = AnsiString();
+        throw EPrinter("Cannot write the file \"" + file + "\": " + reason);
+    }
     lastDocumentFile_ = documentFile_;
+    // A printer makes the copies; a PDF file holds one.
+    lastDocumentCopies_ = documentFile_.IsEmpty() ? copies_ : 1;
     ++endedDocuments_;
 }
 

@@ -4,14 +4,16 @@
 // program's one printer object, made on first use. With the environment variable
 // PICTAVO_PRINTERS=none the system is not asked and only the file destination is there.
 // Until a document or a printer dialog has loaded the print stack, PrinterName asks a helper
-// process (kPrinterQueryProgramFile beside the executable) that asks the same stack; without
-// the helper it is asked here.
+// process (kPrinterQueryProgramFile beside the executable, or the program the environment
+// variable PICTAVO_PRINTER_QUERY names) that asks the same stack; without the helper it is
+// asked here. RequestPrinterName always asks the helper, off the calling thread.
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TObject.h"
 #include "platform/core/TypInfo.h"
 
+#include <functional>
 #include <memory>
 
 class TCanvas;
@@ -38,6 +40,16 @@ public:
     void SetPrinterIndex(int index);
     // The current printer's device name; raises EPrinter when there is none.
     AnsiString PrinterName();
+    // The same without waiting for the system: the helper is asked on a thread of its own and
+    // done runs on the main thread (from CheckSynchronize) with the name, empty when there is
+    // none. Where no helper is asked (the test's printer, PICTAVO_PRINTERS=none, no helper)
+    // done runs at once. A request while one is under way starts no second query: the answer
+    // goes to the latest done.
+    void RequestPrinterName(std::function<void(const AnsiString&)> done);
+    // Ends a query under way at once, its helper with it; its done is never called. The
+    // printer's end does the same.
+    void CancelPrinterQuery();
+    bool PrinterQueryRunning() const;
     // The printer chosen by name (empty: the default), as kept in the settings. Choosing
     // does not ask the system; a name it no longer offers prints on the default.
     AnsiString ChosenPrinter() const;
@@ -56,11 +68,15 @@ public:
 
     // Raises EPrinter with a readable message when no printer can take the document.
     void BeginDoc();
+    // Raises EPrinter, with the reason, when the document's file was not written whole (a
+    // full disk); the unfinished file is removed.
     void EndDoc();
     // Documents ended since the start, and the file the last one was written to (empty when
-    // it went to a printer): what a caller tells the user after a print to a file.
+    // it went to a printer): what a caller tells the user after a print to a file. The copies
+    // the last one holds: a printer makes Copies, a file holds one.
     int EndedDocuments() const { return endedDocuments_; }
     AnsiString LastDocumentFile() const { return lastDocumentFile_; }
+    int LastDocumentCopies() const { return lastDocumentCopies_; }
     void Abort();
     bool Printing() const;
     // The page's printable area in device pixels, and its resolution; 0 outside a document.
@@ -84,6 +100,7 @@ private:
     AnsiString documentFile_;  // the file of the document being drawn
     AnsiString lastDocumentFile_;
     int endedDocuments_ = 0;
+    int lastDocumentCopies_ = 1;
     TPrinterOrientation orientation_ = poPortrait;
     int copies_ = 1;
 };

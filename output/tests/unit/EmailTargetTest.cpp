@@ -1,4 +1,5 @@
 #include "output/EmailTarget.h"
+#include "platform/net/MailMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,14 @@ TEST(EmailTarget, CaptionsAndRecipients) {
         EXPECT_EQ(email::TargetCaption(c.line).str(), c.caption) << c.line;
     EXPECT_EQ(email::Recipient("Ann", "a@x").str(), "\"Ann\" <a@x>");
     EXPECT_EQ(email::Recipient("", "a@x").str(), "a@x");
+    // A name is one name whatever it holds: read back, the line gives it and the address.
+    for (const char* name : {"Eve\" <eve@evil.example>, \"Q", "a\\\"b\\", "Lee, Ann <x@y>", "\""}) {
+        SCOPED_TRACE(name);
+        const std::string line = email::Recipient(name, "bob@example.org").str();
+        EXPECT_EQ(mailmsg::RecipientName(line), name);
+        EXPECT_EQ(mailmsg::RecipientAddress(line), "bob@example.org");
+        EXPECT_EQ(mailmsg::EnvelopeRecipients(line, ""), std::vector<std::string>{"bob@example.org"});
+    }
 }
 
 std::vector<std::string> Args(const char* templ, const email::TMailerValues& v) {
@@ -105,6 +114,13 @@ TEST(EmailTarget, MailerArgumentsKeepValuesWhole) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Args(c.templ, v), c.args) << c.templ;
+
+    // A name that holds a comma or a quote is quoted, so that a mailer reads one name.
+    email::TMailerValues odd = v;
+    odd.ToName = "Lee, Ann";
+    odd.FromName = "Me \"x\"";
+    EXPECT_EQ(Args("m -t %to% -f %from% %toname%", odd),
+              (L{"m", "-t", "\"Lee, Ann\" <a@x>", "-f", "\"Me \\\"x\\\"\" <me@x>", "Lee, Ann"}));
 }
 
 }  // namespace

@@ -166,6 +166,25 @@ TEST_F(SendMailTest, DeliversTheMessageWithBccOnlyInTheEnvelope) {
     EXPECT_NE(eml.find("Content-Type: image/png"), std::string::npos);
 }
 
+// A name is one name however it is written: the mail goes to the addresses given, and a
+// mail program reads the headers back as those names and addresses.
+TEST_F(SendMailTest, ANameHoldingQuotesOrCommasAddsNoRecipient) {
+    SmtpServer server(dir.File("srv"), Tls());
+    ASSERT_GT(server.Port(), 0);
+    mail->SMTPPort = server.Port();
+    const std::string eve = "Eve\" <eve@evil.example>, \"Q";
+    mail->ToAddr = (mailmsg::QuotedString(eve) + " <bob@example.org>").c_str();
+    mail->FromName = "Mallory\" <m@evil.example>, \\\"";
+    mail->ToBCC = "\"Smith, Jo; \\\"x\" <jo@example.org>; <c@example.org>, \"<d@evil.example>\" <d@example.org>";
+    mail->Send();
+    EXPECT_EQ(Wait(), "success;");
+    EXPECT_NE(server.Log().find("rcpt=bob@example.org,jo@example.org,c@example.org,d@example.org\n"),
+              std::string::npos)
+        << server.Log();
+    EXPECT_EQ(server.Message(1, "to"), eve + "|bob@example.org");
+    EXPECT_EQ(server.Message(1, "from"), "Mallory\" <m@evil.example>, \\\"|me@example.org");
+}
+
 // The login crosses the network only inside TLS; without a password no AUTH is sent.
 TEST_F(SendMailTest, LogsInOnlyAfterStartTls) {
     {
@@ -308,6 +327,11 @@ TEST(MailMessage, RecipientLinesAndHeaders) {
         {"odd@x<", "odd@x", "odd@x<"},
         {"<only@x>", "", "only@x"},
         {"\" <q@x>", "\"", "q@x"},
+        // A quoted name holds what it quotes, escaped quotes and angle brackets too.
+        {"\"Eve\\\" <eve@evil>, \\\"Q\" <bob@x>", "Eve\" <eve@evil>, \"Q", "bob@x"},
+        {" \"a\\\\b, c\" <c@x>", "a\\b, c", "c@x"},
+        {"\"<e@evil>\"", "", "\"<e@evil>\""},
+        {"\"open <o@x>", "\"open", "o@x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -318,6 +342,17 @@ TEST(MailMessage, RecipientLinesAndHeaders) {
               (std::vector<std::string>{"a@x", "b@y", "c@z", "d@w"}));
     EXPECT_EQ(mailmsg::Mailbox("A \"B\"", "a@x"), "\"A \\\"B\\\"\" <a@x>");
     EXPECT_EQ(mailmsg::Mailbox("", "a@x"), "a@x");
+    EXPECT_EQ(mailmsg::SplitAddressList("\"x, \\\"; y\" <a@x>;<b@y>, , c <c,d@z>"),
+              (std::vector<std::string>{"\"x, \\\"; y\" <a@x>", "<b@y>", "c <c,d@z>"}));
+    struct PhraseCase {
+        const char* name;
+        const char* phrase;
+    } phrases[] = {
+        {"Ann Lee", "Ann Lee"},         {"Jörg O'Neil", "Jörg O'Neil"},  {"Lee, Ann", "\"Lee, Ann\""},
+        {"J. Lee", "\"J. Lee\""},         {"a\"b\\c", "\"a\\\"b\\\\c\""}, {"", ""},
+    };
+    for (const PhraseCase& c : phrases)
+        EXPECT_EQ(mailmsg::Phrase(c.name), c.phrase) << c.name;
     EXPECT_EQ(mailmsg::EncodeWords("Grüße"), "=?UTF-8?B?R3LDvMOfZQ==?=");
     // Long text is cut into words between characters.
     const std::string words = mailmsg::EncodeWords(std::string(40, 'a') + "ééé");

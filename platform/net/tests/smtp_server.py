@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """SMTP server for tests (aiosmtpd) on 127.0.0.1. Writes its port to PORT_FILE, appends one
 line per event to LOG_FILE (a message also as LOG_FILE.N.eml, its decoded subject, body and
-attachments as LOG_FILE.N.subject, .body and .K.att, the attachment's name in .K.name) and
+attachments as LOG_FILE.N.subject, .body and .K.att, the attachment's name in .K.name, the
+mailboxes of To and From as .to and .from, "name|address" a line) and
 stops when its standard input closes.
 
 Options: --cert C --key K offer STARTTLS with that certificate; --implicit speaks TLS from
@@ -52,6 +53,10 @@ def store(data):
     msg = email.message_from_bytes(data, policy=email.policy.default)
     write(base + ".subject", str(msg["subject"]).encode())
     write(base + ".body", msg.get_body(("plain",)).get_content().encode())
+    # The mailboxes of the To and From lines as a mail program reads them: "name|address" each.
+    for field in ("to", "from"):
+        write(base + "." + field, "\n".join("%s|%s" % (a.display_name, a.addr_spec)
+                                            for a in msg[field].addresses).encode())
     for k, part in enumerate(msg.iter_attachments(), 1):
         write("%s.%d.name" % (base, k), part.get_filename().encode())
         write("%s.%d.att" % (base, k), part.get_payload(decode=True))

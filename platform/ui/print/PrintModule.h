@@ -6,6 +6,7 @@
 // with one compiler and one Qt: the table passes Qt types, and a printer made by the module is
 // freed by it.
 
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -44,6 +45,8 @@ struct TPrintModule {
     QWidget* (*newPreview)(QWidget* parent, void (*paint)(void* context, QPainter* painter), void* context);
     void (*setPreviewOrientation)(QWidget* preview, bool landscape);
     void (*updatePreview)(QWidget* preview);
+    // The preview's whole page in inches, unrounded (its pixels are the screen's).
+    QSizeF (*previewPageInches)(QWidget* preview);
 };
 
 using TPrintModuleEntry = const TPrintModule* (*)();

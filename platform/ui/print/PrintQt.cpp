@@ -102,8 +102,12 @@ void SetPreviewOrientation(QWidget* preview, bool landscape) {
 
 void UpdatePreview(QWidget* preview) { static_cast<Preview*>(preview)->updatePreview(); }
 
-const TPrintModule kModule{SystemPrinters, NewDocumentPrinter, FreePrinter, Device, Abort, PrinterDialog,
-                           NewPreview,     SetPreviewOrientation, UpdatePreview};
+QSizeF PreviewPageInches(QWidget* preview) {
+    return static_cast<Preview*>(preview)->Page().pageLayout().fullRect(QPageLayout::Inch).size();
+}
+
+const TPrintModule kModule{SystemPrinters, NewDocumentPrinter, FreePrinter,   Device,           Abort,
+                           PrinterDialog,  NewPreview,         SetPreviewOrientation, UpdatePreview, PreviewPageInches};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // of its own (cmake/PictavoTest.cmake), which has not loaded the print stack yet.
 #include "platform/core/Strings.h"
 #include "platform/ui/Printer.h"
+#include "platform/ui/testing/GuiTest.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -14,7 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <signal.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,6 +51,7 @@ AnsiString FakeHelper(const char* name, const std::string& body) {
 class PrinterQuery : public ::testing::Test {
 protected:
     void TearDown() override {
+        Printer()->CancelPrinterQuery();
         Printer()->SetPrinterIndex(-1);
         SetPrinterQueryProgram("");
     }
@@ -65,6 +71,62 @@ TEST_F(PrinterQuery, TheHelpersAnswerNamesThePrintersAndTheDefaultOne) {
     EXPECT_EQ(printer->PrinterName(), "Office");
     SetPrinterQueryProgram(FakeHelper("printers-none.sh", "printf 'end\\n'\n"));
     EXPECT_EQ(printer->PrinterName(), FilePrinterName);
+    EXPECT_FALSE(PrintStackInProcess());
+}
+
+// A helper's process id, once its script wrote it to pidFile.
+pid_t HelperPid(const std::string& pidFile) {
+    pid_t pid = 0;
+    EXPECT_TRUE(uitest::WaitUntil([&] { return (std::ifstream(pidFile) >> pid) && pid > 0; }));
+    return pid;
+}
+
+// Asked off the calling thread: a helper that never answers holds nothing, and a cancel ends
+// the wait and the helper at once, its answer never coming.
+TEST_F(PrinterQuery, AQueryThatNeverAnswersWaitsOffTheCallersThreadUntilCancelled) {
+    const std::string pidFile = QDir::temp().filePath("printers-hung.pid").toStdString();
+    std::remove(pidFile.c_str());
+    SetPrinterQueryProgram(FakeHelper("printers-hung.sh", "echo $$ > '" + pidFile + ".tmp'\nmv '" + pidFile + ".tmp' '" +
+                                                             pidFile + "'\nexec sleep 600\n"));
+    TPrinter* printer = Printer();
+    int answers = 0;
+    printer->RequestPrinterName([&](const AnsiString&) { ++answers; });
+    EXPECT_TRUE(printer->PrinterQueryRunning());
+    const pid_t helper = HelperPid(pidFile);
+    ASSERT_GT(helper, 0);
+    EXPECT_EQ(::kill(helper, 0), 0) << "the helper still waits";
+    printer->CancelPrinterQuery();
+    EXPECT_FALSE(printer->PrinterQueryRunning());
+    EXPECT_NE(::kill(helper, 0), 0) << "ended and reaped with the query";
+    uitest::ProcessEvents();
+    EXPECT_EQ(answers, 0);
+    EXPECT_FALSE(PrintStackInProcess());
+}
+
+// Requests while a query runs start no second one: the answer goes once, to the latest caller,
+// on the main thread.
+TEST_F(PrinterQuery, RequestsDuringAQueryShareItsAnswer) {
+    const QString go = QDir::temp().filePath("printers-go"), runs = QDir::temp().filePath("printers-runs");
+    QFile::remove(go);
+    QFile::remove(runs);
+    SetPrinterQueryProgram(FakeHelper("printers-later.sh", "echo run >> '" + runs.toStdString() + "'\nwhile [ ! -e '" +
+                                                               go.toStdString() + "' ]; do sleep 0.05; done\n"
+                                                               "printf 'printer\\tOffice\\ndefault\\tOffice\\nend\\n'\n"));
+    TPrinter* printer = Printer();
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<std::string> first, latest;
+    printer->RequestPrinterName([&](const AnsiString& name) { first.push_back(name.c_str()); });
+    printer->RequestPrinterName([&](const AnsiString& name) {
+        EXPECT_EQ(std::this_thread::get_id(), main);
+        latest.push_back(name.c_str());
+    });
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !printer->PrinterQueryRunning(); }));
+    EXPECT_EQ(latest, std::vector<std::string>{"Office"});
+    EXPECT_TRUE(first.empty());
+    QFile count(runs);
+    ASSERT_TRUE(count.open(QIODevice::ReadOnly));
+    EXPECT_EQ(count.readAll(), "run\n") << "one helper for both";
     EXPECT_FALSE(PrintStackInProcess());
 }
 
