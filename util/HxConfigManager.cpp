@@ -320,7 +320,8 @@ void HxConfigManager<TEntry>::Scan(bool clearFirst)
     lastKeepGoing_ = true;
     scanStart = GetTickCount64();
     std::string rest = searchFolders, folder;
-    while (HX_PopFirstToken(rest, folder, '|')) {
+    // A stopped scan keeps the root it stopped in: the one a too-large text names.
+    while (!aborted && HX_PopFirstToken(rest, folder, '|')) {
         currentRoot = folder;
         descent_.clear();
         RecursiveFileFinder(folder, skipList, latest, earliest);

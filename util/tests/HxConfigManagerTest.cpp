@@ -337,6 +337,16 @@ TEST_F(Collector, BoundsStopAWalkAndSaySo)
             EXPECT_LE(m.foldersSearched, c.folders);
         }
     }
+
+    // The text names the search folder the scan stopped in, not one after it.
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.png", false, true);
+    m.SetSearchFolders(root + "|" + root + "/Arrows");
+    m.folderLimit = 2;
+    m.Scan(true);
+    EXPECT_EQ(m.TooLargeText("pictures"), "The folder \"" + root +
+                                              "\" is too large to be searched in full for pictures (the search "
+                                              "stopped after 2 folders); only those found by then are listed.");
 }
 
 // The whole file system as a clip-art folder: the walk with the collector's own bounds ends,
