@@ -1,5 +1,6 @@
 #include "editor/ClipartBrowser.h"
 
+#include "app/MainForm.h"
 #include "platform/core/StrUtils.h"
 #include "platform/imaging/ImageEnMView.h"
 #include "platform/ui/ComboBox.h"
@@ -22,7 +23,7 @@ bool IsClipartImageFile(const AnsiString& path) {
     return std::string(kClipartExtensions).find(ExtractFileExt(path).LowerCase().str()) != std::string::npos;
 }
 
-void ClipartLoadDirectories(HxConfigManager<ConfigEntry>& collector, TComboBox* combo,
+AnsiString ClipartLoadDirectories(HxConfigManager<ConfigEntry>& collector, TComboBox* combo,
                             std::initializer_list<AnsiString> roots) {
     collector.SetFileFilter("*.*", true, true);
     // Sub-folders are labelled below their root's name, so equal names under two roots differ.
@@ -40,9 +41,10 @@ void ClipartLoadDirectories(HxConfigManager<ConfigEntry>& collector, TComboBox* 
     combo->Items()->Clear();
     for (int i = 0; i < collector.GetEntryCount(); ++i) combo->Items()->Add(collector.GetEntry(i)->GetLabel());
     combo->SetItemIndex(0);
+    return AnsiString(collector.TooLargeText("folders"));
 }
 
-void ClipartLoadFiles(HxConfigManager<ConfigEntry>& collector, TImageEnMView* grid, const AnsiString& folder) {
+AnsiString ClipartLoadFiles(HxConfigManager<ConfigEntry>& collector, TImageEnMView* grid, const AnsiString& folder) {
     collector.SetFileFilter("*.*", false, false);
     collector.SetSearchFolders(folder.str());
     collector.ClearEntries();
@@ -53,4 +55,9 @@ void ClipartLoadFiles(HxConfigManager<ConfigEntry>& collector, TImageEnMView* gr
         if (IsClipartImageFile(file)) grid->AppendImageFile(file);
     }
     grid->Deselect();
+    return AnsiString(collector.TooLargeText("pictures"));
+}
+
+void ClipartTellTooLarge(TMainForm* form, const AnsiString& text) {
+    if (!text.IsEmpty()) form->SetStatusText(text, 0);
 }

@@ -91,9 +91,9 @@ void TMainForm::TabSheetClipartShow(TObject*) {
 }
 
 void TMainForm::ButtonRescanClipartDirsClick(TObject*) {
-    ClipartLoadDirectories(*ClipartFolderCollector, ComboBox_ClipartDir,
+    ClipartTellTooLarge(this, ClipartLoadDirectories(*ClipartFolderCollector, ComboBox_ClipartDir,
                            {ProgramFolder + "Clipart/", WithSlash(OptionsForm->UserClipartDirEdit->Text()),
-                            ConfigFolder + "MyClipart/"});
+                            ConfigFolder + "MyClipart/"}));
     ClipartListLoaded = true;
     Hxb_ComboSelectByText(ComboBox_ClipartDir, LastManualClipartDir, 0);
     UpdateClipartArtView();
@@ -103,7 +103,7 @@ void TMainForm::UpdateClipartArtView() {
     const int index = ComboBox_ClipartDir->ItemIndex();
     if (index < 0 || index >= ClipartFolderCollector->GetEntryCount()) return;
     ClipartFolder = WithSlash(ClipartFolderCollector->GetEntry(index)->GetFullPath());
-    ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder);
+    ClipartTellTooLarge(this, ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder));
 }
 
 void TMainForm::ComboBox_ClipartDirChange(TObject*) {
@@ -132,14 +132,14 @@ void TMainForm::ImageEnMViewClipartKeyDown(TObject*, Word& Key, TShiftState Shif
                                 "Confirmation Request..", MB_YESNO) != IDYES)
         return;
     Hxb_DeleteFileOrRecycle(file, recycle);
-    ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder);
+    ClipartTellTooLarge(this, ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder));
 }
 
 // A copy never replaces a file of the same name: the target is created exclusively.
 void TMainForm::FileDropperToClipartDrop(TObject*, const AnsiString& FileName) {
     if (ClipartFolder.IsEmpty() || !FolderExistsOrUnc(ClipartFolder, false)) return;
     CopyFile(FileName, ClipartFolder + ExtractFileName(FileName), true);
-    ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder);
+    ClipartTellTooLarge(this, ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder));
 }
 
 // ---- placing clip-art -------------------------------------------------------------------

@@ -60,7 +60,7 @@ void TMainForm::TabSheetFrameShow(TObject*) {
 }
 
 void TMainForm::ButtonRescanFrameDirClick(TObject*) {
-    ClipartLoadDirectories(*FrameFolderCollector, ComboBox_FrameDir, {ProgramFolder + "Frames/", ConfigFolder + "MyFrames/"});
+    ClipartTellTooLarge(this, ClipartLoadDirectories(*FrameFolderCollector, ComboBox_FrameDir, {ProgramFolder + "Frames/", ConfigFolder + "MyFrames/"}));
     FrameListLoaded = true;
     UpdateFramesView();
 }
@@ -71,7 +71,7 @@ void TMainForm::UpdateFramesView() {
         FramesFolder = FrameFolderCollector->GetEntry(index)->GetFullPath();
         if (!FramesFolder.IsEmpty() && FramesFolder.str().back() != '/') FramesFolder += "/";
     }
-    ClipartLoadFiles(*FrameFileCollector, ImageEnMViewFrames, FramesFolder);
+    ClipartTellTooLarge(this, ClipartLoadFiles(*FrameFileCollector, ImageEnMViewFrames, FramesFolder));
 }
 
 void TMainForm::ComboBox_FrameDirChange(TObject*) {

@@ -368,6 +368,8 @@ void TMainForm::FillObjectPresetMenu() {
     presets.ClearEntries();
     presets.Scan(true);
     presets.SortEntries();
+    const std::string tooLarge = presets.TooLargeText("saved object panel settings");
+    if (!tooLarge.empty()) SetStatusText(tooLarge.c_str(), 0);
 
     auto* inObjects = dynamic_cast<TTBCustomItem*>(FindComponent("TBXSubmenuItemObjectPresets"));
     auto* onBar = dynamic_cast<TTBCustomItem*>(FindComponent("TBXSubmenuItemObjectPresetsMain"));

@@ -35,6 +35,8 @@ void TMainForm::FillWatermarkMenu() {
     collector.ClearEntries();
     collector.Scan(true);
     collector.SortEntries();
+    const std::string tooLarge = collector.TooLargeText("watermarks");
+    if (!tooLarge.empty()) SetStatusText(tooLarge.c_str(), 0);
 
     auto* menu = dynamic_cast<TMenuItem*>(FindComponent("TBSubmenuItemWatermarks"));
     auto* explore = dynamic_cast<TMenuItem*>(FindComponent("TBItemBrowseWatermarkFolder"));

@@ -219,9 +219,12 @@ bool TMainForm::DoSelectJamShellItemByIndex(int index, int step) {
 
 void TMainForm::SelectAllFilesInBrowser() {
     TStrings* selected = JamShellList->SelectedFiles();
+    // In one update the list selects them all in one step, whatever their number.
+    selected->BeginUpdate();
     selected->Clear();
     for (int i = 0; i < JamShellList->ItemCount(); ++i)
         if (!JamShellList->IsFolder(i)) selected->Add(JamShellList->GetPath(i));
+    selected->EndUpdate();
 }
 
 void TMainForm::ClearBrowserSelection() { JamShellList->SelectedFiles()->Clear(); }

@@ -104,6 +104,8 @@ void TMainForm::AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& fo
     collector.SetCategoryName("");
     collector.ClearEntries();
     collector.Scan(true);
+    const std::string tooLarge = collector.TooLargeText("shortcuts");
+    if (!tooLarge.empty()) SetStatusText(tooLarge.c_str(), 0);
     std::string root = folder.str();
     if (!root.empty() && root.back() != '/') root += '/';
     const std::string locale = desktopexec::MessagesLocale();

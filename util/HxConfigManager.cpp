@@ -1,12 +1,16 @@
 #include "util/HxConfigManager.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/FileMask.h"
 #include "platform/core/Paths.h"
+#include "platform/system/TerminationSignals.h"
 
 #include <algorithm>
 #include <chrono>
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
 namespace {
 
@@ -41,6 +45,41 @@ std::string Join(const std::string& folder, const std::string& name)
 {
     return JoinPath(folder, name).str();
 }
+
+// File systems made up by the kernel: their entries are no files of the user's, reading some
+// of them blocks, and their links (/proc/<pid>/cwd, /sys/bus/.../devices) make the tree
+// endless.
+bool IsPseudoFileSystem(const std::string& folder)
+{
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0) return false;
+    static const uint32_t kinds[] = {
+        0x9fa0,      // proc
+        0x62656572,  // sysfs
+        0x1cd1,      // devpts
+        0x27e0eb,    // cgroup
+        0x63677270,  // cgroup2
+        0x64626720,  // debugfs
+        0x74726163,  // tracefs
+        0x73636673,  // securityfs
+        0xcafe4a11,  // bpf
+        0x6165676c,  // pstore
+        0x62656570,  // configfs
+        0x65735543,  // fusectl
+        0x19800202,  // mqueue
+        0xde5e81e4,  // efivarfs
+        0x42494e4d,  // binfmt_misc
+        0xf97cff8c,  // selinuxfs
+        0x43415d53,  // smackfs
+        0x6e736673,  // nsfs
+        0x0187,      // autofs: looking inside mounts what it stands for
+        0x67596969,  // rpc_pipefs
+    };
+    const uint32_t kind = uint32_t(fs.f_type);
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+bool HasWildcard(const std::string& pattern) { return pattern.find_first_of("*?") != std::string::npos; }
 
 }  // namespace
 
@@ -154,9 +193,14 @@ template <class TEntry>
 bool HxConfigManager<TEntry>::KeepGoing()
 {
     if (aborted) return false;
+    // A poll of the signal pipe: not for every entry.
+    if (stopChecks_++ % 64 == 0 && WaitForTerminationSignal(0)) {
+        SetAborted(true);
+        return false;
+    }
     const uint64_t now = GetTickCount64();
     if (timeLimit > 0 && now - scanStart > uint64_t(timeLimit)) {
-        SetAborted(true);
+        StopAtLimit(Limit::Time);
         return false;
     }
     if (!pumpMessages) return true;
@@ -168,6 +212,69 @@ bool HxConfigManager<TEntry>::KeepGoing()
         EmitProgress();
     }
     return !aborted;
+}
+
+template <class TEntry>
+void HxConfigManager<TEntry>::StopAtLimit(Limit limit)
+{
+    limitHit_ = limit;
+    tooLarge = true;
+    SetAborted(true);
+}
+
+template <class TEntry>
+std::string HxConfigManager<TEntry>::LimitText() const
+{
+    switch (limitHit_) {
+        case Limit::Folders: return "the search stopped after " + std::to_string(foldersSearched) + " folders";
+        case Limit::Items: return "the search stopped after " + std::to_string(itemsSeen_) + " entries";
+        case Limit::Time:
+            return "the search stopped after " + std::to_string(timeLimit / 1000) + "." +
+                   std::to_string(timeLimit % 1000 / 100) + " seconds";
+        case Limit::None: break;
+    }
+    return std::string();
+}
+
+template <class TEntry>
+std::string HxConfigManager<TEntry>::TooLargeText(const std::string& what) const
+{
+    if (!tooLarge) return std::string();
+    return "The folder \"" + currentRoot + "\" is too large to be searched in full for " + what + " (" + LimitText() +
+           "); only those found by then are listed.";
+}
+
+// The folder's entries sorted by name, each with what it is (a link counts as what it points
+// to, a dangling one as itself), "." and ".." left out; read once for all patterns, and no
+// further than the entry bound.
+template <class TEntry>
+std::vector<HxFindData> HxConfigManager<TEntry>::ListFolder(const std::string& folder)
+{
+    std::vector<HxFindData> found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return found;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (itemLimit > 0 && itemsSeen_ >= itemLimit) {
+            StopAtLimit(Limit::Items);
+            break;
+        }
+        ++itemsSeen_;
+        HxFindData d;
+        d.Name = name;
+        const std::string full = Join(folder, name);
+        struct stat st {};
+        if (::stat(full.c_str(), &st) == 0 || ::lstat(full.c_str(), &st) == 0) {
+            d.IsFolder = S_ISDIR(st.st_mode);
+            d.LastWriteTime = UnixTimeToFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+            d.Size = d.IsFolder ? 0 : uint64_t(st.st_size);
+        }
+        found.push_back(std::move(d));
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end(), [](const HxFindData& a, const HxFindData& b) { return a.Name < b.Name; });
+    return found;
 }
 
 template <class TEntry>
@@ -206,10 +313,15 @@ void HxConfigManager<TEntry>::Scan(bool clearFirst)
     const uint64_t latest = minimumAge == -1 ? 0 : now - uint64_t(int64_t(minimumAge)) * TicksPerDay;
     const uint64_t earliest = maximumAge == -1 ? 0 : now - uint64_t(int64_t(maximumAge)) * TicksPerDay;
     aborted = false;
+    tooLarge = false;
+    limitHit_ = Limit::None;
+    itemsSeen_ = 0;
+    stopChecks_ = 0;
     lastKeepGoing_ = true;
     scanStart = GetTickCount64();
     std::string rest = searchFolders, folder;
-    while (HX_PopFirstToken(rest, folder, '|')) {
+    // A stopped scan keeps the root it stopped in: the one a too-large text names.
+    while (!aborted && HX_PopFirstToken(rest, folder, '|')) {
         currentRoot = folder;
         descent_.clear();
         RecursiveFileFinder(folder, skipList, latest, earliest);
@@ -238,13 +350,24 @@ int HxConfigManager<TEntry>::RecursiveFileFinder(const std::string& folderText, 
         const bool isFolder = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         const FolderId id{uint64_t(st.st_dev), uint64_t(st.st_ino)};
         if (isFolder && std::find(descent_.begin(), descent_.end(), id) != descent_.end()) continue;
+        if (isFolder && IsPseudoFileSystem(folder)) continue;
+        if (isFolder && folderLimit > 0 && foldersSearched >= folderLimit) {
+            StopAtLimit(Limit::Folders);
+            lastKeepGoing_ = false;
+            return count;
+        }
         OnSearchFolder(folder);
         if (!isFolder) continue;  // missing or unreadable: nothing to list
         descent_.push_back(id);
+        const std::vector<HxFindData> listing = ListFolder(folder);
         std::string patternRest = patterns, pattern;
         while (lastKeepGoing_ && HX_PopFirstToken(patternRest, pattern, '|')) {
             if (pattern.empty()) continue;
-            for (const HxFindData& item : HX_FindFiles(Join(folder, pattern))) {
+            // A pattern without wildcards names one entry exactly, in its own case.
+            const bool exact = !HasWildcard(pattern);
+            const TFileMask mask(exact ? std::string() : pattern);
+            for (const HxFindData& item : listing) {
+                if (exact ? item.Name != pattern : !mask.Matches(item.Name)) continue;
                 lastKeepGoing_ = KeepGoing();
                 if (!lastKeepGoing_) break;
                 if (item.IsFolder != collectFolders) continue;
@@ -255,7 +378,7 @@ int HxConfigManager<TEntry>::RecursiveFileFinder(const std::string& folderText, 
             }
         }
         if (lastKeepGoing_ && recurse) {
-            for (const HxFindData& item : HX_FindFiles(Join(folder, "*.*"))) {
+            for (const HxFindData& item : listing) {
                 lastKeepGoing_ = KeepGoing();
                 if (!lastKeepGoing_) break;
                 if (!item.IsFolder) continue;

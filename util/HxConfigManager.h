@@ -3,6 +3,13 @@
 // files or folders that match "|"-separated wildcard patterns after a chain of filters, and
 // keeps them as entries with a display label relative to the folder they were found under.
 // Runs on the caller's thread; a time limit or SetAborted stops a scan early.
+//
+// Folders are often named by the user, who may name "/" or a folder with a link back up:
+// a walk never enters a folder again below itself (a link cycle), never enters a pseudo file
+// system (/proc, /sys and their kind, whose links make the tree endless), and has bounds on
+// the folders it searches, the folder entries it looks at and its time. A bound that stops a
+// scan sets tooLarge; a termination signal waiting for the program (SIGTERM, SIGHUP, SIGINT)
+// stops it too, so that the program can end.
 
 #include "platform/system/FileTime.h"
 #include "util/Hxutils.h"
@@ -82,9 +89,15 @@ public:
     virtual void OnFileFound(const std::string& fullPath) { (void)fullPath; }
     virtual void OnSearchFolder(const std::string& folder) { (void)folder; ++foldersSearched; }
     virtual bool ShouldSearchSubfolder(const std::string& folder) { (void)folder; return true; }
-    // False once the scan must stop (aborted or over its time limit); pumps messages when
-    // asked to, at most every 200 ms.
+    // False once the scan must stop (aborted, over a bound, or the program asked to end);
+    // pumps messages when asked to, at most every 200 ms.
     virtual bool KeepGoing();
+    // Why a bound stopped the last scan, as the end of a sentence ("the search stopped after
+    // 5000 folders"); empty when it was not stopped by one.
+    std::string LimitText() const;
+    // For a scan a bound stopped: "The folder "<root>" is too large to be searched in full
+    // for <what> (<LimitText>); only those found by then are listed." Empty otherwise.
+    std::string TooLargeText(const std::string& what) const;
 
     // Plain settings, as code that uses the class directly sets them.
     ProgressCallback progressCallback = nullptr;
@@ -104,7 +117,10 @@ public:
     bool aborted = false;
     uint64_t lastPumpTime = 0;
     uint64_t scanStart = 0;
-    int32_t timeLimit = 0;          // milliseconds; 0 or less: none
+    int32_t timeLimit = 2000;       // milliseconds; 0 or less: none
+    int32_t folderLimit = 5000;     // folders searched by one scan; 0 or less: none
+    int32_t itemLimit = 100000;     // folder entries looked at by one scan; 0 or less: none
+    bool tooLarge = false;          // a bound stopped the last scan
     int32_t minimumAge = -1;        // days; -1: no bound
     int32_t maximumAge = -1;        // days; -1: no bound
     bool skipJunkFolders = true;    // never enter "Junk", "Old", "Disabled" and their spellings
@@ -125,6 +141,11 @@ private:
     // on this path is a link loop and is not entered again.
     std::vector<FolderId> descent_;
     bool lastKeepGoing_ = true;
+    int32_t itemsSeen_ = 0;
+    uint32_t stopChecks_ = 0;
+    enum class Limit { None, Folders, Items, Time } limitHit_ = Limit::None;
+    void StopAtLimit(Limit limit);
+    std::vector<HxFindData> ListFolder(const std::string& folder);
 };
 
 using HxConfigEntryManager = HxConfigManager<ConfigEntry>;

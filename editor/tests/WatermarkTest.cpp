@@ -92,6 +92,29 @@ TEST_F(Watermark, OpeningTheMenuListsPicturesCopiedInSinceItWasBuilt) {
     EXPECT_EQ(menu->Items(3)->Caption(), "&Explore watermark directories");
 }
 
+// The own clip-art folder is the user's to name, "/" or a folder with links into /proc
+// included: the menu is built from what a bounded walk found, never from the kernel's files,
+// and the status line says when the folder was too large to be searched in full.
+TEST_F(Watermark, AnOwnFolderTooLargeToSearchFillsTheMenuWithWhatWasFoundAndSaysSo) {
+    const std::string own = MainForm->ConfigFolder.str() + "Own";
+    WritePicture(own + "/Watermarks/a.png", 4, 2, 0xFF0000);
+    std::filesystem::create_directory_symlink("/proc", own + "/Watermarks/proc");
+    OptionsForm->UserClipartDirEdit->SetText(own.c_str());
+    MainForm->SetStatusText("", 0);
+    MainForm->FillWatermarkMenu();
+    ASSERT_EQ(Menu()->Count(), 3) << "a.png, the separator and the explore entry";
+    EXPECT_EQ(Menu()->Items(0)->Caption(), "Watermarks/a");
+    EXPECT_EQ(Status(), "") << "a folder searched in full says nothing";
+
+    for (int i = 0; i < 12; ++i) std::filesystem::create_directories(own + "/more/" + std::to_string(i));
+    MainForm->FileListCollector->folderLimit = 6;
+    MainForm->FillWatermarkMenu();
+    MainForm->FileListCollector->folderLimit = 5000;
+    EXPECT_EQ(Menu()->Items(0)->Caption(), "Watermarks/a") << "found before the bound";
+    EXPECT_EQ(Status(), AnsiString("The folder \"" + own + "\" is too large to be searched in full for watermarks "
+                                   "(the search stopped after 6 folders); only those found by then are listed."));
+}
+
 // Centred at a quarter of the image less its margins, kept at its own size at most.
 TEST_F(Watermark, AppliedWatermarkIsOneStepAndAsksForTheAlphaMerge) {
     const std::string file = Mine("Watermarks/dot.png");

@@ -21,6 +21,9 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QAbstractItemView>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -329,8 +332,19 @@ TEST_F(BrowserPanel, KeysOfTheList) {
     list->SetFocus();
     uitest::ProcessEvents();
 
+    // Ctrl+A selects the files in one step of the list's selection, whatever their number.
+    SelectOnly(b);
+    QAbstractItemView* view = nullptr;
+    for (QAbstractItemView* v : list->Widget()->findChildren<QAbstractItemView*>())
+        if (v->isVisibleTo(list->Widget())) view = v;
+    ASSERT_NE(view, nullptr);
+    int changes = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, [&] { ++changes; });
     uitest::KeyDown(list, 'A', TShiftState{ssCtrl});
     EXPECT_EQ(Selected(), (std::vector<std::string>{a, b, c})) << "files only";
+    EXPECT_EQ(changes, 2) << "the clear and the one step";
+    QObject::disconnect(counting);
     uitest::KeyUp(list, 'A', TShiftState{ssCtrl});
 
     // Ctrl+Z and Ctrl+Y with Ctrl alone reach undo and redo (nothing to undo: the end notice).

@@ -2,12 +2,15 @@
 // from pixels and DPI, animated GIF frames with the configured delay, unreadable sources left
 // out, an existing document replaced only by a complete new one, and the scanner's road.
 #include "app/OptionsForm.h"
+#include "files/AnimatedGifBuilder.h"
 #include "files/tests/ShotsFolderFixture.h"
 #include "files/tests/FullDisk.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/JamPathEdit.h"
 #include "platform/ui/JamShellList.h"
@@ -21,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <filesystem>
 #include <regex>
 
@@ -143,6 +148,110 @@ TEST_F(MultiPageExport, AnAnimatedGifLoopsWithTheDelayOnEveryFrame) {
     const auto [delays, loops] = GifFrames(gif);
     EXPECT_EQ(delays, (std::vector<int>{1, 1, 1})) << "5 ms is one hundredth, not none";
     EXPECT_TRUE(loops);
+}
+
+// Holds the GIF builder's worker before the frame of the given number (1 for the first) until
+// Release; the hook goes with it.
+class HeldFrame {
+public:
+    explicit HeldFrame(int frame) {
+        TAnimatedGifBuilder::SetFrameHook([this, frame] {
+            std::unique_lock lock(m_);
+            if (++seen_ != frame) return;
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+        });
+    }
+    ~HeldFrame() {
+        Release();
+        TAnimatedGifBuilder::SetFrameHook(nullptr);
+    }
+    bool Held() {
+        std::lock_guard lock(m_);
+        return held_;
+    }
+    void Release() {
+        std::lock_guard lock(m_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable changed_;
+    int seen_ = 0;
+    bool held_ = false, released_ = false;
+};
+
+// The name comes first, before any frame is built; a build that takes long shows its progress
+// above the window, and its Cancel (or the program's end) stops it with nothing written.
+TEST_F(MultiPageExport, AnAnimatedGifAsksForItsNameFirstAndShowsAProgressThatCancels) {
+    Select({Png("a.png", 9, 7), Png("b.png", 9, 7), Png("c.png", 9, 7)});
+    const struct {
+        bool byQuit;
+        const char* what;
+    } cases[] = {{false, "Cancel"}, {true, "the program's end"}};
+    for (const auto& c : cases) {
+        HeldFrame held(2);
+        bool shown = false;
+        const size_t asked = uitest::ExecutedDialogs().size();
+        uitest::WhenModal([&](TCustomForm* form) {
+            shown = true;
+            EXPECT_EQ(uitest::ExecutedDialogs().size(), asked + 1) << "the name was asked for before the build";
+            EXPECT_EQ(form->Caption(), "Saving animated GIF");
+            ASSERT_TRUE(uitest::WaitUntil([&] { return held.Held(); }));
+            auto* label = dynamic_cast<TLabel*>(form->FindComponent("LabelProgress"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(uitest::WaitUntil([&] { return label->Caption() == "Frame 2 of 3: b.png"; }))
+                << label->Caption().str();
+            if (c.byQuit) {
+                MainForm->ForcedQuit = true;
+            } else {
+                auto* cancel = dynamic_cast<TButton*>(form->FindComponent("ButtonCancel"));
+                ASSERT_NE(cancel, nullptr);
+                uitest::Click(cancel);
+            }
+            EXPECT_TRUE(uitest::WaitUntil([&] { return label->Caption() == "Cancelling.."; })) << c.what;
+            held.Release();
+        });
+        Export("gif");
+        MainForm->ForcedQuit = false;
+        EXPECT_TRUE(shown) << c.what;
+        EXPECT_EQ(offered_, "a_3pages.gif") << c.what;
+        EXPECT_EQ(Status(), "Cancelled: '" + shots_ + "a_3pages.gif' was not saved.") << c.what;
+        EXPECT_TRUE(OnlyTheseFiles(3)) << c.what << ": no animation and no hidden file left";
+    }
+}
+
+// The builder itself: every readable file a frame, the others counted; a build cancelled
+// before its first frame writes nothing.
+TEST_F(MultiPageExport, TheGifBuilderLeavesUnreadableFilesOutAndWritesNothingWhenCancelled) {
+    const std::string broken = shots_ + "broken.png", target = shots_ + "out.gif";
+    ScratchDir::Write(broken, "not a picture");
+    {
+        TAnimatedGifBuilder builder({Png("a.png", 9, 7).c_str(), broken.c_str(), Png("b.png", 33, 1).c_str()},
+                                    target.c_str(), 4);
+        builder.Start();
+        ASSERT_TRUE(builder.WaitFor(60000));
+        EXPECT_EQ(builder.Outcome().Written, 2);
+        EXPECT_EQ(builder.Outcome().Skipped, 1);
+        EXPECT_FALSE(builder.Outcome().Cancelled);
+        EXPECT_EQ(builder.Outcome().Error, "");
+        EXPECT_EQ(builder.Done(), 3);
+    }
+    const auto [delays, loops] = GifFrames(target);
+    EXPECT_EQ(delays, (std::vector<int>{4, 4}));
+    EXPECT_TRUE(loops);
+    fs::remove(target);
+
+    TAnimatedGifBuilder cancelled({(shots_ + "a.png").c_str()}, target.c_str(), 4);
+    cancelled.Cancel();
+    cancelled.Start();
+    ASSERT_TRUE(cancelled.WaitFor(60000));
+    EXPECT_TRUE(cancelled.Outcome().Cancelled);
+    EXPECT_EQ(cancelled.Outcome().Written, 0);
+    EXPECT_FALSE(fs::exists(target));
 }
 
 // The document is named after what went into it: the first file that could be read and the

@@ -54,6 +54,11 @@ struct TImageEnIO::PdfDocument {
     IEPdfPages pages;
 };
 
+struct TImageEnIO::GifAnimation {
+    AnsiString fileName;
+    IEGifFrames frames;
+};
+
 TImageEnIO::TImageEnIO() : TImageEnIO(nullptr) {}
 
 TImageEnIO::TImageEnIO(TIEBitmap* attached) { AttachIEBitmap(attached); }
@@ -273,4 +278,25 @@ void TImageEnIO::ClosePDFFile()
     std::unique_ptr<PdfDocument> doc = std::move(pdf_);
     if (doc->pages.pages.empty()) throw EIEException("The PDF document has no page");
     IESafeWriteFile(doc->fileName, [&](TStream& out) { IEPdfWrite(out, doc->pages, Params); });
+}
+
+void TImageEnIO::CreateGIFFile(const AnsiString& fileName)
+{
+    gif_ = std::make_unique<GifAnimation>();
+    gif_->fileName = fileName;
+}
+
+void TImageEnIO::SaveToGIF()
+{
+    if (!gif_) throw EIEException("No GIF animation is open");
+    CheckImage(bitmap_);
+    gif_->frames.Add(*bitmap_, Params);
+}
+
+void TImageEnIO::CloseGIFFile()
+{
+    if (!gif_) return;
+    std::unique_ptr<GifAnimation> animation = std::move(gif_);
+    if (animation->frames.Count() == 0) throw EIEException("The GIF animation has no frame");
+    IESafeWriteFile(animation->fileName, [&](TStream& out) { animation->frames.Write(out); });
 }

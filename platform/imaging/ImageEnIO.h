@@ -87,6 +87,14 @@ public:
     void SaveToPDF();
     void ClosePDFFile();
 
+    // An animated GIF built frame by frame in one pass: every SaveToGIF quantizes the bitmap
+    // and adds it as the next frame with the current parameters (its delay; the comments of
+    // the first); CloseGIFFile writes the file, as large as the largest frame. The frames
+    // written are never read back, so each costs the same however many came before.
+    void CreateGIFFile(const AnsiString& fileName);
+    void SaveToGIF();
+    void CloseGIFFile();
+
     // The parameter page of type for Params, with a preview of the bitmap as it would be
     // written (platform/imaging/IOParamsForm.h); true when the user confirmed, Params then
     // holds the settings. SimplifiedParamsDialogs shows each format's main settings only;
@@ -142,6 +150,8 @@ private:
     AnsiString lastError_;
     struct PdfDocument;
     std::unique_ptr<PdfDocument> pdf_;
+    struct GifAnimation;
+    std::unique_ptr<GifAnimation> gif_;
     TImageEnView* view_ = nullptr;
     // Shared with a scan still reading when another source is selected meanwhile.
     std::shared_ptr<media::TSaneDevice> device_;

@@ -120,13 +120,23 @@ AnsiString NameList(const std::vector<AnsiString>& paths) {
 
 }  // namespace
 
-// SelectedFiles: a live view of the selection in list order.
+// SelectedFiles: a live view of the selection in list order. Adding many paths between
+// BeginUpdate and EndUpdate selects them in one step.
 class TJamShellList::TSelectedFiles : public TStrings {
 public:
     explicit TSelectedFiles(TJamShellList* list) : list_(list) {}
 
     void Insert(int, const AnsiString& s) override {
         const AnsiString path = ExcludeTrailingSlash(s);
+        TImpl& impl = *list_->impl_;
+        if (impl.addingInUpdate) {
+            if (impl.rowOfPath.empty())
+                for (size_t row = 0; row < list_->items_.size(); ++row)
+                    if (!list_->items_[row]->parent_) impl.rowOfPath.emplace(list_->items_[row]->path_.str(), int(row));
+            const auto it = impl.rowOfPath.find(path.str());
+            if (it != impl.rowOfPath.end()) impl.pendingRows.push_back(it->second);
+            return;
+        }
         for (const auto& item : list_->items_)
             if (item->path_ == path && !item->parent_) {
                 list_->Select(item.get());
@@ -134,24 +144,80 @@ public:
             }
     }
     void Delete(int index) override {
-        const std::vector<const TJamShellListItem*> sel = list_->Selection();
+        list_->impl_->ApplyPendingRows();
+        const std::vector<const TJamShellListItem*> sel = list_->impl_->CachedSelection();
         if (index < 0 || index >= int(sel.size())) IndexError(index);
         list_->impl_->selection->select(list_->impl_->IndexOf(sel[size_t(index)]),
                                         QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
-    void Clear() override { list_->impl_->selection->clearSelection(); }
+    void Clear() override {
+        list_->impl_->pendingRows.clear();
+        list_->impl_->selection->clearSelection();
+    }
 
 protected:
     AnsiString Get(int index) const override {
-        const std::vector<const TJamShellListItem*> sel = list_->Selection();
+        list_->impl_->ApplyPendingRows();
+        const std::vector<const TJamShellListItem*>& sel = list_->impl_->CachedSelection();
         if (index < 0 || index >= int(sel.size())) IndexError(index);
         return sel[size_t(index)]->Path();
     }
-    int GetCount() const override { return list_->SelCount(); }
+    // While adding in an update, a path added twice or already selected counts twice.
+    int GetCount() const override {
+        const TImpl& impl = *list_->impl_;
+        return list_->SelCount() + int(impl.pendingRows.size());
+    }
+    void SetUpdateState(bool updating) override {
+        TImpl& impl = *list_->impl_;
+        impl.addingInUpdate = updating;
+        if (!updating) {
+            impl.ApplyPendingRows();
+            impl.rowOfPath.clear();
+        }
+    }
 
 private:
     TJamShellList* list_;
 };
+
+const std::vector<const TJamShellListItem*>& TJamShellList::TImpl::CachedSelection() {
+    if (!selectionCached) {
+        selectionCache = list->Selection();
+        selectionCached = true;
+    }
+    return selectionCache;
+}
+
+void TJamShellList::TImpl::ApplyPendingRows() {
+    if (pendingRows.empty()) return;
+    std::vector<int> rows = std::move(pendingRows);
+    pendingRows.clear();
+    const int current = rows.back();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Runs of neighbouring rows as one range each: a whole folder is one.
+    QItemSelection chosen;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        chosen.select(model->index(rows[i], 0), model->index(rows[j], 0));
+        i = j + 1;
+    }
+    // The handlers this calls may read the folder anew: the rows looked up are gone then.
+    rowOfPath.clear();
+    selection->select(chosen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QModelIndex at = model->index(current, 0);
+    if (!at.isValid()) return;
+    selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+    View()->scrollTo(at);
+}
+
+void TJamShellList::TImpl::ItemsChanging() {
+    selectionCached = false;
+    selectionCache.clear();
+    pendingRows.clear();
+    rowOfPath.clear();
+}
 
 TJamShellList::TJamShellList(TComponent* AOwner) : TJamShellList(AOwner, std::make_unique<TImpl>(this)) {}
 
@@ -459,7 +525,7 @@ int TJamShellList::IndexOf(const TJamShellListItem* Item) const {
 
 TStrings* TJamShellList::SelectedFiles() const { return impl_->selectedFiles.get(); }
 
-int TJamShellList::SelCount() const { return int(impl_->selection->selectedRows(0).size()); }
+int TJamShellList::SelCount() const { return int(impl_->CachedSelection().size()); }
 
 std::vector<const TJamShellListItem*> TJamShellList::Selection() const {
     QModelIndexList rows = impl_->selection->selectedRows(0);

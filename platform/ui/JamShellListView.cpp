@@ -174,6 +174,19 @@ void TJamShellList::TImpl::Connect() {
     QObject::connect(reportView->header(), &QHeaderView::sectionClicked, box, [this](int section) {
         CallProgram(list, [&] { list->ColumnClicked(section); });
     });
+    // First, so that the handlers below read the selection as it now is.
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, box, [this] {
+        selectionCached = false;
+        selectionCache.clear();
+    });
+    const auto itemsChanging = [this] { ItemsChanging(); };
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, box, itemsChanging);
+    QObject::connect(model, &QAbstractItemModel::modelReset, box, itemsChanging);
+    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, box, itemsChanging);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, box, itemsChanging);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, box, itemsChanging);
+    QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, box, itemsChanging);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, box, itemsChanging);
     // Events in list order: what was unselected, then what was selected.
     QObject::connect(selection, &QItemSelectionModel::selectionChanged, box,
                      [this](const QItemSelection& selected, const QItemSelection& deselected) {

@@ -2,9 +2,11 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/tests/ScratchDir.h"
+#include "platform/system/TerminationSignals.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 
@@ -260,6 +262,8 @@ TEST_F(Collector, TimeLimitStopsTheScanAndSaysSo)
     m.timeLimit = 250;
     m.Scan(true);
     EXPECT_TRUE(m.aborted);
+    EXPECT_TRUE(m.tooLarge);
+    EXPECT_EQ(m.LimitText(), "the search stopped after 0.2 seconds");
     EXPECT_EQ(m.foldersSearched, 3);
     EXPECT_GT(m.GetEntryCount(), 0);
     EXPECT_LT(m.GetEntryCount(), 10);
@@ -271,7 +275,116 @@ TEST_F(Collector, TimeLimitStopsTheScanAndSaysSo)
     m.timeLimit = 0;
     m.Scan(true);
     EXPECT_FALSE(m.aborted);
+    EXPECT_FALSE(m.tooLarge);
+    EXPECT_EQ(m.LimitText(), "");
     EXPECT_EQ(m.GetEntryCount(), 10);
+}
+
+// Links into /proc and /sys lead into trees without end (every process's cwd and root, the
+// devices' links to their buses and back): a walk leaves those file systems alone, also
+// when one is the search folder itself.
+TEST_F(Collector, PseudoFileSystemsAreNeverEntered)
+{
+    ASSERT_TRUE(fs::is_directory("/proc/self"));
+    fs::create_directory_symlink("/proc", root + "/deep/proc");
+    if (fs::is_directory("/sys/class")) fs::create_directory_symlink("/sys", root + "/deep/sys");
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.*", false, true);
+    m.SetSearchFolders(root);
+    m.Scan(true);
+    EXPECT_FALSE(m.tooLarge);
+    EXPECT_EQ(m.GetEntryCount(), 11);  // the tree's own files, those of alias/ included
+    for (const std::string& p : Paths(m))
+        EXPECT_TRUE(p.find("/proc/") == std::string::npos && p.find("/sys/") == std::string::npos) << p;
+
+    m.SetSearchFolders("/proc|/proc/self");
+    m.Scan(true);
+    EXPECT_EQ(m.GetEntryCount(), 0);
+    EXPECT_EQ(m.foldersSearched, 0);
+}
+
+// A walk stops at its bound on the folders searched, on the entries looked at or on its time,
+// keeps what it found, and says which bound stopped it; within the bounds it says nothing.
+TEST_F(Collector, BoundsStopAWalkAndSaySo)
+{
+    const struct {
+        int folders, items;
+        const char* text;
+    } cases[] = {
+        {3, 0, "the search stopped after 3 folders"},
+        {0, 5, "the search stopped after 5 entries"},
+        {0, 0, ""},
+        {12, 60, ""},
+    };
+    for (const auto& c : cases) {
+        HxConfigEntryManager m;
+        m.SetFileFilter("*.png", false, true);
+        m.SetSearchFolders(root);
+        m.folderLimit = c.folders;
+        m.itemLimit = c.items;
+        m.timeLimit = 0;
+        m.Scan(true);
+        const bool stopped = *c.text != 0;
+        EXPECT_EQ(m.tooLarge, stopped) << c.folders << " " << c.items;
+        EXPECT_EQ(m.aborted, stopped) << c.folders << " " << c.items;
+        EXPECT_EQ(m.LimitText(), c.text) << c.folders << " " << c.items;
+        if (stopped) {
+            EXPECT_LT(m.GetEntryCount(), 10) << c.folders << " " << c.items;
+        } else {
+            EXPECT_EQ(m.GetEntryCount(), 10) << c.folders << " " << c.items;
+        }
+        if (c.folders > 0) {
+            EXPECT_LE(m.foldersSearched, c.folders);
+        }
+    }
+
+    // The text names the search folder the scan stopped in, not one after it.
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.png", false, true);
+    m.SetSearchFolders(root + "|" + root + "/Arrows");
+    m.folderLimit = 2;
+    m.Scan(true);
+    EXPECT_EQ(m.TooLargeText("pictures"), "The folder \"" + root +
+                                              "\" is too large to be searched in full for pictures (the search "
+                                              "stopped after 2 folders); only those found by then are listed.");
+}
+
+// The whole file system as a clip-art folder: the walk with the collector's own bounds ends,
+// says that the folder is too large, and never went into /proc or /sys.
+TEST_F(Collector, TheRootFolderEndsWithinTheDefaultBounds)
+{
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.*", true, true);
+    m.SetCheckDuplicateLabels(false);
+    m.SetSearchFolders("/");
+    m.Scan(true);
+    EXPECT_TRUE(m.tooLarge);
+    EXPECT_FALSE(m.LimitText().empty());
+    EXPECT_LE(m.foldersSearched, m.folderLimit);
+    for (const std::string& p : Paths(m))
+        ASSERT_TRUE(p.rfind("/proc/", 0) != 0 && p.rfind("/sys/", 0) != 0) << p;
+}
+
+// SIGTERM (or SIGHUP, SIGINT) ends the program from its event loop, which a walk on the same
+// thread holds up: the walk stops as soon as one waits, and leaves it for the loop to read.
+TEST_F(Collector, ATerminationSignalStopsTheWalkAndStaysForTheProgram)
+{
+    ASSERT_GE(InstallTerminationSignals(), 0);
+    DrainTerminationSignals();
+    raise(SIGTERM);
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.png", false, true);
+    m.SetSearchFolders(root);
+    m.Scan(true);
+    EXPECT_TRUE(m.aborted);
+    EXPECT_FALSE(m.tooLarge);
+    EXPECT_EQ(m.GetEntryCount(), 0);
+    EXPECT_EQ(DrainTerminationSignals(), 1);
+
+    m.Scan(true);
+    EXPECT_FALSE(m.aborted);
+    EXPECT_EQ(m.GetEntryCount(), 10);
+    RemoveTerminationSignals();
 }
 
 SlowCollector* pumped = nullptr;

@@ -64,6 +64,23 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// An animated GIF written frame by frame in one pass: every frame is quantized and encoded
+// as it is added, and nothing written is read back. Write gives the whole file, whose screen
+// is as large as the largest frame; one frame makes the file the GIF writer makes of it.
+// Raises EIEException as the writer does.
+class IEGifFrames {
+public:
+    IEGifFrames();
+    ~IEGifFrames();
+    void Add(const TIEBitmap& bitmap, TIOParams& params);
+    int Count() const;
+    void Write(TStream& out);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 const IECodec* IEFindCodec(TIOFileType type);
 // The codec whose signature the first bytes carry; null when none.
 const IECodec* IEDetectCodec(const uint8_t* head, size_t size);

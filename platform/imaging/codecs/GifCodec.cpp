@@ -1,6 +1,6 @@
 // GIF through giflib: frames composed with their disposal, delays and comments read; writes
-// one frame (quantized) or rewrites a file with a frame inserted, keeping the other frames'
-// indices and palettes exactly.
+// one frame (quantized), rewrites a file with a frame inserted, keeping the other frames'
+// indices and palettes exactly, or builds an animation frame by frame in one pass.
 
 #include "platform/imaging/IEResampleWorkers.h"
 #include "platform/imaging/codecs/Codec.h"
@@ -377,6 +377,45 @@ ColorMapObject* MakeMap(const std::vector<uint8_t>& pal)
     return Gif().MakeMapObject(size, colors.data());
 }
 
+// One frame: its graphic control (GIF89a only), its descriptor with its own palette, and its
+// rows.
+void PutFrame(GifFileType* gif, const Frame& fr, bool v89)
+{
+    if (v89) {
+        GraphicsControlBlock gcb{fr.disposal, false, fr.delay, fr.transparent};
+        GifByteType ext[4];
+        size_t n = Gif().EGifGCBToExtension(&gcb, ext);
+        if (Gif().EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext) == GIF_ERROR) Fail(gif->Error);
+    }
+    ColorMapObject* local = fr.palette.empty() ? nullptr : MakeMap(fr.palette);
+    const int rc = Gif().EGifPutImageDesc(gif, fr.left, fr.top, fr.width, fr.height, false, local);
+    Gif().FreeMapObject(local);
+    if (rc == GIF_ERROR) Fail(gif->Error);
+    for (int y = 0; y < fr.height; ++y)
+        if (Gif().EGifPutLine(gif, const_cast<GifPixelType*>(&fr.indices[size_t(y) * size_t(fr.width)]), fr.width) == GIF_ERROR)
+            Fail(gif->Error);
+}
+
+// The screen, the comments and, for an animation, the endless loop.
+void PutHead(GifFileType* gif, const GifFile& f, bool v89, bool loop)
+{
+    Gif().EGifSetGifVersion(gif, v89);
+    ColorMapObject* global = f.palette.empty() ? nullptr : MakeMap(f.palette);
+    int rc = Gif().EGifPutScreenDesc(gif, f.width, f.height, 8, f.background, global);
+    Gif().FreeMapObject(global);
+    if (rc == GIF_ERROR) Fail(gif->Error);
+    for (const std::string& c : f.comments)
+        if (Gif().EGifPutComment(gif, c.c_str()) == GIF_ERROR) Fail(gif->Error);
+    if (loop) {
+        static const char app[] = "NETSCAPE2.0";
+        static const unsigned char loop[3] = {1, 0, 0};  // repeat forever
+        if (Gif().EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+            Gif().EGifPutExtensionBlock(gif, 11, app) == GIF_ERROR || Gif().EGifPutExtensionBlock(gif, 3, loop) == GIF_ERROR ||
+            Gif().EGifPutExtensionTrailer(gif) == GIF_ERROR)
+            Fail(gif->Error);
+    }
+}
+
 void Encode(TStream& out, const GifFile& f)
 {
     int err = 0;
@@ -386,36 +425,8 @@ void Encode(TStream& out, const GifFile& f)
     GifFileType* gif = w.gif;
     bool v89 = f.version != "GIF87a" || !f.comments.empty() || f.frames.size() > 1 ||
                std::any_of(f.frames.begin(), f.frames.end(), [](const Frame& fr) { return fr.delay || fr.transparent >= 0 || fr.disposal; });
-    Gif().EGifSetGifVersion(gif, v89);
-    ColorMapObject* global = f.palette.empty() ? nullptr : MakeMap(f.palette);
-    int rc = Gif().EGifPutScreenDesc(gif, f.width, f.height, 8, f.background, global);
-    Gif().FreeMapObject(global);
-    if (rc == GIF_ERROR) Fail(gif->Error);
-    for (const std::string& c : f.comments)
-        if (Gif().EGifPutComment(gif, c.c_str()) == GIF_ERROR) Fail(gif->Error);
-    if (f.frames.size() > 1) {
-        static const char app[] = "NETSCAPE2.0";
-        static const unsigned char loop[3] = {1, 0, 0};  // repeat forever
-        if (Gif().EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-            Gif().EGifPutExtensionBlock(gif, 11, app) == GIF_ERROR || Gif().EGifPutExtensionBlock(gif, 3, loop) == GIF_ERROR ||
-            Gif().EGifPutExtensionTrailer(gif) == GIF_ERROR)
-            Fail(gif->Error);
-    }
-    for (const Frame& fr : f.frames) {
-        if (v89) {
-            GraphicsControlBlock gcb{fr.disposal, false, fr.delay, fr.transparent};
-            GifByteType ext[4];
-            size_t n = Gif().EGifGCBToExtension(&gcb, ext);
-            if (Gif().EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext) == GIF_ERROR) Fail(gif->Error);
-        }
-        ColorMapObject* local = fr.palette.empty() ? nullptr : MakeMap(fr.palette);
-        rc = Gif().EGifPutImageDesc(gif, fr.left, fr.top, fr.width, fr.height, false, local);
-        Gif().FreeMapObject(local);
-        if (rc == GIF_ERROR) Fail(gif->Error);
-        for (int y = 0; y < fr.height; ++y)
-            if (Gif().EGifPutLine(gif, const_cast<GifPixelType*>(&fr.indices[size_t(y) * size_t(fr.width)]), fr.width) == GIF_ERROR)
-                Fail(gif->Error);
-    }
+    PutHead(gif, f, v89, f.frames.size() > 1);
+    for (const Frame& fr : f.frames) PutFrame(gif, fr, v89);
     int e = 0;
     GifFileType* g = w.gif;
     w.gif = nullptr;
@@ -490,4 +501,87 @@ void IEGifAnimation::Show(int frame, TIEBitmap& bitmap) {
     if (!follows) c.Reset(bitmap);
     while (c.shown < frame) c.Next(bitmap);
     c.Finish(bitmap);
+}
+
+// The frames go out as they come, into memory: the first is held until a second one says
+// that the file is an animation (its loop block comes before the first frame), and the
+// screen's size, written with the first two frames, is set to the largest frame at the end.
+// The bytes are those of a file written with one frame and the others inserted one by one.
+struct IEGifFrames::Impl {
+    GifFile head;  // screen, version and comments of the first frame; its frame until the second
+    TMemoryStream body;
+    GifFileType* gif = nullptr;
+    int count = 0;
+    bool closed = false;
+    ~Impl() {
+        if (gif) {
+            int e = 0;
+            Gif().EGifCloseFile(gif, &e);
+        }
+    }
+    void Close() {
+        if (!gif) return;
+        int e = 0;
+        GifFileType* g = gif;
+        gif = nullptr;
+        if (Gif().EGifCloseFile(g, &e) == GIF_ERROR) Fail(e);
+    }
+};
+
+IEGifFrames::IEGifFrames() : impl_(std::make_unique<Impl>()) {}
+IEGifFrames::~IEGifFrames() = default;
+
+int IEGifFrames::Count() const { return impl_->count; }
+
+void IEGifFrames::Add(const TIEBitmap& bitmap, TIOParams& params)
+{
+    if (bitmap.Width() > 65535 || bitmap.Height() > 65535) throw EIEException("GIF: image too large for GIF");
+    Impl& m = *impl_;
+    if (m.closed) IEFail("GIF: the animation is already written");
+    Frame fr = MakeFrame(bitmap, params);
+    GifFile& f = m.head;
+    if (m.count == 0) {
+        f.width = bitmap.Width();
+        f.height = bitmap.Height();
+        f.version = params.GIF_Version.str();
+        f.comments = CommentsOf(params);
+        f.frames.push_back(std::move(fr));
+        m.count = 1;
+        return;
+    }
+    f.width = std::max(f.width, bitmap.Width());
+    f.height = std::max(f.height, bitmap.Height());
+    if (m.count == 1) {
+        int err = 0;
+        m.gif = Gif().EGifOpen(&m.body, OutputFn, &err);
+        if (!m.gif) Fail(err);
+        PutHead(m.gif, f, true, true);
+        PutFrame(m.gif, f.frames.front(), true);
+        f.frames.clear();
+    }
+    m.gif->SWidth = f.width;
+    m.gif->SHeight = f.height;
+    PutFrame(m.gif, fr, true);
+    ++m.count;
+}
+
+void IEGifFrames::Write(TStream& out)
+{
+    Impl& m = *impl_;
+    if (m.count == 0) IEFail("GIF: the animation has no frame");
+    if (m.count == 1) {
+        Encode(out, m.head);
+        return;
+    }
+    m.Close();
+    m.closed = true;
+    // The logical screen's width and height, little-endian, behind the six bytes of the
+    // signature.
+    auto* bytes = static_cast<uint8_t*>(m.body.Memory());
+    const int64_t size = m.body.Size();
+    if (size < 10) IEFail("GIF: damaged animation");
+    bytes[6] = uint8_t(m.head.width), bytes[7] = uint8_t(m.head.width >> 8);
+    bytes[8] = uint8_t(m.head.height), bytes[9] = uint8_t(m.head.height >> 8);
+    constexpr int64_t kChunk = 1 << 20;
+    for (int64_t at = 0; at < size; at += kChunk) out.WriteBuffer(bytes + at, int32_t(std::min(kChunk, size - at)));
 }

@@ -357,6 +357,61 @@ TEST(AnimatedGif, FramesDelaysAndInsertion)
     }
 }
 
+// An animation built frame by frame in one pass is the file that writing the first frame
+// and inserting each other one at the end makes, byte for byte: frames of odd sizes (the
+// screen takes the largest), one with transparency, the first one's comments, each frame's
+// own delay. One frame gives the single-frame file.
+TEST(AnimatedGif, OnePassBuildEqualsTheFileGrownFrameByFrame)
+{
+    struct Frame { int w, h; int32_t color; int delay; bool alpha; };
+    const Frame frames[] = {{7, 9, 0x0000FF, 5, false}, {33, 1, 0x00FF00, 0, false}, {1, 1, 0xFF0000, 200, true},
+                            {9, 33, 0x808080, 7, false}};
+    const auto make = [](const Frame& f, TIEBitmap& b) {
+        Solid(b, f.w, f.h, f.color);
+        if (f.alpha) b.AlphaChannel()->Fill(0);
+    };
+    const std::string dir = TempDir(), grown = dir + "/grown.gif", built = dir + "/built.gif";
+    for (size_t count : {size_t(1), size_t(2), std::size(frames)}) {
+        std::remove(grown.c_str());
+        TImageEnIO builder;
+        builder.CreateGIFFile(built.c_str());
+        for (size_t i = 0; i < count; ++i) {
+            TIEBitmap b;
+            make(frames[i], b);
+            TImageEnIO io(&b);
+            io.Params.GIF_DelayTime = frames[i].delay;
+            io.Params.GIF_Comments.Add(i == 0 ? "first" : "later");
+            if (i == 0) {
+                io.SaveToFileFormat(grown.c_str(), ioGIF);
+            } else {
+                io.Params.ImageIndex = int(i);
+                io.InsertToFileGIF(grown.c_str());
+            }
+            builder.IEBitmap()->Assign(&b);
+            builder.Params.GIF_DelayTime = frames[i].delay;
+            builder.Params.GIF_Comments.Clear();
+            builder.Params.GIF_Comments.Add(i == 0 ? "first" : "later");
+            builder.SaveToGIF();
+        }
+        builder.CloseGIFFile();
+        EXPECT_EQ(ReadFile(built), ReadFile(grown)) << count << " frames";
+    }
+    TIEBitmap b;
+    TImageEnIO in(&b);
+    in.Params.ImageIndex = 3;
+    ASSERT_TRUE(in.LoadFromFile(built.c_str())) << in.LastError();
+    EXPECT_EQ(in.Params.ImageCount, 4);
+    EXPECT_EQ(in.Params.GIF_DelayTime, 7);
+    EXPECT_EQ(b.Width(), 33);
+    EXPECT_EQ(b.Height(), 33);
+    EXPECT_EQ(ColorAt(b, 8, 32), 0x808080);
+
+    TImageEnIO empty;
+    empty.CreateGIFFile((dir + "/none.gif").c_str());
+    EXPECT_THROW(empty.CloseGIFFile(), Exception);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/none.gif"));
+}
+
 // A frame large enough to be composed by several threads comes back pixel for pixel: every
 // band of rows lands where it belongs.
 TEST(AnimatedGif, ALargeFrameComesBackWhole)

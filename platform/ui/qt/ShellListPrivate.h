@@ -51,6 +51,21 @@ struct TJamShellList::TImpl {
     std::unique_ptr<TStrings> selectedFiles;
     const TJamShellListItem* menuItem = nullptr;  // the item the item menu was opened on
 
+    // The selection in list order, kept until the selection or the items change: reading it
+    // entry by entry costs no more than reading it once.
+    std::vector<const TJamShellListItem*> selectionCache;
+    bool selectionCached = false;
+    const std::vector<const TJamShellListItem*>& CachedSelection();
+    // Between BeginUpdate and EndUpdate of SelectedFiles, the rows its Add selects (the last
+    // one becomes the current row), selected together at the end; the rows of the paths,
+    // looked up once for the whole update.
+    bool addingInUpdate = false;
+    std::vector<int> pendingRows;
+    std::unordered_map<std::string, int> rowOfPath;
+    void ApplyPendingRows();
+    // The items or their order changed: what was kept of rows and the selection is stale.
+    void ItemsChanging();
+
     QIcon folderIcon;
     std::unordered_map<std::string, QIcon> typeIcons;     // by lower-case extension
     std::unordered_map<std::string, QString> typeNames;  // by lower-case extension

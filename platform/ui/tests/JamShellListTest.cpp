@@ -16,6 +16,7 @@
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QtTest/QTest>
+#include <QtCore/QItemSelectionModel>
 #include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -250,6 +251,71 @@ TEST_F(ShellListFixture, SelectedFilesSelectsExactlyTheAddedItemsAndReadsThemInL
     EXPECT_EQ(events, (std::vector<std::string>{"a.png-", "c.png-", "b.png+"}));
     list->SelectedFiles()->Delete(0);
     EXPECT_TRUE(Selected().empty());
+}
+
+// Paths added between BeginUpdate and EndUpdate are selected in one step at the end: one
+// change of the selection whatever their number, its events in list order, the last path
+// added the current item. Paths not listed, or added twice, change nothing.
+TEST_F(ShellListFixture, PathsAddedInOneUpdateAreSelectedInOneStep) {
+    const std::string a = Make("a.png"), b = Make("b.png"), c = Make("c.png"), d = Make("d.png"), e = Make("e.png");
+    Make("sub/");
+    list->SetPath(AnsiString(dir.Path()));
+    SelectOnly({b});
+    int changes = 0;
+    QObject::connect(View()->selectionModel(), &QItemSelectionModel::selectionChanged, [&] { ++changes; });
+    std::vector<std::string> events;
+    list->OnSelectItem = TJamSelectItemEvent::FromFunction([&](TObject*, const TJamShellListItem* item, bool on) {
+        events.push_back(item->Caption().str() + (on ? "+" : "-"));
+    });
+    TStrings* selected = list->SelectedFiles();
+    selected->BeginUpdate();
+    selected->Clear();
+    for (const std::string& p : {e, a, dir.File("missing.png"), c, a, d}) selected->Add(AnsiString(p));
+    EXPECT_EQ(events, (std::vector<std::string>{"b.png-"})) << "nothing selected before the update ends";
+    selected->EndUpdate();
+    EXPECT_EQ(changes, 2) << "the clear and the one step";
+    EXPECT_EQ(events, (std::vector<std::string>{"b.png-", "a.png+", "c.png+", "d.png+", "e.png+"}));
+    EXPECT_EQ(Selected(), (std::vector<std::string>{a, c, d, e}));
+    EXPECT_EQ(list->SelCount(), 4);
+    EXPECT_EQ(View()->currentIndex().row(), Row("d.png")) << "the last path added";
+
+    // An update that adds nothing selects nothing; one read in the middle sees what was added.
+    selected->BeginUpdate();
+    selected->Clear();
+    selected->EndUpdate();
+    EXPECT_TRUE(Selected().empty());
+    selected->BeginUpdate();
+    selected->Add(AnsiString(b));
+    EXPECT_EQ(selected->Strings(0), AnsiString(b));
+    selected->Add(AnsiString(e));
+    selected->EndUpdate();
+    EXPECT_EQ(Selected(), (std::vector<std::string>{b, e}));
+}
+
+// The selection is read once and kept until it or the items change: what the list reads
+// follows a selection made in the view, a new order, files gone and a new folder.
+TEST_F(ShellListFixture, TheSelectionReadFollowsEveryChangeOfSelectionAndItems) {
+    const std::string a = Make("a.png"), b = Make("b.png"), c = Make("c.png"), d = Make("d.png");
+    list->SetPath(AnsiString(dir.Path()));
+    SelectOnly({b, d});
+    EXPECT_EQ(Selected(), (std::vector<std::string>{b, d}));
+    View()->selectionModel()->select(View()->model()->index(Row("a.png"), 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(Selected(), (std::vector<std::string>{a, b, d}));
+    EXPECT_EQ(list->SelCount(), 3);
+    list->SetReverseSortOrder(true);
+    list->Resort();
+    EXPECT_EQ(Selected(), (std::vector<std::string>{d, b, a}));
+    fs::remove(b);
+    list->SmartRefresh();
+    EXPECT_EQ(Selected(), (std::vector<std::string>{d, a}));
+    list->FullRefresh();
+    EXPECT_EQ(Selected(), (std::vector<std::string>{d, a}));
+    list->SelectedFiles()->Delete(0);
+    EXPECT_EQ(Selected(), (std::vector<std::string>{a}));
+    list->SetPath(AnsiString(Make("other/")));
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(list->SelCount(), 0);
 }
 
 TEST_F(ShellListFixture, AFullRefreshReadsTheFolderAgainBetweenItsEvents) {
