@@ -17,8 +17,8 @@
 // The capture walks a grid of scroll positions over the target (another program's window
 // or a part of it), column by column, top to bottom: the scroll driver moves the target from
 // cell to cell with synthetic input (ScrollActions.h), every cell's grab of the target
-// rectangle becomes a block, and a grab equal to its upper (or left) neighbour shares that
-// block's bitmap. Trailing duplicate rows (columns) end the walk down (right); memory is
+// rectangle (of what the screen shows of it) becomes a block, and a grab equal to its upper
+// (or left) neighbour shares that block's bitmap. Trailing duplicate rows (columns) end the walk down (right); memory is
 // counted per block, duplicates included. Another program's scroll bars cannot be read here,
 // so the positions are never trusted and the end shows only as repeated grabs. The pointer
 // returns to where it was when an automatic run ends.
