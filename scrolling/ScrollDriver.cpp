@@ -22,7 +22,9 @@ void TScrollingCaptureForm::BringTargetToFront() {
 }
 
 TPoint TScrollingCaptureForm::TargetCentre() const {
-    return TPoint((TargetRect.Left + TargetRect.Right) / 2, (TargetRect.Top + TargetRect.Bottom) / 2);
+    // Input is sent only while TargetLost finds that part unchanged.
+    const TRect& r = screenNoted_ && !IsRectEmpty(targetShown_) ? targetShown_ : TargetRect;
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
 void TScrollingCaptureForm::PressKey(uint8_t virtualKey) {

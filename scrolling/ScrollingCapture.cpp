@@ -26,6 +26,8 @@ namespace {
 
 constexpr const char* kTooMuchMemory =
     "Too much memory used -- change max memory use value or reduce maximum scroll values.";
+constexpr const char* kScreenUnreadable = "The screen could not be read.";
+constexpr const char* kNothingCaptured = "No page was captured.";
 
 // By pages, by single rows, anything else: do not scroll.
 int ScrollByOf(const TComboBox* list) {
@@ -73,8 +75,11 @@ bool TScrollingCaptureForm::RunScrollCapture(bool manual) {
     MemUseLabel->SetCaption("Mem Use: " + Hxb_ByteSizeToText(double(CaptureState.MemoryUsed), false));
     if (Application) Application->ProcessMessages();
     if (aborted_) return false;
-    // A target lost during the run leaves the blocks taken before it went to be combined.
-    return !targetLost_ || CapturedBlocks.Rows() > 0;
+    // A run that ended early (its target lost, a grab failed) leaves the blocks taken before
+    // to be combined, with its reason; with none there is nothing to combine.
+    if (CapturedBlocks.Rows() > 0) return true;
+    if (interruptionReason_.IsEmpty()) interruptionReason_ = kNothingCaptured;
+    return false;
 }
 
 void TScrollingCaptureForm::ReadCaptureOptions() {
@@ -192,8 +197,12 @@ bool TScrollingCaptureForm::CaptureBlock() {
     TBitmap* grab = nullptr;
     // A menu over the target would show in the grab; a grab taken as the target closed or
     // moved shows what lay under it.
-    if (!WaitWhileMenuOpen() || !GrabBlock(grab, true, false, match) || TargetLost()) {
+    if (!WaitWhileMenuOpen()) return false;
+    const bool grabbed = GrabBlock(grab, true, false, match);
+    // Asked after a failed grab too: a target no longer shown fails it, and says why.
+    if (TargetLost() || !grabbed) {
         delete grab;
+        if (!targetLost_ && interruptionReason_.IsEmpty()) interruptionReason_ = kScreenUnreadable;
         return false;
     }
     StoreBlock(grab, match.Equal[0], match.Equal[1]);
@@ -272,14 +281,17 @@ bool TScrollingCaptureForm::GrabBlock(TBitmap*& slot, bool preTrim, bool withCur
     try {
         slot = new TBitmap;
         slot->SetPixelFormat(pf24bit);
-        // A pre-trim wider (taller) than the target takes the whole target, never what lies
-        // left of (above) it.
-        TRect source = TargetRect;
+        // What lies past the screen's edge was never shown: the grab takes only what is. A
+        // pre-trim wider (taller) than that takes all of it, never what lies left of (above) it.
+        TRect source = ShownTargetRect();
+        if (IsRectEmpty(source)) return false;
+        const int shownWidth = source.Width();
+        const int shownHeight = source.Height();
         const TScrollCaptureState& s = CaptureState;
         if (preTrim && s.CurrentColumn > 0 && s.PreTrimRight > 0)
-            source.Left = source.Right - std::min(s.PreTrimRight, TargetRect.Width());
+            source.Left = source.Right - std::min(s.PreTrimRight, shownWidth);
         if (preTrim && s.CurrentRow > 0 && s.PreTrimBottom > 0)
-            source.Top = source.Bottom - std::min(s.PreTrimBottom, TargetRect.Height());
+            source.Top = source.Bottom - std::min(s.PreTrimBottom, shownHeight);
         if (!screenGrab_) screenGrab_ = std::make_unique<TBitmap>();
         TBitmap& grab = *screenGrab_;
         desktop::IDesktop& desk = desktop::Desktop::Current();

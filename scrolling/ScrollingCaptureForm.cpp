@@ -68,7 +68,10 @@ void MakeButtons(TScrollingCaptureForm* form, TWinControl* parent, std::initiali
 }
 
 constexpr const char* kTargetClosed = "The window being captured was closed.";
+constexpr const char* kTargetMinimized = "The window being captured was minimized.";
 constexpr const char* kTargetMoved = "The window being captured was moved or resized after it was picked.";
+constexpr const char* kTargetOffScreen = "The window being captured is not on the screen.";
+constexpr const char* kScreenChanged = "The screen changed size during the capture.";
 constexpr int kMenuPollMs = 20;  // while a menu of the program holds the input
 
 }  // namespace
@@ -516,6 +519,8 @@ void TScrollingCaptureForm::BeginInterruptible() {
     aborted_ = false;
     targetLost_ = false;
     if (TargetWindow != targetPlaceOf_) NoteTargetPlace();
+    targetShown_ = ShownTargetRect();
+    screenNoted_ = true;
     interruptionReason_ = "";
     if (!keyHookRunning_) keyHookRunning_ = CPKeyHook->Start_KeyHook();
 }
@@ -523,6 +528,7 @@ void TScrollingCaptureForm::BeginInterruptible() {
 void TScrollingCaptureForm::EndInterruptible() {
     if (keyHookRunning_) CPKeyHook->Stop_KeyHook();
     keyHookRunning_ = false;
+    screenNoted_ = false;
 }
 
 bool TScrollingCaptureForm::IsAborted() {
@@ -536,14 +542,37 @@ void TScrollingCaptureForm::NoteTargetPlace() {
     if (TargetWindow) desktop::Desktop::Current().GetWindowRect(TargetWindow, targetPlace_);
 }
 
+TRect TScrollingCaptureForm::ShownTargetRect() {
+    // Asked each time: the screen may change size at any moment. Only what a monitor shows
+    // counts, so a target reaching into a gap between monitors gives the box of its shown parts.
+    TRect shown;
+    for (const desktop::MonitorInfo& m : desktop::Desktop::Current().Monitors()) {
+        TRect part;
+        if (IntersectRect(part, TargetRect, m.Bounds)) UnionRect(shown, shown, part);
+    }
+    return shown;
+}
+
 bool TScrollingCaptureForm::TargetLost() {
-    if (targetLost_ || !TargetWindow) return targetLost_;
+    if (targetLost_) return true;
     desktop::IDesktop& desk = desktop::Desktop::Current();
     const char* reason = nullptr;
     TRect place;
-    if (!desk.IsWindow(TargetWindow) || !desk.IsWindowVisible(TargetWindow)) reason = kTargetClosed;
-    else if (targetPlaceOf_ == TargetWindow && desk.GetWindowRect(TargetWindow, place) && place != targetPlace_)
-        reason = kTargetMoved;
+    if (TargetWindow) {
+        // A minimised window's controls are unmapped with it: it is not closed.
+        if (!desk.IsWindow(TargetWindow)) reason = kTargetClosed;
+        else if (desk.IsIconic(desk.GetClientWindow(TargetWindow))) reason = kTargetMinimized;
+        else if (!desk.IsWindowVisible(TargetWindow)) reason = kTargetClosed;
+        else if (targetPlaceOf_ == TargetWindow && desk.GetWindowRect(TargetWindow, place) && place != targetPlace_)
+            reason = kTargetMoved;
+    }
+    // The screen's size as the work began: a grab of another part of the target would not
+    // match the blocks before, and input for a part no longer shown reaches another window.
+    if (!reason && screenNoted_) {
+        const TRect shown = ShownTargetRect();
+        if (IsRectEmpty(shown)) reason = kTargetOffScreen;
+        else if (shown != targetShown_) reason = kScreenChanged;
+    }
     if (!reason) return false;
     targetLost_ = true;
     interruptionReason_ = reason;

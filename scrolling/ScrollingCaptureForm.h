@@ -17,8 +17,8 @@
 // The capture walks a grid of scroll positions over the target (another program's window
 // or a part of it), column by column, top to bottom: the scroll driver moves the target from
 // cell to cell with synthetic input (ScrollActions.h), every cell's grab of the target
-// rectangle becomes a block, and a grab equal to its upper (or left) neighbour shares that
-// block's bitmap. Trailing duplicate rows (columns) end the walk down (right); memory is
+// rectangle (of what the screen shows of it) becomes a block, and a grab equal to its upper
+// (or left) neighbour shares that block's bitmap. Trailing duplicate rows (columns) end the walk down (right); memory is
 // counted per block, duplicates included. Another program's scroll bars cannot be read here,
 // so the positions are never trusted and the end shows only as repeated grabs. The pointer
 // returns to where it was when an automatic run ends.
@@ -219,10 +219,12 @@ public:
     // target is lost.
     bool IsAborted();
     void InterruptCapture(const AnsiString& reason);
-    // The target's window was closed (or its program ended), or it was moved or resized since
-    // it was picked: input for it would reach whatever lies under its place now, and a grab of
-    // TargetRect would show that, so no input is sent any more and no such grab is kept. The
-    // reason says which; an automatic run ends with the blocks taken before.
+    // The target's window was closed (or its program ended), minimised, or moved or resized
+    // since it was picked; or, during long work, the screen no longer shows the part of it it
+    // showed as the work began (the screen changed size): input for it would reach whatever
+    // lies under its place now, and a grab would show that, so no input is sent any more and
+    // no such grab is kept. The reason says which; an automatic run ends with the blocks taken
+    // before.
     bool TargetLost();
     // One of this program's menus is open (the tray's, for one): it holds the keyboard and
     // the pointer, so input sent meanwhile reaches the menu, and grabs would repeat as if the
@@ -383,9 +385,12 @@ public:
     const AnsiString& BaseFileName() const { return baseFileName_; }
 
     // ---- Target ----------------------------------------------------------------------------
-    // What was picked: a window (or one inside it) and the screen rectangle every grab takes.
+    // What was picked: a window (or one inside it) and the screen rectangle every grab takes,
+    // as far as the monitors show it (ShownTargetRect).
     HWND TargetWindow = 0;
     TRect TargetRect;
+    // The part of TargetRect on the monitors now; empty when none.
+    TRect ShownTargetRect();
     // Where the target's window stands now is where grabs of TargetRect show it: the pick
     // notes it, and long work on a target set otherwise notes it as it begins.
     void NoteTargetPlace();
@@ -422,6 +427,8 @@ public:
     // of the target rectangle; the pointer is parked outside the desktop afterwards. Only
     // when the input reaches the target (InputReachesTarget), as for the notches.
     void PressKey(uint8_t virtualKey);
+    // The middle of the target's part the screen showed as the work began (where input
+    // reaches it), of TargetRect outside long work.
     TPoint TargetCentre() const;
     // Notches (positive away from the user, or to the right) with the pointer in the middle
     // of the target rectangle; the pointer is parked outside the desktop afterwards.
@@ -450,8 +457,9 @@ public:
     void DetectScrollEnd();
     // The target into the object image with the cursor, shown in the preview.
     bool GrabObjectImage();
-    // The target rectangle (with pre-trim: only its right or bottom strip after the first
-    // column or row) into a new 24-bit bitmap in slot; false on failure.
+    // The shown part of the target rectangle (with pre-trim: only its right or bottom strip
+    // after the first column or row) into a new 24-bit bitmap in slot; false on failure and
+    // when none of it is shown.
     bool GrabRegion(TBitmap*& slot, bool preTrim, bool withCursor);
     static bool BitmapsEqual(const TBitmap* a, const TBitmap* b);
     // The manual run: shows the instruction window (ManualScrollForm.h) and handles messages
@@ -544,6 +552,9 @@ private:
     bool targetLost_ = false;
     HWND targetPlaceOf_ = 0;  // the window whose place was noted
     TRect targetPlace_;
+    // Between BeginInterruptible and EndInterruptible: the shown part of the target then.
+    bool screenNoted_ = false;
+    TRect targetShown_;
     bool keyHookRunning_ = false;
     bool manualCaptureRunning_ = false;
     bool cursorNoThreadChange_ = true;

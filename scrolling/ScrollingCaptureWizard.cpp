@@ -44,6 +44,9 @@ constexpr const char* kSinglePage =
     "applications this can be fixed by attempting the capture again after clicking the background window of the "
     "application.\r\n\r\nTo attempt to recapture the window, click the BACK button after closing this messsage.";
 
+constexpr const char* kNothingBuilt =
+    "There is nothing to save: the trims and margins leave nothing of the captured pages.";
+
 constexpr int kPickSettleMs = 100;  // before the picked area is grabbed
 
 }  // namespace
@@ -220,6 +223,12 @@ void TScrollingCaptureForm::SetStage(const AnsiString& name) {
         if (!BuildResultImage(true)) {
             stage_ = "assembleconfig";
             if (ComboBoxLimitedShow->ItemIndex() != 0) RefreshPreview();
+            return;
+        }
+        // Nothing left by the trims and margins: closing would hand nothing over, unsaid.
+        if (ImageEnViewPreview->IsEmpty()) {
+            stage_ = "assembleconfig";
+            ShowMessage(kNothingBuilt);
             return;
         }
         ImageEnViewPreview->ImageChange();

@@ -243,6 +243,18 @@ TEST_F(ManualScrollCapture, CancelEndsTheRunAsCancelled) {
     EXPECT_FALSE(manual->WasCancelled());
 }
 
+// Done before any page was taken: there is nothing to combine, and the run says so.
+TEST_F(ManualScrollCapture, DoneBeforeAnyPageFailsWithItsReason) {
+    Show(ManualDocument());
+    EXPECT_FALSE(RunManual([&] {
+        Choose(0);
+        manual->ButtonOkClick(nullptr);
+    }));
+    EXPECT_FALSE(manual->WasCancelled());
+    EXPECT_EQ(form->CapturedBlocks.Rows(), 0);
+    EXPECT_EQ(form->InterruptionReason().str(), "No page was captured.");
+}
+
 TEST_F(ManualScrollCapture, AStepPastTheMemoryLimitCancelsWithTheMemoryText) {
     ScrollDocument doc;
     doc.W = doc.H = 600;

@@ -498,44 +498,130 @@ TEST_F(ScrollingCaptureRun, ThePointerComesBackAfterAnAbortedRun) {
     EXPECT_EQ(words.substr(words.size() - tail.size()), tail) << words;
 }
 
-// The target's program ends, or its user moves it, while the run waits after a step: no key
-// or notch follows (they would reach whatever lies under its place now), the grab after that
+// The target's program ends, its user moves or minimises it, or the screen gets smaller and
+// shows less of it or none, while the run waits after a step: no key or notch follows (they
+// would reach whatever lies under its place now, or the screen's edge), the grab after that
 // wait is dropped, and the run ends with the blocks before it and the reason; with none
 // before, it fails.
 TEST_F(ScrollingCaptureRun, ALostTargetGetsNoMoreInputAndKeepsTheBlocksBefore) {
+    enum How { Closed, Moved, Minimized, ScreenSmaller, ScreenAway };
     struct Case {
-        bool moved;
+        How how;
         int atRow;
         int method;  // 1 page messages (keys), 2 the wheel
         bool kept;
+        const char* reason;
     };
-    for (const Case& c : {Case{false, 2, 1, true}, Case{false, 0, 1, false}, Case{true, 2, 2, true},
-                          Case{true, 0, 1, false}}) {
-        SCOPED_TRACE(::testing::Message() << (c.moved ? "moved" : "closed") << " at row " << c.atRow);
+    constexpr const char* kClosed = "The window being captured was closed.";
+    constexpr const char* kMoved = "The window being captured was moved or resized after it was picked.";
+    constexpr const char* kSmaller = "The screen changed size during the capture.";
+    for (const Case& c :
+         {Case{Closed, 2, 1, true, kClosed}, Case{Closed, 0, 1, false, kClosed}, Case{Moved, 2, 2, true, kMoved},
+          Case{Moved, 0, 1, false, kMoved},
+          Case{Minimized, 2, 2, true, "The window being captured was minimized."},
+          Case{ScreenSmaller, 2, 2, true, kSmaller}, Case{ScreenSmaller, 0, 1, false, kSmaller},
+          Case{ScreenAway, 1, 1, true, "The window being captured is not on the screen."}}) {
+        SCOPED_TRACE(::testing::Message() << c.reason << " at row " << c.atRow);
         const ScrollDocument doc = SmallDocument();
-        Show(doc);
+        Show(doc);  // rows 80 to 216 of the screen, columns 100 to 219
         Options(0, c.method, 50, 2, 1, 5);
         form->acNumberEditScrollCapDelay->SetValue(77);
         size_t inputAtLoss = 0;
+        const auto screen = [this](int width, int height) {
+            desk->SetMonitors({desktop::MonitorInfo{TRect(0, 0, width, height), TRect(0, 0, width, height), true, "s"}});
+        };
         steps.onSleep = [&](int ms) {
             if (ms != 77 || form->CaptureState.CurrentRow != c.atRow || inputAtLoss) return;
-            if (c.moved) desk->MoveWindowDeluxe(desk->Window(), 500, 300);
-            else desk->RemoveWindow(desk->Window());
+            switch (c.how) {
+                case Closed: desk->RemoveWindow(desk->Window()); break;
+                case Moved: desk->MoveWindowDeluxe(desk->Window(), 500, 300); break;
+                case Minimized: desk->FakeDesktop::Window(desk->Window())->Iconic = true; break;
+                case ScreenSmaller: screen(1280, 150); break;
+                case ScreenAway: screen(90, 1080); break;
+            }
             inputAtLoss = desk->Input().size();
         };
         EXPECT_EQ(form->RunScrollCapture(false), c.kept);
         steps.onSleep = nullptr;
         ASSERT_GT(inputAtLoss, 0u) << "lost during the run";
-        EXPECT_EQ(form->InterruptionReason().str(), c.moved
-                                                        ? "The window being captured was moved or resized after "
-                                                          "it was picked."
-                                                        : "The window being captured was closed.");
+        EXPECT_EQ(form->InterruptionReason().str(), c.reason);
         ASSERT_EQ(form->CapturedBlocks.Rows(), c.atRow);
         const int page = c.method == 2 ? 10 * ScrollDocument::kNotch : doc.Page();
         for (int r = 0; r < c.atRow; ++r) ExpectShows(Cell(0, r), doc, 0, r * page);
         for (size_t i = inputAtLoss; i < desk->Input().size(); ++i)
             EXPECT_EQ(desk->Input()[i].What, desktop::FakeInput::Warp) << "only the pointer is put back";
         EXPECT_EQ(desk->StrayWheels(), 0);
+    }
+}
+
+// The server refuses a grab: the run ends there and says so, with the blocks before it to
+// combine; with none, it fails.
+TEST_F(ScrollingCaptureRun, AScreenThatCannotBeReadEndsTheRunWithItsReason) {
+    for (int atRow : {2, 0}) {
+        SCOPED_TRACE(atRow);
+        const ScrollDocument doc = SmallDocument();
+        Show(doc);
+        Options(0, 1, 50, 2, 1, 5);
+        form->acNumberEditScrollCapDelay->SetValue(77);
+        steps.onSleep = [&](int ms) {
+            if (ms == 77 && form->CaptureState.CurrentRow == atRow) desk->GrabsFail = true;
+        };
+        EXPECT_EQ(form->RunScrollCapture(false), atRow > 0);
+        steps.onSleep = nullptr;
+        EXPECT_EQ(form->InterruptionReason().str(), "The screen could not be read.");
+        ASSERT_EQ(form->CapturedBlocks.Rows(), atRow);
+        for (int r = 0; r < atRow; ++r) ExpectShows(Cell(0, r), doc, 0, r * doc.Page());
+    }
+}
+
+// A target reaching past an edge of the screen, or of a screen made smaller before the run:
+// every block, the first page and the object image are what the screen shows of it, never the
+// black beyond; the input goes to the middle of that part.
+TEST_F(ScrollingCaptureRun, ATargetPastTheScreensEdgeIsTakenAsTheScreenShowsIt) {
+    struct Case {
+        const char* name;
+        TPoint where;     // of the 120 x 137 window
+        TSize screen;     // 0: the 1920 x 1080 one
+        TRect shown;      // of the window, in its own coordinates
+    };
+    // The window's middle is past the edge in each.
+    for (const Case& c : {Case{"right", TPoint(1870, 80), TSize(), TRect(0, 0, 50, 137)},
+                          Case{"left", TPoint(-70, 80), TSize(), TRect(70, 0, 120, 137)},
+                          Case{"bottom", TPoint(100, 1031), TSize(), TRect(0, 0, 120, 49)},
+                          Case{"smaller screen", TPoint(1230, 650), TSize(1280, 720), TRect(0, 0, 50, 70)}}) {
+        SCOPED_TRACE(c.name);
+        const ScrollDocument doc = SmallDocument();
+        Show(doc, c.where);
+        if (c.screen.cx > 0) {
+            const TRect all(0, 0, c.screen.cx, c.screen.cy);
+            desk->SetMonitors({desktop::MonitorInfo{all, all, true, "s"}});
+        }
+        const auto expectShown = [&](const TBitmap* b, int docY) {
+            ASSERT_NE(b, nullptr);
+            ASSERT_EQ(b->Width(), c.shown.Width());
+            ASSERT_EQ(b->Height(), c.shown.Height());
+            for (int y = 0; y < b->Height(); ++y)
+                for (int x = 0; x < b->Width(); ++x)
+                    ASSERT_EQ(Pixel24(*b, x, y), doc.Pixel(x + c.shown.Left, y + c.shown.Top, 0, docY))
+                        << x << "," << y << " of the block at " << docY;
+        };
+        ASSERT_TRUE(form->GrabObjectImage());
+        expectShown(form->ObjectImage, 0);
+        EXPECT_EQ(form->ImageEnViewPreview->IEBitmap()->Height(), c.shown.Height());
+
+        Options(0, 2, 3, 2, 1, 5);
+        ASSERT_TRUE(form->RunScrollCapture(false)) << form->InterruptionReason().str();
+        EXPECT_TRUE(form->InterruptionReason().IsEmpty());
+        ASSERT_EQ(form->CapturedBlocks.Rows(), 3);
+        for (int r = 0; r < 3; ++r) expectShown(Cell(0, r).Bitmap, r * 10 * ScrollDocument::kNotch);
+        EXPECT_EQ(form->CaptureState.MemoryUsed, 3u * uint64_t(c.shown.Width()) * uint64_t(c.shown.Height()) * 3u);
+        TRect onScreen = c.shown;
+        OffsetRect(onScreen, c.where.x, c.where.y);
+        for (const desktop::FakeInput& i : desk->Input()) {
+            if (i.What == desktop::FakeInput::Wheel) {
+                EXPECT_TRUE(PtInRect(onScreen, i.Where)) << i.Where.x << "," << i.Where.y;
+            }
+        }
     }
 }
 

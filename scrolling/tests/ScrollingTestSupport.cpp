@@ -65,11 +65,14 @@ bool DocumentDesktop::MoveWindowDeluxe(HWND wnd, int left, int top) {
 }
 
 bool DocumentDesktop::GrabScreen(const TRect& rect, TBitmap& bitmap) {
-    if (!FakeDesktop::GrabScreen(rect, bitmap)) return false;
+    if (GrabsFail || !FakeDesktop::GrabScreen(rect, bitmap)) return false;
     const ScrollDocument doc = Scrolled();
-    for (int y = std::max(rect.Top, where_.y); y < std::min(rect.Bottom, where_.y + doc.H); ++y) {
+    // Past the screen's edge nothing is shown: black, as the server reads it.
+    TRect on;
+    if (!IntersectRect(on, rect, ScreenRect())) return true;
+    for (int y = std::max(on.Top, where_.y); y < std::min(on.Bottom, where_.y + doc.H); ++y) {
         uint8_t* row = bitmap.ScanLine(y - rect.Top);
-        for (int x = std::max(rect.Left, where_.x); x < std::min(rect.Right, where_.x + doc.W); ++x) {
+        for (int x = std::max(on.Left, where_.x); x < std::min(on.Right, where_.x + doc.W); ++x) {
             const uint32_t p = doc.Pixel(x - where_.x, y - where_.y);
             uint8_t* q = row + size_t(x - rect.Left) * 4;
             q[0] = uint8_t(p), q[1] = uint8_t(p >> 8), q[2] = uint8_t(p >> 16), q[3] = 0;
@@ -170,6 +173,8 @@ DocumentDesktop& ScrollingCaptureTest::Show(const ScrollDocument& doc, TPoint wh
     if (!programFake_) programFake_ = std::move(previous);
     form->TargetWindow = desk->Window();
     form->TargetRect = desk->WindowRect();
+    // As a pick does: a window of an earlier desktop may have had its id and another place.
+    form->NoteTargetPlace();
     return *desk;
 }
 

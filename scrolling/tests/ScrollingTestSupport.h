@@ -21,10 +21,11 @@ namespace scrolltest {
 
 using scrollfixture::ScrollDocument;
 
-// The document's window at window.TopLeft(): its pixels on the screen (black elsewhere), with
-// the document scrolled from its given offset by the keys pressed so far (Home and Ctrl+Home
-// alike) and the wheel notches turned while the pointer was over the window. The window can
-// be moved (MoveWindowDeluxe), as its user may.
+// The document's window at window.TopLeft(): its pixels on the screen (black elsewhere and
+// past the screen's edges, which SetMonitors may move), with the document scrolled from its
+// given offset by the keys pressed so far (Home and Ctrl+Home alike) and the wheel notches
+// turned while the pointer was over the window. The window can be moved (MoveWindowDeluxe),
+// as its user may.
 class DocumentDesktop : public desktop::FakeDesktop {
 public:
     DocumentDesktop(const ScrollDocument& doc, TPoint where);
@@ -36,6 +37,8 @@ public:
     int StrayWheels() const;
     bool GrabScreen(const TRect& rect, TBitmap& bitmap) override;
     bool MoveWindowDeluxe(HWND wnd, int left, int top) override;
+    // The server refuses every grab from now on.
+    bool GrabsFail = false;
 
 private:
     ScrollDocument doc_;

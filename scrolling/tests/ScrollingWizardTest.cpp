@@ -353,6 +353,42 @@ TEST_F(ScrollingWizard, ASinglePageWarns) {
     ExpectNothingRequested();
 }
 
+// Nothing to build is never "a single page": a run that took no page (the screen made smaller,
+// past the target, after the pick) goes back to the options and says why; trims that leave
+// nothing of a built capture keep the page and say so, instead of handing nothing over.
+TEST_F(ScrollingWizard, NothingBuiltIsSaidAndNeverPassesForASinglePage) {
+    Show(Document());
+    WhenPickingArea(desk->WindowRect());
+    WhenWizard([&] {
+        Type('3');
+        const TRect full(0, 0, 1920, 1080), small(0, 0, 90, 600);
+        desk->SetMonitors({desktop::MonitorInfo{small, small, true, "s"}});
+        uitest::ScriptMessageBoxes({mrOk, mrOk});
+        form->ButtonOk->Click();
+        EXPECT_EQ(form->Stage(), "beforescrollcap");
+        EXPECT_TRUE(form->Visible());
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(uitest::ShownMessageBoxes()[0].Text, "CAPTURE INTERRUPTED: The window being captured is not on the screen.");
+
+        desk->SetMonitors({desktop::MonitorInfo{full, full, true, "s"}});
+        form->ButtonOk->Click();
+        ASSERT_EQ(form->Stage(), "assembleconfig");
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), 1u) << "six pages: no warning";
+        form->SpinEditTrimVert->SetValue(form->VisibleBlocks.Rows());
+        EXPECT_TRUE(form->SettingsAdjusted);
+        form->ButtonOk->Click();
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), 2u);
+        EXPECT_EQ(uitest::ShownMessageBoxes()[1].Text,
+                  "There is nothing to save: the trims and margins leave nothing of the captured pages.");
+        EXPECT_EQ(form->Stage(), "assembleconfig");
+        EXPECT_FALSE(form->IsSaveRequested());
+        EXPECT_TRUE(form->Visible());
+        form->ButtonCancel->Click();
+    });
+    form->StartWizard();
+    ExpectNothingRequested();
+}
+
 // The end of the session while the Combine Images page shows a built capture: nobody is left
 // to press "&Ok, save built image.", so the image it would hand over is kept where captures
 // go, and the note tells the next start.

@@ -36,12 +36,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -98,6 +100,66 @@ private:
     pid_t pid_ = 0;
     HWND window_ = 0;
 };
+
+// Runs a program of the system to its end, its output dropped; its exit status, -1 when it
+// could not run.
+int RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The monitors' bounding box, as the server tells it now.
+TRect MonitorsBox() {
+    TRect box;
+    for (const desktop::MonitorInfo& m : Desk().Monitors()) UnionRect(box, box, m.Bounds);
+    return box;
+}
+
+// The screen at another size, set with xrandr as its user would (Xvfb's one output is
+// "screen", and it takes modes made on the spot); back at its size with this object.
+class ScreenSize {
+public:
+    ScreenSize() : original_(MonitorsBox()) {}
+    ~ScreenSize() {
+        if (changed_) {
+            EXPECT_TRUE(Set(original_.Width(), original_.Height())) << "the screen's size is back";
+        }
+    }
+    [[nodiscard]] bool Set(int width, int height) {
+        const std::string w = std::to_string(width), h = std::to_string(height), mode = w + "x" + h;
+        // Made once and kept: the calls fail for a mode that is there already.
+        RunProgram({"xrandr", "--newmode", mode, "0", w, w, w, w, h, h, h, h});
+        RunProgram({"xrandr", "--addmode", "screen", mode});
+        changed_ = true;
+        return RunProgram({"xrandr", "--output", "screen", "--mode", mode}) == 0 &&
+               WaitFor([&] { return MonitorsBox() == TRect(0, 0, width, height); });
+    }
+
+private:
+    TRect original_;
+    bool changed_ = false;
+};
+
+// The block shows the document's window scrolled to (0, docY), its top rows only.
+void ExpectTopOfBlock(const TBitmap* block, const ScrollDocument& doc, int docY, int rows) {
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->Width(), doc.W);
+    ASSERT_EQ(block->Height(), rows);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < doc.W; ++x)
+            ASSERT_EQ(scrolltest::Pixel24(*block, x, y), doc.Pixel(x, y, 0, docY)) << x << "," << y << " at " << docY;
+}
 
 // Instead of sleeping, waits until the fixture has drawn everything it was sent before: it
 // answers a message with its title once the events before it are handled.
@@ -285,6 +347,69 @@ TEST_F(X11ScrollingCapture, AMovedTargetGetsNoMoreInputAndKeepsThePagesBefore) {
     for (int row = 0; row < 2; ++row) {
         std::unique_ptr<TBitmap> page(scrolltest::DocumentBlock(doc, 0, row * kWheelPage));
         EXPECT_TRUE(TScrollingCaptureForm::BitmapsEqual(form->CapturedBlocks.Row(row)[0].Bitmap, page.get())) << row;
+    }
+}
+
+// The screen gets smaller and ends 200 rows into the target (openbox leaves a window that
+// is partly shown where it is): a run takes those rows of every page, never the rows past the
+// edge, and its notches reach the target.
+TEST_F(X11ScrollingCapture, AfterTheScreenGetsSmallerARunTakesWhatItShows) {
+    const ScrollDocument doc = FixtureDocument();
+    Start(doc);
+    const TRect client = form->TargetRect;
+    ScreenSize screen;
+    ASSERT_TRUE(screen.Set(1280, client.Top + 200));
+    TPoint origin(0, 0);
+    ASSERT_TRUE(Desk().ClientToScreen(fixture_->Window(), origin));
+    ASSERT_EQ(origin, client.TopLeft()) << "the window stays where it was";
+    WheelPages(form);
+    ASSERT_TRUE(form->RunScrollCapture(false));
+    ASSERT_TRUE(steps_->AllAnswered());
+    EXPECT_TRUE(form->InterruptionReason().IsEmpty());
+    ASSERT_EQ(form->CapturedBlocks.Rows(), 4 + 3) << "every page, then the three repeats";
+    for (int row = 0; row < 4; ++row)
+        ExpectTopOfBlock(form->CapturedBlocks.Row(row)[0].Bitmap, doc, std::min(row * kWheelPage, doc.MaxY()), 200);
+}
+
+// The target is minimised, or the screen gets smaller and shows only its top rows, while the
+// run scrolls it by the wheel: no notch follows (over the root openbox would switch the virtual
+// desktop), the run ends with the pages taken before, and it says what happened.
+TEST_F(X11ScrollingCapture, AMinimizedTargetOrASmallerScreenEndsTheRunWithWhatHappened) {
+    struct Case {
+        bool minimize;
+        const char* reason;
+    };
+    for (const Case& c : {Case{true, "The window being captured was minimized."},
+                          Case{false, "The screen changed size during the capture."}}) {
+        SCOPED_TRACE(c.reason);
+        const ScrollDocument doc = FixtureDocument();
+        Start(doc);
+        const HWND window = fixture_->Window();
+        const std::vector<long> desktop = client_->Cardinals(client_->Root(), "_NET_CURRENT_DESKTOP");
+        ASSERT_EQ(desktop.size(), 1u) << "openbox shows one of its desktops";
+        ScreenSize screen;
+        WheelPages(form);
+        bool done = false;
+        steps_->onSleep = [&](int ms) {
+            if (ms != 77 || form->CaptureState.CurrentRow != 2 || done) return;
+            done = true;
+            if (c.minimize) {
+                ASSERT_EQ(RunProgram({"xdotool", "windowminimize", std::to_string(window)}), 0);
+                ASSERT_TRUE(WaitFor([&] { return Desk().IsIconic(window); })) << "openbox minimised it";
+            } else {
+                ASSERT_TRUE(screen.Set(1280, form->TargetRect.Top + 200));
+            }
+        };
+        EXPECT_TRUE(form->RunScrollCapture(false));
+        steps_->onSleep = nullptr;
+        ASSERT_TRUE(done);
+        client_->Sync();
+        EXPECT_EQ(client_->Cardinals(client_->Root(), "_NET_CURRENT_DESKTOP"), desktop) << "no wheel reached the root";
+        EXPECT_EQ(form->InterruptionReason().str(), c.reason);
+        ASSERT_EQ(form->CapturedBlocks.Rows(), 2);
+        for (int row = 0; row < 2; ++row)
+            ExpectTopOfBlock(form->CapturedBlocks.Row(row)[0].Bitmap, doc, row * kWheelPage, doc.H);
+        fixture_.reset();
     }
 }
 
