@@ -21,6 +21,7 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "vector/TImageEnVideoView.h"
 
@@ -353,14 +354,16 @@ TEST_F(PickerOverlay, APickPastTheDesktopsEdgeTakesItsPartOnTheDesktop) {
                         in.Bottom + 1 - p->Top());
         const size_t grabs = fake_->GrabRects().size();
         p->ItemCaptureObjectNowClick(nullptr);
-        ASSERT_TRUE(uitest::WaitUntil([&] { return !p->Visible(); }, 5000));
+        // The capture runs from the click timer and ends with the closer's.
+        ASSERT_TRUE(uitest::WaitUntil([&] {
+            return !p->TimerClickCapture->Enabled() && !p->TimerCloser->Enabled() && !p->Visible();
+        }));
         if (IsRectEmpty(c.taken)) {
             EXPECT_EQ(fake_->GrabRects().size(), grabs) << "nothing of it to grab";
         } else {
             ASSERT_EQ(fake_->GrabRects().size(), grabs + 1);
             EXPECT_EQ(fake_->GrabRects().back(), c.taken);
         }
-        ASSERT_TRUE(uitest::WaitUntil([&] { return !MainForm->CaptureInProgress; }, 5000));
     }
 }
 
