@@ -1051,6 +1051,8 @@ public:
     //    (MainFormObjectCapture.cpp).
     bool StartObjectCaptureWizard();
     bool ScrollingCaptureDone();
+    // A save the wizard asked for without a picture: a beep, the reason in a box and the status bar.
+    void ReportObjectNotCaptured();
     void CaptureWindowWithChildren(HWND window);
     // The window, then (when recursive) its children top-down, each with its own children:
     // every window that can be grabbed goes through the pipeline, kept away from the main window.

@@ -354,6 +354,10 @@ TBitmap* TASGScreenCapture::CaptureObjectByHWND_AutoScroll(HWND wnd, int, const 
         q = TRect(window.Left, window.Top, window.Right - frameWidth, window.Bottom - frameHeight);
     }
 
+    // Every view is grabbed from the screen, which shows nothing beyond the desktop.
+    TRect desk;
+    MyGetAvailableScreenBoundries(desk);
+    IntersectRect(q, q, desk);
     const int w = q.Width(), h = q.Height();
     SetObjectRRect(q);
     GlobalSleepingTime = MinGlobalSleepingTime;

@@ -1,6 +1,6 @@
 // The object capture: the wizard's runs, one after the other while the user picks another
 // object, what becomes of each run's result, and the series of one image per window of a
-// window and its children.
+// window and its children; a save with nothing to save says why.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "capture/Pixelformatfix.h"
@@ -11,6 +11,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/ColorBox.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
 #include "scrolling/ScrollingCaptureForm.h"
 #include "storage/rsPropSaver.h"
@@ -70,6 +71,8 @@ bool TMainForm::ScrollingCaptureDone() {
         } else if (TBitmap* bitmap = wizard->ResultBitmap()) {
             bitmap->SetPixelFormat(pf24bit);
             ProcessNewImage(bitmap, "ObjectPicker", another, -1, -1);
+        } else {
+            ReportObjectNotCaptured();
         }
     }
     if (completed && another && ScrollingCaptureForm) return true;
@@ -81,6 +84,20 @@ bool TMainForm::ScrollingCaptureDone() {
     }
     RestorePostCaptureNormalness();
     return completed;
+}
+
+// A save asked for with no picture to save (the screen could not be read there, or what was
+// picked is no longer on it) says so, where the wizard's end otherwise passes in silence.
+void TMainForm::ReportObjectNotCaptured() {
+    TRect picked = Bounds(CapturedRegion.X, CapturedRegion.Y, CapturedRegion.Width, CapturedRegion.Height);
+    TRect desk;
+    MyGetAvailableScreenBoundries(desk);
+    const AnsiString reason = IntersectRect(picked, picked, desk)
+                                  ? "The screen could not be read where the selected object or region lies."
+                                  : "The selected object or region is not on the screen.";
+    MessageBeep(0);
+    ShowMessageGuarded("Capture Error :" + reason);
+    SetStatusText(reason, 0);
 }
 
 void TMainForm::CaptureWindowWithChildren(HWND window) {

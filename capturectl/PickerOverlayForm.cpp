@@ -1,6 +1,7 @@
 #include "capturectl/PickerOverlayForm.h"
 
 #include "app/MainForm.h"
+#include "capture/Pixelformatfix.h"
 #include "platform/core/Threads.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Keyboard.h"
@@ -150,6 +151,14 @@ void TPickerOverlayForm::GetFrameRect(int& left, int& top, int& right, int& bott
     bottom = FrameBottom;
 }
 
+TRect TPickerOverlayForm::PickedAreaOnDesktop() const {
+    const TRect inside(Left() + FrameLeft + 1, Top() + FrameTop + 1, Left() + FrameRight - 1, Top() + FrameBottom - 1);
+    TRect desk, area;
+    MyGetAvailableScreenBoundries(desk);
+    IntersectRect(area, inside, desk);
+    return area;
+}
+
 void TPickerOverlayForm::SetFontColor(TColor color) {
     LabelInfo->Font()->SetColor(color);
     UpdateFrameAndLabel();
@@ -191,14 +200,23 @@ TMenuItem* TPickerOverlayForm::AddMenuItem(const AnsiString& name, const AnsiStr
 // ---- start, show, hooks ---------------------------------------------------------------------
 
 void TPickerOverlayForm::PlaceOverDesktop() {
-    if (OverlayReady) return;
-    OverlayReady = true;
-    PickedWindow = 0;
-    Dragging = DragLeft = DragTop = DragRight = DragBottom = false;
-    LastMouseX = LastMouseY = -99999;
+    if (!OverlayReady) {
+        OverlayReady = true;
+        PickedWindow = 0;
+        Dragging = DragLeft = DragTop = DragRight = DragBottom = false;
+        LastMouseX = LastMouseY = -99999;
+    }
     const TRect desk = Screen->DesktopRect();
-    SetBounds(desk.Left, desk.Top, desk.Width(), desk.Height());
+    if (BoundsRect() != desk) SetBounds(desk.Left, desk.Top, desk.Width(), desk.Height());
     UpdateFrameAndLabel();
+}
+
+// A picker kept between captures, or showing while the screen changes size, covers the
+// desktop as it is now: it otherwise hangs past a smaller screen's edge, or leaves what a
+// larger one gained without frame and label.
+void TPickerOverlayForm::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_DISPLAYCHANGE && OverlayReady) PlaceOverDesktop();
+    TForm::Dispatch(Message);
 }
 
 void TPickerOverlayForm::StartHooks() {

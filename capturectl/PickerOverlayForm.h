@@ -64,6 +64,9 @@ public:
     HWND GetPickedWindow() const { return PickedWindow; }
     bool IsObjectMode() const;
     void GetFrameRect(int& left, int& top, int& right, int& bottom) const;
+    // The screen rectangle inside the frame's ring, as far as it lies on the desktop (empty
+    // when not at all): the screen shows nothing beyond it, so nothing there is captured.
+    TRect PickedAreaOnDesktop() const;
     void SetFrameRect(int left, int top, int right, int bottom);
     // The window's shape as the last redraw built it, in overlay coordinates.
     const TRegion& WindowRegion() const { return *currentRegion_; }
@@ -105,8 +108,10 @@ protected:
     void StopHooks();
     // Gives the other stay-on-top windows their state back, when the show took it.
     void RestoreHeldTopMosts();
-    // Once per form object: placed over the virtual desktop.
+    // Placed over the virtual desktop: the pick's state is set up once per form object, the
+    // place follows the desktop's size at every start and every display change.
     void PlaceOverDesktop();
+    void Dispatch(TMessage& Message) override;
     bool PickerActive() const;
     void SetButtonBlocks(bool on);
     void OpenMenuAt(int x, int y);

@@ -111,10 +111,11 @@ int TWinPickerForm::LabelTop(int labelHeight, const TPoint& pointer) const {
 
 bool TWinPickerForm::GetPickedWindowInfo(TRect& rect, HWND& window, AnsiString& className, AnsiString& processPath,
                                          AnsiString& processFile) {
-    rect = TRect(Left() + FrameLeft + 1, Top() + FrameTop + 1, Left() + FrameRight - 1, Top() + FrameBottom - 1);
+    // Every grab of the pick copies this rectangle: only what the screen shows of it.
+    rect = PickedAreaOnDesktop();
     auto& d = desktop::Desktop::Current();
-    window = IsObjectMode() ? PickedWindow
-                            : d.WindowFromPoint(TPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2));
+    const TPoint centre((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    window = IsObjectMode() ? PickedWindow : IsRectEmpty(rect) ? 0 : d.WindowFromPoint(centre);
     className = processPath = processFile = "";
     if (!window) return false;
     className = d.GetClassName(window);

@@ -29,8 +29,9 @@ public:
     bool WasAcceptedByHotkey() const { return AcceptedByHotkey; }
     bool IsActive() const { return PickerActive(); }
     void SetObjectMode(bool objectMode);
-    // The screen rectangle inside the frame; the window there with its class, its program's
-    // full path and that path's file name. False (empty texts) without a window.
+    // The screen rectangle inside the frame, as far as the desktop goes; the window there
+    // with its class, its program's full path and that path's file name. False (empty texts)
+    // without a window.
     bool GetPickedWindowInfo(TRect& rect, HWND& window, AnsiString& className, AnsiString& processPath,
                              AnsiString& processFile);
 

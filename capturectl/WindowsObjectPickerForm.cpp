@@ -189,9 +189,11 @@ void TWindowsObjectPickerForm::RunClickCapture() {
             const HWND window = PickedWindow;
             capture([&] { return MainForm->DoDeluxeWindowCapture(window, WindowInfoTarget); });
         } else if (!objectMode) {
-            const int x = Left() + FrameLeft + 1, y = Top() + FrameTop + 1;
-            const int w = FrameRight - FrameLeft - 2, h = FrameBottom - FrameTop - 2;
-            capture([&] { return CaptureSteps().CaptureSpecificRegionPure(*CaptureComponent, x, y, w, h); });
+            const TRect area = PickedAreaOnDesktop();
+            capture([&] {
+                return CaptureSteps().CaptureSpecificRegionPure(*CaptureComponent, area.Left, area.Top, area.Width(),
+                                                                area.Height());
+            });
         }
     }
     if (close) FinishPick();

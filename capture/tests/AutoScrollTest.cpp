@@ -221,6 +221,20 @@ TEST_F(AutoScrollCaptureTest, WindowThatDoesNotScrollGivesOneView) {
     EXPECT_EQ(fake_->GetForegroundWindow(), window_);
 }
 
+// A window reaching past the desktop (0, 0, 1040, 480) on the right and at the bottom: every
+// view is its part on the screen, which shows nothing beyond the desktop.
+TEST_F(AutoScrollCaptureTest, AWindowPastTheDesktopGivesViewsOfItsPartOnTheScreen) {
+    fake_->Window(window_)->Rect = Bounds(900, 300, 300, 250);
+    auto b = Run();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(ObjectRRect(*capture_), TRect(902, 302, 1040, 480));
+    EXPECT_EQ(b->Width(), 138);
+    EXPECT_EQ(b->Height(), 178);
+    EXPECT_TRUE(ShowsScreenAt(*b, 902, 302));
+    ASSERT_FALSE(fake_->GrabRects().empty());
+    for (const TRect& grab : fake_->GrabRects()) EXPECT_EQ(grab, TRect(902, 302, 1040, 480));
+}
+
 TEST_F(AutoScrollCaptureTest, StepsAreWheelNotchesInsideTheWindowOrKeysByTheRules) {
     auto b = Run();
     ASSERT_TRUE(b);

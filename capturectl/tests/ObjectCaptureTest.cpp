@@ -11,7 +11,9 @@
 #include "capturectl/WinPickerForm.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/ColorBox.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "scrolling/ScrollingCaptureForm.h"
 
@@ -52,6 +54,7 @@ struct WizardRun {
     HWND Child = 0;
     TRect Area;
     std::function<void()> During;
+    bool NoPicture = false;  // the grab of the pick failed
 };
 
 // What a run saw when it started, kept after the wizard is freed.
@@ -83,7 +86,7 @@ public:
     bool IsSaveRequested() override { return current_.Save; }
     bool IsRepeatRequested() override { return current_.Repeat; }
     HWND ChildCaptureWindow() override { return current_.Child; }
-    TBitmap* ResultBitmap() override { return &result_; }
+    TBitmap* ResultBitmap() override { return current_.NoPicture ? nullptr : &result_; }
     TBitmap& Result() { return result_; }
 
 private:
@@ -215,6 +218,40 @@ TEST_F(ObjectCapture, TheResultIsHandedOnAs24BitsAndACancelledRunHandsNothing) {
     ASSERT_EQ(runs_.size(), 1u) << "a run that saves nothing hands nothing on, repeat or not";
     EXPECT_EQ(ScrollingCaptureForm, nullptr);
     EXPECT_EQ(seen_.size(), 2u);
+}
+
+// A save asked for without a picture to save says why, with a beep, in a box and in the
+// status bar: the screen could not be read where the pick lies, or the pick is not on the
+// screen (any more). Nothing reaches the pipeline and the capture ends as after a save.
+TEST_F(ObjectCapture, ASaveWithoutAPictureSaysWhy) {
+    const TRect screen = fake_->ScreenRect();
+    const struct {
+        TRect area;
+        const char* reason;
+    } cases[] = {
+        {TRect(100, 100, 300, 200), "The screen could not be read where the selected object or region lies."},
+        {TRect(screen.Right - 50, 100, screen.Right + 150, 200),
+         "The screen could not be read where the selected object or region lies."},
+        {TRect(screen.Right + 10, 100, screen.Right + 200, 200), "The selected object or region is not on the screen."},
+        {TRect(), "The selected object or region is not on the screen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.area.Left << "," << c.area.Top << " " << c.area.Width());
+        Script({{true, false, 0, c.area, nullptr, true}});
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t boxes = uitest::ShownMessageBoxes().size();
+        const int beeps = BeepCount();
+        MainForm->CaptureInProgress = true;
+        EXPECT_TRUE(MainForm->StartObjectCaptureWizard());
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text, AnsiString("Capture Error :") + c.reason);
+        EXPECT_EQ(BeepCount(), beeps + 1);
+        EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), c.reason);
+        EXPECT_TRUE(runs_.empty());
+        EXPECT_EQ(ScrollingCaptureForm, nullptr);
+        EXPECT_FALSE(MainForm->CaptureInProgress);
+        EXPECT_TRUE(MainForm->Visible());
+    }
 }
 
 // A quit while the wizard ran closes the main window instead: nothing is handed on, and the

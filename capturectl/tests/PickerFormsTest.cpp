@@ -21,6 +21,8 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +314,81 @@ TEST_F(PickerOverlay, TheWizardsLabelShowsTheSizeItPicks) {
         EXPECT_EQ(picked.Width(), c.width);
         EXPECT_EQ(picked.Height(), c.height);
     }
+}
+
+// What a pick takes is what the screen shows: a frame reaching past the desktop's edge (round
+// a window past it, or a region dragged there) gives its part on the desktop, in the wizard's
+// report as in the red box's own region grab; a frame wholly beside the desktop gives nothing.
+TEST_F(PickerOverlay, APickPastTheDesktopsEdgeTakesItsPartOnTheDesktop) {
+    auto* w = CreateComponent<TWinPickerForm>(MainForm);
+    const TRect desk = Screen->DesktopRect();
+    w->SetBounds(desk.Left, desk.Top, desk.Width(), desk.Height());
+    w->SetObjectMode(false);
+    OptionsForm->CheckBoxCheckForAllWhiteBlack->SetChecked(false);  // the fake screen is black
+    const struct {
+        TRect inside;  // the area inside the frame's ring, on the screen
+        TRect taken;
+    } cases[] = {
+        {TRect(desk.Right - 219, 100, desk.Right + 281, 500), TRect(desk.Right - 219, 100, desk.Right, 500)},
+        {TRect(desk.Left - 200, 100, desk.Left + 300, 500), TRect(desk.Left, 100, desk.Left + 300, 500)},
+        {TRect(100, desk.Bottom - 260, 600, desk.Bottom + 180), TRect(100, desk.Bottom - 260, 600, desk.Bottom)},
+        {TRect(-7, -9, desk.Right + 33, desk.Bottom + 1), desk},
+        {TRect(100, 100, 601, 433), TRect(100, 100, 601, 433)},
+        {TRect(desk.Right + 10, 100, desk.Right + 60, 200), TRect()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inside.Left << "," << c.inside.Top);
+        const TRect& in = c.inside;
+        w->SetFrameRect(in.Left - 1 - w->Left(), in.Top - 1 - w->Top(), in.Right + 1 - w->Left(),
+                        in.Bottom + 1 - w->Top());
+        TRect picked;
+        HWND window = 0;
+        AnsiString className, path, file;
+        w->GetPickedWindowInfo(picked, window, className, path, file);
+        EXPECT_EQ(picked, c.taken);
+
+        MainForm->StartRedBoxPicker(false, 0, 0);
+        TWindowsObjectPickerForm* p = WindowsObjectPickerForm;
+        ASSERT_NE(p, nullptr);
+        p->SetFrameRect(in.Left - 1 - p->Left(), in.Top - 1 - p->Top(), in.Right + 1 - p->Left(),
+                        in.Bottom + 1 - p->Top());
+        const size_t grabs = fake_->GrabRects().size();
+        p->ItemCaptureObjectNowClick(nullptr);
+        // The capture runs from the click timer and ends with the closer's.
+        ASSERT_TRUE(uitest::WaitUntil([&] {
+            return !p->TimerClickCapture->Enabled() && !p->TimerCloser->Enabled() && !p->Visible();
+        }));
+        if (IsRectEmpty(c.taken)) {
+            EXPECT_EQ(fake_->GrabRects().size(), grabs) << "nothing of it to grab";
+        } else {
+            ASSERT_EQ(fake_->GrabRects().size(), grabs + 1);
+            EXPECT_EQ(fake_->GrabRects().back(), c.taken);
+        }
+    }
+}
+
+// A picker kept between picks covers the desktop as it is when it starts again, and while it
+// shows it follows a display change: after the screen got smaller it no longer reaches past
+// the edge, after it grew it covers the new part too.
+TEST_F(PickerOverlay, ThePickerFollowsTheDesktopsSize) {
+    auto* w = CreateComponent<TWinPickerForm>(MainForm);
+    auto desktopOf = [](TPickerOverlayForm* f) { return f->BoundsRect(); };
+    EXPECT_TRUE(w->StartPick(false));
+    EXPECT_EQ(desktopOf(w), Screen->DesktopRect());
+    w->AbortItemClick(nullptr);
+
+    const TRect small(0, 0, 1280, 720);
+    fake_->SetMonitors({desktop::MonitorInfo{small, small, true, "fake-0"}});
+    Screen->RefreshMonitors();
+    EXPECT_TRUE(w->StartPick(false));
+    EXPECT_EQ(desktopOf(w), small) << "placed again at the start";
+
+    const TRect large(0, 0, 1920, 1080);
+    fake_->SetMonitors({desktop::MonitorInfo{large, large, true, "fake-0"}});
+    Screen->RefreshMonitors();
+    w->Perform(WM_DISPLAYCHANGE, 24, LPARAM(1080 << 16 | 1920));
+    EXPECT_EQ(desktopOf(w), large) << "placed again while it shows";
+    w->AbortItemClick(nullptr);
 }
 
 TEST_F(PickerOverlay, TheWizardsPickerAcceptsAndCancels) {

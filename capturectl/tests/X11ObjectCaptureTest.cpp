@@ -1,12 +1,23 @@
 // Window captures and the window-locating rules on the real desktop (Xvfb + openbox): screen
-// copies of single windows and their X sub-windows, the program behind a window, and the
-// desktop and docks that are no application.
+// copies of single windows and their X sub-windows, the program behind a window, the desktop
+// and docks that are no application, and the object capture of a window past the screen's
+// edge, also after the screen got smaller.
+#include "capturectl/CaptureModes.h"
+#include "capturectl/HookLibrary.h"
 #include "capturectl/ObjectCapture.h"
 #include "capturectl/WinPickerForm.h"
+#include "capturectl/tests/PostCaptureDriver.h"
 #include "capturectl/tests/X11ProgramTest.h"
 #include "platform/core/StrUtils.h"
+#include "platform/desktop/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/imaging/IEBitmap.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "scrolling/ScrollingCaptureForm.h"
 #include "util/CPSAPIT.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +140,136 @@ TEST_F(X11ObjectCapture, TheDesktopAndDocksAreNoApplication) {
     EXPECT_FALSE(MainForm->IsHandleReallyAnApp(panel));
     EXPECT_TRUE(MainForm->IsHandleReallyAnApp(plain));
     EXPECT_FALSE(MainForm->IsHandleReallyAnApp(HWND(client_->Root())));
+}
+
+// The object capture as the user makes it: the pointer over a window, Right Ctrl (through the
+// real hook libraries), then "1" on the wizard's page.
+class X11ObjectPick : public X11ObjectCapture {
+protected:
+    void SetUp() override {
+        THookLibrary::SetFolder(PICTAVO_BIN_DIR);
+        X11ObjectCapture::SetUp();
+    }
+    void TearDown() override {
+        X11ObjectCapture::TearDown();
+        THookLibrary::SetFolder("");
+    }
+    static constexpr uint32_t kColour = 0x30A050;
+    // Only a fault takes this long (ms): a loaded machine can keep the window manager busy.
+    static constexpr int kBusy = 30000;
+
+    // A window whose client area was asked for at client, once the window manager shows it
+    // reaching past the screen's edge; its window rectangle in frame.
+    HWND MakePastTheEdge(const TRect& client, TRect& frame) {
+        const HWND w = Make(client, kColour, "past the edge");
+        const TRect screen = Screen->DesktopRect();
+        const bool past = uitest::WaitUntil(
+            [&] {
+                return Desk().GetWindowRect(w, frame) &&
+                       (frame.Left < screen.Left || frame.Right > screen.Right || frame.Bottom > screen.Bottom);
+            },
+            kBusy);
+        EXPECT_TRUE(past) << "the window manager keeps the window on the screen";
+        return w;
+    }
+    // The object capture of the window under the point; the wizard's first page (the picture
+    // the scrolling capture starts from) in firstPage, what reached the editor in shot.
+    void CaptureObjectAt(HWND window, const TPoint& at, TBitmap& firstPage, TBitmap& shot) {
+        Desk().MouseMove(at);
+        uitest::WhenModal([&](TCustomForm* f) {
+            TWinPickerForm* p = WinPickerForm;
+            ASSERT_EQ(f, p);
+            ASSERT_TRUE(uitest::WaitUntil([&] { return p->IsActive() && p->GetPickedWindow() == window; }, kBusy));
+            Desk().KeyEvent(desktop::VK_RCONTROL, true);
+            Desk().KeyEvent(desktop::VK_RCONTROL, false);
+        });
+        uitest::WhenModal([&](TCustomForm* f) {
+            TScrollingCaptureForm* w = ScrollingCaptureForm;
+            ASSERT_EQ(f, w);
+            ASSERT_NE(w->ObjectImage, nullptr);
+            firstPage.Assign(w->ObjectImage);
+            w->Button_CaptureObject->Click();
+        });
+        MainForm->ScreenShot(capmode::object);
+        ASSERT_EQ(ScrollingCaptureForm, nullptr) << "the wizard ended";
+        MainForm->ImageEnWin->IEBitmap()->CopyToTBitmap(&shot);
+    }
+    // The picture is the window's part on the screen, and the screen's edge shows the window,
+    // no black, all along the client area's span there.
+    static void ExpectOnlyWhatTheScreenShows(const TBitmap& picture, const TRect& frame, const TRect& client,
+                                             const TRect& screen) {
+        TRect shown, clientShown;
+        IntersectRect(shown, frame, screen);
+        IntersectRect(clientShown, client, screen);
+        ASSERT_EQ(picture.Width(), shown.Width());
+        ASSERT_EQ(picture.Height(), shown.Height());
+        auto at = [&](int x, int y) { return picture.PixelRGB(x - shown.Left, y - shown.Top); };
+        for (int y = clientShown.Top; y < clientShown.Bottom; ++y) {
+            if (frame.Left < screen.Left) {
+                ASSERT_EQ(at(screen.Left, y), kColour) << "left edge, row " << y;
+            }
+            if (frame.Right > screen.Right) {
+                ASSERT_EQ(at(screen.Right - 1, y), kColour) << "right edge, row " << y;
+            }
+        }
+        for (int x = clientShown.Left; frame.Bottom > screen.Bottom && x < clientShown.Right; ++x)
+            ASSERT_EQ(at(x, screen.Bottom - 1), kColour) << "bottom edge, column " << x;
+    }
+
+    PostCaptureDriver keep_{"keep"};  // captures pass the post-capture dialog as with Enter
+};
+
+// Windows partly past the left, the right and the bottom edge: the picture has no column or
+// row that was never on the screen, and neither has the wizard's first page.
+TEST_F(X11ObjectPick, AWindowPastTheScreensEdgeIsCapturedAsTheScreenShowsIt) {
+    const TRect screen = Screen->DesktopRect();
+    const TRect clients[] = {
+        Bounds(screen.Right - 219, 200, 500, 400),  // 281 of 500 columns past the right edge
+        Bounds(-200, 200, 500, 400),
+        Bounds(300, screen.Bottom - 260, 500, 440),
+    };
+    for (const TRect& client : clients) {
+        SCOPED_TRACE(testing::Message() << client.Left << "," << client.Top);
+        TRect frame;
+        const HWND window = MakePastTheEdge(client, frame);
+        TRect inside;
+        IntersectRect(inside, client, screen);
+        TBitmap firstPage, shot;
+        CaptureObjectAt(window, TPoint((inside.Left + inside.Right) / 2, (inside.Top + inside.Bottom) / 2), firstPage,
+                        shot);
+        ASSERT_FALSE(HasFailure());
+        ExpectOnlyWhatTheScreenShows(shot, frame, client, screen);
+        firstPage.SetPixelFormat(pf32bit);
+        ExpectOnlyWhatTheScreenShows(firstPage, frame, client, screen);
+        client_->Destroy(uint32_t(window));
+        client_->Sync();
+    }
+}
+
+// The screen made smaller while the program runs (as `xrandr --output screen --mode
+// 1280x720` does): the program follows it, and the object capture of a window past the new
+// edge gives the part the screen shows.
+TEST_F(X11ObjectPick, AfterTheScreenGotSmallerTheCaptureIsWhatItShows) {
+    const TRect before = Screen->DesktopRect();
+    {
+        desktoptest::ScreenSize small(client_->get(), 1280, 720);
+        ASSERT_TRUE(small.Changed()) << "the server took the new mode";
+        const TRect screen(0, 0, 1280, 720);
+        ASSERT_TRUE(uitest::WaitUntil([&] { return Screen->DesktopRect() == screen; }, kBusy))
+            << "the program follows the screen's size";
+        EXPECT_EQ(Desk().ScreenRect(), screen);
+        const TRect client = Bounds(screen.Right - 219, 150, 500, 400);
+        TRect frame;
+        const HWND window = MakePastTheEdge(client, frame);
+        TBitmap firstPage, shot;
+        CaptureObjectAt(window, TPoint(screen.Right - 100, 300), firstPage, shot);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_TRUE(uitest::ShownMessageBoxes().empty());
+        ExpectOnlyWhatTheScreenShows(shot, frame, client, screen);
+        client_->Destroy(uint32_t(window));
+        client_->Sync();
+    }
+    EXPECT_TRUE(uitest::WaitUntil([&] { return Screen->DesktopRect() == before; }, kBusy)) << "and back";
 }
 
 }  // namespace

@@ -83,9 +83,11 @@ inline constexpr UINT GW_CHILD = 5;     // the topmost sub-window
 
 // A change on the desktop that WatchDesktop reports: the work area the window manager
 // publishes, a client's reserved strips (struts), the active window, the list of clients,
-// a client's states (_NET_WM_STATE). Window names the client for Struts and WindowState.
+// a client's states (_NET_WM_STATE), the screen's size (a new RandR mode: ScreenRect and
+// the monitors answer the new one from then on). Window names the client for Struts and
+// WindowState.
 struct DesktopChange {
-    enum Kind { WorkArea, Struts, ActiveWindow, ClientList, WindowState } What = WorkArea;
+    enum Kind { WorkArea, Struts, ActiveWindow, ClientList, WindowState, ScreenSize } What = WorkArea;
     HWND Window = 0;
     friend bool operator==(const DesktopChange&, const DesktopChange&) = default;
 };
@@ -183,7 +185,7 @@ public:
     // The same monitors with the work areas that every dock but wnd leaves: wnd's own
     // reserved strips do not count.
     virtual std::vector<MonitorInfo> MonitorsWithout(HWND wnd) = 0;
-    // The root window's rectangle.
+    // The root window's rectangle, followed as the screen changes size.
     virtual TRect ScreenRect() = 0;
     // The current virtual desktop's work area (_NET_WORKAREA), else the screen rectangle.
     virtual TRect WorkArea() = 0;
@@ -192,8 +194,9 @@ public:
     // A compositing manager runs.
     virtual bool IsCompositionEnabled() = 0;
     // Any rectangle of the screen into bitmap, at the full requested size, pf32bit: what lies
-    // outside the screen reads black, and the fourth byte of every pixel is 0. False (and
-    // the bitmap empty) for an empty rectangle or when the server refuses.
+    // outside the screen reads black, and the fourth byte of every pixel is 0; a size change
+    // not yet dispatched counts already. False (and the bitmap empty) for an empty rectangle
+    // or when the server refuses.
     virtual bool GrabScreen(const TRect& rect, TBitmap& bitmap) = 0;
 
     // ---- Pointer and input ---------------------------------------------------------------------

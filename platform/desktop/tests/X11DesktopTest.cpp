@@ -502,6 +502,48 @@ TEST_F(X11Desktop, GrabsPixelsAndReadsBlackOffTheScreen) {
     EXPECT_TRUE(grab.Empty());
 }
 
+// The screen's size follows its changes (RandR): a grab made right after the screen got
+// smaller, before any notification was dispatched, reads the screen as it is now, black where
+// the old one reached; the watch hears of each change, and the size comes back with the mode.
+TEST_F(X11Desktop, TheScreenSizeFollowsItsChanges) {
+    const TRect start = desk_->ScreenRect();
+    ASSERT_GE(start.Width(), 1280);
+    ASSERT_GE(start.Height(), 720);
+    int changes = 0;
+    const int watch = desk_->WatchDesktop([&](const desktop::DesktopChange& c) {
+        if (c.What == desktop::DesktopChange::ScreenSize) ++changes;
+    });
+    // Unmanaged, so that no window manager moves it when the screen changes.
+    MakeOverride(TRect(1200, 600, 1300, 700), 0x00FF00);
+    {
+        ScreenSize small(d_, 1280, 720);
+        ASSERT_TRUE(small.Changed()) << "the server took the new mode";
+        TBitmap grab;
+        const TRect across(1190, 590, 1333, 751);  // odd sizes, over the new edges
+        ASSERT_TRUE(desk_->GrabScreen(across, grab)) << "a grab past the new edges is refused";
+        EXPECT_EQ(desk_->ScreenRect(), TRect(0, 0, 1280, 720));
+        ASSERT_EQ(grab.Width(), across.Width());
+        ASSERT_EQ(grab.Height(), across.Height());
+        EXPECT_EQ(Pixel(grab, 1279 - across.Left, 650 - across.Top), 0x0000FF00u) << "the screen's last column";
+        for (const TPoint beyond : {TPoint(1280, 650), TPoint(1332, 600), TPoint(1250, 720), TPoint(1300, 750)})
+            EXPECT_EQ(Pixel(grab, beyond.x - across.Left, beyond.y - across.Top), 0u) << beyond.x << "," << beyond.y;
+        EXPECT_TRUE(WaitFor([&] {
+            desk_->DispatchEvents();
+            return changes > 0;
+        })) << "the watch heard of the smaller screen";
+        EXPECT_EQ(desk_->ScreenRect(), TRect(0, 0, 1280, 720));
+    }
+    changes = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        desk_->DispatchEvents();
+        return changes > 0 && desk_->ScreenRect() == start;
+    })) << "the size came back";
+    TBitmap whole;
+    ASSERT_TRUE(desk_->GrabScreen(start, whole));
+    EXPECT_EQ(Pixel(whole, 1250, 650), 0x0000FF00u);
+    desk_->UnwatchDesktop(watch);
+}
+
 // Shared memory segments this process has attached.
 int AttachedSegments() {
     std::ifstream maps("/proc/self/maps");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include <X11/Xatom.h>
@@ -282,6 +283,68 @@ void TwoMonitors::Add(const char* name, int x, int w, int h, unsigned long outpu
     XRRSetMonitor(d_, DefaultRootWindow(d_), m);
     names_.push_back(m->name);
     XRRFreeMonitors(m);
+}
+
+ScreenSize::ScreenSize(Display* d, int width, int height) : d_(d) {
+    const Window root = DefaultRootWindow(d);
+    const int screen = DefaultScreen(d);
+    oldWidth_ = DisplayWidth(d, screen);
+    oldHeight_ = DisplayHeight(d, screen);
+    oldWidthMm_ = DisplayWidthMM(d, screen);
+    oldHeightMm_ = DisplayHeightMM(d, screen);
+    XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, root);
+    if (!res) return;
+    if (res->noutput > 0) output_ = res->outputs[0];
+    if (XRROutputInfo* out = output_ ? XRRGetOutputInfo(d, res, output_) : nullptr) {
+        crtc_ = out->crtc;
+        XRRFreeOutputInfo(out);
+    }
+    if (XRRCrtcInfo* c = crtc_ ? XRRGetCrtcInfo(d, res, crtc_) : nullptr) {
+        oldMode_ = c->mode;
+        XRRFreeCrtcInfo(c);
+    }
+    if (oldMode_) {
+        std::string name = "pictavo-test-" + std::to_string(width) + "x" + std::to_string(height);
+        XRRModeInfo mode{};
+        mode.width = unsigned(width);
+        mode.height = unsigned(height);
+        mode.hTotal = unsigned(width);
+        mode.vTotal = unsigned(height);
+        mode.dotClock = 60ul * unsigned(width) * unsigned(height);
+        mode.name = name.data();
+        mode.nameLength = unsigned(name.size());
+        newMode_ = XRRCreateMode(d, root, &mode);
+        XRRAddOutputMode(d, output_, newMode_);
+        // Smaller: the output takes the mode first, then the screen shrinks around it.
+        RROutput output = output_;
+        changed_ = XRRSetCrtcConfig(d, res, crtc_, CurrentTime, 0, 0, newMode_, RR_Rotate_0, &output, 1) == 0;
+        if (changed_) XRRSetScreenSize(d, root, width, height, oldWidthMm_ * width / oldWidth_,
+                                       oldHeightMm_ * height / oldHeight_);
+    }
+    XRRFreeScreenResources(res);
+    XSync(d, False);
+    Window r = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    changed_ = changed_ && XGetGeometry(d, root, &r, &x, &y, &w, &h, &border, &depth) && int(w) == width &&
+               int(h) == height;
+}
+
+ScreenSize::~ScreenSize() {
+    if (!oldMode_) return;
+    const Window root = DefaultRootWindow(d_);
+    // Larger: the screen grows first, then the output takes its mode back.
+    XRRSetScreenSize(d_, root, oldWidth_, oldHeight_, oldWidthMm_, oldHeightMm_);
+    if (XRRScreenResources* res = XRRGetScreenResourcesCurrent(d_, root)) {
+        RROutput output = output_;
+        XRRSetCrtcConfig(d_, res, crtc_, CurrentTime, 0, 0, oldMode_, RR_Rotate_0, &output, 1);
+        XRRFreeScreenResources(res);
+    }
+    if (newMode_) {
+        XRRDeleteOutputMode(d_, output_, newMode_);
+        XRRDestroyMode(d_, newMode_);
+    }
+    XSync(d_, False);
 }
 
 void ClientTest::SetUp() {

@@ -89,6 +89,25 @@ private:
     std::vector<unsigned long> names_;
 };
 
+// The screen at another size, as `xrandr --newmode`, `--addmode` and `--output <first>
+// --mode` make it: a mode of that size on the first output, the screen cut to it. The size and
+// mode from before come back, and the added mode goes, on every path. Xvfb grows no larger
+// than it started.
+class ScreenSize {
+public:
+    ScreenSize(_XDisplay* d, int width, int height);
+    ScreenSize(const ScreenSize&) = delete;
+    ScreenSize& operator=(const ScreenSize&) = delete;
+    ~ScreenSize();
+    bool Changed() const { return changed_; }
+
+private:
+    _XDisplay* d_;
+    unsigned long output_ = 0, crtc_ = 0, oldMode_ = 0, newMode_ = 0;
+    int oldWidth_ = 0, oldHeight_ = 0, oldWidthMm_ = 0, oldHeightMm_ = 0;
+    bool changed_ = false;
+};
+
 // Polls until done() holds; false at the deadline. A loaded machine may keep the server or
 // the window manager from answering for seconds: the default bound is for one that never does.
 [[nodiscard]] bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s);

@@ -41,8 +41,12 @@ bool X11Desktop::Open() {
     // the server sends a release and a press at one time (DispatchEvents knows both).
     int detectable = 0;
     detectableRepeat_ = XkbSetDetectableAutoRepeat(d, x11::kTrue, &detectable) && detectable;
-    haveRandr_ = XRRQueryExtension(d, &event, &error) && XRRQueryVersion(d, &major, &minor) &&
-                 (major > 1 || (major == 1 && minor >= 5));
+    if (XRRQueryExtension(d, &event, &error)) {
+        // The screen's size follows the server's notifications, not what it was at the start.
+        randrEvent_ = event;
+        XRRSelectInput(d, root_, RRScreenChangeNotifyMask);
+        haveRandr_ = XRRQueryVersion(d, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
+    }
     int shapeEvent = 0, shapeError = 0;
     XShapeQueryExtension(d, &shapeEvent, &shapeError);
     connection_.CatchErrors();

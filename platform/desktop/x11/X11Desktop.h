@@ -171,6 +171,9 @@ private:
     // one property notification into the change it means (none for other properties).
     void SelectWatchedWindows(bool on);
     bool ChangeOfProperty(uint32_t window, uint32_t atom, DesktopChange& change);
+    // Takes in the RandR size notifications the server has sent up to now (a round trip),
+    // which the next DispatchEvents reports; true when the screen's rectangle changed.
+    bool CatchUpWithScreenSize();
 
     XConnection connection_;
     Atoms atoms_{};
@@ -208,6 +211,10 @@ private:
     bool haveFixes_ = false;
     bool haveTest_ = false;
     bool haveRandr_ = false;
+    // The first RandR event code; -1 without the extension.
+    int randrEvent_ = -1;
+    // A size notification taken outside DispatchEvents, reported by the next one.
+    bool screenSizeChanged_ = false;
 };
 
 }  // namespace desktop

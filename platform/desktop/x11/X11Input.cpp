@@ -213,6 +213,10 @@ void X11Desktop::DispatchEvents() {
             DesktopChange change;
             if (ChangeOfProperty(uint32_t(e.xproperty.window), uint32_t(e.xproperty.atom), change))
                 changes.push_back(change);
+        } else if (randrEvent_ >= 0 && e.type == randrEvent_ + RRScreenChangeNotify) {
+            // Xlib's idea of the root's size, which ScreenRect reads.
+            XRRUpdateConfiguration(&e);
+            screenSizeChanged_ = true;
         } else if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
             if (e.xmapping.request != MappingPointer) remapped = true;
@@ -238,6 +242,8 @@ void X11Desktop::DispatchEvents() {
             hotKeyCodesDown_.erase(code);
         }
     }
+    if (screenSizeChanged_) changes.push_back(DesktopChange{DesktopChange::ScreenSize, 0});
+    screenSizeChanged_ = false;
     if (remapped) RenewHotKeyGrabs();
     // Handlers run after the queue is drained: they may register and unregister keys.
     for (int id : pressed)

@@ -14,8 +14,14 @@ bool X11Desktop::GrabScreen(const TRect& rect, TBitmap& bitmap) {
     // server before the pixels are read.
     if (ownSync_) ownSync_();
     // The server refuses (BadMatch) a request reaching past the root: only the part on the
-    // screen is asked for.
-    if (!IsRectEmpty(on) && !shm_->Grab(root_, on, bitmap, on.Left - rect.Left, on.Top - rect.Top)) {
+    // screen is asked for. A screen made smaller since the last notification was taken in
+    // refuses what lay on the old one: asked again within the new size.
+    bool grabbed = IsRectEmpty(on) || shm_->Grab(root_, on, bitmap, on.Left - rect.Left, on.Top - rect.Top);
+    if (!grabbed && CatchUpWithScreenSize()) {
+        grabbed = PrepareGrabTarget(rect, ScreenRect(), bitmap, on) &&
+                  (IsRectEmpty(on) || shm_->Grab(root_, on, bitmap, on.Left - rect.Left, on.Top - rect.Top));
+    }
+    if (!grabbed) {
         bitmap.SetSize(0, 0);
         return false;
     }

@@ -10,10 +10,24 @@
 namespace desktop {
 
 
+// Xlib keeps the size it was told at the start until a notification updates it.
 TRect X11Desktop::ScreenRect() {
     if (!connection_.Usable()) return TRect();
     Display* d = connection_.get();
     return TRect(0, 0, DisplayWidth(d, screen_), DisplayHeight(d, screen_));
+}
+
+bool X11Desktop::CatchUpWithScreenSize() {
+    if (!connection_.Usable() || randrEvent_ < 0) return false;
+    Display* d = connection_.get();
+    const TRect before = ScreenRect();
+    XSync(d, x11::kFalse);
+    XEvent e{};
+    while (XCheckTypedEvent(d, randrEvent_ + RRScreenChangeNotify, &e)) {
+        XRRUpdateConfiguration(&e);
+        screenSizeChanged_ = true;
+    }
+    return ScreenRect() != before;
 }
 
 std::vector<MonitorInfo> X11Desktop::MonitorsWithout(HWND wnd) {
