@@ -530,11 +530,11 @@ TEST_F(SessionEnd, ADialogWithTypedInputIsKeptAtASignalWithoutItsAnswer) {
     for (const char* held : {"Title: Viewer\nProgram: /usr/bin/true\n", "Parameters: %file%\n",
                              "Title: Editor\nProgram: /usr/bin/false\n"})
         EXPECT_NE(text.find(held), std::string::npos) << held << "\n" << text;
-    const std::string config = Config();
     FreeProgramForms();
     ui_detail::ResetTerminated();
 
     CreateForms();
+    uitest::ScriptMessageBoxes({mrOk});
     const size_t shown = uitest::ShownMessageBoxes().size();
     MainForm->DoInitialize();
     MainForm->DoPreRun();

@@ -429,6 +429,8 @@ TEST_F(X11SessionEnd, AMailBeingTypedIsKeptAtSigtermAndTheProgramEnds) {
     ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == form; }, kSlow));
     // Into "Subject:", which has the focus.
     for (const uint8_t key : {uint8_t('H'), uint8_t('I')}) press({key});
+    // Answered twice: the program has read the keys, and handled them before the second.
+    ASSERT_TRUE(x_.Ping(form, kSlow) && x_.Ping(form, kSlow));
     kill(program.Pid(), SIGTERM);
     EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends by itself";
     const std::string note = EndNote();
