@@ -1,9 +1,16 @@
 #include "app/EndNote.h"
 
+#include <initializer_list>
 #include <set>
 #include <utility>
 
 namespace endnote {
+
+bool KnownKind(const std::string& kind) {
+    for (const char* known : {kKept, kUpload, kLost, kMail, kDraft, kTyped})
+        if (kind == known) return true;
+    return false;
+}
 
 std::vector<TEntry> Parse(const std::string& text) {
     std::vector<TEntry> entries;
@@ -19,7 +26,7 @@ std::vector<TEntry> Parse(const std::string& text) {
         const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
         if (b == std::string::npos) continue;
         TEntry e{line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)};
-        if ((e.Kind != kKept && e.Kind != kUpload && e.Kind != kLost && e.Kind != kMail) || e.Path.empty()) continue;
+        if (!KnownKind(e.Kind) || e.Path.empty()) continue;
         if (seen.emplace(e.Kind, e.Path).second) entries.push_back(std::move(e));
     }
     return entries;
@@ -67,6 +74,24 @@ bool Unescaped(const std::string& value, std::string& out) {
     return true;
 }
 
+// A file of key, tab and escaped value lines, each line ended: false for anything else.
+bool ReadFields(const std::string& text, std::vector<std::pair<std::string, std::string>>& fields) {
+    fields.clear();
+    if (text.empty() || text.back() != '\n') return false;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) return false;
+        std::string value;
+        if (!Unescaped(line.substr(tab + 1), value)) return false;
+        fields.emplace_back(line.substr(0, tab), std::move(value));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FormatMail(const TMail& mail) {
@@ -77,33 +102,62 @@ std::string FormatMail(const TMail& mail) {
 }
 
 bool ParseMail(const std::string& text, TMail& mail) {
-    if (text.empty() || text.back() != '\n') return false;
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (!ReadFields(text, fields)) return false;
     TMail read;
     std::set<std::string> seen;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos) return false;
-        const std::string key = line.substr(0, tab);
-        std::string value;
-        if (!Unescaped(line.substr(tab + 1), value)) return false;
+    for (auto& [key, value] : fields) {
         if (key == "attach") {
             if (value.empty()) return false;
-            read.Attachments.push_back(value);
+            read.Attachments.push_back(std::move(value));
             continue;
         }
         if (!seen.insert(key).second) return false;
-        if (key == "to") read.To = value;
-        else if (key == "bcc") read.Bcc = value;
-        else if (key == "subject") read.Subject = value;
-        else if (key == "body") read.Body = value;
+        if (key == "to") read.To = std::move(value);
+        else if (key == "bcc") read.Bcc = std::move(value);
+        else if (key == "subject") read.Subject = std::move(value);
+        else if (key == "body") read.Body = std::move(value);
         else return false;
     }
     if (read.To.empty()) return false;
     mail = std::move(read);
+    return true;
+}
+
+std::string FormatDraft(const TMailDraft& draft) {
+    std::string text = std::string("for\t") + (draft.ForSendToList ? kDraftForSendToList : kDraftForMail) +
+                       "\nname\t" + Escaped(draft.Name) + "\nemail\t" + Escaped(draft.Email) + "\nbcc\t" +
+                       Escaped(draft.Bcc) + "\nsubject\t" + Escaped(draft.Subject) + "\nmessage\t" +
+                       Escaped(draft.Message) + "\n";
+    for (const std::string& file : draft.Attachments) text += "attach\t" + Escaped(file) + "\n";
+    return text;
+}
+
+bool ParseDraft(const std::string& text, TMailDraft& draft) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (!ReadFields(text, fields)) return false;
+    TMailDraft read;
+    std::set<std::string> seen;
+    for (auto& [key, value] : fields) {
+        if (key == "attach") {
+            if (value.empty()) return false;
+            read.Attachments.push_back(std::move(value));
+            continue;
+        }
+        if (!seen.insert(key).second) return false;
+        if (key == "for") {
+            if (value != kDraftForMail && value != kDraftForSendToList) return false;
+            read.ForSendToList = value == kDraftForSendToList;
+        } else if (key == "name") read.Name = std::move(value);
+        else if (key == "email") read.Email = std::move(value);
+        else if (key == "bcc") read.Bcc = std::move(value);
+        else if (key == "subject") read.Subject = std::move(value);
+        else if (key == "message") read.Message = std::move(value);
+        else return false;
+    }
+    // What it was for is what makes the file a draft of ours.
+    if (!seen.count("for")) return false;
+    draft = std::move(read);
     return true;
 }
 

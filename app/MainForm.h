@@ -56,6 +56,7 @@ class TStream;
 struct TSaveCallerRow;
 namespace endnote {
 struct TMail;
+struct TMailDraft;
 }
 class TImageList;
 class TEdit;
@@ -528,6 +529,11 @@ public:
     //    into TempFolder as a copy. What was kept and which uploads did not finish is noted in
     //    TempFolder for the next start, which tells the user (ReportLastEnd).
     void KeepUnsavedWork();
+    // What the dialogs open at that moment hold, typed by the user and not confirmed (the
+    // e-mail form, the external tools editor), each in a file of its own in TempFolder.
+    void KeepTypedInput();
+    // The e-mail form again with a kept draft; its OK sends it, or adds it to the SendTo list.
+    void ReopenMailDraft(const endnote::TMailDraft& draft);
     void NoteUnfinishedUploads();
     // The e-mails still being sent through the SMTP client, kept for the next start, which
     // offers to send them again (output/MainFormEmail.cpp keeps track of them).
@@ -540,7 +546,7 @@ public:
     // The X server went away: the end of the session without a question, while the program
     // can still write files (platform/ui/Session.h).
     void EndWithoutDisplay();
-    TStringList EndNote;  // "kept", "lost" or "upload", a tab, the path, a tab, what it is
+    TStringList EndNote;  // an entry's kind (app/EndNote.h), a tab, the path, a tab, what it is
     AnsiString LastSaveFailure;  // the last failed write's report (ReportSaveFailure)
 
     // -- View and zoom commands (MainFormZoom.cpp). The view's zoom is in percent.

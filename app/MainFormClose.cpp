@@ -73,6 +73,11 @@ bool TMainForm::SaveAndShutdownOnExit() {
             } catch (...) {
                 Application->HandleException(this);
             }
+            try {
+                KeepTypedInput();
+            } catch (...) {
+                Application->HandleException(this);
+            }
         }
         // Options the user has not accepted are not the settings: those of the dialog's
         // opening are saved, as its Cancel would leave them.

@@ -1,6 +1,7 @@
 // What an end that cannot wait for the user keeps: at a forced quit (the end of the session,
-// a forced quit message, the X server going away) the image that is not on disk and the
-// changes nobody could answer for; at every end the uploads that did not finish. A note in
+// a forced quit message, the X server going away) the image that is not on disk, the changes
+// nobody could answer for and what dialogs open then held, typed and not confirmed; at every
+// end the uploads that did not finish. A note in
 // the program's Temp folder tells the next start what was kept where. The note lies in a
 // folder that others may write and that copy and sync tools carry: the next start moves only
 // copies in its own Temp folder, queues only pictures, and leaves the rest alone with a word.
@@ -9,17 +10,25 @@
 #include "app/EndNote.h"
 #include "app/OptionsForm.h"
 #include "capturectl/PostCapture2Form.h"
+#include "editor/FormEmail.h"
 #include "files/SaveCallers.h"
+#include "output/EmailTarget.h"
+#include "output/ToolsManagerEditor.h"
 #include "output/UploaderForm.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SafeReplace.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/ui/AcEdit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/JamShellList.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/Session.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 #include "util/ui/SsButtonEd.h"
@@ -56,6 +65,8 @@ enum class TDeal {
     Open,        // a picture in the screenshot folder: opened
     Upload,      // a picture: queued again
     Mail,        // a kept e-mail in the program's Temp folder: sent again, then removed
+    Draft,       // what the e-mail form held, in the program's Temp folder: the form again
+    Typed,       // what another dialog held: named, left where it is
     Tell,        // what could not be kept: said
     LeaveAlone,  // anything else: named, not touched
 };
@@ -65,6 +76,7 @@ struct TNoteEntry {
     TDeal Deal = TDeal::Gone;
     bool Done = false;  // dealt with: it leaves the note
     endnote::TMail Mail;  // a kept e-mail's fields, its attachments only pictures
+    endnote::TMailDraft Draft;  // a kept draft's fields, its attachments only pictures
 };
 
 // The remaining entries replace the note; a note without entries goes. Written as a new file
@@ -112,7 +124,51 @@ bool ReadOwnMail(const std::string& path, endnote::TMail& mail) {
     return true;
 }
 
+// A regular file itself that holds a whole draft of the e-mail form; its attachments that are
+// not pictures are left out.
+bool ReadOwnDraft(const std::string& path, endnote::TMailDraft& draft) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || uintmax_t(st.st_size) > kLargestMailFile)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!endnote::ParseDraft(text.str(), draft)) return false;
+    std::erase_if(draft.Attachments,
+                  [](const std::string& file) { return !TUploaderForm::IsSendablePicture(file.c_str()); });
+    return true;
+}
+
 AnsiString Shown(const std::string& text) { return AnsiString(endnote::Shown(text, kLongestShown)); }
+
+// Written where nobody but the user may read it (the user's own words), under a free name of
+// the Temp folder; empty when it could not be written.
+AnsiString KeepTextInTemp(const AnsiString& tempFolder, const AnsiString& stem, const std::string& text) {
+    HX_ForceDirectories(tempFolder.str());
+    const AnsiString base = tempFolder + "/" + stem + " " + FormatDateTime("yyyymmdd-hhnnss", Now());
+    AnsiString path = base + ".txt";
+    for (int n = 2; HX_FileExists(path); ++n) path = base + "-" + IntToStr(n) + ".txt";
+    return SafeReplaceFileWith(path.str(), text, ReplaceRules{.OwnerOnly = true}) ? path : AnsiString();
+}
+
+// A draft as a question names it: recipients, subject, text and pictures.
+AnsiString DraftLines(const endnote::TMailDraft& d) {
+    const AnsiString to = email::Recipient(d.Name.c_str(), d.Email.c_str());
+    AnsiString text = "\n    to " + (to.Trim().IsEmpty() ? AnsiString("(nobody yet)") : Shown(to.str()));
+    if (!d.Bcc.empty()) text += ", bcc " + Shown(d.Bcc);
+    text += ": \"" + Shown(d.Subject) + "\"";
+    if (!d.Message.empty()) text += "\n        text: " + Shown(d.Message);
+    for (const std::string& file : d.Attachments) text += "\n        with " + Shown(file);
+    if (d.ForSendToList) text += "\n        (a new entry of the SendTo list)";
+    return text;
+}
+
+// The external tools editor's forms: the list and the tool typed over it.
+std::string ToolLines(const AnsiString& title, const AnsiString& program, const AnsiString& folder,
+                      const AnsiString& parameters) {
+    return "Title: " + title.str() + "\nProgram: " + program.str() + "\nWorking Dir: " + folder.str() +
+           "\nParameters: " + parameters.str() + "\n\n";
+}
 
 // The first entries, each as line shows it, and a count of the rest.
 AnsiString ListOf(const std::vector<TNoteEntry*>& entries,
@@ -240,17 +296,109 @@ void TMainForm::NoteUnfinishedUploads() {
 // recipients are the user's.
 void TMainForm::NoteUnsentMails() {
     for (const endnote::TMail& mail : UnsentMails()) {
-        HX_ForceDirectories(TempFolder.str());
-        const AnsiString base = TempFolder + "/mail " + FormatDateTime("yyyymmdd-hhnnss", Now());
-        AnsiString path = base + ".txt";
-        for (int n = 2; HX_FileExists(path); ++n) path = base + "-" + IntToStr(n) + ".txt";
+        const AnsiString path = KeepTextInTemp(TempFolder, "mail", endnote::FormatMail(mail));
         const AnsiString what = "to " + AnsiString(mail.To) + ": \"" + AnsiString(mail.Subject) + "\"";
-        if (SafeReplaceFileWith(path.str(), endnote::FormatMail(mail), ReplaceRules{.OwnerOnly = true}))
+        if (!path.IsEmpty())
             EndNote.Add(AnsiString(kMail) + "\t" + path + "\t" + endnote::Shown(what.str(), 1000));
         else
-            EndNote.Add(AnsiString(kLost) + "\t" + path + "\tThe e-mail " + endnote::Shown(what.str(), 1000) +
-                        ", still being sent, could not be kept");
+            EndNote.Add(AnsiString(kLost) + "\t" + TempFolder + "/mail.txt\tThe e-mail " +
+                        endnote::Shown(what.str(), 1000) + ", still being sent, could not be kept");
     }
+}
+
+// The dialogs close unanswered once the end is done: what they hold is the user's work, kept
+// as typed, never confirmed for the user (a mail is not sent, a tool list not applied).
+void TMainForm::KeepTypedInput() {
+    TToolsManagerEditor_Form* toolList = nullptr;
+    TToolManagerEditor_SingleItem* toolTyped = nullptr;
+    for (TCustomForm* form : FormsHoldingTypedInput()) {
+        if (form == FormEmail) {
+            endnote::TMailDraft draft{FormEmail->acEditSendToName->Text().str(),
+                                      FormEmail->acEditSendToEmail->Text().str(),
+                                      FormEmail->acEditSendToBCC->Text().str(),
+                                      FormEmail->acEditSendToSubject->Text().str(),
+                                      FormEmail->MemoSendToMessage->Text().str(),
+                                      {},
+                                      false};
+            // The options dialog opens the form for a new entry of its SendTo list; from
+            // anywhere else it is a mail with what a send attaches: the selected files, else
+            // the open picture (as it is on disk now that its changes were kept).
+            draft.ForSendToList = OptionsForm && OptionsForm->Visible();
+            if (!draft.ForSendToList) {
+                if (JamShellList && JamShellList->SelCount() > 0 && !CurrentFile.IsEmpty())
+                    for (int i = 0; i < JamShellList->SelectedFiles()->Count(); ++i) {
+                        const AnsiString file = JamShellList->SelectedFiles()->Strings(i);
+                        if (HX_FileExists(file)) draft.Attachments.push_back(file.str());
+                    }
+                if (draft.Attachments.empty() && !CurrentFile.IsEmpty() && HX_FileExists(CurrentFile))
+                    draft.Attachments.push_back(CurrentFile.str());
+            }
+            const AnsiString to = email::Recipient(draft.Name.c_str(), draft.Email.c_str());
+            const std::string what = std::string(draft.ForSendToList ? "The SendTo entry" : "The e-mail") +
+                                     " typed into \"Send Email To..\", to " + to.str() + ": \"" + draft.Subject +
+                                     "\"";
+            const AnsiString path = KeepTextInTemp(TempFolder, "mail draft", endnote::FormatDraft(draft));
+            if (!path.IsEmpty())
+                EndNote.Add(AnsiString(endnote::kDraft) + "\t" + path + "\t" + endnote::Shown(what, 1000));
+            else
+                EndNote.Add(AnsiString(kLost) + "\t" + TempFolder + "/mail draft.txt\t" + endnote::Shown(what, 1000) +
+                            " could not be kept");
+        } else if (auto* list = dynamic_cast<TToolsManagerEditor_Form*>(form)) {
+            toolList = list;
+        } else if (auto* item = dynamic_cast<TToolManagerEditor_SingleItem*>(form)) {
+            toolTyped = item;
+        } else {
+            std::fprintf(stderr, "Pictavo: the dialog \"%s\" closed unanswered with typed input\n",
+                         form->Caption().c_str());
+        }
+    }
+    if (!toolList && !toolTyped) return;
+    // Both in one file: the list as it stood, and the tool being typed over it.
+    std::string text, what = "The external tools being edited, not confirmed";
+    if (toolList) {
+        text += "The tools listed in \"Tool Options\", not confirmed:\n\n";
+        TListItems* rows = toolList->ListViewTools->Items();
+        AnsiString titles;
+        for (int i = 0; i < rows->Count(); ++i) {
+            TListItem* row = rows->Item(i);
+            using F = TToolsManagerEditor_Form;
+            text += ToolLines(row->Caption(), F::RowValue(row, F::colProgram), F::RowValue(row, F::colWorkingDir),
+                              F::RowValue(row, F::colParameters));
+            if (!titles.IsEmpty()) titles += ", ";
+            titles += row->Caption();
+        }
+        what += ": " + std::to_string(rows->Count()) + " listed (" + titles.str() + ")";
+    }
+    if (toolTyped) {
+        const std::vector<AnsiString> f = toolTyped->FieldTexts();
+        text += "The tool typed in \"Tool Properties\", not confirmed:\n\n" + ToolLines(f[0], f[1], f[2], f[3]);
+        what += std::string(toolList ? ", and " : ": ") + "\"" + f[0].str() + "\" typed in \"Tool Properties\"";
+    }
+    const AnsiString path = KeepTextInTemp(TempFolder, "tools", text);
+    if (!path.IsEmpty())
+        EndNote.Add(AnsiString(endnote::kTyped) + "\t" + path + "\t" + endnote::Shown(what, 1000));
+    else
+        EndNote.Add(AnsiString(kLost) + "\t" + TempFolder + "/tools.txt\t" + endnote::Shown(what, 1000) +
+                    " could not be kept");
+}
+
+void TMainForm::ReopenMailDraft(const endnote::TMailDraft& draft) {
+    FormEmail->acEditSendToName->SetText(draft.Name.c_str());
+    FormEmail->acEditSendToEmail->SetText(draft.Email.c_str());
+    FormEmail->acEditSendToBCC->SetText(draft.Bcc.c_str());
+    FormEmail->acEditSendToSubject->SetText(draft.Subject.c_str());
+    FormEmail->MemoSendToMessage->Lines()->Clear();
+    FormEmail->MemoSendToMessage->SetText(draft.Message.c_str());
+    if (draft.ForSendToList) {
+        OptionsForm->AddEmailSendToFromForm();
+        return;
+    }
+    FormEmail->Execute();
+    if (!FormEmail->GetAccepted()) return;
+    endnote::TMail mail{email::Recipient(FormEmail->acEditSendToName->Text(), FormEmail->acEditSendToEmail->Text()).str(),
+                        FormEmail->acEditSendToBCC->Text().str(), FormEmail->acEditSendToSubject->Text().str(),
+                        FormEmail->MemoSendToMessage->Text().str(), draft.Attachments};
+    SendKeptMail(mail);
 }
 
 // Added to what an earlier end noted, should no start have told it yet.
@@ -286,13 +434,13 @@ void TMainForm::ReportLastEnd() {
         if (!in) return;
         std::ostringstream text;
         text << in.rdbuf();
-        for (endnote::TEntry& e : endnote::Parse(text.str())) entries.push_back({std::move(e), TDeal::Gone, false, {}});
+        for (endnote::TEntry& e : endnote::Parse(text.str())) entries.push_back({std::move(e), TDeal::Gone, false, {}, {}});
     }
     const auto ended = [this] { return IsQuitRequested() || didshutdown; };
     const auto settle = [&] { KeepUndealtEntries(EndNoteFile(), entries); };
 
     const std::string temp = RealFolder(TempFolder.str()), shots = RealFolder(GetScreenshotPath().str());
-    std::vector<TNoteEntry*> kept, lost, uploads, mails, leftAlone;
+    std::vector<TNoteEntry*> kept, lost, uploads, mails, drafts, typed, leftAlone;
     for (TNoteEntry& e : entries) {
         const std::string& path = e.Line.Path;
         struct stat st{};
@@ -300,6 +448,10 @@ void TMainForm::ReportLastEnd() {
         else if (::lstat(path.c_str(), &st) != 0) e.Deal = TDeal::Gone;
         else if (e.Line.Kind == kMail)
             e.Deal = IsDirectlyIn(path, temp) && ReadOwnMail(path, e.Mail) ? TDeal::Mail : TDeal::LeaveAlone;
+        else if (e.Line.Kind == endnote::kDraft)
+            e.Deal = IsDirectlyIn(path, temp) && ReadOwnDraft(path, e.Draft) ? TDeal::Draft : TDeal::LeaveAlone;
+        else if (e.Line.Kind == endnote::kTyped)
+            e.Deal = TDeal::Typed;
         else if (e.Line.Kind == kUpload)
             e.Deal = TUploaderForm::IsSendablePicture(path.c_str()) ? TDeal::Upload : TDeal::LeaveAlone;
         else if (IsDirectlyIn(path, temp) && IsOwnPicture(path)) e.Deal = TDeal::Move;
@@ -309,6 +461,8 @@ void TMainForm::ReportLastEnd() {
         if (e.Deal == TDeal::Move || e.Deal == TDeal::Open) kept.push_back(&e);
         else if (e.Deal == TDeal::Tell) lost.push_back(&e);
         else if (e.Deal == TDeal::Mail) mails.push_back(&e);
+        else if (e.Deal == TDeal::Draft) drafts.push_back(&e);
+        else if (e.Deal == TDeal::Typed) typed.push_back(&e);
         else if (e.Deal == TDeal::Upload) uploads.push_back(&e);
         else if (e.Deal == TDeal::LeaveAlone) leftAlone.push_back(&e);
     }
@@ -416,6 +570,47 @@ void TMainForm::ReportLastEnd() {
             e->Done = true;
         }
         settle();
+    }
+
+    if (!drafts.empty()) {
+        AnsiString list;
+        for (size_t i = 0; i < drafts.size() && i < kNamedEntries; ++i)
+            list += DraftLines(drafts[i]->Draft) + "\n        kept in " + Shown(drafts[i]->Line.Path) + "\n";
+        if (drafts.size() > kNamedEntries)
+            list += "\n    ... and " + IntToStr(int(drafts.size() - kNamedEntries)) + " more\n";
+        const int answer =
+            AskYesNo(this, "When Pictavo last ended, the e-mail form \"Send Email To..\" was open with text typed "
+                           "into it. What it held was kept:\n" + list +
+                           "\nOpen the e-mail form again with it? Nothing is sent unless you choose OK there.");
+        if (ended()) return;
+        if (answer == mrNo) {
+            for (TNoteEntry* e : drafts) e->Done = true;
+            settle();
+            ShowMessageGuarded("The e-mail form was not opened. What Pictavo kept stays where it is, and is not "
+                               "offered again:" + ListOf(drafts, namedPath));
+            if (ended()) return;
+        } else if (answer == mrYes) {
+            for (TNoteEntry* e : drafts) {
+                ReopenMailDraft(e->Draft);
+                // An end while the form is open leaves the draft to the next start.
+                if (ended()) return;
+                // Answered in the form (sent, added or cancelled): the copy goes.
+                ::unlink(e->Line.Path.c_str());
+                e->Done = true;
+                settle();
+            }
+        }
+    }
+
+    if (!typed.empty()) {
+        for (TNoteEntry* e : typed) e->Done = true;
+        settle();
+        ShowMessageGuarded("When Pictavo last ended, a dialog was open with input typed into it. What it held was "
+                           "kept, and was not applied:\n" +
+                           ListOf(typed, [](const endnote::TEntry& n) {
+                               return "\n" + Shown(n.What) + ":\n    " + Shown(n.Path) + "\n";
+                           }));
+        if (ended()) return;
     }
 
     if (!leftAlone.empty()) {

@@ -532,6 +532,8 @@ public:
     // Asks for a new e-mail target in the e-mail dialog and adds it to MemoSendTo when it
     // names someone: the target line, also when not added; empty when cancelled.
     AnsiString PromptForEmailSendTo();
+    // The e-mail form with its fields as they stand; OK adds the line it makes (as above).
+    AnsiString AddEmailSendToFromForm();
     void ButtonAddNewSendToClick(TObject* Sender);
     // Each result goes to the main status bar; the failures and the success also in a box.
     void acSendMailSuccess(TObject* Sender);

@@ -20,6 +20,10 @@ AnsiString TOptionsForm::PromptForEmailSendTo() {
                            FormEmail->acEditSendToSubject})
         field->SetText("");
     FormEmail->MemoSendToMessage->SetText("%comments%");
+    return AddEmailSendToFromForm();
+}
+
+AnsiString TOptionsForm::AddEmailSendToFromForm() {
     FormEmail->Execute();
     if (!FormEmail->GetAccepted()) return AnsiString();
 

@@ -31,7 +31,7 @@ TFormEmail::TFormEmail(TComponent* AOwner) : TForm(AOwner) {
     SetWidth(416);
     SetHeight(350);
     OnShow = TNotifyEvent(this, &TFormEmail::FormShow);
-    // A mail being written is the user's work: the end of the session waits for its answer.
+    // A mail being written is the user's work: an end that cannot wait keeps it.
     HoldsTypedInput = [this] { return Modal() && FieldTexts() != shownWith_; };
 
     const struct {

@@ -176,7 +176,7 @@ bool TToolsManagerEditor_Form::CanChangeRow(TListItem* row) {
 
 namespace {
 
-// A tool typed into "Tool Properties" is the user's work: the end of the session waits for it.
+// A tool typed into "Tool Properties" is the user's work: an end that cannot wait keeps it.
 void HoldWhileTyped(TToolManagerEditor_SingleItem* dialog) {
     dialog->HoldsTypedInput = [dialog, shown = dialog->FieldTexts()] { return dialog->FieldTexts() != shown; };
 }
@@ -410,7 +410,7 @@ bool TToolsManagerEditor::Edit() {
         form->AddRow(manager_->Get(i), manager_->Get2(i), manager_->Get3(i), manager_->Get4(i),
                      manager_->Get_iconfiles(i), manager_->Get_sourcefiles(i));
     form->UpdateButtons();
-    // Tools listed but not yet confirmed are the user's work: the end of the session waits.
+    // Tools listed but not yet confirmed are the user's work: an end that cannot wait keeps them.
     form->HoldsTypedInput = [f = form.get()] { return f->RowsChanged(); };
     if (form->ShowModal() != mrOk) return false;
     manager_->Clear();

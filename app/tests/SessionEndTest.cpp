@@ -1,6 +1,7 @@
 // The end of the session on the program's forms: termination signals raised in this process
 // take the program's own road (the signal pipe, the GUI thread, WM_QUERYENDSESSION and
 // WM_ENDSESSION); what nobody is left to answer for is kept, and the next start tells it.
+#include "app/EndNote.h"
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "app/tests/ProgramFormsSupport.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Session.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -491,28 +493,184 @@ TEST_F(SessionEnd, AnEmailBeingSentAtTheEndIsKeptAndOfferedAgain) {
     EXPECT_FALSE(fs::exists(TempFolder() + "/LastEnd.txt")) << "told once";
 }
 
-// A tool listed in "Configure External tools.." but not yet confirmed is the user's work, as
-// an edited picture is: the end of the session waits for the dialog's answer.
-TEST_F(SessionEnd, ADialogWithTypedInputHoldsTheEndUntilItIsAnswered) {
+// A tool listed in "Configure External tools.." and another typed in "Tool Properties" over it,
+// neither confirmed, are the user's work: a signal does not wait for the dialogs' answer. They
+// close unanswered, what they held is kept in a file of the user's alone, named by the note,
+// and not applied; the next start names it and where it is.
+TEST_F(SessionEnd, ADialogWithTypedInputIsKeptAtASignalWithoutItsAnswer) {
     StartProgram(kShown);
-    bool waited = false;
+    bool endedWhileOpen = false;
     uitest::WhenModal([&](TCustomForm* form) {
         auto* tools = dynamic_cast<TToolsManagerEditor_Form*>(form);
         ASSERT_TRUE(tools);
         tools->AddRow("Viewer", "/usr/bin/true", "", "%file%", "", "");
-        Terminate();
-        waited = !MainForm->IsQuitRequested() && EndSessionWaiting();
-        uitest::Click(tools->OKBtn);
+        uitest::WhenModal([&](TCustomForm* typed) {
+            auto* item = dynamic_cast<TToolManagerEditor_SingleItem*>(typed);
+            ASSERT_TRUE(item);
+            item->EditTitle->SetText("Editor");
+            item->EditProgram->SetText("/usr/bin/false");
+            Terminate();
+            endedWhileOpen = MainForm->didshutdown && typed->Modal();
+        });
+        uitest::Click(tools->AddBtn);
     });
     MainForm->ConfigureToolsItemClick(nullptr);
-    EXPECT_TRUE(waited);
-    ASSERT_TRUE(uitest::WaitUntil([] { return MainForm->didshutdown; })) << "the end follows the answer";
-    const std::string tools = ReadFileText(Config() + "PictavoTools.ini");
-    EXPECT_NE(tools.find("Tool_Count=1"), std::string::npos) << tools;
-    EXPECT_NE(tools.find("Title0=Viewer"), std::string::npos) << tools;
+    EXPECT_TRUE(endedWhileOpen) << "the end did not wait for an answer";
+    EXPECT_EQ(ReadFileText(Config() + "PictavoTools.ini").find("Viewer"), std::string::npos) << "not applied";
+    const std::string note = Note();
+    const size_t at = note.find("typed\t");
+    ASSERT_NE(at, std::string::npos) << note;
+    const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
+    EXPECT_EQ(fs::path(kept).parent_path(), fs::path(TempFolder()));
+    struct stat st{};
+    ASSERT_EQ(lstat(kept.c_str(), &st), 0) << kept;
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u) << "the user's alone";
+    const std::string text = ReadFileText(kept);
+    for (const char* held : {"Title: Viewer\nProgram: /usr/bin/true\n", "Parameters: %file%\n",
+                             "Title: Editor\nProgram: /usr/bin/false\n"})
+        EXPECT_NE(text.find(held), std::string::npos) << held << "\n" << text;
+    FreeProgramForms();
+    ui_detail::ResetTerminated();
+
+    CreateForms();
+    uitest::ScriptMessageBoxes({mrOk});
+    const size_t shown = uitest::ShownMessageBoxes().size();
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+    const std::string told = uitest::ShownMessageBoxes()[shown].Text.str();
+    EXPECT_NE(told.find("Viewer"), std::string::npos) << told;
+    EXPECT_NE(told.find(kept), std::string::npos) << told;
+    EXPECT_TRUE(fs::exists(kept)) << "left where it is";
+    EXPECT_FALSE(fs::exists(TempFolder() + "/LastEnd.txt")) << "told once";
 }
 
-TEST_F(SessionEnd, AMailWithTypedTextHoldsTheEnd) {
+// The e-mail form with typed text at an end that cannot wait (a signal, the X server's end):
+// the mail is not sent, the form closes unanswered, and what it held is kept in a file of the
+// user's alone, with the picture the mail was for, named by the note. The next start names
+// the recipients, subject, text and picture, and opens the form again with them when asked;
+// only its OK sends the mail.
+TEST_F(SessionEnd, AMailBeingTypedIsKeptAtAnEndThatCannotWaitAndOfferedAgain) {
+    for (const bool bySignal : {true, false}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "the X server's end");
+        SilentServer server;
+        ASSERT_NE(server.Port(), 0);
+        StartProgram(kShown);
+        const std::string picture = Config() + "Screenshots/picture.png";
+        OpenPicture(picture);
+        MainForm->SaveGateStandIn = [](bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) {
+            return true;
+        };
+        OptionsForm->RadioGroupEmailMethod->SetItemIndex(0);  // SMTP
+        OptionsForm->acEditSmtpHost->SetText("127.0.0.1");
+        OptionsForm->acNumberEditSmtpPort->SetValue(server.Port());
+        OptionsForm->acEditSmtpFromEmail->SetText("me@example.org");
+        bool endedWhileOpen = false;
+        uitest::WhenModal([&](TCustomForm*) {
+            FormEmail->acEditSendToSubject->SetText("The shot, typed");
+            FormEmail->MemoSendToMessage->SetText("Hello Ann,\r\nsee below.");
+            if (bySignal) {
+                Terminate();
+            } else {
+                SetSessionInteractionAllowed(false);
+                MainForm->EndWithoutDisplay();
+            }
+            endedWhileOpen = MainForm->didshutdown && FormEmail->Modal();
+            // Without a display the process ends here; the test ends the form in its place.
+            if (!bySignal) uitest::Click(FormEmail->ButtonCancel);
+        });
+        MainForm->SendEmail("toname=Ann | toemail=ann@example.org | subject=The shot");
+        EXPECT_TRUE(endedWhileOpen);
+        EXPECT_EQ(OptionsForm->acSendMail->PendingSends(), 0) << "not sent unasked";
+        const std::string note = Note();
+        EXPECT_EQ(note.find("mail\t"), std::string::npos) << note;
+        const size_t at = note.find("draft\t");
+        ASSERT_NE(at, std::string::npos) << note;
+        EXPECT_NE(note.find("to \"Ann\" <ann@example.org>: \"The shot, typed\"", at), std::string::npos) << note;
+        const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
+        struct stat st{};
+        ASSERT_EQ(lstat(kept.c_str(), &st), 0) << kept;
+        EXPECT_EQ(st.st_mode & 077, 0u) << "the user's alone";
+        endnote::TMailDraft draft;
+        ASSERT_TRUE(endnote::ParseDraft(ReadFileText(kept), draft)) << ReadFileText(kept);
+        EXPECT_EQ(draft, (endnote::TMailDraft{"Ann", "ann@example.org", "", "The shot, typed",
+                                              "Hello Ann,\r\nsee below.", {picture}, false}));
+        FreeProgramForms();
+        ui_detail::ResetTerminated();
+        SetSessionInteractionAllowed(true);
+
+        CreateForms();  // with the settings the end saved: the server's address among them
+        uitest::ScriptMessageBoxes({mrYes});
+        bool reopened = false;
+        uitest::WhenModal([&](TCustomForm* form) {
+            reopened = form == FormEmail && FormEmail->acEditSendToEmail->Text() == "ann@example.org" &&
+                       FormEmail->acEditSendToSubject->Text() == "The shot, typed";
+            EXPECT_EQ(OptionsForm->acSendMail->PendingSends(), 0) << "nothing sent before OK";
+            uitest::Click(FormEmail->ButtonOk);
+        });
+        const size_t shown = uitest::ShownMessageBoxes().size();
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
+        const std::string asked = uitest::ShownMessageBoxes()[shown].Text.str();
+        for (const std::string& named : {std::string("to \"Ann\" <ann@example.org>: \"The shot, typed\""),
+                                         std::string("text: Hello Ann,  see below."), "with " + picture, kept})
+            EXPECT_NE(asked.find(named), std::string::npos) << named << "\n" << asked;
+        EXPECT_TRUE(reopened);
+        TacSendMail* mail = OptionsForm->acSendMail;
+        EXPECT_EQ(mail->PendingSends(), 1) << "sent by the form's OK";
+        EXPECT_EQ(mail->ToAddr.str(), "\"Ann\" <ann@example.org>");
+        EXPECT_EQ(mail->MsgSubject.str(), "The shot, typed");
+        EXPECT_EQ(mail->MsgBody.str(), "Hello Ann,\r\nsee below.");
+        ASSERT_EQ(mail->Attach()->Count(), 1);
+        EXPECT_EQ(mail->Attach()->Strings(0).str(), picture);
+        EXPECT_FALSE(fs::exists(kept)) << "the kept copy goes once answered in the form";
+        EXPECT_FALSE(fs::exists(TempFolder() + "/LastEnd.txt")) << "told once";
+        const std::string config = Config();
+        FreeProgramForms();
+        ui_detail::ResetTerminated();
+        fs::remove_all(config);  // the next case starts afresh
+    }
+}
+
+// The options dialog's "Add new SendTo" uses the e-mail form for an entry of the SendTo list:
+// kept at a signal as such, without pictures, and added to the list by the reopened form's OK.
+TEST_F(SessionEnd, ASendToEntryBeingTypedIsKeptAndAddedByTheReopenedForm) {
+    StartProgram(kShown);
+    uitest::ShowModalAndDo(OptionsForm, [&](TCustomForm*) {
+        uitest::WhenModal([&](TCustomForm*) {
+            FormEmail->acEditSendToName->SetText("Bob");
+            FormEmail->acEditSendToEmail->SetText("bob@example.org");
+            Terminate();
+        });
+        uitest::Click(OptionsForm->ButtonAddNewSendTo);
+    });
+    const std::string note = Note();
+    const size_t at = note.find("draft\t");
+    ASSERT_NE(at, std::string::npos) << note;
+    const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
+    endnote::TMailDraft draft;
+    ASSERT_TRUE(endnote::ParseDraft(ReadFileText(kept), draft));
+    EXPECT_TRUE(draft.ForSendToList);
+    EXPECT_TRUE(draft.Attachments.empty());
+    EXPECT_EQ(OptionsForm->MemoSendTo->Lines()->Text().Pos("bob@example.org"), 0) << "not added unasked";
+    FreeProgramForms();
+    ui_detail::ResetTerminated();
+
+    CreateForms();
+    uitest::ScriptMessageBoxes({mrYes});
+    uitest::WhenModal([](TCustomForm*) { uitest::Click(FormEmail->ButtonOk); });
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    EXPECT_GE(OptionsForm->MemoSendTo->Lines()->IndexOf("toname=Bob | toemail=bob@example.org | message=%comments%"), 0)
+        << OptionsForm->MemoSendTo->Lines()->Text().str();
+    EXPECT_FALSE(fs::exists(kept));
+}
+
+// What the e-mail form holds for the end is what was typed into it: the fields as the caller
+// filled them are not the user's work yet.
+TEST_F(SessionEnd, TheMailFormHoldsTypedInputOnlyOnceSomethingIsTyped) {
     StartProgram(kShown);
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "typed" : "as shown");

@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -388,6 +389,64 @@ TEST_F(X11SessionEnd, AFailedSaveAndASignalEndWithTheCaptureKept) {
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_NE(EndNote().find("kept\t" + kept[0] + "\t"), std::string::npos) << EndNote();
     }
+}
+
+// "Send Email To.." opened from the SendTo menu for the picture in the editor, with text typed
+// into it: SIGTERM ends the program by itself without sending the mail, and what the form held
+// is in the Temp folder, the user's alone, named by the note with the picture it was for.
+TEST_F(X11SessionEnd, AMailBeingTypedIsKeptAtSigtermAndTheProgramEnds) {
+    WriteSettings(
+        "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n"
+        "[OptionsForm.rsPropSaver2]\nRadioGroupEmailMethod.ItemIndex=0\nacEditSmtpHost.Text=\"127.0.0.1\"\n"
+        "acEditSmtpFromEmail.Text=\"me@example.org\"\n"
+        "MemoSendTo.Lines=\"toname=Ann | toemail=ann@example.org | subject=The shot\"\n");
+    const std::string picture = config_ + "pictures/mail.png";
+    fs::create_directories(config_ + "pictures");
+    {
+        TImageEnIO io;
+        io.IEBitmap()->Allocate(200, 150);
+        io.IEBitmap()->Fill(0x00FF00);
+        io.SaveToFileFormat(picture.c_str(), ioPNG);
+    }
+    RunningProgram program({picture});
+    const uint32_t main = ViewableWindow(x_, "MainForm");
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] {
+            return x_.ActiveWindow() == main && x_.TextProperty(main, "_NET_WM_NAME").find(picture) != std::string::npos;
+        },
+        kSlow));
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    const auto press = [&](std::initializer_list<uint8_t> keys) {
+        for (const uint8_t k : keys) ASSERT_TRUE(desk.KeyEvent(k, true));
+        for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) ASSERT_TRUE(desk.KeyEvent(*k, false));
+    };
+    // "SendTo", then its first entry: the target Ann.
+    press({desktop::VK_MENU, uint8_t('D')});
+    press({desktop::VK_RETURN});
+    const uint32_t form = ViewableWindow(x_, "FormEmail");
+    ASSERT_NE(form, 0u) << "\"Send Email To..\" opens";
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == form; }, kSlow));
+    // Into "Subject:", which has the focus.
+    for (const uint8_t key : {uint8_t('H'), uint8_t('I')}) press({key});
+    // Answered twice: the program has read the keys, and handled them before the second.
+    ASSERT_TRUE(x_.Ping(form, kSlow) && x_.Ping(form, kSlow));
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends by itself";
+    const std::string note = EndNote();
+    EXPECT_EQ(note.find("mail\t"), std::string::npos) << "nothing was sent or queued\n" << note;
+    const size_t at = note.find("draft\t");
+    ASSERT_NE(at, std::string::npos) << note;
+    const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
+    EXPECT_EQ(fs::path(kept).parent_path(), fs::path(config_ + "Temp"));
+    struct stat st{};
+    ASSERT_EQ(lstat(kept.c_str(), &st), 0) << kept;
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    const std::string text = ReadText(kept);
+    EXPECT_NE(text.find("email\tann@example.org\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("attach\t" + picture + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("subject\tThe shot\n"), std::string::npos) << "what was typed is kept\n" << text;
 }
 
 // An X server of the test's own, ended under the program: the settings are written (on a

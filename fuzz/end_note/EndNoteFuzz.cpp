@@ -1,7 +1,8 @@
-// The note an end leaves for the next start, and the kept e-mails it names, lie where others
-// may write them. Reading keeps entries of the known kinds only, each kind and path once, with
-// no line end inside a field, and only whole mails; written back either reads the same; the
-// note's text for a box is short and free of control characters.
+// The note an end leaves for the next start, and the kept e-mails and drafts it names, lie
+// where others may write them. Reading keeps entries of the known kinds only, each kind and
+// path once, with no line end inside a field, and only whole mails and drafts of the e-mail
+// form; written back each reads the same; the note's text for a box is short and free of
+// control characters.
 #include "app/EndNote.h"
 
 #include <cstddef>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::set<std::pair<std::string, std::string>> seen;
     for (const endnote::TEntry& e : entries) {
         if (e.Kind != endnote::kKept && e.Kind != endnote::kUpload && e.Kind != endnote::kLost &&
-            e.Kind != endnote::kMail)
+            e.Kind != endnote::kMail && e.Kind != endnote::kDraft && e.Kind != endnote::kTyped)
             __builtin_trap();
         if (e.Path.empty() || e.Path.find_first_of("\t\n") != std::string::npos) __builtin_trap();
         if (e.What.find('\n') != std::string::npos) __builtin_trap();
@@ -30,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (mail.To.empty()) __builtin_trap();
         endnote::TMail again;
         if (!endnote::ParseMail(endnote::FormatMail(mail), again) || !(again == mail)) __builtin_trap();
+    }
+    // What the e-mail form held: the same, and never also a mail.
+    endnote::TMailDraft draft;
+    if (endnote::ParseDraft(text, draft)) {
+        endnote::TMailDraft again;
+        if (!endnote::ParseDraft(endnote::FormatDraft(draft), again) || !(again == draft)) __builtin_trap();
+        for (const std::string& file : draft.Attachments)
+            if (file.empty()) __builtin_trap();
+        if (endnote::ParseMail(text, mail)) __builtin_trap();
     }
     const size_t most = size % 64;
     const std::string shown = endnote::Shown(text, most);

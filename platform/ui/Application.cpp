@@ -149,7 +149,6 @@ void DisplayChanged() {
 // WM_QUERYENDSESSION, then WM_ENDSESSION. False when the form vetoed. An end asked for while
 // one is under way (from inside its question) is that one: it asks and closes nothing more.
 bool g_inEndSession = false;
-bool g_endSessionWaiting = false;
 // A termination signal began the end: nobody may be asked from then on.
 bool g_endingBySignal = false;
 
@@ -162,7 +161,6 @@ bool EndSession(bool interactionAllowed) {
         return true;
     }
     g_inEndSession = true;
-    g_endSessionWaiting = false;
     SetSessionInteractionAllowed(interactionAllowed);
     TMessage query{WM_QUERYENDSESSION, 0, 0, 0};
     Application->CallWindowHooks(query);
@@ -186,19 +184,9 @@ void EndSessionBySignal() {
     if (Application) Application->Terminate();
 }
 
-// The modal form whose typed input the end of the session waits for; null when none.
-TCustomForm* FormHoldingTypedInput() {
-    for (TCustomForm* f : FormList()) {
-        if (!f->Modal() || !f->HoldsTypedInput) continue;
-        bool holds = false;
-        CallProgram(f, [&] { holds = f->HoldsTypedInput(); });
-        if (holds) return f;
-    }
-    return nullptr;
-}
-
-// A signal ends the session now, or once the forms with typed input have closed.
-void EndSessionUnlessWaiting() {
+// A signal ends the session now: a dialog holding typed input does not hold it, as nobody may
+// be there to answer; the main form's end keeps what such a dialog holds.
+void EndSessionOnSignal() {
     // One end at a time: the signal's end is under way or done.
     if (DisplayLost() || g_endingBySignal) return;
     if (g_inEndSession) {
@@ -206,17 +194,6 @@ void EndSessionUnlessWaiting() {
         // cannot wait: the question closes unanswered and that end goes on without asking.
         g_endingBySignal = true;
         if (Application) Application->Terminate();
-        return;
-    }
-    if (FormHoldingTypedInput()) {
-        g_endSessionWaiting = true;
-        // The modal form opened last is the one the user can answer now.
-        const auto& forms = FormList();
-        for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-            if ((*it)->Modal()) {
-                (*it)->BringToFront();
-                break;
-            }
         return;
     }
     EndSessionBySignal();
@@ -254,7 +231,7 @@ struct JoinedThread {
 };
 
 void OnTerminationSignal() {
-    if (DrainTerminationSignals() > 0) EndSessionUnlessWaiting();
+    if (DrainTerminationSignals() > 0) EndSessionOnSignal();
 }
 
 // ---- the display going away ----------------------------------------------------------------
@@ -406,7 +383,16 @@ void NoticeDisplayLost() {
     std::exit(1);
 }
 
-bool EndSessionWaiting() { return g_endSessionWaiting; }
+std::vector<TCustomForm*> FormsHoldingTypedInput() {
+    std::vector<TCustomForm*> holding;
+    for (TCustomForm* f : FormList()) {
+        if (!f->Modal() || !f->HoldsTypedInput) continue;
+        bool holds = false;
+        CallProgram(f, [&] { holds = f->HoldsTypedInput(); });
+        if (holds) holding.push_back(f);
+    }
+    return holding;
+}
 
 bool ProgramEnding() {
     return (Application && Application->Terminated()) || g_displayLost || WaitForTerminationSignal(0);
@@ -416,13 +402,6 @@ bool SleepUnlessEnding(int ms) {
     if (ProgramEnding()) return false;
     if (WaitForTerminationSignal(ms)) return false;
     return !ProgramEnding();
-}
-
-void ui_detail::ModalLoopEnded() {
-    if (!g_endSessionWaiting || g_inEndSession || FormHoldingTypedInput()) return;
-    g_endSessionWaiting = false;
-    // From the event loop, once the command that opened the form has finished its work.
-    QTimer::singleShot(0, qApp, [] { EndSessionUnlessWaiting(); });
 }
 
 void EndSessionOnSignals() {

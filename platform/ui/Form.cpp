@@ -278,7 +278,6 @@ TModalResult TCustomForm::ShowModal() {
             Widget()->setWindowModality(Qt::NonModal);
         }
         Application->LeaveModal();
-        ModalLoopEnded();
     };
     try {
         Show();

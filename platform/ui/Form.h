@@ -168,7 +168,7 @@ public:
     void SetModalResult(TModalResult v) { modalResult_ = v; }
     bool Modal() const { return modal_; }
     // A dialog whose typed input the end of the session must not drop answers true while it
-    // holds some: the end then waits until the form has closed (platform/ui/Session.h).
+    // holds some: an end that cannot wait keeps it first (platform/ui/Session.h).
     std::function<bool()> HoldsTypedInput;
     // In a modal loop: ModalResult becomes mrCancel. Otherwise OnCloseQuery, OnClose, then
     // the action: the main form terminates the application.

@@ -7,13 +7,14 @@
 // from the moment it is handled no question is asked and no box is shown for the rest of the
 // run (SessionInteractionAllowed is false; boxes and exceptions go to stderr), a question or
 // box open at that moment closes as cancelled, and the application is terminated once the
-// main form has ended. One end at a time: a further signal adds nothing. While a modal form
-// holds typed input (TCustomForm::HoldsTypedInput), a signal does not end the session yet: the
-// form comes to the front, and the end follows once no such form is open any more.
+// main form has ended. One end at a time: a further signal adds nothing. A modal form that
+// holds typed input (TCustomForm::HoldsTypedInput) does not hold the end either: the main form's
+// end finds it (FormsHoldingTypedInput) and keeps what it holds before it closes unanswered.
 
 #include "platform/ui/Form.h"
 
 #include <functional>
+#include <vector>
 
 // Installs the signal handlers (once) and watches their pipe.
 void EndSessionOnSignals();
@@ -24,8 +25,8 @@ bool SessionInteractionAllowed();
 void SetSessionInteractionAllowed(bool allowed);
 // A termination signal began the end of the program.
 bool EndingBySignal();
-// An end of the session that waits for a form with typed input.
-bool EndSessionWaiting();
+// The modal forms open now whose HoldsTypedInput answers true, oldest first.
+std::vector<TCustomForm*> FormsHoldingTypedInput();
 // The program is ending: the application was terminated, the display is gone, or a
 // termination signal waits for the GUI thread. Nobody is left to end a wait then, so every
 // wait for the user or for time ends.

@@ -20,11 +20,14 @@ TEST(EndNote, ReadingKeepsWholeEntriesOfKnownKindsEachOnce) {
     } cases[] = {
         {"every kind",
          "kept\t/t/a.png\tThe new capture\nupload\t/s/b.png\twaiting to be sent\nlost\t/t/c.png\tx could not be kept\n"
-         "mail\t/t/mail 1.txt\tto a@b.c: \"s\"\n",
+         "mail\t/t/mail 1.txt\tto a@b.c: \"s\"\ndraft\t/t/mail draft 1.txt\tThe e-mail typed\n"
+         "typed\t/t/tools 1.txt\tThe external tools\n",
          {{"kept", "/t/a.png", "The new capture"},
           {"upload", "/s/b.png", "waiting to be sent"},
           {"lost", "/t/c.png", "x could not be kept"},
-          {"mail", "/t/mail 1.txt", "to a@b.c: \"s\""}}},
+          {"mail", "/t/mail 1.txt", "to a@b.c: \"s\""},
+          {"draft", "/t/mail draft 1.txt", "The e-mail typed"},
+          {"typed", "/t/tools 1.txt", "The external tools"}}},
         {"line ends of another system, a last line without one", "kept\t/t/a.png\tx\r\r\nupload\t/b\ty",
          {{"kept", "/t/a.png", "x"}, {"upload", "/b", "y"}}},
         {"a tab in the words stays in them", "kept\t/t/a.png\tone\ttwo\n", {{"kept", "/t/a.png", "one\ttwo"}}},
@@ -71,6 +74,45 @@ TEST(EndNote, AKeptMailReadsBackAsWrittenAndNothingElseIsTaken) {
         EXPECT_FALSE(endnote::ParseMail(bad, read));
         EXPECT_EQ(read, untouched) << "left as it was";
     }
+}
+
+// What the e-mail form held: any text of the user's survives the round trip, an empty field
+// included (a draft may have nobody to send to yet); a file that is not exactly such a draft,
+// a kept mail among them, is refused whole.
+TEST(EndNote, AKeptDraftReadsBackAsWrittenAndNothingElseIsTaken) {
+    const endnote::TMailDraft drafts[] = {
+        {"Ann \"A\"", "ann@example.org", "b@example.org", "Tab\there \\n", "line one\r\nline\ttwo\n\\ end\n",
+         {"/home/u/shot 1.png", "/home/u/back\\slash.png"}, false},
+        {"", "", "", "", "", {}, true},
+    };
+    endnote::TMailDraft read;
+    for (const endnote::TMailDraft& draft : drafts) {
+        ASSERT_TRUE(endnote::ParseDraft(endnote::FormatDraft(draft), read));
+        EXPECT_EQ(read, draft);
+    }
+    EXPECT_TRUE(endnote::ParseDraft("for\tmail\nsubject\ts\n", read)) << "the other fields may be left out";
+    EXPECT_EQ(read, (endnote::TMailDraft{"", "", "", "s", "", {}, false}));
+
+    const endnote::TMailDraft untouched = read;
+    for (const char* bad : {
+             "",                                        // empty
+             "for\tmail",                               // cut short: no last line end
+             "subject\ts\n",                            // not said what it was for
+             "for\tsomething\n",                        // for something else
+             "for\tmail\nfor\tmail\n",                 // a field twice
+             "for\tmail\nto\ta@b\n",                   // a kept mail's field
+             "for\tmail\nattach\t\n",                  // an empty attachment
+             "for\tmail\n\n",                          // an empty line
+             "for\tmail\r\n",                          // a line end of another system
+             "for\tmail\nname\ta\\qb\n",               // an unknown escape
+         }) {
+        SCOPED_TRACE(testing::PrintToString(std::string(bad)));
+        EXPECT_FALSE(endnote::ParseDraft(bad, read));
+        EXPECT_EQ(read, untouched) << "left as it was";
+    }
+    endnote::TMail mail;
+    EXPECT_FALSE(endnote::ParseMail(endnote::FormatDraft(drafts[0]), mail)) << "a draft is never taken as a mail";
+    EXPECT_FALSE(endnote::ParseDraft(endnote::FormatMail({"a@b", "", "s", "t", {}}), read));
 }
 
 TEST(EndNote, TextForABoxHasNoControlCharactersAndIsCutInItsMiddle) {

@@ -233,8 +233,5 @@ void ProcessReleases();
 using ModalLoopHook = std::function<void(TCustomForm* form)>;
 void SetModalLoopHook(ModalLoopHook hook);
 void RunModalLoopHook(TCustomForm* form);
-// Called when a modal loop of ShowModal has ended: an end of the session that waited for a
-// form with typed input may go on.
-void ModalLoopEnded();
 
 }  // namespace ui_detail

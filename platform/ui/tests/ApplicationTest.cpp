@@ -187,9 +187,11 @@ TEST_F(ApplicationFixture, ASignalClosesAnOpenQuestionAndNothingIsAskedAfterIt) 
     EXPECT_NE(log.find("Out of system resources"), std::string::npos) << log;
 }
 
-// A dialog with typed input is a question of its own: the end waits for its answer, and the
-// command that opened it finishes first. Without typed input the end does not wait.
-TEST_F(ApplicationFixture, AModalFormWithTypedInputHoldsTheEndUntilItCloses) {
+// A dialog with typed input does not hold a signal's end either: the end runs at once, while
+// the dialog is still open with what it holds (the main form's end finds it among the forms
+// holding typed input, to keep it), before the command that opened the dialog goes on, and
+// the dialog then closes unanswered.
+TEST_F(ApplicationFixture, AModalFormWithTypedInputDoesNotHoldTheEnd) {
     for (const bool typed : {true, false}) {
         SCOPED_TRACE(typed ? "typed input" : "nothing typed");
         const int pipe = InstallTerminationSignals();
@@ -197,25 +199,28 @@ TEST_F(ApplicationFixture, AModalFormWithTypedInputHoldsTheEndUntilItCloses) {
         auto* dialog = CreateComponent<TForm>(Application);
         dialog->HoldsTypedInput = [typed] { return typed; };
         std::vector<UINT> seenWhileOpen;
-        bool commandDone = false, commandDoneAtQuery = false;
-        main->onQueryEndSession = [&] { commandDoneAtQuery = commandDone; };
+        std::vector<TCustomForm*> holdingAtQuery{nullptr};
+        bool commandDone = false, commandDoneAtQuery = true;
+        main->onQueryEndSession = [&] {
+            commandDoneAtQuery = commandDone;
+            holdingAtQuery = FormsHoldingTypedInput();
+        };
         main->messages.clear();
         uitest::WhenModal([&](TCustomForm*) {
             RaiseAndWaitTillHandled(pipe);
             seenWhileOpen = SessionMessages(main->messages);
-            EXPECT_EQ(EndSessionWaiting(), typed);
-            dialog->SetModalResult(mrOk);
         });
-        dialog->ShowModal();
+        const TModalResult answered = dialog->ShowModal();
         commandDone = true;
-        EXPECT_TRUE(uitest::WaitUntil([&] { return SessionMessages(main->messages).size() == 2; }));
         RemoveTerminationSignals();
         main->onQueryEndSession = nullptr;
+        EXPECT_TRUE(FormsHoldingTypedInput().empty()) << "closed, it holds nothing for the end";
+        EXPECT_EQ(holdingAtQuery, typed ? std::vector<TCustomForm*>{dialog} : std::vector<TCustomForm*>{});
         dialog->Free();
-        EXPECT_EQ(seenWhileOpen.empty(), typed);
-        EXPECT_EQ(commandDoneAtQuery, typed) << "the end follows the command that opened the dialog";
-        EXPECT_EQ(SessionMessages(main->messages), (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}));
-        EXPECT_FALSE(EndSessionWaiting());
+        EXPECT_EQ(seenWhileOpen, (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION})) << "the end did not wait";
+        EXPECT_FALSE(commandDoneAtQuery);
+        EXPECT_EQ(answered, mrCancel) << "closed unanswered";
+        EXPECT_TRUE(EndingBySignal());
         ui_detail::ResetTerminated();  // the next case is a run of its own
     }
 }

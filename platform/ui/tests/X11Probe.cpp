@@ -1,6 +1,9 @@
 #include "platform/ui/tests/X11Probe.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include <poll.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -100,6 +103,43 @@ void X11Probe::RequestClose(uint32_t w) {
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(display_, w, False, NoEventMask, &ev);
     XSync(display_, False);
+}
+
+bool X11Probe::Ping(uint32_t w, int timeoutMs) {
+    const Window root = DefaultRootWindow(display_);
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, root, &a);
+    XSelectInput(display_, root, a.your_event_mask | StructureNotifyMask | SubstructureNotifyMask);
+    // A stamp of this ping's own, so that an answer to an earlier one does not count.
+    const long stamp = ++pings_;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = protocols;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(ping);
+    ev.xclient.data.l[1] = stamp;
+    ev.xclient.data.l[2] = long(w);
+    XSendEvent(display_, w, False, NoEventMask, &ev);
+    XSync(display_, False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool answered = false;
+    while (!answered) {
+        // Only the client messages to the root window: other events stay for whoever waits.
+        XEvent got{};
+        XPending(display_);
+        while (!answered && XCheckTypedWindowEvent(display_, root, ClientMessage, &got))
+            answered = got.xclient.message_type == protocols && Atom(got.xclient.data.l[0]) == ping &&
+                       got.xclient.data.l[1] == stamp;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (answered || left.count() <= 0) break;
+        pollfd p{ConnectionNumber(display_), POLLIN, 0};
+        poll(&p, 1, int(std::min<long long>(left.count(), 100)));
+    }
+    XSelectInput(display_, root, a.your_event_mask);
+    return answered;
 }
 
 namespace {

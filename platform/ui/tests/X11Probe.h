@@ -31,6 +31,9 @@ public:
     std::vector<uint32_t> FindWindows(const std::string& cls, const std::string& role);
     // Asks the window to close as the window manager's close box does (WM_DELETE_WINDOW).
     void RequestClose(uint32_t w);
+    // Pings the client of window w as a window manager does (_NET_WM_PING): true once its
+    // answer came within timeoutMs, the client having read every event sent to it before.
+    bool Ping(uint32_t w, int timeoutMs);
     // Asks the window manager to iconify w, as its minimise button does.
     void Iconify(uint32_t w);
     // Asks the window manager, as a pager does, to add (or remove) states of w, such as
@@ -72,4 +75,5 @@ public:
 private:
     struct _XDisplay* display_ = nullptr;
     unsigned long requestor_ = 0;  // the window the selection answers come to
+    long pings_ = 0;
 };
