@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -360,7 +361,10 @@ TEST_F(Email, AttachesTheSelectedFilesThatExist) {
     std::filesystem::remove(files[1]);
     SaveGate().Clear();
     ASSERT_TRUE(MainForm->AddEmailAttachments());
-    EXPECT_EQ(Attached(OptionsForm->AFQuickMail->FileNames()), (std::vector<std::string>{files[0], files[2]}));
+    // In the list's order, which is the folder's: only which files are attached is held here.
+    std::vector<std::string> attached = Attached(OptionsForm->AFQuickMail->FileNames());
+    std::sort(attached.begin(), attached.end());
+    EXPECT_EQ(attached, (std::vector<std::string>{files[0], files[2]}));
     EXPECT_FALSE(SaveGate().Any()) << "other files need no save";
 
     // The open image among them must be saved; a refused save stops silently.
