@@ -55,16 +55,21 @@ bool WaitForTerminationSignal(int ms) {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        // Whole milliseconds for poll, rounded up: a wait cut to the millisecond below ends
+        // before its time.
+        const auto now = Clock::now();
+        const int left = now < end ? int(std::chrono::ceil<std::chrono::milliseconds>(end - now).count()) : 0;
+        int n;
         if (g_pipe[0] < 0) {
             // Nothing to watch: the time passes all the same.
-            if (left > 0) poll(nullptr, 0, int(left));
-            return false;
+            n = poll(nullptr, 0, left);
+        } else {
+            pollfd p{g_pipe[0], POLLIN, 0};
+            n = poll(&p, 1, left);
         }
-        pollfd p{g_pipe[0], POLLIN, 0};
-        const int n = poll(&p, 1, int(left > 0 ? left : 0));
         if (n > 0) return true;
-        if (n == 0 || errno != EINTR) return false;
+        if (n < 0 && errno != EINTR) return false;
+        if (left == 0) return false;
     }
 }
 

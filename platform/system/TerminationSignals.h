@@ -6,7 +6,7 @@
 int InstallTerminationSignals();
 // Reads what the pipe holds; the number of signals that arrived since the last call.
 int DrainTerminationSignals();
-// Waits up to ms milliseconds (none for 0 or less) for a signal that nobody has read yet;
+// Waits at least ms milliseconds (none for 0 or less) for a signal that nobody has read yet;
 // true when one waits. Reads nothing: the GUI thread still handles it.
 bool WaitForTerminationSignal(int ms);
 // Puts the default handlers back and closes the pipe.
