@@ -14,8 +14,9 @@
 int InstallTerminationSignals();
 // Reads what the pipe holds; the number of signals that arrived since the last call.
 int DrainTerminationSignals();
-// Waits at least ms milliseconds (none for 0 or less) for a signal that nobody has read yet;
-// true when one waits. Reads nothing: the GUI thread still handles it.
+// Waits until a signal that nobody has read yet is there, or until ms milliseconds (none for
+// 0 or less) have passed in full; true when one waits. Reads nothing: the GUI thread still
+// handles it.
 bool WaitForTerminationSignal(int ms);
 // Lets go of the dispositions, puts the default handlers back and closes the pipe.
 void RemoveTerminationSignals();
