@@ -2,7 +2,9 @@
 // same run: PNG save against libpng with its default (adaptive) filters at the same zlib
 // level, JPEG save against a bare TurboJPEG compress. After the runs the ratios are printed
 // ("ours / baseline": time below 1 is faster, size at most 1 is no larger). A damaged file is
-// measured against an intact one at least as long.
+// measured against an intact one at least as long. The PNG saves include pictures of 8000 x
+// 8000 (64 megapixels, 192 MB of pixels) at the program's default level: a save of that size
+// is what an end of the session can find running, and waits for.
 #include "platform/core/Streams.h"
 #include "platform/imaging/ImageEnIO.h"
 
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -81,7 +84,11 @@ struct Picture {
     int w, h;
     bool photo;
 };
-const Picture kPictures[] = {{"widgets1080", 1920, 1080, false}, {"widgets2160", 3840, 2160, false}, {"photo1080", 1920, 1080, true}};
+const Picture kPictures[] = {{"widgets1080", 1920, 1080, false}, {"widgets2160", 3840, 2160, false},
+                             {"photo1080", 1920, 1080, true},     {"widgets64M", 8000, 8000, false},
+                             {"photo64M", 8000, 8000, true}};
+constexpr int kScreenPictures = 3;    // the first ones, saved at two levels
+constexpr int kDefaultPngLevel = 4;   // the program's default compression setting
 
 TIEBitmap& PictureOf(int i)
 {
@@ -215,9 +222,10 @@ void BM_LoadIntactSmall(benchmark::State& state, TIOFileType type)
 
 void PngArgs(benchmark::internal::Benchmark* b)
 {
-    for (int pic = 0; pic < 3; ++pic)
+    for (int pic = 0; pic < kScreenPictures; ++pic)
         for (int level : {4, 1}) b->Args({pic, level});
-    b->Unit(benchmark::kMillisecond);
+    for (int pic = kScreenPictures; pic < int(std::size(kPictures)); ++pic) b->Args({pic, kDefaultPngLevel});
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 
 BENCHMARK_CAPTURE(BM_PngSave, ours, true)->Apply(PngArgs);

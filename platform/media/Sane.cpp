@@ -7,7 +7,6 @@
 #include <sane/sane.h>
 
 #include <dlfcn.h>
-#include <link.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -54,7 +53,6 @@ namespace {
 struct Library {
     std::mutex lock;
     bool started = false;
-    bool ended = false;  // sane_exit ran: handles are gone, nothing starts again
 };
 
 // SANE and its backends, loaded when a scanner is first looked for, not at start-up.
@@ -63,7 +61,6 @@ struct SaneApi {
     PICTAVO_LAZY_FUNCTION(lib, cancel, sane_cancel);
     PICTAVO_LAZY_FUNCTION(lib, close, sane_close);
     PICTAVO_LAZY_FUNCTION(lib, control_option, sane_control_option);
-    PICTAVO_LAZY_FUNCTION(lib, exit, sane_exit);
     PICTAVO_LAZY_FUNCTION(lib, get_devices, sane_get_devices);
     PICTAVO_LAZY_FUNCTION(lib, get_option_descriptor, sane_get_option_descriptor);
     PICTAVO_LAZY_FUNCTION(lib, get_parameters, sane_get_parameters);
@@ -77,39 +74,10 @@ struct SaneApi {
 // Valid once StartSane succeeded, which loads the library.
 const SaneApi& Api() { return LazyTable<SaneApi>(); }
 
-// Never destroyed: devices freed by static destructors after the exit handler still find it.
+// Never destroyed: a device freed late still finds it.
 Library& Lib() {
     static Library* library = new Library;
     return *library;
-}
-
-// sane_exit unloads the backends. The process is ending, so that frees nothing worth having,
-// and what a backend leaves allocated would lose its library's name in leak reports: each
-// backend gets one more reference, never dropped.
-void KeepBackendsLoaded() {
-    std::vector<std::string> files;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && sane_detail::IsSaneFile(info->dlpi_name))
-                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
-            return 0;
-        },
-        &files);
-    for (const std::string& file : files) dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-}
-
-void EndSane() noexcept {
-    Library& lib = Lib();
-    std::lock_guard guard(lib.lock);
-    if (lib.started) {
-        try {
-            KeepBackendsLoaded();
-        } catch (...) {
-        }
-        Api().exit();
-    }
-    lib.started = false;
-    lib.ended = true;
 }
 
 AnsiString StatusText(SANE_Status status) { return AnsiString(Api().strstatus(status)); }
@@ -117,10 +85,6 @@ AnsiString StatusText(SANE_Status status) { return AnsiString(Api().strstatus(st
 // With the lock held.
 bool StartSane(AnsiString& error) {
     Library& lib = Lib();
-    if (lib.ended) {
-        error = "The scanner library has already ended.";
-        return false;
-    }
     if (lib.started) return true;
     try {
         Api();
@@ -135,7 +99,6 @@ bool StartSane(AnsiString& error) {
         return false;
     }
     lib.started = true;
-    std::atexit(EndSane);
     return true;
 }
 
@@ -303,9 +266,8 @@ std::unique_ptr<TSaneDevice> TSaneDevice::Open(const AnsiString& name, AnsiStrin
 
 TSaneDevice::~TSaneDevice() {
     if (!impl_ || !impl_->handle) return;
-    Library& lib = Lib();
-    std::lock_guard guard(lib.lock);
-    if (!lib.ended) Api().close(impl_->handle);
+    std::lock_guard guard(Lib().lock);
+    Api().close(impl_->handle);
 }
 
 std::vector<TSaneOption> TSaneDevice::Options() {

@@ -1,9 +1,12 @@
 #pragma once
 // Scanners and cameras through SANE. The library starts on first use (the first device list
-// or open) and ends when the process exits; every libsane call of the process is made in
-// Sane.cpp, one at a time (calls from several threads wait for each other). A device handle
-// belongs to one thread at a time: its owner sets options, then may hand it to a worker for
-// Scan and take it back when Scan returned.
+// or open) and is never ended (sane_exit): at the process's exit the backends' own static
+// objects are gone before any exit handler could run it, and what a backend holds (files,
+// USB handles, sockets) goes with the process. A device is closed when its last owner lets go
+// of it. Every libsane call of the process is made in Sane.cpp, one at a time (calls from
+// several threads wait for each other). A device handle belongs to one thread at a time: its
+// owner sets options, then may hand it to a worker for Scan and take it back when Scan
+// returned.
 //
 // Options go by their SANE names ("resolution", "mode", "tl-x", ...). A number set is first
 // brought to the nearest value the option's constraint allows (the range's steps, the

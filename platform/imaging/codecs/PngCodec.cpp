@@ -487,6 +487,20 @@ constexpr int kNoisyPieceLevels[10] = {0, 2, 3, 4, 12, 12, 12, 12, 12, 12};
 // The slowest piece ends the save: on a photograph that parser goes through about 6 MB a
 // second, so a 1080p screen (6 MB filtered) goes in up to eight pieces when there are cores.
 constexpr unsigned kMostPieces = 8;
+// On noisy rows the near-optimal parsers do three times the work of the lazy ones for files
+// a few percent smaller at most. Past this many filtered bytes (above a 4K screen) the time
+// counts for more: a photograph of 64 megapixels kept a save busy for seconds on two cores,
+// and with it an end of the session that waits for the save. Below the top level such
+// pictures take the lazy parsers too.
+constexpr size_t kThoroughBytes = size_t(32) << 20;
+
+// libdeflate's level for a zlib level: by how noisy the filtered rows are (their bits per
+// byte), how many there are in all, and whether they go in pieces.
+int DeflateLevel(int level, double bits, size_t rawSize, bool piece)
+{
+    if (bits <= kNoisyBits || (rawSize > kThoroughBytes && level < 9)) return kFlatLevels[level];
+    return (piece ? kNoisyPieceLevels : kNoisyLevels)[level];
+}
 
 struct Piece {
     size_t y0 = 0, y1 = 0;          // its rows
@@ -495,8 +509,8 @@ struct Piece {
     size_t finalBit = 0, endBit = 0;
 };
 
-void PackPiece(const RowMaker& shape, size_t rowBytes, bool chooseFilters, int level, uint8_t* raw, uint8_t* packed,
-               Piece& piece, bool last)
+void PackPiece(const RowMaker& shape, size_t rowBytes, bool chooseFilters, int level, size_t rawSize, uint8_t* raw,
+               uint8_t* packed, Piece& piece, bool last)
 {
     piece.size = 0;
     try {
@@ -504,7 +518,7 @@ void PackPiece(const RowMaker& shape, size_t rowBytes, bool chooseFilters, int l
         std::vector<uint8_t> band;
         const double bits = FilterRows(maker, rowBytes, chooseFilters, band, raw, piece.y0, piece.y1);
         std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-            Deflate().alloc_compressor((bits > kNoisyBits ? kNoisyPieceLevels : kFlatLevels)[level]));
+            Deflate().alloc_compressor(DeflateLevel(level, bits, rawSize, true)));
         if (!compressor) return;
         const uint8_t* in = raw + piece.y0 * (rowBytes + 1);
         const size_t n = (piece.y1 - piece.y0) * (rowBytes + 1);
@@ -540,7 +554,7 @@ bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, co
     const bool chooseFilters = !maker.bilevel && level > 0;
     IERunInParts(int(count), int(count), int(count), [&](int begin, int end) {
         for (int i = begin; i < end; ++i)
-            PackPiece(maker, rowBytes, chooseFilters, level, raw.get(), packed.get(), pieces[size_t(i)],
+            PackPiece(maker, rowBytes, chooseFilters, level, rawSize, raw.get(), packed.get(), pieces[size_t(i)],
                       unsigned(i) + 1 == count);
     });
     for (const Piece& p : pieces)
@@ -607,7 +621,7 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
     uint8_t* raw = Scratch::Grow(scratch.rows, scratch.rowsSize, rawSize);
     // Stored blocks keep every byte as it is: no filter makes them smaller.
     double bits = FilterRows(maker, rowBytes, !bilevel && level > 0, scratch.band, raw, 0, size_t(bitmap.Height()));
-    libdeflate_compressor* compressor = scratch.Compressor((bits > kNoisyBits ? kNoisyLevels : kFlatLevels)[level]);
+    libdeflate_compressor* compressor = scratch.Compressor(DeflateLevel(level, bits, rawSize, false));
     size_t bound = Deflate().zlib_compress_bound(compressor, rawSize);
     uint8_t* packed = Scratch::Grow(scratch.packed, scratch.packedSize, bound);
     size_t packedSize = Deflate().zlib_compress(compressor, raw, rawSize, packed, bound);

@@ -1,6 +1,7 @@
 // The SANE layer against SANE's test backend: the device list, options brought to what their
-// constraints allow, scans of every frame kind and depth the layer reads, and the backends'
-// reader threads kept from asynchronous cancellation.
+// constraints allow, scans of every frame kind and depth the layer reads, the backends'
+// reader threads kept from asynchronous cancellation, and a process that ends cleanly after
+// every backend was loaded.
 #include "platform/media/Sane.h"
 #include "platform/media/testing/SaneTestDevice.h"
 
@@ -9,6 +10,9 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -235,6 +239,30 @@ TEST(Sane, BackendsGetDeferredCancellationOnly) {
     int now = -1;
     ASSERT_EQ(pthread_setcanceltype(old, &now), 0);
     EXPECT_EQ(now, PTHREAD_CANCEL_ASYNCHRONOUS);
+}
+
+// A backend written in C++ keeps static objects that the process's exit destroys; its exit
+// function, run after that from an exit handler, used them and crashed the end of every
+// process that had listed the devices (which loads every backend the configuration names).
+// Runs in a process of its own, where SANE starts with such a backend and the exit follows.
+[[noreturn]] void ListWithACppBackendAndExit() {
+    namespace fs = std::filesystem;
+    const fs::path testOnly = std::getenv("SANE_CONFIG_DIR");
+    const fs::path dir = testOnly / "with-genesys";
+    fs::create_directories(dir);
+    std::ofstream(dir / "dll.conf") << "genesys\ntest\n";
+    std::ofstream(dir / "genesys.conf");  // no devices of its own to look for
+    fs::copy_file(testOnly / "test.conf", dir / "test.conf", fs::copy_options::overwrite_existing);
+    setenv("SANE_CONFIG_DIR", dir.c_str(), 1);
+    std::vector<media::TSaneDeviceInfo> devices;
+    AnsiString error;
+    if (!media::ListSaneDevices(devices, error) || devices.size() != 2) std::_Exit(2);
+    std::exit(0);
+}
+
+TEST(SaneDeathTest, AProcessExitsCleanlyAfterTheListLoadedABackendWithStaticObjects) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ListWithACppBackendAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

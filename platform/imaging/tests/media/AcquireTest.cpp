@@ -1,11 +1,17 @@
 // The acquisition members of TImageEnIO against SANE's test device, without forms: the source
-// list and texts, and the acquire parameters as the device takes them.
+// list and texts, the acquire parameters as the device takes them, and the program's signal
+// handling after a scan.
 #include "platform/core/Strings.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/media/testing/SaneTestDevice.h"
+#include "platform/system/TerminationSignals.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <set>
 
 namespace {
@@ -121,6 +127,47 @@ TEST(Acquire, ThePixelTypeSetsTheDevicesMode) {
     io.AcquireParams.PixelType = ieaptUnchanged;
     ASSERT_TRUE(io.Acquire());
     EXPECT_TRUE(samples().second) << "the device's mode stays grey";
+}
+
+sighandler_t Disposition(int sig) {
+    struct sigaction now {};
+    sigaction(sig, nullptr, &now);
+    return now.sa_handler;
+}
+
+// The reader thread of a scan sets SIGTERM to its default, and SIGPIPE to its default once the
+// page is read: the program's end of the session and its indifference to closed pipes hold
+// all the same, for the real signals.
+TEST(Acquire, AScanLeavesTheProgramsSignalHandlingAsItWas) {
+    const sighandler_t previousPipe = std::signal(SIGPIPE, SIG_IGN);  // as main leaves it
+    ASSERT_GE(InstallTerminationSignals(), 0);
+    const sighandler_t handler = Disposition(SIGTERM);
+    {
+        TImageEnIO io;
+        ASSERT_TRUE(io.SetSourceByStr(kTest0));
+        PlainParams(io.AcquireParams);
+        ASSERT_TRUE(io.Acquire()) << io.LastError().str();
+    }
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) EXPECT_EQ(Disposition(sig), handler) << strsignal(sig);
+    EXPECT_EQ(Disposition(SIGPIPE), SIG_IGN);
+
+    // The signals themselves, where they would not end the test.
+    if (Disposition(SIGTERM) == handler) {
+        ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+        EXPECT_TRUE(WaitForTerminationSignal(60000));
+        EXPECT_EQ(DrainTerminationSignals(), 1);
+    }
+    if (Disposition(SIGPIPE) == SIG_IGN) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        close(ends[0]);
+        const char byte = 0;
+        EXPECT_EQ(write(ends[1], &byte, 1), -1);
+        EXPECT_EQ(errno, EPIPE);
+        close(ends[1]);
+    }
+    RemoveTerminationSignals();
+    std::signal(SIGPIPE, previousPipe);
 }
 
 }  // namespace
