@@ -28,6 +28,7 @@ struct UiState {
     std::vector<QPointer<QWidget>> doomedWidgets;
     QPointer<QWidget> keptOverlay;  // hidden, for the next overlay form
     std::vector<TCustomForm*> forms;  // creation order
+    std::vector<TCustomForm*> modalForms;  // running modal loops, innermost last
     std::vector<TCustomForm*> pendingReleases;
     bool releaseCheckPosted = false;
     ModalLoopHook modalHook;
