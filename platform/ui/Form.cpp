@@ -87,6 +87,7 @@ TCustomForm::~TCustomForm() {
     if (s.activeForm == this) s.activeForm = nullptr;
     if (s.lastActiveForm == this) s.lastActiveForm = nullptr;
     std::erase(s.modalForms, this);
+    if (s.focusReturnedTo == this) s.focusReturnedTo = nullptr;
     if (window_->handle) UnregisterHandle(window_->handle);
     if (Application) Application->FormDestroyed(this);
 }

@@ -207,12 +207,15 @@ bool CanOwnDialog(const TCustomForm* f, const TCustomForm* dialog) {
 }  // namespace
 
 // While a modal form runs, only it takes input: a dialog comes from it, also before the
-// window manager has made it the active window.
+// window manager has made it the active window. A dialog opened as another closes (a
+// warning about the folder just chosen) comes from the window the first gave the focus back
+// to, which the window manager may not have activated yet.
 TCustomForm* DialogOpener(const TCustomForm* dialog) {
     UiState& s = State();
     for (auto it = s.modalForms.rbegin(); it != s.modalForms.rend(); ++it)
         if (CanOwnDialog(*it, dialog)) return *it;
-    return CanOwnDialog(s.activeForm, dialog) ? s.activeForm : nullptr;
+    if (CanOwnDialog(s.activeForm, dialog)) return s.activeForm;
+    return CanOwnDialog(s.focusReturnedTo, dialog) ? s.focusReturnedTo : nullptr;
 }
 
 bool OwnStayOnTopFormShows(const TCustomForm* except) {
@@ -233,6 +236,7 @@ void PopModal(TCustomForm* f) {
 void ReturnFocusAfterDialog(const std::weak_ptr<bool>& openerAlive, TCustomForm* opener) {
     if (openerAlive.expired() || !CanOwnDialog(opener, nullptr) || !opener->Enabled()) return;
     if (Application && Application->Terminated()) return;
+    State().focusReturnedTo = opener;
     RaiseWindow(opener->Widget(), true);
 }
 
@@ -574,6 +578,7 @@ void ControlAccess::FormActivation(TCustomForm* f, bool active) {
     if (active) {
         s.activeForm = f;
         s.lastActiveForm = f;
+        s.focusReturnedTo = nullptr;
         if (Screen) CallEvent(Screen, Screen->OnActiveFormChange, Screen);
         f->Activate();
     } else {

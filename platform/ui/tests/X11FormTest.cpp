@@ -401,6 +401,24 @@ TEST_F(X11FormFixture, TheWindowADialogCameFromGetsTheFocusBack) {
              SetMessageBoxHandler(script);
              return active;
          }},
+        {"a box opened as a dialog closes (a warning about the choice)",
+         [&] {
+             TForm* d = Dialog("pictavo x11 chooser", 160, 160);
+             bool active = false;
+             uitest::ShowModalAndDo(d, [&](TCustomForm* f) {
+                 active = answerOnceActive(f->Widget());
+                 f->SetModalResult(mrOk);
+             });
+             d->Free();
+             const TMessageBoxHandler script = SetMessageBoxHandler(nullptr);
+             uitest::WhenModal([&](TCustomForm* box) {
+                 active = active && answerOnceActive(box->Widget());
+                 uitest::KeyStroke(box, 0x0D);
+             });
+             ShowMessage("The folder chosen cannot be written.");
+             SetMessageBoxHandler(script);
+             return active;
+         }},
         {"a common dialog",
          [&] {
              const TCommonDialogHandler script = SetCommonDialogHandler(nullptr);
