@@ -23,7 +23,9 @@
 namespace {
 
 // The screen's size changed as a user's xrandr changes it (a mode of the new size added to
-// the output), and the mode it had given back when the object goes, on every path.
+// the output), and the mode it had given back when the object goes, on every path, with its
+// size in millimetres: xrandr works that out anew from the pixels, and the screen's dots per
+// inch would drift for the tests after.
 class ScreenResize {
 public:
     ScreenResize() {
@@ -35,12 +37,20 @@ public:
             if (line[0] != ' ' && second == "connected" && output_.empty()) output_ = first;
             else if (line[0] == ' ' && line.find('*') != std::string::npos && mode_.empty()) mode_ = first;
         }
+        // "  dimensions:    1920x1080 pixels (488x274 millimeters)"
+        const std::string info = Run("xdpyinfo");
+        const size_t at = info.find(" pixels (");
+        if (at != std::string::npos) {
+            const size_t from = at + 9, to = info.find(' ', from);
+            if (to != std::string::npos) millimetres_ = info.substr(from, to - from);
+        }
     }
     ScreenResize(const ScreenResize&) = delete;
     ScreenResize& operator=(const ScreenResize&) = delete;
     ~ScreenResize() {
         if (added_.empty()) return;
-        Run("xrandr --output " + output_ + " --mode " + mode_);
+        Run("xrandr --output " + output_ + " --mode " + mode_ +
+            (millimetres_.empty() ? std::string() : " --fbmm " + millimetres_));
         Run("xrandr --delmode " + output_ + " " + added_);
         Run("xrandr --rmmode " + added_);
     }
@@ -65,7 +75,7 @@ private:
         }
         return out;
     }
-    std::string output_, mode_, added_;
+    std::string output_, mode_, added_, millimetres_;
 };
 
 class X11QuickCaptureBar : public X11ProgramTest {
