@@ -25,6 +25,7 @@
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/TabSheet.h"
 #include "platform/ui/TrackBar.h"
+#include "util/Hxutils.h"
 #include "util/Hxutils_shell.h"
 #include "util/ui/BrwsFldr.h"
 #include "util/ui/Dropper.h"
@@ -181,6 +182,15 @@ AnsiString TMainForm::BrowseForScreenshotFolder() {
 AnsiString TMainForm::ChooseScreenshotFolder(bool alsoSetOption) {
     const AnsiString folder = BrowseForScreenshotFolder();
     if (folder.IsEmpty()) return folder;
+    // Every capture would fail to be saved there: the folder is refused as the command line
+    // refuses it, and the current one stays.
+    if (FolderExistsOrUnc(folder, false) && !HX_IsFolderWritable(folder.str())) {
+        AnsiString current = ScreenshotPath;
+        if (current.Length() > 1 && current.str().back() == '/') current = current.SubString(1, current.Length() - 1);
+        ShowMessageGuarded("WARNING: Requested Screenshot directory '" + folder +
+                           "' was found but is not writeable.\r\n The screenshot directory stays '" + current + "'.");
+        return AnsiString();
+    }
     SwitchToScreenshotFolder(folder, true);
     if (alsoSetOption) OptionsForm->FolderPathEdit->SetText(folder);
     return folder;

@@ -395,6 +395,16 @@ void TQuickCaptureForm::FixHeights(int height) {
 void TQuickCaptureForm::Dispatch(TMessage& Message) {
     TForm::Dispatch(Message);
     if (Message.Msg == WM_NCHITTEST && Message.Result == HTCLIENT) Message.Result = HTCAPTION;
+    if (Message.Msg == WM_DISPLAYCHANGE) FollowDisplayChange();
+}
+
+// The screen changed size: a floating bar left past the new edge comes back whole onto the
+// desktop, as when it is let go past an edge (the window manager keeps only a sliver of it on
+// the screen).
+void TQuickCaptureForm::FollowDisplayChange() {
+    if (!acAppBar || acAppBar->Placement() != bpFloat) return;
+    if (Screen) Screen->RefreshMonitors();
+    acAppBar->SetFloatRect(Visible() ? BoundsRect() : acAppBar->GetFloatRect());
 }
 
 void TQuickCaptureForm::MouseDownFormArea(TObject* Sender, TMouseButton Button, TShiftState, int, int) {

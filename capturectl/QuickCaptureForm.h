@@ -157,6 +157,8 @@ protected:
 private:
     // The docked and floating heights are the bar's own.
     void FixHeights(int height);
+    // Puts a floating bar back on the desktop after the screen changed.
+    void FollowDisplayChange();
 
     bool firstShowDone_ = false;
     int64_t lastRaiseMs_ = 0;

@@ -11,13 +11,72 @@
 #include "platform/graphics/ImageList.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TBXToolbar.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
+
+// The screen's size changed as a user's xrandr changes it (a mode of the new size added to
+// the output), and the mode it had given back when the object goes, on every path, with its
+// size in millimetres: xrandr works that out anew from the pixels, and the screen's dots per
+// inch would drift for the tests after.
+class ScreenResize {
+public:
+    ScreenResize() {
+        std::istringstream lines(Run("xrandr -q"));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string first, second;
+            words >> first >> second;
+            if (line[0] != ' ' && second == "connected" && output_.empty()) output_ = first;
+            else if (line[0] == ' ' && line.find('*') != std::string::npos && mode_.empty()) mode_ = first;
+        }
+        // "  dimensions:    1920x1080 pixels (488x274 millimeters)"
+        const std::string info = Run("xdpyinfo");
+        const size_t at = info.find(" pixels (");
+        if (at != std::string::npos) {
+            const size_t from = at + 9, to = info.find(' ', from);
+            if (to != std::string::npos) millimetres_ = info.substr(from, to - from);
+        }
+    }
+    ScreenResize(const ScreenResize&) = delete;
+    ScreenResize& operator=(const ScreenResize&) = delete;
+    ~ScreenResize() {
+        if (added_.empty()) return;
+        Run("xrandr --output " + output_ + " --mode " + mode_ +
+            (millimetres_.empty() ? std::string() : " --fbmm " + millimetres_));
+        Run("xrandr --delmode " + output_ + " " + added_);
+        Run("xrandr --rmmode " + added_);
+    }
+    bool Known() const { return !output_.empty() && !mode_.empty(); }
+    bool To(int width, int height) {
+        const std::string size = std::to_string(width) + " 0 0 0 " + std::to_string(height) + " 0 0 0";
+        added_ = "pictavo-" + std::to_string(width) + "x" + std::to_string(height);
+        Run("xrandr --newmode " + added_ + " 0 " + size);
+        Run("xrandr --addmode " + output_ + " " + added_);
+        Run("xrandr --output " + output_ + " --mode " + added_);
+        return Run("xrandr -q").find(" current " + std::to_string(width) + " x " + std::to_string(height)) !=
+               std::string::npos;
+    }
+
+private:
+    static std::string Run(const std::string& command) {
+        std::string out;
+        if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+            pclose(p);
+        }
+        return out;
+    }
+    std::string output_, mode_, added_, millimetres_;
+};
 
 class X11QuickCaptureBar : public X11ProgramTest {
 protected:
@@ -149,6 +208,29 @@ TEST_F(X11QuickCaptureBar, DraggingDocksAndFloatsAndADoubleClickGoesBack) {
     DoubleClickGrip();
     EXPECT_TRUE(Eventually([&] { return bar->acAppBar->Placement() == bpFloat && !IsDock(); }))
         << "and floating again";
+}
+
+// The screen gets smaller under a floating bar near its right edge: the bar comes back whole
+// onto the smaller screen, as when it is let go past an edge, where the window manager had
+// left a sliver of it on the screen until the next capture moved it.
+TEST_F(X11QuickCaptureBar, ComesBackOnTheScreenWhenTheScreenGetsSmaller) {
+    ScreenResize screen;
+    ASSERT_TRUE(screen.Known()) << "xrandr names no output and mode";
+    const TRect before = Screen->DesktopRect();
+    const int width = before.Width() * 2 / 3, height = before.Height() * 2 / 3;
+    bar->SetBounds(before.Right - bar->Width() - 40, height / 2, bar->Width(), bar->Height());
+    bar->acAppBar->SetFloatRect(bar->BoundsRect());
+    ASSERT_TRUE(Placed());
+    ASSERT_GT(bar->BoundsRect().Right, width);
+    ASSERT_TRUE(screen.To(width, height));
+    TRect server;
+    EXPECT_TRUE(Eventually([&] {
+        server = client_->RootRect(uint32_t(bar->Handle()));
+        const TRect r = bar->BoundsRect();
+        return r == server && r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height && Viewable();
+    })) << "the bar is at " << server.Left << "," << server.Top << " " << server.Width() << "x" << server.Height()
+        << " on a screen of " << width << "x" << height;
+    EXPECT_EQ(bar->acAppBar->GetFloatRect(), bar->BoundsRect()) << "and floats there from now on";
 }
 
 TEST_F(X11QuickCaptureBar, LooksAsBefore) {

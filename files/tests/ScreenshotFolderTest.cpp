@@ -12,6 +12,8 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "util/ui/BrowseForFolderForm.h"
+#include "util/ui/BrwsFldr.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,43 @@ TEST_F(ScreenshotFolder, AFolderThatCannotBeWrittenFallsBackWithAWarning) {
         EXPECT_EQ(MainForm->GetScreenshotPath().str(), c.used);
     }
     EXPECT_TRUE(fs::is_directory(shots));
+}
+
+// GoTo > "Change screenshot directory" refuses a folder that cannot be written, as the
+// command line does and with its words: every capture would fail to be saved there. The
+// current folder and the folder option stay; a folder that can be written is taken.
+TEST_F(ScreenshotFolder, TheChooserRefusesAFolderThatCannotBeWritten) {
+    fs::create_directories(base + "shots");
+    fs::create_directories(base + "other");
+    ASSERT_TRUE(MainForm->SwitchToScreenshotFolder((base + "shots").c_str(), true));
+    const std::string shots = base + "shots/";
+    const struct {
+        std::string chosen, folder, option;
+        const char* warning;  // null: none
+    } cases[] = {
+        // /proc exists and refuses new files, even to root.
+        {"/proc", shots, base + "shots",
+         "WARNING: Requested Screenshot directory '/proc' was found but is not writeable.\r\n The screenshot "
+         "directory stays '"},
+        {base + "other", base + "other/", base + "other", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        uitest::WhenModal([&](TCustomForm*) {
+            TBrowseForFolderForm* d = MainForm->FolderDialog->Dialog();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(d->SelectFolder(c.chosen));
+            uitest::Click(d->OkButton);
+        });
+        if (c.warning) uitest::ScriptMessageBoxes({mrOk});
+        const size_t boxes = uitest::ShownMessageBoxes().size();
+        MainForm->BrowseforScreenshotDirectoryItemClick(nullptr);
+        ASSERT_EQ(uitest::ShownMessageBoxes().size(), boxes + (c.warning ? 1 : 0));
+        if (c.warning)
+            EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(), c.warning + base + "shots'.");
+        EXPECT_EQ(MainForm->GetScreenshotPath().str(), c.folder);
+        EXPECT_EQ(OptionsForm->FolderPathEdit->Text().str(), c.option);
+    }
 }
 
 TEST_F(ScreenshotFolder, UserSwitchStopsAutoFilingProgramSwitchDoesNot) {

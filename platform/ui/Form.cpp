@@ -86,6 +86,8 @@ TCustomForm::~TCustomForm() {
     UiState& s = State();
     if (s.activeForm == this) s.activeForm = nullptr;
     if (s.lastActiveForm == this) s.lastActiveForm = nullptr;
+    std::erase(s.modalForms, this);
+    if (s.focusReturnedTo == this) s.focusReturnedTo = nullptr;
     if (window_->handle) UnregisterHandle(window_->handle);
     if (Application) Application->FormDestroyed(this);
 }
@@ -251,14 +253,19 @@ TModalResult TCustomForm::ShowModal() {
     if (DisplayLost()) return mrCancel;
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const auto alive = ControlAccess::Alive(this);
-    // A modal child of a stay-on-top form would open beneath it: transient for that form, it
-    // stacks above it.
-    TCustomForm* opener = Screen ? Screen->ActiveForm() : nullptr;
-    const HWND onTopOwner =
-        opener && opener != this && opener->Visible() && opener->FormStyle() == fsStayOnTop ? opener->Handle() : 0;
+    // A dialog opens above the window it comes from: transient for it while modal, which the
+    // window manager keeps it above, also when that window stays on top or is itself the
+    // dialog of one (a transient takes its owner's layer). Other windows of the program that
+    // stay on top (a floating bar) would cover it: it joins their layer meanwhile.
+    TCustomForm* opener = DialogOpener(this);
+    const std::weak_ptr<bool> openerAlive = opener ? ControlAccess::Alive(opener) : std::weak_ptr<bool>();
+    FormWindow& fw = *window_;
+    fw.modalOwner = opener ? opener->Handle() : 0;
+    fw.modalAbove = !OverrideRedirect() && OwnStayOnTopFormShows(this);
     modal_ = true;
     modalResult_ = mrNone;
     Application->EnterModal();
+    PushModal(this);
     // Qt's application modality keeps input away from the other windows (the class library
     // disables them); the loop itself is ours, so hiding the form does not end it. A screen
     // overlay takes none: it covers the desktop anyway, and the tray's window (the tray cancel)
@@ -266,8 +273,13 @@ TModalResult TCustomForm::ShowModal() {
     if (!OverrideRedirect()) Widget()->setWindowModality(Qt::ApplicationModal);
     TModalResult result = mrCancel;
     auto cleanup = [&] {
+        PopModal(this);
+        bool hadFocus = false;
         if (!alive.expired()) {
-            if (onTopOwner) ui_x11::SetTransientFor(uint32_t(Handle()), 0);
+            hadFocus = Widget()->isActiveWindow();
+            if (fw.modalOwner) ui_x11::SetTransientFor(uint32_t(Handle()), uint32_t(fw.OwnerHandle()));
+            fw.modalOwner = 0;
+            fw.modalAbove = false;
             modal_ = false;
             try {
                 Hide();
@@ -278,10 +290,10 @@ TModalResult TCustomForm::ShowModal() {
             Widget()->setWindowModality(Qt::NonModal);
         }
         Application->LeaveModal();
+        if (hadFocus) ReturnFocusAfterDialog(openerAlive, opener);
     };
     try {
         Show();
-        if (onTopOwner) ui_x11::SetTransientFor(uint32_t(Handle()), uint32_t(onTopOwner));
         modalResult_ = mrNone;
         RunModalLoopHook(this);
         for (;;) {

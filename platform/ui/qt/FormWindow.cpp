@@ -188,6 +188,58 @@ void RaiseWindow(QWidget* w, bool activate) {
     if (activate) w->activateWindow();
 }
 
+HWND FormWindow::OwnerHandle() const {
+    if (!Application) return 0;
+    if (form->ownerWindow_ == owApplication) return Application->Handle();
+    TCustomForm* main = Application->MainForm();
+    if (form->ownerWindow_ == owMainForm && main && main != form) return main->Handle();
+    return 0;
+}
+
+namespace {
+
+bool CanOwnDialog(const TCustomForm* f, const TCustomForm* dialog) {
+    return f && f != dialog && f->Visible() && f->Widget()->isVisible() && !f->OverrideRedirect() &&
+           !f->NoActivate() && f->WindowState() != wsMinimized &&
+           !f->ComponentState().Contains(csDestroying);
+}
+
+}  // namespace
+
+// While a modal form runs, only it takes input: a dialog comes from it, also before the
+// window manager has made it the active window. A dialog opened as another closes (a
+// warning about the folder just chosen) comes from the window the first gave the focus back
+// to, which the window manager may not have activated yet.
+TCustomForm* DialogOpener(const TCustomForm* dialog) {
+    UiState& s = State();
+    for (auto it = s.modalForms.rbegin(); it != s.modalForms.rend(); ++it)
+        if (CanOwnDialog(*it, dialog)) return *it;
+    if (CanOwnDialog(s.activeForm, dialog)) return s.activeForm;
+    return CanOwnDialog(s.focusReturnedTo, dialog) ? s.focusReturnedTo : nullptr;
+}
+
+bool OwnStayOnTopFormShows(const TCustomForm* except) {
+    for (TCustomForm* f : State().forms)
+        if (f != except && f->FormStyle() == fsStayOnTop && f->Visible() && f->Widget()->isVisible() &&
+            !f->OverrideRedirect() && f->WindowState() != wsMinimized)
+            return true;
+    return false;
+}
+
+void PushModal(TCustomForm* f) { State().modalForms.push_back(f); }
+
+void PopModal(TCustomForm* f) {
+    auto& m = State().modalForms;
+    if (auto it = std::find(m.rbegin(), m.rend(), f); it != m.rend()) m.erase(std::next(it).base());
+}
+
+void ReturnFocusAfterDialog(const std::weak_ptr<bool>& openerAlive, TCustomForm* opener) {
+    if (openerAlive.expired() || !CanOwnDialog(opener, nullptr) || !opener->Enabled()) return;
+    if (Application && Application->Terminated()) return;
+    State().focusReturnedTo = opener;
+    RaiseWindow(opener->Widget(), true);
+}
+
 // The window manager announces the frame some time after the map, and a client placed
 // where it asked to be gets no event then: look for the frame a few times.
 void FormWindow::WatchFrame(int attempt) {
@@ -429,14 +481,8 @@ void TCustomForm::ShowWindow() {
     fw.ApplyNetWmStates(true);
     // Qt maps the window in the layer it was created in; a different one is asked for.
     if (fw.createdOnTop != (formStyle_ == fsStayOnTop)) ui_x11::SetStaysOnTop(fw.handle, formStyle_ == fsStayOnTop);
-    if (ownerWindow_ != owNone) {
-        HWND owner = 0;
-        if (ownerWindow_ == owApplication && Application) owner = Application->Handle();
-        else if (ownerWindow_ == owMainForm && Application && Application->MainForm() &&
-                 Application->MainForm() != this)
-            owner = Application->MainForm()->Handle();
-        if (owner) ui_x11::SetTransientFor(fw.handle, owner);
-    }
+    if (const HWND owner = fw.modalOwner ? fw.modalOwner : fw.OwnerHandle()) ui_x11::SetTransientFor(fw.handle, owner);
+    if (fw.modalAbove && formStyle_ != fsStayOnTop) ui_x11::SetStaysOnTop(fw.handle, true);
     if (fw.frameFixPending) fw.WatchFrame();
     surface_->InvalidateAll();
     if (windowState_ != wsMinimized && !overrideRedirect_) RaiseWindow(w, !noActivate_);
@@ -532,6 +578,7 @@ void ControlAccess::FormActivation(TCustomForm* f, bool active) {
     if (active) {
         s.activeForm = f;
         s.lastActiveForm = f;
+        s.focusReturnedTo = nullptr;
         if (Screen) CallEvent(Screen, Screen->OnActiveFormChange, Screen);
         f->Activate();
     } else {

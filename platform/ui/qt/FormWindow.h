@@ -7,6 +7,7 @@
 #include <QtCore/Qt>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -63,6 +64,14 @@ struct FormWindow {
     // then on.
     TWindowState askedState = wsNormal;
     bool askedMaximizeShown = false;
+    // While the form is modal: the window it is transient for (the one it was opened from),
+    // and whether it joins the layer of the program's stay-on-top windows. Every show of the
+    // modal form applies them, as Qt sets the transient owner anew at each map and the window
+    // manager drops the layer with the withdrawal.
+    HWND modalOwner = 0;
+    bool modalAbove = false;
+    // The transient owner that the form's OwnerWindow gives; 0 for none.
+    HWND OwnerHandle() const;
     void Asked(TWindowState s);
     // Qt tells of the window manager's state as it is now.
     void Told(TWindowState s);
@@ -83,6 +92,20 @@ struct LearnedMargins {
 LearnedMargins& LearnedMarginsFor(TFormBorderStyle style);
 // Raises a top-level window, and activates it when asked.
 void RaiseWindow(QWidget* w, bool activate = true);
+
+// The form a dialog about to open comes from: the modal form opened last, else the active
+// form, as long as it shows, is not minimised and can take the focus; null for none (a
+// dialog opened from the tray).
+TCustomForm* DialogOpener(const TCustomForm* dialog);
+// Another window of the program that the window manager keeps in the "above" layer shows
+// (a stay-on-top form, a floating bar); screen overlays do not count.
+bool OwnStayOnTopFormShows(const TCustomForm* except);
+// The modal forms and dialogs now running, innermost last.
+void PushModal(TCustomForm* f);
+void PopModal(TCustomForm* f);
+// A dialog that had the focus has closed: the window it came from gets the focus back, as
+// the window manager would leave it nowhere (openbox gives it to the root window).
+void ReturnFocusAfterDialog(const std::weak_ptr<bool>& openerAlive, TCustomForm* opener);
 
 // What the application object needs of a form's window.
 struct FormWindowAccess {

@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/print/PrintModule.h"
+#include "platform/ui/qt/FormWindow.h"
 #include "platform/ui/qt/QtText.h"
 #include "platform/ui/qt/UiPrivate.h"
 #include "platform/ui/qt/UiState.h"
@@ -30,25 +31,37 @@ using namespace ui_detail;
 
 namespace {
 
+// Qt keeps a dialog above its parent (transient for it, in its layer).
 QWidget* DialogParent() {
-    TCustomForm* f = Screen ? Screen->ActiveForm() : nullptr;
-    return f && f->Visible() ? f->Widget() : nullptr;
+    TCustomForm* f = DialogOpener(nullptr);
+    return f ? f->Widget() : nullptr;
 }
 
-// Shows the dialog application-modal and handles messages until it is answered.
+// Shows the dialog application-modal and handles messages until it is answered. Other
+// windows of the program that stay on top would cover it: it joins their layer. The window it
+// came from gets the focus back when it closes.
 bool RunDialog(QDialog* d) {
     RequireApplication();
+    TCustomForm* opener = DialogOpener(nullptr);
+    const std::weak_ptr<bool> openerAlive = opener ? AliveToken(opener) : std::weak_ptr<bool>();
     bool done = false, accepted = false;
     QObject::connect(d, &QDialog::finished, d, [&](int r) {
         done = true;
         accepted = r == QDialog::Accepted;
     });
     d->setWindowModality(Qt::ApplicationModal);
+    if (OwnStayOnTopFormShows(nullptr)) d->setWindowFlag(Qt::WindowStaysOnTopHint);
     Application->EnterModal();
     d->open();
-    while (!done && !Application->Terminated()) Application->HandleMessage();
+    // Whether it had the focus as it closed: Qt hides it before it tells.
+    bool hadFocus = false;
+    while (!done && !Application->Terminated()) {
+        hadFocus = d->isActiveWindow();
+        Application->HandleMessage();
+    }
     Application->LeaveModal();
     if (!done) d->reject();
+    if (done && hadFocus) ReturnFocusAfterDialog(openerAlive, opener);
     return accepted;
 }
 

@@ -28,6 +28,10 @@ struct UiState {
     std::vector<QPointer<QWidget>> doomedWidgets;
     QPointer<QWidget> keptOverlay;  // hidden, for the next overlay form
     std::vector<TCustomForm*> forms;  // creation order
+    std::vector<TCustomForm*> modalForms;  // running modal loops, innermost last
+    // The form a closed dialog gave the focus back to, until a form is activated: a dialog
+    // opened right after the first comes from it too.
+    TCustomForm* focusReturnedTo = nullptr;
     std::vector<TCustomForm*> pendingReleases;
     bool releaseCheckPosted = false;
     ModalLoopHook modalHook;

@@ -4,6 +4,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/graphics/Region.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Panel.h"
@@ -12,10 +13,16 @@
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -47,6 +54,20 @@ protected:
     bool Viewable(uint32_t w) { return x.Viewable(w); }
     bool Above(uint32_t w) { return x.StaysAbove(w); }
     std::vector<long> FrameExtents(uint32_t w) { return x.FrameExtents(w); }
+    // In the window manager's stacking of the clients, upper lies above lower.
+    bool StacksAbove(uint32_t upper, uint32_t lower) {
+        const std::vector<uint32_t> order = x.ClientStacking();
+        const auto at = [&](uint32_t win) { return std::find(order.begin(), order.end(), win) - order.begin(); };
+        return at(upper) < long(order.size()) && at(lower) < at(upper);
+    }
+    TForm* Dialog(const char* caption, int left, int top) {
+        TForm* d = CreateComponent<TForm>(Application);
+        d->SetCaption(caption);
+        d->SetBorderStyle(bsDialog);
+        d->SetPosition(poDesigned);
+        d->SetBounds(left, top, 240, 140);
+        return d;
+    }
 
     X11Probe x;
     TForm* form = nullptr;
@@ -253,6 +274,177 @@ TEST_F(X11FormFixture, AModalChildOfAStayOnTopFormStacksAboveIt) {
     EXPECT_EQ(owner, top);
     EXPECT_EQ(x.TransientFor(child->Handle()), 0u) << "only while it is modal";
     child->Free();
+}
+
+// The dialog of a dialog of a stay-on-top form (a tool's properties from the tool list the
+// options opened, both kept with the main window) opens above both, transient for the dialog
+// it came from: kept with the main window, it opened beneath the stay-on-top form, holding the
+// keyboard out of sight.
+TEST_F(X11FormFixture, ADialogOfADialogOfAStayOnTopFormStacksAboveThem) {
+    TForm* main = CreateComponent<TForm>(Application);
+    main->SetCaption("pictavo x11 main");
+    main->SetPosition(poDesigned);
+    main->SetBounds(60, 60, 500, 400);
+    struct MainFormForTheTest {
+        TCustomForm* before = Application->MainForm();
+        TForm* main;
+        ~MainFormForTheTest() {
+            Application->SetMainFormForLayer(before);
+            main->Hide();
+            main->Free();
+        }
+    } restore{Application->MainForm(), main};
+    Application->SetMainFormForLayer(main);
+    main->Show();
+    form->SetFormStyle(fsStayOnTop);
+    form->Show();
+    const uint32_t top = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] { return Viewable(main->Handle()) && Viewable(top) && Screen->ActiveForm() == form; }));
+    TForm* outer = Dialog("pictavo x11 tool list", 140, 140);
+    TForm* inner = Dialog("pictavo x11 tool properties", 180, 180);
+    outer->SetOwnerWindow(owMainForm);
+    inner->SetOwnerWindow(owMainForm);
+    bool outerAbove = false, innerAbove = false;
+    uint32_t innerOwner = 0;
+    uitest::ShowModalAndDo(outer, [&](TCustomForm* o) {
+        outerAbove = uitest::WaitUntil([&] { return Viewable(o->Handle()) && StacksAbove(o->Handle(), top); });
+        uitest::ShowModalAndDo(inner, [&](TCustomForm* i) {
+            const uint32_t w = i->Handle();
+            innerAbove = uitest::WaitUntil(
+                [&] { return Viewable(w) && StacksAbove(w, o->Handle()) && StacksAbove(w, top); });
+            innerOwner = x.TransientFor(w);
+            i->SetModalResult(mrOk);
+        });
+        o->SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(outerAbove);
+    EXPECT_TRUE(innerAbove) << "the dialog's dialog opened beneath the stay-on-top form";
+    EXPECT_EQ(innerOwner, outer->Handle()) << "transient for the dialog it came from";
+    EXPECT_EQ(x.TransientFor(inner->Handle()), main->Handle()) << "kept with the main window again once closed";
+    inner->Free();
+    outer->Free();
+}
+
+// A window of the program that stays on top without taking the focus (the floating capture
+// bar) does not cover a dialog or a message box the program opens from another window.
+TEST_F(X11FormFixture, TheProgramsOwnStayOnTopBarDoesNotCoverItsDialogs) {
+    TForm* bar = CreateComponent<TForm>(Application);
+    bar->SetCaption("pictavo x11 bar");
+    bar->SetBorderStyle(bsNone);
+    bar->SetFormStyle(fsStayOnTop);
+    bar->SetNoActivate(true);
+    bar->SetPosition(poDesigned);
+    bar->SetBounds(120, 160, 400, 60);
+    bar->Show();
+    form->Show();
+    const uint32_t b = bar->Handle();
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] { return Viewable(b) && Above(b) && Viewable(form->Handle()) && Screen->ActiveForm() == form; }));
+    bool dialogAbove = false, boxAbove = false;
+    TForm* dialog = Dialog("pictavo x11 dialog under the bar", 150, 150);
+    uitest::ShowModalAndDo(dialog, [&](TCustomForm* d) {
+        dialogAbove = uitest::WaitUntil([&] { return Viewable(d->Handle()) && StacksAbove(d->Handle(), b); });
+        d->SetModalResult(mrOk);
+    });
+    const TMessageBoxHandler script = SetMessageBoxHandler(nullptr);
+    uitest::WhenModal([&](TCustomForm* box) {
+        boxAbove = uitest::WaitUntil([&] { return Viewable(box->Handle()) && StacksAbove(box->Handle(), b); });
+        uitest::KeyStroke(box, 0x0D);
+    });
+    MessageDlgPos("Email Successfully Sent!", mtInformation, TMsgDlgButtons{mbOK}, 0, 130, 150);
+    SetMessageBoxHandler(script);
+    EXPECT_TRUE(dialogAbove) << "the bar covers the dialog";
+    EXPECT_TRUE(boxAbove) << "the bar covers the message box";
+    dialog->Free();
+    const uint32_t barWindow = bar->Handle();
+    bar->Hide();
+    bar->Free();
+    EXPECT_TRUE(uitest::WaitUntil([&] { return !x.Exists(barWindow); }));
+}
+
+// When a dialog closes, the window it was opened from has the keyboard again. The window
+// manager leaves the focus nowhere when that window is kept off the task bar (as the main
+// window is while the program lives in the tray), and the next key would go nowhere.
+TEST_F(X11FormFixture, TheWindowADialogCameFromGetsTheFocusBack) {
+    form->SetSkipTaskbar(true);
+    form->Show();
+    const uint32_t w = form->Handle();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return Viewable(w) && x.ActiveWindow() == w && form->Active(); }));
+    const auto answerOnceActive = [&](QWidget* dialog) {
+        return uitest::WaitUntil([&] { return dialog->isActiveWindow() && x.ActiveWindow() == uint32_t(dialog->winId()); });
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> run;  // shows the dialog and closes it once it has the focus
+    } cases[] = {
+        {"a form shown modally",
+         [&] {
+             TForm* d = Dialog("pictavo x11 focus dialog", 160, 160);
+             bool active = false;
+             uitest::ShowModalAndDo(d, [&](TCustomForm* f) {
+                 active = answerOnceActive(f->Widget());
+                 f->SetModalResult(mrCancel);
+             });
+             d->Free();
+             return active;
+         }},
+        {"a message box",
+         [&] {
+             const TMessageBoxHandler script = SetMessageBoxHandler(nullptr);
+             bool active = false;
+             uitest::WhenModal([&](TCustomForm* box) {
+                 active = answerOnceActive(box->Widget());
+                 uitest::KeyStroke(box, 0x0D);
+             });
+             ShowMessage("The folder could not be written.");
+             SetMessageBoxHandler(script);
+             return active;
+         }},
+        {"a box opened as a dialog closes (a warning about the choice)",
+         [&] {
+             TForm* d = Dialog("pictavo x11 chooser", 160, 160);
+             bool active = false;
+             uitest::ShowModalAndDo(d, [&](TCustomForm* f) {
+                 active = answerOnceActive(f->Widget());
+                 f->SetModalResult(mrOk);
+             });
+             d->Free();
+             const TMessageBoxHandler script = SetMessageBoxHandler(nullptr);
+             uitest::WhenModal([&](TCustomForm* box) {
+                 active = active && answerOnceActive(box->Widget());
+                 uitest::KeyStroke(box, 0x0D);
+             });
+             ShowMessage("The folder chosen cannot be written.");
+             SetMessageBoxHandler(script);
+             return active;
+         }},
+        {"a common dialog",
+         [&] {
+             const TCommonDialogHandler script = SetCommonDialogHandler(nullptr);
+             bool active = false;
+             QTimer poll;
+             poll.setInterval(20);
+             QObject::connect(&poll, &QTimer::timeout, [&] {
+                 auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                 if (!d || !d->isActiveWindow() || x.ActiveWindow() != uint32_t(d->winId())) return;
+                 active = true;
+                 poll.stop();
+                 d->reject();
+             });
+             poll.start();
+             TColorDialog colours(nullptr);
+             colours.Execute();
+             SetCommonDialogHandler(script);
+             return active;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.run()) << "the dialog never had the focus";
+        EXPECT_TRUE(uitest::WaitUntil([&] { return x.ActiveWindow() == w && form->Active(); }))
+            << "the window manager's active window is " << x.ActiveWindow() << ", not the form's " << w;
+    }
 }
 
 TEST_F(X11FormFixture, OverrideRedirectWindowsBypassTheWindowManager) {
