@@ -1,6 +1,7 @@
 // Printing of TImageEnIO: the page layout of its bitmap on a canvas.
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasTarget.h"
+#include "platform/graphics/qt/GraphicsQt.h"
 #include "platform/imaging/ImageEnIO.h"
 
 #include <QtGui/QImage>
@@ -16,7 +17,7 @@ namespace {
 // The bitmap as Qt sees it, gamma applied through a table on the copy.
 QImage PrintCopy(const TIEBitmap& bitmap, double gamma) {
     const bool grey = bitmap.PixelFormat() == ie8g;
-    QImage out(bitmap.Width(), bitmap.Height(), grey ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
+    QImage out = NewPictureImage(bitmap.Width(), bitmap.Height(), grey ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
     const size_t rowBytes = size_t(bitmap.Width()) * (grey ? 1 : 3);
     for (int y = 0; y < bitmap.Height(); ++y) std::memcpy(out.scanLine(y), bitmap.Scanline(y), rowBytes);
     if (gamma > 0 && std::isfinite(gamma) && gamma != 1.0) {
