@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -47,13 +46,6 @@ EPictureTooLarge::EPictureTooLarge(int64_t width, int64_t height, int64_t maxPix
 void PictureMemoryClaim(size_t bytes, int64_t width, int64_t height) {
     const size_t budget = gBudget.load(std::memory_order_relaxed);
     if (budget != 0 && bytes > budget) throw EPictureMemory(width, height, bytes);
-}
-
-void* PictureMemoryAllocate(size_t bytes, int64_t width, int64_t height) {
-    PictureMemoryClaim(bytes, width, height);
-    void* p = std::malloc(bytes == 0 ? 1 : bytes);
-    if (!p) throw EPictureMemory(width, height, bytes);
-    return p;
 }
 
 TPictureMemoryBudget::TPictureMemoryBudget(size_t bytes) : previous_(gBudget.exchange(bytes == 0 ? 1 : bytes)) {}

@@ -37,9 +37,6 @@ public:
 // test's budget can forbid it). Called right before the request.
 void PictureMemoryClaim(size_t bytes, int64_t width, int64_t height);
 
-// bytes from the heap (free them with std::free) for a picture of width x height.
-void* PictureMemoryAllocate(size_t bytes, int64_t width, int64_t height);
-
 // count values for a picture of width x height.
 template <class T>
 std::vector<T> PictureVector(size_t count, int64_t width, int64_t height, const T& value = T()) {
