@@ -25,9 +25,10 @@ struct Transfer {
 }  // namespace
 
 X11SelectionOwner::X11SelectionOwner(std::map<std::string, std::string> targets)
-    : targets_(std::move(targets)), thread_([this] { Serve(); }) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ready_ && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    : targets_(std::move(targets)) {
+    std::future<void> ready = ready_.get_future();
+    thread_ = std::thread([this] { Serve(); });
+    ready.wait_for(std::chrono::seconds(30));
 }
 
 X11SelectionOwner::~X11SelectionOwner() {
@@ -38,7 +39,7 @@ X11SelectionOwner::~X11SelectionOwner() {
 void X11SelectionOwner::Serve() {
     Display* d = XOpenDisplay(nullptr);
     if (!d) {
-        ready_ = true;
+        ready_.set_value();
         return;
     }
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
@@ -46,7 +47,7 @@ void X11SelectionOwner::Serve() {
                incr = XInternAtom(d, "INCR", False);
     XSetSelectionOwner(d, clipboard, w, CurrentTime);
     owning_ = XGetSelectionOwner(d, clipboard) == w;
-    ready_ = true;
+    ready_.set_value();
     std::vector<Transfer> transfers;
     while (!stop_) {
         if (!XPending(d)) {

@@ -5,6 +5,7 @@
 // from the layer's headers: Xlib's names clash with the class library's.
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
@@ -27,6 +28,6 @@ private:
     std::map<std::string, std::string> targets_;
     std::atomic<bool> owning_{false}, stop_{false};
     std::atomic<int> served_{0};
-    std::atomic<bool> ready_{false};
+    std::promise<void> ready_;
     std::thread thread_;
 };
