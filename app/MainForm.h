@@ -1461,6 +1461,11 @@ public:
     // What a failed save stops, added to its error box by a caller that gives up when the
     // save fails (a capture that would replace the image); empty otherwise.
     AnsiString SaveFailureConsequence;
+    // Why the last image write failed when memory for the picture could not be had (a text
+    // that names its size); empty otherwise. The write says so itself unless the save
+    // sequence, whose box then says it in place of the file's causes, runs it.
+    AnsiString SaveMemoryFailure;
+    bool SaveSequenceReports = false;
     // A video document counts as modified when markVideo, so its shown frame is saved.
     void RefreshDirtyStateBeforeSave(bool markVideo);
     // Before a question or an error: restored from tray or minimised state, else raised.
@@ -1947,6 +1952,9 @@ public:
 
     // The clip-art or frame file being placed; "_clipboard" an image from the clipboard.
     AnsiString CurrentClipartFile;
+    // The clipboard's picture as the paste command read it, for "_clipboard" while it places
+    // the object (null: the clipboard is read there).
+    const TIEBitmap* PastedClipboardPicture = nullptr;
     // The clip-art page's settings, then (unless the object shows it already) the current
     // clip-art file's image; with resize, or for the template, sized to fit 95 % of the image.
     void ApplyClipartSettingsToObject(int hobj, bool resize);

@@ -77,7 +77,27 @@ void TMainForm::TBItemPasteClipboardImageClick(TObject*) {
         v->SetObjTop(hobj, y - v->GetObjHeight(hobj) / 2);
         v->Update();
     } else {
-        InsertClipartObject("_clipboard", x, y, true);
+        // Read once, here: a picture that cannot be read says why and adds nothing, rather
+        // than an object without a picture or with the one pasted before.
+        TIEBitmap pasted;
+        try {
+            if (!IEGetClipboardImage(&pasted)) {
+                Beep();
+                return;
+            }
+        } catch (const Exception& e) {
+            MessageBoxGuarded("The picture on the clipboard could not be pasted. " + e.Message, "Paste",
+                              MB_OK | MB_ICONERROR);
+            return;
+        }
+        PastedClipboardPicture = &pasted;
+        try {
+            InsertClipartObject("_clipboard", x, y, true);
+        } catch (...) {
+            PastedClipboardPicture = nullptr;
+            throw;
+        }
+        PastedClipboardPicture = nullptr;
         const int hobj = v->GetObjFromIndex(v->ObjectsCount() - 1);
         // The editor image's size, not the pasted one's.
         v->SetObjName(hobj, "_clipboard" + IntToStr(v->ImageWidth()) + "," + IntToStr(v->ImageHeight()));

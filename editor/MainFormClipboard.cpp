@@ -48,11 +48,22 @@ TImageEnVect* RenderForCopy(TMainForm* form, TIEBitmap& flat) {
     return work;
 }
 
-// The work view holds a full copy of the image: give the memory back.
-void ReleaseWork(TImageEnVect* work) {
-    work->DeSelect();
-    work->IEBitmap()->FreeImage();
-}
+// The work view holds a full copy of the image: its memory goes back however the copy ends
+// (a picture whose copy for the clipboard cannot be had raises, and the clipboard keeps what
+// it held).
+class TReleaseWork {
+public:
+    explicit TReleaseWork(TImageEnVect* work) : work_(work) {}
+    ~TReleaseWork() {
+        work_->DeSelect();
+        work_->IEBitmap()->FreeImage();
+    }
+    TReleaseWork(const TReleaseWork&) = delete;
+    TReleaseWork& operator=(const TReleaseWork&) = delete;
+
+private:
+    TImageEnVect* work_;
+};
 
 }  // namespace
 
@@ -72,20 +83,20 @@ void TMainForm::CopySelectedObjectsToClipboard() {
 
 void TMainForm::CopySelectedRegionToClipboard() {
     TIEBitmap flat;
+    const TReleaseWork release(ImageEnVectVect);  // the view every render for a copy fills
     TImageEnVect* work = RenderForCopy(this, flat);
     work->SetSelectionBase(iesbBitmap);
     CopySelectionToView(ImageEnWin, work);
     // With alpha: outside the mask the copy is transparent.
     work->Proc()->SelCopyToClip(true, flat.IsEmpty() ? nullptr : &flat);
-    ReleaseWork(work);
     SetStatusText("Copied selected image region clipboard.", 0);
 }
 
 void TMainForm::CopyEntireImageToClipboard() {
     TIEBitmap flat;
+    const TReleaseWork release(ImageEnVectVect);  // the view every render for a copy fills
     TImageEnVect* work = RenderForCopy(this, flat);
     work->Proc()->CopyToClipboard(true, flat.IsEmpty() ? nullptr : &flat);
-    ReleaseWork(work);
     SetStatusText("Copied entire image to clipboard.", 0);
 }
 

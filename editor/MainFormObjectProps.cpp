@@ -5,6 +5,7 @@
 
 #include "app/OptionsForm.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IECharInfo.h"
 #include "platform/imaging/ImageEnIO.h"
@@ -231,10 +232,14 @@ void TMainForm::ApplyClipartSettingsToObject(int hobj, bool resize) {
     if (file.IsEmpty() || v->GetObjName(hobj) == file || (!fromClipboard && !HX_FileExists(file))) return;
 
     TImageEnView* scratch = ImageEnView_Temp2;
-    // A clip-art image that cannot be read leaves the object as the settings made it.
+    // A clip-art image that cannot be read leaves the object as the settings made it; memory
+    // that cannot be had for it is said (by the handler the exception reaches).
     try {
         if (fromClipboard) {
-            if (!scratch->Proc()->PasteFromClipboard()) return;
+            // The template never keeps a picture pasted before: without the clipboard's it has none.
+            if (hobj == -1) v->SetObjBitmap(hobj, nullptr);
+            if (PastedClipboardPicture) scratch->IEBitmap()->Share(PastedClipboardPicture);
+            else if (!scratch->Proc()->PasteFromClipboard()) return;
             v->SetObjName(hobj, "");
         } else {
             if (!scratch->IO()->LoadFromFile(file)) return;
@@ -259,6 +264,9 @@ void TMainForm::ApplyClipartSettingsToObject(int hobj, bool resize) {
             v->SetObjWidth(hobj, static_cast<int>(width));
             v->SetObjHeight(hobj, static_cast<int>(height));
         }
+    } catch (const EPictureMemory&) {
+        scratch->IEBitmap()->FreeImage();
+        throw;
     } catch (const std::exception&) {
     }
     scratch->IEBitmap()->FreeImage();

@@ -44,12 +44,24 @@ void TMainForm::RenderObjectsIntoView(TImageEnVect* target, TColor colour, bool 
         ImageEnWin->CancelInteracts();
     }
     const uint64_t started = GetTickCount64();
+    // A render that runs out of memory gives the editor back as it found it.
+    struct Restore {
+        TMainForm* form;
+        bool suspended, editorChanged = false;
+        bool done = false;
+        ~Restore() {
+            if (done) return;
+            if (editorChanged) form->ScheduleUpdateSmoothing();
+            if (suspended) form->UpdateObjectMode(false, true, false);
+        }
+    } restore{this, suspended};
 
     target->SetEnableAlphaChannel(true);
     DetachObjectsFromLayers(target);
 
     const bool antialias = OptionsForm->CheckBoxObjAntialias->Checked();
     const bool editorChanged = ImageEnWin->DrawsWithoutAntialias();
+    restore.editorChanged = editorChanged;
     if (editorChanged) ApplyObjectAntialiasOption(ImageEnWin);
     target->SetObjAntialias(antialias);
     target->SetDrawsWithoutAntialias(false);
@@ -102,6 +114,7 @@ void TMainForm::RenderObjectsIntoView(TImageEnVect* target, TColor colour, bool 
         }
     }
 
+    restore.done = true;
     if (editorChanged) ScheduleUpdateSmoothing();
 
     if (double(GetTickCount64() - started) * 0.001 > kSlowRenderSeconds &&

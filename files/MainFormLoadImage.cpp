@@ -84,11 +84,18 @@ bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
             } else {
                 TImageEnIO* io = view->IO();
                 io->LoadFromFile(CurrentFile);
+                // A picture refused for its size, or for memory, was read by its own format:
+                // another reader would only refuse it again.
+                const auto refusedForSize = [io] {
+                    return io->LastFailure() == ielfTooLarge || io->LastFailure() == ielfMemory;
+                };
                 if (io->Aborting()) {
                     if (Visible()) Beep();
-                    io->LoadFromFileAuto(CurrentFile);
+                    if (!refusedForSize()) io->LoadFromFileAuto(CurrentFile);
                     if (io->Aborting()) {
-                        if (!IsPdfFile(CurrentFile) && IsExtensionInLoadableList(CurrentFile.LowerCase())) {
+                        if (refusedForSize()) {
+                            corruptText = "The image file '" + CurrentFile + "' could not be loaded. " + io->LastError();
+                        } else if (!IsPdfFile(CurrentFile) && IsExtensionInLoadableList(CurrentFile.LowerCase())) {
                             corruptText =
                                 "The image file '" + CurrentFile + "' could not be loaded; it may be corrupt.";
                         } else {

@@ -105,7 +105,8 @@ void TMainForm::SaveCopyAsItemClick(TObject*) {
         return;
     }
     const AnsiString name = SaveImageEnDialog->FileName();
-    if (!name.IsEmpty())
+    // Memory that ran short was said by the write.
+    if (!name.IsEmpty() && SaveMemoryFailure.IsEmpty())
         MessageBox(Handle(), ("Error saving file '" + name + "'.").c_str(), "Information", MB_OK | MB_ICONERROR);
 }
 

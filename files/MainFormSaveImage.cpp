@@ -6,6 +6,7 @@
 #include "app/SplitCommandLine.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
@@ -58,6 +59,7 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
     }
     SavingImage = true;
     LastSavedFile = "";
+    SaveMemoryFailure = "";
     ImageEnWin->SetEnabled(false);
     ImageEnWin->SetLayersCurrent(0);
     ImageEnWin->IO()->Params.ImageIndex = 0;
@@ -118,6 +120,12 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
         }
         LastSavedFile = path;
         ok = !render->IO()->Aborting();
+    } catch (const EPictureMemory& e) {
+        SaveMemoryFailure = e.Message;
+        ok = false;
+    } catch (const std::bad_alloc&) {
+        SaveMemoryFailure = EPictureMemory(ImageEnWin->ImageWidth(), ImageEnWin->ImageHeight()).Message;
+        ok = false;
     } catch (const Exception& e) {
         ReportSaveFailure("ERROR Saving file: " + e.Message);
         ok = false;
@@ -125,6 +133,8 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
         ReportSaveFailure("ERROR Saving file: " + AnsiString(e.what()));
         ok = false;
     }
+    // Memory that ran short is said once: by the sequence's box when it runs the write.
+    if (!SaveMemoryFailure.IsEmpty() && !SaveSequenceReports) ReportSaveFailure("ERROR Saving file: " + SaveMemoryFailure);
     if (!ok) LastSavedFile = "";
     if (render) render->IEBitmap()->FreeImage();
     render = nullptr;

@@ -71,7 +71,14 @@ void TrashOrphanObjectFileAt(const AnsiString& image) {
 
 // The ways out that this program has: the name field of the main window, the copy command,
 // and the discard command, which only a file on disk can use.
-AnsiString SaveErrorText(const AnsiString& target, bool fileOnDisk, const AnsiString& consequence) {
+AnsiString SaveErrorText(const AnsiString& target, bool fileOnDisk, const AnsiString& consequence,
+                         const AnsiString& memory) {
+    if (!memory.IsEmpty()) {
+        // Another name or folder would not help: the memory is the cause.
+        AnsiString text = "Error saving file '" + target + "'.\r\n\r\n " + memory;
+        if (!consequence.IsEmpty()) text += "\r\n\r\n " + consequence;
+        return text;
+    }
     AnsiString text = "Error saving file '" + target +
                       "'.\r\n\r\n The folder may be missing or read-only, the disk full, or the name too long, "
                       "etc.\r\n\r\n Change the file name in the name field of the main window, or use "
@@ -230,12 +237,21 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
     const AnsiString frameSource = CurrentFile;
     const int64_t frame = frameOnly ? VideoPosition() + 1 : 0, frames = frameOnly ? VideoFrameCount() : 0;
 
+    SaveMemoryFailure = "";
     if (ok) {
         AnsiString memo = GetFileMemoText();
         const int replaced = ReplaceTemplateField(memo, "%filename%", bare, false) + ClearNumberingFields(memo);
         if (replaced > 0) SetFileMemoText(memo);
         if (targetName.IsEmpty() && adoptSavedFile) SetNameEditText(bare);
-        ok = WriteSaveTarget(target, ext, plainImage, keepOldFile, versionIfSame, adoptSavedFile, recycle);
+        const bool outer = SaveSequenceReports;
+        SaveSequenceReports = true;
+        try {
+            ok = WriteSaveTarget(target, ext, plainImage, keepOldFile, versionIfSame, adoptSavedFile, recycle);
+        } catch (...) {
+            SaveSequenceReports = outer;
+            throw;
+        }
+        SaveSequenceReports = outer;
     }
 
     if (ok) {
@@ -262,7 +278,8 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
     }
     ShowMainFormIfMinimizedOrNonForeground();
     if (!IsQuitRequested())
-        MessageBox(Handle(), SaveErrorText(target, HX_FileExists(CurrentFile), SaveFailureConsequence).c_str(),
+        MessageBox(Handle(),
+                   SaveErrorText(target, HX_FileExists(CurrentFile), SaveFailureConsequence, SaveMemoryFailure).c_str(),
                    "PICTAVO - ERROR SAVING FILE", MB_OK | MB_ICONERROR);
     // A failed save must not leave the browser unable to open files.
     BrowserSelectLoads = true;

@@ -198,20 +198,24 @@ void TImageEnVect::FreeBitmap(int index) {
 void TImageEnVect::SetObjBitmapNU(int hobj, const TIEBitmap* bitmap) {
     TIEVObject* o = GetObj(hobj);
     if (!o) return;
+    // The new picture is had before the old one goes: memory that cannot be had for it
+    // leaves the object as it was.
+    const int found = bitmap && ShareBitmaps ? FindBitmap(bitmap) : -1;
+    if (found >= 0 && found == o->BitmapIdx) return;
+    std::unique_ptr<TIEBitmap> copy;
+    if (bitmap && found < 0) {
+        copy = std::make_unique<TIEBitmap>();
+        copy->Assign(bitmap);
+    }
     FreeBitmap(o->BitmapIdx);
     o->BitmapIdx = -1;
     if (!bitmap) return;
-    if (ShareBitmaps) {
-        const int found = FindBitmap(bitmap);
-        if (found >= 0) {
-            o->BitmapIdx = found;
-            ++bitmaps_[size_t(found)].refCount;
-            return;
-        }
+    if (found >= 0) {
+        o->BitmapIdx = found;
+        ++bitmaps_[size_t(found)].refCount;
+        return;
     }
     const int idx = AllocBitmap();
-    auto copy = std::make_unique<TIEBitmap>();
-    copy->Assign(bitmap);
     bitmaps_[size_t(idx)] = {std::move(copy), 1};
     o->BitmapIdx = idx;
 }

@@ -4,6 +4,7 @@
 #include "editor/tests/EditorFixture.h"
 
 #include "app/OptionsForm.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
@@ -432,3 +433,27 @@ TEST_F(UndoClipboard, CopyEntryNamesWhatIsSelectedAndHidesWithoutIt) {
 }
 
 }  // namespace
+
+// A copy whose picture for the clipboard cannot be had (the render of the copy fits, its
+// form for the clipboard does not) leaves the clipboard, the picture and the render's memory
+// as they were, and says why with the picture's size.
+TEST_F(UndoClipboard, ACopyShortOfMemoryLeavesEverythingAsItWas) {
+    ShowImage(600, 400, kRedColour);
+    Editor()->IEBitmap()->SetAlpha(1, 1, 100);
+    Clipboard()->SetAsText("held before");
+    for (const bool region : {false, true}) {
+        SCOPED_TRACE(region ? "a region" : "the whole image");
+        if (region) Editor()->Select(0, 0, 580, 400);
+        const TPictureMemoryBudget budget(800 * 1024);  // 720 KB of pixels fit; 960 KB for the clipboard do not
+        try {
+            MainForm->CopyToClipboard();
+            ADD_FAILURE() << "copied";
+        } catch (const EPictureMemory& e) {
+            EXPECT_EQ(e.Message.Pos(region ? "580 x 400" : "600 x 400"), 36) << e.Message.str();
+        }
+        EXPECT_EQ(Clipboard()->AsText().str(), "held before");
+        EXPECT_EQ(Editor()->IEBitmap()->Width(), 600);
+        EXPECT_EQ(Editor()->IEBitmap()->GetAlpha(1, 1), 100);
+        EXPECT_TRUE(MainForm->ImageEnVectVect->IEBitmap()->IsEmpty()) << "the render's copy goes";
+    }
+}

@@ -5,6 +5,7 @@
 // with a warning), and the region of the comment's key line is selected again.
 #include "app/OptionsForm.h"
 #include "editor/tests/EditorFixture.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/IEDirectShow.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/media/GStreamer.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -136,6 +138,50 @@ TEST_F(LoadImage, UnreadableFilesFailByBoxOrStatusLine) {
             EXPECT_EQ(Status(), std::string("\"File '") + c.name +
                                     "' requires an external viewer; right-click for options.\", 0");
         }
+    }
+}
+
+// A picture refused for its size, or for memory, is no damaged file: the box says which, with
+// the picture's size, and the second reader (by content) does not try again.
+TEST_F(LoadImage, APictureTooLargeOrShortOfMemoryIsNamedSo) {
+    const std::string large = dir_.File("large.bmp");
+    {
+        // A header of 40000 x 40000 pixels and nothing more.
+        std::string bmp = "BM";
+        auto put = [&](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) bmp += char(v >> (8 * i));
+        };
+        put(54, 4), put(0, 4), put(54, 4), put(40, 4), put(40000, 4), put(40000, 4), put(1, 2), put(24, 2);
+        for (int i = 0; i < 6; ++i) put(0, 4);
+        ScratchDir::Write(large, bmp);
+    }
+    TIEBitmap picture;
+    picture.Allocate(600, 400);
+    const std::string wide = dir_.File("wide.png");
+    TImageEnIO(&picture).SaveToFile(wide.c_str());
+    struct Case {
+        std::string path;
+        std::string why;
+        size_t budget;
+    } const cases[] = {
+        {large, "The picture is 40000 x 40000 pixels, more than the limit of 268,435,456 pixels (16384 x 16384).", 0},
+        {wide, "Not enough memory for a picture of 600 x 400 pixels", 200 * 1024},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(Write("good.png", kBlueFill)));
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t boxes = uitest::ShownMessageBoxes().size();
+        {
+            std::unique_ptr<TPictureMemoryBudget> budget;
+            if (c.budget) budget = std::make_unique<TPictureMemoryBudget>(c.budget);
+            EXPECT_FALSE(Load(c.path));
+        }
+        EXPECT_TRUE(MainForm->CurrentFile.IsEmpty());
+        const auto& shown = uitest::ShownMessageBoxes();
+        ASSERT_EQ(shown.size(), boxes + 1) << c.path;
+        EXPECT_EQ(shown.back().Caption.str(), "Error Loading File");
+        const std::string head = "The image file '" + c.path + "' could not be loaded. ";
+        EXPECT_EQ(shown.back().Text.str().substr(0, head.size() + c.why.size()), head + c.why);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "editor/tests/EditorFixture.h"
 #include "files/SaveCallers.h"
 #include "files/tests/FullDisk.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/system/FileTime.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -512,6 +514,46 @@ TEST_F(SaveSequence, TheErrorBoxNamesTheWaysOut) {
         EXPECT_EQ(boxes[before + 1].Text.str(), expected + c.ending);
         for (const char* windowsOnly : {"drive letter", "below", "File->Save As menu", "File->Discard File"})
             EXPECT_EQ(boxes[before + 1].Text.Pos(windowsOnly), 0) << windowsOnly;
+    }
+}
+
+// Memory that runs short is said once, with the picture's size: by the sequence's box when the
+// sequence writes (the folder, the disk and the name are not the cause), else by the writer.
+TEST_F(SaveSequence, MemoryThatRunsShortIsSaidOnce) {
+    ShowImage(600, 400, 0x0000FF);
+    const std::string open = Open("big", "png");
+    const std::string memory = "Not enough memory for a picture of 600 x 400 pixels.";
+    struct Case {
+        const char* what;
+        std::function<bool()> save;
+        std::string caption, text;
+    } const cases[] = {
+        {"a new version", [&] { return Save(savecallers::SaveNewVersion); }, "PICTAVO - ERROR SAVING FILE",
+         "Error saving file '" + F("big_ver001.png") + "'.\r\n\r\n " + memory},
+        {"over the open file", [&] { return Save(savecallers::SaveChangesNow); }, "PICTAVO - ERROR SAVING FILE",
+         "Error saving file '" + open + "'.\r\n\r\n " + memory},
+        {"a file of its own",
+         [&] { return MainForm->SaveImageToFile(F("region.png").c_str(), false, false, true, false, false); }, "",
+         "ERROR Saving file: " + memory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainForm->SetNameEditText("big");
+        MainForm->SetDirty(true);
+        const auto& boxes = uitest::ShownMessageBoxes();
+        const size_t before = boxes.size();
+        uitest::ScriptMessageBoxes({mrOk});
+        {
+            const TPictureMemoryBudget budget(400 * 1024);
+            EXPECT_FALSE(c.save());
+        }
+        ASSERT_EQ(boxes.size(), before + 1);
+        if (!c.caption.empty()) EXPECT_EQ(boxes.back().Caption.str(), c.caption);
+        EXPECT_EQ(boxes.back().Text.str(), c.text);
+        EXPECT_TRUE(MainForm->Modified);
+        EXPECT_EQ(Image()->Width(), 600);
+        EXPECT_FALSE(fs::exists(F("big_ver001.png")));
+        EXPECT_EQ(PixelOf(open, 0, 0), kRedPixel) << "the open file as it was";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/graphics/BmpFile.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasTarget.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/graphics/qt/GraphicsQt.h"
 
 #include <QImage>
@@ -291,17 +292,20 @@ QImage KeptImage(int width, int height, QImage::Format format) {
     return QImage(p, width, height, stride, format, &GiveBackKeptBlock, block);
 }
 
-std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes) { return TBitmap::TakePixels(bytes); }
+std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes, int width, int height) {
+    return TBitmap::TakePixels(bytes, width, height);
+}
 
-std::shared_ptr<uint8_t[]> TBitmap::TakePixels(size_t bytes) {
+std::shared_ptr<uint8_t[]> TBitmap::TakePixels(size_t bytes, int width, int height) {
+    PictureMemoryClaim(bytes, width, height);
     size_t size = bytes;
     uint8_t* p = SpareBuffers::Get().Take(bytes, size);
     if (!p) p = NewBlock(bytes);
-    if (!p) throw EOutOfResources("Out of system resources");
+    if (!p) throw EPictureMemory(width, height, bytes);
     try {
         return std::shared_ptr<uint8_t[]>(p, PixelRelease(size));
     } catch (const std::bad_alloc&) {  // the deleter has run
-        throw EOutOfResources("Out of system resources");
+        throw EPictureMemory(width, height, bytes);
     }
 }
 
@@ -310,7 +314,7 @@ void TBitmap::Unshare() {
     // count that another thread lowers meanwhile costs one needless copy, nothing more.
     if (!bits_ || bits_.use_count() == 1) return;
     const size_t bytes = size_t(stride_) * size_t(height_);
-    std::shared_ptr<uint8_t[]> own = TakePixels(bytes);
+    std::shared_ptr<uint8_t[]> own = TakePixels(bytes, width_, height_);
     std::memcpy(own.get(), bits_.get(), bytes);
     bits_ = std::move(own);
 }
@@ -370,8 +374,7 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format, Fill fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const int bpp = BitsPerPixel(format);
-    if (width > (std::numeric_limits<int>::max() - 31) / bpp)
-        throw EOutOfResources("Out of system resources");
+    if (width > (std::numeric_limits<int>::max() - 31) / bpp) throw EPictureMemory(width, height);
     const int stride = BytesPerScanline(width, bpp);
     const size_t bytes = size_t(stride) * size_t(height);
     if (fill != Fill::Keep) {
@@ -381,7 +384,7 @@ void TBitmap::Allocate(int width, int height, TPixelFormat format, Fill fill) {
     }
     std::shared_ptr<uint8_t[]> bits;
     if (bytes > 0) {
-        bits = TakePixels(bytes);
+        bits = TakePixels(bytes, width, height);
         if (fill != Fill::None) std::memset(bits.get(), 0, bytes);
     }
     if (fill == Fill::Keep && bits_ && bits) {

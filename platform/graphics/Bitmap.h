@@ -50,7 +50,8 @@ public:
     void SetWidth(int v) override;
     void SetHeight(int v) override;
     // Keeps the pixels of the overlapping top-left part; new pixels are black. Negative
-    // sizes count as 0; a size whose buffer cannot be had raises EOutOfResources.
+    // sizes count as 0; a size whose buffer cannot be had raises EPictureMemory
+    // (PictureMemory.h) and leaves the bitmap as it was.
     void SetSize(int width, int height) override;
     // For a caller that writes every pixel itself (a screen grab): the old pixels are not
     // kept and new ones are not cleared, so they hold whatever a reused buffer held.
@@ -116,8 +117,9 @@ private:
         void operator()(uint8_t* p) const;
         size_t bytes;
     };
-    static std::shared_ptr<uint8_t[]> TakePixels(size_t bytes);
-    friend std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes);
+    // For a picture of width x height; EPictureMemory when the memory cannot be had.
+    static std::shared_ptr<uint8_t[]> TakePixels(size_t bytes, int width, int height);
+    friend std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes, int width, int height);
     // Pixels of its own before a write: a copy when another bitmap shares them.
     void Unshare();
     // Keep: the overlapping old pixels stay and new ones are black; None: neither.
@@ -137,6 +139,7 @@ private:
     TAlphaFormat alphaFormat_ = afIgnored;
 };
 
-// A scratch buffer of at least bytes from the store that keeps freed screen-sized buffers for
-// a while; back to it once the last owner lets go. Throws EOutOfResources when memory is short.
-std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes);
+// A scratch buffer of at least bytes, for a picture of width x height, from the store that
+// keeps freed screen-sized buffers for a while; back to it once the last owner lets go. Raises
+// EPictureMemory (PictureMemory.h) when memory is short.
+std::shared_ptr<uint8_t[]> KeptBuffer(size_t bytes, int width, int height);

@@ -313,7 +313,7 @@ struct TCanvas::Impl {
     // area; the raster modes then combine it with the target's pixels.
     template <class F>
     static QImage Scratch(const Session& s, const QRect& area, F&& paint) {
-        QImage scratch(area.size(), QImage::Format_ARGB32);
+        QImage scratch = NewPictureImage(area.width(), area.height(), QImage::Format_ARGB32);
         scratch.fill(Qt::transparent);
         QPainter p(&scratch);
         p.translate(-area.topLeft());
@@ -345,13 +345,14 @@ struct TCanvas::Impl {
         Session s(&source);
         const QRect part = s.image ? r & s.Bounds() : QRect();
         if (part.isEmpty()) {
-            QImage black(r.size(), QImage::Format_RGB32);
+            QImage black = NewPictureImage(r.width(), r.height(), QImage::Format_RGB32);
             black.fill(0xFF000000u);
             return black;
         }
-        QImage piece = Opaque(s.image->copy(part).convertToFormat(QImage::Format_RGB32));
+        QImage piece =
+            Opaque(CheckedPictureImage(s.image->copy(part).convertToFormat(QImage::Format_RGB32), part.width(), part.height()));
         if (part == r) return piece;
-        QImage out(r.size(), QImage::Format_RGB32);
+        QImage out = NewPictureImage(r.width(), r.height(), QImage::Format_RGB32);
         out.fill(0xFF000000u);
         for (int y = 0; y < piece.height(); ++y)
             std::memcpy(out.scanLine(part.top() - r.top() + y) + 4 * (part.left() - r.left()), piece.constScanLine(y),
@@ -376,8 +377,9 @@ struct TCanvas::Impl {
         const bool mirrorX = dest.Width() < 0, mirrorY = dest.Height() < 0;
         dest = NormalizeRect(dest);
         if (src.size() != QSize(dest.Width(), dest.Height()))
-            src = src.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        if (mirrorX || mirrorY) src = src.mirrored(mirrorX, mirrorY);
+            src = CheckedPictureImage(src.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                                      dest.Width(), dest.Height());
+        if (mirrorX || mirrorY) src = CheckedPictureImage(src.mirrored(mirrorX, mirrorY), src.width(), src.height());
         Session s(&c);
         if (!s.image && !(s.lent && rop == SRCCOPY)) return;
         const QRect target = ToQt(dest);
@@ -725,8 +727,8 @@ void TCanvas::DrawFocusRect(const TRect& r) {
     const QRect box = ToQt(n);
     const QRect area = s.Limit(box);
     if (area.isEmpty()) return;
+    QImage scratch = NewPictureImage(area.width(), area.height(), QImage::Format_ARGB32);
     Changing();
-    QImage scratch(area.size(), QImage::Format_ARGB32);
     scratch.fill(Qt::transparent);
     auto mark = [&](int x, int y) {
         if (((x + y) & 1) == 0 && area.contains(x, y) && (!clip_ || clip_->Contains(x, y)))
@@ -866,7 +868,7 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
     if (!Transparent() && TCanvas::Impl::OpaqueCopy(*canvas, rect, BitmapView(std::as_const(*this)))) return;
     QImage src = BitmapToQImage(*this);
     if (Transparent()) {
-        src = src.convertToFormat(QImage::Format_ARGB32);
+        src = CheckedPictureImage(src.convertToFormat(QImage::Format_ARGB32), src.width(), src.height());
         const TColorRef key = ColorToRGB(TransparentColor());
         const uint32_t keyRgb = (uint32_t(GetRValue(key)) << 16) | (uint32_t(GetGValue(key)) << 8) | GetBValue(key);
         for (int y = 0; y < src.height(); ++y) {
@@ -898,9 +900,9 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
         if (TCanvas::Impl::DirectCopy(*d, Bounds(x, y, width, height), *s, Bounds(sx, sy, sw, sh), rop)) return true;
         const TRect n = NormalizeRect(Bounds(sx, sy, sw, sh));
         src = TCanvas::Impl::Grab(*s, ToQt(n));
-        if (sw < 0 || sh < 0) src = src.mirrored(sw < 0, sh < 0);
+        if (sw < 0 || sh < 0) src = CheckedPictureImage(src.mirrored(sw < 0, sh < 0), src.width(), src.height());
     } else {
-        src = QImage(std::abs(width), std::abs(height), QImage::Format_RGB32);
+        src = NewPictureImage(std::abs(width), std::abs(height), QImage::Format_RGB32);
         src.fill(0xFF000000u);
     }
     TCanvas::Impl::Blit(*d, Bounds(x, y, width, height), src, rop);

@@ -50,15 +50,16 @@ bool TIEBitmap::Reshape(int width, int height, TIEPixelFormat pixelFormat, bool 
     try {
         TPixelFormat pf = pixelFormat == ie24RGB ? pf24bit : pf8bit;
         if (bmp_->PixelFormat() != pf || bmp_->Width() != width || bmp_->Height() != height) {
+            // The old pixels go first: their memory may serve the new ones.
             bmp_->SetSize(0, 0);
             bmp_->SetPixelFormat(pf);
             // Cleared below or overwritten by the caller: clearing here too would be wasted.
             bmp_->SetSizeUncleared(width, height);
         }
         if (clear) std::memset(bmp_->Bits(), 0, size_t(bmp_->Stride()) * size_t(height));
-    } catch (const std::exception&) {
+    } catch (...) {
         FreeImage();
-        return false;
+        throw;
     }
     return true;
 }
@@ -67,8 +68,13 @@ bool TIEBitmap::Allocate(int width, int height, TIEPixelFormat pixelFormat)
 {
     if (!Reshape(width, height, pixelFormat, true)) return false;
     if (alpha_) {
-        if (!alpha_->Allocate(width, height, ie8g)) alpha_.reset();
-        else { alpha_->Fill(255); alpha_->Full = true; }
+        try {
+            if (!alpha_->Allocate(width, height, ie8g)) alpha_.reset();
+            else { alpha_->Fill(255); alpha_->Full = true; }
+        } catch (...) {
+            FreeImage();
+            throw;
+        }
     }
     return true;
 }
@@ -100,7 +106,7 @@ void TIEBitmap::Resize(int width, int height, int32_t fill)
         for (int y = 0; y < h; ++y) std::memcpy(a->Scanline(y), alpha_->Scanline(y), size_t(w));
         a->SyncFull();
     }
-    Assign(&tmp);
+    TakeOver(tmp);
 }
 
 void TIEBitmap::SetLocation(TIEDataLocation location)
@@ -122,14 +128,10 @@ void TIEBitmap::CopyFromTBitmap(TBitmap* source)
         return;
     }
     // A 24-bit or grey bitmap has this class's layout: its pixels are shared, not copied.
+    // Converted aside, so that a conversion that runs out of memory leaves this bitmap as it was.
     TBitmap copy;
-    try {
-        copy.Assign(source);
-        if (copy.PixelFormat() != pf8bit && copy.PixelFormat() != pf24bit) copy.SetPixelFormat(pf24bit);
-    } catch (const std::exception&) {
-        FreeImage();
-        return;
-    }
+    copy.Assign(source);
+    if (copy.PixelFormat() != pf8bit && copy.PixelFormat() != pf24bit) copy.SetPixelFormat(pf24bit);
     bmp_->AdoptPixels(copy);
     alpha_.reset();
 }
@@ -217,9 +219,11 @@ bool TIEBitmap::IsAllBlack() const
 TIEBitmap* TIEBitmap::AlphaChannel()
 {
     if (!alpha_) {
-        alpha_ = std::make_unique<TIEBitmap>();
-        if (!IsEmpty() && alpha_->Allocate(Width(), Height(), ie8g)) alpha_->Fill(255);
-        alpha_->Full = true;
+        // Made whole before it is kept: a channel without its pixels would be read.
+        auto alpha = std::make_unique<TIEBitmap>();
+        if (!IsEmpty() && alpha->Allocate(Width(), Height(), ie8g)) alpha->Fill(255);
+        alpha->Full = true;
+        alpha_ = std::move(alpha);
     }
     return alpha_.get();
 }
@@ -283,7 +287,12 @@ void TIEBitmap::Assign(const TIEBitmap* source)
     if (!source || source == this) return;
     AssignImage(source);
     if (source->alpha_) {
-        AlphaChannel()->AssignImage(source->alpha_.get());
+        try {
+            AlphaChannel()->AssignImage(source->alpha_.get());
+        } catch (...) {
+            FreeImage();  // never pixels beside an alpha channel without its own
+            throw;
+        }
         alpha_->Full = source->alpha_->Full;
     } else {
         alpha_.reset();

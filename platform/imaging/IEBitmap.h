@@ -38,7 +38,8 @@ public:
     bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
 
     // New size and format with pixels set to 0; an alpha channel follows the size and turns
-    // fully opaque. False (and an empty bitmap) when the size is refused or memory runs out.
+    // fully opaque. False (and an empty bitmap) when the size is refused; EPictureMemory
+    // (PictureMemory.h, and an empty bitmap) when memory runs out.
     bool Allocate(int width, int height, TIEPixelFormat pixelFormat = ie24RGB);
     void FreeImage();
     // Converts the pixels in place (colour to grey by luminance, grey to equal channels).
@@ -79,7 +80,9 @@ public:
     // Set on an alpha channel whose every value is known to be 255; drawing code clears it.
     bool Full = false;
 
-    // Copies size, format, pixels and alpha channel.
+    // Copies size, format, pixels and alpha channel. Memory for them that cannot be had raises
+    // EPictureMemory, the bitmap then empty: a step that replaces a picture by one it made
+    // moves it over with TakeOver, which needs none.
     void Assign(const TIEBitmap* source);
     // Copies size, format and pixels; the own alpha channel stays when the size is unchanged.
     void AssignImage(const TIEBitmap* source);
@@ -90,7 +93,8 @@ public:
     // As Assign, but the pixels are shared until either bitmap writes (no copy now). Not for a
     // bitmap whose rows several threads will write at once.
     void Share(const TIEBitmap* source);
-    // The pixels of a pf24bit or pf8bit source are shared as Share does; others are converted.
+    // The pixels of a pf24bit or pf8bit source are shared as Share does; others are converted
+    // (EPictureMemory when that cannot be had, this bitmap then as it was).
     void CopyFromTBitmap(TBitmap* source);
     void CopyToTBitmap(TBitmap* dest) const;
 
@@ -128,8 +132,8 @@ public:
                         TIERenderOperation operation = ielNormal) const;
 
     // New size and format; the pixels are set to 0 only with clear (without it, for a caller
-    // that writes every byte). False (and an empty bitmap) when the size is refused or memory
-    // runs out.
+    // that writes every byte). False (and an empty bitmap) when the size is refused;
+    // EPictureMemory (and an empty bitmap) when memory runs out.
     bool Reshape(int width, int height, TIEPixelFormat pixelFormat, bool clear);
 
 private:

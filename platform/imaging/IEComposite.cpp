@@ -40,30 +40,36 @@ void IERender(const TIEBitmap& src, IERenderTarget& t, IERenderRequest r)
     bool sameSize = r.dxDst == r.dxSrc && r.dyDst == r.dySrc;
     if (r.filter != rfNone && r.filter != rfNearest && !sameSize &&
         int64_t(r.dxDst) * r.dyDst <= int64_t(1) << 26) {
-        // Resample the whole rectangle once, then use its visible part.
-        std::vector<uint8_t> srcBlock(size_t(r.dxSrc) * size_t(r.dySrc) * 3);
-        for (int y = 0; y < r.dySrc; ++y)
-            for (int x = 0; x < r.dxSrc; ++x) {
-                TRGB p = src.GetPixels(r.xSrc + x, r.ySrc + y);
-                uint8_t* d = &srcBlock[(size_t(y) * size_t(r.dxSrc) + size_t(x)) * 3];
-                d[0] = p.b; d[1] = p.g; d[2] = p.r;
+        // Resample the whole rectangle once, straight from the bitmap's rows, then use its
+        // visible part. Memory for that which cannot be had leaves the nearest pixels: a
+        // picture shown unsmoothed rather than not at all.
+        try {
+            const int channels = srcGrey ? 1 : 3;
+            std::vector<uint8_t> full(size_t(r.dxDst) * size_t(r.dyDst) * size_t(channels));
+            IEResampleBlock(src.Scanline(r.ySrc) + size_t(r.xSrc) * size_t(channels), src.RowLen(), r.dxSrc, r.dySrc,
+                            channels, full.data(), r.dxDst * channels, r.dxDst, r.dyDst, r.filter);
+            std::vector<uint8_t> fullA;
+            if (useAlpha) {
+                fullA.resize(size_t(r.dxDst) * size_t(r.dyDst));
+                IEResampleBlock(srcAlpha->Scanline(r.ySrc) + r.xSrc, srcAlpha->RowLen(), r.dxSrc, r.dySrc, 1,
+                                fullA.data(), r.dxDst, r.dxDst, r.dyDst, r.filter);
             }
-        std::vector<uint8_t> full(size_t(r.dxDst) * size_t(r.dyDst) * 3);
-        IEResampleBlock(srcBlock.data(), r.dxSrc * 3, r.dxSrc, r.dySrc, 3, full.data(), r.dxDst * 3, r.dxDst, r.dyDst, r.filter);
-        std::vector<uint8_t> fullA;
-        if (useAlpha) {
-            fullA.resize(size_t(r.dxDst) * size_t(r.dyDst));
-            IEResampleBlock(srcAlpha->Scanline(r.ySrc) + r.xSrc, srcAlpha->RowLen(), r.dxSrc, r.dySrc, 1,
-                            fullA.data(), r.dxDst, r.dxDst, r.dyDst, r.filter);
+            block.resize(size_t(bw) * size_t(bh) * 3);
+            if (useAlpha) blockA.resize(size_t(bw) * size_t(bh));
+            for (int y = 0; y < bh; ++y) {
+                const size_t fy = size_t(cy0 - r.yDst + y) * size_t(r.dxDst) + size_t(cx0 - r.xDst);
+                uint8_t* to = &block[size_t(y) * size_t(bw) * 3];
+                if (srcGrey)
+                    for (size_t x = 0; x < size_t(bw); ++x) to[3 * x] = to[3 * x + 1] = to[3 * x + 2] = full[fy + x];
+                else
+                    std::copy_n(&full[fy * 3], size_t(bw) * 3, to);
+                if (useAlpha) std::copy_n(&fullA[fy], size_t(bw), &blockA[size_t(y) * size_t(bw)]);
+            }
+            resampled = true;
+        } catch (const std::bad_alloc&) {
+            block = {};
+            blockA = {};
         }
-        block.resize(size_t(bw) * size_t(bh) * 3);
-        if (useAlpha) blockA.resize(size_t(bw) * size_t(bh));
-        for (int y = 0; y < bh; ++y) {
-            size_t fy = size_t(cy0 - r.yDst + y) * size_t(r.dxDst) + size_t(cx0 - r.xDst);
-            std::copy_n(&full[fy * 3], size_t(bw) * 3, &block[size_t(y) * size_t(bw) * 3]);
-            if (useAlpha) std::copy_n(&fullA[fy], size_t(bw), &blockA[size_t(y) * size_t(bw)]);
-        }
-        resampled = true;
     }
     std::vector<int> xs(static_cast<size_t>(bw));
     for (int x = 0; x < bw; ++x)

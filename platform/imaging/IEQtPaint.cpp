@@ -31,8 +31,8 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
         const QRect area = ToQRect(touched) & image->rect();
         thread_local QImage work;
         if (work.width() < area.width() || work.height() < area.height())
-            work = QImage(std::max(work.width(), area.width()), std::max(work.height(), area.height()),
-                          QImage::Format_RGB32);
+            work = NewPictureImage(std::max(work.width(), area.width()), std::max(work.height(), area.height()),
+                                   QImage::Format_RGB32);
         const bool bgr = f == QImage::Format_BGR888;
         // The columns of row y that go through the buffer: a frame's inside does not.
         TRect hole;

@@ -124,18 +124,31 @@ IEPackedBitmap::IEPackedBitmap(const TIEBitmap& source) {
 }
 
 void IEPackedBitmap::Restore(TIEBitmap& dest) const {
-    if (format_ == ienull || !dest.Allocate(width_, height_, format_)) {
+    if (format_ == ienull) {
         dest.FreeImage();
         return;
     }
-    colour_.Unpack([&](int y) { return dest.Scanline(y); });
-    if (alphaKind_ == noAlpha) {
-        dest.RemoveAlphaChannel();
+    // Every buffer is had before a pixel is written; a picture of another size is unpacked
+    // aside and moved over: memory that cannot be had leaves dest as it was.
+    const bool inPlace = dest.Width() == width_ && dest.Height() == height_ && dest.PixelFormat() == format_;
+    TIEBitmap aside;
+    TIEBitmap& out = inPlace ? dest : aside;
+    if (!inPlace && !out.Allocate(width_, height_, format_)) {
+        dest.FreeImage();
         return;
     }
-    TIEBitmap* a = dest.AlphaChannel();  // opaque after Allocate
-    a->Full = alphaKind_ == opaqueAlpha;
-    if (alphaKind_ == storedAlpha) alpha_.Unpack([&](int y) { return a->Scanline(y); });
+    TIEBitmap* a = alphaKind_ == noAlpha ? nullptr : out.AlphaChannel();
+    colour_.Unpack([&](int y) { return out.Scanline(y); });
+    if (!a) {
+        out.RemoveAlphaChannel();
+    } else if (alphaKind_ == opaqueAlpha) {
+        a->Fill(255);
+        a->Full = true;
+    } else {
+        alpha_.Unpack([&](int y) { return a->Scanline(y); });
+        a->Full = false;
+    }
+    if (!inPlace) dest.TakeOver(aside);
 }
 
 // ---- layers ---------------------------------------------------------------------------------

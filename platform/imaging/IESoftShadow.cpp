@@ -1,5 +1,7 @@
 #include "platform/imaging/IESoftShadow.h"
 
+#include "platform/graphics/PictureMemory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -40,7 +42,9 @@ int IEAddSoftShadowRect(TIEBitmap* bitmap, double radius, int offsetX, int offse
 
     TIEBitmap* alpha = bitmap->AlphaChannel();
     // Source alpha inside rect only, laid out over the area and moved by the offset.
-    std::vector<double> a(size_t(aw) * size_t(ah), 0.0), tmp(a.size(), 0.0);
+    // The largest buffers of a shadow: had before a pixel is written.
+    std::vector<double> a = PictureVector<double>(size_t(aw) * size_t(ah), W, H),
+                        tmp = PictureVector<double>(a.size(), W, H);
     for (int y = src.Top; y < src.Bottom; ++y)
         for (int x = src.Left; x < src.Right; ++x) {
             const int tx = x + offsetX - area.Left, ty = y + offsetY - area.Top;

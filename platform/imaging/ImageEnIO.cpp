@@ -38,13 +38,13 @@ void TurnUpright(TIEBitmap& image, int orientation)
         }
     };
     TIEBitmap out;
-    if (!out.Allocate(nw, nh, image.PixelFormat())) throw std::bad_alloc();
+    if (!out.Allocate(nw, nh, image.PixelFormat())) throw EPictureTooLarge(nw, nh, IEMaxImagePixels());
     turn(image, out, image.PixelFormat() == ie8g ? 1 : 3);
     if (const TIEBitmap* alpha = image.AlphaChannelOrNull()) {
         turn(*alpha, *out.AlphaChannel(), 1);
         out.AlphaChannel()->SyncFull();
     }
-    image.Assign(&out);
+    image.TakeOver(out);
 }
 
 }  // namespace
@@ -80,7 +80,9 @@ bool TImageEnIO::Load(TStream* stream, TIOFileType type, const AnsiString& fileN
 {
     aborting_ = false;
     lastError_ = "";
+    lastFailure_ = ielfNone;
     int64_t start = 0;
+    TIEBitmap image;
     try {
         if (!stream) throw EIEException("no stream");
         start = stream->Position();
@@ -96,7 +98,6 @@ bool TImageEnIO::Load(TStream* stream, TIOFileType type, const AnsiString& fileN
             codec = IEFindCodec(type);
         }
         if (!codec || !codec->read) throw EIEException("this format cannot be read");
-        TIEBitmap image;
         TIOParams params;
         params.Assign(Params);
         params.ResetInfo();
@@ -108,16 +109,26 @@ bool TImageEnIO::Load(TStream* stream, TIOFileType type, const AnsiString& fileN
         params.FileName = fileName;
         params.Width = image.Width();
         params.Height = image.Height();
-        TIEDataLocation loc = bitmap_->Location();
-        bitmap_->Assign(&image);
-        if (loc == ieTBitmap) bitmap_->SetLocation(ieTBitmap);
+        // Moved, not copied: a picture near the memory's limit fits once, not twice.
+        bitmap_->TakeOver(image);
         Params.Assign(params);
         return true;
+    } catch (const EPictureTooLarge& e) {
+        lastError_ = e.Message;
+        lastFailure_ = ielfTooLarge;
+    } catch (const EPictureMemory& e) {
+        lastError_ = e.Message;
+        lastFailure_ = ielfMemory;
     } catch (const std::bad_alloc&) {
-        lastError_ = "not enough memory";
+        // A codec's own rows: the picture's size is known once its pixels were had.
+        lastError_ = image.IsEmpty() ? AnsiString("Not enough memory to read the picture.")
+                                     : EPictureMemory(image.Width(), image.Height()).Message;
+        lastFailure_ = ielfMemory;
     } catch (const std::exception& e) {
         lastError_ = e.what();
+        lastFailure_ = ielfData;
     }
+    image.FreeImage();
     // A failed load leaves the stream where it was.
     try {
         if (stream) stream->SetPosition(start);
@@ -133,6 +144,7 @@ bool TImageEnIO::LoadFile(const AnsiString& fileName, TIOFileType type, bool det
     if (!detect && type == ioUnknown) {
         aborting_ = true;
         lastError_ = "unknown file extension";
+        lastFailure_ = ielfData;
         return false;
     }
     std::unique_ptr<TFileStream> fs;
@@ -141,6 +153,7 @@ bool TImageEnIO::LoadFile(const AnsiString& fileName, TIOFileType type, bool det
     } catch (const std::exception& e) {
         aborting_ = true;
         lastError_ = e.what();
+        lastFailure_ = ielfData;
         return false;
     }
     return Load(fs.get(), detect ? ioUnknown : type, fileName);
@@ -194,7 +207,7 @@ void TImageEnIO::SaveToStream(TStream* stream, TIOFileType type)
 {
     CheckImage(bitmap_);
     const IECodec* codec = WriterOf(type);
-    codec->write(*stream, *bitmap_, Params);
+    WithPictureMemory(bitmap_->Width(), bitmap_->Height(), [&] { codec->write(*stream, *bitmap_, Params); });
     Params.FileType = type;
     Params.Width = bitmap_->Width();
     Params.Height = bitmap_->Height();
@@ -225,7 +238,9 @@ void TImageEnIO::SaveToFileFormat(const AnsiString& fileName, TIOFileType type)
         byName.BitsPerSample = bits;
         params = &byName;
     }
-    IESafeWriteFile(fileName, [&](TStream& out) { codec->write(out, *bitmap_, *params); });
+    WithPictureMemory(bitmap_->Width(), bitmap_->Height(), [&] {
+        IESafeWriteFile(fileName, [&](TStream& out) { codec->write(out, *bitmap_, *params); });
+    });
     Params.FileName = fileName;
     Params.FileType = type;
     Params.Width = bitmap_->Width();
@@ -250,7 +265,9 @@ void TImageEnIO::Insert(const AnsiString& fileName, TIOFileType type)
     } catch (const EFOpenError&) {
         // A missing file is created with this one image.
     }
-    IESafeWriteFile(fileName, [&](TStream& out) { codec->insert(existing, out, *bitmap_, Params); });
+    WithPictureMemory(bitmap_->Width(), bitmap_->Height(), [&] {
+        IESafeWriteFile(fileName, [&](TStream& out) { codec->insert(existing, out, *bitmap_, Params); });
+    });
     Params.FileName = fileName;
     Params.FileType = type;
 }
@@ -269,7 +286,7 @@ void TImageEnIO::SaveToPDF()
 {
     if (!pdf_) throw EIEException("No PDF document is open");
     CheckImage(bitmap_);
-    IEPdfAddPage(pdf_->pages, *bitmap_, Params);
+    WithPictureMemory(bitmap_->Width(), bitmap_->Height(), [&] { IEPdfAddPage(pdf_->pages, *bitmap_, Params); });
 }
 
 void TImageEnIO::ClosePDFFile()

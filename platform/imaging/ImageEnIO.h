@@ -2,8 +2,10 @@
 // File input and output of TIEBitmap by format, with per-image parameters.
 //
 // Loads never raise: a failure sets Aborting (reset at the start of every load) and leaves
-// the bitmap and the parameters as they were. Saves raise an Exception whose Message tells
-// why; a file is written through a temporary and renamed, so a failed save keeps the old one.
+// the bitmap and the parameters as they were; LastFailure tells a picture refused for its
+// size or for memory from damaged data. Saves raise an Exception whose Message tells why (a
+// picture whose memory cannot be had: EPictureMemory, PictureMemory.h); a file is written
+// through a temporary and renamed, so a failed save keeps the old one.
 //
 // Acquisition from scanners and cameras (SANE) fills the bitmap from the selected source
 // (ImageEnIOAcquire.cpp, parameters in IEAcquire.h). Live video comes through DShowParams
@@ -22,6 +24,9 @@
 #include <memory>
 
 enum TIOPreviewsParam { ioppDefaultLockPreview };
+// Why a load failed: its data (damaged, cut short, an unknown format, a missing file), the
+// picture's size above the pixel limit, or memory that could not be had for it.
+enum TIELoadFailure { ielfNone, ielfData, ielfTooLarge, ielfMemory };
 using TIOPreviewsParams = Set<TIOPreviewsParam, ioppDefaultLockPreview, ioppDefaultLockPreview>;
 class TCanvas;
 class TIEDirectShow;
@@ -48,8 +53,10 @@ public:
 
     bool Aborting() const { return aborting_; }
     void SetAborting(bool value) { aborting_ = value; }
-    // Why the last load or acquisition failed (empty after a success).
+    // Why the last load or acquisition failed (empty after a success). For ielfTooLarge and
+    // ielfMemory a sentence for the user that names the picture's size.
     const AnsiString& LastError() const { return lastError_; }
+    TIELoadFailure LastFailure() const { return lastFailure_; }
 
     // By the extension's format; an unknown extension fails.
     bool LoadFromFile(const AnsiString& fileName);
@@ -148,6 +155,7 @@ private:
     std::unique_ptr<TIEBitmap> own_;
     bool aborting_ = false;
     AnsiString lastError_;
+    TIELoadFailure lastFailure_ = ielfNone;
     struct PdfDocument;
     std::unique_ptr<PdfDocument> pdf_;
     struct GifAnimation;

@@ -1,7 +1,7 @@
 // Printing of TImageEnIO: the page layout of its bitmap on a canvas.
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasTarget.h"
-#include "platform/core/SysUtils.h"
+#include "platform/graphics/qt/GraphicsQt.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/codecs/Codec.h"
 
@@ -20,8 +20,7 @@ namespace {
 QImage PrintCopy(const TIEBitmap& bitmap, const QRect& part, double gamma) {
     const bool grey = bitmap.PixelFormat() == ie8g;
     const size_t pixelBytes = grey ? 1 : 3;
-    QImage out(part.width(), part.height(), grey ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
-    if (out.isNull()) return out;
+    QImage out = NewPictureImage(part.width(), part.height(), grey ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
     const size_t rowBytes = size_t(part.width()) * pixelBytes;
     for (int y = 0; y < part.height(); ++y)
         std::memcpy(out.scanLine(y), static_cast<const uint8_t*>(bitmap.Scanline(part.top() + y)) + part.left() * pixelBytes,
@@ -69,14 +68,15 @@ void TImageEnIO::PrintImage(TCanvas* canvas, double marginLeft, double marginTop
                                   visible.width() * sx, visible.height() * sy)
                                .toAlignedRect() &
                            QRect(0, 0, bitmap_->Width(), bitmap_->Height());
-        QImage copy = PrintCopy(*bitmap_, part, gamma);
-        if (copy.isNull()) {
+        QImage copy;
+        try {
+            copy = PrintCopy(*bitmap_, part, gamma);
+        } catch (...) {
             if (image) {
                 own->end();
                 target->EndDraw(TRect());
             }
-            throw EIEException("Not enough memory to print a picture of " + IntToStr(part.width()) + " x " +
-                               IntToStr(part.height()) + " pixels");
+            throw;
         }
         const QRectF placed(placeOn.left() + part.left() / sx, placeOn.top() + part.top() / sy, part.width() / sx,
                             part.height() / sy);

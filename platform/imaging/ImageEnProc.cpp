@@ -1,8 +1,12 @@
 #include "platform/imaging/ImageEnProc.h"
 
 #include "platform/core/Streams.h"
+#include "platform/graphics/PictureMemory.h"
+#include "platform/graphics/qt/GraphicsQt.h"
+#include "platform/imaging/IEPixelRows.h"
 #include "platform/imaging/IESnapshot.h"
 #include "platform/imaging/ProcArea.h"
+#include "platform/imaging/codecs/Codec.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QMimeData>
@@ -12,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <exception>
 
 PICTAVO_CLASS_INFO(TImageEnProc, TComponent)
 
@@ -199,12 +205,22 @@ void TImageEnProc::StoreUndo(const char* caption) {
     if (AutoUndo) SaveUndoCaptioned(caption, ieuImage);
 }
 
+TImageEnProc::UndoStep::UndoStep(TImageEnProc& proc, const char* caption)
+    : proc_(proc), exceptions_(std::uncaught_exceptions()), stored_(proc.AutoUndo) {
+    proc.StoreUndo(caption);
+}
+
+TImageEnProc::UndoStep::~UndoStep() {
+    if (stored_ && std::uncaught_exceptions() > exceptions_) proc_.ClearUndo();
+}
+
 void TImageEnProc::PixelOp(const char* caption, const std::function<void(TIEBitmap*, const IEProcArea&)>& op) {
     TIEBitmap* bmp = IEBitmap();
     const IEProcArea area(*bmp, Selection());
     if (area.Empty()) return;
-    StoreUndo(caption);
-    op(bmp, area);
+    const UndoStep undo(*this, caption);
+    // The operations ask for their buffers before they write a pixel.
+    WithPictureMemory(bmp->Width(), bmp->Height(), [&] { op(bmp, area); });
     Changed();
 }
 
@@ -246,13 +262,24 @@ TColorRef TImageEnProc::FillColor() const {
 namespace {
 
 QImage ToQImage(const TIEBitmap* source, bool withAlpha) {
-    QImage img(source->Width(), source->Height(), withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    for (int y = 0; y < source->Height(); ++y) {
-        auto* dst = reinterpret_cast<uint32_t*>(img.scanLine(y));
-        for (int x = 0; x < source->Width(); ++x) {
-            const TRGB p = source->GetPixels(x, y);
-            const uint32_t a = withAlpha ? source->GetAlpha(x, y) : 255;
-            dst[x] = a << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+    const int w = source->Width(), h = source->Height();
+    QImage img = NewPictureImage(w, h, withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    uchar* const bits = img.bits();
+    const qsizetype pitch = img.bytesPerLine();
+    const TIEBitmap* alpha = withAlpha ? source->AlphaChannelOrNull() : nullptr;
+    std::vector<uint8_t> grey;
+    if (source->PixelFormat() == ie8g) grey.resize(size_t(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        auto* dst = reinterpret_cast<uint32_t*>(bits + y * pitch);
+        const uint8_t* row = source->Scanline(y);
+        if (!grey.empty()) {
+            for (int x = 0; x < w; ++x) grey[size_t(x) * 3] = grey[size_t(x) * 3 + 1] = grey[size_t(x) * 3 + 2] = row[x];
+            row = grey.data();
+        }
+        IEBgrToXrgb(row, dst, w);
+        if (alpha) {
+            const uint8_t* a = alpha->Scanline(y);
+            for (int x = 0; x < w; ++x) dst[x] = (dst[x] & 0xFFFFFFu) | uint32_t(a[x]) << 24;
         }
     }
     return img;
@@ -285,46 +312,128 @@ private:
     QImage opaque_;
 };
 
-}  // namespace
-
-bool IESetClipboardImage(const TIEBitmap* source, bool withAlpha, const TIEBitmap* opaque) {
-    if (!source || source->IsEmpty() || !QGuiApplication::instance()) return false;
-    const QImage img = ToQImage(source, withAlpha);
-    if (!withAlpha || !opaque || opaque->Width() != source->Width() || opaque->Height() != source->Height()) {
-        QGuiApplication::clipboard()->setImage(img);
-        return true;
+// The bytes another program offers, read where they lie.
+class TBytesStream : public TStream {
+public:
+    explicit TBytesStream(const QByteArray& bytes) : bytes_(bytes) {}
+    int32_t Read(void* buffer, int32_t count) override {
+        const int64_t n = std::clamp<int64_t>(bytes_.size() - position_, 0, std::max(count, 0));
+        if (n > 0) std::memcpy(buffer, bytes_.constData() + position_, size_t(n));
+        position_ += n;
+        return int32_t(n);
     }
-    auto* data = new TOpaqueTargetsMimeData(ToQImage(opaque, false));
-    data->setImageData(img);
-    QGuiApplication::clipboard()->setMimeData(data);
-    return true;
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+        const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position_ : bytes_.size();
+        position_ = std::max<int64_t>(base + offset, 0);
+        return position_;
+    }
+    int64_t Size() override { return bytes_.size(); }
+
+private:
+    const QByteArray& bytes_;
+    int64_t position_ = 0;
+};
+
+// The picture of image-file bytes, read by the codecs: their size limit and this layer's
+// memory apply, not those of Qt's image reader (which refuses pictures of more than 128 MB).
+// False when no codec knows the bytes.
+bool ReadPictureBytes(const QByteArray& bytes, TIEBitmap& out) {
+    const IECodec* codec = IEDetectCodec(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                         std::min(size_t(bytes.size()), ieDetectBytes));
+    if (!codec || !codec->read) return false;
+    TBytesStream stream(bytes);
+    TIOParams params;
+    codec->read(stream, out, params);
+    return !out.IsEmpty();
 }
 
-bool IEGetClipboardImage(TIEBitmap* dest) {
-    if (!dest || !QGuiApplication::instance()) return false;
-    QImage img = QGuiApplication::clipboard()->image();
-    if (img.isNull()) return false;
-    img = img.convertToFormat(QImage::Format_ARGB32);
-    if (!dest->Allocate(img.width(), img.height(), ie24RGB)) return false;
+// A picture Qt holds (this program's own copy), with an alpha channel only where some pixel
+// is not opaque.
+void FromQImage(const QImage& image, TIEBitmap& out) {
+    const int w = image.width(), h = image.height();
+    const QImage argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
+                            ? image
+                            : CheckedPictureImage(image.convertToFormat(QImage::Format_ARGB32), w, h);
+    const bool hasAlpha = argb.format() == QImage::Format_ARGB32;
     bool opaque = true;
-    for (int y = 0; y < img.height() && opaque; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
+    for (int y = 0; y < h && opaque && hasAlpha; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(argb.constScanLine(y));
+        for (int x = 0; x < w; ++x)
             if (src[x] >> 24 != 255) {
                 opaque = false;
                 break;
             }
     }
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-        uint8_t* row = dest->Scanline(y);
-        uint8_t* arow = opaque ? nullptr : dest->AlphaChannel()->Scanline(y);
-        for (int x = 0; x < img.width(); ++x) {
-            row[x * 3] = uint8_t(src[x]), row[x * 3 + 1] = uint8_t(src[x] >> 8), row[x * 3 + 2] = uint8_t(src[x] >> 16);
-            if (arow) arow[x] = uint8_t(src[x] >> 24);
+    TIEBitmap result;
+    result.Allocate(w, h, ie24RGB);
+    TIEBitmap* alpha = opaque ? nullptr : result.AlphaChannel();
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(argb.constScanLine(y));
+        IEXrgbToBgr(src, result.Scanline(y), w);
+        if (alpha) {
+            uint8_t* a = alpha->Scanline(y);
+            for (int x = 0; x < w; ++x) a[x] = uint8_t(src[x] >> 24);
         }
     }
-    if (!opaque) dest->AlphaChannel()->SyncFull();
+    if (alpha) alpha->SyncFull();
+    out.TakeOver(result);
+}
+
+// The image formats another program offers, PNG first: it keeps the alpha and is the one
+// every program writes.
+QStringList OfferedImageFormats(const QMimeData& data) {
+    QStringList formats;
+    for (const QString& f : data.formats())
+        if (f.startsWith(QLatin1String("image/"))) formats += f;
+    std::stable_partition(formats.begin(), formats.end(), [](const QString& f) { return f == QLatin1String("image/png"); });
+    return formats;
+}
+
+}  // namespace
+
+bool IESetClipboardImage(const TIEBitmap* source, bool withAlpha, const TIEBitmap* opaque) {
+    if (!source || source->IsEmpty() || !QGuiApplication::instance()) return false;
+    // Both pictures are made before the clipboard is touched: one that cannot be had leaves
+    // the clipboard as it was.
+    const QImage img = ToQImage(source, withAlpha);
+    if (!withAlpha || !opaque || opaque->Width() != source->Width() || opaque->Height() != source->Height()) {
+        QGuiApplication::clipboard()->setImage(img);
+        return true;
+    }
+    auto data = std::make_unique<TOpaqueTargetsMimeData>(ToQImage(opaque, false));
+    data->setImageData(img);
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    return true;
+}
+
+bool IEGetClipboardImage(TIEBitmap* dest) {
+    if (!dest || !QGuiApplication::instance()) return false;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return false;
+    TIEBitmap pasted;
+    std::exception_ptr damaged;
+    for (const QString& format : OfferedImageFormats(*data)) {
+        const QByteArray bytes = data->data(format);
+        if (bytes.isEmpty()) continue;
+        try {
+            if (ReadPictureBytes(bytes, pasted)) break;
+        } catch (const EIEException&) {
+            // Another format may carry the picture intact.
+            damaged = std::current_exception();
+            pasted.FreeImage();
+        }
+    }
+    if (pasted.IsEmpty() && data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull()) FromQImage(image, pasted);
+    }
+    if (pasted.IsEmpty()) {
+        if (damaged) std::rethrow_exception(damaged);
+        return false;
+    }
+    if (pasted.HasAlphaChannel() && pasted.AlphaChannel()->Full) pasted.RemoveAlphaChannel();
+    dest->TakeOver(pasted);
     return true;
 }
 
@@ -348,12 +457,13 @@ bool TImageEnProc::PasteFromClipboard() {
     TIEBitmap pasted;
     if (!IEGetClipboardImage(&pasted)) return false;
     if (AutoUndo) SaveUndo(ieuImage);
-    IEBitmap()->Assign(&pasted);
+    IEBitmap()->TakeOver(pasted);
     if (view_ && !bitmap_) view_->ImageChange();
     return true;
 }
 
 bool TImageEnProc::IsClipboardAvailable() {
     if (!QGuiApplication::instance()) return false;
-    return QGuiApplication::clipboard()->mimeData() && QGuiApplication::clipboard()->mimeData()->hasImage();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && (data->hasImage() || !OfferedImageFormats(*data).isEmpty());
 }

@@ -315,6 +315,20 @@ private:
     const TIEMask* Selection() const;
     // Stores the automatic undo step of an operation about to change the image.
     void StoreUndo(const char* caption);
+    // The same for the span of an operation: an operation that ends by an exception (memory
+    // that could not be had) changed nothing, and its step goes again.
+    class UndoStep {
+    public:
+        UndoStep(TImageEnProc& proc, const char* caption);
+        ~UndoStep();
+        UndoStep(const UndoStep&) = delete;
+        UndoStep& operator=(const UndoStep&) = delete;
+
+    private:
+        TImageEnProc& proc_;
+        int exceptions_;
+        bool stored_;
+    };
     // Runs a pixel operation on the selected area of the image after storing its undo step,
     // then shows the result; nothing (and no step) when the area is empty.
     void PixelOp(const char* caption, const std::function<void(TIEBitmap* bmp, const IEProcArea& area)>& op);
@@ -325,8 +339,8 @@ private:
     void Reshaped(int oldWidth = -1, int oldHeight = -1);
     // The colour of new canvas areas.
     TColorRef FillColor() const;
-    // Replaces the image by the rotated one; no undo.
-    void RotateImage(double angle, bool antialias, TIERotateQuality quality, int32_t background);
+    // Replaces bmp by the rotated picture; no undo.
+    static void RotateImage(TIEBitmap& bmp, double angle, bool antialias, TIERotateQuality quality, int32_t background);
     // Crops to the rectangle (right and bottom outside, inside the image); no undo.
     void CropImage(const TRect& r);
 

@@ -409,6 +409,8 @@ public:
     void PlayNextFrame();
 
 protected:
+    // Memory that cannot be had for the picture leaves what the view showed, and says so once
+    // the paint is over.
     void Paint() override;
     // Called after layer's pixels went into the back buffer; rect is the layer on screen.
     virtual void AfterDrawLayer(int layer, TIEBitmap* bitmap, const TRect& rect);
@@ -423,6 +425,7 @@ protected:
 
 private:
     friend class TIELayer;
+    void PaintBackBuffer();
     void ClampView();
     void UpdateScrollBars();
     void SelectionChanged();

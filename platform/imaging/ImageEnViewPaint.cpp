@@ -2,10 +2,12 @@
 // image, the gadgets drawn over the layers (pixel grid, shading outside the selection, the
 // selection outline) and the marching outline that repaints only the band around it.
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/IEBackground.h"
 #include "platform/imaging/IEPixelRows.h"
 #include "platform/imaging/IEResampleWorkers.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/UiPrivate.h"
 
@@ -164,7 +166,37 @@ void TImageEnView::InstallPresent() {
     };
 }
 
+namespace {
+// A paint that ran short of memory was reported and none has succeeded since: the box of the
+// report uncovers the view, whose paint would fail and report again.
+bool gPaintShortReported = false;
+}  // namespace
+
 void TImageEnView::Paint() {
+    AnsiString text;
+    try {
+        PaintBackBuffer();
+        gPaintShortReported = false;
+        return;
+    } catch (const EPictureMemory& e) {
+        text = e.Message;
+    } catch (const std::bad_alloc&) {
+        text = EPictureMemory(ImageWidth(), ImageHeight()).Message;
+    }
+    // What the view showed before stays; the message waits until the paint is over.
+    if (!gPaintShortReported) {
+        gPaintShortReported = true;
+        ui_detail::InvokeLater([text] {
+            try {
+                throw EOutOfMemory(text);
+            } catch (...) {
+                ui_detail::HandleCaughtException(Application);
+            }
+        });
+    }
+}
+
+void TImageEnView::PaintBackBuffer() {
     ClampView();  // the image may have changed size through IO or Proc
     const int w = std::max(ClientWidth(), 0), h = std::max(ClientHeight(), 0);
     if (w == 0 || h == 0) return;

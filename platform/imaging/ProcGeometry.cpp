@@ -1,4 +1,5 @@
 // Geometry of the processor's image: flips, resampling, canvas changes and crops.
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ProcArea.h"
 
@@ -22,26 +23,28 @@ bool IERecanvas(TIEBitmap& bmp, int width, int height, int offX, int offY, TColo
     const TIEBitmap* srcAlpha = bmp.AlphaChannelOrNull();
     TIEBitmap* outAlpha = srcAlpha || fillAlpha < 255 ? out.AlphaChannel() : nullptr;
     if (outAlpha && !covered) outAlpha->Fill(fillAlpha);
+    // Read only: a bitmap that shares its pixels with another copies nothing for it.
+    const TIEBitmap& from = bmp;
     for (int y = 0; y < rows && n > 0; ++y) {
-        std::memcpy(out.Scanline(dy + y) + dx * bpp, bmp.Scanline(sy + y) + sx * bpp, size_t(n * bpp));
+        std::memcpy(out.Scanline(dy + y) + dx * bpp, from.Scanline(sy + y) + sx * bpp, size_t(n * bpp));
         if (!outAlpha) continue;
         uint8_t* a = outAlpha->Scanline(dy + y) + dx;
         if (srcAlpha) std::memcpy(a, srcAlpha->Scanline(sy + y) + sx, size_t(n));
         else std::memset(a, 255, size_t(n));
     }
     if (outAlpha) outAlpha->SyncFull();
-    bmp.Assign(&out);
+    bmp.TakeOver(out);
     return true;
 }
 
 void TImageEnProc::CropImage(const TRect& r) {
-    IERecanvas(*IEBitmap(), r.Width(), r.Height(), -r.Left, -r.Top, 0, 255);
+    WithPictureMemory(r.Width(), r.Height(), [&] { IERecanvas(*IEBitmap(), r.Width(), r.Height(), -r.Left, -r.Top, 0, 255); });
 }
 
 void TImageEnProc::Flip(bool horizontal) {
     TIEBitmap* bmp = IEBitmap();
     if (bmp->IsEmpty()) return;
-    StoreUndo(IEProcCaption::Flip);
+    const UndoStep undo(*this, IEProcCaption::Flip);
     auto flip = [horizontal](TIEBitmap* b, int bpp) {
         const int w = b->Width(), h = b->Height();
         if (horizontal) {
@@ -85,9 +88,9 @@ bool TImageEnProc::Resample(int width, int height, TResampleFilter filter) {
     if (bmp->IsEmpty() || width < 1 || height < 1) return false;
     if (width == bmp->Width() && height == bmp->Height()) return true;
     if (int64_t(width) * height > IEMaxImagePixels()) return false;
-    StoreUndo(IEProcCaption::Resample);
+    const UndoStep undo(*this, IEProcCaption::Resample);
     const int oldWidth = bmp->Width(), oldHeight = bmp->Height();
-    if (!IEResampleBitmap(*bmp, width, height, filter)) return false;
+    if (!WithPictureMemory(width, height, [&] { return IEResampleBitmap(*bmp, width, height, filter); })) return false;
     Reshaped(oldWidth, oldHeight);
     return true;
 }
@@ -100,8 +103,8 @@ bool TImageEnProc::ImageResize(int width, int height, TIEHAlign hAlign, TIEVAlig
     const int x = hAlign == iehLeft ? 0 : (hAlign == iehCenter ? dw / 2 : dw);
     const int y = vAlign == ievTop ? 0 : (vAlign == ievCenter ? dh / 2 : dh);
     if (int64_t(width) * height > IEMaxImagePixels()) return false;
-    StoreUndo(IEProcCaption::ResizeCanvas);
-    IERecanvas(*bmp, width, height, x, y, FillColor(), fillAlpha);
+    const UndoStep undo(*this, IEProcCaption::ResizeCanvas);
+    WithPictureMemory(width, height, [&] { IERecanvas(*bmp, width, height, x, y, FillColor(), fillAlpha); });
     Reshaped(width - dw, height - dh);
     return true;
 }
@@ -115,7 +118,7 @@ bool TImageEnProc::Crop(int x1, int y1, int x2, int y2) {
     const TRect r = Rect(std::max(x1, 0), std::max(y1, 0), std::min(x2, bmp->Width() - 1) + 1,
                          std::min(y2, bmp->Height() - 1) + 1);
     if (r == Rect(0, 0, bmp->Width(), bmp->Height())) return true;
-    StoreUndo(IEProcCaption::Crop);
+    const UndoStep undo(*this, IEProcCaption::Crop);
     const int oldWidth = bmp->Width(), oldHeight = bmp->Height();
     CropImage(r);
     Reshaped(oldWidth, oldHeight);
@@ -128,13 +131,15 @@ bool TImageEnProc::CropSel(bool clearOutside) {
     if (bmp->IsEmpty() || !mask) return false;
     const IEProcArea area(*bmp, mask);
     if (area.Empty()) return false;
-    StoreUndo(IEProcCaption::Crop);
+    const UndoStep undo(*this, IEProcCaption::Crop);
     const int oldWidth = bmp->Width(), oldHeight = bmp->Height();
+    // Cropped first, then cleared: the crop is the step that needs memory, and the picture
+    // stays as it was when that cannot be had.
+    if (area.box != Rect(0, 0, bmp->Width(), bmp->Height())) CropImage(area.box);
     if (clearOutside)
         for (int y = area.box.Top; y < area.box.Bottom; ++y)
             for (int x = area.box.Left; x < area.box.Right; ++x)
-                if (!area.In(x, y)) bmp->SetAlpha(x, y, 0);
-    if (area.box != Rect(0, 0, bmp->Width(), bmp->Height())) CropImage(area.box);
+                if (!area.In(x, y)) bmp->SetAlpha(x - area.box.Left, y - area.box.Top, 0);
     Reshaped(oldWidth, oldHeight);
     return true;
 }
@@ -184,7 +189,7 @@ TRect TImageEnProc::AutoCrop(int tolerance, TColor colour, bool crop) {
     }
     const TRect r = Rect(left, top, right + 1, bottom + 1);
     if (crop && r != Rect(0, 0, w, h)) {
-        StoreUndo(IEProcCaption::Crop);
+        const UndoStep undo(*this, IEProcCaption::Crop);
         CropImage(r);
         Reshaped(w, h);
     }

@@ -1,5 +1,6 @@
 // RotationJob of the processor's image: right angles move pixels exactly; other angles sample the
 // source at the inverse-rotated position of every target pixel centre.
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ProcArea.h"
 
@@ -155,8 +156,10 @@ void SampleRotation(const RotationJob& r, TIEBitmap& out, TIEBitmap* outAlpha) {
 
 }  // namespace
 
-void TImageEnProc::RotateImage(double angle, bool antialias, TIERotateQuality quality, int32_t background) {
-    TIEBitmap* bmp = IEBitmap();
+void TImageEnProc::RotateImage(TIEBitmap& image, double angle, bool antialias, TIERotateQuality quality,
+                               int32_t background) {
+    // Read only: a picture that shares its pixels with another copies nothing for it.
+    const TIEBitmap* bmp = &image;
     const int w = bmp->Width(), h = bmp->Height();
     const int bpp = bmp->PixelFormat() == ie8g ? 1 : 3;
     const TIEBitmap* srcAlpha = bmp->AlphaChannelOrNull();
@@ -180,7 +183,7 @@ void TImageEnProc::RotateImage(double angle, bool antialias, TIERotateQuality qu
             }
         }
         if (outAlpha) outAlpha->SyncFull();
-        bmp->Assign(&out);
+        image.TakeOver(out);
         return;
     }
 
@@ -205,7 +208,7 @@ void TImageEnProc::RotateImage(double angle, bool antialias, TIERotateQuality qu
     else if (quality == ierBicubic) SampleRotation<4>(r, out, outAlpha);
     else SampleRotation<2>(r, out, outAlpha);
     if (outAlpha) outAlpha->SyncFull();
-    bmp->Assign(&out);
+    image.TakeOver(out);
 }
 
 void TImageEnProc::Rotate(double angle, bool antialias, TIERotateQuality quality, int32_t background) {
@@ -213,9 +216,9 @@ void TImageEnProc::Rotate(double angle, bool antialias, TIERotateQuality quality
     angle = std::fmod(angle, 360.0);
     if (angle < 0) angle += 360;
     if (angle == 0) return;
-    StoreUndo(IEProcCaption::Rotate);
+    const UndoStep undo(*this, IEProcCaption::Rotate);
     const int oldWidth = IEBitmap()->Width(), oldHeight = IEBitmap()->Height();
-    RotateImage(angle, antialias, quality, background);
+    WithPictureMemory(oldWidth, oldHeight, [&] { RotateImage(*IEBitmap(), angle, antialias, quality, background); });
     Reshaped(oldWidth, oldHeight);
 }
 
@@ -225,12 +228,19 @@ void TImageEnProc::RotateAndCrop(double angle, bool antialias, TIERotateQuality 
     angle = std::fmod(angle, 360.0);
     if (angle < 0) angle += 360;
     if (angle == 0) return;
-    StoreUndo(IEProcCaption::Rotate);
+    const UndoStep undo(*this, IEProcCaption::Rotate);
     const int w = bmp->Width(), h = bmp->Height();
-    RotateImage(angle, antialias, quality, background);
-    // A turned narrow strip can be smaller than the original in one direction: pad there.
-    const bool transparent = background == -1;
-    IERecanvas(*bmp, w, h, (w - bmp->Width()) / 2, (h - bmp->Height()) / 2,
-               transparent ? 0 : ColorToRGB(TColor(background)), transparent ? 0 : 255);
+    // Turned and cut in a bitmap of its own, which the image takes over once both are done:
+    // memory that cannot be had for either leaves the picture as it was.
+    TIEBitmap turned;
+    turned.Share(bmp);
+    WithPictureMemory(w, h, [&] {
+        RotateImage(turned, angle, antialias, quality, background);
+        // A turned narrow strip can be smaller than the original in one direction: pad there.
+        const bool transparent = background == -1;
+        IERecanvas(turned, w, h, (w - turned.Width()) / 2, (h - turned.Height()) / 2,
+                   transparent ? 0 : ColorToRGB(TColor(background)), transparent ? 0 : 255);
+    });
+    bmp->TakeOver(turned);
     Reshaped();
 }

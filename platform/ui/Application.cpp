@@ -32,6 +32,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <new>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -649,6 +650,10 @@ void TApplication::HandleException(TObject* Sender) {
     } catch (EAbort&) {
     } catch (Exception& e) {
         report(e);
+    } catch (std::bad_alloc&) {
+        // Steps on pictures name the picture (EPictureMemory); this is any other.
+        EOutOfMemory wrapped("Not enough memory to finish this step.");
+        report(wrapped);
     } catch (std::exception& e) {
         Exception wrapped(e.what());
         report(wrapped);

@@ -198,8 +198,10 @@ void TClipboard::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
+    // Made before the clipboard opens: a picture whose memory cannot be had leaves it as it was.
+    const QImage image = BitmapToQImage(*bitmap);
     Open();
-    Adding()->setImageData(BitmapToQImage(*bitmap));
+    Adding()->setImageData(image);
     Close();
 }
 
@@ -216,7 +218,8 @@ void TClipboard::AssignTo(TPersistent* Dest) {
         bitmap->Assign(nullptr);
         return;
     }
-    QImageToBitmap(image.convertToFormat(QImage::Format_RGB32), bitmap, pf32bit);
+    QImageToBitmap(CheckedPictureImage(image.convertToFormat(QImage::Format_RGB32), image.width(), image.height()), bitmap,
+                   pf32bit);
 }
 
 TClipboard* Clipboard() {

@@ -1,5 +1,7 @@
 #include "platform/graphics/qt/GraphicsQt.h"
 
+#include "platform/graphics/PictureMemory.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -79,13 +81,31 @@ QImage PaintView(QImage& image) {
     return view;
 }
 
+QImage NewPictureImage(int width, int height, QImage::Format format) {
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (width <= 0 || height <= 0 || depth <= 0) return QImage(width, height, format);
+    const size_t bytes = size_t((qsizetype(width) * depth + 31) / 32 * 4) * size_t(height);
+    PictureMemoryClaim(bytes, width, height);
+    QImage image(width, height, format);
+    if (image.isNull()) throw EPictureMemory(width, height, bytes);
+    return image;
+}
+
+QImage CheckedPictureImage(QImage image, int width, int height) {
+    if (width <= 0 || height <= 0) return image;
+    if (image.isNull()) throw EPictureMemory(width, height);
+    PictureMemoryClaim(size_t(image.sizeInBytes()), width, height);
+    return image;
+}
+
 QImage BitmapToQImage(const TBitmap& bitmap) {
     if (bitmap.Empty()) return QImage();
     const QImage view = BitmapView(bitmap);
+    const int w = bitmap.Width(), h = bitmap.Height();
     // copy() detaches from the bitmap's memory before the fourth byte is overwritten.
-    QImage out = view.isNull() ? QImage(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32)
-                 : view.format() == QImage::Format_RGB32 ? view.copy()
-                                                          : view.convertToFormat(QImage::Format_RGB32);
+    QImage out = view.isNull() ? NewPictureImage(w, h, QImage::Format_RGB32)
+                 : view.format() == QImage::Format_RGB32 ? CheckedPictureImage(view.copy(), w, h)
+                                                          : CheckedPictureImage(view.convertToFormat(QImage::Format_RGB32), w, h);
     for (int y = 0; y < bitmap.Height(); ++y) {
         auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(y));
         if (view.isNull()) {
@@ -103,7 +123,7 @@ void QImageToBitmap(const QImage& image, TBitmap* bitmap, TPixelFormat format) {
         bitmap->Assign(nullptr);
         return;
     }
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QImage argb = CheckedPictureImage(image.convertToFormat(QImage::Format_ARGB32), image.width(), image.height());
     TBitmap tmp(argb.width(), argb.height(), pf32bit);
     for (int y = 0; y < argb.height(); ++y) std::memcpy(tmp.ScanLine(y), argb.constScanLine(y), size_t(argb.width()) * 4);
     if (format != pf32bit && format != pfDevice) tmp.SetPixelFormat(format);

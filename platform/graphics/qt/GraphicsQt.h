@@ -70,6 +70,13 @@ public:
 // with the file's text entries (QImage::text); null for a missing or broken file.
 QImage ReadBuiltInPng(const QString& path);
 
+// A new image of undefined pixels for a picture: EPictureMemory (PictureMemory.h) when its
+// memory cannot be had, never a null image.
+QImage NewPictureImage(int width, int height, QImage::Format format);
+// The result of a Qt step that makes a picture of width x height (a conversion, a scaling, a
+// copy), which answers a null image when it could not get the memory: EPictureMemory then.
+QImage CheckedPictureImage(QImage image, int width, int height);
+
 // A copy in RGB32 (opaque) of any bitmap.
 QImage BitmapToQImage(const TBitmap& bitmap);
 // Replaces the bitmap's pixels with image's in format; pf32bit keeps the alpha of images

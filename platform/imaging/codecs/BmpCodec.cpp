@@ -94,6 +94,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
         pal.assign(256 * 3, 0);
         for (uint32_t i = 0; i < n; ++i) std::memcpy(&pal[i * 3], &raw[i * size_t(entry)], 3);
     }
+    IECheckSize(width, height);
     if (compression != 1 && compression != 2 && width > 0 && height > 0) {
         // Uncompressed rows must fit in what is left of the data before anything is allocated
         // at the header's size (run-length data may skip rows, so it has no such bound).

@@ -3,11 +3,14 @@
 // position, decodes params.ImageIndex into the bitmap (24-bit, with an alpha channel when
 // the file has one), fills what it learns into params, and leaves the position right behind
 // the image's last byte where the format makes that possible. Damaged data raises
-// EIEException; nothing of a library's error handling leaves the codec's file.
+// EIEException, a size above the pixel limit EPictureTooLarge, memory that cannot be had
+// EPictureMemory (or std::bad_alloc from a codec's own rows); nothing of a library's error
+// handling leaves the codec's file.
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/LazyLibrary.h"
 #include "platform/core/Streams.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/IOParams.h"
 
@@ -98,7 +101,10 @@ const Api& IELibrary() {
         throw EIEException(e.Message);
     }
 }
-// Allocates the bitmap after checking the size against the pixel limit.
+// Raises EPictureTooLarge for a size above the pixel limit: a header's size is checked
+// before its data, so that a picture too large is named so, not as a file cut short.
+void IECheckSize(int64_t width, int64_t height);
+// Allocates the bitmap after checking the size against the pixel limit (IECheckSize).
 void IEAllocate(TIEBitmap& bitmap, int64_t width, int64_t height, TIEPixelFormat pf = ie24RGB);
 // Whether a save should write grey (1 sample) and whether bilevel (1 bit).
 inline bool IEWantsGrey(const TIOParams& p) { return p.SamplesPerPixel == 1; }

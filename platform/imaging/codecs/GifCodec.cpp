@@ -139,6 +139,8 @@ GifFile Decode(TStream& stream)
             fr.interlace = gif->Image.Interlace;
             if (fr.width <= 0 || fr.height <= 0) IEFail("GIF: bad frame size");
             pixels += int64_t(fr.width) * fr.height;
+            if (int64_t(fr.width) * fr.height > IEMaxImagePixels())
+                throw EPictureTooLarge(fr.width, fr.height, IEMaxImagePixels());
             if (pixels > IEMaxImagePixels()) IEFail("GIF: image too large");
             CopyMap(gif->Image.ColorMap, fr.palette);
             fr.indices.resize(size_t(fr.width) * size_t(fr.height));
@@ -176,7 +178,7 @@ GifFile Decode(TStream& stream)
     }
     if (f.frames.empty()) IEFail("GIF: no image in the file");
     if (f.width <= 0 || f.height <= 0) { f.width = f.frames[0].width; f.height = f.frames[0].height; }
-    if (int64_t(f.width) * f.height > IEMaxImagePixels()) IEFail("GIF: image too large");
+    if (int64_t(f.width) * f.height > IEMaxImagePixels()) throw EPictureTooLarge(f.width, f.height, IEMaxImagePixels());
     return f;
 }
 

@@ -198,8 +198,8 @@ void Decode(TStream& stream, TIEBitmap& bmp, TIOParams& p, OPJ_CODEC_FORMAT form
     if (!Openjpeg().read_header(h.stream, h.codec, &h.image) || !h.image) Fail("damaged header");
     opj_image_t* im = h.image;
     int64_t w = int64_t(im->x1) - im->x0, ht = int64_t(im->y1) - im->y0;
-    if (w <= 0 || ht <= 0 || w * ht > IEMaxImagePixels() || im->numcomps == 0 || im->numcomps > 4)
-        Fail("unsupported image");
+    if (w <= 0 || ht <= 0 || im->numcomps == 0 || im->numcomps > 4) Fail("unsupported image");
+    if (w * ht > IEMaxImagePixels()) throw EPictureTooLarge(w, ht, IEMaxImagePixels());
     if (!Openjpeg().decode(h.codec, h.stream, im) || !Openjpeg().end_decompress(h.codec, h.stream)) Fail("damaged image data");
     IEAllocate(bmp, w, ht);
     unsigned nc = im->numcomps;

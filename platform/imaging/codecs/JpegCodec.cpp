@@ -132,6 +132,7 @@ struct ReadState {
     int warnings;
     int boxWidth;  // with boxHeight, the box a reduced read must still cover; 0: full size
     int boxHeight;
+    int64_t width = 0, height = 0;  // set when the size is refused
 };
 
 // The smallest of libjpeg-turbo's DCT scales (m/8) whose picture still covers the image
@@ -190,7 +191,7 @@ bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadS
     Jpeg().save_markers(&cinfo, JPEG_APP0 + 13, 0xFFFF);
     Jpeg().read_header(&cinfo, TRUE);
     if (int64_t(cinfo.image_width) * cinfo.image_height > IEMaxImagePixels()) {
-        std::snprintf(err.message, sizeof err.message, "image too large");
+        st.width = cinfo.image_width, st.height = cinfo.image_height;
         return false;
     }
     TIOParams& p = *st.params;
@@ -216,7 +217,7 @@ bool DecodeBody(jpeg_decompress_struct& cinfo, ErrorMgr& err, Source& src, ReadS
     Jpeg().start_decompress(&cinfo);
     TIEBitmap& bmp = *st.bitmap;
     if (!bmp.Allocate(int(cinfo.output_width), int(cinfo.output_height), ie24RGB)) {
-        std::snprintf(err.message, sizeof err.message, "not enough memory for the image");
+        std::snprintf(err.message, sizeof err.message, "invalid image size");
         return false;
     }
     if (cmyk) st.row->resize(size_t(cinfo.output_width) * 4);
@@ -256,9 +257,16 @@ void ReadScaled(TStream& stream, TIEBitmap& bitmap, TIOParams& params, int boxWi
     std::vector<uint8_t> row;
     ReadState st{&bitmap, &params, &row, 0, boxWidth, boxHeight};
     if (!Decode(cinfo, err)) IEFail("JPEG: %s", err.message);
-    bool ok = DecodeBody(cinfo, err, *src, st);
+    bool ok = false;
+    try {
+        ok = DecodeBody(cinfo, err, *src, st);
+    } catch (...) {  // memory for the picture: the library's state goes all the same
+        Jpeg().destroy_decompress(&cinfo);
+        throw;
+    }
     size_t unread = src->atEnd ? 0 : src->pub.bytes_in_buffer;
     Jpeg().destroy_decompress(&cinfo);
+    if (st.width) throw EPictureTooLarge(st.width, st.height, IEMaxImagePixels());
     if (!ok) IEFail("JPEG: %s", err.message[0] ? err.message : "damaged file");
     // Give back what the decoder read ahead, so the stream stands right behind EOI.
     if (unread) stream.Seek(-int64_t(unread), soCurrent);

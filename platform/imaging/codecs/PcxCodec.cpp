@@ -65,6 +65,7 @@ void ReadPcx(TStream& stream, TIEBitmap& bmp, TIOParams& p)
               (bpp == 8 && (planes == 1 || planes == 3 || planes == 4));
     if (!ok) IEFail("PCX: unsupported layout");
     if (w <= 0 || ht <= 0 || int64_t(bpl) * 8 < w * bpp) IEFail("PCX: bad size");
+    IECheckSize(w, ht);
     // The rows must fit in what is left of the data (two bytes give at most 63) before
     // anything is allocated at the header's size.
     if (int64_t(bpl) * planes * ht > ((stream.Size() - stream.Position()) / 2 + 1) * 63)

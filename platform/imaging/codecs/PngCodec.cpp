@@ -61,6 +61,7 @@ struct ReadState {
     TIOParams* params;
     std::vector<uint8_t>* rgba;  // whole image when there is alpha
     std::vector<png_bytep>* rows;
+    int64_t width = 0, height = 0;  // set when the size is refused
 };
 
 void CollectText(png_structp png, png_infop info, TIOParams& p)
@@ -90,7 +91,10 @@ bool ReadPng(png_structp png, png_infop info, png_infop endInfo, ReadState& st)
     png_uint_32 w = 0, h = 0;
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
-    if (int64_t(w) * h > IEMaxImagePixels()) png_error(png, "image too large");
+    if (int64_t(w) * h > IEMaxImagePixels()) {
+        st.width = w, st.height = h;
+        png_error(png, "image too large");
+    }
     TIOParams& p = *st.params;
     bool grey = !(colorType & PNG_COLOR_MASK_COLOR) && colorType != PNG_COLOR_TYPE_PALETTE;
     p.BitsPerSample = colorType == PNG_COLOR_TYPE_PALETTE ? 8 : depth;
@@ -152,9 +156,18 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
     std::vector<uint8_t> rgba;
     std::vector<png_bytep> rows;
+    // The pixel limit decides which sizes are refused, not libpng's own (a million a side).
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     ReadState st{&bitmap, &params, &rgba, &rows};
-    bool ok = info && endInfo && ReadPng(png, info, endInfo, st);
+    bool ok = false;
+    try {
+        ok = info && endInfo && ReadPng(png, info, endInfo, st);
+    } catch (...) {  // memory for the picture: the library's state goes all the same
+        png_destroy_read_struct(&png, &info, &endInfo);
+        throw;
+    }
     png_destroy_read_struct(&png, &info, &endInfo);
+    if (st.width) throw EPictureTooLarge(st.width, st.height, IEMaxImagePixels());
     if (!ok) IEFail("PNG: %s", ctx.message[0] ? ctx.message : "damaged file");
 }
 
@@ -537,7 +550,7 @@ bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, co
     const size_t h = size_t(bitmap.Height()), rawSize = h * (rowBytes + 1);
     // From the store of screen-sized buffers: a capture saved after the other finds them
     // there, and they go back to the system when nobody saved for a while.
-    std::shared_ptr<uint8_t[]> raw = KeptBuffer(rawSize);
+    std::shared_ptr<uint8_t[]> raw = KeptBuffer(rawSize, bitmap.Width(), bitmap.Height());
     std::vector<Piece> pieces(count);
     size_t total = 2;  // the zlib header
     for (unsigned i = 0; i < count; ++i) {
@@ -549,7 +562,7 @@ bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, co
         total += p.bound + 8;  // room for the empty stored block that follows it
     }
     total += 4;  // the Adler-32 of the rows
-    std::shared_ptr<uint8_t[]> packed = KeptBuffer(total);
+    std::shared_ptr<uint8_t[]> packed = KeptBuffer(total, bitmap.Width(), bitmap.Height());
 
     const bool chooseFilters = !maker.bilevel && level > 0;
     IERunInParts(int(count), int(count), int(count), [&](int begin, int end) {

@@ -34,12 +34,18 @@ void IEFail(const char* format, const char* detail)
     throw EIEException(buf);
 }
 
+void IECheckSize(int64_t width, int64_t height)
+{
+    if (width > 0 && height > 0 && width <= 0x7fffffff && height <= 0x7fffffff && width * height > IEMaxImagePixels())
+        throw EPictureTooLarge(width, height, IEMaxImagePixels());
+}
+
 void IEAllocate(TIEBitmap& bitmap, int64_t width, int64_t height, TIEPixelFormat pf)
 {
     if (width <= 0 || height <= 0 || width > 0x7fffffff || height > 0x7fffffff)
         IEFail("invalid image size");
-    if (width * height > IEMaxImagePixels()) IEFail("image too large");
-    if (!bitmap.Allocate(int(width), int(height), pf)) IEFail("not enough memory for the image");
+    IECheckSize(width, height);
+    if (!bitmap.Allocate(int(width), int(height), pf)) IEFail("invalid image size");
 }
 
 bool IEHasTransparency(const TIEBitmap& bitmap)

@@ -51,6 +51,7 @@ void Read(TStream& stream, TIEBitmap& bmp, TIOParams& p)
             }
         }
     }
+    IECheckSize(w, ht);
     const int bytes = (depth + 7) / 8;
     // The pixels must fit in what is left of the data (a run packet of 1 + bytes bytes gives
     // at most 128 of them) before anything is allocated at the header's size.

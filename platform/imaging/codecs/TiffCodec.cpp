@@ -161,7 +161,8 @@ void ReadPage(TIFF* tif, TIEBitmap& bmp, TIOParams& p)
     Tiff().GetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     Tiff().GetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     Tiff().GetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    if (w == 0 || h == 0 || int64_t(w) * h > IEMaxImagePixels()) IEFail("TIFF: invalid image size");
+    if (w == 0 || h == 0) IEFail("TIFF: invalid image size");
+    if (int64_t(w) * h > IEMaxImagePixels()) throw EPictureTooLarge(w, h, IEMaxImagePixels());
     if (spp == 0 || spp > 16) IEFail("TIFF: unsupported number of samples");
     uint16_t extraCount = 0;
     uint16_t* extra = nullptr;
