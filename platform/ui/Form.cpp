@@ -382,10 +382,27 @@ bool TCustomForm::GetWindowPlacement(TWindowPlacementData& wp) const {
     return true;
 }
 
+namespace {
+
+// A place kept from a larger screen or another layout of monitors comes back whole on the
+// monitor it lies most on; one larger than that monitor keeps its top left there.
+TRect WholeOnAMonitor(const TRect& r) {
+    if (!Screen || r.Width() <= 0 || r.Height() <= 0) return r;
+    const TMonitor* m = Screen->MonitorFromRect(r);
+    if (!m) return r;
+    TRect area = m->WorkareaRect();
+    if (area.Width() <= 0 || area.Height() <= 0) area = m->BoundsRect();
+    const int x = std::max(std::min(r.Left, area.Right - r.Width()), area.Left);
+    const int y = std::max(std::min(r.Top, area.Bottom - r.Height()), area.Top);
+    return Rect(x, y, x + r.Width(), y + r.Height());
+}
+
+}  // namespace
+
 bool TCustomForm::SetWindowPlacement(const TWindowPlacementData& wp) {
     window_->EnsureCreated();
     window_->defaultPlacementPending = false;
-    const TRect r = Rect(wp.NormalLeft, wp.NormalTop, wp.NormalRight, wp.NormalBottom);
+    const TRect r = WholeOnAMonitor(Rect(wp.NormalLeft, wp.NormalTop, wp.NormalRight, wp.NormalBottom));
     window_->normalBounds = r;
     TWindowState state = wsNormal;
     switch (wp.ShowCmd) {

@@ -57,6 +57,31 @@ TEST_F(PlacementFixture, APlacementMovesSizesAndSetsTheState) {
     form->SetWindowState(wsNormal);
 }
 
+TEST_F(PlacementFixture, APlaceKeptFromALargerScreenComesBackWholeOnTheMonitor) {
+    SetMonitorSource([] { return std::vector<TMonitorInfo>{{Rect(0, 0, 1280, 720), Rect(0, 0, 1280, 690), true}}; });
+    struct Case {
+        TRect kept, placed;
+    } cases[] = {
+        {Rect(510, 100, 1410, 620), Rect(380, 100, 1280, 620)},   // centred on 1920 pixels
+        {Rect(1700, 900, 2000, 1100), Rect(980, 490, 1280, 690)},  // wholly past the corner
+        {Rect(-200, -50, 100, 150), Rect(0, 0, 300, 200)},
+        {Rect(100, 80, 1500, 900), Rect(0, 0, 1400, 820)},         // larger: its top left on it
+        {Rect(40, 30, 340, 230), Rect(40, 30, 340, 230)},          // whole: stays
+    };
+    for (const Case& c : cases) {
+        TWindowPlacementData wp;
+        wp.ShowCmd = 0;
+        wp.MinX = wp.MinY = wp.MaxX = wp.MaxY = -1;
+        wp.NormalLeft = c.kept.Left;
+        wp.NormalTop = c.kept.Top;
+        wp.NormalRight = c.kept.Right;
+        wp.NormalBottom = c.kept.Bottom;
+        ASSERT_TRUE(form->SetWindowPlacement(wp));
+        EXPECT_EQ(form->BoundsRect(), c.placed) << c.kept.Left << "," << c.kept.Top;
+    }
+    SetMonitorSource(nullptr);
+}
+
 TEST_F(PlacementFixture, NoFormNoPlacement) {
     TComponent plain(nullptr);
     TWindowPlacementData wp;
