@@ -24,10 +24,8 @@ TTabSheet* OptionsPage(const char* name) { return static_cast<TTabSheet*>(Option
 
 void TMainForm::PreferencesItemClick(TObject*) { OptionsForm->DoShowTheForm(); }
 
-void TMainForm::TBItemScannerOptionsClick(TObject*) {
-    OptionsForm->OptionTreePageControl->SetActivePage(OptionsPage("TabSheetScannerOptions"));
-    OptionsForm->DoShowTheForm();
-}
+// The tree beside the pages marks the page shown.
+void TMainForm::TBItemScannerOptionsClick(TObject*) { ShowOptionsPage(OptionsPage("TabSheetScannerOptions")); }
 
 void TMainForm::ShowUploadingOptions() { ShowOptionsPage(OptionsPage("TabSheetUploading")); }
 

@@ -164,6 +164,8 @@ TEST_F(ProgramCommands, TogglesAndOptionPages) {
     Click("TBItemScannerOptions");
     ASSERT_TRUE(OptionsForm->Visible());
     EXPECT_EQ(OptionsForm->OptionTreePageControl->ActivePage()->Name(), "TabSheetScannerOptions");
+    ASSERT_NE(OptionsForm->OptionTreeTreeView->Selected(), nullptr);
+    EXPECT_EQ(OptionsForm->OptionTreeTreeView->Selected()->Text(), "Scanner Options") << "the tree marks the page shown";
     EXPECT_TRUE(uitest::WaitUntil([] { return OptionsForm->ScannerComboBox->Items()->Count() == 2; }))
         << "the scanner page lists the sources";
     OptionsForm->Hide();
