@@ -11,6 +11,7 @@
 #include "platform/ui/FileIcons.h"
 #include "platform/ui/FolderDialog.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/OpenDialog.h"
 #include "platform/ui/Panel.h"
 #include "platform/core/StrUtils.h"
