@@ -92,6 +92,25 @@ bool ReadFields(const std::string& text, std::vector<std::pair<std::string, std:
     return true;
 }
 
+// The fields of a kept e-mail or draft: "attach" lines, none empty, in order; every other key at
+// most once, in the order given.
+bool ReadMailFields(const std::string& text, std::vector<std::string>& attachments,
+                    std::vector<std::pair<std::string, std::string>>& others) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (!ReadFields(text, fields)) return false;
+    std::set<std::string> seen;
+    for (auto& [key, value] : fields) {
+        if (key == "attach") {
+            if (value.empty()) return false;
+            attachments.push_back(std::move(value));
+        } else {
+            if (!seen.insert(key).second) return false;
+            others.emplace_back(key, std::move(value));
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FormatMail(const TMail& mail) {
@@ -102,17 +121,10 @@ std::string FormatMail(const TMail& mail) {
 }
 
 bool ParseMail(const std::string& text, TMail& mail) {
-    std::vector<std::pair<std::string, std::string>> fields;
-    if (!ReadFields(text, fields)) return false;
     TMail read;
-    std::set<std::string> seen;
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (!ReadMailFields(text, read.Attachments, fields)) return false;
     for (auto& [key, value] : fields) {
-        if (key == "attach") {
-            if (value.empty()) return false;
-            read.Attachments.push_back(std::move(value));
-            continue;
-        }
-        if (!seen.insert(key).second) return false;
         if (key == "to") read.To = std::move(value);
         else if (key == "bcc") read.Bcc = std::move(value);
         else if (key == "subject") read.Subject = std::move(value);
@@ -134,20 +146,15 @@ std::string FormatDraft(const TMailDraft& draft) {
 }
 
 bool ParseDraft(const std::string& text, TMailDraft& draft) {
-    std::vector<std::pair<std::string, std::string>> fields;
-    if (!ReadFields(text, fields)) return false;
     TMailDraft read;
-    std::set<std::string> seen;
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (!ReadMailFields(text, read.Attachments, fields)) return false;
+    bool purpose = false;
     for (auto& [key, value] : fields) {
-        if (key == "attach") {
-            if (value.empty()) return false;
-            read.Attachments.push_back(std::move(value));
-            continue;
-        }
-        if (!seen.insert(key).second) return false;
         if (key == "for") {
             if (value != kDraftForMail && value != kDraftForSendToList) return false;
             read.ForSendToList = value == kDraftForSendToList;
+            purpose = true;
         } else if (key == "name") read.Name = std::move(value);
         else if (key == "email") read.Email = std::move(value);
         else if (key == "bcc") read.Bcc = std::move(value);
@@ -156,7 +163,7 @@ bool ParseDraft(const std::string& text, TMailDraft& draft) {
         else return false;
     }
     // What it was for is what makes the file a draft of ours.
-    if (!seen.count("for")) return false;
+    if (!purpose) return false;
     draft = std::move(read);
     return true;
 }

@@ -109,32 +109,18 @@ bool IsOwnPicture(const std::string& path) {
     return TImageEnIO::FindFileFormat(path.c_str()) != ioUnknown;
 }
 
-// A regular file itself that holds a whole kept e-mail; its attachments that are not
-// pictures are left out.
-bool ReadOwnMail(const std::string& path, endnote::TMail& mail) {
+// A regular file itself, not a link, that parse reads whole as a kept e-mail or draft; its
+// attachments that are not pictures are left out.
+template <class T>
+bool ReadOwnMailFile(const std::string& path, T& kept, bool (*parse)(const std::string&, T&)) {
     struct stat st{};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || uintmax_t(st.st_size) > kLargestMailFile)
         return false;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!endnote::ParseMail(text.str(), mail)) return false;
-    std::erase_if(mail.Attachments,
-                  [](const std::string& file) { return !TUploaderForm::IsSendablePicture(file.c_str()); });
-    return true;
-}
-
-// A regular file itself that holds a whole draft of the e-mail form; its attachments that are
-// not pictures are left out.
-bool ReadOwnDraft(const std::string& path, endnote::TMailDraft& draft) {
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || uintmax_t(st.st_size) > kLargestMailFile)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!endnote::ParseDraft(text.str(), draft)) return false;
-    std::erase_if(draft.Attachments,
+    if (!parse(text.str(), kept)) return false;
+    std::erase_if(kept.Attachments,
                   [](const std::string& file) { return !TUploaderForm::IsSendablePicture(file.c_str()); });
     return true;
 }
@@ -447,9 +433,9 @@ void TMainForm::ReportLastEnd() {
         if (e.Line.Kind == kLost) e.Deal = TDeal::Tell;
         else if (::lstat(path.c_str(), &st) != 0) e.Deal = TDeal::Gone;
         else if (e.Line.Kind == kMail)
-            e.Deal = IsDirectlyIn(path, temp) && ReadOwnMail(path, e.Mail) ? TDeal::Mail : TDeal::LeaveAlone;
+            e.Deal = IsDirectlyIn(path, temp) && ReadOwnMailFile(path, e.Mail, &endnote::ParseMail) ? TDeal::Mail : TDeal::LeaveAlone;
         else if (e.Line.Kind == endnote::kDraft)
-            e.Deal = IsDirectlyIn(path, temp) && ReadOwnDraft(path, e.Draft) ? TDeal::Draft : TDeal::LeaveAlone;
+            e.Deal = IsDirectlyIn(path, temp) && ReadOwnMailFile(path, e.Draft, &endnote::ParseDraft) ? TDeal::Draft : TDeal::LeaveAlone;
         else if (e.Line.Kind == endnote::kTyped)
             e.Deal = TDeal::Typed;
         else if (e.Line.Kind == kUpload)

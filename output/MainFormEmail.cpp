@@ -152,6 +152,23 @@ void RunMailer(const AnsiString& program, const std::vector<AnsiString>& args, c
     });
 }
 
+// The options' mail component with their server, sender and login, and no attachment yet.
+TacSendMail* SmtpMailOfTheOptions() {
+    TacSendMail* mail = OptionsForm->acSendMail;
+    mail->SMTPHost = OptionsForm->acEditSmtpHost->Text();
+    mail->SMTPPort = OptionsForm->acNumberEditSmtpPort->Value();
+    mail->FromAddress = OptionsForm->acEditSmtpFromEmail->Text();
+    mail->FromName = OptionsForm->acEditSmtpFromName->Text();
+    const AnsiString password = OptionsForm->acEditSmtpPassword->Text();
+    mail->Authentication.Enabled = !password.IsEmpty();
+    if (!password.IsEmpty()) {
+        mail->Authentication.Username = OptionsForm->acEditSmtpUsername->Text();
+        mail->Authentication.Password = password;
+    }
+    mail->Attach()->Clear();
+    return mail;
+}
+
 }  // namespace
 
 void TMainForm::ShowSendToOptions() {
@@ -205,22 +222,11 @@ void TMainForm::SendEmail(const AnsiString& target) {
         t.Bcc = FormEmail->acEditSendToBCC->Text();
         message = FormEmail->MemoSendToMessage->Text();
 
-        TacSendMail* mail = OptionsForm->acSendMail;
-        mail->SMTPHost = OptionsForm->acEditSmtpHost->Text();
-        mail->SMTPPort = OptionsForm->acNumberEditSmtpPort->Value();
+        TacSendMail* mail = SmtpMailOfTheOptions();
         mail->ToAddr = email::Recipient(t.Name, t.Address);
         mail->ToBCC = t.Bcc;
         mail->MsgSubject = t.Subject;
         mail->MsgBody = message;
-        mail->FromAddress = OptionsForm->acEditSmtpFromEmail->Text();
-        mail->FromName = OptionsForm->acEditSmtpFromName->Text();
-        const AnsiString password = OptionsForm->acEditSmtpPassword->Text();
-        mail->Authentication.Enabled = !password.IsEmpty();
-        if (!password.IsEmpty()) {
-            mail->Authentication.Username = OptionsForm->acEditSmtpUsername->Text();
-            mail->Authentication.Password = password;
-        }
-        mail->Attach()->Clear();
         if (!AddEmailAttachments()) return;
         SetStatusText("Sending Mail via SMTP protocol - please wait..", 0);
         ApplicationProcessMessages();
@@ -286,22 +292,11 @@ void TMainForm::SendKeptMail(const endnote::TMail& kept) {
                            "options.");
         return;
     }
-    TacSendMail* mail = OptionsForm->acSendMail;
-    mail->SMTPHost = OptionsForm->acEditSmtpHost->Text();
-    mail->SMTPPort = OptionsForm->acNumberEditSmtpPort->Value();
+    TacSendMail* mail = SmtpMailOfTheOptions();
     mail->ToAddr = kept.To;
     mail->ToBCC = kept.Bcc;
     mail->MsgSubject = kept.Subject;
     mail->MsgBody = kept.Body;
-    mail->FromAddress = OptionsForm->acEditSmtpFromEmail->Text();
-    mail->FromName = OptionsForm->acEditSmtpFromName->Text();
-    const AnsiString password = OptionsForm->acEditSmtpPassword->Text();
-    mail->Authentication.Enabled = !password.IsEmpty();
-    if (!password.IsEmpty()) {
-        mail->Authentication.Username = OptionsForm->acEditSmtpUsername->Text();
-        mail->Authentication.Password = password;
-    }
-    mail->Attach()->Clear();
     for (const std::string& file : kept.Attachments) mail->Attach()->Add(file.c_str());
     SetStatusText("Sending Mail via SMTP protocol - please wait..", 0);
     SendBySmtp(mail, kept);
