@@ -1,6 +1,8 @@
 #pragma once
 // The built program as a child process of an x11 test: started with arguments, waited for
-// with a deadline, killed at the end when it still runs.
+// with a deadline, killed at the end when it still runs; and the configuration folder it finds.
+
+#include "util/Hxutils.h"
 
 #include <chrono>
 #include <csignal>
@@ -49,3 +51,13 @@ private:
     pid_t pid_ = -1;
     bool ended_ = false;
 };
+
+// The program lies beside the test, so both find the same configuration folder. portable: set
+// when the program would keep its settings beside itself.
+inline std::string ProgramConfigFolder(bool* portable = nullptr) {
+    std::string config;
+    bool beside = false;
+    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", beside);
+    if (portable) *portable = beside;
+    return config;
+}

@@ -94,6 +94,43 @@ protected:
         MainForm->ImageEnWin->IEBitmap()->Fill(0x00FF00);
         MainForm->SetDirty(true);
     }
+    // The file the note names for what it kept of kind ("mail", "draft", "typed"); ASSERTs
+    // stop the test when the note names none.
+    static void KeptFile(const std::string& note, const std::string& kind, std::string& kept) {
+        const size_t at = note.find(kind + "\t");
+        ASSERT_NE(at, std::string::npos) << note;
+        const size_t from = at + kind.size() + 1;
+        kept = note.substr(from, note.find('\t', from) - from);
+    }
+    // The next start after the end: forms made again, the boxes of the start answered with
+    // answers; before runs just before the start. The texts of the boxes it showed.
+    std::vector<std::string> StartAgain(std::vector<int> answers, const std::function<void()>& before = {}) {
+        CreateForms();
+        uitest::ScriptMessageBoxes(std::move(answers));
+        if (before) before();
+        const size_t shown = uitest::ShownMessageBoxes().size();
+        MainForm->DoInitialize();
+        MainForm->DoPreRun();
+        std::vector<std::string> texts;
+        for (size_t i = shown; i < uitest::ShownMessageBoxes().size(); ++i)
+            texts.push_back(uitest::ShownMessageBoxes()[i].Text.str());
+        return texts;
+    }
+    // A shown program whose e-mail goes by SMTP to port, with a picture of its own open, whose
+    // path it returns.
+    std::string StartWithMailTo(int port) {
+        StartProgram(kShown);
+        const std::string picture = Config() + "Screenshots/picture.png";
+        OpenPicture(picture);
+        MainForm->SaveGateStandIn = [](bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) {
+            return true;
+        };
+        OptionsForm->RadioGroupEmailMethod->SetItemIndex(0);  // SMTP
+        OptionsForm->acEditSmtpHost->SetText("127.0.0.1");
+        OptionsForm->acNumberEditSmtpPort->SetValue(port);
+        OptionsForm->acEditSmtpFromEmail->SetText("me@example.org");
+        return picture;
+    }
     static std::vector<std::string> Pictures(const std::string& folder) {
         std::vector<std::string> out;
         std::error_code ec;
@@ -288,14 +325,9 @@ TEST_F(SessionEnd, WhatCouldNotBeKeptIsNamedByTheNoteAndTheNextStart) {
     FreeProgramForms();
     ui_detail::ResetTerminated();
 
-    CreateForms();
-    WriteSettings(kShown);
-    uitest::ScriptMessageBoxes({mrOk});
-    const size_t shown = uitest::ShownMessageBoxes().size();
-    MainForm->DoInitialize();
-    MainForm->DoPreRun();
-    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
-    const std::string told = uitest::ShownMessageBoxes()[shown].Text.str();
+    const std::vector<std::string> boxes = StartAgain({mrOk}, [this] { WriteSettings(kShown); });
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string& told = boxes[0];
     EXPECT_NE(told.find("could not keep"), std::string::npos) << told;
     EXPECT_NE(told.find("The unsaved changes to \"" + picture + "\""), std::string::npos) << told;
     EXPECT_FALSE(fs::exists(TempFolder() + "/LastEnd.txt")) << "told once";
@@ -394,16 +426,13 @@ TEST_F(SessionEnd, TheNextStartTellsWhatWasKeptAndQueuesUnfinishedUploadsAgain) 
     FreeProgramForms();
     ui_detail::ResetTerminated();
 
-    CreateForms();
-    WriteSettings(kShown);
-    UploaderForm->SetRunning(false);
-    uitest::ScriptMessageBoxes({mrYes, mrYes});
-    const size_t shown = uitest::ShownMessageBoxes().size();
-    MainForm->DoInitialize();
-    MainForm->DoPreRun();
-    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 2);
-    const AnsiString keptText = uitest::ShownMessageBoxes()[shown].Text;
-    const AnsiString uploads = uitest::ShownMessageBoxes()[shown + 1].Text;
+    const std::vector<std::string> boxes = StartAgain({mrYes, mrYes}, [this] {
+        WriteSettings(kShown);
+        UploaderForm->SetRunning(false);
+    });
+    ASSERT_EQ(boxes.size(), 2u);
+    const AnsiString keptText = boxes[0].c_str();
+    const AnsiString uploads = boxes[1].c_str();
     EXPECT_GT(keptText.Pos(("The unsaved changes to \"picture.png\":\n    " + kept).c_str()), 0) << keptText;
     EXPECT_GT(uploads.Pos(a.c_str()), 0) << uploads;
     EXPECT_GT(uploads.Pos(b.c_str()), 0) << uploads;
@@ -447,39 +476,26 @@ private:
 TEST_F(SessionEnd, AnEmailBeingSentAtTheEndIsKeptAndOfferedAgain) {
     SilentServer server;
     ASSERT_NE(server.Port(), 0);
-    StartProgram(kShown);
-    const std::string picture = Config() + "Screenshots/picture.png";
-    OpenPicture(picture);
-    MainForm->SaveGateStandIn = [](bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) {
-        return true;
-    };
-    OptionsForm->RadioGroupEmailMethod->SetItemIndex(0);  // SMTP
-    OptionsForm->acEditSmtpHost->SetText("127.0.0.1");
-    OptionsForm->acNumberEditSmtpPort->SetValue(server.Port());
-    OptionsForm->acEditSmtpFromEmail->SetText("me@example.org");
+    const std::string picture = StartWithMailTo(server.Port());
     uitest::WhenModal([](TCustomForm*) { uitest::Click(FormEmail->ButtonOk); });
     MainForm->SendEmail("toname=Ann | toemail=ann@example.org | subject=The shot | message=line one\\r\\nline two");
     ASSERT_EQ(OptionsForm->acSendMail->PendingSends(), 1) << "being sent";
     MainForm->ExitItemClick(nullptr);
     ASSERT_TRUE(MainForm->didshutdown);
     const std::string note = Note();
-    const size_t at = note.find("mail\t");
-    ASSERT_NE(at, std::string::npos) << note;
-    EXPECT_NE(note.find("to \"Ann\" <ann@example.org>: \"The shot\"", at), std::string::npos) << note;
-    const std::string kept = note.substr(at + 5, note.find('\t', at + 5) - at - 5);
+    std::string kept;
+    ASSERT_NO_FATAL_FAILURE(KeptFile(note, "mail", kept));
+    EXPECT_NE(note.find("to \"Ann\" <ann@example.org>: \"The shot\"", note.find("mail\t")), std::string::npos) << note;
     struct stat st{};
     ASSERT_EQ(stat(kept.c_str(), &st), 0) << kept;
     EXPECT_EQ(st.st_mode & 077, 0u) << "the user's alone";
     FreeProgramForms();
     ui_detail::ResetTerminated();
 
-    CreateForms();  // with the settings the end saved: the server's address among them
-    uitest::ScriptMessageBoxes({mrYes});
-    const size_t shown = uitest::ShownMessageBoxes().size();
-    MainForm->DoInitialize();
-    MainForm->DoPreRun();
-    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
-    const std::string asked = uitest::ShownMessageBoxes()[shown].Text.str();
+    // With the settings the end saved: the server's address among them.
+    const std::vector<std::string> boxes = StartAgain({mrYes});
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string& asked = boxes[0];
     EXPECT_NE(asked.find("to \"Ann\" <ann@example.org>: \"The shot\"\n        with " + picture), std::string::npos)
         << asked;
     TacSendMail* mail = OptionsForm->acSendMail;
@@ -517,10 +533,8 @@ TEST_F(SessionEnd, ADialogWithTypedInputIsKeptAtASignalWithoutItsAnswer) {
     MainForm->ConfigureToolsItemClick(nullptr);
     EXPECT_TRUE(endedWhileOpen) << "the end did not wait for an answer";
     EXPECT_EQ(ReadFileText(Config() + "PictavoTools.ini").find("Viewer"), std::string::npos) << "not applied";
-    const std::string note = Note();
-    const size_t at = note.find("typed\t");
-    ASSERT_NE(at, std::string::npos) << note;
-    const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
+    std::string kept;
+    ASSERT_NO_FATAL_FAILURE(KeptFile(Note(), "typed", kept));
     EXPECT_EQ(fs::path(kept).parent_path(), fs::path(TempFolder()));
     struct stat st{};
     ASSERT_EQ(lstat(kept.c_str(), &st), 0) << kept;
@@ -533,13 +547,9 @@ TEST_F(SessionEnd, ADialogWithTypedInputIsKeptAtASignalWithoutItsAnswer) {
     FreeProgramForms();
     ui_detail::ResetTerminated();
 
-    CreateForms();
-    uitest::ScriptMessageBoxes({mrOk});
-    const size_t shown = uitest::ShownMessageBoxes().size();
-    MainForm->DoInitialize();
-    MainForm->DoPreRun();
-    ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
-    const std::string told = uitest::ShownMessageBoxes()[shown].Text.str();
+    const std::vector<std::string> boxes = StartAgain({mrOk});
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string& told = boxes[0];
     EXPECT_NE(told.find("Viewer"), std::string::npos) << told;
     EXPECT_NE(told.find(kept), std::string::npos) << told;
     EXPECT_TRUE(fs::exists(kept)) << "left where it is";
@@ -556,16 +566,7 @@ TEST_F(SessionEnd, AMailBeingTypedIsKeptAtAnEndThatCannotWaitAndOfferedAgain) {
         SCOPED_TRACE(bySignal ? "SIGTERM" : "the X server's end");
         SilentServer server;
         ASSERT_NE(server.Port(), 0);
-        StartProgram(kShown);
-        const std::string picture = Config() + "Screenshots/picture.png";
-        OpenPicture(picture);
-        MainForm->SaveGateStandIn = [](bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) {
-            return true;
-        };
-        OptionsForm->RadioGroupEmailMethod->SetItemIndex(0);  // SMTP
-        OptionsForm->acEditSmtpHost->SetText("127.0.0.1");
-        OptionsForm->acNumberEditSmtpPort->SetValue(server.Port());
-        OptionsForm->acEditSmtpFromEmail->SetText("me@example.org");
+        const std::string picture = StartWithMailTo(server.Port());
         bool endedWhileOpen = false;
         uitest::WhenModal([&](TCustomForm*) {
             FormEmail->acEditSendToSubject->SetText("The shot, typed");
@@ -585,10 +586,11 @@ TEST_F(SessionEnd, AMailBeingTypedIsKeptAtAnEndThatCannotWaitAndOfferedAgain) {
         EXPECT_EQ(OptionsForm->acSendMail->PendingSends(), 0) << "not sent unasked";
         const std::string note = Note();
         EXPECT_EQ(note.find("mail\t"), std::string::npos) << note;
-        const size_t at = note.find("draft\t");
-        ASSERT_NE(at, std::string::npos) << note;
-        EXPECT_NE(note.find("to \"Ann\" <ann@example.org>: \"The shot, typed\"", at), std::string::npos) << note;
-        const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
+        std::string kept;
+        ASSERT_NO_FATAL_FAILURE(KeptFile(note, "draft", kept));
+        EXPECT_NE(note.find("to \"Ann\" <ann@example.org>: \"The shot, typed\"", note.find("draft\t")),
+                  std::string::npos)
+            << note;
         struct stat st{};
         ASSERT_EQ(lstat(kept.c_str(), &st), 0) << kept;
         EXPECT_EQ(st.st_mode & 077, 0u) << "the user's alone";
@@ -600,20 +602,18 @@ TEST_F(SessionEnd, AMailBeingTypedIsKeptAtAnEndThatCannotWaitAndOfferedAgain) {
         ui_detail::ResetTerminated();
         SetSessionInteractionAllowed(true);
 
-        CreateForms();  // with the settings the end saved: the server's address among them
-        uitest::ScriptMessageBoxes({mrYes});
+        // With the settings the end saved: the server's address among them.
         bool reopened = false;
-        uitest::WhenModal([&](TCustomForm* form) {
-            reopened = form == FormEmail && FormEmail->acEditSendToEmail->Text() == "ann@example.org" &&
-                       FormEmail->acEditSendToSubject->Text() == "The shot, typed";
-            EXPECT_EQ(OptionsForm->acSendMail->PendingSends(), 0) << "nothing sent before OK";
-            uitest::Click(FormEmail->ButtonOk);
+        const std::vector<std::string> boxes = StartAgain({mrYes}, [&] {
+            uitest::WhenModal([&](TCustomForm* form) {
+                reopened = form == FormEmail && FormEmail->acEditSendToEmail->Text() == "ann@example.org" &&
+                           FormEmail->acEditSendToSubject->Text() == "The shot, typed";
+                EXPECT_EQ(OptionsForm->acSendMail->PendingSends(), 0) << "nothing sent before OK";
+                uitest::Click(FormEmail->ButtonOk);
+            });
         });
-        const size_t shown = uitest::ShownMessageBoxes().size();
-        MainForm->DoInitialize();
-        MainForm->DoPreRun();
-        ASSERT_EQ(uitest::ShownMessageBoxes().size(), shown + 1);
-        const std::string asked = uitest::ShownMessageBoxes()[shown].Text.str();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string& asked = boxes[0];
         for (const std::string& named : {std::string("to \"Ann\" <ann@example.org>: \"The shot, typed\""),
                                          std::string("text: Hello Ann,  see below."), "with " + picture, kept})
             EXPECT_NE(asked.find(named), std::string::npos) << named << "\n" << asked;
@@ -646,10 +646,8 @@ TEST_F(SessionEnd, ASendToEntryBeingTypedIsKeptAndAddedByTheReopenedForm) {
         });
         uitest::Click(OptionsForm->ButtonAddNewSendTo);
     });
-    const std::string note = Note();
-    const size_t at = note.find("draft\t");
-    ASSERT_NE(at, std::string::npos) << note;
-    const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
+    std::string kept;
+    ASSERT_NO_FATAL_FAILURE(KeptFile(Note(), "draft", kept));
     endnote::TMailDraft draft;
     ASSERT_TRUE(endnote::ParseDraft(ReadFileText(kept), draft));
     EXPECT_TRUE(draft.ForSendToList);
@@ -658,11 +656,7 @@ TEST_F(SessionEnd, ASendToEntryBeingTypedIsKeptAndAddedByTheReopenedForm) {
     FreeProgramForms();
     ui_detail::ResetTerminated();
 
-    CreateForms();
-    uitest::ScriptMessageBoxes({mrYes});
-    uitest::WhenModal([](TCustomForm*) { uitest::Click(FormEmail->ButtonOk); });
-    MainForm->DoInitialize();
-    MainForm->DoPreRun();
+    StartAgain({mrYes}, [] { uitest::WhenModal([](TCustomForm*) { uitest::Click(FormEmail->ButtonOk); }); });
     EXPECT_GE(OptionsForm->MemoSendTo->Lines()->IndexOf("toname=Bob | toemail=bob@example.org | message=%comments%"), 0)
         << OptionsForm->MemoSendTo->Lines()->Text().str();
     EXPECT_FALSE(fs::exists(kept));

@@ -4,7 +4,6 @@
 #include "app/tests/RunningProgram.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
-#include "util/Hxutils.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,10 @@
 
 namespace {
 
-// The program lies beside this test, so both find the same configuration folder.
+// Empty where the program would keep its settings beside itself.
 std::string SettingsFile() {
-    std::string config;
     bool portable = false;
-    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
+    const std::string config = ProgramConfigFolder(&portable);
     return portable ? std::string() : config + "Pictavo.ini";
 }
 

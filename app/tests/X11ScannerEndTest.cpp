@@ -9,7 +9,6 @@
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
-#include "util/Hxutils.h"
 #include "util/tests/EnvGuard.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +38,7 @@ const char* const kShownWithTestScanner =
     "acCheckGroupBoxScannerFeatures.Checked=True\n"
     "ScannerDeviceInternalEdit.Text=Noname frontend-tester|test:0||SNE||SCN\n";
 
-// The program lies beside this test, so both find the same configuration folder.
-std::string ConfigFolder() {
-    std::string config;
-    bool portable = false;
-    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
-    return config;
-}
+std::string ConfigFolder() { return ProgramConfigFolder(); }
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);
@@ -86,10 +79,14 @@ private:
 void Press(const std::vector<uint8_t>& keys, uint8_t modifier = 0) {
     desktop::IDesktop& desk = desktop::Desktop::Current();
     for (uint8_t key : keys) {
-        if (modifier) ASSERT_TRUE(desk.KeyEvent(modifier, true));
+        if (modifier) {
+            ASSERT_TRUE(desk.KeyEvent(modifier, true));
+        }
         ASSERT_TRUE(desk.KeyEvent(key, true));
         ASSERT_TRUE(desk.KeyEvent(key, false));
-        if (modifier) ASSERT_TRUE(desk.KeyEvent(modifier, false));
+        if (modifier) {
+            ASSERT_TRUE(desk.KeyEvent(modifier, false));
+        }
     }
 }
 

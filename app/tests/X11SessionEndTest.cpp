@@ -12,7 +12,6 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
-#include "util/Hxutils.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +50,7 @@ const char* const kAutoSaveOff =
     "[OptionsForm.rsPropSaver1]\nOnCaptureRadio.ItemIndex=0\n"
     "[OptionsForm.rsPropSaver2]\nCheckBoxCheckForAllWhiteBlack.Checked=False\nCheckBoxDontAutoSave.Checked=True\n";
 
-// The program lies beside this test, so both find the same configuration folder.
-std::string ConfigFolder() {
-    std::string config;
-    bool portable = false;
-    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
-    return config;
-}
+std::string ConfigFolder() { return ProgramConfigFolder(); }
 
 std::vector<std::string> Pictures(const std::string& folder) {
     std::vector<std::string> out;

@@ -8,7 +8,6 @@
 #include "platform/system/tests/ForeignMeetingFolder.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
-#include "util/Hxutils.h"
 #include "util/tests/EnvGuard.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +38,7 @@ protected:
 
     // The program lies beside this test, so both find the same configuration folder.
     static std::string ConfigFolder() {
-        std::string config;
-        bool portable = false;
-        HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
-        return config;
+        return ProgramConfigFolder();
     }
     static void WriteSettings(const char* text) { std::ofstream(ConfigFolder() + "Pictavo.ini") << text; }
     // The main window once it exists (viewable when asked); 0 when it does not come.

@@ -9,7 +9,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
-#include "util/Hxutils.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +25,10 @@ namespace {
 const char* const kShownAtStart =
     "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n";
 
-// The program lies beside this test, so both find the same configuration folder.
+// Empty where the program would keep its settings beside itself.
 std::string SettingsFile() {
-    std::string config;
     bool portable = false;
-    HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
+    const std::string config = ProgramConfigFolder(&portable);
     return portable ? std::string() : config + "Pictavo.ini";
 }
 

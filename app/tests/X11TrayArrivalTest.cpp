@@ -10,7 +10,6 @@
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/testing/TestTray.h"
 #include "platform/ui/tests/X11Probe.h"
-#include "util/Hxutils.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +30,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
         if (TTrayIcon::IsTrayAvailable()) GTEST_SKIP() << "another tray runs on this display";
-        bool portable = false;
-        HX_GetConfigDirectory(HX_GetExeDir(), config, true, "Pictavo", "Vantrell/Pictavo", portable);
+        config = ProgramConfigFolder();
         // A first start, with the defaults: start minimised, the greeting still to come. No
         // copy of an earlier test's settings may stand in for the file.
         for (const char* side : {"", ".bak", ".new", ".damaged"}) std::remove((config + "Pictavo.ini" + side).c_str());

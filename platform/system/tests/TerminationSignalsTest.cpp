@@ -2,6 +2,7 @@
 // dispositions the program holds stay whatever another part of the process sets, and a child
 // forked without exec does not speak for its parent.
 #include "platform/system/TerminationSignals.h"
+#include "platform/testsupport/SignalHandling.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,7 @@ uint64_t SignalMask(const char* line) {
 
 bool In(uint64_t mask, int sig) { return (mask >> (sig - 1)) & 1; }
 
-sighandler_t Disposition(int sig) {
-    struct sigaction now {};
-    sigaction(sig, nullptr, &now);
-    return now.sa_handler;
-}
+using testsupport::Disposition;
 
 class TerminationSignals : public ::testing::Test {
 protected:
@@ -132,20 +129,7 @@ TEST_F(TerminationSignals, TheHeldDispositionsStayWhateverIsSet) {
     std::signal(SIGUSR1, SIG_DFL);
 
     // The signals themselves, after all that (where they would not end the test).
-    if (Disposition(SIGTERM) == handler_) {
-        ASSERT_EQ(kill(getpid(), SIGTERM), 0);
-        EXPECT_TRUE(WaitForTerminationSignal(kSlow));
-        EXPECT_EQ(DrainTerminationSignals(), 1);
-    }
-    if (Disposition(SIGPIPE) == SIG_IGN) {
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
-        close(ends[0]);
-        const char byte = 0;
-        EXPECT_EQ(write(ends[1], &byte, 1), -1);
-        EXPECT_EQ(errno, EPIPE);
-        close(ends[1]);
-    }
+    testsupport::ExpectTheRealSignalsHandled(handler_, kSlow);
 
     // Let go, the dispositions are anyone's again.
     RemoveTerminationSignals();

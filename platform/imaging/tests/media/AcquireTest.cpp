@@ -5,6 +5,7 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/media/testing/SaneTestDevice.h"
 #include "platform/system/TerminationSignals.h"
+#include "platform/testsupport/SignalHandling.h"
 
 #include <gtest/gtest.h>
 
@@ -129,11 +130,7 @@ TEST(Acquire, ThePixelTypeSetsTheDevicesMode) {
     EXPECT_TRUE(samples().second) << "the device's mode stays grey";
 }
 
-sighandler_t Disposition(int sig) {
-    struct sigaction now {};
-    sigaction(sig, nullptr, &now);
-    return now.sa_handler;
-}
+using testsupport::Disposition;
 
 // The reader thread of a scan sets SIGTERM to its default, and SIGPIPE to its default once the
 // page is read: the program's end of the session and its indifference to closed pipes hold
@@ -152,20 +149,7 @@ TEST(Acquire, AScanLeavesTheProgramsSignalHandlingAsItWas) {
     EXPECT_EQ(Disposition(SIGPIPE), SIG_IGN);
 
     // The signals themselves, where they would not end the test.
-    if (Disposition(SIGTERM) == handler) {
-        ASSERT_EQ(kill(getpid(), SIGTERM), 0);
-        EXPECT_TRUE(WaitForTerminationSignal(60000));
-        EXPECT_EQ(DrainTerminationSignals(), 1);
-    }
-    if (Disposition(SIGPIPE) == SIG_IGN) {
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
-        close(ends[0]);
-        const char byte = 0;
-        EXPECT_EQ(write(ends[1], &byte, 1), -1);
-        EXPECT_EQ(errno, EPIPE);
-        close(ends[1]);
-    }
+    testsupport::ExpectTheRealSignalsHandled(handler, 60000);
     RemoveTerminationSignals();
     std::signal(SIGPIPE, previousPipe);
 }
