@@ -2,7 +2,7 @@
 // dispositions the program holds stay whatever another part of the process sets, and a child
 // forked without exec does not speak for its parent.
 #include "platform/system/TerminationSignals.h"
-#include "platform/testsupport/SignalHandling.h"
+#include "platform/system/testing/SignalHandling.h"
 
 #include <gtest/gtest.h>
 

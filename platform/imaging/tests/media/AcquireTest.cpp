@@ -5,7 +5,7 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/media/testing/SaneTestDevice.h"
 #include "platform/system/TerminationSignals.h"
-#include "platform/testsupport/SignalHandling.h"
+#include "platform/system/testing/SignalHandling.h"
 
 #include <gtest/gtest.h>
 
