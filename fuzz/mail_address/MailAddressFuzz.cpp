@@ -1,6 +1,7 @@
 // Recipient lines and address lists as typed into the e-mail form and the target lines: any
 // bytes are read without fault, and a name quoted by the program is read back as that one name
-// beside its address, adding no recipient.
+// beside its address, adding no recipient. The header fields made of them are folded: a line
+// break only before a blank that continues the field, and the lines within bounds.
 #include "platform/net/MailMessage.h"
 
 #include <cstddef>
@@ -21,5 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mailmsg::RecipientName(line) != text || mailmsg::RecipientAddress(line) != "bob@example.org") __builtin_trap();
     if (mailmsg::EnvelopeRecipients(line, "") != std::vector<std::string>{"bob@example.org"}) __builtin_trap();
     if (mailmsg::SplitAddressList(line + ", c@example.org").size() != 2) __builtin_trap();
+
+    const auto folded = [](const std::string& field, size_t most) {
+        size_t start = 0;
+        for (size_t i = 0; i <= field.size(); ++i) {
+            if (i < field.size() && field[i] != '\r' && field[i] != '\n') continue;
+            if (i - start > most) __builtin_trap();
+            if (i == field.size()) break;
+            if (field[i] != '\r' || i + 2 >= field.size() || field[i + 1] != '\n' || field[i + 2] != ' ')
+                __builtin_trap();
+            start = ++i + 1;
+        }
+    };
+    folded(mailmsg::TextField("Subject", text), mailmsg::kLongestLine);
+    folded(mailmsg::AttachmentDisposition("/tmp/" + text), mailmsg::kFoldAt);
+    folded(mailmsg::AddressField("To", text), std::string::npos);
+    folded(mailmsg::AddressField("From", line), std::string::npos);
     return 0;
 }

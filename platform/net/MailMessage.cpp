@@ -182,9 +182,11 @@ std::string Clean(const std::string& s)
 std::vector<std::string> EnvelopeRecipients(const std::string& toAddr, const std::string& bcc)
 {
     std::vector<std::string> out;
-    const std::string to = Clean(RecipientAddress(Clean(toAddr)));
-    if (!to.empty())
-        out.push_back(to);
+    for (const std::string& item : SplitAddressList(Clean(toAddr))) {
+        const std::string address = Clean(RecipientAddress(item));
+        if (!address.empty())
+            out.push_back(address);
+    }
     for (const std::string& item : SplitAddressList(bcc)) {
         const std::string address = Clean(RecipientAddress(item));
         if (!address.empty())
@@ -193,22 +195,73 @@ std::vector<std::string> EnvelopeRecipients(const std::string& toAddr, const std
     return out;
 }
 
+namespace {
+
+// Encoded words of at most 42 bytes of text (56 in base64, 68 with the markers): one fits a
+// folded line, and the first one beside "Subject: ". A word never splits a UTF-8 character.
+std::vector<std::string> EncodedWords(const std::string& text)
+{
+    constexpr size_t kBytesPerWord = 42;
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = std::min(text.size(), i + kBytesPerWord);
+        while (end < text.size() && end > i + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        words.push_back("=?UTF-8?B?" + Base64(text.substr(i, end - i)) + "?=");
+        i = end;
+    }
+    return words;
+}
+
+// The field's pieces one after another, a line broken before a piece that opens with a blank
+// wherever the line would grow past kFoldAt.
+std::string Fold(const std::string& name, const std::vector<std::string>& pieces)
+{
+    std::string out = name + ":";
+    size_t line = out.size();
+    bool first = true;
+    for (const std::string& piece : pieces) {
+        if (!first && !piece.empty() && piece[0] == ' ' && line + piece.size() > kFoldAt) {
+            out += "\r\n";
+            line = 0;
+        }
+        out += piece;
+        line += piece.size();
+        first = false;
+    }
+    return out;
+}
+
+size_t LongestLine(const std::string& field)
+{
+    size_t longest = 0, start = 0;
+    for (;;) {
+        const size_t end = field.find("\r\n", start);
+        longest = std::max(longest, (end == std::string::npos ? field.size() : end) - start);
+        if (end == std::string::npos)
+            return longest;
+        start = end + 2;
+    }
+}
+
+std::vector<std::string> Blanked(const std::vector<std::string>& words)
+{
+    std::vector<std::string> pieces;
+    for (const std::string& w : words)
+        pieces.push_back(" " + w);
+    return pieces;
+}
+
+}  // namespace
+
 std::string EncodeWords(const std::string& text)
 {
     if (IsAscii(text))
         return text;
-    // Words of at most 45 bytes (60 in base64) that never split a UTF-8 character.
     std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t end = std::min(text.size(), i + 45);
-        while (end < text.size() && end > i + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-        if (!out.empty())
-            out += "\r\n ";
-        out += "=?UTF-8?B?" + Base64(text.substr(i, end - i)) + "?=";
-        i = end;
-    }
+    for (const std::string& word : EncodedWords(text))
+        out += (out.empty() ? "" : "\r\n ") + word;
     return out;
 }
 
@@ -220,6 +273,61 @@ std::string Mailbox(const std::string& name, const std::string& address)
     if (!IsAscii(n))
         return EncodeWords(n) + " <" + a + ">";
     return QuotedString(n) + " <" + a + ">";
+}
+
+namespace {
+
+// The text in pieces that may each open a line: cut before the last blank of each run of
+// blanks, so that no line is blanks alone. The first piece opens with a blank.
+std::vector<std::string> BlankCut(const std::string& text)
+{
+    std::vector<std::string> pieces{" "};
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' && i > 0 && i + 1 < text.size() && text[i + 1] != ' ')
+            pieces.emplace_back();
+        pieces.back() += text[i];
+    }
+    return pieces;
+}
+
+bool AnyLonger(const std::vector<std::string>& pieces, size_t most)
+{
+    return std::any_of(pieces.begin(), pieces.end(), [most](const std::string& p) { return p.size() > most; });
+}
+
+}  // namespace
+
+std::string TextField(const std::string& name, const std::string& text)
+{
+    const std::string t = Clean(text);
+    const std::vector<std::string> pieces = BlankCut(t);
+    // A word too long for any line, or text that is not ASCII, goes as encoded words.
+    if (!IsAscii(t) || name.size() + 1 + pieces.front().size() > kLongestLine || AnyLonger(pieces, kLongestLine))
+        return Fold(name, Blanked(EncodedWords(t)));
+    return Fold(name, pieces);
+}
+
+std::string AddressField(const std::string& name, const std::string& list)
+{
+    std::vector<std::string> pieces;
+    for (const std::string& item : SplitAddressList(Clean(list))) {
+        const std::string n = Clean(RecipientName(item)), a = Clean(RecipientAddress(item));
+        if (!pieces.empty())
+            pieces.back() += ",";
+        if (n.empty()) {
+            pieces.push_back(" " + a);
+            continue;
+        }
+        // A quoted name may be cut at its blanks; RFC 2047 readers would join encoded words
+        // of a name where others put blanks between them, so only a name that is not ASCII,
+        // or holds a word too long for a line, goes as encoded words.
+        std::vector<std::string> words = BlankCut(QuotedString(n));
+        if (!IsAscii(n) || AnyLonger(words, kLongestLine - 1))
+            words = Blanked(EncodedWords(n));
+        pieces.insert(pieces.end(), words.begin(), words.end());
+        pieces.push_back(" <" + a + ">");
+    }
+    return Fold(name, pieces);
 }
 
 std::string Date(std::time_t when)
@@ -242,15 +350,19 @@ std::vector<std::string> Headers(const Message& m, std::time_t when, const std::
     const std::string from = Clean(m.FromAddress);
     const size_t at = from.rfind('@');
     std::string domain = at == std::string::npos ? "" : from.substr(at + 1);
-    domain.erase(std::remove_if(domain.begin(), domain.end(), [](char c) { return c == '<' || c == '>' || c == ' '; }),
-                 domain.end());
-    if (domain.empty())
+    // A message id cannot be folded: only a plain host name of the sender's is taken in.
+    const bool plainHost = domain.size() <= 253 && std::all_of(domain.begin(), domain.end(), [](char c) {
+                               return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+                           });
+    if (domain.empty() || !plainHost)
         domain = "localhost";
-    const std::string to = Clean(m.ToAddr);
+    std::string sender = from;
+    if (!m.FromName.empty())
+        sender = QuotedString(Clean(m.FromName)) + " <" + from + ">";
     return {
-        "From: " + Mailbox(m.FromName, from),
-        "To: " + Mailbox(RecipientName(to), RecipientAddress(to)),
-        "Subject: " + EncodeWords(Clean(m.Subject)),
+        AddressField("From", sender),
+        AddressField("To", m.ToAddr),
+        TextField("Subject", m.Subject),
         "Date: " + Date(when),
         "Message-ID: <" + idSeed + "." + std::to_string(static_cast<long long>(when)) + "@" + domain + ">",
         "MIME-Version: 1.0",
@@ -300,24 +412,47 @@ std::string ContentType(const std::string& path)
 std::string AttachmentDisposition(const std::string& path)
 {
     const std::string name = Clean(BaseName(path));
-    if (IsAscii(name)) {
-        std::string quoted;
-        for (char c : name) {
-            if (c == '"' || c == '\\')
-                quoted += '\\';
-            quoted += c;
-        }
-        return "Content-Disposition: attachment; filename=\"" + quoted + "\"";
-    }
-    std::string encoded;
+    const bool ascii = IsAscii(name);
+    std::string value;  // quoted pairs for a quoted-string, else RFC 2231's percent escapes
+    std::vector<size_t> cuts;  // where value may be cut without splitting an escape
     static const char hex[] = "0123456789ABCDEF";
     for (unsigned char c : name) {
-        if (std::isalnum(c) || c == '.' || c == '-' || c == '_')
-            encoded += char(c);
-        else
-            encoded += {'%', hex[c >> 4], hex[c & 15]};
+        cuts.push_back(value.size());
+        if (ascii) {
+            if (c == '"' || c == '\\')
+                value += '\\';
+            value += char(c);
+        } else if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
+            value += char(c);
+        } else {
+            value += {'%', hex[c >> 4], hex[c & 15]};
+        }
     }
-    return "Content-Disposition: attachment; filename*=UTF-8''" + encoded;
+    cuts.push_back(value.size());
+    const std::string whole = ascii ? "filename=\"" + value + "\"" : "filename*=UTF-8''" + value;
+    const std::string field = Fold("Content-Disposition", {" attachment;", " " + whole});
+    if (LongestLine(field) <= kFoldAt)
+        return field;
+    // Numbered pieces of the parameter (RFC 2231), each on a line of its own.
+    constexpr size_t kPiece = 50;
+    std::vector<std::string> pieces{" attachment;"};
+    size_t from = 0;
+    for (int n = 0; from < value.size(); ++n) {
+        size_t to = from;
+        for (const size_t cut : cuts)
+            if (cut > from && cut - from <= kPiece)
+                to = cut;
+        const std::string part = value.substr(from, to - from);
+        const std::string key = " filename*" + std::to_string(n);
+        if (ascii)
+            pieces.push_back(key + "=\"" + part + "\"");
+        else
+            pieces.push_back(key + "*=" + (n == 0 ? "UTF-8''" : "") + part);
+        from = to;
+    }
+    for (size_t i = 1; i + 1 < pieces.size(); ++i)
+        pieces[i] += ";";
+    return Fold("Content-Disposition", pieces);
 }
 
 }  // namespace mailmsg
