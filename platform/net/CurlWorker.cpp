@@ -3,7 +3,12 @@
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpClient.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 void CurlSafeSetup(CURL* h, const char* protocols, char* errorBuffer)
 {
@@ -14,6 +19,55 @@ void CurlSafeSetup(CURL* h, const char* protocols, char* errorBuffer)
     Curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+void TCurlTransfer::Abort()
+{
+    aborted_ = true;
+    std::lock_guard lock(socketsMutex_);
+    for (const curl_socket_t s : sockets_)
+        ::shutdown(s, SHUT_RDWR);
+}
+
+void TCurlTransfer::ShutDownOnAbort(CURL* h)
+{
+    Curl().easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &TCurlTransfer::OpenSocket);
+    Curl().easy_setopt(h, CURLOPT_OPENSOCKETDATA, this);
+    Curl().easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &TCurlTransfer::CloseSocket);
+    Curl().easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
+    // A connection kept for a later transfer would close through this one's callbacks.
+    Curl().easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+}
+
+curl_socket_t TCurlTransfer::OpenSocket(void* user, curlsocktype, curl_sockaddr* address) noexcept
+{
+    auto* transfer = static_cast<TCurlTransfer*>(user);
+    if (!transfer)
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    std::lock_guard lock(transfer->socketsMutex_);
+    // Under the lock: an abort either sees this socket or has already been seen here.
+    if (transfer->aborted_)
+        return CURL_SOCKET_BAD;
+    const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s != CURL_SOCKET_BAD) {
+        try {
+            transfer->sockets_.push_back(s);
+        } catch (...) {
+            ::close(s);
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return s;
+}
+
+int TCurlTransfer::CloseSocket(void* user, curl_socket_t s) noexcept
+{
+    auto* transfer = static_cast<TCurlTransfer*>(user);
+    if (!transfer)
+        return ::close(s);
+    std::lock_guard lock(transfer->socketsMutex_);
+    std::erase(transfer->sockets_, s);
+    return ::close(s);
 }
 
 namespace {
@@ -71,6 +125,13 @@ int TCurlWorker::Pending() const
     return int(queue_.size()) + (current_ ? 1 : 0);
 }
 
+bool TCurlWorker::WaitIdle(int ms)
+{
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::milliseconds(std::max(ms, 0)),
+                          [this] { return queue_.empty() && !current_; });
+}
+
 void TCurlWorker::Run()
 {
     CURL* handle = nullptr;
@@ -98,6 +159,8 @@ void TCurlWorker::Run()
         }
         std::lock_guard lock(mutex_);
         current_.reset();
+        if (queue_.empty())
+            idle_.notify_all();
     }
     if (handle)
         Curl().easy_cleanup(handle);
@@ -132,4 +195,6 @@ void TCurlWorker::Perform(CURL*& handle, TCurlTransfer& transfer)
     // The handle must not point at the finished transfer's buffers.
     Curl().easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
     Curl().easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
+    Curl().easy_setopt(handle, CURLOPT_OPENSOCKETDATA, nullptr);
+    Curl().easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, nullptr);
 }

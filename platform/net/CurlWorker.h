@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // The set-up every transfer of the program shares: only the given protocols (also after a
 // redirect), certificates and host names verified, no signals, libcurl's reason kept in
@@ -35,12 +36,25 @@ public:
     virtual void Progress(curl_off_t /*dlTotal*/, curl_off_t /*dlNow*/, curl_off_t /*ulTotal*/,
                           curl_off_t /*ulNow*/) {}
 
-    // From any thread: the transfer stops at its next progress call and ends aborted.
-    void Abort() { aborted_ = true; }
+    // From any thread: the transfer stops at its next progress call and ends aborted; with
+    // ShutDownOnAbort at once.
+    void Abort();
     bool Aborted() const { return aborted_; }
 
+protected:
+    // For Prepare: the transfer knows its sockets, and an abort shuts them down, so that a
+    // wait for a server that reads or answers slowly, or never, ends with it (libcurl calls
+    // no progress while it waits for a reply); once aborted it gets no connection. Its
+    // connection is not kept past it.
+    void ShutDownOnAbort(CURL* h);
+
 private:
+    static curl_socket_t OpenSocket(void* transfer, curlsocktype purpose, curl_sockaddr* address) noexcept;
+    static int CloseSocket(void* transfer, curl_socket_t socket) noexcept;
+
     std::atomic<bool> aborted_{false};
+    std::mutex socketsMutex_;
+    std::vector<curl_socket_t> sockets_;
 };
 
 class TCurlWorker {
@@ -55,6 +69,8 @@ public:
     void Post(std::shared_ptr<TCurlTransfer> transfer);
     // Aborts the running transfer and every queued one.
     void AbortAll();
+    // Waits until no transfer runs or waits, at most ms; true when none does.
+    bool WaitIdle(int ms);
     // Keep one easy handle (and so its connections) from one transfer to the next.
     void SetKeepHandle(bool keep) { keepHandle_ = keep; }
     // Transfers posted and not yet finished.
@@ -66,6 +82,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<std::shared_ptr<TCurlTransfer>> queue_;
     std::shared_ptr<TCurlTransfer> current_;
     bool stopping_ = false;

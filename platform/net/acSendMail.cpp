@@ -9,7 +9,9 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,27 @@ struct CurlSlist {
 
 enum class Outcome { Success, AnyError, HostUnreachable, SmtpError, WaitTimeout, Aborted, ConnLost };
 
+}  // namespace
+
+// The sends whose message the server has taken, known on the worker as soon as it answered.
+struct TacSendMail::Book {
+    std::mutex mutex;
+    std::set<int> accepted;
+};
+
+namespace {
+
 // One message with a copy of every field, sent on the worker thread.
 class SmtpTransfer : public TCurlTransfer {
 public:
-    SmtpTransfer(TacSendMail* owner, mailmsg::Message message) : owner_(owner), message_(std::move(message)) {}
+    SmtpTransfer(TacSendMail* owner, std::shared_ptr<TacSendMail::Book> book, int send, mailmsg::Message message)
+        : owner_(owner), book_(std::move(book)), send_(send), message_(std::move(message))
+    {
+    }
 
     bool Prepare(CURL* h) override
     {
+        ShutDownOnAbort(h);
         const std::vector<std::string> rcpt = mailmsg::EnvelopeRecipients(message_.ToAddr, message_.ToBCC);
         const std::string from = mailmsg::Clean(message_.FromAddress);
         if (rcpt.empty() || from.empty() || message_.Host.empty())
@@ -101,6 +117,8 @@ public:
 
     void Progress(curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow) override
     {
+        if (ulNow > 0)
+            uploaded_ = ulNow;
         if (ulNow <= 0 || ulNow == lastBytes_)
             return;
         // Encoded parts have no size libcurl knows: the estimate stands in, and only the
@@ -128,6 +146,9 @@ public:
 
     void Finish(CURL* h, CURLcode code, const char*) override
     {
+        // Told when the server took the message: what follows (its goodbye) changes nothing.
+        if (reported_)
+            return;
         curl_off_t connectTime = 0;
         if (h)
             Curl().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectTime);
@@ -166,17 +187,40 @@ public:
                     outcome = Outcome::ConnLost;
                 break;
         }
+        // A connection shut down by the abort fails as a lost one would.
+        if (Aborted() && outcome != Outcome::Success)
+            outcome = Outcome::Aborted;
         if (outcome == Outcome::Success) {
             curl_off_t sent = 0;
             Curl().easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
             QueueProgress(100, sent);
         }
+        Report(outcome, reason);
+    }
+
+    // The one terminal event of the send, on the GUI thread.
+    void Report(Outcome outcome, const char* reason)
+    {
+        reported_ = true;
         TacSendMail* owner = owner_;
         const AnsiString text = errorText_;
         const int smtpCode = errorCode_;
         const AnsiString why = reason;
-        TThread::Queue(nullptr, std::function<void()>([owner, outcome, text, smtpCode, why] {
+        const int send = send_;
+        const std::shared_ptr<TacSendMail::Book> book = book_;
+        TThread::Queue(nullptr, std::function<void()>([owner, outcome, text, smtpCode, why, send, book] {
                            owner->ErrorReason = outcome == Outcome::AnyError ? why : AnsiString();
+                           owner->LastEnded = send;
+                           // Whatever the handler does, the send is known as ended.
+                           struct Forget {
+                               TacSendMail::Book& book;
+                               int send;
+                               ~Forget()
+                               {
+                                   std::lock_guard lock(book.mutex);
+                                   book.accepted.erase(send);
+                               }
+                           } forget{*book, send};
                            switch (outcome) {
                                case Outcome::Success: owner->OnSuccess(owner); break;
                                case Outcome::AnyError: owner->OnAnyError(owner); break;
@@ -266,10 +310,33 @@ private:
                 errorText_ = reply_;
             }
             reply_.clear();
+            // The reply after the message's end is the server's word on it: a positive one
+            // means the message is the server's, whatever becomes of the connection.
+            if (code == 354) {
+                sentData_ = true;
+            } else if (sentData_) {
+                sentData_ = false;
+                if (code >= 200 && code < 300 && !reported_)
+                    Accept();
+            }
         }
     }
 
+    void Accept()
+    {
+        {
+            std::lock_guard lock(book_->mutex);
+            book_->accepted.insert(send_);
+        }
+        QueueProgress(100, uploaded_);
+        Report(Outcome::Success, "");
+    }
+
     TacSendMail* owner_;
+    std::shared_ptr<TacSendMail::Book> book_;
+    int send_;
+    bool sentData_ = false;
+    bool reported_ = false;
     mailmsg::Message message_;
     std::string url_, mailFrom_, body_;
     CurlSlist rcpt_, headers_;
@@ -278,13 +345,17 @@ private:
     int errorCode_ = 0;
     AnsiString errorText_;
     curl_off_t lastBytes_ = 0;
+    curl_off_t uploaded_ = 0;
     curl_off_t estimatedSize_ = 0;
     std::chrono::steady_clock::time_point lastProgress_{};
 };
 
 }  // namespace
 
-TacSendMail::TacSendMail(TComponent* AOwner) : TComponent(AOwner), attach_(new TStringList), worker_(new TCurlWorker) {}
+TacSendMail::TacSendMail(TComponent* AOwner)
+    : TComponent(AOwner), attach_(new TStringList), worker_(new TCurlWorker), book_(std::make_shared<Book>())
+{
+}
 
 TacSendMail::~TacSendMail()
 {
@@ -292,7 +363,7 @@ TacSendMail::~TacSendMail()
     delete attach_;
 }
 
-void TacSendMail::Send()
+int TacSendMail::Send()
 {
     mailmsg::Message m;
     m.Host = SMTPHost.str();
@@ -314,9 +385,23 @@ void TacSendMail::Send()
     m.CAFile = TestCAFile.str();
     m.ConnectTimeoutMs = ConnectTimeoutMs;
     m.WaitTimeoutMs = WaitTimeoutMs;
-    worker_->Post(std::make_shared<SmtpTransfer>(this, std::move(m)));
+    const int send = ++sends_;
+    worker_->Post(std::make_shared<SmtpTransfer>(this, book_, send, std::move(m)));
+    return send;
 }
 
 void TacSendMail::Abort() { worker_->AbortAll(); }
+
+bool TacSendMail::GiveUp(int waitMs)
+{
+    worker_->AbortAll();
+    return worker_->WaitIdle(waitMs);
+}
+
+bool TacSendMail::Accepted(int send) const
+{
+    std::lock_guard lock(book_->mutex);
+    return book_->accepted.count(send) > 0;
+}
 
 int TacSendMail::PendingSends() const { return worker_->Pending(); }

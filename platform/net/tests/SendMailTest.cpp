@@ -1,6 +1,7 @@
 #include "platform/net/acSendMail.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/MailMessage.h"
+#include "platform/net/tests/ScriptedSmtpServer.h"
 
 #include "platform/core/Strings.h"
 #include "platform/core/Threads.h"
@@ -314,6 +315,112 @@ TEST_F(SendMailTest, ImplicitTlsOnPort465) {
     EXPECT_NE(server.Log().find("message 1 tls=1"), std::string::npos) << server.Log();
 }
 
+// Every header line the program writes is folded, so that a server that counts the octets of
+// a line (this one refuses more than 998) takes the mail, and a mail program reads each
+// field back as it was given: a long subject of words, one long word, a long sender's name, a
+// long list of recipients, long file names.
+TEST_F(SendMailTest, LongHeadersAreFoldedAndReadBackAsGiven) {
+    SmtpServer server(dir.File("srv"), Tls());
+    ASSERT_GT(server.Port(), 0);
+    mail->SMTPPort = server.Port();
+    std::string words;
+    while (words.size() < 10000)
+        words += "screenshot" + std::to_string(words.size()) + " ";
+    words.pop_back();
+    const std::string oneWord(10009, 'x');
+    std::string to, received;
+    for (int i = 0; i < 40; ++i) {
+        to += (i ? ", " : "") + std::string("reader") + std::to_string(i) + "@example.org";
+        received += (i ? "\n" : "") + std::string("|reader") + std::to_string(i) + "@example.org";
+    }
+    mail->ToAddr = to.c_str();
+    std::string longName;
+    for (int i = 0; i < 40; ++i)
+        longName += "Name" + std::to_string(i) + (i < 39 ? " " : "");
+    mail->FromName = longName.c_str();
+    const std::string ascii = std::string(250, 'a') + ".png", other = std::string(120, 'a') + "ä.png";
+    ScratchDir::Write(dir.File(ascii), "png");
+    ScratchDir::Write(dir.File(other), "png");
+    mail->Attach()->Add(dir.File(ascii).c_str());
+    mail->Attach()->Add(dir.File(other).c_str());
+    for (const std::string& subject : {words, oneWord}) {
+        SCOPED_TRACE(subject.substr(0, 20));
+        events.clear();
+        mail->MsgSubject = subject.c_str();
+        mail->Send();
+        ASSERT_EQ(Wait(), "success;") << server.Log();
+    }
+    for (int n : {1, 2}) {
+        const std::string eml = server.Message(n, "eml");
+        const std::string head = eml.substr(0, eml.find("\r\n\r\n"));
+        size_t start = 0;
+        while (start < head.size()) {
+            const size_t end = std::min(head.find("\r\n", start), head.size());
+            const std::string line = head.substr(start, end - start);
+            // libcurl's own line of the parts' boundary is a little longer.
+            if (line.rfind("Content-Type: multipart/mixed; boundary=", 0) != 0) {
+                EXPECT_LE(line.size(), mailmsg::kFoldAt) << line;
+            }
+            EXPECT_LE(line.size(), mailmsg::kLongestLine) << line;
+            start = end + 2;
+        }
+        EXPECT_EQ(server.Message(n, "to"), received);
+        EXPECT_EQ(server.Message(n, "from"), longName + "|me@example.org");
+        EXPECT_EQ(server.Message(n, "1.name"), ascii);
+        EXPECT_EQ(server.Message(n, "2.name"), other);
+    }
+    EXPECT_EQ(server.Message(1, "subject"), words);
+    EXPECT_EQ(server.Message(2, "subject"), oneWord);
+    EXPECT_NE(server.Log().find("rcpt=reader0@example.org,reader1@example.org"), std::string::npos) << server.Log();
+}
+
+// A send given up cuts the connection at once, wherever the server keeps it waiting: before
+// its greeting, or while it does not read the message. (The client's own time-outs are set
+// far beyond the test's bound.)
+TEST_F(SendMailTest, GivingUpCutsAServerThatKeepsTheSendWaiting) {
+    using Script = nettest::ScriptedSmtpServer::Script;
+    const fs::path big = dir.File("big.png");
+    ScratchDir::Write(big, std::string(8 << 20, 'p'));
+    for (const Script script : {Script::Silent, Script::StallData}) {
+        SCOPED_TRACE(script == Script::Silent ? "silent" : "not reading the message");
+        events.clear();
+        nettest::ScriptedSmtpServer server(script);
+        mail->SMTPPort = server.Port();
+        mail->ConnectTimeoutMs = mail->WaitTimeoutMs = 600000;
+        mail->Attach()->Clear();
+        if (script == Script::StallData)
+            mail->Attach()->Add(big.string().c_str());
+        mail->Send();
+        ASSERT_TRUE(server.WaitForConnection(std::chrono::seconds(30)));
+        if (script == Script::StallData) {
+            ASSERT_TRUE(server.WaitForData(std::chrono::seconds(30)));
+        }
+        EXPECT_TRUE(mail->GiveUp(30000)) << "the send still runs";
+        EXPECT_EQ(Wait(), "aborted;");
+    }
+}
+
+// Once the server has taken the message it is sent, whatever the server does after that: a
+// server that never answers the goodbye holds neither the success nor the end of the client,
+// and giving up then makes it no failure.
+TEST_F(SendMailTest, AMessageTheServerTookIsSentWhateverFollows) {
+    nettest::ScriptedSmtpServer server(nettest::ScriptedSmtpServer::Script::AcceptThenSilent);
+    mail->SMTPPort = server.Port();
+    mail->ConnectTimeoutMs = mail->WaitTimeoutMs = 600000;
+    const int send = mail->Send();
+    ASSERT_TRUE(server.WaitForMessage(std::chrono::seconds(30)));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!mail->Accepted(send) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(mail->Accepted(send)) << "known before any event runs";
+    EXPECT_EQ(Wait(), "success;");
+    EXPECT_EQ(mail->LastEnded, send);
+    EXPECT_FALSE(mail->Accepted(send)) << "forgotten once its end was told";
+    EXPECT_TRUE(mail->GiveUp(30000));
+    EXPECT_EQ(Wait(), "success;") << "no second event";
+    EXPECT_NE(server.LastMessage().find("Subject: Screenshots\r\n"), std::string::npos) << server.LastMessage();
+}
+
 // The pieces of the message as a table.
 TEST(MailMessage, RecipientLinesAndHeaders) {
     struct Case {
@@ -373,9 +480,70 @@ TEST(MailMessage, RecipientLinesAndHeaders) {
     m.ToAddr = "x@y\r\nBcc: evil@z";
     m.Subject = "Hi\r\nBcc: evil@z";
     const std::vector<std::string> headers = mailmsg::Headers(m, 0, "seed");
-    for (const std::string& h : headers)
-        EXPECT_EQ(h.find('\n'), std::string::npos) << h;
+    for (const std::string& h : headers) {
+        // A line break only as a fold: before a blank that continues the field.
+        for (size_t at = h.find('\n'); at != std::string::npos; at = h.find('\n', at + 1))
+            EXPECT_TRUE(at > 0 && h[at - 1] == '\r' && at + 1 < h.size() && h[at + 1] == ' ') << h;
+        EXPECT_EQ(h.find("\nBcc"), std::string::npos) << h;
+    }
     EXPECT_EQ(headers[4], "Message-ID: <seed.0@host.org>");
+    // A message id cannot be folded: a sender's domain that is no plain host name stays out.
+    m.FromAddress = "me@" + std::string(300, 'h') + ".org";
+    EXPECT_EQ(mailmsg::Headers(m, 0, "seed")[4], "Message-ID: <seed.0@localhost>");
+}
+
+// Folded fields: no line longer than kFoldAt where the text can be cut, none of blanks alone,
+// and unfolded (each CR LF taken out) the field as given.
+TEST(MailMessage, FoldedFieldsUnfoldToTheirText) {
+    const auto lines = [](const std::string& field) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (size_t end; (end = field.find("\r\n", start)) != std::string::npos; start = end + 2)
+            out.push_back(field.substr(start, end - start));
+        out.push_back(field.substr(start));
+        return out;
+    };
+    const auto unfolded = [](std::string field) {
+        for (size_t at; (at = field.find("\r\n")) != std::string::npos;)
+            field.erase(at, 2);
+        return field;
+    };
+    std::string sentence, list;
+    for (int i = 0; sentence.size() < 3000; ++i)
+        sentence += "word" + std::to_string(i) + (i % 7 ? " " : "    ");
+    sentence += "end";
+    for (int i = 0; i < 30; ++i)
+        list += (i ? ", " : "") + std::string("a") + std::to_string(i) + "@x.org";
+    struct Case {
+        const char* what;
+        std::string field, text;
+    } cases[] = {
+        {"words", mailmsg::TextField("Subject", sentence), "Subject: " + sentence},
+        {"short", mailmsg::TextField("Subject", "Hi there"), "Subject: Hi there"},
+        {"list", mailmsg::AddressField("To", list), "To: " + list},
+        {"named", mailmsg::AddressField("To", "\"Ann\" <a@x>, b@y"), "To: \"Ann\" <a@x>, b@y"},
+        {"long name", mailmsg::AddressField("From", mailmsg::QuotedString(sentence) + " <me@x.org>"),
+         "From: " + mailmsg::QuotedString(sentence) + " <me@x.org>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(unfolded(c.field), c.text);
+        for (const std::string& line : lines(c.field)) {
+            EXPECT_LE(line.size(), mailmsg::kFoldAt) << line;
+            EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << "a line of blanks alone";
+        }
+    }
+    // What cannot be cut at a blank goes as encoded words, each line within bounds.
+    for (const std::string& field :
+         {mailmsg::TextField("Subject", std::string(2000, 'z')), mailmsg::TextField("Subject", std::string(700, 'z') + " é"),
+          mailmsg::AddressField("From", "\"" + std::string(1200, 'N') + "\" <me@x.org>"),
+          mailmsg::AttachmentDisposition("/t/" + std::string(250, 'a') + ".png"),
+          mailmsg::AttachmentDisposition("/t/" + std::string(80, 'b') + "ä.png")})
+        for (const std::string& line : lines(field))
+            EXPECT_LE(line.size(), mailmsg::kFoldAt) << field;
+    EXPECT_EQ(mailmsg::AttachmentDisposition("/t/" + std::string(70, 'c') + ".png"),
+              "Content-Disposition: attachment;\r\n filename*0=\"" + std::string(50, 'c') + "\";\r\n filename*1=\"" +
+                  std::string(20, 'c') + ".png\"");
 }
 
 }  // namespace
