@@ -57,7 +57,10 @@ TOneInstance::TOneInstance(TComponent* AOwner) : TComponent(AOwner) {}
 
 TOneInstance::~TOneInstance() {
     StopListening();
-    if (lockFd_ >= 0) close(lockFd_);
+    // An ending instance keeps its lock until its process is gone: what the end still does
+    // after this component (another component's thread that stops) must not meet a new
+    // instance beside it. The kernel lets the lock go with the process.
+    if (lockFd_ >= 0 && !ending_) close(lockFd_);
 }
 
 void TOneInstance::StopListening() {

@@ -75,7 +75,8 @@ public:
     void HandleConnections();
     // The instance is ending: the starts waiting are answered that it ends, the socket goes,
     // and the lock file says so (one_instance::InstanceEnding) until the lock is given up, so
-    // that further starts wait for the end and then start on their own. Once.
+    // that further starts wait for the end and then start on their own. The lock is then
+    // held until the process ends, also past this component. Once.
     void StopTakingStarts();
     bool TakesStarts() const { return !ending_ && listenFd_ >= 0; }
     // The listening socket; -1 when not listening.

@@ -52,6 +52,19 @@ private:
     std::vector<Saved> saved_;
 };
 
+// This process's descriptors of the file.
+std::vector<int> DescriptorsOf(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(path, ec);
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        const auto target = std::filesystem::read_symlink(entry.path(), linkError);
+        if (!linkError && target == file) found.push_back(std::atoi(entry.path().filename().c_str()));
+    }
+    return found;
+}
+
 class OneInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -331,6 +344,11 @@ TEST_F(OneInstanceTest, AnEndingInstanceTakesNoStartAndTheLauncherWaitsForItsEnd
     EXPECT_FALSE(first->TakesStarts());
     EXPECT_FALSE(std::filesystem::exists(first->SocketPath()));
 
+    // The instance's own hold on its lock, before the launcher opens the file too.
+    const std::string lockPath = first->LockPath();
+    const std::vector<int> held = DescriptorsOf(lockPath);
+    ASSERT_EQ(held.size(), 1u);
+
     // The launcher's word goes to stderr: read through a pipe while it waits.
     int out[2];
     ASSERT_EQ(pipe(out), 0);
@@ -347,7 +365,14 @@ TEST_F(OneInstanceTest, AnEndingInstanceTakesNoStartAndTheLauncherWaitsForItsEnd
             if (n > 0) said.append(buffer, size_t(n));
         }
     }
-    first.reset();  // the end: the lock is free
+    // The component goes before its process does: the lock stays until the process ends.
+    first.reset();
+    const int probe = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0) << "the ending instance still holds the lock";
+    close(probe);
+    // The end of the process: its hold on the lock file closes.
+    for (const int fd : held) close(fd);
     launcher.join();
     dup2(savedStderr, 2);
     close(savedStderr);
