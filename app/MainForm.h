@@ -58,6 +58,7 @@ namespace endnote {
 struct TMail;
 struct TMailDraft;
 }
+struct TSmtpSends;
 class TImageList;
 class TEdit;
 class THotKeyManager;
@@ -533,13 +534,29 @@ public:
     // e-mail form, the external tools editor), each in a file of its own in TempFolder.
     void KeepTypedInput();
     // The e-mail form again with a kept draft; its OK sends it, or adds it to the SendTo list.
-    void ReopenMailDraft(const endnote::TMailDraft& draft);
+    // False when nothing was settled there: OK could not hand the mail over.
+    bool ReopenMailDraft(const endnote::TMailDraft& draft);
     void NoteUnfinishedUploads();
     // The e-mails still being sent through the SMTP client, kept for the next start, which
-    // offers to send them again (output/MainFormEmail.cpp keeps track of them).
+    // offers to send them again, and the e-mails whose send failed, kept as drafts
+    // (output/MainFormEmail.cpp keeps track of them).
     void NoteUnsentMails();
-    std::vector<endnote::TMail> UnsentMails() const;
-    void SendKeptMail(const endnote::TMail& mail);
+    // The sends are given up first (the server's connection cut), at most for a second or two;
+    // a mail the server has taken is not among them. They are then no longer tracked.
+    std::vector<endnote::TMail> UnsentMails();
+    // False, and said, when the options name no server or sender to send with.
+    bool SendKeptMail(const endnote::TMail& mail);
+    // Written where nobody but the user may read it, under a free name "stem <time>.txt" of
+    // TempFolder; empty when it could not be written.
+    AnsiString KeepTextInTempFolder(const AnsiString& stem, const std::string& text);
+    // The pictures a mail sent now would attach (the selected files, else the open picture),
+    // the open one as KeepUnsavedWork kept it when it did.
+    std::vector<std::string> MailAttachmentsAtEnd();
+    // The draft in a file of its own in TempFolder, named by the note; a mail's pictures are
+    // attachments, else MailAttachmentsAtEnd().
+    void KeepMailDraft(endnote::TMailDraft draft, const std::vector<std::string>* attachments);
+    AnsiString KeptPictureAtEnd;  // where KeepUnsavedWork kept the open picture
+    std::shared_ptr<endnote::TMailDraft> DraftInForm;  // a kept draft the e-mail form shows again
     void WriteEndNote();
     void ReportLastEnd();
     AnsiString EndNoteFile() const;
@@ -2210,6 +2227,18 @@ public:
     // -- E-mail (output/MainFormEmail.cpp) and the SendTo menu (output/MainFormSendTo.cpp).
     // Sends the selected screenshots (or the open one) to a target line of MemoSendTo.
     void SendEmail(const AnsiString& target);
+    // The SMTP client's send that ended (acSendMail->LastEnded): said in the status bar and a
+    // box; a mail that did not go is kept as a draft in TempFolder, offered in the e-mail
+    // form at once and, if not sent then, at the next start.
+    void EmailSendEnded(bool sent, const AnsiString& report);
+    // The mails handed to the SMTP client whose end has not been told yet.
+    std::shared_ptr<TSmtpSends> SmtpSends;
+    // The drafts of failed mails kept in this run and not settled yet: path, and what it is.
+    std::vector<std::pair<AnsiString, std::string>> FailedMailDrafts;
+    // The mail accepted in the e-mail form and not yet handed to the SMTP client (the open
+    // picture's save may still ask): an end that cannot wait keeps it as a draft.
+    std::shared_ptr<endnote::TMailDraft> MailBeingHandedOver;
+    AnsiString FailedDraftInForm;  // the failed mail's draft the e-mail form shows again
     AnsiString GetEmailTargetCaption(const AnsiString& target);
     // Fills the chosen method's attachment list; false stops the send.
     bool AddEmailAttachments();

@@ -262,6 +262,7 @@ void TMainForm::KeepUnsavedWork() {
     }
     if (!kept.IsEmpty()) {
         EndNote.Add(AnsiString(kKept) + "\t" + kept + "\t" + what);
+        KeptPictureAtEnd = kept;  // a mail kept at this end attaches the edit
         return;
     }
     // Lost: the next start says so, with the place the copy was meant for and why.
@@ -281,6 +282,9 @@ void TMainForm::NoteUnfinishedUploads() {
 // Each in a file of its own in the Temp folder, readable by the user alone: the text and the
 // recipients are the user's.
 void TMainForm::NoteUnsentMails() {
+    for (const auto& [path, what] : FailedMailDrafts)
+        EndNote.Add(AnsiString(endnote::kDraft) + "\t" + path + "\t" + endnote::Shown(what, 1000));
+    FailedMailDrafts.clear();
     for (const endnote::TMail& mail : UnsentMails()) {
         const AnsiString path = KeepTextInTemp(TempFolder, "mail", endnote::FormatMail(mail));
         const AnsiString what = "to " + AnsiString(mail.To) + ": \"" + AnsiString(mail.Subject) + "\"";
@@ -292,12 +296,49 @@ void TMainForm::NoteUnsentMails() {
     }
 }
 
+AnsiString TMainForm::KeepTextInTempFolder(const AnsiString& stem, const std::string& text) {
+    return KeepTextInTemp(TempFolder, stem, text);
+}
+
+std::vector<std::string> TMainForm::MailAttachmentsAtEnd() {
+    std::vector<std::string> files;
+    if (JamShellList && JamShellList->SelCount() > 0 && !CurrentFile.IsEmpty())
+        for (int i = 0; i < JamShellList->SelectedFiles()->Count(); ++i) {
+            const AnsiString file = JamShellList->SelectedFiles()->Strings(i);
+            if (HX_FileExists(file)) files.push_back(file.str());
+        }
+    if (files.empty() && !CurrentFile.IsEmpty() && HX_FileExists(CurrentFile)) files.push_back(CurrentFile.str());
+    if (files.empty() && !KeptPictureAtEnd.IsEmpty()) files.push_back(KeptPictureAtEnd.str());
+    // The open picture with its unsaved edit is the copy this end kept of it.
+    if (!KeptPictureAtEnd.IsEmpty())
+        std::replace(files.begin(), files.end(), CurrentFile.str(), KeptPictureAtEnd.str());
+    return files;
+}
+
+// A mail draft in a file of its own, named by the note; what cannot be written is named as lost.
+void TMainForm::KeepMailDraft(endnote::TMailDraft draft, const std::vector<std::string>* attachments) {
+    if (!draft.ForSendToList) draft.Attachments = attachments ? *attachments : MailAttachmentsAtEnd();
+    const AnsiString to = email::Recipient(draft.Name.c_str(), draft.Email.c_str());
+    const std::string what = std::string(draft.ForSendToList ? "The SendTo entry" : "The e-mail") +
+                             " typed into \"Send Email To..\", to " + to.str() + ": \"" + draft.Subject + "\"";
+    const AnsiString path = KeepTextInTemp(TempFolder, "mail draft", endnote::FormatDraft(draft));
+    if (!path.IsEmpty())
+        EndNote.Add(AnsiString(endnote::kDraft) + "\t" + path + "\t" + endnote::Shown(what, 1000));
+    else
+        EndNote.Add(AnsiString(kLost) + "\t" + TempFolder + "/mail draft.txt\t" + endnote::Shown(what, 1000) +
+                    " could not be kept");
+}
+
 // The dialogs close unanswered once the end is done: what they hold is the user's work, kept
 // as typed, never confirmed for the user (a mail is not sent, a tool list not applied).
 void TMainForm::KeepTypedInput() {
     TToolsManagerEditor_Form* toolList = nullptr;
     TToolManagerEditor_SingleItem* toolTyped = nullptr;
-    for (TCustomForm* form : FormsHoldingTypedInput()) {
+    // A mail accepted in the form whose picture's save still asked: kept as if still typed.
+    std::vector<TCustomForm*> holding = FormsHoldingTypedInput();
+    const bool formHolds = std::find(holding.begin(), holding.end(), FormEmail) != holding.end();
+    if (MailBeingHandedOver && !formHolds) KeepMailDraft(*MailBeingHandedOver, nullptr);
+    for (TCustomForm* form : holding) {
         if (form == FormEmail) {
             endnote::TMailDraft draft{FormEmail->acEditSendToName->Text().str(),
                                       FormEmail->acEditSendToEmail->Text().str(),
@@ -307,28 +348,15 @@ void TMainForm::KeepTypedInput() {
                                       {},
                                       false};
             // The options dialog opens the form for a new entry of its SendTo list; from
-            // anywhere else it is a mail with what a send attaches: the selected files, else
-            // the open picture (as it is on disk now that its changes were kept).
-            draft.ForSendToList = OptionsForm && OptionsForm->Visible();
-            if (!draft.ForSendToList) {
-                if (JamShellList && JamShellList->SelCount() > 0 && !CurrentFile.IsEmpty())
-                    for (int i = 0; i < JamShellList->SelectedFiles()->Count(); ++i) {
-                        const AnsiString file = JamShellList->SelectedFiles()->Strings(i);
-                        if (HX_FileExists(file)) draft.Attachments.push_back(file.str());
-                    }
-                if (draft.Attachments.empty() && !CurrentFile.IsEmpty() && HX_FileExists(CurrentFile))
-                    draft.Attachments.push_back(CurrentFile.str());
+            // anywhere else it is a mail with what a send attaches, or a kept mail shown again
+            // with its own pictures.
+            draft.ForSendToList = DraftInForm ? DraftInForm->ForSendToList : OptionsForm && OptionsForm->Visible();
+            KeepMailDraft(draft, DraftInForm ? &DraftInForm->Attachments : nullptr);
+            // A failed mail shown again: what the form holds now replaces its draft.
+            if (!FailedDraftInForm.IsEmpty()) {
+                ::unlink(FailedDraftInForm.c_str());
+                std::erase_if(FailedMailDrafts, [this](const auto& d) { return d.first == FailedDraftInForm; });
             }
-            const AnsiString to = email::Recipient(draft.Name.c_str(), draft.Email.c_str());
-            const std::string what = std::string(draft.ForSendToList ? "The SendTo entry" : "The e-mail") +
-                                     " typed into \"Send Email To..\", to " + to.str() + ": \"" + draft.Subject +
-                                     "\"";
-            const AnsiString path = KeepTextInTemp(TempFolder, "mail draft", endnote::FormatDraft(draft));
-            if (!path.IsEmpty())
-                EndNote.Add(AnsiString(endnote::kDraft) + "\t" + path + "\t" + endnote::Shown(what, 1000));
-            else
-                EndNote.Add(AnsiString(kLost) + "\t" + TempFolder + "/mail draft.txt\t" + endnote::Shown(what, 1000) +
-                            " could not be kept");
         } else if (auto* list = dynamic_cast<TToolsManagerEditor_Form*>(form)) {
             toolList = list;
         } else if (auto* item = dynamic_cast<TToolManagerEditor_SingleItem*>(form)) {
@@ -368,23 +396,29 @@ void TMainForm::KeepTypedInput() {
                     " could not be kept");
 }
 
-void TMainForm::ReopenMailDraft(const endnote::TMailDraft& draft) {
+bool TMainForm::ReopenMailDraft(const endnote::TMailDraft& draft) {
     FormEmail->acEditSendToName->SetText(draft.Name.c_str());
     FormEmail->acEditSendToEmail->SetText(draft.Email.c_str());
     FormEmail->acEditSendToBCC->SetText(draft.Bcc.c_str());
     FormEmail->acEditSendToSubject->SetText(draft.Subject.c_str());
     FormEmail->MemoSendToMessage->Lines()->Clear();
     FormEmail->MemoSendToMessage->SetText(draft.Message.c_str());
+    // An end while the form is open keeps it with the draft's own pictures.
+    DraftInForm = std::make_shared<endnote::TMailDraft>(draft);
+    struct Shown {
+        TMainForm* form;
+        ~Shown() { form->DraftInForm.reset(); }
+    } shown{this};
     if (draft.ForSendToList) {
         OptionsForm->AddEmailSendToFromForm();
-        return;
+        return true;
     }
     FormEmail->Execute();
-    if (!FormEmail->GetAccepted()) return;
+    if (!FormEmail->GetAccepted()) return true;
     endnote::TMail mail{email::Recipient(FormEmail->acEditSendToName->Text(), FormEmail->acEditSendToEmail->Text()).str(),
                         FormEmail->acEditSendToBCC->Text().str(), FormEmail->acEditSendToSubject->Text().str(),
                         FormEmail->MemoSendToMessage->Text().str(), draft.Attachments};
-    SendKeptMail(mail);
+    return SendKeptMail(mail);
 }
 
 // Added to what an earlier end noted, should no start have told it yet.
@@ -486,6 +520,13 @@ void TMainForm::ReportLastEnd() {
                         if (failed.IsEmpty()) failed = why;
                         continue;
                     }
+                    // A kept mail or draft attaching the copy attaches it where it went.
+                    for (TNoteEntry& other : entries) {
+                        std::replace(other.Mail.Attachments.begin(), other.Mail.Attachments.end(), e->Line.Path,
+                                     target.str());
+                        std::replace(other.Draft.Attachments.begin(), other.Draft.Attachments.end(), e->Line.Path,
+                                     target.str());
+                    }
                     path = target;
                 }
                 e->Done = true;
@@ -549,7 +590,8 @@ void TMainForm::ReportLastEnd() {
                                           "gone:" + list + "\n\nSend them again?");
         if (ended()) return;
         for (TNoteEntry* e : mails) {
-            if (answer == mrYes) SendKeptMail(e->Mail);
+            // One that cannot be sent now stays for the next start.
+            if (answer == mrYes && !SendKeptMail(e->Mail)) continue;
             if (answer == 0) continue;
             // Queued again (a further end keeps it anew) or declined: the copy goes.
             ::unlink(e->Line.Path.c_str());
@@ -561,12 +603,13 @@ void TMainForm::ReportLastEnd() {
     if (!drafts.empty()) {
         AnsiString list;
         for (size_t i = 0; i < drafts.size() && i < kNamedEntries; ++i)
-            list += DraftLines(drafts[i]->Draft) + "\n        kept in " + Shown(drafts[i]->Line.Path) + "\n";
+            list += "\n" + Shown(drafts[i]->Line.What) + ":" + DraftLines(drafts[i]->Draft) + "\n        kept in " +
+                    Shown(drafts[i]->Line.Path) + "\n";
         if (drafts.size() > kNamedEntries)
             list += "\n    ... and " + IntToStr(int(drafts.size() - kNamedEntries)) + " more\n";
         const int answer =
-            AskYesNo(this, "When Pictavo last ended, the e-mail form \"Send Email To..\" was open with text typed "
-                           "into it. What it held was kept:\n" + list +
+            AskYesNo(this, "When Pictavo last ended, what was typed into the e-mail form \"Send Email To..\" had "
+                           "not gone. It was kept:\n" + list +
                            "\nOpen the e-mail form again with it? Nothing is sent unless you choose OK there.");
         if (ended()) return;
         if (answer == mrNo) {
@@ -577,9 +620,11 @@ void TMainForm::ReportLastEnd() {
             if (ended()) return;
         } else if (answer == mrYes) {
             for (TNoteEntry* e : drafts) {
-                ReopenMailDraft(e->Draft);
+                const bool settled = ReopenMailDraft(e->Draft);
                 // An end while the form is open leaves the draft to the next start.
                 if (ended()) return;
+                // OK could not hand it over: it stays for the next start.
+                if (!settled) continue;
                 // Answered in the form (sent, added or cancelled): the copy goes.
                 ::unlink(e->Line.Path.c_str());
                 e->Done = true;

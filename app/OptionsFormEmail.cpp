@@ -65,18 +65,23 @@ void Report(const AnsiString& text, bool box) {
 
 }  // namespace
 
-void TOptionsForm::acSendMailSuccess(TObject*) { Report("Email Successfully Sent!", true); }
+// The main window says how a send ended, and keeps a mail that did not go.
+void TOptionsForm::acSendMailSuccess(TObject*) { MainForm->EmailSendEnded(true, "Email Successfully Sent!"); }
 void TOptionsForm::acSendMailAnyError(TObject*) {
     const AnsiString reason = acSendMail->ErrorReason;
-    Report(reason.IsEmpty() ? AnsiString("Error Sending Email.") : "Error Sending Email. " + reason, true);
+    MainForm->EmailSendEnded(false, reason.IsEmpty() ? AnsiString("Error Sending Email.") : "Error Sending Email. " + reason);
 }
-void TOptionsForm::acSendMailHostUnreachable(TObject*) { Report("Error Sending Email: Host Unreachable", true); }
+void TOptionsForm::acSendMailHostUnreachable(TObject*) {
+    MainForm->EmailSendEnded(false, "Error Sending Email: Host Unreachable");
+}
 void TOptionsForm::acSendMailSMTPError(TObject*, const AnsiString& text, int code) {
-    Report("SMTP Error Sending Email: " + text + " (Code " + IntToStr(code) + ").", true);
+    MainForm->EmailSendEnded(false, "SMTP Error Sending Email: " + text + " (Code " + IntToStr(code) + ").");
 }
-void TOptionsForm::acSendMailWaitTimeoutExpired(TObject*) { Report("Error Sending Email: Timeout Expired.", true); }
-void TOptionsForm::acSendMailAborted(TObject*) { Report("Error Sending Email: Aborted.", true); }
-void TOptionsForm::acSendMailConnLost(TObject*) { Report("Error Sending Email: Connection Lost.", true); }
+void TOptionsForm::acSendMailWaitTimeoutExpired(TObject*) {
+    MainForm->EmailSendEnded(false, "Error Sending Email: Timeout Expired.");
+}
+void TOptionsForm::acSendMailAborted(TObject*) { MainForm->EmailSendEnded(false, "Error Sending Email: Aborted."); }
+void TOptionsForm::acSendMailConnLost(TObject*) { MainForm->EmailSendEnded(false, "Error Sending Email: Connection Lost."); }
 void TOptionsForm::acSendMailProgress(TObject*, int percent, int64_t bytes) {
     Report("Sending Email: " + IntToStr(percent) + "% complete (" + IntToStr(static_cast<long long>(bytes)) +
                " bytes sent).",

@@ -22,11 +22,14 @@
 #include "platform/ui/JamShellList.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/TabSheet.h"
 #include "util/Hxutils.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -48,19 +51,42 @@ int EmailMethod() {
     return method == kSmtpMethod || method == kMailClientMethod ? method : 2;
 }
 
-// The mails handed to the SMTP client, oldest first. Its one worker sends them in that
-// order, so those it still holds are the last PendingSends() of them.
-std::deque<endnote::TMail>& SmtpMails() {
-    static std::deque<endnote::TMail> mails;
-    return mails;
+// How long an end waits for the SMTP client to give its sends up: the abort cuts the
+// connection, so this is only a bound.
+constexpr int kGiveUpMs = 1500;
+
+}  // namespace
+
+// The mails handed to the SMTP client whose end has not been told yet, oldest first, each by
+// the client's number of its send.
+struct TSmtpSends {
+    struct TSentMail {
+        int Send = 0;
+        endnote::TMail Mail;
+    };
+    std::deque<TSentMail> Mails;
+};
+
+namespace {
+
+using TSentMail = TSmtpSends::TSentMail;
+
+std::deque<TSentMail>& SmtpMails(TMainForm* form) {
+    if (!form->SmtpSends) form->SmtpSends = std::make_shared<TSmtpSends>();
+    return form->SmtpSends->Mails;
 }
 
 // Queues the mail as the client's fields now stand, and keeps track of it.
-void SendBySmtp(TacSendMail* mail, endnote::TMail sent) {
-    mail->Send();
-    std::deque<endnote::TMail>& mails = SmtpMails();
-    mails.push_back(std::move(sent));
-    while (mails.size() > size_t(std::max(mail->PendingSends(), 1))) mails.pop_front();
+void SendBySmtp(TMainForm* form, TacSendMail* mail, endnote::TMail sent) {
+    const int send = mail->Send();
+    SmtpMails(form).push_back({send, std::move(sent)});
+}
+
+// What a failed mail's draft holds: the form's fields again, as the recipient line was made
+// of them.
+endnote::TMailDraft DraftOf(const endnote::TMail& mail) {
+    return {mailmsg::RecipientName(mail.To), mailmsg::RecipientAddress(mail.To), mail.Bcc, mail.Subject, mail.Body,
+            mail.Attachments, false};
 }
 
 void ReportMailer(const AnsiString& text) {
@@ -222,17 +248,27 @@ void TMainForm::SendEmail(const AnsiString& target) {
         t.Bcc = FormEmail->acEditSendToBCC->Text();
         message = FormEmail->MemoSendToMessage->Text();
 
+        // Accepted, not sent yet: the open picture's save may still ask, and an end that
+        // cannot wait for that answer keeps the mail.
+        MailBeingHandedOver = std::make_shared<endnote::TMailDraft>(endnote::TMailDraft{
+            t.Name.str(), t.Address.str(), t.Bcc.str(), t.Subject.str(), message.str(), {}, false});
+        struct HandedOver {
+            TMainForm* form;
+            ~HandedOver() { form->MailBeingHandedOver.reset(); }
+        } handedOver{this};
         TacSendMail* mail = SmtpMailOfTheOptions();
         mail->ToAddr = email::Recipient(t.Name, t.Address);
         mail->ToBCC = t.Bcc;
         mail->MsgSubject = t.Subject;
         mail->MsgBody = message;
         if (!AddEmailAttachments()) return;
+        // The end came during the save: the mail is kept, not sent.
+        if (IsQuitRequested() || didshutdown) return;
         SetStatusText("Sending Mail via SMTP protocol - please wait..", 0);
         ApplicationProcessMessages();
         endnote::TMail sent{mail->ToAddr.str(), mail->ToBCC.str(), mail->MsgSubject.str(), mail->MsgBody.str(), {}};
         for (int i = 0; i < mail->Attach()->Count(); ++i) sent.Attachments.push_back(mail->Attach()->Strings(i).str());
-        SendBySmtp(mail, std::move(sent));
+        SendBySmtp(this, mail, std::move(sent));
         return;
     }
 
@@ -278,19 +314,28 @@ void TMainForm::SendEmail(const AnsiString& target) {
     RunMailer(program, args, ExpandFilenameTemplate("%folder%", false));
 }
 
-std::vector<endnote::TMail> TMainForm::UnsentMails() const {
-    const std::deque<endnote::TMail>& mails = SmtpMails();
-    const size_t pending = std::min(mails.size(), size_t(std::max(OptionsForm->acSendMail->PendingSends(), 0)));
-    return {mails.end() - long(pending), mails.end()};
+std::vector<endnote::TMail> TMainForm::UnsentMails() {
+    std::deque<TSentMail>& mails = SmtpMails(this);
+    TacSendMail* client = OptionsForm->acSendMail;
+    if (mails.empty() && client->PendingSends() == 0) return {};
+    // Also a send already told as sent: the server's goodbye is not waited for.
+    if (!client->GiveUp(kGiveUpMs))
+        std::fprintf(stderr, "Pictavo: the e-mail being sent did not stop within %d ms\n", kGiveUpMs);
+    std::vector<endnote::TMail> unsent;
+    for (TSentMail& m : mails)
+        if (!client->Accepted(m.Send)) unsent.push_back(std::move(m.Mail));
+    // Noted now: what the client still reports of them changes nothing.
+    mails.clear();
+    return unsent;
 }
 
 // As the user accepted it before, with the SMTP server and sender the options name now.
-void TMainForm::SendKeptMail(const endnote::TMail& kept) {
+bool TMainForm::SendKeptMail(const endnote::TMail& kept) {
     if (OptionsForm->acEditSmtpHost->Text().IsEmpty() || OptionsForm->acEditSmtpFromEmail->Text().IsEmpty()) {
         ShowMessageGuarded("ERROR: The e-mail to " + AnsiString(kept.To) +
                            " cannot be sent again: set the smtp server and the from email on the SendTo tab of "
-                           "options.");
-        return;
+                           "options. Pictavo keeps it until then.");
+        return false;
     }
     TacSendMail* mail = SmtpMailOfTheOptions();
     mail->ToAddr = kept.To;
@@ -299,7 +344,61 @@ void TMainForm::SendKeptMail(const endnote::TMail& kept) {
     mail->MsgBody = kept.Body;
     for (const std::string& file : kept.Attachments) mail->Attach()->Add(file.c_str());
     SetStatusText("Sending Mail via SMTP protocol - please wait..", 0);
-    SendBySmtp(mail, kept);
+    SendBySmtp(this, mail, kept);
+    return true;
+}
+
+void TMainForm::EmailSendEnded(bool sent, const AnsiString& report) {
+    SetStatusText(report, 0);
+    std::deque<TSentMail>& mails = SmtpMails(this);
+    const int send = OptionsForm->acSendMail->LastEnded;
+    const auto it = std::find_if(mails.begin(), mails.end(), [send](const TSentMail& m) { return m.Send == send; });
+    if (it == mails.end() || sent) {
+        if (it != mails.end()) mails.erase(it);
+        // A send the end has kept already says nothing more.
+        if (!IsQuitRequested()) ShowMessage(report);
+        return;
+    }
+    const endnote::TMail failed = std::move(it->Mail);
+    mails.erase(it);
+
+    // What the user wrote is theirs: kept before anything is asked.
+    const endnote::TMailDraft draft = DraftOf(failed);
+    const AnsiString path = KeepTextInTempFolder("mail draft", endnote::FormatDraft(draft));
+    const std::string what = "The e-mail to " + failed.To + ": \"" + failed.Subject + "\", not sent (" +
+                             report.str() + ")";
+    if (!path.IsEmpty()) FailedMailDrafts.emplace_back(path, what);
+    if (IsQuitRequested() || !SessionInteractionAllowed()) {
+        std::fprintf(stderr, "Pictavo: %s\n", what.c_str());
+        return;
+    }
+    const AnsiString kept = path.IsEmpty() ? AnsiString("What the e-mail held could not be kept in Pictavo's Temp folder.")
+                                           : "What the e-mail held is kept in\n    " + path;
+    // The form cannot open over itself, nor over a question of the main window.
+    if (ModalMessageShowing || (FormEmail && FormEmail->Visible())) {
+        ShowMessage(report + "\n\n" + kept + (path.IsEmpty() ? AnsiString() : "\nPictavo offers it again at its next start."));
+        return;
+    }
+    BeginModalMessage();
+    int answer = mrNo;
+    try {
+        answer = MessageDlg(report + "\n\n" + kept + "\n\nOpen the e-mail form again with it?" +
+                                (path.IsEmpty() ? AnsiString() : AnsiString(" (Otherwise Pictavo offers it again at its next start.)")),
+                            mtError, mbYesNo, 0);
+    } catch (...) {
+        EndModalMessage();
+        throw;
+    }
+    EndModalMessage();
+    if (answer != mrYes || IsQuitRequested()) return;
+    FailedDraftInForm = path;
+    const bool settled = ReopenMailDraft(draft);
+    FailedDraftInForm = "";
+    // An end while the form was open kept what it held.
+    if (!settled || IsQuitRequested() || path.IsEmpty()) return;
+    // Sent again or cancelled in the form: the draft goes (a send that fails again is kept anew).
+    ::unlink(path.c_str());
+    std::erase_if(FailedMailDrafts, [&](const auto& d) { return d.first == path; });
 }
 
 bool TMainForm::AddEmailAttachments() {

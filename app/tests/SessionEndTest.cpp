@@ -11,6 +11,7 @@
 #include "output/ToolsManagerEditor.h"
 #include "output/UploaderForm.h"
 #include "platform/net/acSendMail.h"
+#include "platform/net/tests/ScriptedSmtpServer.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/imaging/IEBitmap.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -675,6 +677,195 @@ TEST_F(SessionEnd, TheMailFormHoldsTypedInputOnlyOnceSomethingIsTyped) {
             uitest::Click(FormEmail->ButtonCancel);
         });
         FormEmail->Execute();
+    }
+}
+
+using Script = nettest::ScriptedSmtpServer::Script;
+
+// A mail being sent when the program ends is given up at once, wherever the server keeps it
+// waiting (before its greeting, not reading the message), and kept for the next start; a mail
+// the server has taken is sent, and not kept, whatever the server does after that.
+TEST_F(SessionEnd, TheEndGivesUpAMailBeingSentAndKeepsItUnlessTheServerTookIt) {
+    const struct {
+        Script script;
+        bool kept;
+    } cases[] = {{Script::Silent, true}, {Script::StallData, true}, {Script::AcceptThenSilent, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.script));
+        nettest::ScriptedSmtpServer server(c.script);
+        const std::string picture = StartWithMailTo(server.Port());
+        // Large enough that a server that does not read keeps the send from finishing.
+        if (c.script == Script::StallData) WriteFileText(picture, std::string(8 << 20, 'p'));
+        TacSendMail* client = OptionsForm->acSendMail;
+        client->ConnectTimeoutMs = client->WaitTimeoutMs = 600000;  // no time-out ends the send by itself
+        uitest::WhenModal([](TCustomForm*) { uitest::Click(FormEmail->ButtonOk); });
+        MainForm->SendEmail("toname=Ann | toemail=ann@example.org | subject=The shot");
+        ASSERT_EQ(client->PendingSends(), 1);
+        ASSERT_TRUE(server.WaitForConnection(std::chrono::seconds(30)));
+        if (c.script == Script::StallData) {
+            ASSERT_TRUE(server.WaitForData(std::chrono::seconds(30)));
+        }
+        if (c.script == Script::AcceptThenSilent) {
+            // Told before the server says goodbye, which it never does.
+            uitest::ScriptMessageBoxes({mrOk});
+            ASSERT_TRUE(uitest::WaitUntil([&] { return client->LastEnded == 1; })) << "its success is told";
+        }
+        Terminate();
+        ASSERT_TRUE(MainForm->didshutdown);
+        EXPECT_EQ(client->PendingSends(), 0) << "given up by the end";
+        const std::string note = Note();
+        EXPECT_EQ(note.find("mail\t") != std::string::npos, c.kept) << note;
+        EXPECT_EQ(server.MessagesTaken(), c.kept ? 0 : 1);
+        const std::string config = Config();
+        FreeProgramForms();
+        ui_detail::ResetTerminated();
+        fs::remove_all(config);
+    }
+}
+
+// A mail the server refuses, cuts off or never answers is not lost: the box says what failed,
+// what the mail held is already kept in a file of the user's alone, and the form comes back
+// filled with it when asked (its Cancel lets it go); otherwise the next start offers it.
+TEST_F(SessionEnd, AMailThatDidNotGoIsKeptAndOfferedInTheFormAgain) {
+    const struct {
+        Script script;
+        const char* said;
+    } cases[] = {
+        {Script::RejectRecipient, "SMTP Error Sending Email: 5.1.1 no such user here (Code 550)."},
+        {Script::CloseAfterData, "Error Sending Email: Connection Lost."},
+        {Script::Silent, "Error Sending Email: Timeout Expired."},
+    };
+    for (const auto& c : cases) {
+        for (const bool formAgainNow : {true, false}) {
+            SCOPED_TRACE(std::string(c.said) + (formAgainNow ? ", the form again at once" : ", at the next start"));
+            nettest::ScriptedSmtpServer server(c.script);
+            const std::string picture = StartWithMailTo(server.Port());
+            OptionsForm->acSendMail->WaitTimeoutMs = 1000;  // the silent server's time-out
+            uitest::WhenModal([](TCustomForm*) {
+                FormEmail->acEditSendToSubject->SetText("Typed words");
+                uitest::Click(FormEmail->ButtonOk);
+            });
+            MainForm->SendEmail("toname=Ann | toemail=ann@example.org | subject=The shot");
+            const size_t shown = uitest::ShownMessageBoxes().size();
+            bool filled = false;
+            uitest::ScriptMessageBoxes({formAgainNow ? mrYes : mrNo});
+            if (formAgainNow)
+                uitest::WhenModal([&](TCustomForm* form) {
+                    filled = form == FormEmail && FormEmail->acEditSendToSubject->Text() == "Typed words" &&
+                             FormEmail->acEditSendToEmail->Text() == "ann@example.org";
+                    EXPECT_EQ(MainForm->FailedMailDrafts.size(), 1u) << "kept while the form is open";
+                    uitest::Click(FormEmail->ButtonCancel);
+                });
+            ASSERT_TRUE(uitest::WaitUntil([&] { return uitest::ShownMessageBoxes().size() > shown; }));
+            const std::string box = uitest::ShownMessageBoxes()[shown].Text.str();
+            EXPECT_EQ(box.rfind(c.said, 0), 0u) << box;
+            if (formAgainNow) {
+                ASSERT_TRUE(uitest::WaitUntil([&] { return filled; }));
+                EXPECT_TRUE(MainForm->FailedMailDrafts.empty()) << "let go by the form's Cancel";
+                const std::string config = Config();
+                FreeProgramForms();
+                fs::remove_all(config);
+                continue;
+            }
+            ASSERT_EQ(MainForm->FailedMailDrafts.size(), 1u);
+            const std::string kept = MainForm->FailedMailDrafts[0].first.str();
+            EXPECT_NE(box.find(kept), std::string::npos) << box;
+            struct stat st{};
+            ASSERT_EQ(lstat(kept.c_str(), &st), 0) << kept;
+            EXPECT_EQ(st.st_mode & 077, 0u) << "the user's alone";
+            endnote::TMailDraft draft;
+            ASSERT_TRUE(endnote::ParseDraft(ReadFileText(kept), draft)) << ReadFileText(kept);
+            EXPECT_EQ(draft.Name, "Ann");
+            EXPECT_EQ(draft.Email, "ann@example.org");
+            EXPECT_EQ(draft.Subject, "Typed words");
+            EXPECT_EQ(draft.Attachments, std::vector<std::string>{picture});
+            MainForm->ExitItemClick(nullptr);
+            ASSERT_TRUE(MainForm->didshutdown);
+            std::string noted;
+            ASSERT_NO_FATAL_FAILURE(KeptFile(Note(), "draft", noted));
+            EXPECT_EQ(noted, kept);
+            FreeProgramForms();
+            ui_detail::ResetTerminated();
+
+            bool reopened = false;
+            const std::vector<std::string> boxes = StartAgain({mrYes}, [&] {
+                uitest::WhenModal([&](TCustomForm* form) {
+                    reopened = form == FormEmail && FormEmail->acEditSendToSubject->Text() == "Typed words";
+                    uitest::Click(FormEmail->ButtonCancel);
+                });
+            });
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(c.said), std::string::npos) << "says why it did not go\n" << boxes[0];
+            EXPECT_TRUE(reopened);
+            EXPECT_FALSE(fs::exists(kept)) << "answered in the form";
+            const std::string config = Config();
+            FreeProgramForms();
+            ui_detail::ResetTerminated();
+            fs::remove_all(config);
+        }
+    }
+}
+
+namespace {
+// The save question of the open picture, standing in for the save gate: the first request
+// (before the e-mail form) goes on, the one of the attachment runs answer() first.
+std::function<void()> atAttachment;
+int gateRequests = 0;
+bool GateThatEndsAtTheAttachment(bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) {
+    if (++gateRequests == 1) return true;
+    if (atAttachment) atAttachment();
+    return false;
+}
+}  // namespace
+
+// A mail on an edited picture, kept at a signal: accepted in the form and waiting on the
+// picture's save question, or still being typed in the form, it is kept as a draft that
+// attaches the edit as it was kept, not the picture on disk; reopened at the next start, after
+// the kept edit moved to the screenshot folder, it attaches the edit there.
+TEST_F(SessionEnd, AMailOnAnEditIsKeptWithTheEditAtASignal) {
+    for (const bool waitingOnTheSave : {true, false}) {
+        SCOPED_TRACE(waitingOnTheSave ? "waiting on the save question" : "in the form");
+        nettest::ScriptedSmtpServer server(Script::Accept);
+        const std::string picture = StartWithMailTo(server.Port());
+        Edit();
+        gateRequests = 0;
+        atAttachment = [this] { Terminate(); };
+        MainForm->SaveGateStandIn = &GateThatEndsAtTheAttachment;
+        uitest::WhenModal([&](TCustomForm*) {
+            FormEmail->acEditSendToSubject->SetText("About the edit");
+            if (waitingOnTheSave) uitest::Click(FormEmail->ButtonOk);
+            else Terminate();
+        });
+        MainForm->SendEmail("toname=Ann | toemail=ann@example.org | subject=The shot");
+        atAttachment = nullptr;
+        ASSERT_TRUE(MainForm->didshutdown);
+        EXPECT_EQ(OptionsForm->acSendMail->PendingSends(), 0) << "not sent unasked";
+        const std::string note = Note();
+        std::string copy, kept;
+        ASSERT_NO_FATAL_FAILURE(KeptFile(note, "kept", copy));
+        ASSERT_NO_FATAL_FAILURE(KeptFile(note, "draft", kept));
+        endnote::TMailDraft draft;
+        ASSERT_TRUE(endnote::ParseDraft(ReadFileText(kept), draft)) << ReadFileText(kept);
+        EXPECT_EQ(draft.Subject, "About the edit");
+        EXPECT_EQ(draft.Attachments, std::vector<std::string>{copy}) << "the edit, not " << picture;
+        FreeProgramForms();
+        ui_detail::ResetTerminated();
+
+        StartAgain({mrYes, mrYes}, [&] {
+            uitest::WhenModal([&](TCustomForm*) {
+                EXPECT_EQ(FormEmail->acEditSendToSubject->Text(), "About the edit");
+                uitest::Click(FormEmail->ButtonOk);
+            });
+        });
+        const std::string moved = (fs::path(MainForm->GetScreenshotPath().str()) / fs::path(copy).filename()).string();
+        EXPECT_TRUE(fs::exists(moved));
+        EXPECT_EQ(OptionsForm->acSendMail->Attach()->Count(), 1);
+        EXPECT_EQ(OptionsForm->acSendMail->Attach()->Strings(0).str(), moved) << "the edit where it went";
+        EXPECT_TRUE(server.WaitForMessage(std::chrono::seconds(30))) << "sent by the form's OK";
+        const std::string config = Config();
+        FreeProgramForms();
+        ui_detail::ResetTerminated();
+        fs::remove_all(config);
     }
 }
 
