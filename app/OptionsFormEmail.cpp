@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "editor/FormEmail.h"
 #include "output/AFQuickMail.h"
+#include "output/EmailTarget.h"
 #include "platform/core/SysUtils.h"
 #include "platform/net/acSendMail.h"
 #include "platform/ui/AcEdit.h"
@@ -28,9 +29,7 @@ AnsiString TOptionsForm::AddEmailSendToFromForm() {
     if (!FormEmail->GetAccepted()) return AnsiString();
 
     // A target is one line of the list: the message's line breaks are kept escaped.
-    AnsiString message = FormEmail->MemoSendToMessage->Text();
-    MainForm->ReplaceTemplateField(message, "\r", "\\r", false);
-    MainForm->ReplaceTemplateField(message, "\n", "\\n", false);
+    const AnsiString message = email::EscapeMessage(FormEmail->MemoSendToMessage->Text());
 
     const AnsiString name = FormEmail->acEditSendToName->Text();
     const AnsiString address = FormEmail->acEditSendToEmail->Text();

@@ -20,11 +20,19 @@ std::string Trim(std::string_view s)
     return std::string(s.substr(b, e - b));
 }
 
-std::string ReplaceAll(std::string s, std::string_view from, std::string_view to)
+// Into a new text: replacing in place moves the rest of a long message at each match.
+std::string ReplaceAll(const std::string& s, std::string_view from, std::string_view to)
 {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
+    std::string out;
+    out.reserve(s.size());
+    size_t start = 0;
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, start)) {
+        out.append(s, start, at - start);
+        out += to;
+        start = at + from.size();
+    }
+    out.append(s, start, std::string::npos);
+    return out;
 }
 
 enum class Token { Subject, Body, Files, File, FromEmail, FromName, From, ToName, ToEmail, To, Host, Port, Username,
@@ -70,10 +78,9 @@ std::string Value(Token t, const TMailerValues& v)
     return "";
 }
 
-std::string Finish(std::string arg)
+std::string Finish(const std::string& arg)
 {
-    arg = ReplaceAll(std::move(arg), "\r", "");
-    return ReplaceAll(std::move(arg), "\n", "\\n");
+    return ReplaceAll(ReplaceAll(arg, "\r", ""), "\n", "\\n");
 }
 
 }  // namespace
@@ -109,6 +116,11 @@ TEmailTarget ParseTargetLine(const AnsiString& line)
 AnsiString UnescapeMessage(const AnsiString& message)
 {
     return ReplaceAll(ReplaceAll(message.str(), "\\r", "\r"), "\\n", "\n");
+}
+
+AnsiString EscapeMessage(const AnsiString& message)
+{
+    return ReplaceAll(ReplaceAll(message.str(), "\r", "\\r"), "\n", "\\n");
 }
 
 AnsiString Recipient(const AnsiString& name, const AnsiString& address)

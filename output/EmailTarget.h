@@ -23,6 +23,8 @@ struct TEmailTarget {
 TEmailTarget ParseTargetLine(const AnsiString& line);
 // "\r" and "\n" (backslash, letter) as CR and LF.
 AnsiString UnescapeMessage(const AnsiString& message);
+// CR and LF as "\r" and "\n", for the message of a target line.
+AnsiString EscapeMessage(const AnsiString& message);
 // Name " <" address ">" (or the address alone), then ` ("subject")` when the line has one;
 // empty for a line with neither name nor address.
 AnsiString TargetCaption(const AnsiString& line);

@@ -35,6 +35,8 @@ TEST(EmailTarget, ParsesFieldsInAnyOrderAndSpacing) {
         EXPECT_EQ(t.Bcc.str(), c.bcc);
     }
     EXPECT_EQ(email::UnescapeMessage("a\\nb\\r\\nc\\x").str(), "a\nb\r\nc\\x");
+    EXPECT_EQ(email::EscapeMessage("a\nb\r\nc\\x").str(), "a\\nb\\r\\nc\\x");
+    EXPECT_EQ(email::UnescapeMessage(email::EscapeMessage("one\r\ntwo\n")).str(), "one\r\ntwo\n");
 }
 
 TEST(EmailTarget, CaptionsAndRecipients) {
