@@ -33,6 +33,8 @@ int ResultOfExit(int exitCode)
     }
 }
 
+constexpr int kEventsEveryMs = 20;
+
 constexpr const char* kOtherWays =
     "\n\nTo send another way, choose \"Direct via SMTP\" or a command-line mailer"
     "\non the \"Email SendTo List\" page of the options.";
@@ -136,13 +138,33 @@ int TAFQuickMail::SendMail(const AnsiString& subject, const AnsiString& body, co
 
     failure_ = AnsiString();
     int error = 0;
-    const int pid = StartProcess(Program, args, AnsiString(), &error);
-    if (pid < 0) {
+    TChildStart start;
+    start.Program = Program;
+    start.SearchPath = true;
+    start.Argv.push_back(Program);
+    start.Argv.insert(start.Argv.end(), args.begin(), args.end());
+    TChildProcess child;
+    if (!child.Start(start, &error)) {
         failure_ = "The desktop's mail hand-over \"" + Program + "\" could not be started (" + SystemErrorText(error) +
                    ").\nInstall the package xdg-utils, which provides it." + kOtherWays;
         return -1;
     }
-    const int code = ResultOfExit(WaitForProcess(pid));
+    // The hand-over may run the mail program itself until the user closes it: the window's
+    // events go on meanwhile, so that it repaints and an end (a signal) is not held by the
+    // mail program, which then keeps the mail.
+    int exitCode = 0;
+    for (;;) {
+        const TChildProcess::TState state = child.Poll(exitCode);
+        if (state == TChildProcess::csUnknown)
+            exitCode = -1;
+        if (state != TChildProcess::csRunning)
+            break;
+        if (Application->Terminated())
+            return 0;
+        Application->ProcessMessages();
+        child.WaitForEnd(kEventsEveryMs);
+    }
+    const int code = ResultOfExit(exitCode);
     if (code == -1)
         failure_ = AnsiString("No mail program is set up on this desktop to take the message.\nSet one up as the "
                               "desktop's e-mail program.") +

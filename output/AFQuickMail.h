@@ -48,7 +48,9 @@ public:
     bool Execute();
     // The result code: 0 handed over, -1 no mail program (xdg-email missing, or no mail
     // client configured), 11 an attachment not found, 12 an attachment not readable,
-    // 2 any other failure. The body's line breaks reach the mail client as they are.
+    // 2 any other failure. The body's line breaks reach the mail client as they are. Returns
+    // when the hand-over ends, which may be when the user closes the mail program; the
+    // application's events run meanwhile, and once it is terminated the wait ends with 0.
     int SendMail(const AnsiString& subject, const AnsiString& body, const TStrings* files, const TStrings* to,
                  const TStrings* cc, const TStrings* bcc, const AnsiString& fromEmail);
     // Raises the event of the code and answers whether one was assigned.

@@ -286,7 +286,16 @@ void TMainForm::SendEmail(const AnsiString& target) {
         if (!AddEmailAttachments()) return;
         SetStatusText("Sending Mail via MAPI protocol - please wait..", 0);
         ApplicationProcessMessages();
-        mail->Execute();
+        // As the mail program's compose window would be modal: no capture or question of the
+        // main window starts while it is open.
+        BeginModalMessage();
+        try {
+            mail->Execute();
+        } catch (...) {
+            EndModalMessage();
+            throw;
+        }
+        EndModalMessage();
         SetStatusText("", 0);
         return;
     }

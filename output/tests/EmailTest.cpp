@@ -4,6 +4,7 @@
 #include "editor/FormEmail.h"
 #include "output/AFQuickMail.h"
 #include "platform/core/Strings.h"
+#include "platform/core/Threads.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/net/acSendMail.h"
 #include "platform/ui/AcEdit.h"
@@ -16,11 +17,13 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TabSheet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -148,6 +151,38 @@ TEST_F(QuickMail, ExitCodesBecomeResultEvents) {
     const std::string text = uitest::ShownMessageBoxes().back().Text.str();
     EXPECT_NE(text.find("\"/nonexistent/xdg-email\" could not be started"), std::string::npos) << text;
     EXPECT_NE(text.find("xdg-utils"), std::string::npos) << text;
+}
+
+// The hand-over may run the mail program until the user closes it (xdg-email runs some mail
+// programs so): the window's events go on meanwhile, and an end of the application does not
+// wait for the mail program, which keeps the mail.
+TEST_F(QuickMail, TheWindowGoesOnWhileTheMailProgramIsOpen) {
+    ScratchDir dir;
+    const std::string client = dir.File("mail-program"), stop = dir.File("stop"), order = dir.File("order"),
+                      pid = dir.File("pid");
+    // Open until told to close, a minute at most; its end noted after whatever came first.
+    ScratchDir::Write(client, "#!/bin/sh\necho $$ > '" + pid + "'\nfor i in $(seq 1 1200); do [ -e '" + stop +
+                                  "' ] && break; sleep 0.05; done\necho ended >> '" + order + "'\n");
+    std::filesystem::permissions(client, std::filesystem::perms::owner_all);
+    mail->Program = client.c_str();
+    for (const bool end : {false, true}) {
+        SCOPED_TRACE(end ? "the application ends" : "the user closes the mail program");
+        std::filesystem::remove(order);
+        std::filesystem::remove(stop);
+        TThread::ForceQueue(nullptr, [&] {
+            ScratchDir::Write(order, "event\n");
+            if (end) Application->Terminate();
+            else ScratchDir::Write(stop, "");
+        });
+        EXPECT_TRUE(mail->Execute());
+        if (!end) {
+            EXPECT_EQ(ScratchDir::Read(order), "event\nended\n") << "the event ran while the mail program was open";
+            continue;
+        }
+        EXPECT_EQ(ScratchDir::Read(order), "event\n") << "the end did not wait for the mail program";
+        ::kill(std::atoi(ScratchDir::Read(pid).c_str()), SIGTERM);
+        ui_detail::ResetTerminated();
+    }
 }
 
 // Through the desktop's own xdg-email to a mail client that records the address it gets:
