@@ -10,6 +10,7 @@
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/net/tests/ScriptedSmtpServer.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 
@@ -440,6 +441,83 @@ TEST_F(X11SessionEnd, AMailBeingTypedIsKeptAtSigtermAndTheProgramEnds) {
     EXPECT_NE(text.find("email\tann@example.org\n"), std::string::npos) << text;
     EXPECT_NE(text.find("attach\t" + picture + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("subject\tThe shot\n"), std::string::npos) << "what was typed is kept\n" << text;
+}
+
+// A mail the server refuses (550 at RCPT), sent from a SendTo entry's form with words typed into
+// it: the box says why, and once it is answered and the program has ended by SIGTERM, what was
+// typed is on disk in the Temp folder, the user's alone, named by the note for the next start.
+TEST_F(X11SessionEnd, AMailTheServerRefusesIsOnDiskAfterItsErrorAndTheEnd) {
+    nettest::ScriptedSmtpServer server(nettest::ScriptedSmtpServer::Script::RejectRecipient);
+    const std::string settings =
+        "[OptionsForm.rsPropSaver1]\nStartMinimizedCheckBox.Checked=False\nMinimizeTrayCheckBox.Checked=False\n"
+        "[OptionsForm.rsPropSaver2]\nRadioGroupEmailMethod.ItemIndex=0\nacEditSmtpHost.Text=\"127.0.0.1\"\n"
+        "acNumberEditSmtpPort.Value=" + std::to_string(server.Port()) +
+        "\nacEditSmtpFromEmail.Text=\"me@example.org\"\n"
+        "MemoSendTo.Lines=\"toname=Ann | toemail=ann@example.org | subject=The shot\"\n";
+    WriteSettings(settings.c_str());
+    const std::string picture = config_ + "pictures/refused.png";
+    fs::create_directories(config_ + "pictures");
+    {
+        TImageEnIO io;
+        io.IEBitmap()->Allocate(200, 150);
+        io.IEBitmap()->Fill(0x0000FF);
+        io.SaveToFileFormat(picture.c_str(), ioPNG);
+    }
+    RunningProgram program({picture});
+    const uint32_t main = ViewableWindow(x_, "MainForm");
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] {
+            return x_.ActiveWindow() == main && x_.TextProperty(main, "_NET_WM_NAME").find(picture) != std::string::npos;
+        },
+        kSlow));
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    const auto press = [&](std::initializer_list<uint8_t> keys) {
+        for (const uint8_t k : keys) ASSERT_TRUE(desk.KeyEvent(k, true));
+        for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) ASSERT_TRUE(desk.KeyEvent(*k, false));
+    };
+    press({desktop::VK_MENU, uint8_t('D')});
+    press({desktop::VK_RETURN});
+    const uint32_t form = ViewableWindow(x_, "FormEmail");
+    ASSERT_NE(form, 0u) << "\"Send Email To..\" opens";
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == form; }, kSlow));
+    for (const uint8_t key : {uint8_t('Q'), uint8_t('Z')}) press({key});
+    ASSERT_TRUE(x_.Ping(form, kSlow) && x_.Ping(form, kSlow));
+    press({desktop::VK_RETURN});
+    // The box of the refusal, whichever its caption.
+    uint32_t box = 0;
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] {
+            for (uint32_t w : x_.WindowsOfProcess(program.Pid()))
+                for (const char* caption : {"Error", "Pictavo"})
+                    if (x_.TextProperty(w, "WM_NAME") == caption && x_.Viewable(w)) box = w;
+            return box != 0;
+        },
+        kSlow))
+        << "the refusal is said";
+    ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == box; }, kSlow));
+    // "No": not the form again now.
+    press({desktop::VK_ESCAPE});
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !x_.Viewable(box); }, kSlow)) << "the box is answered";
+    ASSERT_TRUE(x_.Ping(main, kSlow));
+    kill(program.Pid(), SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends by itself";
+
+    const std::string note = EndNote();
+    const size_t at = note.find("draft\t");
+    ASSERT_NE(at, std::string::npos) << note;
+    const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
+    EXPECT_EQ(fs::path(kept).parent_path(), fs::path(config_ + "Temp"));
+    struct stat st{};
+    ASSERT_EQ(lstat(kept.c_str(), &st), 0) << kept;
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    const std::string text = ReadText(kept);
+    std::string lower = text;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(lower.find("qz"), std::string::npos) << "what was typed\n" << text;
+    EXPECT_NE(text.find("email\tann@example.org\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("attach\t" + picture + "\n"), std::string::npos) << text;
+    EXPECT_NE(note.find("no such user here (Code 550)", at), std::string::npos) << note;
 }
 
 // An X server of the test's own, ended under the program: the settings are written (on a
