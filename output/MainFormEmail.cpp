@@ -211,12 +211,28 @@ void TMainForm::SendEmail(const AnsiString& target) {
         return;
     }
     RefreshDirtyStateBeforeSave(true);
+    const int method = EmailMethod();
+    // A mail on its way, as its target line has it: the picture's save may ask first, and an
+    // end that cannot wait for that answer keeps the mail for the e-mail form (which sends by
+    // SMTP).
+    struct HandedOver {
+        TMainForm* form;
+        ~HandedOver() { form->MailBeingHandedOver.reset(); }
+    } handedOver{this};
+    if (method == kSmtpMethod) {
+        const email::TEmailTarget line = email::ParseTargetLine(target);
+        const AnsiString text = StringReplace(email::UnescapeMessage(line.Message), "%comments%", GetFileMemoText(),
+                                              TReplaceFlags() << rfReplaceAll);
+        MailBeingHandedOver = std::make_shared<endnote::TMailDraft>(
+            endnote::TMailDraft{line.Name.str(), line.Address.str(), line.Bcc.str(),
+                                (line.Subject.IsEmpty() ? AnsiString("Screenshots") : line.Subject).str(), text.str(),
+                                {}, false});
+    }
     if (!ConditionallySaveCurrentFile(savecallers::SendOrCopyFile)) return;
 
     email::TEmailTarget t = email::ParseTargetLine(target);
     AnsiString message = email::UnescapeMessage(t.Message);
     message = StringReplace(message, "%comments%", GetFileMemoText(), TReplaceFlags() << rfReplaceAll);
-    const int method = EmailMethod();
     if (t.Address.IsEmpty() && method != kMailClientMethod) {
         ShowMessageGuarded("ERROR: Can't send mail since toemail field is blank; see SendTo tab of options.");
         return;
@@ -240,6 +256,8 @@ void TMainForm::SendEmail(const AnsiString& target) {
         FormEmail->acEditSendToBCC->SetText(t.Bcc);
         FormEmail->MemoSendToMessage->Lines()->Clear();
         FormEmail->MemoSendToMessage->SetText(message);
+        // The form holds the mail now: what is typed into it is kept, not the line.
+        MailBeingHandedOver.reset();
         FormEmail->Execute();
         if (!FormEmail->GetAccepted()) return;
         t.Address = FormEmail->acEditSendToEmail->Text();
@@ -248,14 +266,9 @@ void TMainForm::SendEmail(const AnsiString& target) {
         t.Bcc = FormEmail->acEditSendToBCC->Text();
         message = FormEmail->MemoSendToMessage->Text();
 
-        // Accepted, not sent yet: the open picture's save may still ask, and an end that
-        // cannot wait for that answer keeps the mail.
+        // Accepted, not sent yet: the open picture's save may still ask.
         MailBeingHandedOver = std::make_shared<endnote::TMailDraft>(endnote::TMailDraft{
             t.Name.str(), t.Address.str(), t.Bcc.str(), t.Subject.str(), message.str(), {}, false});
-        struct HandedOver {
-            TMainForm* form;
-            ~HandedOver() { form->MailBeingHandedOver.reset(); }
-        } handedOver{this};
         TacSendMail* mail = SmtpMailOfTheOptions();
         mail->ToAddr = email::Recipient(t.Name, t.Address);
         mail->ToBCC = t.Bcc;

@@ -807,37 +807,48 @@ TEST_F(SessionEnd, AMailThatDidNotGoIsKeptAndOfferedInTheFormAgain) {
 }
 
 namespace {
-// The save question of the open picture, standing in for the save gate: the first request
-// (before the e-mail form) goes on, the one of the attachment runs answer() first.
-std::function<void()> atAttachment;
-int gateRequests = 0;
-bool GateThatEndsAtTheAttachment(bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) {
-    if (++gateRequests == 1) return true;
-    if (atAttachment) atAttachment();
+// The save question of the open picture, standing in for the save gate: the request numbered
+// endAt runs atTheQuestion (the end comes while the question is open) and answers that nothing
+// was saved; the others go on.
+std::function<void()> atTheQuestion;
+int gateRequests = 0, endAt = 0;
+bool GateThatEndsAtARequest(bool, bool, bool, bool, const AnsiString&, bool, bool, const AnsiString&) {
+    if (++gateRequests != endAt) return true;
+    if (atTheQuestion) atTheQuestion();
     return false;
 }
 }  // namespace
 
-// A mail on an edited picture, kept at a signal: accepted in the form and waiting on the
-// picture's save question, or still being typed in the form, it is kept as a draft that
-// attaches the edit as it was kept, not the picture on disk; reopened at the next start, after
-// the kept edit moved to the screenshot folder, it attaches the edit there.
+// A mail on an edited picture at a signal: waiting on the picture's save question (before the
+// e-mail form, the mail typed into "Send via email to..", or after its OK), or still being
+// typed in the form, it is kept as a draft that attaches the edit as it was kept, not the
+// picture on disk. Reopened at the next start, after the kept edit moved to the screenshot
+// folder, it attaches the edit there.
 TEST_F(SessionEnd, AMailOnAnEditIsKeptWithTheEditAtASignal) {
-    for (const bool waitingOnTheSave : {true, false}) {
-        SCOPED_TRACE(waitingOnTheSave ? "waiting on the save question" : "in the form");
+    enum class At { QuestionBeforeTheForm, QuestionAfterItsOk, TheForm };
+    for (const At at : {At::QuestionBeforeTheForm, At::QuestionAfterItsOk, At::TheForm}) {
+        SCOPED_TRACE(at == At::QuestionBeforeTheForm ? "the save question before the form"
+                     : at == At::QuestionAfterItsOk     ? "the save question after the form's OK"
+                                                        : "typing in the form");
         nettest::ScriptedSmtpServer server(Script::Accept);
         const std::string picture = StartWithMailTo(server.Port());
         Edit();
         gateRequests = 0;
-        atAttachment = [this] { Terminate(); };
-        MainForm->SaveGateStandIn = &GateThatEndsAtTheAttachment;
+        endAt = at == At::QuestionBeforeTheForm ? 1 : at == At::QuestionAfterItsOk ? 2 : 0;
+        atTheQuestion = [this] { Terminate(); };
+        MainForm->SaveGateStandIn = &GateThatEndsAtARequest;
         uitest::WhenModal([&](TCustomForm*) {
             FormEmail->acEditSendToSubject->SetText("About the edit");
-            if (waitingOnTheSave) uitest::Click(FormEmail->ButtonOk);
-            else Terminate();
+            if (at == At::TheForm) {
+                Terminate();
+                return;
+            }
+            FormEmail->acEditSendToEmail->SetText("ann@example.org");
+            uitest::Click(FormEmail->ButtonOk);
         });
-        MainForm->SendEmail("toname=Ann | toemail=ann@example.org | subject=The shot");
-        atAttachment = nullptr;
+        if (at == At::QuestionBeforeTheForm) MainForm->TBItem_SendToCustomClick(nullptr);
+        else MainForm->SendEmail("toname=Ann | toemail=ann@example.org | subject=The shot");
+        atTheQuestion = nullptr;
         ASSERT_TRUE(MainForm->didshutdown);
         EXPECT_EQ(OptionsForm->acSendMail->PendingSends(), 0) << "not sent unasked";
         const std::string note = Note();
@@ -846,6 +857,7 @@ TEST_F(SessionEnd, AMailOnAnEditIsKeptWithTheEditAtASignal) {
         ASSERT_NO_FATAL_FAILURE(KeptFile(note, "draft", kept));
         endnote::TMailDraft draft;
         ASSERT_TRUE(endnote::ParseDraft(ReadFileText(kept), draft)) << ReadFileText(kept);
+        EXPECT_EQ(draft.Email, "ann@example.org");
         EXPECT_EQ(draft.Subject, "About the edit");
         EXPECT_EQ(draft.Attachments, std::vector<std::string>{copy}) << "the edit, not " << picture;
         FreeProgramForms();
