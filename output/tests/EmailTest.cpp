@@ -271,7 +271,15 @@ TEST_F(Email, SmtpWithoutServerOrSenderOpensTheOptions) {
 TEST_F(Email, SmtpTakesTheDialogsFieldsAndLogsInOnlyWithAPassword) {
     Method(0);
     OptionsForm->acEditSmtpHost->SetText("127.0.0.1");
-    OptionsForm->acNumberEditSmtpPort->SetValue(1);  // nothing listens: the send fails quietly
+    OptionsForm->acNumberEditSmtpPort->SetValue(1);  // nothing listens: each send fails
+    // The failure is said once the send has ended: answered before the next send ("No": not
+    // the form again).
+    const auto failureSaid = [] {
+        uitest::ScriptMessageBoxes({mrNo});
+        const size_t boxes = uitest::ShownMessageBoxes().size();
+        ASSERT_TRUE(uitest::WaitUntil([&] { return uitest::ShownMessageBoxes().size() == boxes + 1; }));
+        EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str().rfind("Error Sending Email", 0), 0u);
+    };
     OptionsForm->acEditSmtpFromEmail->SetText("me@x");
     OptionsForm->acEditSmtpFromName->SetText("Me");
     OptionsForm->acEditSmtpUsername->SetText("user");
@@ -285,6 +293,7 @@ TEST_F(Email, SmtpTakesTheDialogsFieldsAndLogsInOnlyWithAPassword) {
         FormEmail->ButtonOk->Click();
     });
     MainForm->SendEmail("toname=Ann | toemail=a@x | subject=Hi | message=a\\r\\nb %comments%");
+    failureSaid();
     EXPECT_EQ(mail->ToAddr.str(), "\"Ann\" <a@x>");
     EXPECT_EQ(mail->ToBCC.str(), "b@y;c@z");
     EXPECT_EQ(mail->MsgSubject.str(), "Hi");
@@ -305,6 +314,7 @@ TEST_F(Email, SmtpTakesTheDialogsFieldsAndLogsInOnlyWithAPassword) {
     EXPECT_EQ(mail->MsgSubject.str(), "untouched") << "cancelled";
     uitest::WhenModal([](TCustomForm*) { FormEmail->ButtonOk->Click(); });
     MainForm->SendEmail("toemail=a@x");
+    failureSaid();
     EXPECT_EQ(mail->MsgSubject.str(), "Screenshots");
     EXPECT_TRUE(mail->Authentication.Enabled);
     EXPECT_EQ(mail->Authentication.Username.str(), "user");
