@@ -7,6 +7,7 @@
 #include "app/OptionsForm.h"
 #include "platform/core/StrUtils.h"
 #include "platform/system/DesktopExec.h"
+#include "platform/system/Process.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
@@ -159,7 +160,7 @@ void TMainForm::TBItem_SendToConfigClick(TObject*) { ShowSendToOptions(); }
 
 // The entry's command with the open image, in the image's folder, without a shell; not saved
 // first, and what the program does is not observed. An entry without a command that parses,
-// or no open image file, starts nothing and beeps.
+// or no open image file, starts nothing and beeps; a program that cannot be started is said.
 void TMainForm::TBItemSendToItemShortcutLaunch(TObject* Sender) {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     std::string text;
@@ -171,5 +172,8 @@ void TMainForm::TBItemSendToItemShortcutLaunch(TObject* Sender) {
     }
     const AnsiString program = args.front();
     args.erase(args.begin());
-    GetShellLauncher()->StartProgram(program, args, ExtractFileDir(CurrentFile));
+    const int error = GetShellLauncher()->StartProgram(program, args, ExtractFileDir(CurrentFile));
+    if (error != 0)
+        ShowMessageGuarded("The SendTo entry \"" + StripHotkey(item->Caption()) + "\" could not start \"" + program +
+                           "\": " + SystemErrorText(error) + ".");
 }

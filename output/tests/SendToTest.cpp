@@ -7,6 +7,7 @@
 #include "app/tests/ProgramFormsSupport.h"
 #include "editor/FormEmail.h"
 #include "platform/core/tests/ScratchDir.h"
+#include "platform/system/Process.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/ui/AcEdit.h"
 #include "platform/ui/Button.h"
@@ -184,6 +185,19 @@ TEST_F(SendTo, ADesktopEntryStartsItsCommandWithTheImageInTheImagesFolder) {
     Item("V")->Click();
     ASSERT_TRUE(uitest::WaitUntil([&] { return BeepCount() > beeps; }));
     EXPECT_EQ(launcher.starts.size(), 2u);
+}
+
+// A program that cannot be started is said, with its entry and the reason, not passed over.
+TEST_F(SendTo, ADesktopEntryWhoseProgramCannotStartSaysWhy) {
+    Entry("Gone.desktop", "[Desktop Entry]\nName=Gone\nExec=/nonexistent/pictavo-viewer %f\n");
+    MainForm->BuildSendToMenu();
+    uitest::ScriptMessageBoxes({mrOk});
+    const size_t boxes = uitest::ShownMessageBoxes().size();
+    Item("Gone")->Click();
+    ASSERT_TRUE(uitest::WaitUntil([&] { return uitest::ShownMessageBoxes().size() == boxes + 1; }));
+    EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(),
+              "The SendTo entry \"Gone\" could not start \"/nonexistent/pictavo-viewer\": " +
+                  SystemErrorText(ENOENT).str() + ".");
 }
 
 TEST_F(SendTo, SendViaEmailToChecksTheServerFirst) {
