@@ -53,9 +53,10 @@ void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* la
                               const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex,
                               TMenuItemMaker makeItem) {
     int p = ClearMenuSection(parent, first, last);
+    // Held and freed by the menu alone: owned components each hear of every other's removal,
+    // which for a list of 10,000 lines took seconds.
     for (const std::string& line : MenuSectionLines(text)) {
-        TMenuItem* item =
-            makeItem ? makeItem(parent->Owner()) : static_cast<TMenuItem*>(CreateComponent<TTBXItem>(parent->Owner()));
+        TMenuItem* item = makeItem ? makeItem(nullptr) : static_cast<TMenuItem*>(CreateComponent<TTBXItem>(nullptr));
         item->SetCaption(prefix + AnsiString(line));
         item->SetTag(-1);
         item->SetImageIndex(imageIndex);

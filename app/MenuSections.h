@@ -24,7 +24,8 @@ std::vector<std::string> MenuSectionLines(const AnsiString& text);
 // Clears the section, then inserts one entry per line of text (lines split at "\n", a
 // trailing "\r" dropped; empty lines and those starting with "/" skipped): caption prefix +
 // line, Tag -1, the image index and the click handler given (disabled without one). The
-// entries are toolbar-menu items unless makeItem makes them (a popup menu's plain items).
+// entries are toolbar-menu items unless makeItem makes them (a popup menu's plain items);
+// they have no owner: the menu holds and frees them.
 using TMenuItemMaker = TMenuItem* (*)(TComponent* owner);
 void FillMenuSectionFromLines(TMenuItem* parent, TMenuItem* first, TMenuItem* last, const AnsiString& text,
                               const AnsiString& prefix, const TNotifyEvent& onClick, int imageIndex,

@@ -31,6 +31,8 @@ public:
     int ReadInteger(const AnsiString& name, int def, int maximum, int minimum) override;
     AnsiString ReadString(const AnsiString& name, const AnsiString& def) override;
     bool ReadValues(TValueList& values) override;
+    // One read and one write of the file for all of them.
+    void WriteValues(const TValueList& values) override;
 
 private:
     // A stored text as it reads back: cut to kMaxValueLength, "&Quote;" a double quote again.

@@ -36,9 +36,11 @@ constexpr off_t kEntryLimit = 1 << 20;
 // "&" shows as it is, not as an underline.
 AnsiString MenuCaptionOf(const AnsiString& text) { return StringReplace(text, "&", "&&", {rfReplaceAll}); }
 
+// The submenu holds its entries and frees them; none is an owned component of another, since
+// each owned component hears of every other's removal: 10,000 targets took seconds to rebuild.
 TTBXItem* AddItem(TMainForm* f, TMenuItem* parent, const AnsiString& caption, int tag, const char* picture,
                   const char* handler) {
-    auto* item = CreateComponent<TTBXItem>(f);
+    auto* item = CreateComponent<TTBXItem>(nullptr);
     item->SetCaption(caption);
     item->SetTag(tag);
     item->SetImageIndex(f->CommandImageIndex(picture));
@@ -47,7 +49,7 @@ TTBXItem* AddItem(TMainForm* f, TMenuItem* parent, const AnsiString& caption, in
     return item;
 }
 
-void AddSeparator(TMainForm* f, TMenuItem* parent) { parent->Add(CreateComponent<TTBSeparatorItem>(f)); }
+void AddSeparator(TMenuItem* parent) { parent->Add(CreateComponent<TTBSeparatorItem>(nullptr)); }
 
 // Only a regular file is an entry: a pipe or a device of that name would block the menu.
 bool ReadEntry(const AnsiString& path, std::string& text) {
@@ -87,13 +89,13 @@ void TMainForm::BuildSendToMenu() {
         AddItem(this, menu, MenuCaptionOf(caption), kTargetTag, "TBItem_ASendToItemClick", "TBItem_ASendToItemClick")
             ->SetHint(line);
     }
-    AddSeparator(this, menu);
+    AddSeparator(menu);
     AddItem(this, menu, "Send via email to..", kFixedTag, "TBItem_SendToCustomClick", "TBItem_SendToCustomClick");
     AddItem(this, menu, "&Configure SendTo list..", kFixedTag, "TBItem_SendToConfigClick", "TBItem_SendToConfigClick");
-    AddSeparator(this, menu);
+    AddSeparator(menu);
     AddItem(this, menu, "&Upload image file with Uploader tool", kFixedTag, "PostCapZuploadClick",
             "PostCapZuploadClick");
-    AddSeparator(this, menu);
+    AddSeparator(menu);
     AddShortcutMenuItems(menu, SendToFolder());
 }
 

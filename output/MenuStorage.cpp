@@ -32,6 +32,10 @@ bool TMenuStorage::ReadValues(TValueList& values) {
     return false;
 }
 
+void TMenuStorage::WriteValues(const TValueList& values) {
+    for (const auto& [name, value] : values) WriteString(name, value);
+}
+
 int TMenuStorage::NumberOf(const AnsiString& text, int def, int maximum, int minimum) {
     int value = StrToIntDef(text, def);
     if (maximum != 0 && minimum != 0) {
@@ -102,6 +106,13 @@ void TINIMenuStorage::WriteString(const AnsiString& name, const AnsiString& valu
 void TINIMenuStorage::WriteInteger(const AnsiString& name, int value) {
     if (fileName_.IsEmpty()) return;
     TIniFile(fileName_, Rules(true)).WriteString(section_, name, IntToStr(value));
+}
+
+void TINIMenuStorage::WriteValues(const TValueList& values) {
+    if (fileName_.IsEmpty()) return;
+    TValueList stored = values;
+    for (auto& entry : stored) Hxb_ReplaceAll(entry.second, "\"", "&Quote;");
+    TIniFile(fileName_, Rules(true)).WriteStrings(section_, stored);
 }
 
 int TINIMenuStorage::ReadInteger(const AnsiString& name, int def, int maximum, int minimum) {

@@ -25,6 +25,8 @@ public:
     // ReadString gives the first. False when the store cannot list its values.
     using TValueList = std::vector<std::pair<AnsiString, AnsiString>>;
     virtual bool ReadValues(TValueList& values);
+    // WriteString of each pair in turn; a store that can keeps them in one write.
+    virtual void WriteValues(const TValueList& values);
 
 protected:
     // A stored number's text as ReadInteger gives it: def when it is no number, then clamped.

@@ -117,17 +117,19 @@ void TToolList::Load(TMenuStorage* storage) {
     }
 }
 
+// In one write: a file rewritten for each value took the square of the tools' number.
 void TToolList::Save(TMenuStorage* storage) const {
     if (!storage) return;
-    storage->WriteInteger("Tool_Count", Count());
+    TMenuStorage::TValueList values{{"Tool_Count", IntToStr(Count())}};
     int written = 0;
     for (int i = 0; i < Count(); ++i) {
         if (!sourceFiles[size_t(i)].IsEmpty()) continue;
         const AnsiString k = IntToStr(written++);
-        storage->WriteString("Title" + k, titles[size_t(i)]);
-        storage->WriteString("ProgramFile" + k, programFiles[size_t(i)]);
-        storage->WriteString("WorkingDir" + k, workingDirs[size_t(i)]);
-        storage->WriteString("Parameters" + k, parameters[size_t(i)]);
+        values.emplace_back("Title" + k, titles[size_t(i)]);
+        values.emplace_back("ProgramFile" + k, programFiles[size_t(i)]);
+        values.emplace_back("WorkingDir" + k, workingDirs[size_t(i)]);
+        values.emplace_back("Parameters" + k, parameters[size_t(i)]);
     }
-    storage->WriteInteger("Tool_Count", written);
+    values.emplace_back("Tool_Count", IntToStr(written));
+    storage->WriteValues(values);
 }

@@ -128,10 +128,12 @@ void TToolsManager::Refresh() {
         for (int i = 0; i < list_.Count(); ++i) {
             const size_t k = size_t(i);
             TTBCustomItem* item;
+            // Owned by nobody, heard of through FreeNotification: owned components each hear
+            // of every other's removal, which for 10,000 tools took seconds.
             if (list_.titles[k] == "-") {
-                item = CreateComponent<TTBSeparatorItem>(this);
+                item = CreateComponent<TTBSeparatorItem>(nullptr);
             } else {
-                item = CreateComponent<TTBXItem>(this);
+                item = CreateComponent<TTBXItem>(nullptr);
                 item->SetCaption(list_.titles[k]);
                 item->SetTag(i + 1);
                 int image = -1;

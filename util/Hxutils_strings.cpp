@@ -96,17 +96,29 @@ int HX_ReplaceAll(std::string& text, const std::string& find, const std::string&
 {
     if (find.empty()) return 0;
     const bool escapable = skipEscaped && find[0] == '\\';
+    // Built anew rather than replaced in place: each replacement would move the rest of a long
+    // text again.
+    std::string out;
+    size_t copied = 0;
     int count = 0;
     size_t pos = text.find(find);
     while (pos != std::string::npos) {
-        if (escapable && pos > 0 && text[pos - 1] == '\\') {
+        // The character before, as it stands after the replacements made so far.
+        const bool right = pos == copied;  // right after the last replacement (or the start)
+        const bool escaped = right ? !out.empty() && out.back() == '\\' : text[pos - 1] == '\\';
+        if (escapable && escaped) {
             pos = text.find(find, pos + 1);
             continue;
         }
-        text.replace(pos, find.size(), replacement);
+        out.append(text, copied, pos - copied);
+        out += replacement;
+        copied = pos + find.size();
         ++count;
-        pos = text.find(find, pos + replacement.size());
+        pos = text.find(find, copied);
     }
+    if (count == 0) return 0;
+    out.append(text, copied, std::string::npos);
+    text.swap(out);
     return count;
 }
 

@@ -2,16 +2,23 @@
 //  - load: the store reads and parses a settings file of 2,000 keys in 20 sections;
 //    baseline: read the file's bytes into memory;
 //  - save: the store formats and writes that file; baseline: write the same bytes.
+// The same for the sizes users reach (10,000 entries): a list of 10,000 e-mail targets in one
+// value (about 700 KB), 10,000 keys in one section and 10,000 sections, each written in the
+// reverse of the store's order (a file edited by hand or by another program); and a string
+// list of 10,000 lines stored as keys and read back (baseline: copying the lines).
 #include "storage/rsIniData.h"
 #include "storage/rsStorage.h"
 
 #include "platform/core/Streams.h"
+#include "platform/core/Strings.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,14 +58,48 @@ void WriteRaw(const std::string& path, const std::string& bytes) {
     out.WriteBuffer(bytes.data(), int32_t(bytes.size()));
 }
 
+constexpr int kEntries = 10000;
+
+std::string Target(int i) {
+    char line[128];
+    std::snprintf(line, sizeof line, "toname=Person %05d | toemail=person%05d@example.com | message= |", i, i);
+    return line;
+}
+
+// The e-mail targets as the options' memo keeps them: one value, a line each.
+void FillLongList(TrsStorage& store) {
+    std::string lines;
+    for (int i = 0; i < kEntries; ++i) lines += Target(i) + "\r\n";
+    store.WriteString("\\OptionsForm.rsPropSaver2\\MemoSendTo.Lines", AnsiString(lines));
+}
+
+// Text as another writer left it: keys or sections in the reverse of the store's order.
+std::string ReversedKeys() {
+    std::string text = "[Lists]\r\n";
+    for (int i = kEntries - 1; i >= 0; --i) text += "Key" + std::to_string(100000 + i) + "=\"" + Target(i) + "\"\r\n";
+    return text;
+}
+
+std::string ReversedSections() {
+    std::string text;
+    for (int i = kEntries - 1; i >= 0; --i)
+        text += "[Section" + std::to_string(100000 + i) + "]\r\nKey=\"" + Target(i) + "\"\r\n";
+    return text;
+}
+
 struct Setup {
-    Setup() : path(TempPath("settings.ini")), rawPath(TempPath("raw.ini")) {
+    explicit Setup(void (*fill)(TrsStorage&) = Fill, const std::string& text = std::string())
+        : path(TempPath("settings.ini")), rawPath(TempPath("raw.ini")) {
         ini.SetFileDir(fdCustom);
         ini.SetOptions(TrsStreamDataOptions());
         ini.SetFileName(path.c_str());
         store.SetStorageData(&ini);
-        Fill(store);
-        store.Save();
+        if (text.empty()) {
+            fill(store);
+            store.Save();
+        } else {
+            WriteRaw(path, text);
+        }
         bytes = ReadRaw(path);
     }
     ~Setup() {
@@ -70,8 +111,7 @@ struct Setup {
     TrsStorage store{nullptr};
 };
 
-void BM_SettingsLoad(benchmark::State& state) {
-    Setup s;
+void Load(benchmark::State& state, Setup& s, int keys) {
     double baseline = 0, measured = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -83,14 +123,12 @@ void BM_SettingsLoad(benchmark::State& state) {
         baseline += std::chrono::duration<double>(t1 - t0).count();
         measured += std::chrono::duration<double>(t2 - t1).count();
     }
-    if (s.store.KeyItemCount() != 2000) state.SkipWithError("the file did not load whole");
+    if (s.store.KeyItemCount() != keys) state.SkipWithError("the file did not load whole");
     state.counters["bytes"] = double(s.bytes.size());
     state.counters["ratio_to_raw_read"] = measured / baseline;
 }
-BENCHMARK(BM_SettingsLoad);
 
-void BM_SettingsSave(benchmark::State& state) {
-    Setup s;
+void Save(benchmark::State& state, Setup& s) {
     double baseline = 0, measured = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -103,7 +141,65 @@ void BM_SettingsSave(benchmark::State& state) {
     }
     state.counters["ratio_to_raw_write"] = measured / baseline;
 }
+
+void BM_SettingsLoad(benchmark::State& state) {
+    Setup s;
+    Load(state, s, 2000);
+}
+BENCHMARK(BM_SettingsLoad);
+
+void BM_SettingsSave(benchmark::State& state) {
+    Setup s;
+    Save(state, s);
+}
 BENCHMARK(BM_SettingsSave);
+
+void BM_LongListLoad(benchmark::State& state) {
+    Setup s(FillLongList);
+    Load(state, s, 1);
+}
+BENCHMARK(BM_LongListLoad)->Unit(benchmark::kMillisecond);
+
+void BM_LongListSave(benchmark::State& state) {
+    Setup s(FillLongList);
+    Save(state, s);
+}
+BENCHMARK(BM_LongListSave)->Unit(benchmark::kMillisecond);
+
+void BM_ReversedKeysLoad(benchmark::State& state) {
+    Setup s(nullptr, ReversedKeys());
+    Load(state, s, kEntries);
+}
+BENCHMARK(BM_ReversedKeysLoad)->Unit(benchmark::kMillisecond);
+
+void BM_ReversedSectionsLoad(benchmark::State& state) {
+    Setup s(nullptr, ReversedSections());
+    Load(state, s, kEntries);
+}
+BENCHMARK(BM_ReversedSectionsLoad)->Unit(benchmark::kMillisecond);
+
+void BM_StringListKeys(benchmark::State& state) {
+    TStringList lines, back;
+    for (int i = 0; i < kEntries; ++i) lines.Add(AnsiString(Target(i)));
+    TrsStorage store{nullptr};
+    double baseline = 0, measured = 0;
+    for (auto _ : state) {
+        store.ClearAll();
+        auto t0 = Clock::now();
+        std::vector<std::string> copy;
+        for (int i = 0; i < lines.Count(); ++i) copy.push_back(lines.Strings(i).str());
+        benchmark::DoNotOptimize(copy.data());
+        auto t1 = Clock::now();
+        store.WriteStrings("\\Lists\\Recent", &lines);
+        store.ReadStrings("\\Lists\\Recent", &back);
+        auto t2 = Clock::now();
+        baseline += std::chrono::duration<double>(t1 - t0).count();
+        measured += std::chrono::duration<double>(t2 - t1).count();
+    }
+    if (back.Count() != kEntries) state.SkipWithError("the lines did not come back whole");
+    state.counters["ratio_to_copy"] = measured / baseline;
+}
+BENCHMARK(BM_StringListKeys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

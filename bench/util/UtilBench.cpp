@@ -2,7 +2,9 @@
 //  - listing a folder of 2000 files with a mask (the collector's inner loop); baseline:
 //    readdir + fnmatch with case folding + stat of each match;
 //  - the quick existence test of a relative name, which must not touch the disk;
-//    baseline: one stat of the same name.
+//    baseline: one stat of the same name;
+//  - replacing every line end of a text of 10,000 lines (a list as a window's details give it);
+//    baseline: copying the text.
 #include "util/Hxutils.h"
 
 #include <benchmark/benchmark.h>
@@ -83,6 +85,26 @@ void BM_FileExistsOfARelativeName(benchmark::State& state)
     state.counters["ratio_to_stat"] = measured / baseline;
 }
 BENCHMARK(BM_FileExistsOfARelativeName);
+
+void BM_ReplaceAllInALongText(benchmark::State& state)
+{
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "toname=Person " + std::to_string(i) + " | toemail=person" + std::to_string(i) + "@example.com |\r\n";
+    double baseline = 0, measured = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::string copy = text;
+        benchmark::DoNotOptimize(copy.data());
+        auto t1 = Clock::now();
+        if (HX_ReplaceAll(copy, "\r\n", "\n") != 10000) state.SkipWithError("not every line end was replaced");
+        auto t2 = Clock::now();
+        baseline += std::chrono::duration<double>(t1 - t0).count();
+        measured += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio_to_copy"] = measured / baseline;
+}
+BENCHMARK(BM_ReplaceAllInALongText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

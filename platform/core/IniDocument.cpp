@@ -3,6 +3,7 @@
 #include "platform/core/AnsiString.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -191,6 +192,48 @@ bool TIniDocument::SetValue(std::string_view section, std::string_view key, std:
     }
     lines_.insert(lines_.begin() + std::ptrdiff_t(insertAt), Classify(std::string(k) + "=" + std::string(value)));
     return true;
+}
+
+bool TIniDocument::SetValues(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    if (values.empty()) return false;
+    std::string_view sec = TrimView(section);
+    bool changed = false;
+    int s = FindSection(sec);
+    if (s < 0) {
+        lines_.push_back(Classify("[" + std::string(sec) + "]"));
+        s = int(lines_.size()) - 1;
+        changed = true;
+    }
+    const size_t end = SectionEnd(size_t(s));
+    size_t insertAt = size_t(s) + 1;  // after the section's last entry, before trailing blanks
+    // The first line of each name (as SetValue finds it); past end, the lines added here.
+    const auto less = [](const std::string& a, const std::string& b) { return AnsiString(a).AnsiCompareIC(AnsiString(b)) < 0; };
+    std::map<std::string, size_t, decltype(less)> first(less);
+    for (size_t i = size_t(s) + 1; i < end; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Key) first.emplace(line.name, i);
+        std::string_view t = TrimView(line.text);
+        if (!t.empty() && t.front() != ';') insertAt = i + 1;
+    }
+    std::vector<Line> added;
+    for (const auto& [key, value] : values) {
+        const std::string k(TrimView(key));
+        const auto it = first.find(k);
+        if (it == first.end()) {
+            first.emplace(k, end + added.size());
+            added.push_back(Classify(k + "=" + value));
+            changed = true;
+            continue;
+        }
+        Line& line = it->second < end ? lines_[it->second] : added[it->second - end];
+        std::string text = line.name + "=" + value;
+        if (text == line.text) continue;
+        line = Classify(std::move(text));
+        changed = true;
+    }
+    lines_.insert(lines_.begin() + std::ptrdiff_t(insertAt), added.begin(), added.end());
+    return changed;
 }
 
 bool TIniDocument::DeleteKey(std::string_view section, std::string_view key)

@@ -29,6 +29,9 @@ public:
 
     // Each answers whether the text changed.
     bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // The same as SetValue for each pair in turn, in time that grows with the section and the
+    // pairs, not with their product.
+    bool SetValues(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
     bool DeleteKey(std::string_view section, std::string_view key);
     bool EraseSection(std::string_view section);
 

@@ -84,6 +84,19 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
     if (doc.SetValue(section.str(), ident.str(), value.str())) Store(doc);
 }
 
+void TIniFile::WriteStrings(const AnsiString& section, const std::vector<std::pair<AnsiString, AnsiString>>& values)
+{
+    if (!TIniDocument::IsWritableSection(section.str())) WriteError();
+    std::vector<std::pair<std::string, std::string>> pairs;
+    pairs.reserve(values.size());
+    for (const auto& [ident, value] : values) {
+        if (!TIniDocument::IsWritableKey(ident.str()) || !TIniDocument::IsWritableValue(value.str())) WriteError();
+        pairs.emplace_back(ident.str(), value.str());
+    }
+    TIniDocument doc = Load();
+    if (doc.SetValues(section.str(), pairs)) Store(doc);
+}
+
 int TIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident, int def) const
 {
     return StrToIntDef(ReadString(section, ident, AnsiString()), def);

@@ -28,6 +28,9 @@ public:
     // Raises EIniFileException "Unable to write to <file>" when the file cannot be written,
     // and for names or values that cannot be stored on one line.
     void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value);
+    // WriteString of each pair in turn, with one read and one write of the file; nothing is
+    // written when one of them cannot be stored.
+    void WriteStrings(const AnsiString& section, const std::vector<std::pair<AnsiString, AnsiString>>& values);
 
     // Decimal or hexadecimal ("0x1F", "$1F"); the default when the text is no number.
     int ReadInteger(const AnsiString& section, const AnsiString& ident, int def) const;

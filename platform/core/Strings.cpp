@@ -227,7 +227,7 @@ AnsiString TStrings::Text() const
     return AnsiString(std::move(r));
 }
 
-void TStrings::SetText(const AnsiString& text)
+void TStrings::SetTextStr(const AnsiString& text)
 {
     BeginUpdate();
     Clear();

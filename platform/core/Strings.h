@@ -57,7 +57,7 @@ public:
     // --- text forms
     // Every line followed by CR LF, the last one too. Setting splits at CR LF, LF or CR.
     AnsiString Text() const;
-    void SetText(const AnsiString& text);
+    void SetText(const AnsiString& text) { SetTextStr(text); }
     // Delimited with ',' and '"', blanks also separating, whatever the current settings are.
     AnsiString CommaText() const;
     void SetCommaText(const AnsiString& text);
@@ -91,6 +91,9 @@ protected:
     virtual void Put(int index, const AnsiString& s);
     virtual void PutObject(int index, TObject* obj);
     virtual void SetUpdateState(bool updating);
+    // The lines of a whole text: by default cleared and added one by one inside an update;
+    // a list that takes a whole text in one step overrides it.
+    virtual void SetTextStr(const AnsiString& text);
     // Case-insensitive by default; lists that know better override it.
     virtual int CompareStrings(const AnsiString& s1, const AnsiString& s2) const;
     [[noreturn]] static void IndexError(int index);

@@ -256,8 +256,13 @@ void TControl::EnabledChanged() {
     if (widget_) widget_->setEnabled(enabled_);
 }
 
+void TControl::TakeOwedText() const {
+    textOwed_ = false;
+    text_ = OwedText();
+}
+
 void TControl::SetText(const AnsiString& v) {
-    if (v == text_) return;
+    if (v == Text()) return;
     text_ = v;
     TextChanged();
 }

@@ -114,9 +114,12 @@ public:
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool v);
 
-    AnsiString Caption() const { return text_; }
+    AnsiString Caption() const { return Text(); }
     void SetCaption(const AnsiString& v) { SetText(v); }
-    AnsiString Text() const { return text_; }
+    AnsiString Text() const {
+        if (textOwed_) TakeOwedText();
+        return text_;
+    }
     void SetText(const AnsiString& v);
 
     AnsiString Hint() const { return hint_; }
@@ -239,7 +242,14 @@ protected:
     void UpdateAnchorRules();
     bool AnchorMove() const { return anchorMove_; }
     // The widget changed the text itself (the user typed): no TextChanged back to it.
-    void TextFromWidget(const AnsiString& v) { text_ = v; }
+    void TextFromWidget(const AnsiString& v) {
+        text_ = v;
+        textOwed_ = false;
+    }
+    // The widget changed a text too long to copy at every change (a memo's lines): Text takes
+    // it from OwedText when it is read next.
+    void OweText() { textOwed_ = true; }
+    virtual AnsiString OwedText() const { return text_; }
     // Sets Visible without the consequences (construction of forms, which start hidden).
     void SetVisibleFlag(bool v) { visible_ = v; }
 
@@ -261,7 +271,9 @@ private:
     TWinControl* parent_ = nullptr;
     bool visible_ = true;
     bool enabled_ = true;
-    AnsiString text_;
+    void TakeOwedText() const;
+    mutable AnsiString text_;
+    mutable bool textOwed_ = false;
     AnsiString hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/qt/ComboWidget.h"
+#include "platform/ui/qt/TrackedStrings.h"
 #include "platform/ui/qt/OwnerDraw.h"
 #include "platform/ui/qt/UiState.h"
 
@@ -26,13 +27,14 @@ PICTAVO_END_PROPS
 
 namespace {
 QComboBox* Combo(const TCustomComboBox* c) { return c->Box(); }
+
 }  // namespace
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwner, new ComboWidget) {}
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner, QWidget* widget) : TWinControl(AOwner, widget) {
     itemCanvas_ = std::make_unique<ItemCanvas>();
-    items_ = std::make_unique<TStringList>();
+    items_ = std::make_unique<TrackedStrings>();
     items_->OnChange = TNotifyEvent(this, &TCustomComboBox::ItemsChanged);
     SetTabStop(true);
     SetColor(clWindow);
@@ -98,9 +100,9 @@ void TCustomComboBox::ItemsChanged(TObject*) {
     syncing_ = true;
     const QString text = c->currentText();
     // A list filled line by line only grows: the lines it has stay, the new ones follow.
-    int kept = std::min(c->count(), items_->Count());
-    for (int i = 0; i < kept; ++i)
-        if (c->itemText(i) != QString::fromUtf8(items_->Strings(i).c_str())) kept = i;
+    auto* items = static_cast<TrackedStrings*>(items_.get());
+    const int kept = std::min({c->count(), items->Count(), items->ChangedFrom()});
+    items->Taken();
     if (kept < c->count()) {
         if (kept == 0) c->clear();
         else

@@ -14,6 +14,8 @@
 #include <QtGui/QTextOption>
 #include <QtWidgets/QPlainTextEdit>
 
+#include <utility>
+
 using namespace ui_detail;
 
 PICTAVO_BEGIN_PROPS(TCustomMemo, TWinControl)
@@ -120,14 +122,20 @@ void TCustomMemo::Wire() {
     e->setFocusPolicy(Qt::StrongFocus);
     e->setUndoRedoEnabled(true);
     QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] {
-        SyncFromWidget();
+        // The text is taken from the document when it is read: copying all of it at every
+        // change made a list filled line by line cost the square of its length.
+        if (maxLength_ > 0) SyncFromWidget();
+        else OweText();
         if (settingText_) return;
-        CallProgram(this, [this] { Change(); });
+        if (linesUpdate_) changedInUpdate_ = true;
+        else CallProgram(this, [this] { Change(); });
     });
     QObject::connect(e->document(), &QTextDocument::contentsChange, e, [this](int, int, int) {
         if (!settingText_) modified_ = true;
     });
 }
+
+AnsiString TCustomMemo::OwedText() const { return WithCrLf(Edit(this)->toPlainText()); }
 
 void TCustomMemo::SyncFromWidget() {
     QPlainTextEdit* e = Edit(this);
@@ -161,6 +169,16 @@ void TCustomMemo::TextChanged() {
         --settingText_;
         SyncFromWidget();
     }
+    Changed();
+}
+
+void TCustomMemo::Changed() {
+    if (linesUpdate_) changedInUpdate_ = true;
+    else Change();
+}
+
+void TCustomMemo::EndLinesUpdate() {
+    if (linesUpdate_ == 0 || --linesUpdate_ > 0 || !std::exchange(changedInUpdate_, false)) return;
     Change();
 }
 

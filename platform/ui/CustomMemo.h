@@ -2,7 +2,8 @@
 // The base of multi-line text boxes. Lines are the text's lines (a trailing line break
 // makes no empty last line); Text joins them with CR LF, as the system's edit control
 // does. A change by the user or the program fires OnChange. With WantReturns the box keeps
-// Enter and Esc for itself; with WantTabs it keeps Tab.
+// Enter and Esc for itself; with WantTabs it keeps Tab. Lines changed between
+// Lines()->BeginUpdate and EndUpdate fire OnChange once, at the end.
 
 #include "platform/core/Strings.h"
 #include "platform/ui/ControlTypes.h"
@@ -64,6 +65,7 @@ protected:
     TCustomMemo(TComponent* AOwner, QWidget* widget);
     virtual void Change();
     void TextChanged() override;
+    AnsiString OwedText() const override;
     void ColorChanged() override;
     bool WantsKey(Word Key) const override;
 
@@ -71,6 +73,9 @@ private:
     friend class ui_detail::MemoStrings;
     void Wire();
     void SyncFromWidget();
+    void Changed();
+    void BeginLinesUpdate() { ++linesUpdate_; }
+    void EndLinesUpdate();
     std::unique_ptr<ui_detail::MemoStrings> lines_;
     TScrollStyle scrollBars_ = ssNone;
     bool wordWrap_ = true;
@@ -81,4 +86,6 @@ private:
     TAlignment alignment_ = taLeftJustify;
     bool modified_ = false;
     int settingText_ = 0;
+    int linesUpdate_ = 0;
+    bool changedInUpdate_ = false;
 };

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 using namespace ui_detail;
@@ -98,9 +99,10 @@ public:
             iconLabel->setAlignment(Qt::AlignTop);
             top->addWidget(iconLabel);
         }
-        auto* text = new QLabel(QString::fromUtf8(r.Text.c_str()), w);
+        auto* text = new QLabel(w);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        text->setText(FittedText(r.Text, text->font()));
         SizeToText(text);
         top->addWidget(text, 1);
         outer->addLayout(top);
@@ -126,7 +128,10 @@ public:
         }
         row->addStretch();
         outer->addLayout(row);
-        const QSize hint = outer->sizeHint().expandedTo(QSize(240, 0));
+        // Whatever the text, the box stays on the screen.
+        const QRect screen = ScreenArea();
+        const QSize hint =
+            outer->sizeHint().expandedTo(QSize(240, 0)).boundedTo(QSize(screen.width() - 16, screen.height() - 48));
         clientSize_ = hint;
         SetClientSize(hint.width(), hint.height());
     }
@@ -177,6 +182,27 @@ protected:
     }
 
 private:
+    static QRect ScreenArea() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 720);
+    }
+    static int MostTextWidth() { return std::max(120, ScreenArea().width() * 4 / 5); }
+
+    // The text within the room a box has on the screen: long values shortened, words wider
+    // than the box given a place to wrap, the lines past the screen's height counted.
+    static QString FittedText(const AnsiString& text, const QFont& font) {
+        std::vector<AnsiString> lines;
+        for (const QString& line : QString::fromUtf8(text.c_str()).split(QLatin1Char('\n')))
+            lines.emplace_back(QString(line).remove(QLatin1Char('\r')).toUtf8().toStdString());
+        const QFontMetrics fm(font);
+        const int most = MostTextWidth() - 8;
+        lines = FitLinesToBox(std::move(lines), most, ScreenArea().height() * 3 / 4 - 120, fm.lineSpacing(),
+                              [&fm](const AnsiString& s) { return fm.horizontalAdvance(QString::fromUtf8(s.c_str())); });
+        QStringList out;
+        for (const AnsiString& line : lines) out << QString::fromUtf8(line.c_str());
+        return out.join(QLatin1Char('\n'));
+    }
+
     // The box is as wide as its longest line, up to most of the screen, where longer lines
     // wrap; a word the label cannot break (a path) then still shows whole. Without this the
     // label takes Qt's guess of a width and cuts such lines.
@@ -185,9 +211,7 @@ private:
         int natural = 0;
         for (const QString& line : text->text().split(QLatin1Char('\n')))
             natural = std::max(natural, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const int most = screen ? screen->availableGeometry().width() * 4 / 5 : 1024;
-        const int width = std::clamp(natural + 2 * text->margin() + 2, 120, std::max(120, most));
+        const int width = std::clamp(natural + 2 * text->margin() + 2, 120, MostTextWidth());
         text->setMinimumSize(width, text->heightForWidth(width));
     }
 
@@ -197,6 +221,61 @@ private:
     bool fromButton_ = false;
     bool focusSet_ = false;
 };
+
+constexpr size_t kLongLine = 500, kLineHead = 360, kLineTail = 120;  // characters
+constexpr size_t kMostLines = 400, kMostHead = 300;
+const char* const kZeroWidthSpace = "\xE2\x80\x8B";
+const char* const kEllipsis = "\xE2\x80\xA6";
+
+size_t CharBytes(unsigned char c) { return c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+
+// Where each character of a UTF-8 text begins.
+std::vector<size_t> CharStarts(const std::string& s) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < s.size(); i += CharBytes(static_cast<unsigned char>(s[i]))) starts.push_back(i);
+    return starts;
+}
+
+std::string ElideLine(const std::string& line) {
+    const std::vector<size_t> at = CharStarts(line);
+    if (at.size() <= kLongLine) return line;
+    return line.substr(0, at[kLineHead]) + " " + kEllipsis + " " + line.substr(at[at.size() - kLineTail]);
+}
+
+// A place to wrap in every word wider than the box, where the word reaches its width.
+std::string BreakWideWords(const std::string& line, int maxWidth, const std::function<int(const AnsiString&)>& width) {
+    std::string out;
+    size_t p = 0;
+    while (p < line.size()) {
+        const size_t blank = line.find_first_of(" \t", p);
+        const size_t end = blank == std::string::npos ? line.size() : blank;
+        const std::string word = line.substr(p, end - p);
+        if (width(AnsiString(word)) <= maxWidth) {
+            out += word;
+        } else {
+            int run = 0;
+            const std::vector<size_t> at = CharStarts(word);
+            for (size_t i = 0; i < at.size(); ++i) {
+                const std::string ch = word.substr(at[i], (i + 1 < at.size() ? at[i + 1] : word.size()) - at[i]);
+                const int w = width(AnsiString(ch));
+                if (run > 0 && run + w > maxWidth) {
+                    out += kZeroWidthSpace;
+                    run = 0;
+                }
+                run += w;
+                out += ch;
+            }
+        }
+        if (end < line.size()) out += line[end];
+        p = end + 1;
+    }
+    return out;
+}
+
+AnsiString MoreLines(size_t count) {
+    return AnsiString(std::string(kEllipsis) + " " + std::to_string(count) + (count == 1 ? " more line " : " more lines ") +
+                      kEllipsis);
+}
 
 int DefaultMessageBox(const TMessageBoxRequest& r) {
     RequireApplication();
@@ -223,6 +302,45 @@ AnsiString DlgCaption(TMsgDlgType t) {
 }
 
 }  // namespace
+
+std::vector<AnsiString> FitLinesToBox(std::vector<AnsiString> Lines, int MaxWidth, int MaxHeight, int LineHeight,
+                                      const std::function<int(const AnsiString&)>& TextWidth) {
+    MaxWidth = std::max(MaxWidth, 1);
+    LineHeight = std::max(LineHeight, 1);
+    // No more lines than any screen holds are measured: the middle of the others goes now.
+    size_t gapAt = 0, gap = 0;
+    if (Lines.size() > kMostLines) {
+        gapAt = kMostHead;
+        gap = Lines.size() - kMostLines;
+        Lines.erase(Lines.begin() + std::ptrdiff_t(kMostHead), Lines.end() - std::ptrdiff_t(kMostLines - kMostHead));
+    }
+    std::vector<int> rows;
+    int total = 0;
+    for (AnsiString& line : Lines) {
+        line = AnsiString(BreakWideWords(ElideLine(line.str()), MaxWidth, TextWidth));
+        // Wrapping at words leaves part of each row empty: a fifth more is counted.
+        rows.push_back(1 + TextWidth(line) * 6 / 5 / MaxWidth);
+        total += rows.back();
+    }
+    const int most = std::max(MaxHeight / LineHeight, 3);
+    if (total + (gap ? 1 : 0) <= most) {
+        if (gap) Lines.insert(Lines.begin() + std::ptrdiff_t(gapAt), MoreLines(gap));
+        return Lines;
+    }
+    // The first lines and up to three last ones, around one line that counts the rest.
+    const int budget = most - 1;
+    size_t tail = Lines.size();
+    int used = 0;
+    while (tail > 0 && Lines.size() - tail < 3 && used + rows[tail - 1] <= budget / 4) used += rows[--tail];
+    if (gap) tail = std::max(tail, gapAt);
+    size_t head = 0;
+    const size_t headEnd = gap ? std::min(tail, gapAt) : tail;
+    while (head < headEnd && used + rows[head] <= budget) used += rows[head++];
+    std::vector<AnsiString> fitted(Lines.begin(), Lines.begin() + std::ptrdiff_t(head));
+    fitted.push_back(MoreLines(tail - head + gap));
+    fitted.insert(fitted.end(), Lines.begin() + std::ptrdiff_t(tail), Lines.end());
+    return fitted;
+}
 
 int RunMessageBox(const TMessageBoxRequest& request) {
     const int cancelled = request.CancelResult ? request.CancelResult : int(mrCancel);

@@ -74,6 +74,15 @@ using TMessageBoxHandler = std::function<int(const TMessageBoxRequest& request)>
 // Installs a handler (null: the layer's own modal box) and returns the previous one.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 
+// The lines of a message as a box shows them within MaxWidth x MaxHeight pixels, TextWidth
+// measuring a text and LineHeight the height of a line: a line of more than 500 characters
+// keeps its start and its end around "...", a word wider than MaxWidth gets an invisible
+// zero-width space where it reaches that width, so that the box wraps it instead of growing
+// past the screen, and the lines that would not fit in the height give way, from the middle,
+// to one line that counts them.
+std::vector<AnsiString> FitLinesToBox(std::vector<AnsiString> Lines, int MaxWidth, int MaxHeight, int LineHeight,
+                                      const std::function<int(const AnsiString&)>& TextWidth);
+
 // The X bell. Each call is counted, so tests can check for the beep.
 void Beep();
 bool MessageBeep(UINT uType);

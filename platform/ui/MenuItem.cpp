@@ -321,9 +321,10 @@ TMenuItem* TMenuItem::Items(int Index) const {
     return items_[size_t(Index)];
 }
 
+// From the end: menus built from long lists add and free their entries there.
 int TMenuItem::IndexOf(const TMenuItem* Item) const {
-    auto it = std::find(items_.begin(), items_.end(), Item);
-    return it == items_.end() ? -1 : int(it - items_.begin());
+    auto it = std::find(items_.rbegin(), items_.rend(), Item);
+    return it == items_.rend() ? -1 : int(items_.rend() - it) - 1;
 }
 
 AnsiString StripHotkey(const AnsiString& s) {
@@ -365,11 +366,11 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
 }
 
 void TMenuItem::Detach(TMenuItem* item) {
-    auto it = std::find(items_.begin(), items_.end(), item);
-    if (it == items_.end()) return;
+    const int index = IndexOf(item);
+    if (index < 0) return;
     item->qt_->Unplace();
     item->qt_->action->setActionGroup(nullptr);
-    items_.erase(it);
+    items_.erase(items_.begin() + index);
     item->parent_ = nullptr;
 }
 

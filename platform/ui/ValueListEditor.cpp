@@ -2,6 +2,7 @@
 
 #include "platform/core/StrUtils.h"
 #include "platform/ui/qt/QtText.h"
+#include "platform/ui/qt/TrackedStrings.h"
 #include "platform/ui/qt/UiState.h"
 
 #include <QtWidgets/QHeaderView>
@@ -9,6 +10,8 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
+
+#include <algorithm>
 
 using namespace ui_detail;
 
@@ -50,7 +53,7 @@ private:
 }  // namespace
 
 TValueListEditor::TValueListEditor(TComponent* AOwner) : TWinControl(AOwner, new QTableWidget(0, 2, NurseryWidget())) {
-    strings_ = std::make_unique<TStringList>();
+    strings_ = std::make_unique<TrackedStrings>();
     titleCaptions_ = std::make_unique<TStringList>();
     maskedKeys_ = std::make_unique<TStringList>();
     titleCaptions_->Add("Key");
@@ -141,15 +144,17 @@ void TValueListEditor::TitlesChanged(TObject*) {
 }
 
 void TValueListEditor::StringsChanged(TObject*) {
-    if (!syncing_) Rebuild();
+    auto* strings = static_cast<TrackedStrings*>(strings_.get());
+    if (!syncing_) Rebuild(strings->ChangedFrom());
+    strings->Taken();
     FireEvent(this, OnStringsChange, this);
 }
 
-void TValueListEditor::Rebuild() {
+void TValueListEditor::Rebuild(int from) {
     QTableWidget* t = Table(this);
     ++syncing_;
     t->setRowCount(strings_->Count());
-    for (int i = 0; i < strings_->Count(); ++i) {
+    for (int i = std::max(from, 0); i < strings_->Count(); ++i) {
         auto* key = new QTableWidgetItem(QStr(strings_->Names(i)));
         if (!keyOptions_.Contains(keyEdit)) key->setFlags(key->flags() & ~Qt::ItemIsEditable);
         t->setItem(i, 0, key);

@@ -64,7 +64,8 @@ private:
     void TitlesChanged(TObject* Sender);
     void MaskedKeysChanged(TObject* Sender);
     void CellEdited(int row, int column);
-    void Rebuild();
+    // The rows from row from on (0-based) show their pairs again.
+    void Rebuild(int from = 0);
     std::unique_ptr<TStringList> strings_;
     std::unique_ptr<TStringList> titleCaptions_;
     std::unique_ptr<TStringList> maskedKeys_;

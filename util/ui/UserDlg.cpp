@@ -166,7 +166,12 @@ int TUserDlg::ShowOnForm(TCustomForm* owner) {
         label->SetLeft(image->Left() + image->Width() + 16);
     }
 
-    const std::vector<AnsiString> lines = FilledMessage();
+    // Long values and many lines are fitted to what the screen can show: a wrapped line takes
+    // the room up to 60 % of the screen's width, the buttons and the check box below it.
+    const int textRoom = Screen->Width() * 60 / 100 - label->Left() - 18;
+    const std::vector<AnsiString> lines =
+        FitLinesToBox(FilledMessage(), textRoom, Screen->Height() * 3 / 4 - Scale(160), canvas->TextHeight("W"),
+                      [canvas](const AnsiString& s) { return canvas->TextWidth(s); });
     AnsiString text;
     int widest = 0;
     for (size_t i = 0; i < lines.size(); ++i) {

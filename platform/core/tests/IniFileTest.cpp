@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const char kFixture[] =
@@ -116,6 +119,27 @@ TEST_F(IniFileTest, WritesTouchOnlyTheirLines)
 
     ini.EraseSection("GENERAL");  // every copy, or the hidden one would surface
     EXPECT_EQ(Text(), "; settings\r\n[Other]\r\na=1\r\n[Fresh]\r\nOn=1\r\n");
+}
+
+// Many values in one write leave the file as the writes one by one do: names of any case
+// found where they stand (the first of two), new ones after the section's last entry in
+// their order, a name given twice keeping its last value, a new section at the end; a value
+// that cannot be stored leaves the file as it was.
+TEST_F(IniFileTest, ManyValuesInOneWriteAsOneByOne)
+{
+    const std::vector<std::pair<AnsiString, AnsiString>> values{
+        {"COUNT", "42"}, {"New", "1"}, {"name", "first section"}, {"Later", "x"}, {"new", "2"}, {"Empty", ""}};
+    for (const char* section : {"General", "other", "Fresh"}) {
+        ScratchDir::Write(path, kFixture);
+        for (const auto& [name, value] : values) ini.WriteString(section, name, value);
+        const std::string oneByOne = Text();
+        ScratchDir::Write(path, kFixture);
+        ini.WriteStrings(section, values);
+        EXPECT_EQ(Text(), oneByOne) << section;
+    }
+    ScratchDir::Write(path, kFixture);
+    EXPECT_THROW(ini.WriteStrings("General", {{"a", "1"}, {"b", "two\r\nlines"}}), EIniFileException);
+    EXPECT_EQ(Text(), kFixture);
 }
 
 TEST_F(IniFileTest, SectionExistsOnlyWithKeys)

@@ -68,4 +68,42 @@ void MemoStrings::Put(int index, const AnsiString& s) {
 
 void MemoStrings::Clear() { memo_->SetText(""); }
 
+// As the lines added one by one would leave it: each line followed by a line break.
+void MemoStrings::SetTextStr(const AnsiString& text) {
+    const std::string& t = text.str();
+    std::string lines;
+    lines.reserve(t.size() + 2);
+    for (size_t p = 0; p < t.size();) {
+        const size_t end = t.find_first_of("\r\n", p);
+        lines.append(t, p, end == std::string::npos ? std::string::npos : end - p);
+        lines += "\r\n";
+        if (end == std::string::npos) break;
+        p = end + 1;
+        if (t[end] == '\r' && p < t.size() && t[p] == '\n') ++p;
+    }
+    memo_->SetText(AnsiString(std::move(lines)));
+}
+
+// One insertion at the end, the same text as adding each line would give.
+void MemoStrings::AddStrings(const TStrings* strings) {
+    const int n = strings->Count();
+    if (n == 0) return;
+    QTextDocument* doc = Edit()->document();
+    const bool openLine = doc->lastBlock().length() <= 1;
+    QString text;
+    for (int i = 0; i < n; ++i) {
+        if (!openLine) text += u'\n';
+        text += QStr(strings->Strings(i));
+        if (openLine) text += u'\n';
+    }
+    QTextCursor c(doc);
+    c.movePosition(QTextCursor::End);
+    c.insertText(text);
+}
+
+void MemoStrings::SetUpdateState(bool updating) {
+    if (updating) memo_->BeginLinesUpdate();
+    else memo_->EndLinesUpdate();
+}
+
 }  // namespace ui_detail

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 TEST(Dialogs, MessageDlgOffersItsButtonsAndGivesTheAnswer) {
@@ -107,6 +110,66 @@ TEST(Dialogs, TheLayersOwnBoxAnswersEnterEscAndTheCloseBox) {
     EXPECT_EQ(MessageBoxA(0, "Text", "Caption", MB_YESNO), IDYES);
     EXPECT_EQ(afterClose, mrNone);
     SetMessageBoxHandler(script);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char16_t kZeroWidthSpace = 0x200B;
+
+// Ten pixels a character (a zero-width space none), as a box would measure them.
+int TenPixelsAChar(const AnsiString& s) {
+    int width = 0;
+    for (const QChar ch : QString::fromUtf8(s.c_str())) width += ch == QChar(kZeroWidthSpace) ? 0 : 10;
+    return width;
+}
+
+QString Shown(const AnsiString& s) { return QString::fromUtf8(s.c_str()).remove(QChar(kZeroWidthSpace)); }
+
+// A box shows any text within the room it has: long values shortened around "…", words wider
+// than the box given places to wrap, lines past its height counted; texts that fit stay.
+TEST(Dialogs, TextsAreFittedToTheRoomOfABox) {
+    const auto fit = [](std::vector<AnsiString> lines, int height = 1000) {
+        return FitLinesToBox(std::move(lines), 1000, height, 10, TenPixelsAChar);
+    };
+    const std::vector<AnsiString> plain{"Some settings could not be read:", "", "[Options] Delay=abc"};
+    EXPECT_EQ(fit(plain), plain);
+
+    // A word three boxes wide: the same characters, in pieces no wider than the box.
+    const std::string word(300, 'x');
+    const std::vector<AnsiString> wide = fit({("path: " + word + " end").c_str()});
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(Shown(wide[0]).toStdString(), "path: " + word + " end");
+    for (const QString& piece : QString::fromUtf8(wide[0].c_str()).replace(QChar(kZeroWidthSpace), ' ').split(' '))
+        EXPECT_LE(piece.size(), 100);
+
+    // A value of a megabyte: its start and its end, no more than a box can hold.
+    const std::vector<AnsiString> huge = fit({("Delay=" + std::string(1 << 20, 'q') + "7").c_str()}, 100000);
+    ASSERT_EQ(huge.size(), 1u);
+    EXPECT_LE(Shown(huge[0]).size(), 500);
+    EXPECT_TRUE(Shown(huge[0]).startsWith("Delay=qqq"));
+    EXPECT_TRUE(Shown(huge[0]).endsWith("qq7"));
+    EXPECT_TRUE(Shown(huge[0]).contains(QChar(0x2026)));
+
+    // Characters of several bytes are never cut.
+    std::string accents;
+    for (int i = 0; i < 700; ++i) accents += "\xC3\xA9";
+    EXPECT_FALSE(Shown(fit({accents.c_str()}).front()).contains(QChar(0xFFFD)));
+
+    // Five thousand lines in a box of thirty: the first lines and the last one, the rest
+    // counted in one line between them.
+    std::vector<AnsiString> many;
+    for (int i = 0; i < 5000; ++i) many.push_back("line " + AnsiString(i));
+    const std::vector<AnsiString> counted = fit(many, 300);
+    ASSERT_LE(counted.size(), 30u);
+    EXPECT_EQ(counted.front(), "line 0");
+    EXPECT_EQ(counted.back(), "line 4999");
+    int more = 0;
+    for (const AnsiString& line : counted)
+        if (std::sscanf(Shown(line).remove(QChar(0x2026)).trimmed().toUtf8().constData(), "%d more lines", &more) == 1)
+            break;
+    EXPECT_EQ(int(counted.size()) - 1 + more, 5000) << "every line shown or counted";
 }
 
 }  // namespace

@@ -343,6 +343,52 @@ TEST_F(ListFixture, ValueListsEditPairsByRow) {
     EXPECT_EQ(table->item(1, 0)->text(), "album");
 }
 
+// Combo boxes and value lists take the changed lines only: after every kind of change, lines
+// added one at a time among them, they show their list as it is.
+TEST_F(ListFixture, BoxesAndValueListsShowTheirLinesAfterEveryChange) {
+    auto* combo = Make<TComboBox>(10, 10, 150, 24);
+    auto* values = Make<TValueListEditor>(10, 40, 250, 150);
+    auto* box = static_cast<QComboBox*>(combo->Widget());
+    auto* table = static_cast<QTableWidget*>(values->Widget());
+    struct Step {
+        const char* name;
+        std::function<void(TStrings*)> run;
+    };
+    const Step steps[] = {
+        {"lines added one by one", [](TStrings* l) { for (const char* s : {"c=3", "a=1", "d=4"}) l->Add(s); }},
+        {"a line inserted", [](TStrings* l) { l->Insert(1, "b=2"); }},
+        {"the first line deleted", [](TStrings* l) { l->Delete(0); }},
+        {"a line replaced", [](TStrings* l) { l->SetString(1, "e=5"); }},
+        {"two lines exchanged", [](TStrings* l) { l->Exchange(0, 2); }},
+        {"a line moved", [](TStrings* l) { l->Move(2, 0); }},
+        {"the lines sorted", [](TStrings* l) { static_cast<TStringList*>(l)->Sort(); }},
+        {"lines added in an update", [](TStrings* l) {
+             l->BeginUpdate();
+             l->Add("f=6");
+             l->Insert(0, "g=7");
+             l->EndUpdate();
+         }},
+        {"a line added after the update", [](TStrings* l) { l->Add("h=8"); }},
+        {"the lines replaced", [](TStrings* l) { l->SetText("x=1\r\ny=2\r\n"); }},
+        {"a line added to them", [](TStrings* l) { l->Add("z=3"); }},
+        {"the lines cleared", [](TStrings* l) { l->Clear(); }},
+        {"a line added to none", [](TStrings* l) { l->Add("w=0"); }},
+    };
+    for (const Step& step : steps) {
+        step.run(combo->Items());
+        step.run(values->Strings());
+        TStrings* items = combo->Items();
+        ASSERT_EQ(box->count(), items->Count()) << step.name;
+        for (int i = 0; i < items->Count(); ++i) EXPECT_EQ(box->itemText(i).toStdString(), items->Strings(i).str()) << step.name;
+        TStrings* pairs = values->Strings();
+        ASSERT_EQ(table->rowCount(), pairs->Count()) << step.name;
+        for (int i = 0; i < pairs->Count(); ++i) {
+            EXPECT_EQ(table->item(i, 0)->text().toStdString(), pairs->Names(i).str()) << step.name;
+            EXPECT_EQ(table->item(i, 1)->text().toStdString(), pairs->ValueFromIndex(i).str()) << step.name;
+        }
+    }
+}
+
 // The values of masked keys show as a password edit shows its text, in the cell and in
 // its editor; the other values as they are.
 TEST_F(ListFixture, MaskedValuesShowAsAPasswordEditShowsItsText) {

@@ -83,6 +83,60 @@ TEST_F(TextFixture, ChangesFireOnChangeAndSelectionsCountBytes) {
     EXPECT_TRUE(memo->Modified());
 }
 
+// A whole text, a list of lines and an update of many lines go into the memo as the lines
+// added one by one would, and tell of the change once; lines changed one by one each tell.
+TEST_F(TextFixture, WholeTextsAndUpdatesOfLinesChangeTheMemoOnce) {
+    int changes = 0;
+    memo->OnChange = TNotifyEvent::FromFunction([&](TObject*) { ++changes; });
+    TStrings* lines = memo->Lines();
+    struct Case {
+        const char* text;
+        int count;
+        const char* memoText;
+    };
+    const Case cases[] = {
+        {"a\r\nb\rc\nd", 4, "a\r\nb\r\nc\r\nd\r\n"},
+        {"one\r\n\r\n", 2, "one\r\n\r\n"},
+        {"\r\n", 1, "\r\n"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        changes = 0;
+        lines->SetText(c.text);
+        EXPECT_EQ(lines->Count(), c.count) << c.text;
+        EXPECT_EQ(memo->Text(), c.memoText) << c.text;
+        EXPECT_EQ(changes, 1) << c.text;
+    }
+
+    TStringList list;
+    for (const char* s : {"x", "y", "z"}) list.Add(s);
+    changes = 0;
+    lines->Assign(&list);
+    EXPECT_EQ(memo->Text(), "x\r\ny\r\nz\r\n");
+    EXPECT_EQ(changes, 1);
+    memo->SetText("w");
+    lines->AddStrings(&list);
+    EXPECT_EQ(memo->Text(), "w\r\nx\r\ny\r\nz") << "past a last line without a break, the break comes first";
+
+    changes = 0;
+    lines->BeginUpdate();
+    lines->Clear();
+    for (int i = 0; i < 100; ++i) lines->Add("line " + AnsiString(i));
+    lines->Delete(0);
+    lines->SetString(0, "first");
+    lines->EndUpdate();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(lines->Count(), 99);
+    EXPECT_EQ(lines->Strings(0), "first");
+    EXPECT_EQ(memo->Text().SubString(1, 15), "first\r\nline 2\r\n");
+
+    changes = 0;
+    lines->Add("more");
+    lines->Delete(1);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(memo->Text().SubString(memo->Text().Length() - 5, 6), "more\r\n");
+}
+
 TEST_F(TextFixture, ReturnsStayInTheMemoOnlyWhenItWantsThem) {
     auto* ok = new TButton(form);
     ok->SetParent(form);

@@ -7,11 +7,14 @@
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/tests/X11Probe.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -67,6 +70,40 @@ TEST(X11MessageBox, ABoxGrowsToALineItCannotBreak) {
                     .toStdString()
                     .c_str());
     EXPECT_TRUE(fits) << "the text does not fit its box";
+    SetMessageBoxHandler(script);
+}
+
+// A value of a megabyte that nothing can break, among thousands of lines, as a settings file
+// gone wrong gives them: the box, its text and its button stay on the screen.
+TEST(X11MessageBox, ABoxOfAnyTextStaysOnTheScreen) {
+    X11Probe x;
+    ASSERT_TRUE(x.Connected()) << "no X display: the x11 label runs under Xvfb";
+    TMessageBoxHandler script = SetMessageBoxHandler(nullptr);
+    std::string text = "Some settings could not be read and keep their default values:\n[OptionsForm.rsPropSaver1] "
+                       "NumberEditRegionSizeY.Value='" +
+                       std::string(1 << 20, 'Q') + "' is not a valid integer value";
+    for (int i = 0; i < 3000; ++i) text += "\n[Section" + std::to_string(i) + "] Key=value";
+    bool onScreen = false;
+    QRect shown;
+    uitest::WhenModal([&](TCustomForm* box) {
+        const QLabel* label = box->Widget()->findChild<QLabel*>();
+        const QPushButton* button = box->Widget()->findChild<QPushButton*>();
+        ASSERT_TRUE(label && button);
+        const QRect screen = box->Widget()->screen()->geometry();
+        onScreen = uitest::WaitUntil([&] {
+            const std::vector<long> e = x.FrameExtents(box->Handle());
+            const bool framed = e.size() == 4 && e[2] > 0 && box->Widget()->height() + e[2] + e[3] == box->Height();
+            shown = QRect(box->Left(), box->Top(), box->Width(), box->Height());
+            const QRect buttonOnScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            return framed && screen.contains(shown) && screen.contains(buttonOnScreen) &&
+                   box->Widget()->rect().contains(label->geometry()) &&
+                   label->geometry().bottom() < button->geometry().top();
+        });
+        uitest::KeyStroke(box, 0x0D);
+    });
+    ShowMessage(text.c_str());
+    EXPECT_TRUE(onScreen) << "the box lies at " << shown.x() << "," << shown.y() << " size " << shown.width() << "x"
+                          << shown.height();
     SetMessageBoxHandler(script);
 }
 

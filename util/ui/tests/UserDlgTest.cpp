@@ -21,6 +21,7 @@
 
 #include <fstream>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -190,6 +191,24 @@ TEST_F(UserDlgTest, LongLinesWrapAtSixtyPercentOfTheScreen) {
         EXPECT_TRUE(label->WordWrap());
         EXPECT_GT(label->Height(), TextHeight("W")) << "more than one line";
         EXPECT_EQ(Btn(f, 0)->Top(), label->Height() + 44);
+        uitest::Click(Btn(f, 0));
+    });
+}
+
+// A value of a megabyte that nothing can break, and thousands of lines: the dialog, its text
+// and its buttons stay on the screen.
+TEST_F(UserDlgTest, AMessageOfAnyLengthStaysOnTheScreen) {
+    TStringList lines;
+    lines.Add(("Delay='" + std::string(1 << 20, 'Q') + "' is not a valid integer value").c_str());
+    for (int i = 0; i < 3000; ++i) lines.Add("Key" + IntToStr(i) + "=value");
+    dlg->SetMessage(&lines);
+    ShowAndDo([&](TCustomForm* f) {
+        EXPECT_LE(f->Width(), Screen->Width() * 60 / 100);
+        EXPECT_LE(f->Height(), Screen->Height());
+        TLabel* label = MessageLabel(f);
+        EXPECT_LE(label->Left() + label->Width(), f->ClientWidth());
+        EXPECT_LT(label->Top() + label->Height(), Btn(f, 0)->Top());
+        EXPECT_LE(Btn(f, 0)->Top() + Btn(f, 0)->Height(), f->ClientHeight());
         uitest::Click(Btn(f, 0));
     });
 }
