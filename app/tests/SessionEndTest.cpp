@@ -406,6 +406,25 @@ TEST_F(SessionEnd, TheNoteIsNeverWrittenThroughALink) {
     EXPECT_NE(Note().find("kept\t"), std::string::npos) << Note();
 }
 
+// A note another user put in the Temp folder: the end's note takes its place, without its
+// entries.
+TEST_F(SessionEnd, ANoteOfAnotherUsersIsNotCarriedIntoTheNext) {
+    StartProgram(kShown);
+    const std::string note = TempFolder() + "/LastEnd.txt", planted = TempFolder() + "/planted.png";
+    WritePng(planted);
+    WriteFileText(note, "kept\t" + planted + "\tThe new capture, not saved yet\n");
+    ASSERT_EQ(chown(note.c_str(), 65534, gid_t(-1)), 0) << "root, as the tests run, gives it to nobody";
+    OpenPicture(Config() + "Screenshots/picture.png");
+    Edit();
+    SetSessionInteractionAllowed(false);
+    MainForm->EndWithoutDisplay();
+    EXPECT_NE(Note().find("kept\t"), std::string::npos) << Note();
+    EXPECT_EQ(Note().find(planted), std::string::npos) << Note();
+    struct stat st{};
+    ASSERT_EQ(lstat(note.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid());
+}
+
 // Uploads still queued when the program ends are named at the next start, which queues them
 // again when asked; what was kept is named there too, and a copy kept in the program's Temp
 // folder moves to the screenshot folder when the user opens it.
