@@ -10,6 +10,8 @@
 #include "util/Hxutils_mini.h"
 #include "util/ui/Hxutils_vtucheck.h"
 
+#include <cstdio>
+
 #include <unistd.h>
 
 void TMainForm::SetupConfigFolders() { SetupConfigFoldersFor(HX_GetExeDir().c_str()); }
@@ -58,4 +60,20 @@ void TMainForm::SetSettingsFileNamesTo(const AnsiString& path) {
     ToolsINIMenuStorage->SetFileName(path + "tools.ini");
     rsIniData1->SetFileDir(fdCustom);
     rsIniData1->SetFileName(path);
+}
+
+void TMainForm::ReportConfigFoldersOpenToOthers() {
+    AnsiString folders;
+    for (const AnsiString& folder : {ConfigFolder, TempFolder}) {
+        const std::string why = HX_WhyFolderOpenToOthers(folder.str());
+        if (why.empty()) continue;
+        std::fprintf(stderr, "Pictavo: others than you may change %s (%s)\n", folder.c_str(), why.c_str());
+        folders += "\n    " + folder + " (" + AnsiString(why) + ")";
+    }
+    if (folders.IsEmpty()) return;
+    ShowMessageGuarded("Others than you may change Pictavo's configuration folder:" + folders +
+                       "\n\nThey could change Pictavo's settings and put files there for Pictavo to act on. Pictavo "
+                       "takes as its own only the files there that are yours and that nobody else can change, and "
+                       "names the others without touching them. Make these folders yours, writable by you alone "
+                       "(chown, chmod go-w).");
 }
