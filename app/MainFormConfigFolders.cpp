@@ -1,7 +1,7 @@
 // Where the program's own files live: the program folder, the configuration folder with
 // its settings and tools files and its fixed sub-folders, and the file names the settings
-// stores use. Nothing here reports an error or stops start-up: a folder that cannot be made
-// is skipped, and a missing file leaves the form's defaults.
+// stores use. Nothing here stops start-up: a folder that cannot be made is skipped, a missing
+// file leaves the form's defaults, and folders others may change are only said.
 #include "app/MainForm.h"
 
 #include "output/INIMenuStorage.h"
@@ -72,8 +72,8 @@ void TMainForm::ReportConfigFoldersOpenToOthers() {
     }
     if (folders.IsEmpty()) return;
     ShowMessageGuarded("Others than you may change Pictavo's configuration folder:" + folders +
-                       "\n\nThey could change Pictavo's settings and put files there for Pictavo to act on. Pictavo "
-                       "takes as its own only the files there that are yours and that nobody else can change, and "
-                       "names the others without touching them. Make these folders yours, writable by you alone "
-                       "(chown, chmod go-w).");
+                       "\n\nThey could change Pictavo's settings and put files there for Pictavo to act on.\n"
+                       "Pictavo takes as its own only the files there that are yours and that nobody else\n"
+                       "can change, and names the others without touching them.\n\n"
+                       "Make these folders yours, writable by you alone (chown, chmod go-w).");
 }

@@ -3,8 +3,9 @@
 // nobody could answer for and what dialogs open then held, typed and not confirmed; at every
 // end the uploads that did not finish. A note in
 // the program's Temp folder tells the next start what was kept where. The note lies in a
-// folder that others may write and that copy and sync tools carry: the next start moves only
-// copies in its own Temp folder, queues only pictures, and leaves the rest alone with a word.
+// folder that others may write and that copy and sync tools carry: the next start takes only
+// its own note and files (the user's, which nobody else may change), moves only copies in its
+// own Temp folder, queues only pictures, and leaves the rest alone with a word.
 #include "app/MainForm.h"
 
 #include "app/EndNote.h"
