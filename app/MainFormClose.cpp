@@ -116,6 +116,9 @@ void TMainForm::DoShutdown() {
     delete HandedOverParameters;
     HandedOverParameters = nullptr;
     HandOverPending = false;
+    // A file still waiting to be selected is lost with the end: its timer would otherwise open
+    // it afterwards, saving the open picture's changes (the end kept them) as a new version.
+    ClearPendingFileForBrowser();
 }
 
 void TMainForm::WMQueryEndSession(TMessage& Message) {

@@ -76,8 +76,11 @@ protected:
     std::string Config() const { return MainForm->ConfigFolder.str(); }
     std::string TempFolder() const { return MainForm->TempFolder.str(); }
     std::string Note() const { return ReadFileText(TempFolder() + "/LastEnd.txt"); }
-    // A picture of its own in the editor, written to path and open there, unchanged.
+    // A picture of its own in the editor, written to path and open there, unchanged. The
+    // start's own selection (the folder's last file, a second later) is done first: the
+    // program's open of a file would replace it, and this one goes round that.
     static void OpenPicture(const std::string& path) {
+        ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->IsFileWaitingForSelection(); }));
         MainForm->SaveGateStandIn = nullptr;
         TIEBitmap* image = MainForm->ImageEnWin->IEBitmap();
         image->Allocate(40, 30);
@@ -174,6 +177,24 @@ TEST_F(SessionEnd, EverySignalKeepsTheEditAsACopyWithoutAQuestion) {
         ui_detail::ResetTerminated();
         fs::remove_all(config);  // the next case starts afresh
     }
+}
+
+// A file still waiting to be selected and opened when a signal ends the program (the start's,
+// a capture's or a dropped file's, each opened a second later): its timer, run after the end,
+// opens nothing, so the edit the end kept is not also saved as a new version of the picture.
+TEST_F(SessionEnd, ASelectionStillWaitingAtTheEndOpensNothingAfterIt) {
+    StartProgram(kShown);
+    const std::string shots = Config() + "Screenshots/", picture = shots + "picture.png";
+    OpenPicture(picture);
+    Edit();
+    MainForm->RequestFileHighlight_Select(picture.c_str(), true);
+    ASSERT_TRUE(MainForm->IsFileWaitingForSelection()) << "the list does not show the picture yet";
+    Terminate();
+    ASSERT_TRUE(MainForm->didshutdown);
+    MainForm->JamShellList->FullRefresh();
+    MainForm->TimerPendingFileSelectTimer(nullptr);
+    EXPECT_EQ(Pictures(shots).size(), 1u) << "no new version beside the picture";
+    EXPECT_EQ(Pictures(TempFolder()).size(), 1u) << "the edit is kept";
 }
 
 // File > Exit asks; a signal while the question is open ends the program without its answer
