@@ -179,22 +179,28 @@ TEST_F(SessionEnd, EverySignalKeepsTheEditAsACopyWithoutAQuestion) {
     }
 }
 
-// A file still waiting to be selected and opened when a signal ends the program (the start's,
-// a capture's or a dropped file's, each opened a second later): its timer, run after the end,
-// opens nothing, so the edit the end kept is not also saved as a new version of the picture.
-TEST_F(SessionEnd, ASelectionStillWaitingAtTheEndOpensNothingAfterIt) {
+// What waits on a timer when a signal ends the program (a file to select and open, the start's,
+// a capture's or a dropped file's; the next timed capture; a second start's command line) is
+// lost with the end: a tick in the same pass as the signal opens nothing, so the edit the end
+// kept is not also saved as a new version of the picture, and nothing is captured after it.
+TEST_F(SessionEnd, WhatWaitsOnATimerAtTheEndIsNotDoneAfterIt) {
     StartProgram(kShown);
     const std::string shots = Config() + "Screenshots/", picture = shots + "picture.png";
     OpenPicture(picture);
     Edit();
     MainForm->RequestFileHighlight_Select(picture.c_str(), true);
     ASSERT_TRUE(MainForm->IsFileWaitingForSelection()) << "the list does not show the picture yet";
+    MainForm->ItemAutoTimer->SetChecked(true);
+    MainForm->ItemAutoTimerClick(nullptr);
+    MainForm->TimerDeferredCommandlineProcess->SetEnabled(true);
     Terminate();
     ASSERT_TRUE(MainForm->didshutdown);
     MainForm->JamShellList->FullRefresh();
     MainForm->TimerPendingFileSelectTimer(nullptr);
     EXPECT_EQ(Pictures(shots).size(), 1u) << "no new version beside the picture";
     EXPECT_EQ(Pictures(TempFolder()).size(), 1u) << "the edit is kept";
+    EXPECT_FALSE(MainForm->TimerAutoCapture->Enabled()) << "no capture after the end";
+    EXPECT_FALSE(MainForm->TimerDeferredCommandlineProcess->Enabled());
 }
 
 // File > Exit asks; a signal while the question is open ends the program without its answer
