@@ -343,6 +343,9 @@ public:
     void SetSettingsFileNames();
     // Points them at path and path + "tools.ini".
     void SetSettingsFileNamesTo(const AnsiString& path);
+    // Says, once the start is done, when others than the user may change the configuration
+    // folder or its Temp folder: the settings and the files the program keeps lie there.
+    void ReportConfigFoldersOpenToOthers();
 
     // -- Form events (MainForm.cpp).
     void FormShow(TObject* Sender);

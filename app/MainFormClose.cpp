@@ -12,6 +12,7 @@
 #include "platform/ui/JamShellList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Session.h"
+#include "platform/ui/Timer.h"
 #include "storage/rsStorage.h"
 #include "util/ui/Hxutils_mini_ui.h"
 
@@ -116,6 +117,12 @@ void TMainForm::DoShutdown() {
     delete HandedOverParameters;
     HandedOverParameters = nullptr;
     HandOverPending = false;
+    // What waits on a timer is lost with the end: a tick in the same pass as the end's signal
+    // would otherwise open a file (saving the open picture's changes, which the end kept, as a
+    // new version), capture, or run a command line after it.
+    ClearPendingFileForBrowser();
+    TimerAutoCapture->SetEnabled(false);
+    TimerDeferredCommandlineProcess->SetEnabled(false);
 }
 
 void TMainForm::WMQueryEndSession(TMessage& Message) {

@@ -1,7 +1,7 @@
 // Where the program's own files live: the program folder, the configuration folder with
 // its settings and tools files and its fixed sub-folders, and the file names the settings
-// stores use. Nothing here reports an error or stops start-up: a folder that cannot be made
-// is skipped, and a missing file leaves the form's defaults.
+// stores use. Nothing here stops start-up: a folder that cannot be made is skipped, a missing
+// file leaves the form's defaults, and folders others may change are only said.
 #include "app/MainForm.h"
 
 #include "output/INIMenuStorage.h"
@@ -9,6 +9,8 @@
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 #include "util/ui/Hxutils_vtucheck.h"
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -58,4 +60,20 @@ void TMainForm::SetSettingsFileNamesTo(const AnsiString& path) {
     ToolsINIMenuStorage->SetFileName(path + "tools.ini");
     rsIniData1->SetFileDir(fdCustom);
     rsIniData1->SetFileName(path);
+}
+
+void TMainForm::ReportConfigFoldersOpenToOthers() {
+    AnsiString folders;
+    for (const AnsiString& folder : {ConfigFolder, TempFolder}) {
+        const std::string why = HX_WhyFolderOpenToOthers(folder.str());
+        if (why.empty()) continue;
+        std::fprintf(stderr, "Pictavo: others than you may change %s (%s)\n", folder.c_str(), why.c_str());
+        folders += "\n    " + folder + " (" + AnsiString(why) + ")";
+    }
+    if (folders.IsEmpty()) return;
+    ShowMessageGuarded("Others than you may change Pictavo's configuration folder:" + folders +
+                       "\n\nThey could change Pictavo's settings and put files there for Pictavo to act on.\n"
+                       "Pictavo takes as its own only the files there that are yours and that nobody else\n"
+                       "can change, and names the others without touching them.\n\n"
+                       "Make these folders yours, writable by you alone (chown, chmod go-w).");
 }

@@ -3,8 +3,9 @@
 // nobody could answer for and what dialogs open then held, typed and not confirmed; at every
 // end the uploads that did not finish. A note in
 // the program's Temp folder tells the next start what was kept where. The note lies in a
-// folder that others may write and that copy and sync tools carry: the next start moves only
-// copies in its own Temp folder, queues only pictures, and leaves the rest alone with a word.
+// folder that others may write and that copy and sync tools carry: the next start takes only
+// its own note and files (the user's, which nobody else may change), moves only copies in its
+// own Temp folder, queues only pictures, and leaves the rest alone with a word.
 #include "app/MainForm.h"
 
 #include "app/EndNote.h"
@@ -36,9 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,7 +51,9 @@ using endnote::kLost;
 using endnote::kMail;
 using endnote::kUpload;
 // A kept e-mail's file is small; anything larger is not one of the program's.
-constexpr uintmax_t kLargestMailFile = 4 * 1024 * 1024;
+constexpr size_t kLargestMailFile = 4 * 1024 * 1024;
+// The note grows by a line or two per end; one larger than this is nobody's note of the program.
+constexpr size_t kLargestNote = 64 * 1024 * 1024;
 // A question names so many entries and counts the rest: it has to fit the screen.
 constexpr size_t kNamedEntries = 8;
 // The note's words and paths are shown at most this long.
@@ -77,6 +78,7 @@ struct TNoteEntry {
     bool Done = false;  // dealt with: it leaves the note
     endnote::TMail Mail;  // a kept e-mail's fields, its attachments only pictures
     endnote::TMailDraft Draft;  // a kept draft's fields, its attachments only pictures
+    std::string Why;  // why a file left alone is not the program's own, when that is why
 };
 
 // The remaining entries replace the note; a note without entries goes. Written as a new file
@@ -102,24 +104,17 @@ bool IsDirectlyIn(const std::string& path, const std::string& realFolder) {
            RealFolder(p.parent_path().string()) == realFolder;
 }
 
-// A regular file itself, not a link to one, whose content is a picture.
-bool IsOwnPicture(const std::string& path) {
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return TImageEnIO::FindFileFormat(path.c_str()) != ioUnknown;
+// A file of the program's own (see HX_IsOwnFile) whose content is a picture.
+bool IsOwnPicture(const std::string& path, std::string& why) {
+    return HX_IsOwnFile(path, why) && TImageEnIO::FindFileFormat(path.c_str()) != ioUnknown;
 }
 
-// A regular file itself, not a link, that parse reads whole as a kept e-mail or draft; its
+// A file of the program's own that parse reads whole as a kept e-mail or draft; its
 // attachments that are not pictures are left out.
 template <class T>
-bool ReadOwnMailFile(const std::string& path, T& kept, bool (*parse)(const std::string&, T&)) {
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || uintmax_t(st.st_size) > kLargestMailFile)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parse(text.str(), kept)) return false;
+bool ReadOwnMailFile(const std::string& path, T& kept, bool (*parse)(const std::string&, T&), std::string& why) {
+    std::string text;
+    if (!HX_ReadOwnFile(path, kLargestMailFile, text, why) || !parse(text, kept)) return false;
     std::erase_if(kept.Attachments,
                   [](const std::string& file) { return !TUploaderForm::IsSendablePicture(file.c_str()); });
     return true;
@@ -157,13 +152,16 @@ std::string ToolLines(const AnsiString& title, const AnsiString& program, const 
 }
 
 // The first entries, each as line shows it, and a count of the rest.
-AnsiString ListOf(const std::vector<TNoteEntry*>& entries,
-                  const std::function<AnsiString(const endnote::TEntry&)>& line) {
+AnsiString ListOfEntries(const std::vector<TNoteEntry*>& entries, const std::function<AnsiString(const TNoteEntry&)>& line) {
     AnsiString text;
-    for (size_t i = 0; i < entries.size() && i < kNamedEntries; ++i) text += line(entries[i]->Line);
+    for (size_t i = 0; i < entries.size() && i < kNamedEntries; ++i) text += line(*entries[i]);
     if (entries.size() > kNamedEntries)
         text += "\n    ... and " + IntToStr(int(entries.size() - kNamedEntries)) + " more";
     return text;
+}
+AnsiString ListOf(const std::vector<TNoteEntry*>& entries,
+                  const std::function<AnsiString(const endnote::TEntry&)>& line) {
+    return ListOfEntries(entries, [&line](const TNoteEntry& e) { return line(e.Line); });
 }
 
 // A name of its own in the folder for a copy: the stem, the time and, when taken, a number.
@@ -424,13 +422,11 @@ bool TMainForm::ReopenMailDraft(const endnote::TMailDraft& draft) {
 // Added to what an earlier end noted, should no start have told it yet.
 void TMainForm::WriteEndNote() {
     if (EndNote.Count() == 0) return;
-    std::string text;
-    {
-        std::ifstream in(EndNoteFile().str());
-        std::ostringstream old;
-        old << in.rdbuf();
-        text = old.str();
-    }
+    // What another user wrote there does not become the program's own note.
+    std::string text, why;
+    if (!HX_ReadOwnFile(EndNoteFile().str(), kLargestNote, text, why) && !why.empty())
+        std::fprintf(stderr, "Pictavo: the note of an earlier end is not Pictavo's own (%s); it is replaced: %s\n",
+                     why.c_str(), EndNoteFile().c_str());
     if (!text.empty() && text.back() != '\n') text += '\n';
     for (int i = 0; i < EndNote.Count(); ++i) text += EndNote.Strings(i).str() + "\n";
     HX_ForceDirectories(TempFolder.str());
@@ -448,15 +444,24 @@ void TMainForm::WriteEndNote() {
 void TMainForm::ReportLastEnd() {
     // A run that already ended (a signal during start-up) leaves the note to the next start.
     if (IsQuitRequested() || didshutdown) return;
+    const auto ended = [this] { return IsQuitRequested() || didshutdown; };
     std::vector<TNoteEntry> entries;
     {
-        std::ifstream in(EndNoteFile().str());
-        if (!in) return;
-        std::ostringstream text;
-        text << in.rdbuf();
-        for (endnote::TEntry& e : endnote::Parse(text.str())) entries.push_back({std::move(e), TDeal::Gone, false, {}, {}});
+        std::string text, why;
+        if (!HX_ReadOwnFile(EndNoteFile().str(), kLargestNote, text, why)) {
+            if (why.empty()) return;
+            // Another user's note, or one others can change: nothing it names is acted on, and
+            // it stays for the user to look at.
+            std::fprintf(stderr, "Pictavo: the note %s is not Pictavo's own (%s); it is left alone\n",
+                         EndNoteFile().c_str(), why.c_str());
+            ShowMessageGuarded("Pictavo found a note of its last end that is not its own:\n    " + EndNoteFile() +
+                               "\n    (" + Shown(why) +
+                               ")\n\nPictavo does not act on it: the note and the files it names stay as they are, "
+                               "and nothing is opened, moved or sent.");
+            return;
+        }
+        for (endnote::TEntry& e : endnote::Parse(text)) entries.push_back({std::move(e), TDeal::Gone, false, {}, {}, {}});
     }
-    const auto ended = [this] { return IsQuitRequested() || didshutdown; };
     const auto settle = [&] { KeepUndealtEntries(EndNoteFile(), entries); };
 
     const std::string temp = RealFolder(TempFolder.str()), shots = RealFolder(GetScreenshotPath().str());
@@ -467,15 +472,19 @@ void TMainForm::ReportLastEnd() {
         if (e.Line.Kind == kLost) e.Deal = TDeal::Tell;
         else if (::lstat(path.c_str(), &st) != 0) e.Deal = TDeal::Gone;
         else if (e.Line.Kind == kMail)
-            e.Deal = IsDirectlyIn(path, temp) && ReadOwnMailFile(path, e.Mail, &endnote::ParseMail) ? TDeal::Mail : TDeal::LeaveAlone;
+            e.Deal = IsDirectlyIn(path, temp) && ReadOwnMailFile(path, e.Mail, &endnote::ParseMail, e.Why)
+                         ? TDeal::Mail
+                         : TDeal::LeaveAlone;
         else if (e.Line.Kind == endnote::kDraft)
-            e.Deal = IsDirectlyIn(path, temp) && ReadOwnMailFile(path, e.Draft, &endnote::ParseDraft) ? TDeal::Draft : TDeal::LeaveAlone;
+            e.Deal = IsDirectlyIn(path, temp) && ReadOwnMailFile(path, e.Draft, &endnote::ParseDraft, e.Why)
+                         ? TDeal::Draft
+                         : TDeal::LeaveAlone;
         else if (e.Line.Kind == endnote::kTyped)
-            e.Deal = TDeal::Typed;
+            e.Deal = IsDirectlyIn(path, temp) && HX_IsOwnFile(path, e.Why) ? TDeal::Typed : TDeal::LeaveAlone;
         else if (e.Line.Kind == kUpload)
             e.Deal = TUploaderForm::IsSendablePicture(path.c_str()) ? TDeal::Upload : TDeal::LeaveAlone;
-        else if (IsDirectlyIn(path, temp) && IsOwnPicture(path)) e.Deal = TDeal::Move;
-        else if (IsDirectlyIn(path, shots) && IsOwnPicture(path)) e.Deal = TDeal::Open;
+        else if (IsDirectlyIn(path, temp) && IsOwnPicture(path, e.Why)) e.Deal = TDeal::Move;
+        else if (e.Why.empty() && IsDirectlyIn(path, shots) && IsOwnPicture(path, e.Why)) e.Deal = TDeal::Open;
         else e.Deal = TDeal::LeaveAlone;
         e.Done = e.Deal == TDeal::Gone;
         if (e.Deal == TDeal::Move || e.Deal == TDeal::Open) kept.push_back(&e);
@@ -487,6 +496,10 @@ void TMainForm::ReportLastEnd() {
         else if (e.Deal == TDeal::LeaveAlone) leftAlone.push_back(&e);
     }
     const auto namedPath = [](const endnote::TEntry& n) { return "\n    " + Shown(n.Path); };
+    // With why it is not the program's own, where that is why.
+    const auto namedAlone = [](const TNoteEntry& e) {
+        return "\n    " + Shown(e.Line.Path) + (e.Why.empty() ? AnsiString() : " (not Pictavo's own: " + Shown(e.Why) + ")");
+    };
 
     if (!kept.empty()) {
         const AnsiString folder = GetScreenshotPath();
@@ -648,9 +661,9 @@ void TMainForm::ReportLastEnd() {
         for (TNoteEntry* e : leftAlone) e->Done = true;
         settle();
         ShowMessageGuarded("Pictavo's note of its last end also named these files. Pictavo leaves them where they are "
-                           "and sends none of them: it moves only copies in its own Temp folder, and sends only "
-                           "pictures." +
-                           ListOf(leftAlone, namedPath));
+                           "and sends none of them: it takes as its own only files that are yours and that nobody "
+                           "else can change, moves only copies in its own Temp folder, and sends only pictures." +
+                           ListOfEntries(leftAlone, namedAlone));
         if (ended()) return;
     }
     // The entries found gone leave the note too.

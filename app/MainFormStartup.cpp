@@ -209,6 +209,7 @@ void TMainForm::DoPreRun() {
 
     if (IsMainWindowHidden()) ShowTrayGreeting();
     ReportSettingsProblems();
+    ReportConfigFoldersOpenToOthers();
     ReportLastEnd();
     StartupFinished = true;
     // The command line that came during the start-up's questions has waited for their answers.

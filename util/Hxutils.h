@@ -185,6 +185,21 @@ bool HX_EnsureConfigFileCopied(const std::string& programFolder, const std::stri
                                const std::string& configFolder, bool createIfMissing);
 // Creates configFolder/name; a new one is filled from sourceRoot/name when that exists.
 bool HX_EnsureConfigSubfolder(const std::string& name, const std::string& configFolder, const std::string& sourceRoot);
+// The program's own files and folders are the user's, and nobody else may change them: the
+// configuration folder may be shared, and a file another user put there is not the program's.
+// Why others may change the file or folder that st describes, as a message words it ("everyone
+// may change it", "it belongs to the user nobody"); empty when only the user may. The user's
+// private group (named as the user, nobody else in it) is the user.
+std::string HX_WhyOthersMayChange(const struct stat& st);
+// The same for a folder (a link to one is followed); empty also when there is no such folder.
+std::string HX_WhyFolderOpenToOthers(const std::string& folder);
+// A file of the program's own at path: a regular file itself, not a link or anything put in
+// its place, the user's, which nobody else may change. False with why when it is not ("a
+// link", "not a file", or as HX_WhyOthersMayChange), and with why empty when nothing is there.
+bool HX_IsOwnFile(const std::string& path, std::string& why);
+// Reads such a file whole, from the very file checked; also false when it holds more than most
+// bytes.
+bool HX_ReadOwnFile(const std::string& path, size_t most, std::string& text, std::string& why);
 
 // ---- Time and chance ------------------------------------------------------------------
 // low + trunc((high - low) * r / 32768 + 0.5) with r from a 15-bit generator seeded once

@@ -5,10 +5,16 @@
 #include "util/Hxutils_win.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -179,5 +185,135 @@ bool HX_EnsureConfigSubfolder(const std::string& name, const std::string& config
             }
         }
     }
+    return true;
+}
+
+namespace {
+
+// The user's name for messages, else the number.
+std::string UserName(uid_t uid)
+{
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return std::string("the user ") + found->pw_name;
+    return "the user with id " + std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid)
+{
+    group entry{};
+    group* found = nullptr;
+    char buffer[4096];
+    if (::getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->gr_name) return found->gr_name;
+    return "with id " + std::to_string(gid);
+}
+
+// The user's private group: the user's primary group, named as the user, with nobody else
+// listed in it.
+bool IsOwnPrivateGroup(gid_t gid)
+{
+    passwd user{};
+    passwd* me = nullptr;
+    char userBuffer[1024];
+    if (::getpwuid_r(::geteuid(), &user, userBuffer, sizeof userBuffer, &me) != 0 || !me || me->pw_gid != gid ||
+        !me->pw_name)
+        return false;
+    group entry{};
+    group* found = nullptr;
+    char buffer[4096];
+    if (::getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) != 0 || !found || !found->gr_name ||
+        std::strcmp(found->gr_name, me->pw_name) != 0)
+        return false;
+    for (char** member = found->gr_mem; member && *member; ++member)
+        if (std::strcmp(*member, me->pw_name) != 0) return false;
+    return true;
+}
+
+// Closes the descriptor when it goes.
+struct OwnedFd {
+    int fd = -1;
+    ~OwnedFd()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The file itself, never a link or a pipe's writer waited for; false and why when it is not the
+// program's own (why empty: nothing there).
+bool OpenOwnFile(const std::string& path, int flags, OwnedFd& file, struct stat& st, std::string& why)
+{
+    why.clear();
+    file.fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (file.fd < 0) {
+        if (errno == ELOOP) why = "a link";
+        else if (errno != ENOENT && errno != ENOTDIR) why = std::string("it cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    if (::fstat(file.fd, &st) != 0) {
+        why = std::string("it cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) why = "a link";
+    else if (!S_ISREG(st.st_mode)) why = "not a file";
+    else why = HX_WhyOthersMayChange(st);
+    return why.empty();
+}
+
+}  // namespace
+
+std::string HX_WhyOthersMayChange(const struct stat& st)
+{
+    if (st.st_uid != ::geteuid()) return "it belongs to " + UserName(st.st_uid);
+    if (st.st_mode & S_IWOTH) return "everyone may change it";
+    // Where each user has a group of their own (a umask of 002), the group is the user alone.
+    if ((st.st_mode & S_IWGRP) && !IsOwnPrivateGroup(st.st_gid)) return "the group " + GroupName(st.st_gid) + " may change it";
+    return "";
+}
+
+std::string HX_WhyFolderOpenToOthers(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    return HX_WhyOthersMayChange(st);
+}
+
+bool HX_IsOwnFile(const std::string& path, std::string& why)
+{
+    // Looked at, not opened for reading: nothing a device or a pipe does on open happens.
+    OwnedFd file;
+    struct stat st {};
+    return OpenOwnFile(path, O_PATH, file, st, why);
+}
+
+bool HX_ReadOwnFile(const std::string& path, size_t most, std::string& text, std::string& why)
+{
+    text.clear();
+    OwnedFd file;
+    struct stat st {};
+    if (!OpenOwnFile(path, O_RDONLY | O_NONBLOCK, file, st, why)) return false;
+    if (uintmax_t(st.st_size) > most) {
+        why = "it is larger than such a file can be";
+        return false;
+    }
+    std::string read;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("it cannot be read: ") + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        read.append(chunk, size_t(n));
+        // It grew while read: somebody writes it.
+        if (read.size() > most) {
+            why = "it is larger than such a file can be";
+            return false;
+        }
+    }
+    text = std::move(read);
     return true;
 }

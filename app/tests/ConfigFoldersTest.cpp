@@ -2,6 +2,7 @@
 // shipped settings, the sub-folders, the updater's note, and the stores' file names.
 #include "app/MainForm.h"
 #include "app/tests/ProgramFormsSupport.h"
+#include "platform/ui/testing/GuiTest.h"
 #include "output/INIMenuStorage.h"
 #include "storage/rsIniData.h"
 #include "util/Hxutils.h"
@@ -109,6 +110,37 @@ TEST_F(ConfigFolders, TheStoresFollowAnotherFileAndComeBack) {
     MainForm->SetSettingsFileNames();
     EXPECT_EQ(MainForm->rsIniData1->GetFileName(), (config_ + "Pictavo.ini").c_str());
     EXPECT_EQ(MainForm->ToolsINIMenuStorage->FileName(), (config_ + "PictavoTools.ini").c_str());
+}
+
+// Another user may change the configuration folder or its Temp folder: the start says so, with
+// each folder and why; a folder of the user's alone is not named.
+TEST_F(ConfigFolders, TheStartSaysWhenOthersMayChangeTheFolders) {
+    Ship("ConfigDir.ini", "CONFIGDIR=" + config_ + "\n");
+    MainForm->SetupConfigFoldersFor(program_.c_str());
+    const std::string temp = config_ + "Temp";
+    const struct {
+        mode_t config, temp;
+        bool otherUser;
+        std::vector<std::string> named;
+    } cases[] = {
+        {0700, 0700, false, {}},
+        {0755, 01777, false, {temp + " (everyone may change it)"}},
+        {0757, 0700, true, {config_ + " (everyone may change it)", temp + " (it belongs to "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.config) + " " + std::to_string(c.temp));
+        ASSERT_EQ(chmod(config_.c_str(), c.config), 0);
+        ASSERT_EQ(chmod(temp.c_str(), c.temp), 0);
+        ASSERT_EQ(chown(temp.c_str(), c.otherUser ? 65534 : geteuid(), gid_t(-1)), 0);
+        const size_t before = uitest::ShownMessageBoxes().size();
+        if (!c.named.empty()) uitest::ScriptMessageBoxes({mrOk});
+        MainForm->ReportConfigFoldersOpenToOthers();
+        const auto& shown = uitest::ShownMessageBoxes();
+        ASSERT_EQ(shown.size() - before, c.named.empty() ? 0u : 1u);
+        if (c.named.empty()) continue;
+        const std::string text = shown.back().Text.str();
+        for (const std::string& folder : c.named) EXPECT_NE(text.find("\n    " + folder), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace last_end {
 
 namespace fs = std::filesystem;
@@ -121,6 +124,74 @@ TEST_F(LastEnd, TheQuestionNamesEachCopyOnceAndCountsWhatDoesNotFit) {
     EXPECT_NE(question.find("... and 12 more"), std::string::npos) << question;
     EXPECT_LT(Count(question, "\n"), 40u);
     EXPECT_NE(question.find("move to the screenshot folder:\n    " + Shots()), std::string::npos) << question;
+}
+
+// Another local user may write the Temp folder (the user made it so): what that user put
+// there is not the program's. The user id of nobody stands for the other user; root, as the
+// tests run, may give files to it.
+constexpr uid_t kOtherUser = 65534;
+
+// A note of the other user's naming a mail of theirs that sends one of the user's pictures to
+// them: nothing is sent, and the note and the mail stay as they are, named.
+TEST_F(LastEnd, ANoteOfAnotherUsersIsNamedAndNothingItNamesIsActedOn) {
+    fs::permissions(Temp(), fs::perms::all);
+    const std::string picture = Shots() + "private.png", mail = Temp() + "mail 20240101-120000.txt";
+    WritePng(picture);
+    const std::string mailText = "to\tattacker@evil.example\nbcc\t\nsubject\tx\nbody\t\nattach\t" + picture + "\n",
+                      note = "mail\t" + mail + "\tto attacker@evil.example: \"x\"\n";
+    WriteFileText(mail, mailText);
+    WriteFileText(NoteFile(), note);
+    for (const std::string& file : {mail, NoteFile()}) ASSERT_EQ(chown(file.c_str(), kOtherUser, gid_t(-1)), 0);
+
+    const std::vector<std::string> boxes = Offer({mrOk});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(NoteFile() + "\n    (it belongs to "), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("attacker"), std::string::npos) << "nothing it says is shown as the program's";
+    EXPECT_EQ(ReadFileText(NoteFile()), note);
+    EXPECT_EQ(ReadFileText(mail), mailText);
+}
+
+// The program's own note names files that are not the program's own (another user put them in
+// their place): each is named with why, and none is sent, opened, moved or removed.
+TEST_F(LastEnd, FilesTheNoteNamesThatAreNotTheProgramsOwnAreNamedAndLeftAlone) {
+    const std::string mail = Temp() + "mail 1.txt", draft = Temp() + "mail draft 1.txt", copy = Temp() + "capture 1.png",
+                      shot = Shots() + "capture 2.png", typed = Temp() + "tools 1.txt", own = Temp() + "capture 3.png";
+    WriteFileText(mail, "to\ta@b.c\nbcc\t\nsubject\tx\nbody\t\n");
+    WriteFileText(draft, "for\tmail\nname\t\nemail\ta@b.c\nbcc\t\nsubject\tx\nmessage\t\n");
+    WriteFileText(typed, "Title: x\n");
+    for (const std::string& file : {copy, shot, own}) WritePng(file);
+    const struct {
+        std::string file;
+        uid_t user;
+        gid_t group;
+        mode_t mode;
+        const char* why;
+    } alone[] = {{mail, kOtherUser, gid_t(-1), 0600, "it belongs to "},
+                 {draft, uid_t(-1), gid_t(-1), 0646, "everyone may change it"},
+                 {copy, kOtherUser, gid_t(-1), 0644, "it belongs to "},
+                 {shot, uid_t(-1), gid_t(kOtherUser), 0664, "may change it"},
+                 {typed, uid_t(-1), gid_t(-1), 0606, "everyone may change it"}};
+    for (const auto& a : alone) {
+        ASSERT_EQ(chmod(a.file.c_str(), a.mode), 0);
+        ASSERT_EQ(chown(a.file.c_str(), a.user, a.group), 0);
+    }
+    WriteFileText(NoteFile(), "kept\t" + own + "\tThe new capture, not saved yet\nmail\t" + mail + "\tto a@b.c\ndraft\t" +
+                                  draft + "\tThe e-mail\nkept\t" + copy + "\tThe new capture, not saved yet\nkept\t" +
+                                  shot + "\tThe new capture, not saved yet\ntyped\t" + typed + "\tThe tools\n");
+    ASSERT_EQ(chmod(NoteFile().c_str(), 0600), 0);
+
+    const std::vector<std::string> boxes = Offer({mrNo, mrOk, mrOk});
+    ASSERT_EQ(boxes.size(), 3u) << "the own copy offered, declined and named; the rest named";
+    EXPECT_NE(boxes[0].find(own), std::string::npos) << boxes[0];
+    const std::string& named = boxes[2];
+    for (const auto& a : alone) {
+        EXPECT_TRUE(fs::exists(a.file)) << a.file;
+        EXPECT_EQ(boxes[0].find(a.file), std::string::npos) << a.file << " is not offered";
+        const size_t at = named.find("\n    " + a.file + " (not Pictavo's own: ");
+        ASSERT_NE(at, std::string::npos) << a.file << "\n" << named;
+        EXPECT_NE(named.substr(at, named.find('\n', at + 1) - at).find(a.why), std::string::npos) << named;
+    }
+    EXPECT_FALSE(fs::exists(NoteFile())) << "every entry was dealt with";
 }
 
 }  // namespace last_end

@@ -78,8 +78,11 @@ protected:
     std::string Config() const { return MainForm->ConfigFolder.str(); }
     std::string TempFolder() const { return MainForm->TempFolder.str(); }
     std::string Note() const { return ReadFileText(TempFolder() + "/LastEnd.txt"); }
-    // A picture of its own in the editor, written to path and open there, unchanged.
+    // A picture of its own in the editor, written to path and open there, unchanged. The
+    // start's own selection (the folder's last file, a second later) is done first: the
+    // program's open of a file would replace it, and this one goes round that.
     static void OpenPicture(const std::string& path) {
+        ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->IsFileWaitingForSelection(); }));
         MainForm->SaveGateStandIn = nullptr;
         TIEBitmap* image = MainForm->ImageEnWin->IEBitmap();
         image->Allocate(40, 30);
@@ -176,6 +179,30 @@ TEST_F(SessionEnd, EverySignalKeepsTheEditAsACopyWithoutAQuestion) {
         ui_detail::ResetTerminated();
         fs::remove_all(config);  // the next case starts afresh
     }
+}
+
+// What waits on a timer when a signal ends the program (a file to select and open, the start's,
+// a capture's or a dropped file's; the next timed capture; a second start's command line) is
+// lost with the end: a tick in the same pass as the signal opens nothing, so the edit the end
+// kept is not also saved as a new version of the picture, and nothing is captured after it.
+TEST_F(SessionEnd, WhatWaitsOnATimerAtTheEndIsNotDoneAfterIt) {
+    StartProgram(kShown);
+    const std::string shots = Config() + "Screenshots/", picture = shots + "picture.png";
+    OpenPicture(picture);
+    Edit();
+    MainForm->RequestFileHighlight_Select(picture.c_str(), true);
+    ASSERT_TRUE(MainForm->IsFileWaitingForSelection()) << "the list does not show the picture yet";
+    MainForm->ItemAutoTimer->SetChecked(true);
+    MainForm->ItemAutoTimerClick(nullptr);
+    MainForm->TimerDeferredCommandlineProcess->SetEnabled(true);
+    Terminate();
+    ASSERT_TRUE(MainForm->didshutdown);
+    MainForm->JamShellList->FullRefresh();
+    MainForm->TimerPendingFileSelectTimer(nullptr);
+    EXPECT_EQ(Pictures(shots).size(), 1u) << "no new version beside the picture";
+    EXPECT_EQ(Pictures(TempFolder()).size(), 1u) << "the edit is kept";
+    EXPECT_FALSE(MainForm->TimerAutoCapture->Enabled()) << "no capture after the end";
+    EXPECT_FALSE(MainForm->TimerDeferredCommandlineProcess->Enabled());
 }
 
 // File > Exit asks; a signal while the question is open ends the program without its answer
@@ -406,6 +433,25 @@ TEST_F(SessionEnd, TheNoteIsNeverWrittenThroughALink) {
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
     EXPECT_NE(Note().find("kept\t"), std::string::npos) << Note();
+}
+
+// A note another user put in the Temp folder: the end's note takes its place, without its
+// entries.
+TEST_F(SessionEnd, ANoteOfAnotherUsersIsNotCarriedIntoTheNext) {
+    StartProgram(kShown);
+    const std::string note = TempFolder() + "/LastEnd.txt", planted = TempFolder() + "/planted.png";
+    WritePng(planted);
+    WriteFileText(note, "kept\t" + planted + "\tThe new capture, not saved yet\n");
+    ASSERT_EQ(chown(note.c_str(), 65534, gid_t(-1)), 0) << "root, as the tests run, gives it to nobody";
+    OpenPicture(Config() + "Screenshots/picture.png");
+    Edit();
+    SetSessionInteractionAllowed(false);
+    MainForm->EndWithoutDisplay();
+    EXPECT_NE(Note().find("kept\t"), std::string::npos) << Note();
+    EXPECT_EQ(Note().find(planted), std::string::npos) << Note();
+    struct stat st{};
+    ASSERT_EQ(lstat(note.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid());
 }
 
 // Uploads still queued when the program ends are named at the next start, which queues them

@@ -157,6 +157,9 @@ TEST(X11Startup, MaximizeStartsMaximisedAndTheProgramKnowsIt) {
 
     x.RequestNetWmState(w, false, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
     ASSERT_TRUE(uitest::WaitUntil([&] { return !x.Maximized(w); }, kSlow));
+    // Answered twice: the program has read the manager's change, and handled it before the
+    // second, so the hand-over below finds the window no longer maximised.
+    ASSERT_TRUE(x.Ping(w, kSlow) && x.Ping(w, kSlow));
     EXPECT_EQ(RunningProgram({"-maximize"}).WaitForExit(kSlow), 0);
     EXPECT_TRUE(uitest::WaitUntil([&] { return x.Maximized(w); }, kSlow)) << "maximised again";
 

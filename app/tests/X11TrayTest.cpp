@@ -114,7 +114,7 @@ TEST_F(X11Tray, MinimiseHidesTheWindowAndADoubleClickOnTheIconBringsItBack) {
 
 TEST_F(X11Tray, TheHideTimerTakesTheBalloonAway) {
     const std::vector<uint32_t> before = OtherShownWindows();
-    MainForm->ShowTrayBalloon("Pictavo Uploader", "UPLOADED: a.png", 10, true);
+    MainForm->ShowTrayBalloon("Pictavo Uploader", "UPLOADED: a.png", 255, true);
     uint32_t balloon = 0;
     ASSERT_TRUE(uitest::WaitUntil(
         [&] {
@@ -124,8 +124,9 @@ TEST_F(X11Tray, TheHideTimerTakesTheBalloonAway) {
         },
         5000))
         << "the balloon shows";
-    // Ten seconds were asked: only the hide timer can take it away this soon.
-    EXPECT_TRUE(uitest::WaitUntil([&] { return !x.Viewable(balloon); }, 6000));
+    // Over four minutes were asked: only the hide timer (two seconds) takes it away within one,
+    // however loaded the machine.
+    EXPECT_TRUE(uitest::WaitUntil([&] { return !x.Viewable(balloon); }, 60000));
     EXPECT_FALSE(MainForm->TimerBalloonKiller->Enabled());
 }
 

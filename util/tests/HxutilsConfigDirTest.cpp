@@ -237,3 +237,100 @@ TEST_F(ConfigDir, SubFoldersAreFilledOnlyWhenNew)
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own files are the user's and nobody else may change them. Another user's file
+// needs a chown, which only root (as tests run) may do.
+TEST(OwnFiles, OnlyAFileOfTheUsersThatNobodyElseMayChangeIsRead)
+{
+    ScratchDir dir;
+    const uid_t other = 65534;
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool otherUser, otherGroup;
+        const char* why;  // empty: the program's own
+    } cases[] = {
+        {"the user's alone", 0600, false, false, ""},
+        {"readable by all", 0644, false, false, ""},
+        {"writable by everyone", 0646, false, false, "everyone may change it"},
+        {"writable by another group", 0620, false, true, "may change it"},
+        {"another user's", 0600, true, false, "it belongs to "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.File(c.name);
+        ScratchDir::Write(file, "kept");
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        if ((c.otherUser || c.otherGroup) &&
+            chown(file.c_str(), c.otherUser ? other : uid_t(-1), c.otherGroup ? gid_t(other) : gid_t(-1)) != 0) {
+            ADD_FAILURE() << "chown needs root, as the tests run";
+            continue;
+        }
+        std::string why, text;
+        EXPECT_EQ(HX_IsOwnFile(file, why), !*c.why);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_EQ(HX_ReadOwnFile(file, 100, text, why), !*c.why);
+        EXPECT_EQ(text, *c.why ? "" : "kept");
+        EXPECT_EQ(why.empty(), !*c.why) << why;
+    }
+}
+
+// Whatever stands in place of a file is never read through: a link (to a file of the user's),
+// a pipe nobody writes (which would hold the reader), a folder; nothing there gives no why.
+TEST(OwnFiles, WhatStandsInAFilesPlaceIsNotRead)
+{
+    ScratchDir dir;
+    const std::string own = dir.File("own"), link = dir.File("link"), pipe = dir.File("pipe");
+    ScratchDir::Write(own, "the user's");
+    ASSERT_EQ(chmod(own.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(own.c_str(), link.c_str()), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {{link, "a link"}, {pipe, "not a file"}, {dir.Path(), "not a file"}, {dir.File("missing"), ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string why = "stale", text = "stale";
+        EXPECT_FALSE(HX_IsOwnFile(c.path, why));
+        EXPECT_EQ(why, c.why);
+        why = "stale";
+        EXPECT_FALSE(HX_ReadOwnFile(c.path, 100, text, why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(text, "");
+    }
+    std::string why, text;
+    EXPECT_FALSE(HX_ReadOwnFile(own, 9, text, why)) << "larger than it may be";
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(HX_ReadOwnFile(own, 10, text, why));
+    EXPECT_EQ(text, "the user's");
+}
+
+TEST(OwnFiles, AFolderOthersMayChangeIsNamed)
+{
+    ScratchDir dir;
+    const struct {
+        mode_t mode;
+        bool otherUser;
+        const char* why;
+    } cases[] = {{0700, false, ""}, {0755, false, ""}, {0777, false, "everyone may change it"},
+                 {01777, false, "everyone may change it"}, {0700, true, "it belongs to "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.otherUser ? " another user's" : ""));
+        const std::string folder = dir.File("folder");
+        std::filesystem::remove_all(folder);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+        if (c.otherUser) {
+            ASSERT_EQ(chown(folder.c_str(), 65534, gid_t(-1)), 0) << "chown needs root, as the tests run";
+        }
+        const std::string why = HX_WhyFolderOpenToOthers(folder);
+        EXPECT_EQ(why.empty(), !*c.why) << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    EXPECT_EQ(HX_WhyFolderOpenToOthers(dir.File("missing")), "");
+}
+
+}  // namespace
