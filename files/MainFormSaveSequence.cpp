@@ -11,6 +11,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/system/FileOps.h"
 #include "platform/ui/AcCheckBox.h"
 #include "platform/ui/CheckBox.h"
@@ -20,8 +21,11 @@
 #include "platform/ui/RadioGroup.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -108,9 +112,39 @@ bool TMainForm::ConditionallySaveCurrentFile(const TSaveCallerRow& row, const An
 bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage,
                                              bool forceNewName, const AnsiString& source, bool keepOldFile,
                                              bool adoptSavedFile, const AnsiString& targetName) {
-    if (SaveGateStandIn)
-        return SaveGateStandIn(countPendingSave, explicitSave, plainImage, forceNewName, source, keepOldFile,
-                               adoptSavedFile, targetName);
+    // Marks set only to force this save belong to it alone.
+    const TMarksBeforeSave forced = std::exchange(MarksBeforeSave, TMarksBeforeSave{});
+    const bool saved = [&]() -> bool {
+        if (SaveGateStandIn)
+            return SaveGateStandIn(countPendingSave, explicitSave, plainImage, forceNewName, source, keepOldFile,
+                                   adoptSavedFile, targetName);
+        return RunSaveGate(countPendingSave, explicitSave, plainImage, forceNewName, source, keepOldFile,
+                           adoptSavedFile, targetName);
+    }();
+    // A save that did not happen leaves the document as it was before it was marked, unless
+    // it changed since (another document, or an undo step more).
+    if (!saved && forced.Taken && Modified && CurrentFile == forced.File &&
+        ImageEnWin->Proc()->UndoCount() == forced.UndoCount) {
+        Modified = forced.Modified;
+        PendingSave = forced.PendingSave;
+        NameOnlyChange = forced.NameOnlyChange;
+        CleanPendingSave = forced.CleanPendingSave;
+        SetStatusText(Modified ? "modified [" + IntToStr(forced.UndoCount) + "]" : AnsiString(), 4);
+    }
+    return saved;
+}
+
+void TMainForm::MarkModifiedForSave() {
+    // The marks of the document as the user left it: a second marking before the save keeps them.
+    if (!MarksBeforeSave.Taken)
+        MarksBeforeSave = {true,    CurrentFile,    ImageEnWin->Proc()->UndoCount(), Modified, PendingSave,
+                           NameOnlyChange, CleanPendingSave};
+    SetDirty(true);
+}
+
+bool TMainForm::RunSaveGate(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
+                            const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
+                            const AnsiString& targetName) {
     if (!Modified && !(countPendingSave && PendingSave)) return true;
     if (ReportIfNoImage(true)) {
         SetDirty(false);
@@ -397,7 +431,7 @@ bool TMainForm::ReplaceByNewWrite(const AnsiString& target, bool plainImage, boo
 
 void TMainForm::RefreshDirtyStateBeforeSave(bool markVideo) {
     if (CurrentFile.IsEmpty()) return;
-    if (markVideo && IsVideoDocument()) SetDirty(true);
+    if (markVideo && IsVideoDocument()) MarkModifiedForSave();
 }
 
 void TMainForm::ShowMainFormIfMinimizedOrNonForeground() {
