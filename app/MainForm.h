@@ -1388,7 +1388,15 @@ public:
                               const AnsiString& extension, bool skipDialog);
     // JPEG for "jpg", GIF for "gif", PNG for any other; the default extension "." + extension.
     void SetSaveDialogDefaultType(const AnsiString& extension);
+    // The name first: the dialog shows at once, whatever the picture's size; the copy is
+    // rendered and written once it is named.
     void SaveCopyAsItemClick(TObject* Sender);
+    // What the save dialog previews and its format pages set: the picture as the copy will
+    // have it, or a reduced copy of a large one (its full render waits for the write), with
+    // the save parameters a copy is written with; in the render view ImageEnVectVect.
+    TImageEnView* PrepareSaveCopyPreview();
+    // The save parameters chosen in the dialog, while Save Copy As writes the copy.
+    const TIOParams* SaveCopyChoices = nullptr;
     void AfterSaveCopyAs(const AnsiString& path);
     // pixels / DPI x 72, truncated.
     int GetImageWidthInPoints(TImageEnView* view);
