@@ -150,6 +150,13 @@ bool TMainForm::RunSaveGate(bool countPendingSave, bool explicitSave, bool plain
         SetDirty(false);
         return false;
     }
+    // A save that does not happen leaves the name field and the memo as the user left them: the
+    // next save would otherwise take the name of a version that was never written.
+    const AnsiString nameBefore = NameEdit->Text(), memoBefore = GetFileMemoText();
+    const auto putBackFields = [&] {
+        if (NameEdit->Text() != nameBefore) SetNameEditText(nameBefore);
+        if (GetFileMemoText() != memoBefore) SetFileMemoText(memoBefore);
+    };
 
     TOptionsForm* o = OptionsForm;
     const bool recycle = UseRecycleBinForDelete();
@@ -228,6 +235,7 @@ bool TMainForm::RunSaveGate(bool countPendingSave, bool explicitSave, bool plain
             // Asked again while the question is open (a hand-over or a session end arriving
             // meanwhile): this step stops, and the open question keeps its text and answer.
             if (SaveOverwriteForm->Visible()) {
+                putBackFields();
                 MessageBeep(0);
                 return false;
             }
@@ -260,6 +268,7 @@ bool TMainForm::RunSaveGate(bool countPendingSave, bool explicitSave, bool plain
                 SetDirty(false);
                 return true;
             } else if (choice != qcOverwrite) {
+                putBackFields();
                 BrowserSelectLoads = true;
                 return false;
             }
@@ -310,6 +319,7 @@ bool TMainForm::RunSaveGate(bool countPendingSave, bool explicitSave, bool plain
         BrowserSelectLoads = true;
         return true;
     }
+    putBackFields();
     ShowMainFormIfMinimizedOrNonForeground();
     if (!IsQuitRequested())
         MessageBox(Handle(),

@@ -581,6 +581,7 @@ TEST_F(SaveSequence, ASaveThatFailsLeavesThePicturesMarksAsTheyWere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string open = Open("shot", "png");
+        MainForm->SetFileMemoText("a note on %filename%");
         if (c.changed) MainForm->SetDirty(true);
         const std::string marked = MainForm->StatusBar->Panels()->Items(4)->Text().str();
         uitest::ScriptMessageBoxes({mrOk});
@@ -594,6 +595,8 @@ TEST_F(SaveSequence, ASaveThatFailsLeavesThePicturesMarksAsTheyWere) {
         EXPECT_EQ(MainForm->PendingSave, c.changed);
         EXPECT_EQ(MainForm->StatusBar->Panels()->Items(4)->Text().str(), marked);
         EXPECT_EQ(MainForm->CurrentFile.str(), open);
+        EXPECT_EQ(MainForm->NameEdit->Text(), "shot") << "not the name of a version that was not written";
+        EXPECT_EQ(MainForm->GetFileMemoText(), "a note on %filename%");
         const size_t boxes = uitest::ShownMessageBoxes().size();
         if (c.changed) {
             MainForm->SetDirty(false);
