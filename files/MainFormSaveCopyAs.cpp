@@ -146,8 +146,12 @@ void TMainForm::SaveCopyAsItemClick(TObject*) {
         withoutPreview();
     }
     AnsiString chosen;
+    // The size the dialog shows is the copy's, not that of the reduced copy it previews.
+    if (preview)
+        SaveImageEnDialog->SetAttachedPicturePixels(int64_t(ImageEnWin->ImageWidth()) * ImageEnWin->ImageHeight());
     const bool named =
         PromptSaveAsFilename(chosen, preview, "defaultout", "", GetCurrentOrNewFileName(), "", "", false);
+    SaveImageEnDialog->SetAttachedPicturePixels(0);
     TIOParams choices;
     if (preview) {
         choices.Assign(preview->IO()->Params);

@@ -316,6 +316,7 @@ TEST_F(SaveCopyAs, ALargePictureIsRenderedOnlyOnceTheCopyIsNamed) {
     Editor()->SetObjBrushStyle(box, bsSolid);
     Editor()->SetObjBrushColor(box, clLime);
     const std::string copy = Folder("out") + "copy.jpg";
+    int64_t estimate = 0;
     uitest::ScriptDialogs({[&](TCommonDialog* d) {
         auto* dialog = static_cast<TSaveImageEnDialog*>(d);
         TImageEnView* preview = dialog->AttachedImageEnView();
@@ -326,10 +327,17 @@ TEST_F(SaveCopyAs, ALargePictureIsRenderedOnlyOnceTheCopyIsNamed) {
             EXPECT_NEAR(double(shown->Width()) / shown->Height(), double(width) / height, 0.01);
             preview->IO()->Params.JPEG_Quality = 61;
         }
+        dialog->DialogNameTyped("copy.jpg");
+        EXPECT_TRUE(uitest::WaitUntil([&] { return !dialog->PreviewBusy(); }));
+        // The size shown is the copy's, estimated, not the reduced copy's own.
+        EXPECT_TRUE(dialog->PreviewResult().Reduced) << dialog->PreviewSizeLabel()->Caption().str();
+        estimate = dialog->PreviewResult().Bytes;
         dialog->SetFileName(copy.c_str());
         return true;
     }});
     MainForm->SaveCopyAsItemClick(nullptr);
+    const double written = double(fs::file_size(copy));
+    EXPECT_TRUE(estimate > written / 2 && estimate < written * 2) << estimate << " for " << written << " bytes";
     TIEBitmap loaded;
     TImageEnIO in(&loaded);
     ASSERT_TRUE(in.LoadFromFile(copy.c_str()));

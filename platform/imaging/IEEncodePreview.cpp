@@ -61,6 +61,7 @@ struct TIEEncodePreview::TState {
         TIEBitmap image;
         TIOParams params;
         TIOFileType type = ioUnknown;
+        int64_t standsFor = 0;
         uint64_t generation = 0;
     };
 
@@ -82,7 +83,7 @@ struct TIEEncodePreview::TState {
                 if (stopping) return;
                 job = std::move(waiting);
             }
-            TIEEncodeResult result = Encode(job->image, job->params, job->type);
+            TIEEncodeResult result = Encode(job->image, job->params, job->type, 0, job->standsFor);
             const uint64_t generation = job->generation;
             job.reset();  // the shared pixels go back before the answer
             TThread::ForceQueue(
@@ -113,13 +114,15 @@ TIEEncodePreview::~TIEEncodePreview() {
     RemoveQueuedEvents(this);
 }
 
-void TIEEncodePreview::Request(const TIEBitmap& image, const TIOParams& params, TIOFileType type) {
+void TIEEncodePreview::Request(const TIEBitmap& image, const TIOParams& params, TIOFileType type,
+                               int64_t standsFor) {
     auto job = std::make_unique<TState::Job>();
     // Shared, not copied: a large picture is reduced on the worker. The calling thread writes
     // it only after a copy of its own (the pixels are copied on write).
     job->image.Share(&image);
     job->params.Assign(params);
     job->type = type;
+    job->standsFor = standsFor;
     job->generation = ++state_->requested;
     {
         std::lock_guard lock(state_->m);
@@ -132,7 +135,7 @@ void TIEEncodePreview::Request(const TIEBitmap& image, const TIOParams& params, 
 bool TIEEncodePreview::Busy() const { return state_->answered != state_->requested; }
 
 TIEEncodeResult TIEEncodePreview::Encode(const TIEBitmap& image, const TIOParams& params, TIOFileType type,
-                                         int64_t most) {
+                                         int64_t most, int64_t standsFor) {
     TIEEncodeResult r;
     r.FileType = type;
     if (type == ioUnknown || image.IsEmpty()) return r;
@@ -140,6 +143,8 @@ TIEEncodeResult TIEEncodePreview::Encode(const TIEBitmap& image, const TIOParams
     try {
         const int64_t pixels = int64_t(image.Width()) * image.Height();
         auto encoded = std::make_shared<TIEBitmap>();
+        // A reduced copy made by the caller stands for its picture as much as one made here.
+        const int64_t whole = std::max(pixels, standsFor);
         if (pixels > most) {
             IEReduceForPreview(image, *encoded, most);
             r.Reduced = true;
@@ -153,8 +158,9 @@ TIEEncodeResult TIEEncodePreview::Encode(const TIEBitmap& image, const TIOParams
         TMemoryStream stream;
         io.SaveToStream(&stream, type);
         r.Bytes = stream.Size();
+        if (whole > pixels) r.Reduced = true;
         if (r.Reduced)
-            r.Bytes = int64_t(double(r.Bytes) * double(pixels) / (double(encoded->Width()) * encoded->Height()));
+            r.Bytes = int64_t(double(r.Bytes) * double(whole) / (double(encoded->Width()) * encoded->Height()));
         const IECodec* codec = IEFindCodec(type);
         if (codec && codec->read) {
             stream.SetPosition(0);

@@ -52,14 +52,16 @@ public:
     ~TIEEncodePreview() override;
 
     // Copies image and params now; type ioUnknown answers with an empty result.
-    void Request(const TIEBitmap& image, const TIOParams& params, TIOFileType type);
+    // standsFor: the pixels of the picture image is a reduced copy of (0: image itself); the
+    // size is then estimated for that picture.
+    void Request(const TIEBitmap& image, const TIOParams& params, TIOFileType type, int64_t standsFor = 0);
     // A request is encoding or waiting.
     bool Busy() const;
 
     // The work itself, on the calling thread; most: the pixels encoded at most (a larger
     // picture is reduced first), 0 for IEPreviewPixelsFor(type).
     static TIEEncodeResult Encode(const TIEBitmap& image, const TIOParams& params, TIOFileType type,
-                                  int64_t most = 0);
+                                  int64_t most = 0, int64_t standsFor = 0);
 
 private:
     struct TState;

@@ -222,7 +222,7 @@ void TSaveImageEnDialog::UpdatePreview() {
         params.BitsPerSample = bits;
     }
     sizeLabel_->SetCaption("Encoding...");
-    encoder_->Request(*view_->IEBitmap(), params, type);
+    encoder_->Request(*view_->IEBitmap(), params, type, standsFor_);
 }
 
 void TSaveImageEnDialog::ShowResult(const TIEEncodeResult& result) {

@@ -197,7 +197,9 @@ TEST_F(SaveDialog, ALargePictureIsPreviewedFromAReducedCopy) {
         EXPECT_TRUE(uitest::WaitUntil([&] { return !dialog->PreviewBusy(); }));
         const TIEEncodeResult& j = dialog->PreviewResult();
         EXPECT_TRUE(j.Reduced);
-        if (j.Encoded) EXPECT_LE(int64_t(j.Encoded->Width()) * j.Encoded->Height(), kIEPreviewPixelsJpeg2000);
+        if (j.Encoded) {
+            EXPECT_LE(int64_t(j.Encoded->Width()) * j.Encoded->Height(), kIEPreviewPixelsJpeg2000);
+        }
         return false;
     }});
     EXPECT_FALSE(dialog->Execute());
