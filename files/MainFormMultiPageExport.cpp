@@ -51,6 +51,8 @@ int gQuietMs = kQuietMs;
 // A picture whose file says no resolution is laid out at this one.
 constexpr int kDefaultPageDpi = 80;
 
+constexpr const char* kNoPicture = "it is damaged, or no picture";
+
 // Why a file could not be read, in the user's words.
 AnsiString LoadFailureText(const TImageEnIO& io) {
     if (io.LastFailure() == ielfTooLarge || io.LastFailure() == ielfMemory) {
@@ -58,7 +60,7 @@ AnsiString LoadFailureText(const TImageEnIO& io) {
         if (text.Length() > 0 && text[text.Length()] == '.') text = text.SubString(1, text.Length() - 1);
         return text;
     }
-    return "it is damaged, or no picture";
+    return kNoPicture;
 }
 
 // A page as large as the picture at its own resolution.
@@ -324,7 +326,24 @@ bool BuildWentThrough(TMainForm& f, const TMultiPictureBuilder::TOutcome& outcom
     } else if (outcome.Cancelled) {
         f.SetStatusText("Cancelled: '" + name + "' was not saved.", 0);
     } else if (outcome.Written == 0 && outcome.Error.IsEmpty()) {
-        f.SetStatusText(NoneReadText(files), 0);
+        // Pictures that open by themselves but could not be had here are not "unreadable":
+        // the user is told which and why.
+        const bool onlyNoPictures =
+            std::all_of(outcome.LeftOut.begin(), outcome.LeftOut.end(),
+                        [](const TMultiPictureBuilder::TLeftOut& l) { return l.Why == kNoPicture; });
+        if (onlyNoPictures) {
+            f.SetStatusText(NoneReadText(files), 0);
+        } else {
+            const AnsiString none = "Nothing was saved: " + (files == 1 ? AnsiString("the picture could not be added")
+                                                                        : "none of the " + IntToStr(files) +
+                                                                              " pictures could be added");
+            f.SetStatusText("ERROR: " + none + " (" + LeftOutNames(outcome.LeftOut) + ").", 0);
+            if (!f.IsQuitRequested() && SessionInteractionAllowed()) {
+                f.ShowMainFormIfMinimizedOrNonForeground();
+                MessageBox(f.Handle(), (none + ":\n" + LeftOutLines(outcome.LeftOut)).c_str(), "Error",
+                           MB_OK | MB_ICONERROR);
+            }
+        }
     } else {
         // Why, in terms of the file the user knows rather than its hidden name.
         AnsiString why = outcome.Error;

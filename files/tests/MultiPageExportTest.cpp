@@ -365,6 +365,24 @@ TEST_F(MultiPageExport, WhatCannotBeAddedIsNamedAndTheUserDecidesBeforeTheDocume
     EXPECT_EQ(Status(), "ERROR: None of the 2 selected files could be read; nothing was saved.");
     EXPECT_TRUE(OnlyTheseFiles(4)) << "no document and no temporary left behind";
     EXPECT_FALSE(TemporaryLeft());
+
+    // Pictures left out for want of memory are not called unreadable, even when none went in.
+    const std::string large = Png("large.png", 400, 300);
+    Select({large, broken});
+    const size_t boxes = uitest::ShownMessageBoxes().size();
+    uitest::ScriptMessageBoxes({mrOk});
+    {
+        TPictureMemoryBudget budget(64 * 1024);
+        MainForm->ExportFilesToMultiImage(false, "pdfout", "pdf", false, false);
+    }
+    EXPECT_EQ(Status().rfind("ERROR: Nothing was saved: none of the 2 pictures could be added (", 0), 0u) << Status();
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), boxes + 1);
+    const std::string said = uitest::ShownMessageBoxes().back().Text.str();
+    EXPECT_NE(said.find("large.png: "), std::string::npos) << said;
+    EXPECT_NE(said.find("400 x 300"), std::string::npos) << said << ": its size, not \"unreadable\"";
+    EXPECT_NE(said.find("n-broken.png: it is damaged, or no picture."), std::string::npos) << said;
+    EXPECT_TRUE(OnlyTheseFiles(5));
+    EXPECT_FALSE(TemporaryLeft());
 }
 
 // An animation shown as it is has nothing to save: the export reads the files themselves.
