@@ -150,10 +150,13 @@ bool TMainForm::RunSaveGate(bool countPendingSave, bool explicitSave, bool plain
         SetDirty(false);
         return false;
     }
-    // A save that does not happen leaves the name field and the memo as the user left them: the
-    // next save would otherwise take the name of a version that was never written.
+    // A save of a file that does not happen leaves the name field and the memo as the user left
+    // them: the next save would otherwise take the name of a version that was never written. A
+    // picture not yet on disk (a capture) keeps the name the failure named, for its next save.
     const AnsiString nameBefore = NameEdit->Text(), memoBefore = GetFileMemoText();
+    const bool onDisk = !CurrentFile.IsEmpty() && HX_FileExists(CurrentFile.str());
     const auto putBackFields = [&] {
+        if (!onDisk) return;
         if (NameEdit->Text() != nameBefore) SetNameEditText(nameBefore);
         if (GetFileMemoText() != memoBefore) SetFileMemoText(memoBefore);
     };
