@@ -7,7 +7,7 @@
 namespace endnote {
 
 bool KnownKind(const std::string& kind) {
-    for (const char* known : {kKept, kUpload, kLost, kMail, kDraft, kTyped})
+    for (const char* known : {kKept, kUpload, kLost, kMail, kDraft, kTyped, kUnwritten})
         if (kind == known) return true;
     return false;
 }

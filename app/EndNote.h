@@ -4,7 +4,9 @@
 // path), "lost" (what could not be kept, and the path its copy was meant for), "upload" (a
 // picture whose upload did not finish), "mail" (an e-mail that was being sent, in a file of
 // its own, TMail), "draft" (what the e-mail form held, in a file of its own, TMailDraft) and
-// "typed" (what another dialog held, in a text file of its own for the user to read). Anyone who can write the configuration folder may have written the note:
+// "typed" (what another dialog held, in a text file of its own for the user to read) and
+// "unwritten" (a file the user asked for that the end gave up making, at the path it was to
+// have). Anyone who can write the configuration folder may have written the note:
 // reading keeps only whole entries of the known kinds, each kind and path once. On the C++
 // library alone.
 
@@ -20,6 +22,7 @@ inline constexpr const char* kLost = "lost";
 inline constexpr const char* kMail = "mail";
 inline constexpr const char* kDraft = "draft";
 inline constexpr const char* kTyped = "typed";
+inline constexpr const char* kUnwritten = "unwritten";
 
 bool KnownKind(const std::string& kind);
 

@@ -1408,7 +1408,15 @@ public:
                               const AnsiString& extension, bool skipDialog);
     // JPEG for "jpg", GIF for "gif", PNG for any other; the default extension "." + extension.
     void SetSaveDialogDefaultType(const AnsiString& extension);
+    // The name first: the dialog shows at once, whatever the picture's size; the copy is
+    // rendered and written once it is named.
     void SaveCopyAsItemClick(TObject* Sender);
+    // What the save dialog previews and its format pages set: the picture as the copy will
+    // have it, or a reduced copy of a large one (its full render waits for the write), with
+    // the save parameters a copy is written with; in the render view ImageEnVectVect.
+    TImageEnView* PrepareSaveCopyPreview();
+    // The save parameters chosen in the dialog, while Save Copy As writes the copy.
+    const TIOParams* SaveCopyChoices = nullptr;
     void AfterSaveCopyAs(const AnsiString& path);
     // pixels / DPI x 72, truncated.
     int GetImageWidthInPoints(TImageEnView* view);
@@ -1478,6 +1486,9 @@ public:
                                       const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
                                       const AnsiString& targetName);
     TSaveGateStandIn SaveGateStandIn = nullptr;
+    // The sequence itself, behind the stand-in and the marks of MarkModifiedForSave.
+    bool RunSaveGate(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
+                     const AnsiString& source, bool keepOldFile, bool adoptSavedFile, const AnsiString& targetName);
     // What a failed save stops, added to its error box by a caller that gives up when the
     // save fails (a capture that would replace the image); empty otherwise.
     AnsiString SaveFailureConsequence;
@@ -1488,6 +1499,18 @@ public:
     bool SaveSequenceReports = false;
     // A video document counts as modified when markVideo, so its shown frame is saved.
     void RefreshDirtyStateBeforeSave(bool markVideo);
+    // Marks the document modified so that the next save gate writes it although nothing
+    // changed (a save the user asks for, a video's frame handed on). When that gate does not
+    // save (the write failed, the user cancelled), it puts the marks back as they were: a
+    // picture nobody changed is not left changed by a save that did not happen.
+    void MarkModifiedForSave();
+    struct TMarksBeforeSave {
+        bool Taken = false;
+        AnsiString File;
+        int UndoCount = 0;
+        bool Modified = false, PendingSave = false, NameOnlyChange = false, CleanPendingSave = false;
+    };
+    TMarksBeforeSave MarksBeforeSave;
     // Before a question or an error: restored from tray or minimised state, else raised.
     void ShowMainFormIfMinimizedOrNonForeground();
     // The writing steps of the sequence, each true when the image is where it belongs.

@@ -465,11 +465,11 @@ void TMainForm::ReportLastEnd() {
     const auto settle = [&] { KeepUndealtEntries(EndNoteFile(), entries); };
 
     const std::string temp = RealFolder(TempFolder.str()), shots = RealFolder(GetScreenshotPath().str());
-    std::vector<TNoteEntry*> kept, lost, uploads, mails, drafts, typed, leftAlone;
+    std::vector<TNoteEntry*> kept, lost, unwritten, uploads, mails, drafts, typed, leftAlone;
     for (TNoteEntry& e : entries) {
         const std::string& path = e.Line.Path;
         struct stat st{};
-        if (e.Line.Kind == kLost) e.Deal = TDeal::Tell;
+        if (e.Line.Kind == kLost || e.Line.Kind == endnote::kUnwritten) e.Deal = TDeal::Tell;
         else if (::lstat(path.c_str(), &st) != 0) e.Deal = TDeal::Gone;
         else if (e.Line.Kind == kMail)
             e.Deal = IsDirectlyIn(path, temp) && ReadOwnMailFile(path, e.Mail, &endnote::ParseMail, e.Why)
@@ -488,7 +488,7 @@ void TMainForm::ReportLastEnd() {
         else e.Deal = TDeal::LeaveAlone;
         e.Done = e.Deal == TDeal::Gone;
         if (e.Deal == TDeal::Move || e.Deal == TDeal::Open) kept.push_back(&e);
-        else if (e.Deal == TDeal::Tell) lost.push_back(&e);
+        else if (e.Deal == TDeal::Tell) (e.Line.Kind == kLost ? lost : unwritten).push_back(&e);
         else if (e.Deal == TDeal::Mail) mails.push_back(&e);
         else if (e.Deal == TDeal::Draft) drafts.push_back(&e);
         else if (e.Deal == TDeal::Typed) typed.push_back(&e);
@@ -572,6 +572,17 @@ void TMainForm::ReportLastEnd() {
         ShowMessageGuarded("When Pictavo last ended, it could not keep this unsaved work:\n" +
                            ListOf(lost, [](const endnote::TEntry& n) {
                                return "\n" + Shown(n.What) + "\n    (its copy was to be " + Shown(n.Path) + ")\n";
+                           }));
+        if (ended()) return;
+    }
+
+    if (!unwritten.empty()) {
+        for (TNoteEntry* e : unwritten) e->Done = true;
+        settle();
+        ShowMessageGuarded("When Pictavo last ended, it gave up making what it was making; nothing of it was "
+                           "written:\n" +
+                           ListOf(unwritten, [](const endnote::TEntry& n) {
+                               return "\n" + Shown(n.What) + "\n    (it was to be " + Shown(n.Path) + ")\n";
                            }));
         if (ended()) return;
     }

@@ -59,7 +59,7 @@ private:
 // ---- saving ----------------------------------------------------------------------------
 
 void TMainForm::SaveChangesNowItemClick(TObject*) {
-    SetDirty(true);
+    MarkModifiedForSave();
     TRadioGroup* choice = SaveOverwriteForm->OverwriteRadioGroup;
     const int remembered = choice->ItemIndex();
     choice->SetItemIndex(kOverwriteExistingFile);
@@ -74,7 +74,7 @@ void TMainForm::SaveChangesNowItemClick(TObject*) {
 }
 
 void TMainForm::TBItem_SaveNewVersionMenuClick(TObject*) {
-    SetDirty(true);
+    MarkModifiedForSave();
     ConditionallySaveCurrentFile(savecallers::SaveNewVersion);
 }
 

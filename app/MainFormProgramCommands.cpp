@@ -65,8 +65,7 @@ void TMainForm::ImageEditorButtonClick(TObject*) {
         ShowTrayBalloon("Pictavo Error", "You need to configure an external graphics editor in options.", 10, false);
         return;
     }
-    RefreshDirtyStateBeforeSave(true);
-    SetDirty(true);
+    MarkModifiedForSave();
     if (!ConditionallySaveCurrentFile(savecallers::ExternalImageEditor)) return;
     ImageEnWin->Proc()->SaveUndoCaptioned("Launching external image editor", ieuImage);
     LaunchFileBrowser(command, CurrentFile, "");

@@ -196,7 +196,7 @@ AnsiString TMainForm::VideoFrameTargetName() {
 void TMainForm::Button_VideoSaveFrameClick(TObject*) {
     const AnsiString target = VideoFrameTargetName();
     SetCaptureSourceInfo("Extracted from video frame");
-    SetDirty(true);
+    MarkModifiedForSave();
     if (ConditionallySaveCurrentFile(savecallers::VideoFrame, AnsiString(), target)) SetDirty(false);
 }
 

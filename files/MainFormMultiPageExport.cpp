@@ -1,18 +1,21 @@
 // The multi-page export: screenshot files as the pages of one PDF document or the frames of
-// one animated GIF (its builder, files/AnimatedGifBuilder.h, is here too). The document is written under a hidden name first; only once it is
-// complete does a file of the chosen name go to the trash and the new one take its name. A PDF
-// is named after what went into it, which reading every file tells; an animated GIF takes
-// long to build, so its name is asked for first and the build runs with its progress shown.
+// one animated GIF, built on a worker (its builder, files/MultiPictureBuilder.h, is here too).
+// The document is written under a hidden name first; only once it is complete, and the user
+// has agreed to what it lacks, does a file of the chosen name go to the trash and the new one
+// take its name. A PDF is named after what went into it, which only the build tells; an
+// animated GIF takes long to build, so its name is asked for first.
 #include "app/MainForm.h"
 
+#include "app/EndNote.h"
 #include "app/OptionsForm.h"
-#include "files/AnimatedGifBuilder.h"
 #include "files/HiddenTemporary.h"
+#include "files/MultiPictureBuilder.h"
 #include "files/SaveAsRules.h"
 #include "files/SaveCallers.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/system/SpecialFolders.h"
@@ -28,11 +31,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <vector>
 
-// ---- the animated GIF builder -------------------------------------------------------------
+// ---- the builder ---------------------------------------------------------------------------
 
 namespace {
 
@@ -43,74 +47,136 @@ std::function<void()>& FrameHook() {
 
 // What a build this short costs the window is not worth a window of its own.
 constexpr int kQuietMs = 500;
+int gQuietMs = kQuietMs;
+// A picture whose file says no resolution is laid out at this one.
+constexpr int kDefaultPageDpi = 80;
+
+constexpr const char* kNoPicture = "it is damaged, or no picture";
+
+// Why a file could not be read, in the user's words.
+AnsiString LoadFailureText(const TImageEnIO& io) {
+    if (io.LastFailure() == ielfTooLarge || io.LastFailure() == ielfMemory) {
+        AnsiString text = io.LastError();
+        if (text.Length() > 0 && text[text.Length()] == '.') text = text.SubString(1, text.Length() - 1);
+        return text;
+    }
+    return kNoPicture;
+}
+
+// A page as large as the picture at its own resolution.
+void PreparePage(TIOParams& params, const TIEBitmap& picture) {
+    params.JPEG_Quality = 99;
+    params.PDF_Compression = ioPDF_JPEG;
+    if (params.DPIX <= 0) params.DPIX = kDefaultPageDpi;
+    if (params.DPIY <= 0) params.DPIY = kDefaultPageDpi;
+    params.PDF_PaperWidth = saveas::PixelsToPoints(picture.Width(), params.DPIX);
+    params.PDF_PaperHeight = saveas::PixelsToPoints(picture.Height(), params.DPIY);
+}
 
 }  // namespace
 
-void TAnimatedGifBuilder::SetFrameHook(std::function<void()> hook) { FrameHook() = std::move(hook); }
+void TMultiPictureBuilder::SetFrameHook(std::function<void()> hook) { FrameHook() = std::move(hook); }
 
-TAnimatedGifBuilder::TAnimatedGifBuilder(std::vector<AnsiString> files, AnsiString target, int delay)
-    : files_(std::move(files)), target_(std::move(target)), delay_(delay) {}
+void SetMultiPictureQuietTime(int ms) { gQuietMs = ms < 0 ? kQuietMs : ms; }
 
-TAnimatedGifBuilder::~TAnimatedGifBuilder() {
+TMultiPictureBuilder::TMultiPictureBuilder(TKind kind, std::vector<AnsiString> files, AnsiString target, int gifDelay)
+    : kind_(kind), files_(std::move(files)), target_(std::move(target)), delay_(gifDelay) {}
+
+TMultiPictureBuilder::~TMultiPictureBuilder() {
     cancel_ = true;
     if (thread_.joinable()) thread_.join();
 }
 
-void TAnimatedGifBuilder::Start() {
+void TMultiPictureBuilder::Start() {
     if (thread_.joinable()) return;
     thread_ = std::thread([this] { Run(); });
 }
 
-bool TAnimatedGifBuilder::WaitFor(int ms) {
+bool TMultiPictureBuilder::WaitFor(int ms) {
     std::unique_lock lock(mutex_);
     ended_.wait_for(lock, std::chrono::milliseconds(ms > 0 ? ms : 0), [this] { return bool(finished_); });
     return finished_;
 }
 
-AnsiString TAnimatedGifBuilder::Current() const {
+AnsiString TMultiPictureBuilder::Current() const {
     const int i = done_;
     return i < Count() ? files_[size_t(i)] : AnsiString();
 }
 
-void TAnimatedGifBuilder::Run() {
+void TMultiPictureBuilder::Run() {
     TOutcome outcome;
+    const bool gif = kind_ == TKind::AnimatedGif;
     try {
         // A bitmap of its own: the worker touches nothing the window shows.
         TImageEnIO io;
-        io.CreateGIFFile(target_);
+        if (gif) io.CreateGIFFile(target_);
+        else io.CreatePDFFile(target_);
         for (const AnsiString& file : files_) {
             if (const std::function<void()>& hook = FrameHook()) hook();
             if (cancel_) break;
-            // What the last file said (its delay, the frame shown) must not pass for this one.
+            // What the last file said (its delay, its resolution) must not pass for this one.
             io.Params.SetDefaultParams();
-            if (io.LoadFromFile(file)) {
-                io.Params.GIF_DelayTime = delay_;
-                io.SaveToGIF();
-                ++outcome.Written;
-            } else {
-                ++outcome.Skipped;
+            if (!io.LoadFromFile(file)) {
+                outcome.LeftOut.push_back({file, LoadFailureText(io)});
+                ++done_;
+                continue;
             }
+            if (cancel_) break;
+            try {
+                if (gif) {
+                    io.Params.GIF_DelayTime = delay_;
+                    io.SaveToGIF();
+                } else {
+                    PreparePage(io.Params, *io.IEBitmap());
+                    io.SaveToPDF();
+                }
+                if (outcome.Written++ == 0) outcome.FirstWritten = file;
+            } catch (const EPictureMemory& e) {
+                outcome.LeftOut.push_back({file, e.Message});
+            } catch (const std::bad_alloc&) {
+                const TIEBitmap* b = io.IEBitmap();
+                outcome.LeftOut.push_back({file, EPictureMemory(b->Width(), b->Height()).Message});
+            }
+            // The next picture may need the memory this one holds.
+            io.IEBitmap()->FreeImage();
             ++done_;
         }
         outcome.Cancelled = cancel_;
-        if (!outcome.Cancelled && outcome.Written > 0) io.CloseGIFFile();
+        if (!outcome.Cancelled && outcome.Written > 0) {
+            if (gif) io.CloseGIFFile();
+            else io.ClosePDFFile();
+        }
     } catch (const std::bad_alloc&) {
         outcome.Error = "not enough memory";
     } catch (const std::exception& e) {
         outcome.Error = e.what();
     }
+    for (TLeftOut& l : outcome.LeftOut)
+        if (l.Why.Length() > 0 && l.Why[l.Why.Length()] == '.') l.Why = l.Why.SubString(1, l.Why.Length() - 1);
     std::lock_guard lock(mutex_);
     outcome_ = outcome;
     finished_ = true;
     ended_.notify_all();
 }
 
-void RunAnimatedGifBuilder(TAnimatedGifBuilder& builder, TCustomForm* owner) {
+bool RunMultiPictureBuilder(TMultiPictureBuilder& builder, TCustomForm* owner,
+                            const std::function<void()>& givenUpAtEnd) {
     builder.Start();
-    if (builder.WaitFor(kQuietMs)) return;
+    if (builder.WaitFor(gQuietMs)) return false;
+
+    const bool gif = builder.Kind() == TMultiPictureBuilder::TKind::AnimatedGif;
+    bool endOfProgram = false;
+    const auto ending = [] { return ProgramEnding() || (MainForm && MainForm->IsQuitRequested()); };
+    const auto giveUp = [&] {
+        if (endOfProgram) return;
+        endOfProgram = true;
+        builder.Cancel();
+        // Said before the worker is waited for: the end may not wait long.
+        if (givenUpAtEnd) givenUpAtEnd();
+    };
 
     TForm* form = CreateComponent<TForm>(owner);
-    form->SetCaption("Saving animated GIF");
+    form->SetCaption(gif ? "Saving animated GIF" : "Saving PDF");
     form->SetBorderStyle(bsDialog);
     form->SetPosition(owner ? poOwnerFormCenter : poMainFormCenter);
     form->SetClientWidth(420);
@@ -131,9 +197,10 @@ void RunAnimatedGifBuilder(TAnimatedGifBuilder& builder, TCustomForm* owner) {
         builder.Cancel();
         label->SetCaption("Cancelling..");
     };
-    const auto show = [&builder, label] {
+    const auto show = [&builder, label, gif] {
         if (builder.Cancelling()) return;
-        label->SetCaption("Frame " + IntToStr(std::min(builder.Done() + 1, builder.Count())) + " of " +
+        label->SetCaption(AnsiString(gif ? "Frame " : "Page ") +
+                          IntToStr(std::min(builder.Done() + 1, builder.Count())) + " of " +
                           IntToStr(builder.Count()) + ": " + ExtractFileName(builder.Current()));
     };
     cancel->OnClick = TNotifyEvent::FromFunction([&](TObject*) { ask(); });
@@ -145,7 +212,10 @@ void RunAnimatedGifBuilder(TAnimatedGifBuilder& builder, TCustomForm* owner) {
     auto* timer = CreateComponent<TTimer>(form);
     timer->SetInterval(100);
     timer->OnTimer = TNotifyEvent::FromFunction([&](TObject*) {
-        if (!builder.Cancelling() && (ProgramEnding() || (MainForm && MainForm->IsQuitRequested()))) ask();
+        if (!builder.Finished() && ending()) {
+            giveUp();
+            label->SetCaption("Cancelling..");
+        }
         if (builder.Finished()) {
             timer->SetEnabled(false);
             form->SetModalResult(builder.Outcome().Cancelled ? mrCancel : mrOk);
@@ -157,18 +227,57 @@ void RunAnimatedGifBuilder(TAnimatedGifBuilder& builder, TCustomForm* owner) {
     form->ShowModal();
     // A loop ended from outside (the display gone, the application ending) leaves the worker
     // to be stopped here.
+    if (!builder.Finished() && ending()) giveUp();
     builder.Cancel();
     builder.WaitFor(60000);
     form->Free();
+    return endOfProgram;
 }
 
 // ---- the export ----------------------------------------------------------------------------
 
 namespace {
 
+// Names listed in a question or the status bar; the rest are counted.
+constexpr size_t kNamedFiles = 8;
+
 AnsiString NoneReadText(int files) {
     return files == 1 ? AnsiString("ERROR: The selected file could not be read; nothing was saved.")
                       : "ERROR: None of the " + IntToStr(files) + " selected files could be read; nothing was saved.";
+}
+
+AnsiString DocumentWord(const AnsiString& extension) { return extension == "gif" ? "animated GIF" : "PDF"; }
+
+// The files left out, one a line with why, the rest counted.
+AnsiString LeftOutLines(const std::vector<TMultiPictureBuilder::TLeftOut>& leftOut) {
+    AnsiString text;
+    for (size_t i = 0; i < leftOut.size() && i < kNamedFiles; ++i)
+        text += "\n    " + ExtractFileName(leftOut[i].File) + ": " + leftOut[i].Why + ".";
+    if (leftOut.size() > kNamedFiles) text += "\n    ... and " + IntToStr(int(leftOut.size() - kNamedFiles)) + " more.";
+    return text;
+}
+
+AnsiString LeftOutNames(const std::vector<TMultiPictureBuilder::TLeftOut>& leftOut) {
+    AnsiString text;
+    for (size_t i = 0; i < leftOut.size() && i < kNamedFiles; ++i)
+        text += (i ? ", " : "") + ExtractFileName(leftOut[i].File);
+    if (leftOut.size() > kNamedFiles) text += ", ...";
+    return text;
+}
+
+// A document that lacks some of the pictures is written only when the user says so, having
+// been told which and why. An end that nobody may be asked at counts as no.
+bool AgreeToWhatIsLeftOut(TMainForm& f, const TMultiPictureBuilder::TOutcome& outcome, int files,
+                          const AnsiString& extension) {
+    if (outcome.LeftOut.empty()) return true;
+    const int left = int(outcome.LeftOut.size());
+    const AnsiString text = IntToStr(left) + " of the " + IntToStr(files) + " pictures could not be put into the " +
+                            DocumentWord(extension) + ":\n" + LeftOutLines(outcome.LeftOut) + "\n\nSave the " +
+                            DocumentWord(extension) + " with the other " + IntToStr(outcome.Written) + " without " +
+                            (left == 1 ? "it" : "them") + "?";
+    if (f.IsQuitRequested() || !SessionInteractionAllowed()) return false;
+    f.ShowMainFormIfMinimizedOrNonForeground();
+    return MessageDlg(text, mtConfirmation, mbYesNo, 0) == mrYes;
 }
 
 // The complete document under its hidden name takes the chosen name; an earlier file of that
@@ -186,54 +295,158 @@ bool PlaceDocument(TMainForm& f, const AnsiString& temporary, const AnsiString& 
     return true;
 }
 
-void TellSaved(TMainForm& f, const AnsiString& name, int skipped, bool openAfterwards) {
+void TellSaved(TMainForm& f, const AnsiString& name, const TMultiPictureBuilder::TOutcome& outcome, int files,
+               bool openAfterwards) {
     AnsiString text = "Saved '" + name + "' (" + f.FormatFileSizeText(name) + ")";
-    if (skipped > 0) text += "; skipped " + IntToStr(skipped) + " unreadable file(s).";
-    f.SetStatusText(text, 0);
+    if (!outcome.LeftOut.empty())
+        text += " without " + IntToStr(int(outcome.LeftOut.size())) + " of the " + IntToStr(files) +
+                " pictures: " + LeftOutNames(outcome.LeftOut);
+    f.SetStatusText(text + ".", 0);
     if (openAfterwards) f.ShellOpenFile(name);
 }
 
-// The name first, offered after the first file that can be read (the dialog shows it), then
-// the frames in one pass away from the window's thread.
+// A document given up because the program ended is said where it can still be read: on
+// stderr, and in the note for the next start, which the end may have written already.
+void NoteGivenUp(TMainForm& f, const AnsiString& output, const AnsiString& what) {
+    std::fprintf(stderr, "Pictavo: %s was not written: Pictavo ended while it was being made (%s)\n", what.c_str(),
+                 output.c_str());
+    f.EndNote.Add(AnsiString(endnote::kUnwritten) + "\t" + output + "\t" +
+                  endnote::Shown((what + " was not written: Pictavo ended while it was being made").str(), 1000));
+    f.WriteEndNote();
+}
+
+// Whether the build went through; if not, the status says why and nothing is left behind.
+bool BuildWentThrough(TMainForm& f, const TMultiPictureBuilder::TOutcome& outcome, const AnsiString& temporary,
+                      const AnsiString& name, int files, bool givenUp) {
+    if (!outcome.Cancelled && outcome.Error.IsEmpty() && outcome.Written > 0 && HX_FileExists(temporary.str()))
+        return true;
+    HX_DeleteFile(temporary.str());
+    if (givenUp) {
+        f.SetStatusText("Not saved: Pictavo is ending.", 0);
+    } else if (outcome.Cancelled) {
+        f.SetStatusText("Cancelled: '" + name + "' was not saved.", 0);
+    } else if (outcome.Written == 0 && outcome.Error.IsEmpty()) {
+        // Pictures that open by themselves but could not be had here are not "unreadable":
+        // the user is told which and why.
+        const bool onlyNoPictures =
+            std::all_of(outcome.LeftOut.begin(), outcome.LeftOut.end(),
+                        [](const TMultiPictureBuilder::TLeftOut& l) { return l.Why == kNoPicture; });
+        if (onlyNoPictures) {
+            f.SetStatusText(NoneReadText(files), 0);
+        } else {
+            const AnsiString none = "Nothing was saved: " + (files == 1 ? AnsiString("the picture could not be added")
+                                                                        : "none of the " + IntToStr(files) +
+                                                                              " pictures could be added");
+            f.SetStatusText("ERROR: " + none + " (" + LeftOutNames(outcome.LeftOut) + ").", 0);
+            if (!f.IsQuitRequested() && SessionInteractionAllowed()) {
+                f.ShowMainFormIfMinimizedOrNonForeground();
+                MessageBox(f.Handle(), (none + ":\n" + LeftOutLines(outcome.LeftOut)).c_str(), "Error",
+                           MB_OK | MB_ICONERROR);
+            }
+        }
+    } else {
+        // Why, in terms of the file the user knows rather than its hidden name.
+        AnsiString why = outcome.Error;
+        if (const int at = why.Pos(temporary); at > 0)
+            why = why.SubString(1, at - 1) + name + why.SubString(at + temporary.Length(), why.Length());
+        if (why.Length() > 0 && why[why.Length()] == '.') why = why.SubString(1, why.Length() - 1);
+        f.SetStatusText("ERROR: Failed to save '" + name + "'" + (why.IsEmpty() ? AnsiString() : ": " + why) + ".", 0);
+    }
+    return false;
+}
+
+// The name first, then the frames in one pass away from the window's thread. The name is
+// offered after the first file that looks like a picture: reading a large one whole would
+// hold the window.
 void ExportAnimatedGif(TMainForm& f, const TStringList& files, const AnsiString& purpose, bool skipDialog,
                        bool openAfterwards, bool recycle) {
     // Hundredths of a second, at least one.
     const int delay = std::max(int(OptionsForm->acNumberEditAnimatedGifInterval->Value()) / 10, 1);
-    TImageEnView* exporter = f.ImageEnViewFileExporter;
-    exporter->Clear();
-    TImageEnIO* io = exporter->IO();
     AnsiString firstPage;
-    for (int j = 0; j < files.Count() && firstPage.IsEmpty(); ++j) {
-        io->Params.SetDefaultParams();
-        if (io->LoadFromFile(files.Strings(j))) firstPage = files.Strings(j);
-    }
+    for (int j = 0; j < files.Count() && firstPage.IsEmpty(); ++j)
+        if (TImageEnIO::FindFileFormat(files.Strings(j)) != ioUnknown) firstPage = files.Strings(j);
     if (firstPage.IsEmpty()) {
-        exporter->Clear();
         f.SetStatusText(NoneReadText(files.Count()), 0);
         return;
     }
     AnsiString name;
-    const bool named = f.PromptSaveAsFilename(name, exporter, purpose, saveas::PagesSuffix(files.Count()), firstPage,
-                                              saveas::ExportFilter("gif"), "gif", skipDialog);
-    exporter->Clear();
-    io->Params.SetDefaultParams();
-    if (!named) return;
+    // The frames are made from the files with settings of their own: no page of one picture
+    // applies to them.
+    if (!f.PromptSaveAsFilename(name, nullptr, purpose, saveas::PagesSuffix(files.Count()), firstPage,
+                                saveas::ExportFilter("gif"), "gif", skipDialog))
+        return;
 
     const AnsiString temporary = HiddenTemporaryFor(name);
     std::vector<AnsiString> sources;
     for (int j = 0; j < files.Count(); ++j) sources.push_back(files.Strings(j));
-    TAnimatedGifBuilder builder(std::move(sources), temporary, delay);
-    RunAnimatedGifBuilder(builder, &f);
-    const TAnimatedGifBuilder::TOutcome& outcome = builder.Outcome();
-    if (outcome.Cancelled || !outcome.Error.IsEmpty() || outcome.Written == 0 || !HX_FileExists(temporary.str())) {
+    TMultiPictureBuilder builder(TMultiPictureBuilder::TKind::AnimatedGif, std::move(sources), temporary, delay);
+    const bool givenUp = RunMultiPictureBuilder(builder, &f, [&] {
+        NoteGivenUp(f, name, "The animated GIF of " + IntToStr(files.Count()) + " pictures");
+    });
+    const TMultiPictureBuilder::TOutcome& outcome = builder.Outcome();
+    if (!BuildWentThrough(f, outcome, temporary, name, files.Count(), givenUp)) return;
+    if (!AgreeToWhatIsLeftOut(f, outcome, files.Count(), "gif")) {
         HX_DeleteFile(temporary.str());
-        f.SetStatusText(outcome.Cancelled            ? "Cancelled: '" + name + "' was not saved."
-                        : outcome.Written == 0 && outcome.Error.IsEmpty() ? NoneReadText(files.Count())
-                                                                          : "ERROR: Failed to save '" + name + "'.",
+        f.SetStatusText("Not saved: '" + name + "' would have lacked " + IntToStr(int(outcome.LeftOut.size())) +
+                            " of the " + IntToStr(files.Count()) + " pictures.",
                         0);
         return;
     }
-    if (PlaceDocument(f, temporary, name, recycle)) TellSaved(f, name, outcome.Skipped, openAfterwards);
+    if (PlaceDocument(f, temporary, name, recycle)) TellSaved(f, name, outcome, files.Count(), openAfterwards);
+}
+
+// The pages first, under a hidden name in the temporary folder: the document is named after
+// what went into it (its first page's file and the number of pages).
+void ExportPdf(TMainForm& f, const TStringList& files, const AnsiString& purpose, bool skipDialog,
+               bool openAfterwards, bool recycle) {
+    const AnsiString temporaryFolder = HX_FolderExists(f.TempFolder.str()) ? f.TempFolder : GetTempFolder();
+    AnsiString temporary = HiddenTemporaryFor(IncludeTrailingPathDelimiter(temporaryFolder) + "export.pdf");
+    std::vector<AnsiString> sources;
+    for (int j = 0; j < files.Count(); ++j) sources.push_back(files.Strings(j));
+    TMultiPictureBuilder builder(TMultiPictureBuilder::TKind::Pdf, std::move(sources), temporary);
+    const auto wouldBeNamed = [&](const AnsiString& first, int pages) {
+        AnsiString name;
+        f.PromptSaveAsFilename(name, nullptr, purpose, saveas::PagesSuffix(pages), first, saveas::ExportFilter("pdf"),
+                               "pdf", true);
+        return name;
+    };
+    const bool givenUp = RunMultiPictureBuilder(builder, &f, [&] {
+        NoteGivenUp(f, wouldBeNamed(files.Strings(0), files.Count()),
+                    "The PDF of " + IntToStr(files.Count()) + " pictures (the first " +
+                        ExtractFileName(files.Strings(0)) + ")");
+    });
+    const TMultiPictureBuilder::TOutcome& outcome = builder.Outcome();
+    const int pages = outcome.Written;
+    const bool complete = !outcome.Cancelled && !givenUp && pages > 0;
+    const AnsiString suggested = complete ? outcome.FirstWritten : files.Strings(0);
+    // A document that could not be written is not offered under a name: the error names the
+    // one it would have had.
+    if (!BuildWentThrough(f, outcome, temporary, wouldBeNamed(suggested, complete ? pages : files.Count()),
+                          files.Count(), givenUp))
+        return;
+    if (!AgreeToWhatIsLeftOut(f, outcome, files.Count(), "pdf")) {
+        HX_DeleteFile(temporary.str());
+        f.SetStatusText("Not saved: the PDF would have lacked " + IntToStr(int(outcome.LeftOut.size())) + " of the " +
+                            IntToStr(files.Count()) + " pictures.",
+                        0);
+        return;
+    }
+    // The document is made: a preview or a parameter page of one picture would show settings
+    // that do not apply to it, and a size that is not its own.
+    AnsiString name;
+    if (!f.PromptSaveAsFilename(name, nullptr, purpose, saveas::PagesSuffix(pages), suggested,
+                                saveas::ExportFilter("pdf"), "pdf", skipDialog)) {
+        HX_DeleteFile(temporary.str());
+        return;
+    }
+    // Beside the chosen name, so that the earlier file goes only for a complete new one.
+    const AnsiString beside = HiddenTemporaryFor(name);
+    if (!Hxb_RenameFile(temporary, beside)) {
+        HX_DeleteFile(temporary.str());
+        f.SetStatusText("ERROR: Failed to save '" + name + "'.", 0);
+        return;
+    }
+    if (PlaceDocument(f, beside, name, recycle)) TellSaved(f, name, outcome, files.Count(), openAfterwards);
 }
 
 }  // namespace
@@ -256,96 +469,7 @@ void TMainForm::ExportFilesToMultiImage(bool openFileOnly, const AnsiString& pur
         ShowMessageGuarded("Select file(s) first.");
         return;
     }
-    if (extension == "gif") {
-        ExportAnimatedGif(*this, files, purpose, skipDialog, openAfterwards, recycle);
-        return;
-    }
-
-    TImageEnView* exporter = ImageEnViewFileExporter;
-    exporter->Clear();
-    TImageEnIO* io = exporter->IO();
-
-    // The document is named after what went into it (its first page's file and the number of
-    // pages), which only reading every file tells: it is written first, under a hidden name in
-    // the temporary folder, and named afterwards.
-    const AnsiString temporaryFolder = HX_FolderExists(TempFolder.str()) ? TempFolder : GetTempFolder();
-    AnsiString temporary = HiddenTemporaryFor(IncludeTrailingPathDelimiter(temporaryFolder) + "export." + extension);
-    AnsiString firstPage;
-    int written = 0, skipped = 0;
-    bool failed = false;
-    try {
-        for (int j = 0; j < files.Count(); ++j) {
-            const AnsiString source = files.Strings(j);
-            // What the last source said (its DPI, the frame index written) must not pass for
-            // what this one says.
-            io->Params.SetDefaultParams();
-            // An unreadable file would repeat the page before it.
-            if (!io->LoadFromFile(source)) {
-                ++skipped;
-                continue;
-            }
-            if (firstPage.IsEmpty()) firstPage = source;
-            io->Params.JPEG_Quality = 99;
-            io->Params.PDF_Compression = ioPDF_JPEG;
-            SetViewDpi(exporter, io->Params.DPIX, io->Params.DPIY);
-            io->Params.PDF_PaperWidth = GetImageWidthInPoints(exporter);
-            io->Params.PDF_PaperHeight = GetImageHeightInPoints(exporter);
-            if (extension == "pdf") {
-                if (written == 0) io->CreatePDFFile(temporary);
-                io->SaveToPDF();
-            } else {
-                continue;
-            }
-            ++written;
-        }
-        if (extension == "pdf" && written > 0) io->ClosePDFFile();
-    } catch (const std::exception&) {
-        // The document is incomplete: reported below, and the earlier file stays.
-        failed = true;
-        if (extension == "pdf") io->CreatePDFFile("");  // a new document drops the pages kept so far
-    }
-    io->Params.ImageIndex = 0;
-    const auto drop = [&] {
-        exporter->Clear();
-        HX_DeleteFile(temporary.str());
-    };
-    const auto fail = [&](const AnsiString& text) {
-        drop();
-        SetStatusText(text, 0);
-    };
-    if (skipped == files.Count()) {
-        fail(NoneReadText(files.Count()));
-        return;
-    }
-
-    // A document that could not be written is not offered under a name: the error names the
-    // one it would have had.
-    const bool complete = !failed && written > 0 && HX_FileExists(temporary.str());
-    AnsiString name;
-    if (complete && !skipDialog) {
-        // The dialog shows the first page.
-        io->Params.SetDefaultParams();
-        io->LoadFromFile(firstPage);
-    }
-    if (!PromptSaveAsFilename(name, exporter, purpose, saveas::PagesSuffix(files.Count() - skipped), firstPage,
-                              saveas::ExportFilter(extension), extension, skipDialog || !complete)) {
-        drop();
-        return;
-    }
-    if (!complete) {
-        fail("ERROR: Failed to save '" + name + "'.");
-        return;
-    }
-    exporter->Clear();
-
-    // Beside the chosen name, so that the earlier file goes only for a complete new one.
-    {
-        const AnsiString beside = HiddenTemporaryFor(name);
-        if (!Hxb_RenameFile(temporary, beside)) {
-            fail("ERROR: Failed to save '" + name + "'.");
-            return;
-        }
-        temporary = beside;
-    }
-    if (PlaceDocument(*this, temporary, name, recycle)) TellSaved(*this, name, skipped, openAfterwards);
+    ImageEnViewFileExporter->Clear();
+    if (extension == "gif") ExportAnimatedGif(*this, files, purpose, skipDialog, openAfterwards, recycle);
+    else if (extension == "pdf") ExportPdf(*this, files, purpose, skipDialog, openAfterwards, recycle);
 }

@@ -7,6 +7,8 @@
 #include "files/SaveAsRules.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/PictureMemory.h"
+#include "platform/imaging/IEEncodePreview.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
 #include "platform/imaging/OpenImageEnDialog.h"
@@ -16,6 +18,10 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/JamPathEdit.h"
 #include "util/Hxutils_mini.h"
+#include "util/ui/RtColorPicker.h"
+#include "vector/TImageEnVideoView.h"
+
+#include <new>
 
 void TMainForm::BuildSaveDialogComponents() {
     SaveImageEnDialog = CreateComponent<TSaveImageEnDialog>(this);
@@ -98,9 +104,74 @@ void TMainForm::SetSaveDialogDefaultType(const AnsiString& extension) {
     SaveImageEnDialog->SetDefaultExt("." + extension);
 }
 
+TImageEnView* TMainForm::PrepareSaveCopyPreview() {
+    const TColor background = OptionsForm->ColorBackgroundSave->ActiveColor();
+    TImageEnVect* render = ImageEnVectVect;
+    // A picture the preview encodes whole is rendered whole for it: its render takes a moment.
+    // A larger one is previewed from a reduced copy of its pixels, without its objects, so
+    // that the dialog shows at once.
+    if (int64_t(ImageEnWin->ImageWidth()) * ImageEnWin->ImageHeight() <= kIEPreviewPixels) {
+        RenderFlattenedView(background, false, true, false);
+        FlattenOntoBackground(render, true);
+    } else {
+        CopySaveParamsFromEditor(render);
+        render->RemoveAllObjects();
+        render->LayersClear();
+        render->SetLayersCurrent(0);
+        IEReduceForPreview(*ImageEnWin->Layers(0)->Bitmap(), *render->IEBitmap());
+        FlattenOntoBackground(render, true);
+    }
+    render->IO()->Params.Assign(ImageEnWin->IO()->Params);
+    WriteFileComment(render, !OptionsForm->CheckBoxDontSaveFileMetaInfo->Checked());
+    ApplyCompressionSettings(render, -1);
+    CopySaveParamsFromEditor(render);
+    return render;
+}
+
 void TMainForm::SaveCopyAsItemClick(TObject*) {
     SaveImageEnDialog->SetFileName("");
-    if (SaveImageToFile("", true, false, false, false, false)) {
+    if (ReportIfNoImage(true)) {
+        SetDirty(false);
+        return;
+    }
+    TImageEnView* preview = nullptr;
+    // Even the preview's memory may not be had: the dialog goes without it, and the write
+    // says what its own memory allows.
+    const auto withoutPreview = [this] { ImageEnVectVect->IEBitmap()->FreeImage(); };
+    try {
+        preview = PrepareSaveCopyPreview();
+    } catch (const EPictureMemory&) {
+        withoutPreview();
+    } catch (const std::bad_alloc&) {
+        withoutPreview();
+    }
+    AnsiString chosen;
+    // The size the dialog shows is the copy's, not that of the reduced copy it previews.
+    if (preview)
+        SaveImageEnDialog->SetAttachedPicturePixels(int64_t(ImageEnWin->ImageWidth()) * ImageEnWin->ImageHeight());
+    const bool named =
+        PromptSaveAsFilename(chosen, preview, "defaultout", "", GetCurrentOrNewFileName(), "", "", false);
+    SaveImageEnDialog->SetAttachedPicturePixels(0);
+    TIOParams choices;
+    if (preview) {
+        choices.Assign(preview->IO()->Params);
+        preview->IEBitmap()->FreeImage();
+        SaveImageEnDialog->SetAttachedImageEnView(nullptr);
+    }
+    if (!named) {
+        SaveImageEnDialog->SetFileName("");
+        return;
+    }
+    SaveCopyChoices = preview ? &choices : nullptr;
+    bool written = false;
+    try {
+        written = SaveImageToFile(chosen, true, false, false, false, false);
+    } catch (...) {
+        SaveCopyChoices = nullptr;
+        throw;
+    }
+    SaveCopyChoices = nullptr;
+    if (written) {
         AfterSaveCopyAs(SaveImageEnDialog->FileName());
         return;
     }

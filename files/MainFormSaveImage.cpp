@@ -70,7 +70,12 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
                    o->CheckBoxFlattenBackgroundAlways->Checked() ||
                    (!saveCopyAs && o->CheckBoxFlattenBackgroundSaveStd->Checked() && !plainImage) ||
                    (!saveCopyAs && !FileTypeKeepsAlpha(typeName.IsEmpty() ? path : typeName));
-    const bool firstFlatten = flatten || saveCopyAs;
+    // Save Copy As names the copy before the render (files/MainFormSaveCopyAs.cpp); without a
+    // name the dialog comes here, on the render, and a copy that cannot hold transparency
+    // shows the save background there, as a save does.
+    const bool named = !saveCopyAs || !path.IsEmpty();
+    if (saveCopyAs && named && !FileTypeKeepsAlpha(path)) flatten = true;
+    const bool firstFlatten = flatten || !named;
 
     bool ok = false;
     TImageEnVect* render = nullptr;
@@ -96,18 +101,22 @@ bool TMainForm::WriteImageFile(AnsiString path, const AnsiString& typeName, bool
         ApplyCompressionSettings(render, -1);
         CopySaveParamsFromEditor(render);
         if (saveCopyAs) {
-            AnsiString chosen;
-            if (!PromptSaveAsFilename(chosen, render, "defaultout", "", GetCurrentOrNewFileName(), "", "", false)) {
-                SaveImageEnDialog->SetFileName("");
-                finish();
-                return true;
+            if (named) {
+                if (SaveCopyChoices) render->IO()->Params.Assign(*SaveCopyChoices);
+            } else {
+                AnsiString chosen;
+                if (!PromptSaveAsFilename(chosen, render, "defaultout", "", GetCurrentOrNewFileName(), "", "",
+                                          false)) {
+                    SaveImageEnDialog->SetFileName("");
+                    finish();
+                    return true;
+                }
+                path = chosen;
+                if (!FileTypeKeepsAlpha(path)) flatten = true;
             }
-            path = chosen;
             if (SaveAsClearMetaDataFlag) ResetImageInfoParams(render);
             if (o->CheckBoxObjectsNotWhenSaveAs->Checked()) skipObjectFile = true;
             LastSavedFile = path;
-            // A copy that cannot hold transparency shows the save background there, as a save does.
-            if (!FileTypeKeepsAlpha(path)) flatten = true;
         }
         if (flatten != firstFlatten) RenderObjectsIntoView(render, background, plainImage, flatten, false);
         EnsureMinimumBitDepthForSave(render->IO()->Params);

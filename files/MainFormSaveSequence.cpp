@@ -11,6 +11,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/system/FileOps.h"
 #include "platform/ui/AcCheckBox.h"
 #include "platform/ui/CheckBox.h"
@@ -20,8 +21,11 @@
 #include "platform/ui/RadioGroup.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
+#include "vector/TImageEnVideoView.h"
 
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -108,14 +112,54 @@ bool TMainForm::ConditionallySaveCurrentFile(const TSaveCallerRow& row, const An
 bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explicitSave, bool plainImage,
                                              bool forceNewName, const AnsiString& source, bool keepOldFile,
                                              bool adoptSavedFile, const AnsiString& targetName) {
-    if (SaveGateStandIn)
-        return SaveGateStandIn(countPendingSave, explicitSave, plainImage, forceNewName, source, keepOldFile,
-                               adoptSavedFile, targetName);
+    // Marks set only to force this save belong to it alone.
+    const TMarksBeforeSave forced = std::exchange(MarksBeforeSave, TMarksBeforeSave{});
+    const bool saved = [&]() -> bool {
+        if (SaveGateStandIn)
+            return SaveGateStandIn(countPendingSave, explicitSave, plainImage, forceNewName, source, keepOldFile,
+                                   adoptSavedFile, targetName);
+        return RunSaveGate(countPendingSave, explicitSave, plainImage, forceNewName, source, keepOldFile,
+                           adoptSavedFile, targetName);
+    }();
+    // A save that did not happen leaves the document as it was before it was marked, unless
+    // it changed since (another document, or an undo step more).
+    if (!saved && forced.Taken && Modified && CurrentFile == forced.File &&
+        ImageEnWin->Proc()->UndoCount() == forced.UndoCount) {
+        Modified = forced.Modified;
+        PendingSave = forced.PendingSave;
+        NameOnlyChange = forced.NameOnlyChange;
+        CleanPendingSave = forced.CleanPendingSave;
+        SetStatusText(Modified ? "modified [" + IntToStr(forced.UndoCount) + "]" : AnsiString(), 4);
+    }
+    return saved;
+}
+
+void TMainForm::MarkModifiedForSave() {
+    // The marks of the document as the user left it: a second marking before the save keeps them.
+    if (!MarksBeforeSave.Taken)
+        MarksBeforeSave = {true,    CurrentFile,    ImageEnWin->Proc()->UndoCount(), Modified, PendingSave,
+                           NameOnlyChange, CleanPendingSave};
+    SetDirty(true);
+}
+
+bool TMainForm::RunSaveGate(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,
+                            const AnsiString& source, bool keepOldFile, bool adoptSavedFile,
+                            const AnsiString& targetName) {
     if (!Modified && !(countPendingSave && PendingSave)) return true;
     if (ReportIfNoImage(true)) {
         SetDirty(false);
         return false;
     }
+    // A save of a file that does not happen leaves the name field and the memo as the user left
+    // them: the next save would otherwise take the name of a version that was never written. A
+    // picture not yet on disk (a capture) keeps the name the failure named, for its next save.
+    const AnsiString nameBefore = NameEdit->Text(), memoBefore = GetFileMemoText();
+    const bool onDisk = !CurrentFile.IsEmpty() && HX_FileExists(CurrentFile.str());
+    const auto putBackFields = [&] {
+        if (!onDisk) return;
+        if (NameEdit->Text() != nameBefore) SetNameEditText(nameBefore);
+        if (GetFileMemoText() != memoBefore) SetFileMemoText(memoBefore);
+    };
 
     TOptionsForm* o = OptionsForm;
     const bool recycle = UseRecycleBinForDelete();
@@ -194,6 +238,7 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
             // Asked again while the question is open (a hand-over or a session end arriving
             // meanwhile): this step stops, and the open question keeps its text and answer.
             if (SaveOverwriteForm->Visible()) {
+                putBackFields();
                 MessageBeep(0);
                 return false;
             }
@@ -226,6 +271,7 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
                 SetDirty(false);
                 return true;
             } else if (choice != qcOverwrite) {
+                putBackFields();
                 BrowserSelectLoads = true;
                 return false;
             }
@@ -276,6 +322,7 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
         BrowserSelectLoads = true;
         return true;
     }
+    putBackFields();
     ShowMainFormIfMinimizedOrNonForeground();
     if (!IsQuitRequested())
         MessageBox(Handle(),
@@ -397,7 +444,7 @@ bool TMainForm::ReplaceByNewWrite(const AnsiString& target, bool plainImage, boo
 
 void TMainForm::RefreshDirtyStateBeforeSave(bool markVideo) {
     if (CurrentFile.IsEmpty()) return;
-    if (markVideo && IsVideoDocument()) SetDirty(true);
+    if (markVideo && IsVideoDocument()) MarkModifiedForSave();
 }
 
 void TMainForm::ShowMainFormIfMinimizedOrNonForeground() {

@@ -46,6 +46,19 @@ size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// A file the end gave up making is said once, with the name it was to have.
+TEST_F(LastEnd, AFileTheEndGaveUpIsSaidOnce) {
+    const std::string gif = Shots() + "a_3pages.gif";
+    WriteFileText(NoteFile(), "unwritten\t" + gif + "\tThe animated GIF of 3 pictures was not written: Pictavo ended "
+                                                   "while it was being made\n");
+    const std::vector<std::string> said = Offer({mrOk});
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("The animated GIF of 3 pictures was not written"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("(it was to be " + gif + ")"), std::string::npos) << said[0];
+    EXPECT_FALSE(fs::exists(NoteFile())) << "said, it leaves the note";
+    EXPECT_TRUE(Offer({}).empty());
+}
+
 // A note written by someone else names files of the user's: answered Yes, every one stays
 // where it was, and none but a picture is queued.
 TEST_F(LastEnd, OnlyCopiesInTheTempFolderMoveAndOnlyPicturesAreQueued) {

@@ -1,3 +1,9 @@
+// BM_PdfExportHold: the PDF export of the program (ExportFilesToMultiImage) of three large
+// screenshot-like pictures (16384 x 16384 by default; PICTAVO_BENCH_SIDE sets the side), with a
+// timer of the window's thread ticking every 20 ms: "ratio" is the longest time the thread went
+// without ticking over the export's whole time (goal: far below 1: the pages are made away from
+// the window's thread), "longest_hold_ms" that time. Run it under `ulimit -v`.
+//
 // Full-HD screenshots combined into one animated GIF by the export's builder (each file read,
 // quantized and written as the next frame, in one pass on its worker), against the PDF export
 // of the same files in the same run (each file read and added as a JPEG page). "ratio" is the
@@ -6,13 +12,22 @@
 // inserting each frame into the file written so far, which reads the whole file back every
 // time: its ratio grows with the number of frames.
 
+#include "app/MainForm.h"
+#include "app/OptionsForm.h"
 #include "bench/BenchSupport.h"
-#include "files/AnimatedGifBuilder.h"
+#include "bench/ProgramBenchSupport.h"
+#include "files/MultiPictureBuilder.h"
 #include "platform/imaging/ImageEnIO.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/JamShellList.h"
+#include "platform/ui/Timer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,7 +99,7 @@ void BM_AnimatedGif(benchmark::State& state) {
     for (auto _ : state) {
         pdf += PdfExport(p.files, p.folder + "/out.pdf");
         gif += bench::Seconds([&] {
-            TAnimatedGifBuilder builder(p.files, (p.folder + "/out.gif").c_str(), 200);
+            TMultiPictureBuilder builder(TMultiPictureBuilder::TKind::AnimatedGif, p.files, (p.folder + "/out.gif").c_str(), 200);
             builder.Start();
             builder.WaitFor(600000);
             whole = whole && builder.Outcome().Written == int(p.files.size());
@@ -125,5 +140,63 @@ void BM_GifByInsertion(benchmark::State& state) {
     state.counters["pdf_ms"] = pdf * 1000 / double(state.iterations());
 }
 BENCHMARK(BM_GifByInsertion)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PdfExportHold(benchmark::State& state) {
+    bench::Forms forms;
+    const char* sideText = std::getenv("PICTAVO_BENCH_SIDE");
+    const int side = sideText && std::atoi(sideText) > 0 ? std::atoi(sideText) : 16384;
+    const std::string folder = bench::ScratchFolder("bench-pdf-hold");
+    if (folder.empty()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    std::vector<AnsiString> files;
+    {
+        TIEBitmap shot;
+        bench::ScreenshotLike(&shot, side, side);
+        for (int i = 0; i < 3; ++i) {
+            shot.SetPixels(i, 0, TRGB{uint8_t(i), 0, 0});
+            TImageEnIO out(&shot);
+            out.Params.PNG_Compression = 1;
+            files.push_back((folder + "/shot" + std::to_string(100 + i) + ".png").c_str());
+            out.SaveToFile(files.back());
+        }
+    }
+    MainForm->ScreenshotPath = (folder + "/").c_str();
+    MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();
+    OptionsForm->CheckBoxUniquifySaveAs->SetChecked(false);
+    MainForm->JamShellList->SetPath(folder.c_str());
+    for (const AnsiString& f : files) MainForm->JamShellList->SelectedFiles()->Add(f);
+    const std::string pdf = folder + "/shot100_3pages.pdf";
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    double longest = 0, total = 0;
+    TTimer ticks(nullptr);
+    ticks.SetInterval(20);
+    ticks.OnTimer = TNotifyEvent::FromFunction([&](TObject*) {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        last = now;
+    });
+    for (auto _ : state) {
+        std::filesystem::remove(pdf);
+        longest = 0;
+        total += bench::Seconds([&] {
+            last = Clock::now();
+            ticks.SetEnabled(true);
+            MainForm->ExportFilesToMultiImage(false, "pdfout", "pdf", true, false);
+            const Clock::time_point now = Clock::now();
+            longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+            ticks.SetEnabled(false);
+        });
+        if (!std::filesystem::exists(pdf)) state.SkipWithError("the PDF was not written");
+    }
+    state.counters["ratio"] = total > 0 ? longest * double(state.iterations()) / total : 0;
+    state.counters["longest_hold_ms"] = longest * 1000;
+    state.counters["export_ms"] = state.iterations() ? total * 1000 / double(state.iterations()) : 0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PdfExportHold)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

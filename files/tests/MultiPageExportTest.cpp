@@ -2,9 +2,10 @@
 // from pixels and DPI, animated GIF frames with the configured delay, unreadable sources left
 // out, an existing document replaced only by a complete new one, and the scanner's road.
 #include "app/OptionsForm.h"
-#include "files/AnimatedGifBuilder.h"
+#include "files/MultiPictureBuilder.h"
 #include "files/tests/ShotsFolderFixture.h"
 #include "files/tests/FullDisk.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/system/SpecialFolders.h"
 #include "platform/system/Trash.h"
@@ -40,6 +41,12 @@ protected:
         ShotsFolderTest::SetUp();
         MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();  // what the browser lists
         OptionsForm->CheckBoxUniquifySaveAs->SetChecked(false);
+        // A build's window shows where a test drives it, however slow the machine.
+        SetMultiPictureQuietTime(10 * 60 * 1000);
+    }
+    void TearDown() override {
+        SetMultiPictureQuietTime(-1);
+        ShotsFolderTest::TearDown();
     }
     // A PNG of width x height pixels; dpi 0 stores none.
     std::string Png(const std::string& name, int width, int height, int dpi = 0) {
@@ -150,12 +157,12 @@ TEST_F(MultiPageExport, AnAnimatedGifLoopsWithTheDelayOnEveryFrame) {
     EXPECT_TRUE(loops);
 }
 
-// Holds the GIF builder's worker before the frame of the given number (1 for the first) until
+// Holds the builder's worker before the picture of the given number (1 for the first) until
 // Release; the hook goes with it.
 class HeldFrame {
 public:
     explicit HeldFrame(int frame) {
-        TAnimatedGifBuilder::SetFrameHook([this, frame] {
+        TMultiPictureBuilder::SetFrameHook([this, frame] {
             std::unique_lock lock(m_);
             if (++seen_ != frame) return;
             held_ = true;
@@ -165,7 +172,7 @@ public:
     }
     ~HeldFrame() {
         Release();
-        TAnimatedGifBuilder::SetFrameHook(nullptr);
+        TMultiPictureBuilder::SetFrameHook(nullptr);
     }
     bool Held() {
         std::lock_guard lock(m_);
@@ -184,27 +191,42 @@ private:
     bool held_ = false, released_ = false;
 };
 
-// The name comes first, before any frame is built; a build that takes long shows its progress
-// above the window, and its Cancel (or the program's end) stops it with nothing written.
-TEST_F(MultiPageExport, AnAnimatedGifAsksForItsNameFirstAndShowsAProgressThatCancels) {
+// A build that takes long shows its progress above the window, and its Cancel (or the
+// program's end) stops it with nothing written; an animated GIF's name comes first, before
+// any frame is built. A build given up at the end says so on stderr and in the note for the
+// next start, which names the file the user chose.
+TEST_F(MultiPageExport, ABuildShowsAProgressThatCancelsAndTheEndSaysWhatItGaveUp) {
     Select({Png("a.png", 9, 7), Png("b.png", 9, 7), Png("c.png", 9, 7)});
+    const std::string note = MainForm->TempFolder.str() + "/LastEnd.txt";
     const struct {
+        const char* ext;
         bool byQuit;
-        const char* what;
-    } cases[] = {{false, "Cancel"}, {true, "the program's end"}};
+        const char* caption;
+        const char* progress;
+        std::string output;
+    } cases[] = {
+        {"gif", false, "Saving animated GIF", "Frame 2 of 3: b.png", shots_ + "a_3pages.gif"},
+        {"gif", true, "Saving animated GIF", "Frame 2 of 3: b.png", shots_ + "a_3pages.gif"},
+        {"pdf", false, "Saving PDF", "Page 2 of 3: b.png", shots_ + "a_3pages.pdf"},
+        {"pdf", true, "Saving PDF", "Page 2 of 3: b.png", shots_ + "a_3pages.pdf"},
+    };
+    OptionsForm->JamPathEditDefaultDirectorySaveAsPdf->SetText(shots_.c_str());
+    SetMultiPictureQuietTime(0);
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ext) + (c.byQuit ? ", the program's end" : ", Cancel"));
+        fs::remove(note);
         HeldFrame held(2);
         bool shown = false;
         const size_t asked = uitest::ExecutedDialogs().size();
         uitest::WhenModal([&](TCustomForm* form) {
             shown = true;
-            EXPECT_EQ(uitest::ExecutedDialogs().size(), asked + 1) << "the name was asked for before the build";
-            EXPECT_EQ(form->Caption(), "Saving animated GIF");
+            EXPECT_EQ(uitest::ExecutedDialogs().size(), asked + (c.ext == std::string("gif") ? 1 : 0))
+                << "a GIF's name is asked for before the build, a PDF's after it";
+            EXPECT_EQ(form->Caption(), c.caption);
             ASSERT_TRUE(uitest::WaitUntil([&] { return held.Held(); }));
             auto* label = dynamic_cast<TLabel*>(form->FindComponent("LabelProgress"));
             ASSERT_NE(label, nullptr);
-            EXPECT_TRUE(uitest::WaitUntil([&] { return label->Caption() == "Frame 2 of 3: b.png"; }))
-                << label->Caption().str();
+            EXPECT_TRUE(uitest::WaitUntil([&] { return label->Caption() == c.progress; })) << label->Caption().str();
             if (c.byQuit) {
                 MainForm->ForcedQuit = true;
             } else {
@@ -212,51 +234,85 @@ TEST_F(MultiPageExport, AnAnimatedGifAsksForItsNameFirstAndShowsAProgressThatCan
                 ASSERT_NE(cancel, nullptr);
                 uitest::Click(cancel);
             }
-            EXPECT_TRUE(uitest::WaitUntil([&] { return label->Caption() == "Cancelling.."; })) << c.what;
+            EXPECT_TRUE(uitest::WaitUntil([&] { return label->Caption() == "Cancelling.."; }));
             held.Release();
         });
-        Export("gif");
+        if (c.ext == std::string("gif")) uitest::ScriptDialogs({Accept()});
+        testing::internal::CaptureStderr();
+        MainForm->ExportFilesToMultiImage(false, c.ext == std::string("gif") ? "defaultout" : "pdfout", c.ext, false,
+                                          false);
+        const std::string said = testing::internal::GetCapturedStderr();
         MainForm->ForcedQuit = false;
-        EXPECT_TRUE(shown) << c.what;
-        EXPECT_EQ(offered_, "a_3pages.gif") << c.what;
-        EXPECT_EQ(Status(), "Cancelled: '" + shots_ + "a_3pages.gif' was not saved.") << c.what;
-        EXPECT_TRUE(OnlyTheseFiles(3)) << c.what << ": no animation and no hidden file left";
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(OnlyTheseFiles(3)) << "no document and no hidden file left";
+        EXPECT_FALSE(TemporaryLeft());
+        if (!c.byQuit) {
+            EXPECT_EQ(Status(), "Cancelled: '" + c.output + "' was not saved.");
+            EXPECT_FALSE(fs::exists(note));
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(Status(), "Not saved: Pictavo is ending.");
+        EXPECT_NE(said.find("was not written: Pictavo ended while it was being made (" + c.output + ")"),
+                  std::string::npos)
+            << said;
+        const std::string entry = "unwritten\t" + c.output + "\tThe ";
+        EXPECT_NE(ScratchDir::Read(note).find(entry), std::string::npos) << ScratchDir::Read(note);
     }
 }
 
-// The builder itself: every readable file a frame, the others counted; a build cancelled
-// before its first frame writes nothing.
-TEST_F(MultiPageExport, TheGifBuilderLeavesUnreadableFilesOutAndWritesNothingWhenCancelled) {
-    const std::string broken = shots_ + "broken.png", target = shots_ + "out.gif";
+// The builder itself: every readable file a frame or a page, the others left out with why;
+// a build cancelled before its first picture writes nothing.
+TEST_F(MultiPageExport, TheBuilderLeavesOutWhatItCannotAddAndSaysWhy) {
+    const std::string broken = shots_ + "broken.png", large = Png("large.png", 400, 300), gif = shots_ + "out.gif";
     ScratchDir::Write(broken, "not a picture");
-    {
-        TAnimatedGifBuilder builder({Png("a.png", 9, 7).c_str(), broken.c_str(), Png("b.png", 33, 1).c_str()},
-                                    target.c_str(), 4);
-        builder.Start();
-        ASSERT_TRUE(builder.WaitFor(60000));
-        EXPECT_EQ(builder.Outcome().Written, 2);
-        EXPECT_EQ(builder.Outcome().Skipped, 1);
-        EXPECT_FALSE(builder.Outcome().Cancelled);
-        EXPECT_EQ(builder.Outcome().Error, "");
-        EXPECT_EQ(builder.Done(), 3);
+    for (const auto kind : {TMultiPictureBuilder::TKind::AnimatedGif, TMultiPictureBuilder::TKind::Pdf}) {
+        SCOPED_TRACE(kind == TMultiPictureBuilder::TKind::Pdf ? "PDF" : "GIF");
+        const std::string target = shots_ + "out.doc";
+        {
+            // Memory for the large picture cannot be had; the small ones fit.
+            TPictureMemoryBudget budget(64 * 1024);
+            TMultiPictureBuilder builder(
+                kind, {Png("a.png", 9, 7).c_str(), broken.c_str(), large.c_str(), Png("b.png", 33, 17).c_str()},
+                target.c_str(), 4);
+            builder.Start();
+            ASSERT_TRUE(builder.WaitFor(60000));
+            const TMultiPictureBuilder::TOutcome& o = builder.Outcome();
+            EXPECT_EQ(o.Written, 2);
+            EXPECT_EQ(o.FirstWritten, (shots_ + "a.png").c_str());
+            ASSERT_EQ(o.LeftOut.size(), 2u);
+            EXPECT_EQ(o.LeftOut[0].File, broken.c_str());
+            EXPECT_EQ(o.LeftOut[0].Why, "it is damaged, or no picture");
+            EXPECT_EQ(o.LeftOut[1].File, large.c_str());
+            EXPECT_NE(o.LeftOut[1].Why.Pos("400 x 300"), 0) << o.LeftOut[1].Why.str() << ": its size, not \"unreadable\"";
+            EXPECT_FALSE(o.Cancelled);
+            EXPECT_EQ(o.Error, "");
+            EXPECT_EQ(builder.Done(), 4);
+        }
+        if (kind == TMultiPictureBuilder::TKind::Pdf) {
+            EXPECT_EQ(PageSizes(target), (std::vector<std::string>{"8 x 6", "29 x 15"}));
+        } else {
+            const auto [delays, loops] = GifFrames(target);
+            EXPECT_EQ(delays, (std::vector<int>{4, 4}));
+            EXPECT_TRUE(loops);
+        }
+        fs::remove(target);
     }
-    const auto [delays, loops] = GifFrames(target);
-    EXPECT_EQ(delays, (std::vector<int>{4, 4}));
-    EXPECT_TRUE(loops);
-    fs::remove(target);
 
-    TAnimatedGifBuilder cancelled({(shots_ + "a.png").c_str()}, target.c_str(), 4);
+    TMultiPictureBuilder cancelled(TMultiPictureBuilder::TKind::AnimatedGif, {(shots_ + "a.png").c_str()}, gif.c_str(),
+                                   4);
     cancelled.Cancel();
     cancelled.Start();
     ASSERT_TRUE(cancelled.WaitFor(60000));
     EXPECT_TRUE(cancelled.Outcome().Cancelled);
     EXPECT_EQ(cancelled.Outcome().Written, 0);
-    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(gif));
 }
 
 // The document is named after what went into it: the first file that could be read and the
-// number of pages, whatever unreadable files were chosen before and between them.
-TEST_F(MultiPageExport, UnreadableFilesAreLeftOutOfThePagesAndTheName) {
+// number of pages, whatever unreadable files were chosen before and between them. What it
+// lacks, and why, is asked before it is written; no is nothing written.
+TEST_F(MultiPageExport, WhatCannotBeAddedIsNamedAndTheUserDecidesBeforeTheDocumentIsWritten) {
     const std::string half = shots_ + "halfpng.png", broken = shots_ + "n-broken.png";
     {
         const std::string whole = ScratchDir::Read(Png("whole.png", 96, 48, 96));
@@ -270,24 +326,62 @@ TEST_F(MultiPageExport, UnreadableFilesAreLeftOutOfThePagesAndTheName) {
     for (size_t i = 0; i < chosen.size(); ++i)
         fs::last_write_time(chosen[i], now - std::chrono::seconds(60 - 10 * int(i)));
     Select(chosen);
+    const std::string pdf = shots_ + "m_2pages.pdf";
+
+    uitest::ScriptMessageBoxes({mrNo});
+    MainForm->ExportFilesToMultiImage(false, "pdfout", "pdf", false, false);
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), 1u);
+    const std::string question = uitest::ShownMessageBoxes()[0].Text.str();
+    EXPECT_EQ(question.rfind("2 of the 4 pictures could not be put into the PDF:", 0), 0u) << question;
+    for (const char* named : {"halfpng.png: it is damaged, or no picture.", "n-broken.png: it is damaged, or no picture.",
+                              "Save the PDF with the other 2 without them?"})
+        EXPECT_NE(question.find(named), std::string::npos) << named << " in " << question;
+    EXPECT_TRUE(offered_.empty()) << "declined before a name was asked for";
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(Status(), "Not saved: the PDF would have lacked 2 of the 4 pictures.");
+    EXPECT_FALSE(TemporaryLeft());
+
+    uitest::ScriptMessageBoxes({mrYes});
     Export("pdf");
     EXPECT_EQ(offered_, "m_2pages.pdf");
-    const std::string pdf = shots_ + "m_2pages.pdf";
     EXPECT_EQ(PageSizes(pdf), (std::vector<std::string>{"72 x 36", "36 x 72"})) << "no repeated page";
-    const std::string status = Status();
-    EXPECT_EQ(status.rfind("Saved '" + pdf + "' (", 0), 0u) << status;
-    EXPECT_NE(status.find("); skipped 2 unreadable file(s)."), std::string::npos) << status;
+    EXPECT_EQ(Status().rfind("Saved '" + pdf + "' (", 0), 0u) << Status();
+    EXPECT_NE(Status().find(") without 2 of the 4 pictures: halfpng.png, n-broken.png."), std::string::npos)
+        << Status();
 
-    // Nothing readable: no name asked for, nothing written.
+    // Nothing readable: nothing written, and no name asked for where no file even looks like
+    // a picture.
     fs::remove(pdf);
-    Select({broken, half});
-    MainForm->ExportFilesToMultiImage(false, "defaultout", "gif", false, false);
-    EXPECT_TRUE(uitest::ExecutedDialogs().size() == 1u) << "only the first export asked";
-    EXPECT_EQ(Status(), "ERROR: None of the 2 selected files could be read; nothing was saved.");
+    const size_t dialogs = uitest::ExecutedDialogs().size();
     Select({broken});
     MainForm->ExportFilesToMultiImage(false, "defaultout", "gif", false, false);
     EXPECT_EQ(Status(), "ERROR: The selected file could not be read; nothing was saved.");
+    EXPECT_EQ(uitest::ExecutedDialogs().size(), dialogs);
+    Select({broken, half});
+    uitest::ScriptDialogs({Accept()});
+    MainForm->ExportFilesToMultiImage(false, "defaultout", "gif", false, false);
+    EXPECT_EQ(Status(), "ERROR: None of the 2 selected files could be read; nothing was saved.");
+    MainForm->ExportFilesToMultiImage(false, "pdfout", "pdf", false, false);
+    EXPECT_EQ(Status(), "ERROR: None of the 2 selected files could be read; nothing was saved.");
     EXPECT_TRUE(OnlyTheseFiles(4)) << "no document and no temporary left behind";
+    EXPECT_FALSE(TemporaryLeft());
+
+    // Pictures left out for want of memory are not called unreadable, even when none went in.
+    const std::string large = Png("large.png", 400, 300);
+    Select({large, broken});
+    const size_t boxes = uitest::ShownMessageBoxes().size();
+    uitest::ScriptMessageBoxes({mrOk});
+    {
+        TPictureMemoryBudget budget(64 * 1024);
+        MainForm->ExportFilesToMultiImage(false, "pdfout", "pdf", false, false);
+    }
+    EXPECT_EQ(Status().rfind("ERROR: Nothing was saved: none of the 2 pictures could be added (", 0), 0u) << Status();
+    ASSERT_EQ(uitest::ShownMessageBoxes().size(), boxes + 1);
+    const std::string said = uitest::ShownMessageBoxes().back().Text.str();
+    EXPECT_NE(said.find("large.png: "), std::string::npos) << said;
+    EXPECT_NE(said.find("400 x 300"), std::string::npos) << said << ": its size, not \"unreadable\"";
+    EXPECT_NE(said.find("n-broken.png: it is damaged, or no picture."), std::string::npos) << said;
+    EXPECT_TRUE(OnlyTheseFiles(5));
     EXPECT_FALSE(TemporaryLeft());
 }
 
@@ -313,7 +407,8 @@ TEST_F(MultiPageExport, AnExistingDocumentGoesOnlyWhenTheNewOneIsComplete) {
     }
     EXPECT_TRUE(uitest::ExecutedDialogs().empty()) << "no name asked for a document that could not be written";
     EXPECT_EQ(ScratchDir::Read(pdf), "the earlier document");
-    EXPECT_EQ(Status(), "ERROR: Failed to save '" + pdf + "'.");
+    EXPECT_EQ(Status().rfind("ERROR: Failed to save '" + pdf + "': Cannot write file \"" + pdf + "\". ", 0), 0u)
+        << "why, naming the file the user knows: " << Status();
     EXPECT_TRUE(OnlyTheseFiles(2));
     EXPECT_FALSE(TemporaryLeft());
 

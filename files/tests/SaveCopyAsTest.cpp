@@ -7,6 +7,7 @@
 #include "files/SaveAsRules.h"
 #include "files/tests/FullDisk.h"
 #include "platform/core/FileMask.h"
+#include "platform/imaging/IEEncodePreview.h"
 #include "platform/imaging/IOParamsForm.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/SaveImageEnDialog.h"
@@ -302,6 +303,50 @@ TEST_F(SaveCopyAs, FormatsWithoutAlphaShowTheSaveBackgroundWhereTheImageIsTransp
         if (const TIEBitmap* kept = loaded.AlphaChannelOrNull(); kept && kept->Scanline(4)[2] == 0) continue;  // PNG, TGA
         EXPECT_TRUE(near(clear, TRGB{0, 255, 255})) << int(clear.r) << "," << int(clear.g) << "," << int(clear.b);
     }
+}
+
+// The dialog shows at once whatever the picture's size: a large picture is not rendered before
+// it (its preview and format pages work on a reduced copy of its pixels); the copy written
+// after it is the whole picture with its objects, in the quality the dialog chose.
+TEST_F(SaveCopyAs, ALargePictureIsRenderedOnlyOnceTheCopyIsNamed) {
+    const int width = 2600, height = 1600;
+    ASSERT_GT(int64_t(width) * height, kIEPreviewPixels);
+    ShowImage(width, height, 0x0000FF);
+    const int box = AddBox(2000, 1000, 2400, 1400, clLime);
+    Editor()->SetObjBrushStyle(box, bsSolid);
+    Editor()->SetObjBrushColor(box, clLime);
+    const std::string copy = Folder("out") + "copy.jpg";
+    int64_t estimate = 0;
+    uitest::ScriptDialogs({[&](TCommonDialog* d) {
+        auto* dialog = static_cast<TSaveImageEnDialog*>(d);
+        TImageEnView* preview = dialog->AttachedImageEnView();
+        EXPECT_NE(preview, nullptr);
+        if (preview) {
+            const TIEBitmap* shown = preview->IEBitmap();
+            EXPECT_LE(int64_t(shown->Width()) * shown->Height(), kIEPreviewPixels) << "a reduced copy";
+            EXPECT_NEAR(double(shown->Width()) / shown->Height(), double(width) / height, 0.01);
+            preview->IO()->Params.JPEG_Quality = 61;
+        }
+        dialog->DialogNameTyped("copy.jpg");
+        EXPECT_TRUE(uitest::WaitUntil([&] { return !dialog->PreviewBusy(); }));
+        // The size shown is the copy's, estimated, not the reduced copy's own.
+        EXPECT_TRUE(dialog->PreviewResult().Reduced) << dialog->PreviewSizeLabel()->Caption().str();
+        estimate = dialog->PreviewResult().Bytes;
+        dialog->SetFileName(copy.c_str());
+        return true;
+    }});
+    MainForm->SaveCopyAsItemClick(nullptr);
+    const double written = double(fs::file_size(copy));
+    EXPECT_TRUE(estimate > written / 2 && estimate < written * 2) << estimate << " for " << written << " bytes";
+    TIEBitmap loaded;
+    TImageEnIO in(&loaded);
+    ASSERT_TRUE(in.LoadFromFile(copy.c_str()));
+    EXPECT_EQ(loaded.Width(), width);
+    EXPECT_EQ(loaded.Height(), height);
+    EXPECT_EQ(in.Params.JPEG_Quality, 61) << "the dialog's choice";
+    const TRGB drawn = loaded.GetPixels(2200, 1200);
+    EXPECT_TRUE(drawn.g > 200 && drawn.r < 60 && drawn.b < 60) << "the object drawn in";
+    EXPECT_EQ(Image()->Width(), width) << "the picture itself as it was";
 }
 
 TEST_F(SaveCopy, CancelWritesNothingAndSaysNothing) {

@@ -109,7 +109,7 @@ TEST_F(SaveImage, AThrowingWriteIsReportedAndLeavesTheEditorUsable) {
             // Raised inside the guard by the Save Copy As dialog.
             uitest::ScriptDialogs(
                 {[](TCommonDialog*) -> bool { throw std::runtime_error("The codec ran out of memory"); }});
-            EXPECT_FALSE(MainForm->SaveImageToFile(path.c_str(), true, false, false, false, false));
+            EXPECT_FALSE(MainForm->SaveImageToFile("", true, false, false, false, false));
         }
         EXPECT_FALSE(MainForm->SavingImage);
         EXPECT_TRUE(Editor()->Enabled());

@@ -557,6 +557,58 @@ TEST_F(SaveSequence, MemoryThatRunsShortIsSaidOnce) {
     }
 }
 
+// A save that marks the picture modified to force the write (the save commands, a video's frame
+// handed on) and then fails leaves the picture as it was: one nobody changed is not changed
+// now, so the next file, "Close and unload file" and the end do what they are asked without
+// trying that save again. A picture with changes of its own keeps them.
+TEST_F(SaveSequence, ASaveThatFailsLeavesThePicturesMarksAsTheyWere) {
+    ShowImage(600, 400, 0x0000FF);
+    struct Case {
+        const char* what;
+        bool changed;  // edited before the save
+        std::function<void()> save;
+    } const cases[] = {
+        {"Save+ new version", false, [] { MainForm->TBItem_SaveNewVersionMenuClick(nullptr); }},
+        {"Save image changes now", false, [] { MainForm->SaveChangesNowItemClick(nullptr); }},
+        {"a video's frame handed on", false,
+         [this] {
+             MainForm->DocumentKind = 2;
+             MainForm->RefreshDirtyStateBeforeSave(true);
+             Save(savecallers::HandOn);
+         }},
+        {"Save+ of an edited picture", true, [] { MainForm->TBItem_SaveNewVersionMenuClick(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string open = Open("shot", "png");
+        MainForm->SetFileMemoText("a note on %filename%");
+        if (c.changed) MainForm->SetDirty(true);
+        const std::string marked = MainForm->StatusBar->Panels()->Items(4)->Text().str();
+        uitest::ScriptMessageBoxes({mrOk});
+        {
+            const TPictureMemoryBudget budget(400 * 1024);
+            c.save();
+        }
+        MainForm->DocumentKind = 1;
+        ASSERT_EQ(uitest::ShownMessageBoxes().back().Caption.str(), "PICTAVO - ERROR SAVING FILE");
+        EXPECT_EQ(MainForm->Modified, c.changed);
+        EXPECT_EQ(MainForm->PendingSave, c.changed);
+        EXPECT_EQ(MainForm->StatusBar->Panels()->Items(4)->Text().str(), marked);
+        EXPECT_EQ(MainForm->CurrentFile.str(), open);
+        EXPECT_EQ(MainForm->NameEdit->Text(), "shot") << "not the name of a version that was not written";
+        EXPECT_EQ(MainForm->GetFileMemoText(), "a note on %filename%");
+        const size_t boxes = uitest::ShownMessageBoxes().size();
+        if (c.changed) {
+            MainForm->SetDirty(false);
+            continue;
+        }
+        EXPECT_TRUE(MainForm->SaveAndCloseCurrentFile()) << "\"Close and unload file\" does what it is asked";
+        EXPECT_EQ(uitest::ShownMessageBoxes().size(), boxes) << "without trying the failed save again";
+        EXPECT_TRUE(MainForm->CurrentFile.IsEmpty());
+        ShowImage(600, 400, 0x0000FF);
+    }
+}
+
 // The screenshot folder removed or moved away while the program runs is made again when a
 // capture is saved into it; another folder that is gone is not.
 TEST_F(SaveSequence, AScreenshotFolderThatWentIsMadeAgain) {

@@ -5,7 +5,10 @@
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/codecs/Codec.h"
+#include "platform/graphics/PictureMemory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -22,8 +25,35 @@ AnsiString IEByteSizeText(int64_t bytes) {
 }
 
 AnsiString IEEncodeResultText(const TIEEncodeResult& result) {
-    if (result.Bytes > 0) return "File size: " + IEByteSizeText(result.Bytes);
+    if (result.Bytes > 0)
+        return result.Reduced ? "File size: about " + IEByteSizeText(result.Bytes) + " (estimated)"
+                              : "File size: " + IEByteSizeText(result.Bytes);
+    // Memory the preview could not have says nothing of what the save can write.
+    if (result.OutOfMemory) return "No preview: " + result.Error;
     return result.Error.IsEmpty() ? AnsiString("No preview") : "Cannot be written: " + result.Error;
+}
+
+int64_t IEPreviewPixelsFor(TIOFileType type) {
+    return type == ioJP2 || type == ioJ2K ? kIEPreviewPixelsJpeg2000 : kIEPreviewPixels;
+}
+
+void IEReduceForPreview(const TIEBitmap& image, TIEBitmap& reduced, int64_t most) {
+    const int64_t pixels = int64_t(image.Width()) * image.Height();
+    if (pixels <= most || most < 1) {
+        reduced.Assign(&image);
+        return;
+    }
+    const double scale = std::sqrt(double(most) / double(pixels));
+    const int width = std::max(1, int(image.Width() * scale)), height = std::max(1, int(image.Height() * scale));
+    const int sampledWidth = std::min(image.Width(), 2 * width), sampledHeight = std::min(image.Height(), 2 * height);
+    TIEBitmap sampled;
+    sampled.Allocate(sampledWidth, sampledHeight, image.PixelFormat());
+    if (image.HasAlphaChannel()) sampled.AlphaChannel();
+    image.StretchRectTo(&sampled, 0, 0, sampledWidth, sampledHeight, 0, 0, image.Width(), image.Height(), rfNone);
+    reduced.Allocate(width, height, image.PixelFormat());
+    if (image.HasAlphaChannel()) reduced.AlphaChannel();
+    sampled.StretchRectTo(&reduced, 0, 0, width, height, 0, 0, sampledWidth, sampledHeight, rfTriangle);
+    if (reduced.HasAlphaChannel()) reduced.AlphaChannel()->SyncFull();
 }
 
 struct TIEEncodePreview::TState {
@@ -31,6 +61,7 @@ struct TIEEncodePreview::TState {
         TIEBitmap image;
         TIOParams params;
         TIOFileType type = ioUnknown;
+        int64_t standsFor = 0;
         uint64_t generation = 0;
     };
 
@@ -52,8 +83,9 @@ struct TIEEncodePreview::TState {
                 if (stopping) return;
                 job = std::move(waiting);
             }
-            TIEEncodeResult result = Encode(job->image, job->params, job->type);
+            TIEEncodeResult result = Encode(job->image, job->params, job->type, 0, job->standsFor);
             const uint64_t generation = job->generation;
+            job.reset();  // the shared pixels go back before the answer
             TThread::ForceQueue(
                 nullptr, [this, generation, result = std::move(result)] { Answer(generation, result); }, owner);
         }
@@ -82,11 +114,15 @@ TIEEncodePreview::~TIEEncodePreview() {
     RemoveQueuedEvents(this);
 }
 
-void TIEEncodePreview::Request(const TIEBitmap& image, const TIOParams& params, TIOFileType type) {
+void TIEEncodePreview::Request(const TIEBitmap& image, const TIOParams& params, TIOFileType type,
+                               int64_t standsFor) {
     auto job = std::make_unique<TState::Job>();
-    job->image.Assign(&image);
+    // Shared, not copied: a large picture is reduced on the worker. The calling thread writes
+    // it only after a copy of its own (the pixels are copied on write).
+    job->image.Share(&image);
     job->params.Assign(params);
     job->type = type;
+    job->standsFor = standsFor;
     job->generation = ++state_->requested;
     {
         std::lock_guard lock(state_->m);
@@ -98,28 +134,46 @@ void TIEEncodePreview::Request(const TIEBitmap& image, const TIOParams& params, 
 
 bool TIEEncodePreview::Busy() const { return state_->answered != state_->requested; }
 
-TIEEncodeResult TIEEncodePreview::Encode(const TIEBitmap& image, const TIOParams& params, TIOFileType type) {
+TIEEncodeResult TIEEncodePreview::Encode(const TIEBitmap& image, const TIOParams& params, TIOFileType type,
+                                         int64_t most, int64_t standsFor) {
     TIEEncodeResult r;
     r.FileType = type;
     if (type == ioUnknown || image.IsEmpty()) return r;
+    if (most <= 0) most = IEPreviewPixelsFor(type);
     try {
+        const int64_t pixels = int64_t(image.Width()) * image.Height();
+        auto encoded = std::make_shared<TIEBitmap>();
+        // A reduced copy made by the caller stands for its picture as much as one made here.
+        const int64_t whole = std::max(pixels, standsFor);
+        if (pixels > most) {
+            IEReduceForPreview(image, *encoded, most);
+            r.Reduced = true;
+        } else {
+            encoded->Share(&image);
+        }
+        r.Encoded = encoded;
         // The writers only read the bitmap.
-        TImageEnIO io(const_cast<TIEBitmap*>(&image));
+        TImageEnIO io(encoded.get());
         io.Params.Assign(params);
-        TMemoryStream encoded;
-        io.SaveToStream(&encoded, type);
-        r.Bytes = encoded.Size();
+        TMemoryStream stream;
+        io.SaveToStream(&stream, type);
+        r.Bytes = stream.Size();
+        if (whole > pixels) r.Reduced = true;
+        if (r.Reduced)
+            r.Bytes = int64_t(double(r.Bytes) * double(whole) / (double(encoded->Width()) * encoded->Height()));
         const IECodec* codec = IEFindCodec(type);
         if (codec && codec->read) {
-            encoded.SetPosition(0);
+            stream.SetPosition(0);
             auto decoded = std::make_shared<TIEBitmap>();
             TImageEnIO back(decoded.get());
-            if (back.LoadFromStreamFormat(&encoded, type)) r.Decoded = std::move(decoded);
+            if (back.LoadFromStreamFormat(&stream, type)) r.Decoded = std::move(decoded);
         }
+    } catch (const EPictureMemory&) {
+        r = TIEEncodeResult{type, 0, nullptr, nullptr, false, "not enough memory", true};
     } catch (const std::bad_alloc&) {
-        r = TIEEncodeResult{type, 0, nullptr, "not enough memory"};
+        r = TIEEncodeResult{type, 0, nullptr, nullptr, false, "not enough memory", true};
     } catch (const std::exception& e) {
-        r = TIEEncodeResult{type, 0, nullptr, e.what()};
+        r = TIEEncodeResult{type, 0, nullptr, nullptr, false, e.what(), false};
     }
     return r;
 }

@@ -343,7 +343,7 @@ void TIOParamsForm::UpdatePreview() {
 void TIOParamsForm::ShowResult(const TIEEncodeResult& result) {
     result_ = result;
     SizeLabel->SetCaption(IEEncodeResultText(result));
-    PreviewView->IEBitmap()->Assign(result.Decoded ? result.Decoded.get() : image_);
+    PreviewView->IEBitmap()->Assign(result.Decoded ? result.Decoded.get() : result.Encoded ? result.Encoded.get() : image_);
     PreviewView->Fit();
     PreviewView->ImageChange();
 }

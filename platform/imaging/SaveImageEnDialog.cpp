@@ -222,13 +222,14 @@ void TSaveImageEnDialog::UpdatePreview() {
         params.BitsPerSample = bits;
     }
     sizeLabel_->SetCaption("Encoding...");
-    encoder_->Request(*view_->IEBitmap(), params, type);
+    encoder_->Request(*view_->IEBitmap(), params, type, standsFor_);
 }
 
 void TSaveImageEnDialog::ShowResult(const TIEEncodeResult& result) {
     result_ = result;
     if (!previewView_) return;
-    const TIEBitmap* shown = result.Decoded ? result.Decoded.get() : view_ ? view_->IEBitmap() : nullptr;
+    // What was encoded (a reduced copy of a large picture) stands in for a format not read back.
+    const TIEBitmap* shown = result.Decoded ? result.Decoded.get() : result.Encoded.get();
     if (shown) previewView_->IEBitmap()->Assign(shown);
     else previewView_->IEBitmap()->FreeImage();
     sizeLabel_->SetCaption(IEEncodeResultText(result));

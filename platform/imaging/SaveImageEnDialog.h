@@ -44,6 +44,9 @@ public:
     // leaves the preview empty and "Advanced..." disabled.
     TImageEnView* AttachedImageEnView() const { return view_; }
     void SetAttachedImageEnView(TImageEnView* v);
+    // The pixels of the picture the attached view's image is a reduced copy of, for the size
+    // the preview estimates; 0 (as it starts) when the view holds the picture itself.
+    void SetAttachedPicturePixels(int64_t pixels) { standsFor_ = pixels; }
     TSaveDialogExOptions ExOptions() const { return exOptions_; }
     void SetExOptions(TSaveDialogExOptions v) { exOptions_ = v; }
 
@@ -86,6 +89,7 @@ private:
 
     TIOFileType defaultFileType_ = ioJPEG;
     TImageEnView* view_ = nullptr;
+    int64_t standsFor_ = 0;
     TSaveDialogExOptions exOptions_ = TSaveDialogExOptions{sdShowPreview, sdShowAdvanced};
     TPanel* customPanel_ = nullptr;
     TPanel* sidePanel_ = nullptr;

@@ -423,20 +423,38 @@ void TPrinter::Abort() {
 
 bool TPrinter::Printing() const { return impl_->painter.isActive(); }
 
-AnsiString TPrinter::ReserveFreeName(const AnsiString& wanted) {
-    // An earlier printout is never replaced: "print.pdf", then "print 002.pdf", "print 003.pdf"
-    // (as saved names are numbered). The name is taken by creating it, so that a file or a link
-    // that appears at the name meanwhile is passed over, never written through.
-    const std::string path = wanted.str();
+namespace {
+
+// An earlier printout is never replaced: "print.pdf", then "print 002.pdf", "print 003.pdf"
+// (as saved names are numbered); the i-th name of that series, from 1.
+std::string PrintoutName(const std::string& path, int i) {
+    if (i == 1) return path;
     const size_t slash = path.rfind('/');
     const size_t dot = path.rfind('.');
     const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    const std::string stem = hasExt ? path.substr(0, dot) : path;
-    const std::string ext = hasExt ? path.substr(dot) : std::string();
-    for (int i = 1; i <= 9999; ++i) {
-        char number[8];
-        std::snprintf(number, sizeof number, " %03d", i);
-        const std::string candidate = i == 1 ? path : stem + number + ext;
+    char number[8];
+    std::snprintf(number, sizeof number, " %03d", i);
+    return hasExt ? path.substr(0, dot) + number + path.substr(dot) : path + number;
+}
+
+constexpr int kPrintoutNames = 9999;
+
+}  // namespace
+
+AnsiString TPrinter::NextPrintoutFile(const AnsiString& wanted) {
+    for (int i = 1; i <= kPrintoutNames; ++i) {
+        const std::string candidate = PrintoutName(wanted.str(), i);
+        struct stat st{};
+        if (::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT) return candidate.c_str();
+    }
+    return AnsiString();
+}
+
+AnsiString TPrinter::ReserveFreeName(const AnsiString& wanted) {
+    // The name is taken by creating it, so that a file or a link that appears at the name
+    // meanwhile is passed over, never written through.
+    for (int i = 1; i <= kPrintoutNames; ++i) {
+        const std::string candidate = PrintoutName(wanted.str(), i);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);

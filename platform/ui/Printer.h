@@ -60,6 +60,9 @@ public:
     // The file FilePrinterName writes; empty: "print.pdf" in the home folder. A file of that
     // name is kept: the document goes to the first free numbered name beside it.
     AnsiString OutputFileName() const { return outputFileName_; }
+    // Where a printout to wanted goes now: wanted, or the first free numbered name beside it
+    // ("print 002.pdf"); empty when every number is taken.
+    static AnsiString NextPrintoutFile(const AnsiString& wanted);
     void SetOutputFileName(const AnsiString& v) { outputFileName_ = v; }
     TPrinterOrientation Orientation() const { return orientation_; }
     void SetOrientation(TPrinterOrientation v) { orientation_ = v; }

@@ -21,13 +21,14 @@ TEST(EndNote, ReadingKeepsWholeEntriesOfKnownKindsEachOnce) {
         {"every kind",
          "kept\t/t/a.png\tThe new capture\nupload\t/s/b.png\twaiting to be sent\nlost\t/t/c.png\tx could not be kept\n"
          "mail\t/t/mail 1.txt\tto a@b.c: \"s\"\ndraft\t/t/mail draft 1.txt\tThe e-mail typed\n"
-         "typed\t/t/tools 1.txt\tThe external tools\n",
+         "typed\t/t/tools 1.txt\tThe external tools\nunwritten\t/s/a_3pages.gif\tThe animated GIF\n",
          {{"kept", "/t/a.png", "The new capture"},
           {"upload", "/s/b.png", "waiting to be sent"},
           {"lost", "/t/c.png", "x could not be kept"},
           {"mail", "/t/mail 1.txt", "to a@b.c: \"s\""},
           {"draft", "/t/mail draft 1.txt", "The e-mail typed"},
-          {"typed", "/t/tools 1.txt", "The external tools"}}},
+          {"typed", "/t/tools 1.txt", "The external tools"},
+          {"unwritten", "/s/a_3pages.gif", "The animated GIF"}}},
         {"line ends of another system, a last line without one", "kept\t/t/a.png\tx\r\r\nupload\t/b\ty",
          {{"kept", "/t/a.png", "x"}, {"upload", "/b", "y"}}},
         {"a tab in the words stays in them", "kept\t/t/a.png\tone\ttwo\n", {{"kept", "/t/a.png", "one\ttwo"}}},

@@ -38,8 +38,11 @@ struct TPrintModule {
     QPaintDevice* (*device)(QPrinter* printer);
     void (*abort)(QPrinter* printer);
     // Qt's printer dialog over settings, shown by run (which answers whether it was accepted);
-    // settings take the choice when it was.
-    bool (*printerDialog)(TPrintSettings& settings, QWidget* parent, bool stayOnTop, bool (*run)(QDialog*));
+    // settings take the choice when it was. Qt asks whether to overwrite an output file that
+    // exists; that question says existingFile(file) in its place (a printout is never
+    // written over a file).
+    bool (*printerDialog)(TPrintSettings& settings, QWidget* parent, bool stayOnTop, bool (*run)(QDialog*),
+                          QString (*existingFile)(const QString& file));
     // A borderless page at screen resolution in parent, drawn by paint(context, painter) whenever
     // it is updated; a child widget of parent that owns its printer.
     QWidget* (*newPreview)(QWidget* parent, void (*paint)(void* context, QPainter* painter), void* context);

@@ -6,8 +6,12 @@
 #include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -53,7 +57,35 @@ QPaintDevice* Device(QPrinter* printer) { return printer; }
 
 void Abort(QPrinter* printer) { printer->abort(); }
 
-bool PrinterDialog(TPrintSettings& s, QWidget* parent, bool stayOnTop, bool (*run)(QDialog*)) {
+// Qt's print dialog asks "<file> already exists. Do you want to overwrite it?" for an output
+// file that exists, but a printout never replaces a file: the question is put as what happens.
+class ExistingFileQuestion : public QObject {
+public:
+    ExistingFileQuestion(QDialog* dialog, QString (*text)(const QString&)) : dialog_(dialog), text_(text) {
+        qApp->installEventFilter(this);
+    }
+    ~ExistingFileQuestion() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || box->parentWidget() != dialog_) return false;
+        const QString asked = box->text();
+        const qsizetype at = asked.indexOf(QStringLiteral(" already exists."));
+        if (at <= 0 || !asked.contains(QStringLiteral("overwrite"))) return false;
+        const QString honest = text_(asked.left(at));
+        if (!honest.isEmpty()) box->setText(honest);
+        return false;
+    }
+
+private:
+    QDialog* dialog_;
+    QString (*text_)(const QString&);
+};
+
+bool PrinterDialog(TPrintSettings& s, QWidget* parent, bool stayOnTop, bool (*run)(QDialog*),
+                   QString (*existingFile)(const QString&)) {
     QPrinter printer;
     Apply(s, printer);
     ApplyPage(s, printer);
@@ -63,6 +95,8 @@ bool PrinterDialog(TPrintSettings& s, QWidget* parent, bool stayOnTop, bool (*ru
     for (auto* box : d.findChildren<QDialogButtonBox*>())
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("OK");
     if (stayOnTop) d.setWindowFlag(Qt::WindowStaysOnTopHint);
+    std::unique_ptr<ExistingFileQuestion> question;
+    if (existingFile) question = std::make_unique<ExistingFileQuestion>(&d, existingFile);
     if (!run(&d)) return false;
     s.toFile = printer.outputFormat() == QPrinter::PdfFormat;
     if (s.toFile) s.fileName = printer.outputFileName();

@@ -293,6 +293,16 @@ bool RunFontDialog(TFontDialog* fd) {
     return true;
 }
 
+// What choosing an output file that exists does: the file stays, the printout goes beside it.
+QString ExistingPrintoutQuestion(const QString& file) {
+    const AnsiString next = TPrinter::NextPrintoutFile(Ansi(file));
+    QString text = QStringLiteral("%1 already exists.\n\nIt is kept as it is: a printout never replaces a file, so "
+                                  "each print goes to the first free numbered name beside it")
+                       .arg(file);
+    if (!next.IsEmpty() && next != Ansi(file)) text += QStringLiteral(", now \"%1\"").arg(QStr(ExtractFileName(next)));
+    return text + QStringLiteral(".\n\nUse this name?");
+}
+
 bool RunPrinterDialog(TPrinterSetupDialog* pd) {
     const TPrintModule& module = PrintModule();
     TPrintSettings settings;
@@ -304,7 +314,8 @@ bool RunPrinterDialog(TPrinterSetupDialog* pd) {
     }
     settings.landscape = pd->Orientation() == poLandscape;
     settings.copies = pd->Copies();
-    if (!module.printerDialog(settings, DialogParent(), pd->StayOnTop(), RunDialog)) return false;
+    if (!module.printerDialog(settings, DialogParent(), pd->StayOnTop(), RunDialog, ExistingPrintoutQuestion))
+        return false;
     if (settings.toFile) {
         pd->SetPrinterName(FilePrinterName);
         pd->SetOutputFileName(Ansi(settings.fileName));

@@ -10,7 +10,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <unistd.h>
 
@@ -196,6 +202,66 @@ TEST_F(PrinterFixture, TheFileDestinationPrintsTheWholeSheetAndKeepsEarlierPrint
     for (QPoint corner : {QPoint(1, 1), QPoint(page.width() - 2, page.height() - 2)})
         EXPECT_EQ(qGray(page.pixel(corner)), 0) << "the page's area reaches the sheet's corner " << corner.x() << ","
                                                 << corner.y();
+    printer->SetChosenPrinter("");
+    QDir(dir).removeRecursively();
+}
+
+// Choosing an output file that exists in the set-up dialog asks only what a printout does
+// with it: the file stays, and the print goes to the first free numbered name beside it.
+TEST_F(PrinterFixture, AnOutputFileThatExistsIsAskedAboutAsWhatHappens) {
+    SetPrinterOutputFile("");
+    const QString dir = QDir::temp().filePath("printer-test-exists");
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const std::string existing = (dir + "/report.pdf").toStdString();
+    ScratchWrite(existing, "the user's report");
+    TPrinterSetupDialog dialog(nullptr);
+    dialog.SetPrinterName(FilePrinterName);
+    std::string asked;
+    bool confirmed = false;
+    // The real dialog, answered as a person would: OK over the file that exists, then Yes.
+    uitest::ScriptDialogs({[&](TCommonDialog* d) {
+        auto* pd = static_cast<TPrinterSetupDialog*>(d);
+        pd->SetPrinterName(FilePrinterName);
+        pd->SetOutputFileName(existing.c_str());
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                box && box->isVisible() && asked.empty()) {
+                asked = box->text().toStdString();
+                QMetaObject::invokeMethod(box->button(QMessageBox::Yes), "click", Qt::QueuedConnection);
+                return;
+            }
+            if (!asked.empty() || confirmed) return;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* setup = qobject_cast<QDialog*>(w);
+                if (!setup || !setup->isVisible() || setup->windowTitle() != "Print Setup") continue;
+                for (auto* buttons : setup->findChildren<QDialogButtonBox*>())
+                    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                        confirmed = true;
+                        // Clicked from the event loop: the question it opens runs a loop of its own.
+                        QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+                        return;
+                    }
+            }
+        });
+        poll.start();
+        return RunStandardDialog(d);
+    }});
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_NE(asked.find("report.pdf already exists."), std::string::npos) << asked;
+    EXPECT_NE(asked.find("It is kept as it is: a printout never replaces a file"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("\"report 002.pdf\""), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("overwrite"), std::string::npos) << asked;
+
+    TPrinter* printer = Printer();
+    EXPECT_EQ(printer->ChosenPrinter(), FilePrinterName);
+    printer->SetTitle("printed");
+    printer->BeginDoc();
+    printer->EndDoc();
+    EXPECT_EQ(printer->LastDocumentFile().str(), (dir + "/report 002.pdf").toStdString());
+    EXPECT_EQ(ScratchRead(existing), "the user's report") << "as the question said";
     printer->SetChosenPrinter("");
     QDir(dir).removeRecursively();
 }

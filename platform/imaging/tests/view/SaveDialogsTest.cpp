@@ -1,6 +1,8 @@
 // The image save and open dialogs, answered through the dialog script: the custom-controls
 // panel and its events, the preview of what a save would write, the parameter pages that
 // set the save parameters, the BMP header of the OS/2 filter, and the open dialog's preview.
+#include "platform/graphics/PictureMemory.h"
+#include "platform/imaging/IEEncodePreview.h"
 #include "platform/imaging/IOParamsForm.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/OpenImageEnDialog.h"
@@ -166,6 +168,60 @@ TEST_F(SaveDialog, TheOs2FilterWritesTheOs2Header) {
         // The OS/2 header is 12 bytes long, the Windows one 40.
         EXPECT_EQ(ByteAt(path, 14), filter == 3 ? 12 : 40) << filter;
     }
+}
+
+// A picture above the preview's limit is encoded as a reduced copy on the worker, its size
+// estimated from that copy's: the request copies nothing, and what the worker does (which a
+// Cancel of the dialog waits for) does not grow with the picture. A preview whose own memory
+// runs short says so, not that the format cannot write the picture.
+TEST_F(SaveDialog, ALargePictureIsPreviewedFromAReducedCopy) {
+    const int width = 2700, height = 1600;
+    ASSERT_GT(int64_t(width) * height, kIEPreviewPixels);
+    FillPattern(view->IEBitmap(), width, height);
+    dialog->SetFileName("shot.png");
+    uitest::ScriptDialogs({[&](TCommonDialog*) {
+        EXPECT_TRUE(uitest::WaitUntil([&] { return !dialog->PreviewBusy(); }));
+        const TIEEncodeResult& r = dialog->PreviewResult();
+        EXPECT_TRUE(r.Reduced);
+        if (!r.Encoded) {
+            ADD_FAILURE() << "nothing encoded";
+            return false;
+        }
+        EXPECT_LE(int64_t(r.Encoded->Width()) * r.Encoded->Height(), kIEPreviewPixels);
+        EXPECT_NEAR(double(r.Encoded->Width()) / r.Encoded->Height(), double(width) / height, 0.01);
+        EXPECT_LE(int64_t(dialog->PreviewView()->IEBitmap()->Width()) * dialog->PreviewView()->IEBitmap()->Height(),
+                  kIEPreviewPixels);
+        EXPECT_EQ(dialog->PreviewSizeLabel()->Caption(), "File size: about " + IEByteSizeText(r.Bytes) + " (estimated)");
+        // JPEG 2000's slow encoder gets a smaller copy still: what a Cancel waits for stays short.
+        dialog->DialogNameTyped("shot.jp2");
+        EXPECT_TRUE(uitest::WaitUntil([&] { return !dialog->PreviewBusy(); }));
+        const TIEEncodeResult& j = dialog->PreviewResult();
+        EXPECT_TRUE(j.Reduced);
+        if (j.Encoded) {
+            EXPECT_LE(int64_t(j.Encoded->Width()) * j.Encoded->Height(), kIEPreviewPixelsJpeg2000);
+        }
+        return false;
+    }});
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_EQ(view->IEBitmap()->Width(), width) << "the picture itself as it was";
+
+    // The estimate from a reduced copy is near what the whole picture writes.
+    TIEBitmap small;
+    FillPattern(&small, 200, 150);
+    TIOParams params;
+    const TIEEncodeResult whole = TIEEncodePreview::Encode(small, params, ioBMP);
+    const TIEEncodeResult reduced = TIEEncodePreview::Encode(small, params, ioBMP, 200 * 150 / 4);
+    EXPECT_FALSE(whole.Reduced);
+    EXPECT_TRUE(reduced.Reduced);
+    EXPECT_NEAR(double(reduced.Bytes), double(whole.Bytes), 0.1 * double(whole.Bytes));
+
+    TIEEncodeResult shortOfMemory;
+    {
+        const TPictureMemoryBudget budget(1024);
+        shortOfMemory = TIEEncodePreview::Encode(small, params, ioPNG, 1000);
+    }
+    EXPECT_TRUE(shortOfMemory.OutOfMemory);
+    EXPECT_EQ(IEEncodeResultText(shortOfMemory), "No preview: not enough memory");
 }
 
 TEST(OpenDialog, ThePreviewDecodesTheFilePointedAt) {
