@@ -1634,8 +1634,9 @@ public:
     void RotateImage(double angle, bool crop);
     // The turn of every rotation command (bicubic or bilinear): the paint layer turns with the
     // image and the objects follow; with objects or paint the command is one undo step that
-    // holds them.
-    void RotateEditorImage(double angle, bool crop, bool bicubic);
+    // holds them. True when the picture turned; a turn its size limit refuses is said and
+    // changes nothing.
+    bool RotateEditorImage(double angle, bool crop, bool bicubic);
     void AutoDeskew();
     void DoAutoSharpen();
     void DoHighPassFilter();
