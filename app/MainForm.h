@@ -1808,8 +1808,11 @@ public:
     void FolderComboDropDown(TObject* Sender);
     void TabSheetClipartShow(TObject* Sender);
     void TabSheetFrameShow(TObject* Sender);
-    void UpdateClipartArtView();
-    void UpdateFramesView();
+    // A page's folder walks together (its folder list, then its grid) hold the window about
+    // this long at most; a grid's walk alone may take all of it.
+    static constexpr int ClipartPageWalkMs = 1000;
+    void UpdateClipartArtView(int timeLimitMs = ClipartPageWalkMs);
+    void UpdateFramesView(int timeLimitMs = ClipartPageWalkMs);
     void ComboBox_ClipartDirChange(TObject* Sender);
     void ComboBox_FrameDirChange(TObject* Sender);
     void ButtonRescanFrameDirClick(TObject* Sender);

@@ -171,7 +171,7 @@ void BM_ClipartGrid(benchmark::State& state) {
         TIEThumbnailLoader loader;
         SetThumbnailLoader(&loader);
         firstScreen += bench::Seconds([&] {
-            ClipartLoadFiles(*MainForm->ClipartFileCollector, grid, folder.c_str());
+            ClipartLoadFiles(*MainForm->ClipartFileCollector, grid, folder.c_str(), TMainForm::ClipartPageWalkMs);
             grid->RequestVisibleThumbnails();
             const int last = grid->LastVisibleImage();
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
