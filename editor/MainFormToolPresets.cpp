@@ -387,7 +387,7 @@ void TMainForm::FillObjectPresetMenu() {
     }
     // Said in the menu too: the status bar's word is gone by the time the menu opens.
     if (!shortfall.empty()) {
-        TTBXItem* note = AddEntry(this, menu, "Not every saved setting of the folder is listed", -1, "");
+        TTBXItem* note = AddEntry(this, menu, AnsiString("Not every saved setting is listed: " + presets.ShortfallBrief()), -1, "");
         note->SetEnabled(false);
         note->SetHint(AnsiString(shortfall));
     }

@@ -62,7 +62,7 @@ void TMainForm::FillWatermarkMenu() {
     // Said in the menu too: the status bar's word is gone by the time the menu opens.
     if (!shortfall.empty()) {
         TTBXItem* note = CreateComponent<TTBXItem>(this);
-        note->SetCaption("Not every watermark of the folders is listed");
+        note->SetCaption(AnsiString("Not every watermark is listed: " + collector.ShortfallBrief()));
         note->SetEnabled(false);
         note->SetHint(AnsiString(shortfall));
         menu->Insert(collector.GetEntryCount(), note);

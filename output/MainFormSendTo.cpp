@@ -129,7 +129,7 @@ void TMainForm::AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& fo
     }
     // Said where the shortcuts are looked for too: the status bar's word is gone by then.
     if (!shortfall.empty()) {
-        TTBXItem* note = AddItem(this, parent, "Not every shortcut of the folder is listed", kFixedTag, "", "");
+        TTBXItem* note = AddItem(this, parent, AnsiString("Not every shortcut is listed: " + collector.ShortfallBrief()), kFixedTag, "", "");
         note->SetEnabled(false);
         note->SetHint(AnsiString(shortfall));
     }

@@ -264,6 +264,18 @@ std::string HxConfigManager<TEntry>::ShortfallText(const std::string& what) cons
     return large.empty() ? links : links.empty() ? large : large + " " + links;
 }
 
+template <class TEntry>
+std::string HxConfigManager<TEntry>::ShortfallBrief() const
+{
+    if (tooLarge) return "the folder is too large to be searched in full";
+    if (linksLeft == 0) return std::string();
+    const size_t slash = firstLeft_.path.find_last_of('/');
+    std::string text = "the link \"" + (slash == std::string::npos ? firstLeft_.path : firstLeft_.path.substr(slash + 1)) +
+                       "\" leads out of the folder";
+    if (linksLeft > 1) text += " (and " + std::to_string(linksLeft - 1) + " more)";
+    return text;
+}
+
 // The folder's entries sorted by name, each with what it is (a link counts as what it points
 // to, a dangling one as itself), "." and ".." left out; read once for all patterns, and no
 // further than the entry bound and the scan's time.

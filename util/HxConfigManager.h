@@ -113,6 +113,9 @@ public:
     std::string LinksLeftText() const;
     // Both texts above that apply, one after the other.
     std::string ShortfallText(const std::string& what) const;
+    // The same in a few words, for a list's own line: "the folder is too large to be searched
+    // in full" or "the link "<name>" leads out of the folder". Empty when nothing is missing.
+    std::string ShortfallBrief() const;
 
     // Plain settings, as code that uses the class directly sets them.
     ProgressCallback progressCallback = nullptr;

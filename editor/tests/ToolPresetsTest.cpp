@@ -261,7 +261,7 @@ TEST_F(ToolPresets, ALinkOutOfTheFolderOffersNothingAndTheMenuSaysSo) {
     WriteFileText(folder_ + "/../another.ini", "[Other]\r\nkey=1\r\n");
     TMenuItem* menu = Submenu("TBXSubmenuItemObjectPresets");
     MainForm->FillObjectPresetMenu();
-    EXPECT_EQ(Captions(menu), (std::vector<std::string>{"red", "Not every saved setting of the folder is listed", "-",
+    EXPECT_EQ(Captions(menu), (std::vector<std::string>{"red", "Not every saved setting is listed: the link \"up\" leads out of the folder", "-",
                                                         "&Save Current Object Panel Settings As..",
                                                         "&Explore Saved Object Panel Settings directory"}));
     TMenuItem* note = menu->Items(1);

@@ -149,7 +149,7 @@ TEST_F(SendTo, ALinkOutOfTheFolderOffersNothingAndTheMenuSaysSo) {
     const Strings captions = Captions();
     ASSERT_GE(captions.size(), 2u);
     EXPECT_EQ(Strings(captions.end() - 2, captions.end()),
-              (Strings{"Viewer", "Not every shortcut of the folder is listed"}));
+              (Strings{"Viewer", "Not every shortcut is listed: the link \"up\" leads out of the folder"}));
     TMenuItem* note = Menu()->Items(Menu()->Count() - 1);
     EXPECT_FALSE(note->Enabled());
     EXPECT_EQ(note->Hint().str(), "The link \"" + folder + "/up\" leads out of the folder, to \"" +

@@ -164,6 +164,7 @@ TEST_F(Collector, LinksOutOfTheFolderAreNotFollowedAndSaidSo)
                                      fs::canonical(root).string() +
                                      "\" (a folder that holds the folder itself); it was not followed, nor 2 other "
                                      "such links.");
+    EXPECT_EQ(m.ShortfallBrief(), "the link \"up\" leads out of the folder (and 2 more)");
 
     fs::remove(root + "/deep/all");
     HxConfigEntryManager folders;
@@ -388,6 +389,7 @@ TEST_F(Collector, BoundsStopAWalkAndSaySo)
     m.SetSearchFolders(root + "|" + root + "/Arrows");
     m.folderLimit = 2;
     m.Scan(true);
+    EXPECT_EQ(m.ShortfallBrief(), "the folder is too large to be searched in full");
     EXPECT_EQ(m.TooLargeText("pictures"), "The folder \"" + root +
                                               "\" is too large to be searched in full for pictures (the search "
                                               "stopped after 2 folders); only those found by then are listed.");
