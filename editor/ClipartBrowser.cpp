@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StrUtils.h"
+#include "platform/core/Threads.h"
 #include "platform/imaging/ImageEnMView.h"
 #include "platform/ui/ComboBox.h"
 
@@ -76,5 +77,9 @@ AnsiString ClipartLoadFiles(HxConfigManager<ConfigEntry>& collector, TImageEnMVi
 }
 
 void ClipartTellTooLarge(TMainForm* form, const AnsiString& text) {
-    if (!text.IsEmpty()) form->SetStatusText(text, 0);
+    if (text.IsEmpty()) return;
+    form->SetStatusText(text, 0);
+    // Said again once the command that walked has ended: the tool switch that shows a page
+    // clears the status line at its end.
+    TThread::ForceQueue(nullptr, [form, text] { form->SetStatusText(text, 0); }, form);
 }

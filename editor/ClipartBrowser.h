@@ -39,5 +39,6 @@ private:
     int pageMs_;
     uint64_t start_;
 };
-// Shows a text of the two above in the status bar; nothing for an empty one.
+// Shows a text of the two above in the status bar, and again once the command that walked has
+// ended; nothing for an empty one.
 void ClipartTellTooLarge(TMainForm* form, const AnsiString& text);
