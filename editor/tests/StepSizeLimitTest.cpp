@@ -61,6 +61,13 @@ TEST_F(StepSizeLimit, AStepThePictureCannotTakeIsSaidAndChangesNothing) {
          "The canvas was not expanded: the picture would be 166 x 166 pixels"},
         {"preset size", [&] { MainForm->ResizePresetSizeRegion(&preset); },
          "The picture was not resized: the picture would be 200 x 200 pixels"},
+        {"resize to the view",
+         [] {
+             MainForm->ImageEnWin->SetZoom(200);
+             MainForm->ItemAdjustToViewClick(nullptr);
+             MainForm->ImageEnWin->SetZoom(100);
+         },
+         "The picture was not resized to the view: the picture would be 200 x 200 pixels"},
         {"rotation", [] { MainForm->RotateImage(5, false); },
          "The picture was not rotated: the picture would be 109 x 109 pixels"},
         {"shadow box",
