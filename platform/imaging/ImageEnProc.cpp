@@ -177,6 +177,8 @@ void TImageEnProc::SetRedoCanvasChange(int index, const TRect& change) {
     if (index >= 0 && index < RedoCount()) redo_[size_t(index)]->canvasChange = change;
 }
 void TImageEnProc::AddUndoCanvasChange(const TRect& change) {
+    // Objects have followed the canvas: the picture's copy alone no longer puts the step back.
+    IEStepStopHold();
     if (undo_.empty()) return;
     TRect& c = undo_.front()->canvasChange;
     c = Rect(c.Left + change.Left, c.Top + change.Top, c.Right + change.Right, c.Bottom + change.Bottom);
