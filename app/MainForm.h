@@ -1677,8 +1677,9 @@ public:
     void RotateImage(double angle, bool crop);
     // The turn of every rotation command (bicubic or bilinear): the paint layer turns with the
     // image and the objects follow; with objects or paint the command is one undo step that
-    // holds them.
-    void RotateEditorImage(double angle, bool crop, bool bicubic);
+    // holds them. True when the picture turned; a turn its size limit refuses is said and
+    // changes nothing.
+    bool RotateEditorImage(double angle, bool crop, bool bicubic);
     void AutoDeskew();
     void DoAutoSharpen();
     void DoHighPassFilter();
@@ -1850,8 +1851,11 @@ public:
     void FolderComboDropDown(TObject* Sender);
     void TabSheetClipartShow(TObject* Sender);
     void TabSheetFrameShow(TObject* Sender);
-    void UpdateClipartArtView();
-    void UpdateFramesView();
+    // A page's folder walks together (its folder list, then its grid) hold the window about
+    // this long at most; a grid's walk alone may take all of it.
+    static constexpr int ClipartPageWalkMs = 1000;
+    void UpdateClipartArtView(int timeLimitMs = ClipartPageWalkMs);
+    void UpdateFramesView(int timeLimitMs = ClipartPageWalkMs);
     void ComboBox_ClipartDirChange(TObject* Sender);
     void ComboBox_FrameDirChange(TObject* Sender);
     void ButtonRescanFrameDirClick(TObject* Sender);

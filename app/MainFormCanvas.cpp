@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 
 #include "app/AutoUndoOff.h"
+#include "editor/ImageSizeLimits.h"
 #include "editor/ResizeForm.h"
 #include "platform/imaging/IELayer.h"
 #include "platform/imaging/ImageEnProc.h"
@@ -30,6 +31,9 @@ int AlignedOffset(int oldSize, int newSize, int alignment) {
 // paint layer and objects back together.
 void TMainForm::TBItemQuickExpandCanvasClick(TObject*) {
     if (ImageEnWin->IsEmpty()) return;
+    const int64_t grownWidth = ImageEnWin->ImageWidth() + 2 * (ImageEnWin->ImageWidth() / 3);
+    const int64_t grownHeight = ImageEnWin->ImageHeight() + 2 * (ImageEnWin->ImageHeight() / 3);
+    if (!StepSizeAllowed("The canvas was not expanded", grownWidth, grownHeight)) return;
     TImageEnProc* proc = ImageEnWin->Proc();
     ImageEnWin->SetLayersCurrent(0);
     const bool paintLayer = PaintLayerIndex >= 0 && PaintLayerIndex < ImageEnWin->LayersCount();

@@ -2,6 +2,7 @@
 // image to it. A size reads from the entry's caption, in pixels or as a percentage of the
 // image ("640x480", "50%", "50%x100").
 #include "app/MainForm.h"
+#include "editor/ImageSizeLimits.h"
 
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/ui/Dialogs.h"
@@ -36,17 +37,18 @@ void TMainForm::SelectCenteredRegion(int width, int height) {
     UpdateSelectionInfo(false);
 }
 
-// A size of no pixels, or one the image cannot have, is refused with a beep before anything
-// changes: the favourite sizes are the user's own text ("0x480", "5000%", a caption without
-// a size), and scaling the objects by 0 would lose them.
+// A size of no pixels is refused with a beep, one the image cannot have with a word that names
+// it and the limit, before anything changes: the favourite sizes are the user's own text
+// ("0x480", "5000%", a caption without a size), and scaling the objects by 0 would lose them.
 void TMainForm::ResizePresetSizeRegion(TObject* Sender) {
     if (!Sender) return;
     int width = 0, height = 0;
     PresetSize(Sender, ImageEnWin, width, height);
-    if (width < 1 || height < 1 || int64_t(width) * height > IEMaxImagePixels()) {
+    if (width < 1 || height < 1) {
         Beep();
         return;
     }
+    if (!StepSizeAllowed("The picture was not resized", width, height)) return;
     if (!ConfirmResizeWithObjects()) return;
     const int oldWidth = ImageEnWin->ImageWidth(), oldHeight = ImageEnWin->ImageHeight();
     if (!ResampleImageOfView(ImageEnWin, width, height)) {

@@ -5,6 +5,7 @@
 
 #include "app/AutoUndoOff.h"
 #include "app/ViewZoomRules.h"
+#include "editor/ImageSizeLimits.h"
 
 #include "platform/graphics/Canvas.h"
 #include "platform/imaging/ImageEnProc.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrackBar.h"
 #include "vector/TImageEnVideoView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -164,6 +167,8 @@ void TMainForm::ItemAdjustToViewClick(TObject*) {
     TImageEnVect* v = ImageEnWin;
     if (v->IsEmpty()) return;
     v->SetLayersCurrent(0);
+    if (!StepSizeAllowed("The picture was not resized to the view", std::max(1, v->ExtentX()), std::max(1, v->ExtentY())))
+        return;
     const bool paintLayer = PaintLayerIndex >= 0 && PaintLayerIndex < v->LayersCount();
     TImageEnProc* proc = v->Proc();
     proc->SaveUndoCaptioned("Resizing image to match view",

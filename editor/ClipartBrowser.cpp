@@ -1,9 +1,13 @@
 #include "editor/ClipartBrowser.h"
 
 #include "app/MainForm.h"
+#include "platform/core/Clock.h"
 #include "platform/core/StrUtils.h"
+#include "platform/core/Threads.h"
 #include "platform/imaging/ImageEnMView.h"
 #include "platform/ui/ComboBox.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,9 +27,17 @@ bool IsClipartImageFile(const AnsiString& path) {
     return std::string(kClipartExtensions).find(ExtractFileExt(path).LowerCase().str()) != std::string::npos;
 }
 
+TClipartPageWalk::TClipartPageWalk(int pageMs) : pageMs_(pageMs), start_(GetTickCount64()) {}
+
+int TClipartPageWalk::FilesMs() const {
+    const auto spent = int64_t(GetTickCount64() - start_);
+    return int(std::max<int64_t>(pageMs_ - spent, pageMs_ / 4));
+}
+
 AnsiString ClipartLoadDirectories(HxConfigManager<ConfigEntry>& collector, TComboBox* combo,
-                            std::initializer_list<AnsiString> roots) {
+                                  std::initializer_list<AnsiString> roots, int timeLimitMs) {
     collector.SetFileFilter("*.*", true, true);
+    collector.timeLimit = timeLimitMs;
     // Sub-folders are labelled below their root's name, so equal names under two roots differ.
     collector.SetLabelMode(2);
     collector.SetSearchFolders("");
@@ -38,14 +50,20 @@ AnsiString ClipartLoadDirectories(HxConfigManager<ConfigEntry>& collector, TComb
     }
     collector.Scan(false);
     collector.SortEntries();
-    combo->Items()->Clear();
-    for (int i = 0; i < collector.GetEntryCount(); ++i) combo->Items()->Add(collector.GetEntry(i)->GetLabel());
+    // One change for the whole list: the box compares and takes the lines on every change.
+    TStrings* items = combo->Items();
+    items->BeginUpdate();
+    items->Clear();
+    for (int i = 0; i < collector.GetEntryCount(); ++i) items->Add(collector.GetEntry(i)->GetLabel());
+    items->EndUpdate();
     combo->SetItemIndex(0);
-    return AnsiString(collector.TooLargeText("folders"));
+    return AnsiString(collector.ShortfallText("folders"));
 }
 
-AnsiString ClipartLoadFiles(HxConfigManager<ConfigEntry>& collector, TImageEnMView* grid, const AnsiString& folder) {
+AnsiString ClipartLoadFiles(HxConfigManager<ConfigEntry>& collector, TImageEnMView* grid, const AnsiString& folder,
+                            int timeLimitMs) {
     collector.SetFileFilter("*.*", false, false);
+    collector.timeLimit = timeLimitMs;
     collector.SetSearchFolders(folder.str());
     collector.ClearEntries();
     collector.Scan(true);
@@ -55,9 +73,13 @@ AnsiString ClipartLoadFiles(HxConfigManager<ConfigEntry>& collector, TImageEnMVi
         if (IsClipartImageFile(file)) grid->AppendImageFile(file);
     }
     grid->Deselect();
-    return AnsiString(collector.TooLargeText("pictures"));
+    return AnsiString(collector.ShortfallText("pictures"));
 }
 
 void ClipartTellTooLarge(TMainForm* form, const AnsiString& text) {
-    if (!text.IsEmpty()) form->SetStatusText(text, 0);
+    if (text.IsEmpty()) return;
+    form->SetStatusText(text, 0);
+    // Said again once the command that walked has ended: the tool switch that shows a page
+    // clears the status line at its end.
+    TThread::ForceQueue(nullptr, [form, text] { form->SetStatusText(text, 0); }, form);
 }

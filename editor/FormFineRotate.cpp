@@ -250,8 +250,7 @@ void TFormFineRotate::TearDownPreview() {
 
 void TFormFineRotate::RotateOriginal() {
     ScreenCursorScope busy(crHourGlass);
-    MainForm->RotateEditorImage(GetAngle(), false, true);
-    MainForm->SetDirty(true);
+    if (MainForm->RotateEditorImage(GetAngle(), false, true)) MainForm->SetDirty(true);
 }
 
 void TFormFineRotate::StepAngle(double degrees) {

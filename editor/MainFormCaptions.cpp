@@ -9,6 +9,7 @@
 #include "app/OptionsForm.h"
 #include "editor/AddCaptionForm.h"
 #include "editor/CaptionLayout.h"
+#include "editor/ImageSizeLimits.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/IESoftShadow.h"
@@ -99,9 +100,7 @@ int TMainForm::AddCaptionToView(TImageEnView* view, const AnsiString& text, bool
     auto* vect = dynamic_cast<TImageEnVect*>(view);
     if (!vect) return -1;
     const bool editor = view == ImageEnWin;
-    vect->SetObjText(-1, "");
-    if (replaceExisting) RemoveCaptionObject(-1);
-    const int width = view->ImageWidth(), height = view->ImageHeight();
+    const int width = view->ImageWidth();
 
     TFont font;
     font.SetColor(clBlack);
@@ -121,6 +120,14 @@ int TMainForm::AddCaptionToView(TImageEnView* view, const AnsiString& text, bool
     size = fit.FontSize;
     font.SetSize(size);
     const int strip = fit.Lines * size + 10;
+    // The band the caption needs, before anything changes: a caption the picture cannot take
+    // leaves it as it was, the caption it would replace too. (Replacing takes off the old band
+    // first, so the picture only shrinks before this caption's growth.)
+    const caption::TGrowth asItIs = caption::Grow(width, view->ImageHeight(), strip, borderOption, location == 0);
+    if (asItIs.Grows && !StepSizeAllowed("The caption was not added", asItIs.Width, asItIs.Height)) return -1;
+    vect->SetObjText(-1, "");
+    if (replaceExisting) RemoveCaptionObject(-1);
+    const int height = view->ImageHeight();
 
     TImageEnProc* proc = view->Proc();
     const caption::TGrowth growth = caption::Grow(width, height, strip, borderOption, location == 0);

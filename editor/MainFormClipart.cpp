@@ -9,6 +9,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/imaging/ImageEnMView.h"
+#include "platform/imaging/ImageEnProc.h"
 #include "platform/system/FileOps.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/DropFileSource.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/TBCustomItem.h"
+#include "platform/ui/TBXItem.h"
 #include "platform/ui/TabSheet.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
@@ -91,19 +93,22 @@ void TMainForm::TabSheetClipartShow(TObject*) {
 }
 
 void TMainForm::ButtonRescanClipartDirsClick(TObject*) {
+    const TClipartPageWalk walk(ClipartPageWalkMs);
     ClipartTellTooLarge(this, ClipartLoadDirectories(*ClipartFolderCollector, ComboBox_ClipartDir,
-                           {ProgramFolder + "Clipart/", WithSlash(OptionsForm->UserClipartDirEdit->Text()),
-                            ConfigFolder + "MyClipart/"}));
+                                                     {ProgramFolder + "Clipart/",
+                                                      WithSlash(OptionsForm->UserClipartDirEdit->Text()),
+                                                      ConfigFolder + "MyClipart/"},
+                                                     walk.FoldersMs()));
     ClipartListLoaded = true;
     Hxb_ComboSelectByText(ComboBox_ClipartDir, LastManualClipartDir, 0);
-    UpdateClipartArtView();
+    UpdateClipartArtView(walk.FilesMs());
 }
 
-void TMainForm::UpdateClipartArtView() {
+void TMainForm::UpdateClipartArtView(int timeLimitMs) {
     const int index = ComboBox_ClipartDir->ItemIndex();
     if (index < 0 || index >= ClipartFolderCollector->GetEntryCount()) return;
     ClipartFolder = WithSlash(ClipartFolderCollector->GetEntry(index)->GetFullPath());
-    ClipartTellTooLarge(this, ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder));
+    ClipartTellTooLarge(this, ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder, timeLimitMs));
 }
 
 void TMainForm::ComboBox_ClipartDirChange(TObject*) {
@@ -132,14 +137,16 @@ void TMainForm::ImageEnMViewClipartKeyDown(TObject*, Word& Key, TShiftState Shif
                                 "Confirmation Request..", MB_YESNO) != IDYES)
         return;
     Hxb_DeleteFileOrRecycle(file, recycle);
-    ClipartTellTooLarge(this, ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder));
+    ClipartTellTooLarge(this, ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder,
+                                              ClipartPageWalkMs));
 }
 
 // A copy never replaces a file of the same name: the target is created exclusively.
 void TMainForm::FileDropperToClipartDrop(TObject*, const AnsiString& FileName) {
     if (ClipartFolder.IsEmpty() || !FolderExistsOrUnc(ClipartFolder, false)) return;
     CopyFile(FileName, ClipartFolder + ExtractFileName(FileName), true);
-    ClipartTellTooLarge(this, ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder));
+    ClipartTellTooLarge(this, ClipartLoadFiles(*ClipartFileCollector, ImageEnMViewClipart, ClipartFolder,
+                                              ClipartPageWalkMs));
 }
 
 // ---- placing clip-art -------------------------------------------------------------------

@@ -60,18 +60,21 @@ void TMainForm::TabSheetFrameShow(TObject*) {
 }
 
 void TMainForm::ButtonRescanFrameDirClick(TObject*) {
-    ClipartTellTooLarge(this, ClipartLoadDirectories(*FrameFolderCollector, ComboBox_FrameDir, {ProgramFolder + "Frames/", ConfigFolder + "MyFrames/"}));
+    const TClipartPageWalk walk(ClipartPageWalkMs);
+    ClipartTellTooLarge(this, ClipartLoadDirectories(*FrameFolderCollector, ComboBox_FrameDir,
+                                                     {ProgramFolder + "Frames/", ConfigFolder + "MyFrames/"},
+                                                     walk.FoldersMs()));
     FrameListLoaded = true;
-    UpdateFramesView();
+    UpdateFramesView(walk.FilesMs());
 }
 
-void TMainForm::UpdateFramesView() {
+void TMainForm::UpdateFramesView(int timeLimitMs) {
     const int index = ComboBox_FrameDir->ItemIndex();
     if (index >= 0 && index < FrameFolderCollector->GetEntryCount()) {
         FramesFolder = FrameFolderCollector->GetEntry(index)->GetFullPath();
         if (!FramesFolder.IsEmpty() && FramesFolder.str().back() != '/') FramesFolder += "/";
     }
-    ClipartTellTooLarge(this, ClipartLoadFiles(*FrameFileCollector, ImageEnMViewFrames, FramesFolder));
+    ClipartTellTooLarge(this, ClipartLoadFiles(*FrameFileCollector, ImageEnMViewFrames, FramesFolder, timeLimitMs));
 }
 
 void TMainForm::ComboBox_FrameDirChange(TObject*) {

@@ -8,6 +8,7 @@
 #include "app/CommandUndoStep.h"
 #include "app/OptionsForm.h"
 #include "editor/FormFineRotate.h"
+#include "editor/ImageSizeLimits.h"
 #include "editor/ScreenCursorScope.h"
 #include "platform/desktop/Keyboard.h"
 #include "platform/desktop/VirtualKeys.h"
@@ -21,12 +22,12 @@
 #include <optional>
 
 void TMainForm::RotateImage(double angle, bool crop) {
-    RotateEditorImage(angle, crop, false);
+    if (!RotateEditorImage(angle, crop, false)) return;
     SetDirty(true);
     if (crop) DeselectAll();
 }
 
-void TMainForm::RotateEditorImage(double angle, bool crop, bool bicubic) {
+bool TMainForm::RotateEditorImage(double angle, bool crop, bool bicubic) {
     TImageEnVect* v = ImageEnWin;
     TImageEnProc* proc = v->Proc();
     const TIERotateQuality quality = bicubic ? ierBicubic : ierBilinear;
@@ -34,6 +35,13 @@ void TMainForm::RotateEditorImage(double angle, bool crop, bool bicubic) {
     const int width = v->ImageWidth(), height = v->ImageHeight();
     const bool paint = PaintLayerIndex > 0 && PaintLayerIndex < v->LayersCount();
     const bool turns = !v->IsEmpty() && std::isfinite(angle) && std::fmod(angle, 360.0) != 0;
+    // The turned picture's bounding box, which a crop cuts back only afterwards.
+    if (turns && std::fmod(angle, 90.0) != 0) {
+        const double a = angle * M_PI / 180, c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+        const auto turnedWidth = int64_t(std::ceil(width * c + height * s - 1e-6));
+        const auto turnedHeight = int64_t(std::ceil(width * s + height * c - 1e-6));
+        if (!StepSizeAllowed("The picture was not rotated", turnedWidth, turnedHeight)) return false;
+    }
     const bool ownStep = turns && proc->AutoUndo && (paint || v->ObjectsCount() > 0);
     if (ownStep) proc->SaveUndoCaptioned(IEProcCaption::Rotate, ieuObjectsAndLayers);
     {
@@ -50,6 +58,7 @@ void TMainForm::RotateEditorImage(double angle, bool crop, bool bicubic) {
         }
     }
     if (turns) RotateObjectsWithImage(angle, width, height, v->ImageWidth(), v->ImageHeight());
+    return turns;
 }
 
 // The standard detection searches 90 degrees around 0 on a copy 600 pixels wide; with Ctrl
@@ -61,8 +70,7 @@ void TMainForm::AutoDeskew() {
     {
         ScreenCursorScope busy(crHourGlass);
         const double angle = ctrl ? proc->SkewDetectionFine(0.0, 0.1, 30, true) : proc->SkewDetection(600, 90, 0.1, true);
-        RotateEditorImage(angle, false, true);
-        SetDirty(true);
+        if (RotateEditorImage(angle, false, true)) SetDirty(true);
     }
     ImageEnWin->Update();
     if (OptionsForm->CheckBoxSelectForeground->Checked() || ImageEnWin->Selected()) QuickBackgroundRemove();

@@ -7,6 +7,7 @@
 #include "app/CommandMap.h"
 #include "app/CommandUndoStep.h"
 #include "app/OptionsForm.h"
+#include "editor/ImageSizeLimits.h"
 #include "editor/ScratchFrames.h"
 #include "editor/SelectionEffects.h"
 #include "platform/imaging/IEMask.h"
@@ -19,7 +20,9 @@
 #include "vector/TImageEnVideoView.h"
 #include "vector/ievect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -129,6 +132,16 @@ void TMainForm::EnhanceSelection(bool blurOutside, bool greyOutside, bool dimOut
     const int inside = o->InsideBlurNumberEdit->Value(), outside = o->OutsideBlurNumberEdit->Value();
     const int dim = -o->DimmingLevelTrackBar->Position();
     const int left = v->SelX1(), top = v->SelY1(), right = v->SelX2(), bottom = v->SelY2();
+    // The shadow box and the glow shade a copy of the selected rectangle grown by their shadow.
+    if (shadowBox || glowMode > 0) {
+        const int64_t radius = glowMode > 0 ? 8 : o->ShadowRadiusEdit->Value() / 2;
+        const auto half = [](int offset) { return std::abs(int64_t(std::floor(offset / 2.0))); };
+        const int64_t gx = radius + (glowMode > 0 ? 0 : half(o->ShadowOffsetXEdit->Value()));
+        const int64_t gy = radius + (glowMode > 0 ? 0 : half(o->ShadowOffsetYEdit->Value()));
+        if (!StepSizeAllowed(glowMode > 0 ? "The glow was not added" : "The shadow box was not added",
+                             int64_t(right) - left + 1 + 2 * gx, int64_t(bottom) - top + 1 + 2 * gy))
+            return;
+    }
     v->SaveSelection();
     const CommandUndoStep step(proc,
                                EffectCaption(blurOutside, greyOutside, dimOutside, shadowBox, blurInside,

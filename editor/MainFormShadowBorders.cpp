@@ -18,7 +18,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <cstdlib>
 
 namespace {
 
@@ -90,7 +90,8 @@ void AddOuterBorder(TMainForm* f, const OuterBorder& border) {
     // A border the image cannot take is refused whole, before anything changes.
     int64_t total = 0;
     for (const Ring& ring : border.rings) total += std::max(RingWidth(ring), 0) * (border.oneSided ? 1 : 2);
-    if (v->IsEmpty() || !IsImageSizeAllowed(v->ImageWidth() + total, v->ImageHeight() + total)) return;
+    if (v->IsEmpty() || !StepSizeAllowed("The border was not added", v->ImageWidth() + total, v->ImageHeight() + total))
+        return;
     const RegionBefore region = RememberRegion(v);
     v->SetLayersCurrent(0);
     const bool paintLayer = f->PaintLayerIndex >= 0 && f->PaintLayerIndex < v->LayersCount();
@@ -122,14 +123,20 @@ void TMainForm::AddShadowItemClick(TObject*) {
     TImageEnVideoView* v = ImageEnWin;
     const RegionBefore region = RememberRegion(v);
     const int width = v->ImageWidth(), height = v->ImageHeight();
+    if (v->IsEmpty()) return;
+    // The shadow grows the canvas by its radius and offset on each side; a picture that cannot
+    // take that is left as it was, its alpha channel too.
+    const int64_t radius = std::clamp(o->ShadowRadiusEdit->Value(), 0, 1000000);
+    const int64_t gx = radius + std::min(std::abs(int64_t(o->ShadowOffsetXEdit->Value())), int64_t(1000000));
+    const int64_t gy = radius + std::min(std::abs(int64_t(o->ShadowOffsetYEdit->Value())), int64_t(1000000));
+    if (!StepSizeAllowed("The shadow was not added", width + 2 * gx, height + 2 * gy)) return;
     v->SetLayersCurrent(0);
     v->SetEnableAlphaChannel(true);
     TImageEnProc* proc = v->Proc();
     // One step, the merge after it included; with a paint layer it holds that too, so that undo
     // gives both their old size.
     const bool paintLayer = PaintLayerIndex >= 0 && PaintLayerIndex < v->LayersCount();
-    std::optional<CommandUndoStep> step;
-    if (!v->IsEmpty()) step.emplace(proc, IEProcCaption::Shadow, paintLayer ? ieuLayer : ieuImage);
+    const CommandUndoStep step(proc, IEProcCaption::Shadow, paintLayer ? ieuLayer : ieuImage);
     proc->AddSoftShadow(o->ShadowRadiusEdit->Value(), o->ShadowOffsetXEdit->Value(), o->ShadowOffsetYEdit->Value(),
                         true, clBlack, 100);
     // The image lies in the middle of the grown canvas: the paint layer is laid the same way.

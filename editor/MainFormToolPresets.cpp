@@ -213,13 +213,14 @@ TControl* MakeHidden(TComponent* owner, const HiddenControl& row) {
 }
 
 // The entry shows the picture of its command.
-void AddEntry(TMainForm* form, TMenuItem* menu, const AnsiString& caption, int tag, const char* handler) {
+TTBXItem* AddEntry(TMainForm* form, TMenuItem* menu, const AnsiString& caption, int tag, const char* handler) {
     auto* item = CreateComponent<TTBXItem>(form);
     item->SetCaption(caption);
     item->SetTag(tag);
     item->SetImageIndex(form->CommandImageIndex(handler));
     item->OnClick = CommandClickHandler(form, handler);
     menu->Add(item);
+    return item;
 }
 
 }  // namespace
@@ -368,8 +369,8 @@ void TMainForm::FillObjectPresetMenu() {
     presets.ClearEntries();
     presets.Scan(true);
     presets.SortEntries();
-    const std::string tooLarge = presets.TooLargeText("saved object panel settings");
-    if (!tooLarge.empty()) SetStatusText(tooLarge.c_str(), 0);
+    const std::string shortfall = presets.ShortfallText("saved object panel settings");
+    if (!shortfall.empty()) SetStatusText(shortfall.c_str(), 0);
 
     auto* inObjects = dynamic_cast<TTBCustomItem*>(FindComponent("TBXSubmenuItemObjectPresets"));
     auto* onBar = dynamic_cast<TTBCustomItem*>(FindComponent("TBXSubmenuItemObjectPresetsMain"));
@@ -383,6 +384,12 @@ void TMainForm::FillObjectPresetMenu() {
         std::string label = presets.GetEntry(i)->GetLabel();
         if (label.size() > 1 && label[0] == '/') label.erase(0, 1);
         AddEntry(this, menu, label.c_str(), i, "TBXItemPresetObjectToolClick");
+    }
+    // Said in the menu too: the status bar's word is gone by the time the menu opens.
+    if (!shortfall.empty()) {
+        TTBXItem* note = AddEntry(this, menu, AnsiString("Not every saved setting is listed: " + presets.ShortfallBrief()), -1, "");
+        note->SetEnabled(false);
+        note->SetHint(AnsiString(shortfall));
     }
     menu->Add(CreateComponent<TTBSeparatorItem>(this));
     AddEntry(this, menu, "&Save Current Object Panel Settings As..", -1, "TBXItemToolPresetSaveClick");

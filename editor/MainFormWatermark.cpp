@@ -35,8 +35,8 @@ void TMainForm::FillWatermarkMenu() {
     collector.ClearEntries();
     collector.Scan(true);
     collector.SortEntries();
-    const std::string tooLarge = collector.TooLargeText("watermarks");
-    if (!tooLarge.empty()) SetStatusText(tooLarge.c_str(), 0);
+    const std::string shortfall = collector.ShortfallText("watermarks");
+    if (!shortfall.empty()) SetStatusText(shortfall.c_str(), 0);
 
     auto* menu = dynamic_cast<TMenuItem*>(FindComponent("TBSubmenuItemWatermarks"));
     auto* explore = dynamic_cast<TMenuItem*>(FindComponent("TBItemBrowseWatermarkFolder"));
@@ -58,6 +58,14 @@ void TMainForm::FillWatermarkMenu() {
         item->OnClick = click;
         menu->Insert(i, item);
         WatermarkFiles.push_back(entry->GetFullPath().c_str());
+    }
+    // Said in the menu too: the status bar's word is gone by the time the menu opens.
+    if (!shortfall.empty()) {
+        TTBXItem* note = CreateComponent<TTBXItem>(this);
+        note->SetCaption(AnsiString("Not every watermark is listed: " + collector.ShortfallBrief()));
+        note->SetEnabled(false);
+        note->SetHint(AnsiString(shortfall));
+        menu->Insert(collector.GetEntryCount(), note);
     }
     if (explore) {
         explore->SetCaption("&Explore watermark directories");

@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 PICTAVO_CLASS_INFO(TResizeForm, TForm)
 
@@ -292,26 +294,36 @@ const TEdge kEdges[] = {
 
 }  // namespace
 
+bool TResizeForm::SizeAllowed(TImageEnView* view) {
+    // The edges grow one after the other: each size on the way must be one the picture can have.
+    std::vector<std::pair<int64_t, int64_t>> sizes;
+    if (acCheckGroupBox_Resize->Checked()) {
+        int64_t width = view->ImageWidth(), height = view->ImageHeight();
+        for (const TEdge& edge : kEdges) {
+            (edge.horizontal ? width : height) += (this->*edge.amount)->Value();
+            sizes.emplace_back(width, height);
+        }
+    } else {
+        sizes.emplace_back(acNumberEdit_x->Value(), acNumberEdit_y->Value());
+    }
+    // The operations refuse such sizes and change nothing, so nothing else may move either.
+    const bool positive =
+        std::all_of(sizes.begin(), sizes.end(), [](const auto& s) { return s.first >= 1 && s.second >= 1; });
+    if (view->IsEmpty() || !positive) {
+        Beep();
+        return false;
+    }
+    const char* notDone = acCheckGroupBox_Resize->Checked() ? "The canvas was not expanded" : "The picture was not resized";
+    for (const auto& [width, height] : sizes)
+        if (!IsImageSizeAllowed(width, height)) return StepSizeAllowed(notDone, width, height);
+    return true;
+}
+
 bool TResizeForm::ApplyResize(TImageEnView* view, bool adjustObjects) {
     const int newWidth = acNumberEdit_x->Value(), newHeight = acNumberEdit_y->Value();
     const int oldWidth = view->ImageWidth(), oldHeight = view->ImageHeight();
     const bool expand = acCheckGroupBox_Resize->Checked();
-
-    // The operations refuse such sizes and change nothing, so nothing else may move either.
-    bool valid = !view->IsEmpty();
-    if (expand) {
-        int64_t width = oldWidth, height = oldHeight;
-        for (const TEdge& edge : kEdges) {
-            (edge.horizontal ? width : height) += (this->*edge.amount)->Value();
-            valid = valid && IsImageSizeAllowed(width, height);
-        }
-    } else {
-        valid = valid && IsImageSizeAllowed(newWidth, newHeight);
-    }
-    if (!valid) {
-        Beep();
-        return false;
-    }
+    if (!SizeAllowed(view)) return false;
 
     if (view != MainForm->ImageEnWin) view->Proc()->SaveUndoCaptioned("Resizing", ieuImage);
     else if (!MainForm->ConfirmResizeWithObjects()) return false;
@@ -365,6 +377,11 @@ void TResizeForm::ButtonApplyClick(TObject*) {
     MainForm->ApplicationProcessMessages();
     TImageEnView* scratch = MainForm->ImageEnView_Temp2;
     TImageEnView* editor = MainForm->ImageEnWin;
+    // Nothing to show of a size the picture cannot have: said before the flattened copy is made.
+    if (!SizeAllowed(editor)) {
+        MainForm->SetStatusText("", 0);
+        return;
+    }
     scratch->SetZoom(100);
     scratch->SetCenter(true);
     scratch->SetAutoShrink(true);
@@ -400,8 +417,13 @@ void TResizeForm::HidePreview() {
     scratch->ImageChange();
 }
 
-// The document counts as modified even when the resize was declined.
+// The document counts as modified even when the resize was declined. A size the picture cannot
+// have keeps the dialog open, said, for another one.
 void TResizeForm::ButtonOkClick(TObject*) {
+    if (!SizeAllowed(MainForm->ImageEnWin)) {
+        SetModalResult(mrNone);
+        return;
+    }
     HidePreview();
     ApplyResize(MainForm->ImageEnWin, true);
     MainForm->SetDirty(true);

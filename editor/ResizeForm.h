@@ -29,8 +29,9 @@ public:
     // Presets the dialog with the image size (100 %) and shows it; the dialog applies its result.
     void Execute(int imageWidth, int imageHeight);
     // Applies the dialog's settings to the view without showing it, the objects following
-    // when adjustObjects; true when the image changed. A final size below 1 pixel or above the
-    // largest image is refused with a beep before anything changes.
+    // when adjustObjects; true when the image changed. A final size below 1 pixel is refused
+    // with a beep, one above the largest image with a box that names it and the limit, before
+    // anything changes.
     bool ApplyResize(TImageEnView* view, bool adjustObjects);
     // Hides the preview (when shown) and shows the editor again.
     void HidePreview();
@@ -100,6 +101,8 @@ private:
     void EdgeAmountChanged();
     void MarkTyped(bool height);
     void ExpandCanvas(TImageEnView* view, bool adjustObjects);
+    // Whether the view's image may take the dialog's size; says why not (see ApplyResize).
+    bool SizeAllowed(TImageEnView* view);
 
     int startWidth_ = 0, startHeight_ = 0;
     bool heightTypedLast_ = false;

@@ -107,8 +107,8 @@ void TMainForm::AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& fo
     collector.SetCategoryName("");
     collector.ClearEntries();
     collector.Scan(true);
-    const std::string tooLarge = collector.TooLargeText("shortcuts");
-    if (!tooLarge.empty()) SetStatusText(tooLarge.c_str(), 0);
+    const std::string shortfall = collector.ShortfallText("shortcuts");
+    if (!shortfall.empty()) SetStatusText(shortfall.c_str(), 0);
     std::string root = folder.str();
     if (!root.empty() && root.back() != '/') root += '/';
     const std::string locale = desktopexec::MessagesLocale();
@@ -129,6 +129,12 @@ void TMainForm::AddShortcutMenuItems(TTBCustomItem* parent, const AnsiString& fo
         AddItem(this, parent, MenuCaptionOf(AnsiString(label)), kFixedTag, "TBItemSendToItemShortcutLaunch",
                 "TBItemSendToItemShortcutLaunch")
             ->SetHint(AnsiString(path));
+    }
+    // Said where the shortcuts are looked for too: the status bar's word is gone by then.
+    if (!shortfall.empty()) {
+        TTBXItem* note = AddItem(this, parent, AnsiString("Not every shortcut is listed: " + collector.ShortfallBrief()), kFixedTag, "", "");
+        note->SetEnabled(false);
+        note->SetHint(AnsiString(shortfall));
     }
 }
 

@@ -98,6 +98,8 @@ void TMainForm::LoadToolFiles() {
     collector.SetFileFilter("*.pvtool", false, true);
     collector.SetSearchFolders(folders.str());
     collector.Scan(true);
+    const std::string shortfall = collector.ShortfallText("tool files");
+    if (!shortfall.empty()) SetStatusText(shortfall.c_str(), 0);
     if (collector.GetEntryCount() > 0) ToolsManager->AddManualTool("-", "", programTools, "", "", "");
     for (int i = 0; i < collector.GetEntryCount(); ++i) LoadToolFile(collector.GetEntry(i)->GetFullPath().c_str());
     RefreshToolsMenu();

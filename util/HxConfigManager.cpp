@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -244,13 +246,43 @@ std::string HxConfigManager<TEntry>::TooLargeText(const std::string& what) const
            "); only those found by then are listed.";
 }
 
+template <class TEntry>
+std::string HxConfigManager<TEntry>::LinksLeftText() const
+{
+    if (linksLeft == 0) return std::string();
+    std::string text = "The link \"" + firstLeft_.path + "\" leads out of the folder, to \"" + firstLeft_.target +
+                       "\" (" + (firstLeft_.holdsRoot ? "a folder that holds the folder itself" : "a folder of another account") +
+                       "); it was not followed";
+    if (linksLeft > 1) text += ", nor " + std::to_string(linksLeft - 1) + (linksLeft == 2 ? " other such link" : " other such links");
+    return text + ".";
+}
+
+template <class TEntry>
+std::string HxConfigManager<TEntry>::ShortfallText(const std::string& what) const
+{
+    const std::string large = TooLargeText(what), links = LinksLeftText();
+    return large.empty() ? links : links.empty() ? large : large + " " + links;
+}
+
+template <class TEntry>
+std::string HxConfigManager<TEntry>::ShortfallBrief() const
+{
+    if (tooLarge) return "the folder is too large to be searched in full";
+    if (linksLeft == 0) return std::string();
+    const size_t slash = firstLeft_.path.find_last_of('/');
+    std::string text = "the link \"" + (slash == std::string::npos ? firstLeft_.path : firstLeft_.path.substr(slash + 1)) +
+                       "\" leads out of the folder";
+    if (linksLeft > 1) text += " (and " + std::to_string(linksLeft - 1) + " more)";
+    return text;
+}
+
 // The folder's entries sorted by name, each with what it is (a link counts as what it points
 // to, a dangling one as itself), "." and ".." left out; read once for all patterns, and no
-// further than the entry bound.
+// further than the entry bound and the scan's time.
 template <class TEntry>
-std::vector<HxFindData> HxConfigManager<TEntry>::ListFolder(const std::string& folder)
+std::vector<typename HxConfigManager<TEntry>::Listed> HxConfigManager<TEntry>::ListFolder(const std::string& folder)
 {
-    std::vector<HxFindData> found;
+    std::vector<Listed> found;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return found;
     while (const dirent* e = ::readdir(dir)) {
@@ -260,21 +292,60 @@ std::vector<HxFindData> HxConfigManager<TEntry>::ListFolder(const std::string& f
             StopAtLimit(Limit::Items);
             break;
         }
+        // One folder may hold more than the walk's time: its entries count against it.
+        if (!KeepGoing()) break;
         ++itemsSeen_;
-        HxFindData d;
-        d.Name = name;
+        Listed l;
+        l.data.Name = name;
         const std::string full = Join(folder, name);
         struct stat st {};
-        if (::stat(full.c_str(), &st) == 0 || ::lstat(full.c_str(), &st) == 0) {
-            d.IsFolder = S_ISDIR(st.st_mode);
-            d.LastWriteTime = UnixTimeToFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-            d.Size = d.IsFolder ? 0 : uint64_t(st.st_size);
+        const bool followed = ::stat(full.c_str(), &st) == 0;
+        struct stat own {};
+        if (e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN && ::lstat(full.c_str(), &own) == 0 && S_ISLNK(own.st_mode)))
+            l.link = true;
+        if (followed || ::lstat(full.c_str(), &st) == 0) {
+            l.data.IsFolder = S_ISDIR(st.st_mode);
+            l.data.LastWriteTime = UnixTimeToFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+            l.data.Size = l.data.IsFolder ? 0 : uint64_t(st.st_size);
         }
-        found.push_back(std::move(d));
+        found.push_back(std::move(l));
     }
     ::closedir(dir);
-    std::sort(found.begin(), found.end(), [](const HxFindData& a, const HxFindData& b) { return a.Name < b.Name; });
+    std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) { return a.data.Name < b.data.Name; });
     return found;
+}
+
+// A link to a folder that holds the search folder walks everything around it again (a link to
+// "/" walks the machine); one to a folder of another account (the system's /etc, /usr and their
+// kind) offers what is not the user's as if it were. Neither is a way the user's folder goes.
+template <class TEntry>
+bool HxConfigManager<TEntry>::MayFollowLink(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return false;
+    const std::string target = resolved;
+    ::free(resolved);
+    const auto within = [](const std::string& inner, const std::string& outer) {
+        if (outer == "/") return true;
+        return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+                                  inner[outer.size()] == '/');
+    };
+    bool holdsRoot = !realRoot_.empty() && within(realRoot_, target);
+    bool foreign = false;
+    if (!holdsRoot && !(!realRoot_.empty() && within(target, realRoot_))) {
+        struct stat st {};
+        foreign = ::stat(target.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+    }
+    if (!holdsRoot && !foreign) return true;
+    // One link met again through another way into its folder is still one.
+    struct stat own {};
+    if (::lstat(path.c_str(), &own) == 0) {
+        const FolderId id{uint64_t(own.st_dev), uint64_t(own.st_ino)};
+        if (std::find(leftLinks_.begin(), leftLinks_.end(), id) != leftLinks_.end()) return false;
+        leftLinks_.push_back(id);
+    }
+    if (linksLeft++ == 0) firstLeft_ = LeftLink{path, target, holdsRoot};
+    return false;
 }
 
 template <class TEntry>
@@ -295,9 +366,8 @@ TEntry* HxConfigManager<TEntry>::AddEntry(const std::string& name, const std::st
         return nullptr;
     OnFileFound(fullPath);
     auto entry = std::make_unique<TEntry>(fullPath, folder, currentRoot, labelMode);
-    if (checkDuplicateLabels)
-        entry->duplicateLabel = std::any_of(entries.begin(), entries.end(),
-                                            [&](const std::unique_ptr<TEntry>& e) { return e->label == entry->label; });
+    const bool unseen = heldLabels_.insert(entry->label).second;
+    if (checkDuplicateLabels) entry->duplicateLabel = !unseen;
     if (keepFileTimes && findData) entry->SetFileTime(findData->LastWriteTime);
     entries.push_back(std::move(entry));
     return entries.back().get();
@@ -317,6 +387,9 @@ void HxConfigManager<TEntry>::Scan(bool clearFirst)
     limitHit_ = Limit::None;
     itemsSeen_ = 0;
     stopChecks_ = 0;
+    linksLeft = 0;
+    firstLeft_ = LeftLink{};
+    leftLinks_.clear();
     lastKeepGoing_ = true;
     scanStart = GetTickCount64();
     std::string rest = searchFolders, folder;
@@ -324,6 +397,9 @@ void HxConfigManager<TEntry>::Scan(bool clearFirst)
     while (!aborted && HX_PopFirstToken(rest, folder, '|')) {
         currentRoot = folder;
         descent_.clear();
+        char* resolved = folder.empty() ? nullptr : ::realpath(folder.c_str(), nullptr);
+        realRoot_ = resolved ? resolved : std::string();
+        ::free(resolved);
         RecursiveFileFinder(folder, skipList, latest, earliest);
     }
 }
@@ -359,14 +435,21 @@ int HxConfigManager<TEntry>::RecursiveFileFinder(const std::string& folderText, 
         OnSearchFolder(folder);
         if (!isFolder) continue;  // missing or unreadable: nothing to list
         descent_.push_back(id);
-        const std::vector<HxFindData> listing = ListFolder(folder);
+        std::vector<Listed> listing = ListFolder(folder);
+        if (aborted) lastKeepGoing_ = false;
+        // A link out of the folder is neither collected nor walked.
+        if (recurse || collectFolders)
+            for (Listed& l : listing)
+                if (l.link && l.data.IsFolder) l.leftAlone = !MayFollowLink(Join(folder, l.data.Name));
         std::string patternRest = patterns, pattern;
         while (lastKeepGoing_ && HX_PopFirstToken(patternRest, pattern, '|')) {
             if (pattern.empty()) continue;
             // A pattern without wildcards names one entry exactly, in its own case.
             const bool exact = !HasWildcard(pattern);
             const TFileMask mask(exact ? std::string() : pattern);
-            for (const HxFindData& item : listing) {
+            for (const Listed& listed : listing) {
+                const HxFindData& item = listed.data;
+                if (listed.leftAlone) continue;
                 if (exact ? item.Name != pattern : !mask.Matches(item.Name)) continue;
                 lastKeepGoing_ = KeepGoing();
                 if (!lastKeepGoing_) break;
@@ -378,11 +461,12 @@ int HxConfigManager<TEntry>::RecursiveFileFinder(const std::string& folderText, 
             }
         }
         if (lastKeepGoing_ && recurse) {
-            for (const HxFindData& item : listing) {
+            for (const Listed& listed : listing) {
+                const HxFindData& item = listed.data;
                 lastKeepGoing_ = KeepGoing();
                 if (!lastKeepGoing_) break;
                 if (!item.IsFolder) continue;
-                if (skipJunkFolders && IsJunkFolderName(item.Name)) continue;
+                if (listed.leftAlone || (skipJunkFolders && IsJunkFolderName(item.Name))) continue;
                 const std::string sub = Join(folder, item.Name);
                 if (ShouldSearchSubfolder(sub)) count += RecursiveFileFinder(sub, skipList, latest, earliest);
                 if (!lastKeepGoing_) break;

@@ -10,6 +10,11 @@
 // the folders it searches, the folder entries it looks at and its time. A bound that stops a
 // scan sets tooLarge; a termination signal waiting for the program (SIGTERM, SIGHUP, SIGINT)
 // stops it too, so that the program can end.
+//
+// A search folder is walked wherever it lies, but a link inside it leads the walk out of it
+// only to a folder of the user's own: a link to a folder that holds the search folder (such
+// as "/"), or to one outside it that belongs to another account (the system's folders), is
+// neither collected nor entered, and LinksLeftText says so.
 
 #include "platform/system/FileTime.h"
 #include "util/Hxutils.h"
@@ -17,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // One hit of a scan.
@@ -73,7 +79,11 @@ public:
     void SetCheckDuplicateLabels(bool on) { checkDuplicateLabels = on; }
     void SetLabelMode(int mode) { labelMode = mode; }
 
-    void ClearEntries() { entries.clear(); }
+    void ClearEntries()
+    {
+        entries.clear();
+        heldLabels_.clear();
+    }
     // Walks every search folder; new entries are appended to those held.
     void Scan(bool clearFirst);
     void SortEntries();  // by full path, byte order
@@ -98,6 +108,14 @@ public:
     // For a scan a bound stopped: "The folder "<root>" is too large to be searched in full
     // for <what> (<LimitText>); only those found by then are listed." Empty otherwise.
     std::string TooLargeText(const std::string& what) const;
+    // For a scan that left links alone: "The link "<path>" leads out of the folder, to
+    // "<target>" (<why>); it was not followed." with the count of any others. Empty otherwise.
+    std::string LinksLeftText() const;
+    // Both texts above that apply, one after the other.
+    std::string ShortfallText(const std::string& what) const;
+    // The same in a few words, for a list's own line: "the folder is too large to be searched
+    // in full" or "the link "<name>" leads out of the folder". Empty when nothing is missing.
+    std::string ShortfallBrief() const;
 
     // Plain settings, as code that uses the class directly sets them.
     ProgressCallback progressCallback = nullptr;
@@ -124,6 +142,7 @@ public:
     int32_t minimumAge = -1;        // days; -1: no bound
     int32_t maximumAge = -1;        // days; -1: no bound
     bool skipJunkFolders = true;    // never enter "Junk", "Old", "Disabled" and their spellings
+    int32_t linksLeft = 0;          // links out of the folder the last scan did not follow
 
 protected:
     int RecursiveFileFinder(const std::string& folderText, const std::vector<std::string>& skipList,
@@ -140,12 +159,29 @@ private:
     // The folders from the search folder down to the one being walked: a folder met again
     // on this path is a link loop and is not entered again.
     std::vector<FolderId> descent_;
+    // The search folder being walked, its links resolved.
+    std::string realRoot_;
+    struct LeftLink {
+        std::string path, target;
+        bool holdsRoot;  // else: another account's
+    };
+    LeftLink firstLeft_;
+    std::vector<FolderId> leftLinks_;  // the links themselves
+    // Labels of the held entries as they were added: the duplicate check without a walk over
+    // all entries for each one.
+    std::unordered_set<std::string> heldLabels_;
     bool lastKeepGoing_ = true;
     int32_t itemsSeen_ = 0;
     uint32_t stopChecks_ = 0;
     enum class Limit { None, Folders, Items, Time } limitHit_ = Limit::None;
     void StopAtLimit(Limit limit);
-    std::vector<HxFindData> ListFolder(const std::string& folder);
+    struct Listed {
+        HxFindData data;
+        bool link = false;  // a symbolic link (to a folder when data.IsFolder)
+        bool leftAlone = false;  // a link out of the folder: neither collected nor walked
+    };
+    std::vector<Listed> ListFolder(const std::string& folder);
+    bool MayFollowLink(const std::string& path);
 };
 
 using HxConfigEntryManager = HxConfigManager<ConfigEntry>;

@@ -30,6 +30,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -111,13 +112,15 @@ TEST_F(ImageSizeCommands, APresetResizeScalesImageAndObjects) {
     EXPECT_EQ(Editor()->ImageHeight(), 50);
 }
 
-// A size below one pixel or beyond what an image may hold is refused with a beep before
-// anything changes, without the question about objects; a caption without a size parses to
-// 0 x 0 and is refused the same way.
+// A size below one pixel is refused with a beep, one beyond what an image may hold with a box
+// that says so, before anything changes and without the question about objects; a caption
+// without a size parses to 0 x 0 and is refused the same way.
 TEST_F(ImageSizeCommands, AnImpossiblePresetSizeChangesNothing) {
     OptionsForm->CheckBoxDontWarnResizeWithObjects->SetChecked(false);
     for (const char* caption : {"0x480", "x", "0%", "5000%", "Resize dialog.."}) {
         SCOPED_TRACE(caption);
+        const bool tooLarge = std::string(caption) == "5000%";
+        if (tooLarge) uitest::ScriptMessageBoxes({mrOk});
         ShowImage(800, 600, 0x00FF00);
         const int box = AddBox(100, 100, 200, 150, clBlue);
         MainForm->ActiveRegion[0] = 10, MainForm->ActiveRegion[1] = 20;
@@ -125,7 +128,13 @@ TEST_F(ImageSizeCommands, AnImpossiblePresetSizeChangesNothing) {
         Editor()->Proc()->ClearAllUndo();
         const int beeps = BeepCount();
         MainForm->ResizePresetSizeRegion(Entry(caption));
-        EXPECT_EQ(BeepCount(), beeps + 1);
+        EXPECT_EQ(BeepCount(), beeps + (tooLarge ? 0 : 1));
+        if (tooLarge) {
+            ASSERT_FALSE(uitest::ShownMessageBoxes().empty());
+            EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str().rfind(
+                          "The picture was not resized: the picture would be 40000 x 30000 pixels", 0),
+                      0u);
+        }
         EXPECT_EQ(Editor()->ImageWidth(), 800);
         EXPECT_EQ(Editor()->ImageHeight(), 600);
         EXPECT_EQ(Image()->GetPixels(400, 300), kGreen);

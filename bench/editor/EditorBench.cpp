@@ -9,6 +9,11 @@
 // a bare QPainter ("ratio", goal within 3). The clip-art grid filled with 500 files: the time
 // until the first screen of thumbnails has arrived, beside making the same files' thumbnails
 // one after another on the calling thread ("ratio" of the two, reported).
+// The clip-art page's "Rescan Dirs." over a clip-art folder of 5,000 folders of 10 files each
+// (50,000 files): the folder list and the grid of its first folder, against a bare walk of the
+// same tree collecting its folders ("ratio"; the page's walks are bounded together to about a
+// second, so above that size the ratio falls). The same page with a clip-art folder that holds
+// only a link to "/" ("ms_per_rescan").
 // Pixelation outside a 400 x 300 selection of a 3840 x 2160 screenshot-like image against one
 // plain read-and-write pass over its pixels ("ratio", goal within 3). One "<" step of the fine
 // rotation preview of a 4000 x 3000 image against one rotation of its reduced copy alone
@@ -22,12 +27,14 @@
 #include "platform/imaging/IELayer.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "editor/ClipartBrowser.h"
+#include "util/HxConfigManager.h"
 #include "editor/FormFineRotate.h"
 #include "platform/imaging/ImageEnMView.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/imaging/ThumbnailLoader.h"
 #include "platform/ui/AcNumberEdit.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/SpeedButton.h"
 #include "vector/TImageEnVideoView.h"
 
@@ -37,6 +44,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -171,7 +179,7 @@ void BM_ClipartGrid(benchmark::State& state) {
         TIEThumbnailLoader loader;
         SetThumbnailLoader(&loader);
         firstScreen += bench::Seconds([&] {
-            ClipartLoadFiles(*MainForm->ClipartFileCollector, grid, folder.c_str());
+            ClipartLoadFiles(*MainForm->ClipartFileCollector, grid, folder.c_str(), TMainForm::ClipartPageWalkMs);
             grid->RequestVisibleThumbnails();
             const int last = grid->LastVisibleImage();
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -195,6 +203,49 @@ void BM_ClipartGrid(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ClipartGrid)->Unit(benchmark::kMillisecond);
+
+void BM_ClipartPageRescan(benchmark::State& state) {
+    bench::Forms forms;
+    const std::string root = (MainForm->ConfigFolder + "MyClipart").str();
+    for (int f = 0; f < 5000; ++f) {
+        const std::string sub = root + "/set" + std::to_string(f / 100) + "/pack" + std::to_string(f);
+        std::filesystem::create_directories(sub);
+        for (int i = 0; i < 10; ++i) std::ofstream(sub + "/clip" + std::to_string(i) + ".png") << "x";
+    }
+    double page = 0, walk = 0;
+    int listed = 0;
+    for (auto _ : state) {
+        walk += bench::Seconds([&] {
+            HxConfigEntryManager bare;
+            bare.SetFileFilter("*.*", true, true);
+            bare.SetCheckDuplicateLabels(false);
+            bare.SetSearchFolders(root);
+            bare.timeLimit = bare.folderLimit = bare.itemLimit = 0;
+            bare.Scan(true);
+            bare.SortEntries();
+        });
+        page += bench::Seconds([&] { MainForm->ButtonRescanClipartDirsClick(nullptr); });
+        listed = MainForm->ComboBox_ClipartDir->Items()->Count();
+    }
+    state.counters["ratio"] = walk > 0 ? page / walk : 0;
+    state.counters["ms_per_rescan"] = state.iterations() ? page * 1000 / double(state.iterations()) : 0;
+    state.counters["folders_listed"] = listed;
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_ClipartPageRescan)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ClipartPageWithLinkToRoot(benchmark::State& state) {
+    bench::Forms forms;
+    const std::string root = (MainForm->ConfigFolder + "MyClipart").str();
+    std::filesystem::create_directories(root);
+    std::filesystem::create_directory_symlink("/", root + "/everything");
+    double page = 0;
+    for (auto _ : state) page += bench::Seconds([&] { MainForm->ButtonRescanClipartDirsClick(nullptr); });
+    state.counters["ms_per_rescan"] = state.iterations() ? page * 1000 / double(state.iterations()) : 0;
+    state.counters["folders_listed"] = MainForm->ComboBox_ClipartDir->Items()->Count();
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_ClipartPageWithLinkToRoot)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_PixelateOutside(benchmark::State& state) {
     bench::Forms forms;

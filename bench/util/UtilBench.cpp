@@ -4,7 +4,11 @@
 //  - the quick existence test of a relative name, which must not touch the disk;
 //    baseline: one stat of the same name;
 //  - replacing every line end of a text of 10,000 lines (a list as a window's details give it);
-//    baseline: copying the text.
+//    baseline: copying the text;
+//  - the recursive collector over one folder of 50,000 files, every entry kept with the check
+//    for equal labels on and no bounds (goal: within a few times the baseline, growing as the
+//    files do); baseline: readdir + stat of each entry.
+#include "util/HxConfigManager.h"
 #include "util/Hxutils.h"
 
 #include <benchmark/benchmark.h>
@@ -105,6 +109,37 @@ void BM_ReplaceAllInALongText(benchmark::State& state)
     state.counters["ratio_to_copy"] = measured / baseline;
 }
 BENCHMARK(BM_ReplaceAllInALongText)->Unit(benchmark::kMillisecond);
+
+void BM_CollectorOneLargeFolder(benchmark::State& state)
+{
+    Folder folder(int(state.range(0)));
+    double baseline = 0, measured = 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        DIR* dir = opendir(folder.path().c_str());
+        while (const dirent* e = readdir(dir)) {
+            struct stat st {};
+            stat((folder.path() + "/" + e->d_name).c_str(), &st);
+            ++found;
+        }
+        closedir(dir);
+        auto t1 = Clock::now();
+        HxConfigEntryManager m;
+        m.SetFileFilter("*.*", false, true);
+        m.SetSearchFolders(folder.path());
+        m.timeLimit = m.folderLimit = m.itemLimit = 0;
+        m.Scan(true);
+        found += size_t(m.GetEntryCount());
+        auto t2 = Clock::now();
+        baseline += std::chrono::duration<double>(t1 - t0).count();
+        measured += std::chrono::duration<double>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["ratio_to_readdir_stat"] = measured / baseline;
+    state.counters["scan_ms"] = measured * 1000 / double(state.iterations());
+}
+BENCHMARK(BM_CollectorOneLargeFolder)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

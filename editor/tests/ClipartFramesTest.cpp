@@ -17,6 +17,9 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanel.h"
+#include "platform/ui/StatusPanels.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +102,25 @@ TEST_F(ClipartFrames, TheFolderListRemembersTheLastManualChoice) {
     EXPECT_EQ(MainForm->ComboBox_ClipartDir->Text(), "own/arrows");
     EXPECT_EQ(MainForm->ClipartFolder, AnsiString((user + "/arrows/").c_str()));
     OptionsForm->UserClipartDirEdit->SetText("");
+}
+
+// The frame tool shows the frames page: a link out of the user's frame folder (here to "/")
+// adds no folder to the list, takes no time, and the status line names it once the tool shows.
+TEST_F(ClipartFrames, ALinkOutOfTheFrameFolderIsLeftAloneAndSaid) {
+    const std::string own = (MainForm->ConfigFolder + "MyFrames").str();
+    fs::create_directories(own + "/frames");
+    fs::create_directory_symlink("/", own + "/everything");
+    ClickTool("TBItem_FrameObject");
+    uitest::ProcessEvents();
+    ASSERT_TRUE(MainForm->FrameListLoaded);
+    TStrings* items = MainForm->ComboBox_FrameDir->Items();
+    EXPECT_GE(items->IndexOf("MyFrames/frames"), 0);
+    for (int i = 0; i < items->Count(); ++i)
+        EXPECT_EQ(items->Strings(i).str().find("everything"), std::string::npos) << items->Strings(i).str();
+    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text().str(),
+              "The link \"" + own + "/everything\" leads out of the folder, to \"/\" (a folder that holds the "
+              "folder itself); it was not followed.");
+    fs::remove_all(own);
 }
 
 // Placed at a corner near the right and bottom edges it is pulled back to end at them; past

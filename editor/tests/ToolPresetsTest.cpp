@@ -251,6 +251,26 @@ TEST_F(ToolPresets, TheMenuListsThePresetsBelowTheFolderWhereTheOptionPutsIt) {
     EXPECT_EQ(MainForm->NumberEdit_LineWidth_Line->Value(), 3);
 }
 
+// A link that leads back above the folder (here to the configuration folder, whose settings
+// file is another ".ini") is no way to presets: nothing behind it is offered, and the menu says
+// that the folder was not read in full, with the link named in its hint.
+TEST_F(ToolPresets, ALinkOutOfTheFolderOffersNothingAndTheMenuSaysSo) {
+    WriteFileText(folder_ + "/red.ini", kSection + "\r\nNumberEdit_LineWidth_Line.Value=3\r\n");
+    fs::create_directory_symlink("..", folder_ + "/up");
+    ASSERT_TRUE(fs::exists(folder_ + "/up/ObjectPresets/red.ini"));
+    WriteFileText(folder_ + "/../another.ini", "[Other]\r\nkey=1\r\n");
+    TMenuItem* menu = Submenu("TBXSubmenuItemObjectPresets");
+    MainForm->FillObjectPresetMenu();
+    EXPECT_EQ(Captions(menu), (std::vector<std::string>{"red", "Not every saved setting is listed: the link \"up\" leads out of the folder", "-",
+                                                        "&Save Current Object Panel Settings As..",
+                                                        "&Explore Saved Object Panel Settings directory"}));
+    TMenuItem* note = menu->Items(1);
+    EXPECT_FALSE(note->Enabled());
+    EXPECT_EQ(note->Hint().str().rfind("The link \"" + folder_ + "/up\" leads out of the folder", 0), 0u)
+        << note->Hint().str();
+    fs::remove(folder_ + "/../another.ini");
+}
+
 TEST_F(ToolPresets, AFailedWriteIsReportedInTheTrayAndTheMenuRebuilt) {
     MainForm->CoolTrayIcon->SetVisible(true);
     const std::string blocker = folder_ + "/blocker.ini";

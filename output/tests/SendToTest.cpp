@@ -140,6 +140,26 @@ TEST_F(SendTo, TheMenuHoldsTheTargetsTheFixedEntriesAndTheDesktopEntries) {
                                    "&Upload image file with Uploader tool", "-"}));
 }
 
+// A link that leads back above the SendTo folder walks what is not the user's SendTo: nothing
+// behind it is offered, and the menu says that the folder was not read in full.
+TEST_F(SendTo, ALinkOutOfTheFolderOffersNothingAndTheMenuSaysSo) {
+    Entry("viewer.desktop", "[Desktop Entry]\nExec=viewer %f\nName=Viewer\n");
+    WriteFileText(folder + "/../stray.desktop", "[Desktop Entry]\nExec=stray\nName=Stray\n");
+    std::filesystem::create_directory_symlink("..", folder + "/up");
+    MainForm->BuildSendToMenu();
+    const Strings captions = Captions();
+    ASSERT_GE(captions.size(), 2u);
+    EXPECT_EQ(Strings(captions.end() - 2, captions.end()),
+              (Strings{"Viewer", "Not every shortcut is listed: the link \"up\" leads out of the folder"}));
+    TMenuItem* note = Menu()->Items(Menu()->Count() - 1);
+    EXPECT_FALSE(note->Enabled());
+    EXPECT_EQ(note->Hint().str(), "The link \"" + folder + "/up\" leads out of the folder, to \"" +
+                                      std::filesystem::canonical(folder + "/..").string() +
+                                      "\" (a folder that holds the folder itself); it was not followed.");
+    std::filesystem::remove(folder + "/up");
+    std::filesystem::remove(folder + "/../stray.desktop");
+}
+
 TEST_F(SendTo, ATargetEntrySendsItsLine) {
     Method(2);
     OptionsForm->ComboBoxCommandlineEmail->SetText((Mailer() + " -t %toemail% -u %subject%").c_str());

@@ -1,4 +1,5 @@
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IEStepStop.h"
 
 #include "platform/graphics/Bitmap.h"
 
@@ -32,9 +33,15 @@ TIEPixelFormat TIEBitmap::PixelFormat() const
     return bmp_->PixelFormat() == pf8bit ? ie8g : ie24RGB;
 }
 int TIEBitmap::BitCount() const { return PixelFormat() == ie24RGB ? 24 : (PixelFormat() == ie8g ? 8 : 0); }
-uint8_t* TIEBitmap::Scanline(int row) { return bmp_->Bits() + size_t(row) * size_t(bmp_->Stride()); }
+// Rows are where a long step on the window's thread can give way to the end of the program.
+uint8_t* TIEBitmap::Scanline(int row)
+{
+    if (IEStepStopDepth) IEStepStopPoint();
+    return bmp_->Bits() + size_t(row) * size_t(bmp_->Stride());
+}
 const uint8_t* TIEBitmap::Scanline(int row) const
 {
+    if (IEStepStopDepth) IEStepStopPoint();
     const TBitmap& b = *bmp_;
     return b.Bits() + size_t(row) * size_t(b.Stride());
 }

@@ -1,4 +1,5 @@
 #include "platform/imaging/ImageEnProc.h"
+#include "platform/imaging/IEStepStop.h"
 
 #include "platform/core/Streams.h"
 #include "platform/graphics/PictureMemory.h"
@@ -176,6 +177,8 @@ void TImageEnProc::SetRedoCanvasChange(int index, const TRect& change) {
     if (index >= 0 && index < RedoCount()) redo_[size_t(index)]->canvasChange = change;
 }
 void TImageEnProc::AddUndoCanvasChange(const TRect& change) {
+    // Objects have followed the canvas: the picture's copy alone no longer puts the step back.
+    IEStepStopHold();
     if (undo_.empty()) return;
     TRect& c = undo_.front()->canvasChange;
     c = Rect(c.Left + change.Left, c.Top + change.Top, c.Right + change.Right, c.Bottom + change.Bottom);
@@ -208,10 +211,22 @@ void TImageEnProc::StoreUndo(const char* caption) {
 TImageEnProc::UndoStep::UndoStep(TImageEnProc& proc, const char* caption)
     : proc_(proc), exceptions_(std::uncaught_exceptions()), stored_(proc.AutoUndo) {
     proc.StoreUndo(caption);
+    // Only a step that can be put back may give way to the end of the program: stopped part
+    // way without its copy, the picture the end keeps would be half changed.
+    if (stored_) stop_ = std::make_unique<TIEStepStopScope>();
 }
 
 TImageEnProc::UndoStep::~UndoStep() {
-    if (stored_ && std::uncaught_exceptions() > exceptions_) proc_.ClearUndo();
+    if (stored_ && std::uncaught_exceptions() > exceptions_) {
+        // A step stopped part way has written pixels: its copy puts them back.
+        if (IEStepStopping()) {
+            try {
+                proc_.Undo();
+            } catch (...) {
+            }
+        }
+        proc_.ClearUndo();
+    }
 }
 
 void TImageEnProc::PixelOp(const char* caption, const std::function<void(TIEBitmap*, const IEProcArea&)>& op) {

@@ -43,6 +43,7 @@
 #include <vector>
 
 class IEProcArea;
+class TIEStepStopScope;
 struct TIEFFTMask;
 
 // Rotation sampling: nearest pixel, 2 x 2 bilinear, 4 x 4 bicubic (Catmull-Rom).
@@ -328,6 +329,7 @@ private:
         TImageEnProc& proc_;
         int exceptions_;
         bool stored_;
+        std::unique_ptr<TIEStepStopScope> stop_;  // while the step runs, it stops for the end
     };
     // Runs a pixel operation on the selected area of the image after storing its undo step,
     // then shows the result; nothing (and no step) when the area is empty.

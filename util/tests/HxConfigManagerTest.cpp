@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -108,10 +109,12 @@ TEST_F(Collector, RecursiveScanSkipsJunkFoldersByExactName)
     EXPECT_EQ(Labels(m), (std::vector<std::string>{"B", "a", "x"}));
 }
 
-// Arrows/up leads back to the search folder: a real cycle, entered once. alias and Arrows
-// are one folder reached two ways: both are listed.
+// Arrows/up leads back to the search folder, which holds it: it is not a way out. alias and
+// Arrows are one folder reached two ways: both are listed. deep/er/back leads back to deep, inside
+// the search folder: listed, but not walked a second time.
 TEST_F(Collector, LinkLoopEndsAndTwoLinksToOneFolderAreBothListed)
 {
+    fs::create_directory_symlink("..", root + "/deep/er/back");
     HxConfigEntryManager m;
     m.SetFileFilter("red.png", false, true);
     m.SetSearchFolders(root);
@@ -119,17 +122,59 @@ TEST_F(Collector, LinkLoopEndsAndTwoLinksToOneFolderAreBothListed)
     m.SortEntries();
     EXPECT_EQ(Labels(m), (std::vector<std::string>{"Arrows/red", "alias/red"}));
 
-    // From Arrows, up leads to the search folder's parent, whose Arrows and alias close the
-    // loop: they are listed but not walked again.
     HxConfigEntryManager f;
     f.SetFileFilter("*.*", true, true);
-    f.SetSearchFolders(root + "/Arrows");
+    f.SetSearchFolders(root);
     f.Scan(true);
     const std::vector<std::string> labels = Labels(f);
     const auto has = [&](const char* l) { return std::find(labels.begin(), labels.end(), l) != labels.end(); };
-    EXPECT_TRUE(has("up") && has("up/Arrows") && has("up/alias") && has("up/deep/er"));
-    EXPECT_FALSE(has("up/Arrows/up") || has("up/alias/up"));
-    EXPECT_EQ(f.foldersSearched, 6);  // Arrows, up, Watermarks, DISABLED, deep, deep/er
+    EXPECT_TRUE(has("alias") && has("deep/er/back"));
+    EXPECT_FALSE(has("Arrows/up") || has("deep/er/back/er"));
+    EXPECT_EQ(f.foldersSearched, 7);  // the root, Arrows, Watermarks, DISABLED, alias, deep, deep/er
+}
+
+// A link to a folder that holds the search folder (up to "/") or to another account's folder
+// outside it leads out of the user's folder: it is neither listed nor walked, and the scan
+// says so. A link to a folder of the user's own elsewhere is walked.
+TEST_F(Collector, LinksOutOfTheFolderAreNotFollowedAndSaidSo)
+{
+    const std::string own = dir.File("own"), foreign = dir.File("foreign");
+    fs::create_directories(own);
+    fs::create_directories(foreign);
+    ScratchDir::Write(own + "/mine.png", "x");
+    ScratchDir::Write(foreign + "/theirs.png", "x");
+    // The tests run as root, who owns the system's folders: another account's stands for them.
+    ASSERT_EQ(::chown(foreign.c_str(), ::geteuid() == 65534 ? 65533 : 65534, 0), 0);
+    fs::create_directory_symlink("/", root + "/deep/all");
+    fs::create_directory_symlink(own, root + "/deep/own");
+    fs::create_directory_symlink(foreign, root + "/deep/foreign");
+
+    HxConfigEntryManager m;
+    m.SetFileFilter("*.*", false, true);
+    m.SetSearchFolders(root);
+    m.timeLimit = 0;
+    m.Scan(true);
+    const std::vector<std::string> paths = Paths(m);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), root + "/deep/own/mine.png"), paths.end());
+    for (const std::string& p : paths)
+        EXPECT_TRUE(p.find("/deep/all/") == std::string::npos && p.find("theirs") == std::string::npos) << p;
+    EXPECT_FALSE(m.tooLarge);
+    EXPECT_EQ(m.linksLeft, 3);  // all, foreign and Arrows/up
+    EXPECT_EQ(m.LinksLeftText(), "The link \"" + root + "/Arrows/up\" leads out of the folder, to \"" +
+                                     fs::canonical(root).string() +
+                                     "\" (a folder that holds the folder itself); it was not followed, nor 2 other "
+                                     "such links.");
+    EXPECT_EQ(m.ShortfallBrief(), "the link \"up\" leads out of the folder (and 2 more)");
+
+    fs::remove(root + "/deep/all");
+    HxConfigEntryManager folders;
+    folders.SetFileFilter("*.*", true, true);
+    folders.SetSearchFolders(root + "/deep");
+    folders.Scan(true);
+    EXPECT_EQ(Labels(folders), (std::vector<std::string>{"er", "own"}));
+    EXPECT_EQ(folders.ShortfallText("pictures"), "The link \"" + root + "/deep/foreign\" leads out of the folder, to \"" +
+                                                     fs::canonical(foreign).string() +
+                                                     "\" (a folder of another account); it was not followed.");
 }
 
 TEST_F(Collector, CollectsFoldersButNeverDotEntries)
@@ -344,6 +389,7 @@ TEST_F(Collector, BoundsStopAWalkAndSaySo)
     m.SetSearchFolders(root + "|" + root + "/Arrows");
     m.folderLimit = 2;
     m.Scan(true);
+    EXPECT_EQ(m.ShortfallBrief(), "the folder is too large to be searched in full");
     EXPECT_EQ(m.TooLargeText("pictures"), "The folder \"" + root +
                                               "\" is too large to be searched in full for pictures (the search "
                                               "stopped after 2 folders); only those found by then are listed.");
@@ -363,6 +409,32 @@ TEST_F(Collector, TheRootFolderEndsWithinTheDefaultBounds)
     EXPECT_LE(m.foldersSearched, m.folderLimit);
     for (const std::string& p : Paths(m))
         ASSERT_TRUE(p.rfind("/proc/", 0) != 0 && p.rfind("/sys/", 0) != 0) << p;
+}
+
+// A collector whose every look at the time finds 10 ms gone.
+struct TickingCollector : HxConfigEntryManager {
+    bool KeepGoing() override
+    {
+        AdvanceTestTicks(10);
+        return HxConfigEntryManager::KeepGoing();
+    }
+};
+
+// One folder of many entries that do not match holds the walk as long as one of many that do:
+// its time counts while it is listed.
+TEST_F(Collector, AFolderOfManyEntriesStopsAtTheTimeLimit)
+{
+    SetTestTicks(1000);
+    const std::string many = dir.File("many");
+    fs::create_directories(many);
+    for (int i = 0; i < 60; ++i) ScratchDir::Write(many + "/f" + std::to_string(i) + ".txt", "x");
+    TickingCollector m;
+    m.SetFileFilter("*.png", false, false);
+    m.SetSearchFolders(many);
+    m.timeLimit = 100;
+    m.Scan(true);
+    EXPECT_TRUE(m.tooLarge);
+    EXPECT_EQ(m.LimitText(), "the search stopped after 0.1 seconds");
 }
 
 // SIGTERM (or SIGHUP, SIGINT) ends the program from its event loop, which a walk on the same
