@@ -932,6 +932,10 @@ public:
     TTimer* TimerAutoCapture = nullptr;   // timed auto-capture, disabled in the form
 
     // -- The capture entry (MainFormCaptureEntry.cpp).
+    int CaptureRoadDepth = 0;  // requests, scans, snapshots and pipeline runs under way (capturectl/CaptureRoad.h)
+    // A capture, or a box or dialog of one, is under way (the red-box picker included): a
+    // trigger that comes now is refused.
+    bool IsCaptureUnderWay();
     void ScreenShot(int mode);
     // The open image saved before a capture replaces it; when the save fails its error box
     // ends with the consequence for the capture.

@@ -17,6 +17,7 @@
 #include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
 #include "files/tests/FullDisk.h"
+#include "platform/core/Strings.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
@@ -29,6 +30,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HotKey.h"
+#include "platform/ui/ShortCuts.h"
 #include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TrayIcon.h"
@@ -176,6 +179,7 @@ private:
 // ---- The entry ------------------------------------------------------------------------------
 
 constexpr const char* kAddonNotFound = "the add-on's not-found message";
+constexpr int kShowHideKey = 7;  // HotKeyToggleVisibility among the dedicated hotkeys
 constexpr const char* kWizardPick = "the wizard's pick";
 
 // Each mode's capture step, delay, hiding and the mode handed on, with default options
@@ -469,6 +473,91 @@ TEST_F(CaptureEntry, ATriggerDuringTheCaptureStepIsDropped) {
         ScrollingCaptureForm = nullptr;
         Finish();
     }
+}
+
+// One capture at a time: while a capture, or a box or dialog of one, waits in its own event
+// loop (the scanner's box with no scanner chosen, the post-capture dialog of a webcam
+// snapshot, the red-box picker), every way of asking for a capture is refused with a beep and
+// nothing is settled, shown or grabbed; the waiting capture then ends as it would have.
+TEST_F(CaptureEntry, NoCaptureRunsInsideAnotherOrItsBox) {
+    mediatest::UseVideoTestDevices(mediatest::StandardVideoTestDevices());
+    const std::vector<std::pair<const char*, std::function<void()>>> triggers{
+        {"capture key", [] { MainForm->ScreenShot(capmode::workspace); }},
+        {"region key", [] { MainForm->ScreenShot(capmode::region); }},
+        {"scanner key", [] { MainForm->AcquireFromScanner(false); }},
+        {"webcam menu", [] { MainForm->ToggleWebcamWindow(); }},
+        {"webcam snapshot", [] { MainForm->TakeWebcamSnapshot(true); }},
+        {"timed auto-capture", [] { MainForm->TimerAutoCaptureTimer(nullptr); }},
+        {"second start", [] {
+             TStringList args;
+             args.Add("-capture");
+             args.Add("screen");
+             MainForm->OneInstanceInstanceStarted(nullptr, &args);
+         }},
+        // Not a capture, but the boxes wait over the main window.
+        {"show or hide key", [] {
+             MainForm->HotKeyManagerHotKeyPressed(nullptr, 1, uint16_t(MainForm->DedicatedHotKeyIndex[kShowHideKey]));
+         }},
+    };
+    int fired = 0;
+    const auto fireEach = [&] {
+        ++fired;
+        for (const auto& [name, trigger] : triggers) {
+            SCOPED_TRACE(name);
+            const size_t grabs = steps_.grabs.size(), settles = SaveGate().Requests.size();
+            const int beeps = BeepCount();
+            const bool mainShows = MainForm->Visible();
+            trigger();
+            EXPECT_EQ(BeepCount(), beeps + 1) << "refused with a beep";
+            EXPECT_EQ(steps_.grabs.size(), grabs) << "nothing grabbed";
+            EXPECT_EQ(SaveGate().Requests.size(), settles) << "the open image left alone";
+            EXPECT_FALSE(VidCapForm->Visible()) << "no webcam window";
+            EXPECT_EQ(MainForm->Visible(), mainShows);
+        }
+    };
+    const auto start = [&] {
+        Start();
+        OptionsForm->HotKeyToggleVisibility->SetHotKey(scCtrl | scAlt | 'V');
+        MainForm->RegisterHotkeys();
+        ASSERT_GT(MainForm->DedicatedHotKeyIndex[kShowHideKey], 0);
+    };
+
+    SCOPED_TRACE("the scanner's box");
+    start();
+    const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest& box) {
+        EXPECT_EQ(box.Text, "Please choose a scanner to use in options.");
+        fireEach();
+        return int(mrOk);
+    });
+    MainForm->ScreenShot(capmode::scanner);
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(MainForm->IsCaptureUnderWay());
+    Finish();
+
+    SCOPED_TRACE("the post-capture dialog of a webcam snapshot");
+    start();
+    MainForm->ShowWebcamCapture(true);
+    ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->WebcamView->IEBitmap()->IsEmpty(); })) << "a frame";
+    keep_.Script({fireEach, [] { PostCapture2Form->CloseAndReturn("keep"); }});
+    MainForm->TakeWebcamSnapshot(true);
+    keep_.Stand("keep");
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(MainForm->LastCaptureMode, capmode::webcam) << "the snapshot went on";
+    EXPECT_FALSE(MainForm->IsCaptureUnderWay());
+    Finish();
+
+    SCOPED_TRACE("the red-box picker");
+    start();
+    OptionsForm->RadioGroupRedBox->SetItemIndex(0);
+    MainForm->ScreenShot(capmode::region);
+    ASSERT_TRUE(WindowsObjectPickerForm && WindowsObjectPickerForm->Visible());
+    SaveGate().Clear();
+    fireEach();
+    WindowsObjectPickerForm->AbortItemClick(nullptr);
+    EXPECT_FALSE(MainForm->IsCaptureUnderWay());
+    MainForm->ScreenShot(capmode::workspace);
+    EXPECT_EQ(steps_.grabs.size(), 1u) << "a capture once the picker has gone";
 }
 
 // The object trigger again while the wizard's picker picks takes the area in the frame as by
