@@ -926,7 +926,6 @@ public:
     struct TScreenRegion {
         int X = 0, Y = 0, Width = 0, Height = 0;
     };
-    TScreenRegion LastRegion;      // what the repeat-region capture grabs again
     TScreenRegion CapturedRegion;  // the latest component or wizard capture
     int DelayMs = 0;                      // the delay option, taken when the options are applied
     TTimer* TimerAutoCapture = nullptr;   // timed auto-capture, disabled in the form
@@ -955,7 +954,8 @@ public:
     void SetCaptureBitmap24Bit();
     void OpenCaptureExternally();
 
-    // -- Regions and preset sizes (MainFormCaptureRegion.cpp).
+    // -- Regions and preset sizes (MainFormCaptureRegion.cpp). The last region, which the
+    //    repeat-region capture grabs again, is RepeatRegionX .. RepeatRegionHeight.
     void SetLastRegion(int x, int y, int width, int height);
     void GetLastRegion(int& x, int& y, int& width, int& height) const;
     bool CanRememberRegionForMode(int mode);

@@ -62,6 +62,21 @@ bool TryPrintWindow(HWND wnd, TBitmap* bitmap) { return IsVista() && MyPrintWind
 
 bool IsVista() { return true; }
 
+uint32_t HxCatchUpWithScreen() {
+    // The desktop and its stamp the monitor list was last renewed at; the list reads itself
+    // on first use.
+    static const desktop::IDesktop* renewedFor = nullptr;
+    static uint32_t renewedAt = 0;
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    const uint32_t stamp = desk.ScreenChangeStamp();
+    if (&desk != renewedFor || stamp != renewedAt) {
+        renewedFor = &desk;
+        renewedAt = stamp;
+        if (Screen) Screen->RefreshMonitors();
+    }
+    return stamp;
+}
+
 void MyGetAvailableScreenBoundries(TRect& r) {
     r = Screen ? Screen->DesktopRect() : desktop::Desktop::Current().ScreenRect();
 }

@@ -42,6 +42,10 @@ bool IsSingleColorBitmap(const TBitmap& bitmap);
 
 bool IsVista();  // true: every feature the test guards exists here
 
+// Brings the monitor list up to the screen as it is now, also after a wait that handled no
+// events; the stamp of the screen's latest change, which moves when the screen changes again.
+uint32_t HxCatchUpWithScreen();
+
 // The rectangle around all monitors.
 void MyGetAvailableScreenBoundries(TRect& r);
 // That rectangle with each edge moved in by monitor n's work-area inset on that side;

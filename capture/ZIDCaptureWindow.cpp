@@ -55,12 +55,22 @@ void TASGScreenCapture::SetWindowObject(HWND wnd, const TRect& r) {
     objectRHeight_ = bitmap_->Height();
 }
 
-// A window that was closed while the capture waited (its delay) has nothing to show: the
-// capture fails and says so, where an empty picture would end it without a word.
+// A window that was closed, hidden or minimised while the capture waited (its delay) has
+// nothing to show: the capture fails and says so, where an empty picture, or the desktop
+// where the window was, would end it without a word. The program's own windows paint
+// themselves wherever they are.
 bool TASGScreenCapture::WindowWent(HWND wnd) {
-    if (wnd == 0 || Desk().IsWindow(wnd)) return false;
-    FailWith(kWindowWentError);
-    return true;
+    if (wnd == 0) return false;
+    auto& d = Desk();
+    if (!d.IsWindow(wnd)) {
+        FailWith(kWindowWentError);
+        return true;
+    }
+    if ((!d.IsWindowVisible(wnd) || d.IsIconic(wnd)) && !IsOwnWindow(wnd)) {
+        FailWith(kWindowHiddenError);
+        return true;
+    }
+    return false;
 }
 
 // The screen has no pixels beyond the desktop: a copy of a window that reaches past it takes

@@ -376,6 +376,19 @@ TEST_F(CaptureEntry, TheQuickBarGoesFirstAndComesBackAfterwards) {
     EXPECT_EQ(fake_->GetForegroundWindow(), target_) << "the bar took no foreground";
 }
 
+// The repeat region is kept with the settings: after a restart the repeat grabs it again.
+TEST_F(CaptureEntry, TheRepeatRegionIsKeptWithTheSettings) {
+    CreateForms();
+    WriteSettings("[OptionsForm.rsPropSaver2]\nCheckBoxEnableQuickCaptureBar.Checked=False\nRepeatRegion_X=15\n"
+                  "RepeatRegion_Y=25\nRepeatRegion_Width=35\nRepeatRegion_Height=45\n");
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    MainForm->ScreenShot(capmode::repeatregion);
+    ASSERT_EQ(steps_.grabs.size(), 1u);
+    EXPECT_EQ(steps_.grabs[0].Step, "CaptureSpecificRegionPure");
+    EXPECT_EQ(steps_.grabs[0].Args, (std::vector<int>{15, 25, 35, 45}));
+}
+
 TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
     Start();
     MainForm->LastCaptureMode = capmode::region;
