@@ -983,7 +983,8 @@ public:
     //    The images go through the pipeline; the bitmap returned is the caller's, or null.
     TBitmap* CaptureWithDirectXAddon(HWND window);
     // Runs program on window (0 for none) with the argument template and waits for its end
-    // without handling events; label names the capture in the failure notices.
+    // without handling events (null, without a notice, when the program ends meanwhile by a
+    // signal); label names the capture in the failure notices.
     TBitmap* CaptureWithExternalProgram(const AnsiString& program, const AnsiString& argumentTemplate, HWND window,
                                         const AnsiString& label);
 
