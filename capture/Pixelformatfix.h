@@ -39,6 +39,8 @@ bool TryPrintWindow(HWND wnd, TBitmap* bitmap);
 bool MyPrintWindow(HWND wnd, TBitmap* bitmap, uint32_t flags);
 // Every pixel's B, G and R equal pixel (0,0)'s; true for an empty bitmap.
 bool IsSingleColorBitmap(const TBitmap& bitmap);
+// Every pixel's colour is rgb (0x00RRGGBB); true for an empty bitmap.
+bool AllPixelsRGB(const TBitmap& bitmap, uint32_t rgb);
 
 bool IsVista();  // true: every feature the test guards exists here
 
