@@ -295,12 +295,14 @@ void TASGScreenCapture::RemoveColorBackgroundBehindWindow() {
 namespace {
 
 // A channel seen in front of white, with the pixel's alpha taken out: 255 + 255 (v - 255) /
-// alpha, rounded, for every alpha and value, worked out once rather than per pixel.
+// alpha, rounded, for every alpha and value, worked out once rather than per pixel. Values
+// darker than the alpha allows come from no real pair of pictures; they stay in range.
 class Unblend {
 public:
     Unblend() {
         for (int a = 1; a < 255; ++a)
-            for (int v = 0; v < 256; ++v) table_[a][v] = uint8_t(std::nearbyint(255.0 + 255.0 * (v - 255) / a));
+            for (int v = 0; v < 256; ++v)
+                table_[a][v] = uint8_t(std::clamp(std::nearbyint(255.0 + 255.0 * (v - 255) / a), 0.0, 255.0));
     }
     uint8_t operator()(int alpha, uint8_t v) const { return table_[alpha][v]; }
 

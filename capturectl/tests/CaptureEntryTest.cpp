@@ -539,7 +539,8 @@ TEST_F(CaptureEntry, NoCaptureRunsInsideAnotherOrItsBox) {
     start();
     const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest& box) {
         EXPECT_EQ(box.Text, "Please choose a scanner to use in options.");
-        fireEach();
+        // A box of a scan run inside this one (the fault) is answered, not fired at again.
+        if (fired == 0) fireEach();
         return int(mrOk);
     });
     MainForm->ScreenShot(capmode::scanner);
