@@ -68,6 +68,7 @@ public:
     std::vector<Grab> grabs;
     std::function<void()> onSleep;  // runs inside each sleep
     std::function<void()> onGrab;   // runs inside each grab, before OnCapture
+    AnsiString failure;             // when set, each grab fails with it (OnCaptureError)
 
     void Sleep(int ms) override {
         sleeps.push_back(ms);
@@ -97,6 +98,10 @@ private:
         grabs.push_back({step, std::move(args), c.Delay(), MainForm->Visible(), MainForm->CaptureInProgress,
                          MainForm->ComponentCaptureMode, MainForm->lastcap});
         if (onGrab) onGrab();
+        if (!failure.IsEmpty()) {
+            c.FailWith(failure);
+            return nullptr;
+        }
         // A grab with content, so the pipeline takes it into the editor, of the region asked for.
         if (const std::vector<int>& a = grabs.back().Args; a.size() == 4 && a[2] > 0) {
             c.SetObjectRLeft(a[0]), c.SetObjectRTop(a[1]);
@@ -549,6 +554,22 @@ TEST_F(CaptureEntry, NoCaptureRunsInsideAnotherOrItsBox) {
     EXPECT_FALSE(MainForm->IsCaptureUnderWay());
     Finish();
 
+    SCOPED_TRACE("a capture's error box");
+    start();
+    steps_.failure = "The screen could not be read.";
+    SetMessageBoxHandler([&](const TMessageBoxRequest& box) {
+        EXPECT_EQ(box.Text, "Capture Error :The screen could not be read.");
+        if (fired == 1) fireEach();
+        return int(mrOk);
+    });
+    MainForm->ScreenShot(capmode::workspace);
+    SetMessageBoxHandler(previous);
+    steps_.failure = "";
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(steps_.grabs.size(), 1u) << "only the failing capture grabbed";
+    EXPECT_FALSE(MainForm->IsCaptureUnderWay());
+    Finish();
+
     SCOPED_TRACE("the post-capture dialog of a webcam snapshot");
     start();
     MainForm->ShowWebcamCapture(true);
@@ -556,7 +577,7 @@ TEST_F(CaptureEntry, NoCaptureRunsInsideAnotherOrItsBox) {
     keep_.Script({fireEach, [] { PostCapture2Form->CloseAndReturn("keep"); }});
     MainForm->TakeWebcamSnapshot(true);
     keep_.Stand("keep");
-    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(fired, 3);
     EXPECT_EQ(MainForm->LastCaptureMode, capmode::webcam) << "the snapshot went on";
     EXPECT_FALSE(MainForm->IsCaptureUnderWay());
     Finish();
@@ -570,8 +591,9 @@ TEST_F(CaptureEntry, NoCaptureRunsInsideAnotherOrItsBox) {
     fireEach();
     WindowsObjectPickerForm->AbortItemClick(nullptr);
     EXPECT_FALSE(MainForm->IsCaptureUnderWay());
+    const size_t grabs = steps_.grabs.size();
     MainForm->ScreenShot(capmode::workspace);
-    EXPECT_EQ(steps_.grabs.size(), 1u) << "a capture once the picker has gone";
+    EXPECT_EQ(steps_.grabs.size(), grabs + 1) << "a capture once the picker has gone";
 }
 
 // The object trigger again while the wizard's picker picks takes the area in the frame as by
