@@ -79,6 +79,10 @@ TEST(X11CaptureBox, NoCaptureRunsWhileTheScannersBoxWaits) {
         kSlow))
         << "\"Please choose a scanner to use in options.\"";
 
+    // The keys are the program's once it holds them: a press before then goes elsewhere.
+    for (const unsigned held : {grabprobe::kControl, grabprobe::kShift})
+        ASSERT_TRUE(uitest::WaitUntil([&] { return grabprobe::PrintHeldByAnother(held); }, kSlow))
+            << "the program's Print Screen keys";
     desktop::IDesktop& desk = desktop::Desktop::Current();
     for (const uint8_t modifier : {desktop::VK_CONTROL, desktop::VK_SHIFT}) {
         SCOPED_TRACE(modifier == desktop::VK_CONTROL ? "Ctrl+PrtScr" : "Shift+PrtScr");

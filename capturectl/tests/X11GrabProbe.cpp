@@ -30,6 +30,16 @@ void UngrabPrint(Display* d, uint32_t root, unsigned modifiers) {
     XSync(d, False);
 }
 
+bool PrintHeldByAnother(unsigned modifiers) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    const uint32_t root = uint32_t(DefaultRootWindow(d));
+    const bool free = GrabPrint(d, root, modifiers);
+    if (free) UngrabPrint(d, root, modifiers);
+    XCloseDisplay(d);
+    return !free;
+}
+
 bool HasWmState(Display* d, uint32_t window, const char* state) {
     const Atom wanted = XInternAtom(d, state, False);
     Atom type = None;

@@ -14,6 +14,8 @@ inline constexpr unsigned kShift = 1, kLock = 2, kControl = 4, kMod1 = 8, kMod2 
 // Grabs Print Screen with the modifiers on the root window; false when the server refused.
 bool GrabPrint(_XDisplay* d, uint32_t root, unsigned modifiers);
 void UngrabPrint(_XDisplay* d, uint32_t root, unsigned modifiers);
+// Another client holds Print Screen with the modifiers (asked on a connection of its own).
+bool PrintHeldByAnother(unsigned modifiers);
 
 // Whether the window's _NET_WM_STATE holds the state atom of that name
 // ("_NET_WM_STATE_ABOVE").
