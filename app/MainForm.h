@@ -946,12 +946,15 @@ public:
     struct TScreenRegion {
         int X = 0, Y = 0, Width = 0, Height = 0;
     };
-    TScreenRegion LastRegion;      // what the repeat-region capture grabs again
     TScreenRegion CapturedRegion;  // the latest component or wizard capture
     int DelayMs = 0;                      // the delay option, taken when the options are applied
     TTimer* TimerAutoCapture = nullptr;   // timed auto-capture, disabled in the form
 
     // -- The capture entry (MainFormCaptureEntry.cpp).
+    int CaptureRoadDepth = 0;  // requests, scans, snapshots and pipeline runs under way (capturectl/CaptureRoad.h)
+    // A capture, or a box or dialog of one, is under way (the red-box picker included): a
+    // trigger that comes now is refused.
+    bool IsCaptureUnderWay();
     void ScreenShot(int mode);
     // The open image saved before a capture replaces it; when the save fails its error box
     // ends with the consequence for the capture.
@@ -971,7 +974,8 @@ public:
     void SetCaptureBitmap24Bit();
     void OpenCaptureExternally();
 
-    // -- Regions and preset sizes (MainFormCaptureRegion.cpp).
+    // -- Regions and preset sizes (MainFormCaptureRegion.cpp). The last region, which the
+    //    repeat-region capture grabs again, is RepeatRegionX .. RepeatRegionHeight.
     void SetLastRegion(int x, int y, int width, int height);
     void GetLastRegion(int& x, int& y, int& width, int& height) const;
     bool CanRememberRegionForMode(int mode);
@@ -999,7 +1003,8 @@ public:
     //    The images go through the pipeline; the bitmap returned is the caller's, or null.
     TBitmap* CaptureWithDirectXAddon(HWND window);
     // Runs program on window (0 for none) with the argument template and waits for its end
-    // without handling events; label names the capture in the failure notices.
+    // without handling events (null, without a notice, when the program ends meanwhile by a
+    // signal); label names the capture in the failure notices.
     TBitmap* CaptureWithExternalProgram(const AnsiString& program, const AnsiString& argumentTemplate, HWND window,
                                         const AnsiString& label);
 

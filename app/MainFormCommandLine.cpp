@@ -54,10 +54,10 @@ int CaptureModeNamed(const AnsiString& name) {
     return -1;
 }
 
-// A hand-over's capture while a capture runs meets the rule of a capture key pressed then:
-// the entry refuses it at once (or a second object capture accepts the pick). Left to the
-// hand-over's tick, it would wait for that capture to end (the running one may be the tick of
-// an earlier hand-over) and then start another. The request leaves the list; true when
+// A hand-over's capture while a capture (or a box of one) is under way meets the rule of a
+// capture key pressed then: the entry refuses it at once (or a second object capture accepts
+// the pick). Left to the hand-over's tick, it would wait for that capture to end (the running
+// one may be the tick of an earlier hand-over) and then start another. The request leaves the list; true when
 // nothing else was asked for. A bad mode name stays for the tick to report.
 bool MeetRunningCapture(TMainForm& form, TStrings& args) {
     const int at = args.IndexOf("-capture");
@@ -90,7 +90,7 @@ void TMainForm::DeferCommandlineProcessing() {
 void TMainForm::OneInstanceInstanceStarted(TObject*, TStrings* Params) {
     TStringList args;
     args.Assign(Params);
-    if (CaptureRunning && args.Count() > 0 && MeetRunningCapture(*this, args)) return;
+    if (IsCaptureUnderWay() && args.Count() > 0 && MeetRunningCapture(*this, args)) return;
     if (!HandedOverParameters) HandedOverParameters = new TStringList;
     HandedOverParameters->Assign(&args);
     HandOverPending = true;

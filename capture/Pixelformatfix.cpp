@@ -35,13 +35,31 @@ void DoPixelFormatFix(TBitmap* bitmap) {
 
 uint32_t GetBitBlt_RopMode() { return SRCCOPY | CAPTUREBLT; }
 
-bool IsSingleColorBitmap(const TBitmap& bitmap) {
-    if (bitmap.Empty()) return true;
-    const uint32_t first = bitmap.PixelRGB(0, 0);
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            if (bitmap.PixelRGB(x, y) != first) return false;
+// A grab is 32 bits a pixel: its rows are read as words, which the largest picture needs to
+// stay a pass over memory; other formats go pixel by pixel.
+bool AllPixelsRGB(const TBitmap& bitmap, uint32_t rgb) {
+    const int w = bitmap.Width(), h = bitmap.Height();
+    if (bitmap.PixelFormat() != pf32bit) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (bitmap.PixelRGB(x, y) != rgb) return false;
+        return true;
+    }
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = bitmap.ScanLine(y);
+        uint32_t differs = 0;
+        for (int x = 0; x < w; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + size_t(x) * 4, 4);
+            differs |= (pixel & 0x00FFFFFFu) ^ rgb;
+        }
+        if (differs) return false;
+    }
     return true;
+}
+
+bool IsSingleColorBitmap(const TBitmap& bitmap) {
+    return bitmap.Empty() || AllPixelsRGB(bitmap, bitmap.PixelRGB(0, 0));
 }
 
 bool MyPrintWindow(HWND wnd, TBitmap* bitmap, uint32_t) {
@@ -61,6 +79,21 @@ bool MyPrintWindow(HWND wnd, TBitmap* bitmap, uint32_t) {
 bool TryPrintWindow(HWND wnd, TBitmap* bitmap) { return IsVista() && MyPrintWindow(wnd, bitmap, 0); }
 
 bool IsVista() { return true; }
+
+uint32_t HxCatchUpWithScreen() {
+    // The desktop and its stamp the monitor list was last renewed at; the list reads itself
+    // on first use.
+    static const desktop::IDesktop* renewedFor = nullptr;
+    static uint32_t renewedAt = 0;
+    desktop::IDesktop& desk = desktop::Desktop::Current();
+    const uint32_t stamp = desk.ScreenChangeStamp();
+    if (&desk != renewedFor || stamp != renewedAt) {
+        renewedFor = &desk;
+        renewedAt = stamp;
+        if (Screen) Screen->RefreshMonitors();
+    }
+    return stamp;
+}
 
 void MyGetAvailableScreenBoundries(TRect& r) {
     r = Screen ? Screen->DesktopRect() : desktop::Desktop::Current().ScreenRect();

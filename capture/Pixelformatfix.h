@@ -39,8 +39,14 @@ bool TryPrintWindow(HWND wnd, TBitmap* bitmap);
 bool MyPrintWindow(HWND wnd, TBitmap* bitmap, uint32_t flags);
 // Every pixel's B, G and R equal pixel (0,0)'s; true for an empty bitmap.
 bool IsSingleColorBitmap(const TBitmap& bitmap);
+// Every pixel's colour is rgb (0x00RRGGBB); true for an empty bitmap.
+bool AllPixelsRGB(const TBitmap& bitmap, uint32_t rgb);
 
 bool IsVista();  // true: every feature the test guards exists here
+
+// Brings the monitor list up to the screen as it is now, also after a wait that handled no
+// events; the stamp of the screen's latest change, which moves when the screen changes again.
+uint32_t HxCatchUpWithScreen();
 
 // The rectangle around all monitors.
 void MyGetAvailableScreenBoundries(TRect& r);

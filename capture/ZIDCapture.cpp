@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -64,6 +65,12 @@ std::vector<HWND> OwnWindows() {
 
 }  // namespace
 
+bool TASGScreenCapture::IsOwnWindow(HWND wnd) {
+    const std::vector<HWND> own = OwnWindows();
+    const HWND top = MyGetTopLevelWindow(wnd);
+    return std::find(own.begin(), own.end(), wnd) != own.end() || std::find(own.begin(), own.end(), top) != own.end();
+}
+
 TASGScreenCapture::TASGScreenCapture(TComponent* AOwner)
     : TComponent(AOwner), bitmap_(std::make_unique<TBitmap>()), alphaMask_(std::make_unique<TBitmap>()) {
     bitmap_->SetPixelFormat(pf32bit);
@@ -103,7 +110,10 @@ bool TASGScreenCapture::CommonStart() {
         // The window manager unmaps asynchronously; a grab before that photographs us.
         Desk().WaitUntilUnmapped(OwnWindows());
     }
-    return WaitDelay();
+    if (!WaitDelay()) return false;
+    // The wait handled no events: a change of the screen it slept through counts now.
+    HxCatchUpWithScreen();
+    return true;
 }
 
 void TASGScreenCapture::RestoreIfMinimized() {
@@ -195,37 +205,54 @@ void TASGScreenCapture::DrawCursorInto(const TPoint& origin, CursorRule rule) {
 
 // ---- desktop captures ----------------------------------------------------------------------
 
+// The screen as it is at the grab: a change of its size during the grab (which a screen made
+// smaller answers with black beyond its new edge) is grabbed again at the new size, a few
+// times at most.
+template <typename Area>
+TRect TASGScreenCapture::GrabScreenAsItIs(Area area) {
+    constexpr int kAttempts = 3;
+    TRect r;
+    for (int attempt = 1;; ++attempt) {
+        const uint32_t stamp = HxCatchUpWithScreen();
+        r = area();
+        GrabScreenIntoBitmap(r);
+        if (attempt == kAttempts || HxCatchUpWithScreen() == stamp) return r;
+    }
+}
+
 TBitmap* TASGScreenCapture::CaptureWholeDesktop() {
     if (!CommonStart()) return CommonCancel();
-    TRect desk;
-    MyGetAvailableScreenBoundries(desk);
+    const TRect desk = GrabScreenAsItIs([] {
+        TRect all;
+        MyGetAvailableScreenBoundries(all);
+        return all;
+    });
     RecordForegroundWindow(desk.TopLeft());
     objectRLeft_ = desk.Left;
     objectRTop_ = desk.Top;
     objectRWidth_ = desk.Width();
     objectRHeight_ = desk.Height();
-    GrabScreenIntoBitmap(desk);
     if (showCursor_) DrawCursorInto(desk.TopLeft(), CursorRule::Desktop);
     return CommonFinish();
 }
 
 TBitmap* TASGScreenCapture::SpeedCaptureDesktop() {
     if (!CommonStart()) return CommonCancel();
-    RecordForegroundWindow(TPoint(0, 0));
-    TPoint cursor;
-    Desk().GetCursorPos(cursor);
-    const int count = Screen ? Screen->MonitorCount() : 0;
-    const int n = (monitorNum_ >= 0 && monitorNum_ <= count - 1) ? monitorNum_ : HxSafeMonitorNumFromPoint(cursor);
-    THxMonitorRecord m;
-    HxScreenMonitors(n, m);
-    objectLeft_ -= m.Left;
-    objectTop_ -= m.Top;
-    const TRect r = Bounds(m.Left, m.Top, m.Width, m.Height);
-    objectRLeft_ = m.Left;
-    objectRTop_ = m.Top;
-    objectRWidth_ = m.Width;
-    objectRHeight_ = m.Height;
-    GrabScreenIntoBitmap(r);
+    const TRect r = GrabScreenAsItIs([this] {
+        TPoint cursor;
+        Desk().GetCursorPos(cursor);
+        const int count = Screen ? Screen->MonitorCount() : 0;
+        const int n =
+            (monitorNum_ >= 0 && monitorNum_ <= count - 1) ? monitorNum_ : HxSafeMonitorNumFromPoint(cursor);
+        THxMonitorRecord m;
+        HxScreenMonitors(n, m);
+        return Bounds(m.Left, m.Top, m.Width, m.Height);
+    });
+    RecordForegroundWindow(r.TopLeft());
+    objectRLeft_ = r.Left;
+    objectRTop_ = r.Top;
+    objectRWidth_ = r.Width();
+    objectRHeight_ = r.Height();
     if (showCursor_) DrawCursorInto(r.TopLeft(), CursorRule::Desktop);
     return CommonFinish();
 }

@@ -113,9 +113,12 @@ public:
     TBitmap* CaptureActiveWindow();
     TBitmap* CaptureObject();
     // Handle 0: an empty new bitmap (not null) and "NULL Handle for capturing". Both
-    // captures by handle fail with kWindowWentError (null) when the window is gone by the
-    // time of the grab, and copy from the screen only the part of it that is on the desktop.
+    // captures by handle fail (null) with kWindowWentError when the window is gone by the
+    // time of the grab, with kWindowHiddenError when it is hidden or minimised then (the
+    // screen would show what lies behind it; the program's own windows paint themselves),
+    // and copy from the screen only the part of it that is on the desktop.
     static constexpr const char* kWindowWentError = "The window to capture was closed.";
+    static constexpr const char* kWindowHiddenError = "The window to capture was hidden or minimised.";
     TBitmap* CaptureObjectByHWND(HWND wnd, AnsiString& title, bool clientAreaOnly);
     TBitmap* CaptureObjectByTControlp(TControl* control, AnsiString& title);
     // wnd 0: the foreground window. With composition the window is photographed in front
@@ -172,8 +175,16 @@ public:
     void RestoreIfMinimized();
     // The screen rectangle into Bitmap at its size (pf32bit); false when the server refused.
     bool GrabScreenIntoBitmap(const TRect& r);
-    // True, after failing with kWindowWentError, when wnd is a window that no longer exists.
+    // area() (a rectangle of the screen as the monitor list has it now) into Bitmap; the
+    // rectangle grabbed.
+    template <typename Area>
+    TRect GrabScreenAsItIs(Area area);
+    // True, after failing with kWindowWentError, when wnd is a window that no longer exists,
+    // or with kWindowHiddenError when it is another program's window that is hidden or
+    // minimised.
     bool WindowWent(HWND wnd);
+    // One of the program's forms, or a window inside or owned by one.
+    static bool IsOwnWindow(HWND wnd);
     // A window's rectangle r from the screen: r becomes its part on the desktop, the window's
     // Object* and ObjectR* describe that part, and Bitmap receives it.
     void GrabWindowFromScreen(HWND wnd, TRect& r);

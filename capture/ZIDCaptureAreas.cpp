@@ -12,8 +12,16 @@
 #include "platform/ui/Application.h"
 
 #include <memory>
+#include <string>
 
 namespace {
+
+AnsiString RegionOffScreenError(const TRect& region, const TRect& screen) {
+    auto n = [](int v) { return std::to_string(v); };
+    return AnsiString("The region to capture (" + n(region.Width()) + " x " + n(region.Height()) + " at " +
+                      n(region.Left) + ", " + n(region.Top) + ") lies outside the screen (" + n(screen.Width()) +
+                      " x " + n(screen.Height()) + "): there is nothing there to capture.");
+}
 
 // The overlay is freed on every path, exceptions included, and its unit's global cleared.
 template <class Form>
@@ -138,6 +146,15 @@ TBitmap* TASGScreenCapture::CaptureSpecificRegion(int x, int y, int width, int h
 
 TBitmap* TASGScreenCapture::CaptureSpecificRegionPure(int x, int y, int width, int height) {
     if (!CommonStart()) return CommonCancel();
+    // A region kept from a larger screen may lie wholly past this one: the screen has
+    // nothing there, and a black picture would not say why.
+    TRect desk, on;
+    MyGetAvailableScreenBoundries(desk);
+    if (width > 0 && height > 0 && !IntersectRect(on, Bounds(x, y, width, height), desk)) {
+        bitmap_->SetSize(0, 0);
+        FailWith(RegionOffScreenError(Bounds(x, y, width, height), desk));
+        return nullptr;
+    }
     RecordForegroundWindow(TPoint(x, y));
     objectHwnd_ = 0;
     bitmap_->SetSize(width, height);

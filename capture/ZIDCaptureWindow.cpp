@@ -55,12 +55,22 @@ void TASGScreenCapture::SetWindowObject(HWND wnd, const TRect& r) {
     objectRHeight_ = bitmap_->Height();
 }
 
-// A window that was closed while the capture waited (its delay) has nothing to show: the
-// capture fails and says so, where an empty picture would end it without a word.
+// A window that was closed, hidden or minimised while the capture waited (its delay) has
+// nothing to show: the capture fails and says so, where an empty picture, or the desktop
+// where the window was, would end it without a word. The program's own windows paint
+// themselves wherever they are.
 bool TASGScreenCapture::WindowWent(HWND wnd) {
-    if (wnd == 0 || Desk().IsWindow(wnd)) return false;
-    FailWith(kWindowWentError);
-    return true;
+    if (wnd == 0) return false;
+    auto& d = Desk();
+    if (!d.IsWindow(wnd)) {
+        FailWith(kWindowWentError);
+        return true;
+    }
+    if ((!d.IsWindowVisible(wnd) || d.IsIconic(wnd)) && !IsOwnWindow(wnd)) {
+        FailWith(kWindowHiddenError);
+        return true;
+    }
+    return false;
 }
 
 // The screen has no pixels beyond the desktop: a copy of a window that reaches past it takes
@@ -282,7 +292,28 @@ void TASGScreenCapture::RemoveColorBackgroundBehindWindow() {
 
 // ---- transparency from two pictures -----------------------------------------------------------
 
+namespace {
+
+// A channel seen in front of white, with the pixel's alpha taken out: 255 + 255 (v - 255) /
+// alpha, rounded, for every alpha and value, worked out once rather than per pixel. Values
+// darker than the alpha allows come from no real pair of pictures; they stay in range.
+class Unblend {
+public:
+    Unblend() {
+        for (int a = 1; a < 255; ++a)
+            for (int v = 0; v < 256; ++v)
+                table_[a][v] = uint8_t(std::clamp(std::nearbyint(255.0 + 255.0 * (v - 255) / a), 0.0, 255.0));
+    }
+    uint8_t operator()(int alpha, uint8_t v) const { return table_[alpha][v]; }
+
+private:
+    uint8_t table_[255][256] = {};
+};
+
+}  // namespace
+
 void TASGScreenCapture::DoMergeWhiteImageIntoBlackExtractTransparency(TBitmap* white, TBitmap* black) {
+    static const Unblend unblend;
     white->SetPixelFormat(pf32bit);
     black->SetPixelFormat(pf32bit);
     if (white->Width() != black->Width() || white->Height() != black->Height() || white->Width() == 0 ||
@@ -291,19 +322,18 @@ void TASGScreenCapture::DoMergeWhiteImageIntoBlackExtractTransparency(TBitmap* w
         return;
     }
     bool found = false;
-    for (int y = 0; y < white->Height(); ++y) {
+    const int width = white->Width(), height = white->Height();
+    for (int y = 0; y < height; ++y) {
         uint8_t* w = white->ScanLine(y);
         uint8_t* k = black->ScanLine(y);
-        for (int x = 0; x < white->Width(); ++x, w += 4, k += 4) {
-            int alpha = 0;
-            for (int c = 0; c < 3; ++c) alpha = std::max(alpha, int(k[c]) - int(w[c]) + 255);
-            alpha = std::min(alpha, 255);
+        for (int x = 0; x < width; ++x, w += 4, k += 4) {
+            const int alpha = std::min(
+                std::max({int(k[0]) - int(w[0]), int(k[1]) - int(w[1]), int(k[2]) - int(w[2])}) + 255, 255);
             if (alpha == 0) {
                 w[0] = w[1] = w[2] = 0;
                 found = true;
             } else if (alpha < 255) {
-                for (int c = 0; c < 3; ++c)
-                    w[c] = uint8_t(std::nearbyint(255.0 + 255.0 * (int(w[c]) - 255) / alpha));
+                for (int c = 0; c < 3; ++c) w[c] = unblend(alpha, w[c]);
                 found = true;
             }
             k[2] = uint8_t(alpha);
@@ -316,10 +346,5 @@ void TASGScreenCapture::DoMergeWhiteImageIntoBlackExtractTransparency(TBitmap* w
 
 bool TASGScreenCapture::VerifyBitmapNotSolid(TBitmap* bitmap, int grey) {
     if (!bitmap || bitmap->Empty()) return false;
-    const TBitmap& b = *bitmap;
-    const uint32_t solid = uint32_t(grey & 0xFF) * 0x010101u;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.PixelRGB(x, y) != solid) return true;
-    return false;
+    return !AllPixelsRGB(*bitmap, uint32_t(grey & 0xFF) * 0x010101u);
 }

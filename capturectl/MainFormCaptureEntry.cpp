@@ -5,8 +5,10 @@
 #include "app/OptionsForm.h"
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureModes.h"
+#include "capturectl/CaptureRoad.h"
 #include "capturectl/CaptureSteps.h"
 #include "capturectl/QuickCaptureForm.h"
+#include "capturectl/WindowsObjectPickerForm.h"
 #include "editor/ShotForm.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/graphics/Bitmap.h"
@@ -18,6 +20,7 @@
 #include "util/FlagScope.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -36,23 +39,31 @@ bool RedBoxChoosesRegions() { return OptionsForm->RadioGroupRedBox->ItemIndex() 
 
 }  // namespace
 
+// The red-box picker is modeless: its capture lasts as long as it shows.
+bool TMainForm::IsCaptureUnderWay() {
+    return CaptureRoadDepth > 0 || CaptureRunning || ScanRunning ||
+           (WindowsObjectPickerForm && WindowsObjectPickerForm->Visible());
+}
+
 void TMainForm::ScreenShot(int mode) {
     if (ModalMessageShowing) {
         MessageBeep(0);
         return;
     }
     if (mode == capmode::unknown) return;
-    // A trigger that arrives while a capture step runs (the component and the pipeline
-    // handle messages) must leave that capture's state alone: it is dropped with a beep, so
-    // that a quick second press is not taken for a capture, except that a second object
-    // trigger accepts the wizard's current pick.
-    if (CaptureRunning) {
-        if (ScrollingCaptureForm && mode == capmode::object)
+    // A trigger that arrives while a capture, or a box or dialog of one, waits in its event
+    // loop (the settle question, the scanner's box, the overlay, the post-capture dialog)
+    // must leave that capture alone: it is dropped with a beep, so that a quick second press
+    // is not taken for a capture, except that a second object trigger accepts the wizard's
+    // current pick.
+    if (IsCaptureUnderWay()) {
+        if (CaptureRunning && ScrollingCaptureForm && mode == capmode::object)
             ScrollingCaptureForm->AcceptPickerSelection();
         else
             MessageBeep(0);
         return;
     }
+    std::optional<CaptureRoadScope> road(std::in_place, CaptureRoadDepth);
 
     desktop::IDesktop& desk = desktop::Desktop::Current();
     lastcap = 0;
@@ -67,6 +78,8 @@ void TMainForm::ScreenShot(int mode) {
         return;
 
     if (mode == capmode::scanner) {
+        // The scan counts itself from here (ScanRunning).
+        road.reset();
         AcquireFromScanner(false);
         return;
     }

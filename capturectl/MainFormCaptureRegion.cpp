@@ -18,13 +18,20 @@
 #include "platform/ui/RadioButton.h"
 #include "platform/ui/RadioGroup.h"
 
-void TMainForm::SetLastRegion(int x, int y, int width, int height) { LastRegion = {x, y, width, height}; }
+// The repeat region is kept with the settings (MainFormSettingsUser.cpp), so that a repeat
+// after a restart grabs what the last capture grabbed.
+void TMainForm::SetLastRegion(int x, int y, int width, int height) {
+    RepeatRegionX = x;
+    RepeatRegionY = y;
+    RepeatRegionWidth = width;
+    RepeatRegionHeight = height;
+}
 
 void TMainForm::GetLastRegion(int& x, int& y, int& width, int& height) const {
-    x = LastRegion.X;
-    y = LastRegion.Y;
-    width = LastRegion.Width;
-    height = LastRegion.Height;
+    x = RepeatRegionX;
+    y = RepeatRegionY;
+    width = RepeatRegionWidth;
+    height = RepeatRegionHeight;
 }
 
 bool TMainForm::CanRememberRegionForMode(int mode) {

@@ -12,6 +12,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/HotKey.h"
 #include "platform/ui/HotKeyManager.h"
 #include "platform/ui/TBCustomItem.h"
@@ -178,7 +179,10 @@ void TMainForm::HotKeyManagerHotKeyPressed(TObject* /*Sender*/, std::uint16_t Ho
         matched = true;
         switch (kDedicatedKeys[key].Action) {
         case daToggleVisibility:
-            ToggleMainWindowVisibility();
+            // A box of a capture under way waits over the main window: hidden with it, it
+            // would wait where nobody sees it.
+            if (IsCaptureUnderWay()) MessageBeep(0);
+            else ToggleMainWindowVisibility();
             return;
         case daScanner:
             AcquireFromScanner(false);

@@ -11,6 +11,7 @@
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/system/CommandLine.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Session.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 #include "vector/ievect.h"
@@ -26,6 +27,7 @@ constexpr const char* kDirectXLabel = "Capture using directx technique";
 constexpr const char* kTempFileTemplate = "%TEMPDIR%/directxcap_tmp.png";
 constexpr int kAddonShowCommand = 1;  // SW_SHOWNORMAL
 constexpr uint8_t kFailureBalloonSeconds = 5;
+constexpr int kAddonPollMs = 100;
 
 // The add-on's picture as a new 24-bit bitmap; null when it cannot be read.
 TBitmap* LoadCapturedPicture(TImageEnVect* view, const AnsiString& file) {
@@ -86,7 +88,10 @@ TBitmap* TMainForm::CaptureWithExternalProgram(const AnsiString& program, const 
     runner->SetRedirectStdio(false);
     runner->SetWindowShowState(TQorAppRunner::ShowCmdToWindowState(kAddonShowCommand));
     runner->Execute(nullptr, true);
-    runner->WaitForExit();
+    // No time limit (the add-on may wait for its own window to come up), but an end by a
+    // signal does not wait for it: the runner lets it go as the program ends.
+    while (runner->roIsRunning())
+        if (!SleepUnlessEnding(kAddonPollMs)) return nullptr;
 
     TBitmap* bitmap = nullptr;
     if (HX_FileExists(tempFile)) {

@@ -7,6 +7,7 @@
 #include "app/OptionsForm.h"
 #include "capture/ZIDCapture.h"
 #include "capturectl/CaptureModes.h"
+#include "capturectl/CaptureRoad.h"
 #include "capturectl/CaptureSound.h"
 #include "capturectl/WinPickerForm.h"
 #include "platform/desktop/Desktop.h"
@@ -124,6 +125,9 @@ void TMainForm::PlayCaptureSound() {
 }
 
 void TMainForm::ProcessNewImage(TBitmap* bitmap, const AnsiString& source, bool stayHidden, int dpiX, int dpiY) {
+    // Its boxes and the post-capture dialog wait in loops of their own; sources that deliver
+    // outside the capture entry (the pickers, the webcam) are a capture until it ends.
+    CaptureRoadScope road(CaptureRoadDepth);
     TOptionsForm* o = OptionsForm;
     TNewImageRun run;
     run.Bitmap = bitmap;

@@ -20,11 +20,12 @@
 #include "util/FlagScope.h"
 #include "util/Hxutils.h"
 
-// The acquisition's own dialog (the scanner's options) runs inside Acquire; the read lets the
-// GUI thread handle events, so other commands arrive meanwhile and ScanRunning turns a second
-// scan away.
+// The acquisition's own dialog (the scanner's options) runs inside Acquire, and its boxes (no
+// scanner chosen) wait in loops of their own; the read lets the GUI thread handle events, so
+// other commands arrive meanwhile: ScanRunning turns a second scan away, and any capture
+// while one runs (IsCaptureUnderWay).
 void TMainForm::AcquireFromScanner(bool invertDialog) {
-    if (ModalMessageShowing || ScanRunning) {
+    if (ModalMessageShowing || IsCaptureUnderWay()) {
         MessageBeep(0);
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
 #include "capturectl/CaptureModes.h"
+#include "capturectl/CaptureRoad.h"
 #include "capturectl/VidCapForm.h"
 #include "files/SaveCallers.h"
 #include "platform/core/Strings.h"
@@ -59,7 +60,16 @@ void TMainForm::ShowWebcamCapture(bool show) {
     StartWebcam(false);
 }
 
-void TMainForm::ToggleWebcamWindow() { ShowWebcamCapture(!(VidCapForm && VidCapForm->Visible())); }
+// The menus reach here without the capture entry: a window shown for a capture is refused as
+// the entry refuses one while another capture is under way.
+void TMainForm::ToggleWebcamWindow() {
+    const bool show = !(VidCapForm && VidCapForm->Visible());
+    if (show && IsCaptureUnderWay()) {
+        MessageBeep(0);
+        return;
+    }
+    ShowWebcamCapture(show);
+}
 
 void TMainForm::FillWebcamSourceMenu() {
     Hxb_FillDeviceMenu(VidCapForm->ItemSource, WebcamGraph(this)->VideoInputs(),
@@ -204,6 +214,13 @@ bool TMainForm::CheckWebcamReady(bool report) {
 }
 
 bool TMainForm::TakeWebcamSnapshot(bool likeAShot) {
+    // The window stays open beside other captures, and its keys reach it while one of their
+    // boxes waits: one capture at a time.
+    if (IsCaptureUnderWay()) {
+        MessageBeep(0);
+        return false;
+    }
+    CaptureRoadScope road(CaptureRoadDepth);
     if (!CheckWebcamReady(true)) return false;
     if (!SaveChangesIfModified()) return false;
     SetCaptureSourceInfo("Captured from webcam");

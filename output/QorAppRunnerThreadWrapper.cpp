@@ -28,6 +28,9 @@ QorAppRunnerThreadWrapper::~QorAppRunnerThreadWrapper()
 void QorAppRunnerThreadWrapper::TerminateAndWake()
 {
     Terminate();
+    // A child being watched is let go at once: the end of the thread (and of the program)
+    // does not wait for a child that may never end.
+    core_->RequestStop(KillThreadOnExit);
     {
         std::lock_guard lock(mutex_);
         wakeRequested_ = true;

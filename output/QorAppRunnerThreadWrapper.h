@@ -39,7 +39,8 @@ public:
     bool StartRun(const AnsiString* replacementArgs);
     // A child is watched: the busy flag is set and the child is marked running.
     bool IsBusy() const;
-    // Tells the thread to terminate and wakes it when it waits between runs.
+    // Tells the thread to terminate, stops its watch of a child (which goes on without it)
+    // and wakes it when it waits between runs.
     void TerminateAndWake();
 
     // Shown when a start comes while a run is in progress; the component installs the

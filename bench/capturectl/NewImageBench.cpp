@@ -4,7 +4,8 @@
 //   3840 x 2160, against one memcpy of the same pixels (the road adds the row check, the
 //   24-bit conversion, the copy into the editor and the undo clear);
 // - the solid-colour check of a picture whose rows are all equal (the full scan), against a
-//   memcmp loop over the same rows.
+//   memcmp loop over the same rows;
+// each also at 16384 x 16384, the largest picture the program takes.
 // The forms run offscreen on the fake desktop and tray, in a HOME of their own.
 
 #include "app/MainForm.h"
@@ -94,12 +95,15 @@ void BM_ScreenShotWorkspace(benchmark::State& state) {
     SetCaptureSteps(previous);
 }
 BENCHMARK(BM_ScreenShotWorkspace)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+// The largest picture the program takes: about 4.5 GB in all with the baseline's copy.
+BENCHMARK(BM_ScreenShotWorkspace)->Args({16384, 16384})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SolidColourCheck(benchmark::State& state) {
-    auto b = std::make_unique<TBitmap>(1920, 1080, pf32bit);
-    std::memset(b->Bits(), 0x5A, size_t(b->Stride()) * 1080);
+    const int w = int(state.range(0)), h = int(state.range(1));
+    auto b = std::make_unique<TBitmap>(w, h, pf32bit);
+    std::memset(b->Bits(), 0x5A, size_t(b->Stride()) * size_t(h));
     const TBitmap& solid = *b;
-    const size_t rowBytes = 1920 * 4;
+    const size_t rowBytes = size_t(w) * 4;
     bool equal = false;
     bench::Ratio(
         state,
@@ -114,6 +118,6 @@ void BM_SolidColourCheck(benchmark::State& state) {
             benchmark::DoNotOptimize(equal);
         });
 }
-BENCHMARK(BM_SolidColourCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolidColourCheck)->Args({1920, 1080})->Args({16384, 16384})->Unit(benchmark::kMillisecond);
 
 }  // namespace

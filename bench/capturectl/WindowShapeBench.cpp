@@ -1,6 +1,6 @@
-// Cutting a 1920 x 1080 window capture to the window's shape, each as a ratio ("ratio") to one
-// plain copy of the image's pixels timed in the same iteration; the image (and the alpha
-// mask) are put back before each iteration, outside the timing:
+// Cutting a 1920 x 1080 (and a 16384 x 16384) window capture to the window's shape, each as a
+// ratio ("ratio") to one plain copy of the image's pixels timed in the same iteration; the
+// image (and the alpha mask) are put back before each iteration, outside the timing:
 // - the dark-background walks with the grow pass and the crop, for a window grabbed with a
 //   20-pixel margin and rounded black corners;
 // - the alpha-mask trim of the same capture with a 20-pixel shadow in its mask.
@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080, kMargin = 20, kRadius = 12;
+constexpr int kMargin = 20, kRadius = 12;
 
 HWND EnsureProgram() {
     static HWND window = 0;
@@ -41,7 +41,7 @@ HWND EnsureProgram() {
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(var);
     auto fake = std::make_unique<desktop::FakeDesktop>();
     desktop::FakeWindow w;
-    w.Rect = TRect(kMargin, kMargin, kWidth - kMargin, kHeight - kMargin);
+    w.Rect = TRect(kMargin, kMargin, 1920 - kMargin, 1080 - kMargin);
     window = fake->AddWindow(w);
     desktop::Desktop::Replace(std::move(fake));
     ui::TrayHost::Replace(std::make_unique<ui::FakeTrayHost>());
@@ -65,12 +65,12 @@ bool OutsideCorner(int x, int y, int w, int h) {
 
 // A desktop-grey margin around a window of flat panels and text-like bands whose corners
 // show black.
-void Capture(TIEBitmap& b) {
-    b.Allocate(kWidth, kHeight);
-    const int ww = kWidth - 2 * kMargin, wh = kHeight - 2 * kMargin;
-    for (int y = 0; y < kHeight; ++y) {
+void Capture(TIEBitmap& b, int width, int height) {
+    b.Allocate(width, height);
+    const int ww = width - 2 * kMargin, wh = height - 2 * kMargin;
+    for (int y = 0; y < height; ++y) {
         uint8_t* row = b.Scanline(y);
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             const int wx = x - kMargin, wy = y - kMargin;
             uint8_t v = 150;
             if (wx >= 0 && wy >= 0 && wx < ww && wy < wh) {
@@ -86,19 +86,20 @@ void Capture(TIEBitmap& b) {
 // Puts the capture back into the view without sharing its pixels, so that no copy on write
 // lands in the timing.
 void Restore(TIEBitmap* image, const TIEBitmap& source) {
+    const int w = source.Width(), h = source.Height();
     image->RemoveAlphaChannel();
-    if (image->Width() != kWidth || image->Height() != kHeight) image->Allocate(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) std::memcpy(image->Scanline(y), source.Scanline(y), size_t(kWidth) * 3);
+    if (image->Width() != w || image->Height() != h) image->Allocate(w, h);
+    for (int y = 0; y < h; ++y) std::memcpy(image->Scanline(y), source.Scanline(y), size_t(w) * 3);
 }
 
 // The shadow rises from 0 at the image's edge to 180 next to the window.
-void ShadowMask(TBitmap& mask) {
+void ShadowMask(TBitmap& mask, int width, int height) {
     mask.SetPixelFormat(pf32bit);
-    mask.SetSize(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
+    mask.SetSize(width, height);
+    for (int y = 0; y < height; ++y) {
         uint8_t* row = mask.ScanLine(y);
-        for (int x = 0; x < kWidth; ++x) {
-            const int d = std::min({x, y, kWidth - 1 - x, kHeight - 1 - y});
+        for (int x = 0; x < width; ++x) {
+            const int d = std::min({x, y, width - 1 - x, height - 1 - y});
             row[x * 4 + 2] = d >= kMargin ? 255 : uint8_t(d * 9);
         }
     }
@@ -106,50 +107,54 @@ void ShadowMask(TBitmap& mask) {
 
 void BM_MaskSelectWindowRegionWithCrop(benchmark::State& state) {
     const HWND window = EnsureProgram();
+    const int width = int(state.range(0)), height = int(state.range(1));
     TIEBitmap source;
-    Capture(source);
+    Capture(source, width, height);
     TImageEnView* view = MainForm->ImageEnView_Temp2;
-    std::vector<uint8_t> target(size_t(source.RowLen()) * kHeight);
+    std::vector<uint8_t> target(size_t(source.RowLen()) * height);
     double base = 0, work = 0;
     bool shaped = false;
     for (auto _ : state) {
         Restore(view->IEBitmap(), source);
         base += bench::Seconds([&] { std::memcpy(target.data(), source.Scanline(0), target.size()); });
         work += bench::Seconds([&] {
-            shaped = MainForm->MaskSelectWindowRegion(window, kMargin, kMargin, kWidth - 2 * kMargin,
-                                                      kHeight - 2 * kMargin, view, true);
+            shaped = MainForm->MaskSelectWindowRegion(window, kMargin, kMargin, width - 2 * kMargin,
+                                                      height - 2 * kMargin, view, true);
         });
     }
-    if (!shaped || view->IEBitmap()->Width() != kWidth - 2 * kMargin) state.SkipWithError("the window was not cut");
+    if (!shaped || view->IEBitmap()->Width() != width - 2 * kMargin) state.SkipWithError("the window was not cut");
     state.counters["ratio"] = base > 0 ? work / base : 0;
 }
-BENCHMARK(BM_MaskSelectWindowRegionWithCrop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaskSelectWindowRegionWithCrop)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaskSelectWindowRegionWithCrop)->Args({16384, 16384})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_CropAeroAlphaBorder(benchmark::State& state) {
     const HWND window = EnsureProgram();
+    const int width = int(state.range(0)), height = int(state.range(1));
     TIEBitmap source;
-    Capture(source);
+    Capture(source, width, height);
     TImageEnView* view = MainForm->ImageEnView_Temp2;
     TASGScreenCapture* capture = MainForm->ZIDScreenCapture;
     TBitmap shadow;
-    ShadowMask(shadow);
+    ShadowMask(shadow, width, height);
     capture->SetLastExtraMargin(kMargin);
-    std::vector<uint8_t> target(size_t(source.RowLen()) * kHeight);
+    std::vector<uint8_t> target(size_t(source.RowLen()) * height);
     double base = 0, work = 0;
     bool changed = false;
     for (auto _ : state) {
         Restore(view->IEBitmap(), source);
         TBitmap* mask = capture->AlphaMask();
-        mask->SetSize(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y) std::memcpy(mask->ScanLine(y), shadow.ScanLine(y), size_t(kWidth) * 4);
+        mask->SetSize(width, height);
+        for (int y = 0; y < height; ++y) std::memcpy(mask->ScanLine(y), shadow.ScanLine(y), size_t(width) * 4);
         base += bench::Seconds([&] { std::memcpy(target.data(), source.Scanline(0), target.size()); });
         work += bench::Seconds([&] {
             changed = MainForm->CropAeroAlphaBorder(capture, view, 0, 200, 255, clWhite, true, window, false, false);
         });
     }
-    if (!changed || view->IEBitmap()->Width() != kWidth - 2 * kMargin) state.SkipWithError("the shadow was not cut");
+    if (!changed || view->IEBitmap()->Width() != width - 2 * kMargin) state.SkipWithError("the shadow was not cut");
     state.counters["ratio"] = base > 0 ? work / base : 0;
 }
-BENCHMARK(BM_CropAeroAlphaBorder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CropAeroAlphaBorder)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CropAeroAlphaBorder)->Args({16384, 16384})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,6 +52,58 @@ TEST_F(CaptureTest, WholeDesktopGrabsEveryMonitorAndReportsTheForegroundWindow) 
     EXPECT_EQ(events_, std::vector<std::string>{"capture"});
 }
 
+// A screen made smaller while the capture waited without handling events (its delay), or
+// while it grabbed, is taken at its new size: the picture never keeps the old size with black
+// beyond the new edge.
+TEST_F(CaptureTest, DesktopCapturesTakeTheScreenAsItIsAtTheGrab) {
+    const std::vector<desktop::MonitorInfo> smaller{{Bounds(0, 0, 320, 200), Bounds(0, 0, 320, 200), true, "A"}};
+    capture_->SetMinimize(false);  // the program's flush before the grab is the grab's own
+    for (const bool duringTheGrab : {false, true})
+        for (const bool wholeDesktop : {true, false}) {
+            SCOPED_TRACE(std::string(duringTheGrab ? "during the grab" : "during the wait") +
+                         (wholeDesktop ? ", workspace" : ", monitor"));
+            fake_->SetMonitors({{Bounds(0, 0, 640, 480), Bounds(0, 0, 640, 450), true, "A"},
+                                {Bounds(640, 0, 400, 300), Bounds(640, 20, 400, 280), false, "B"}});
+            Screen->RefreshMonitors();
+            PaintScreen();
+            bool shrunk = false;
+            const auto shrink = [&] {
+                if (shrunk) return;
+                shrunk = true;
+                fake_->SetMonitors(smaller);  // no event is handled: the monitor list knows nothing of it
+                PaintScreen();
+            };
+            if (duringTheGrab) fake_->SetOwnConnectionSync(shrink);
+            else shrink();
+            std::unique_ptr<TBitmap> b(wholeDesktop ? capture_->CaptureWholeDesktop() : capture_->SpeedCaptureDesktop());
+            fake_->SetOwnConnectionSync(nullptr);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->Width(), 320);
+            EXPECT_EQ(b->Height(), 200);
+            EXPECT_TRUE(ShowsScreenAt(*b, 0, 0));
+            EXPECT_EQ(ObjectRRect(*capture_), Bounds(0, 0, 320, 200));
+        }
+}
+
+// A repeated region that lies wholly past a screen made smaller says so; one that reaches
+// onto the screen, and an empty one, are taken as before.
+TEST_F(CaptureTest, ARegionWhollyOffTheScreenIsNotCaptured) {
+    std::unique_ptr<TBitmap> off(capture_->CaptureSpecificRegionPure(1100, 100, 50, 40));
+    EXPECT_EQ(off, nullptr);
+    const std::string offScreen =
+        "The region to capture (50 x 40 at 1100, 100) lies outside the screen (1040 x 480): there is nothing there "
+        "to capture.";
+    EXPECT_EQ(capture_->LastCaptureError(), offScreen);
+    std::unique_ptr<TBitmap> partly(capture_->CaptureSpecificRegionPure(1000, 100, 50, 40));
+    ASSERT_TRUE(partly);
+    EXPECT_EQ(partly->Width(), 50);
+    EXPECT_EQ(partly->PixelRGB(5, 5), ScreenColor(1005, 105));
+    std::unique_ptr<TBitmap> empty(capture_->CaptureSpecificRegionPure(1100, 100, 0, 40));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->Empty());
+    EXPECT_EQ(events_, (std::vector<std::string>{"error:" + offScreen, "capture", "capture"}));
+}
+
 TEST_F(CaptureTest, ReturnedBitmapIsTheCallersCopy) {
     std::unique_ptr<TBitmap> first(capture_->SpeedCaptureDesktop());
     const uint32_t before = first->PixelRGB(5, 5);

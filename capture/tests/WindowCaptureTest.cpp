@@ -84,6 +84,29 @@ TEST_F(CaptureTest, WindowHandleErrors) {
     EXPECT_EQ(events_, (std::vector<std::string>{"error:NULL Handle for capturing", went, went}));
 }
 
+// Another program's window hidden or minimised during the wait (the screen would show what
+// lies behind it) fails the capture and says so, as a closed one does.
+TEST_F(CaptureTest, AWindowThatLeftTheScreenDuringTheWaitSaysSo) {
+    capture_->SetMinimize(true);  // the wait for the program's own windows comes after the call
+    capture_->SetDoTryPrintWindow(false);
+    AnsiString title;
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "hidden");
+        const HWND w = AddWindow(Bounds(10, 10, 40, 30));
+        fake_->SetOwnConnectionSync([&] {
+            if (minimised) fake_->Window(w)->Iconic = true;
+            else fake_->Window(w)->Visible = false;
+        });
+        events_.clear();
+        EXPECT_EQ(capture_->CaptureObjectByHWND(w, title, false), nullptr);
+        EXPECT_EQ(capture_->CaptureObjectByHWNDDeluxe(w, 1, title, 0, 0, 0, 0, 0, 0), nullptr);
+        const std::string hidden = std::string("error:") + TASGScreenCapture::kWindowHiddenError;
+        EXPECT_EQ(events_, (std::vector<std::string>{hidden, hidden}));
+        fake_->SetOwnConnectionSync(nullptr);
+        fake_->RemoveWindow(w);
+    }
+}
+
 TEST_F(CaptureTest, ActiveWindowAndControlCaptures) {
     const HWND back = AddWindow(Bounds(0, 0, 640, 480), "Back");
     const HWND front = AddWindow(Bounds(300, 200, 60, 40), "Front");

@@ -17,6 +17,7 @@
 #include "capturectl/WindowsObjectPickerForm.h"
 #include "capturectl/tests/PostCaptureDriver.h"
 #include "files/tests/FullDisk.h"
+#include "platform/core/Strings.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnView.h"
@@ -29,6 +30,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HotKey.h"
+#include "platform/ui/ShortCuts.h"
 #include "platform/ui/TBXPopupMenu.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TrayIcon.h"
@@ -65,6 +68,7 @@ public:
     std::vector<Grab> grabs;
     std::function<void()> onSleep;  // runs inside each sleep
     std::function<void()> onGrab;   // runs inside each grab, before OnCapture
+    AnsiString failure;             // when set, each grab fails with it (OnCaptureError)
 
     void Sleep(int ms) override {
         sleeps.push_back(ms);
@@ -94,6 +98,10 @@ private:
         grabs.push_back({step, std::move(args), c.Delay(), MainForm->Visible(), MainForm->CaptureInProgress,
                          MainForm->ComponentCaptureMode, MainForm->lastcap});
         if (onGrab) onGrab();
+        if (!failure.IsEmpty()) {
+            c.FailWith(failure);
+            return nullptr;
+        }
         // A grab with content, so the pipeline takes it into the editor, of the region asked for.
         if (const std::vector<int>& a = grabs.back().Args; a.size() == 4 && a[2] > 0) {
             c.SetObjectRLeft(a[0]), c.SetObjectRTop(a[1]);
@@ -176,6 +184,7 @@ private:
 // ---- The entry ------------------------------------------------------------------------------
 
 constexpr const char* kAddonNotFound = "the add-on's not-found message";
+constexpr int kShowHideKey = 7;  // HotKeyToggleVisibility among the dedicated hotkeys
 constexpr const char* kWizardPick = "the wizard's pick";
 
 // Each mode's capture step, delay, hiding and the mode handed on, with default options
@@ -372,6 +381,19 @@ TEST_F(CaptureEntry, TheQuickBarGoesFirstAndComesBackAfterwards) {
     EXPECT_EQ(fake_->GetForegroundWindow(), target_) << "the bar took no foreground";
 }
 
+// The repeat region is kept with the settings: after a restart the repeat grabs it again.
+TEST_F(CaptureEntry, TheRepeatRegionIsKeptWithTheSettings) {
+    CreateForms();
+    WriteSettings("[OptionsForm.rsPropSaver2]\nCheckBoxEnableQuickCaptureBar.Checked=False\nRepeatRegion_X=15\n"
+                  "RepeatRegion_Y=25\nRepeatRegion_Width=35\nRepeatRegion_Height=45\n");
+    MainForm->DoInitialize();
+    MainForm->DoPreRun();
+    MainForm->ScreenShot(capmode::repeatregion);
+    ASSERT_EQ(steps_.grabs.size(), 1u);
+    EXPECT_EQ(steps_.grabs[0].Step, "CaptureSpecificRegionPure");
+    EXPECT_EQ(steps_.grabs[0].Args, (std::vector<int>{15, 25, 35, 45}));
+}
+
 TEST_F(CaptureEntry, RefusedRequestsChangeNothing) {
     Start();
     MainForm->LastCaptureMode = capmode::region;
@@ -469,6 +491,109 @@ TEST_F(CaptureEntry, ATriggerDuringTheCaptureStepIsDropped) {
         ScrollingCaptureForm = nullptr;
         Finish();
     }
+}
+
+// One capture at a time: while a capture, or a box or dialog of one, waits in its own event
+// loop (the scanner's box with no scanner chosen, the post-capture dialog of a webcam
+// snapshot, the red-box picker), every way of asking for a capture is refused with a beep and
+// nothing is settled, shown or grabbed; the waiting capture then ends as it would have.
+TEST_F(CaptureEntry, NoCaptureRunsInsideAnotherOrItsBox) {
+    mediatest::UseVideoTestDevices(mediatest::StandardVideoTestDevices());
+    const std::vector<std::pair<const char*, std::function<void()>>> triggers{
+        {"capture key", [] { MainForm->ScreenShot(capmode::workspace); }},
+        {"region key", [] { MainForm->ScreenShot(capmode::region); }},
+        {"scanner key", [] { MainForm->AcquireFromScanner(false); }},
+        {"webcam menu", [] { MainForm->ToggleWebcamWindow(); }},
+        {"webcam snapshot", [] { MainForm->TakeWebcamSnapshot(true); }},
+        {"timed auto-capture", [] { MainForm->TimerAutoCaptureTimer(nullptr); }},
+        {"second start", [] {
+             TStringList args;
+             args.Add("-capture");
+             args.Add("screen");
+             MainForm->OneInstanceInstanceStarted(nullptr, &args);
+         }},
+        // Not a capture, but the boxes wait over the main window.
+        {"show or hide key", [] {
+             MainForm->HotKeyManagerHotKeyPressed(nullptr, 1, uint16_t(MainForm->DedicatedHotKeyIndex[kShowHideKey]));
+         }},
+    };
+    int fired = 0;
+    const auto fireEach = [&] {
+        ++fired;
+        for (const auto& [name, trigger] : triggers) {
+            SCOPED_TRACE(name);
+            const size_t grabs = steps_.grabs.size(), settles = SaveGate().Requests.size();
+            const int beeps = BeepCount();
+            const bool mainShows = MainForm->Visible();
+            trigger();
+            EXPECT_EQ(BeepCount(), beeps + 1) << "refused with a beep";
+            EXPECT_EQ(steps_.grabs.size(), grabs) << "nothing grabbed";
+            EXPECT_EQ(SaveGate().Requests.size(), settles) << "the open image left alone";
+            EXPECT_FALSE(VidCapForm->Visible()) << "no webcam window";
+            EXPECT_EQ(MainForm->Visible(), mainShows);
+        }
+    };
+    const auto start = [&] {
+        Start();
+        OptionsForm->HotKeyToggleVisibility->SetHotKey(scCtrl | scAlt | 'V');
+        MainForm->RegisterHotkeys();
+        ASSERT_GT(MainForm->DedicatedHotKeyIndex[kShowHideKey], 0);
+    };
+
+    SCOPED_TRACE("the scanner's box");
+    start();
+    const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest& box) {
+        EXPECT_EQ(box.Text, "Please choose a scanner to use in options.");
+        // A box of a scan run inside this one (the fault) is answered, not fired at again.
+        if (fired == 0) fireEach();
+        return int(mrOk);
+    });
+    MainForm->ScreenShot(capmode::scanner);
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(MainForm->IsCaptureUnderWay());
+    Finish();
+
+    SCOPED_TRACE("a capture's error box");
+    start();
+    steps_.failure = "The screen could not be read.";
+    SetMessageBoxHandler([&](const TMessageBoxRequest& box) {
+        EXPECT_EQ(box.Text, "Capture Error :The screen could not be read.");
+        if (fired == 1) fireEach();
+        return int(mrOk);
+    });
+    MainForm->ScreenShot(capmode::workspace);
+    SetMessageBoxHandler(previous);
+    steps_.failure = "";
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(steps_.grabs.size(), 1u) << "only the failing capture grabbed";
+    EXPECT_FALSE(MainForm->IsCaptureUnderWay());
+    Finish();
+
+    SCOPED_TRACE("the post-capture dialog of a webcam snapshot");
+    start();
+    MainForm->ShowWebcamCapture(true);
+    ASSERT_TRUE(uitest::WaitUntil([] { return !MainForm->WebcamView->IEBitmap()->IsEmpty(); })) << "a frame";
+    keep_.Script({fireEach, [] { PostCapture2Form->CloseAndReturn("keep"); }});
+    MainForm->TakeWebcamSnapshot(true);
+    keep_.Stand("keep");
+    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(MainForm->LastCaptureMode, capmode::webcam) << "the snapshot went on";
+    EXPECT_FALSE(MainForm->IsCaptureUnderWay());
+    Finish();
+
+    SCOPED_TRACE("the red-box picker");
+    start();
+    OptionsForm->RadioGroupRedBox->SetItemIndex(0);
+    MainForm->ScreenShot(capmode::region);
+    ASSERT_TRUE(WindowsObjectPickerForm && WindowsObjectPickerForm->Visible());
+    SaveGate().Clear();
+    fireEach();
+    WindowsObjectPickerForm->AbortItemClick(nullptr);
+    EXPECT_FALSE(MainForm->IsCaptureUnderWay());
+    const size_t grabs = steps_.grabs.size();
+    MainForm->ScreenShot(capmode::workspace);
+    EXPECT_EQ(steps_.grabs.size(), grabs + 1) << "a capture once the picker has gone";
 }
 
 // The object trigger again while the wizard's picker picks takes the area in the frame as by

@@ -6,11 +6,13 @@
 #include "app/tests/ProgramFormsSupport.h"
 #include "capturectl/CaptureModes.h"
 #include "capturectl/tests/PostCaptureDriver.h"
+#include "output/TQorAppRunner.h"
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/imaging/IEBitmap.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnView.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
@@ -21,11 +23,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +152,31 @@ TEST_F(ExternalCapture, AMissingAddonIsNamedAndTheCaptureEnds) {
     EXPECT_FALSE(MainForm->CaptureInProgress);
     EXPECT_FALSE(MainForm->ModalMessageShowing);
     EXPECT_TRUE(Balloons().empty());
+}
+
+// The add-on's wait has no time limit, but an end by a signal waits neither for an add-on that
+// would never end nor for the runner that watches it: the capture gives up at once, without a
+// notice, and the runner's end lets the add-on go.
+TEST_F(ExternalCapture, AnEndBySignalDoesNotWaitForTheAddon) {
+    ASSERT_GE(InstallTerminationSignals(), 0);
+    const std::string pidFile = scratch_.File("addon.pid");
+    InstallAddon("echo $$ > '" + pidFile + "'\nexec sleep 600\n");
+    std::thread signaller([&] {
+        // Once the add-on runs.
+        while (ReadFileText(pidFile).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(getpid(), SIGTERM);
+    });
+    const int beeps = BeepCount();
+    EXPECT_EQ(Capture(0), nullptr);
+    signaller.join();
+    EXPECT_EQ(DrainTerminationSignals(), 1);
+    RemoveTerminationSignals();
+    EXPECT_TRUE(Balloons().empty()) << "nothing told to nobody";
+    EXPECT_EQ(BeepCount(), beeps);
+    // The program's end: the runner goes while the add-on still runs.
+    delete MainForm->QorAppRunnerPostCapComLine;
+    MainForm->QorAppRunnerPostCapComLine = nullptr;
+    kill(pid_t(std::stol(ReadFileText(pidFile))), SIGKILL);
 }
 
 }  // namespace

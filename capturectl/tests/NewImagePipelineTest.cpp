@@ -286,7 +286,7 @@ TEST_F(NewImagePipeline, WindowBookkeepingFollowsTheCaptureMode) {
         Run(b.get());
         EXPECT_EQ(MainForm->CapturedRegion.X, 10);
         EXPECT_EQ(MainForm->CapturedRegion.Height, 40);
-        EXPECT_EQ(MainForm->LastRegion.Width, k.remembered ? 30 : 0);
+        EXPECT_EQ(MainForm->RepeatRegionWidth, k.remembered ? 30 : 0);
         // Inside the 9 x 8 picture, and no window found by the probes: it stays as filled; the
         // shape step of a window capture makes it the whole image.
         EXPECT_EQ(std::vector<int>(MainForm->ActiveRegion, MainForm->ActiveRegion + 4),

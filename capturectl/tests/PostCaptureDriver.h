@@ -44,6 +44,17 @@ public:
     PostCaptureDriver& operator=(const PostCaptureDriver&) = delete;
 
     size_t Remaining() const { return steps_.size(); }
+    // Steps from now on in place of a standing answer, for one capture of a test whose other
+    // captures only pass through.
+    void Script(std::deque<PostCaptureStep> steps) {
+        standing_ = "";
+        steps_ = std::move(steps);
+        idleSince_ = std::chrono::steady_clock::now();
+    }
+    void Stand(const AnsiString& keyword) {
+        steps_.clear();
+        standing_ = keyword;
+    }
 
 private:
     void Tick(TObject*) {

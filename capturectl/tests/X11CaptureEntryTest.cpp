@@ -1,7 +1,7 @@
 // The capture entry on the real desktop (Xvfb + openbox) with the real capture component:
 // an active-window capture puts the main window away, waits for the window that comes to
 // the front and grabs its pixels (only what is on the screen), and the capture state ends;
-// a window closed during the delay is reported; the target check refuses the program's own
+// a window closed or hidden during the delay is reported; the target check refuses the program's own
 // windows and a window that is gone.
 #include "app/MainForm.h"
 #include "app/OptionsForm.h"
@@ -215,46 +215,54 @@ TEST_F(X11CaptureEntry, AnActiveWindowPastTheScreenEdgeIsCapturedAsTheScreenShow
     }
 }
 
-// The real grab, with the target closed on the server as the delay begins.
-struct ClosingTarget : ICaptureSteps {
+// The real grab, with the target closed or hidden on the server as the delay begins.
+struct LeavingTarget : ICaptureSteps {
     Client* client = nullptr;
+    bool close = true;
     TBitmap* CaptureObjectByHWNDDeluxe(TASGScreenCapture& c, HWND wnd, bool getTitle, AnsiString& title,
                                        bool clientAreaOnly, bool tryComposition, bool useWindowDc, int margin,
                                        bool skipCompositionCheck, int flashDelay) override {
-        client->Destroy(uint32_t(wnd));
+        if (close) client->Destroy(uint32_t(wnd));
+        else client->Withdraw(uint32_t(wnd));
         client->Sync();
         return ICaptureSteps::CaptureObjectByHWNDDeluxe(c, wnd, getTitle, title, clientAreaOnly, tryComposition,
                                                         useWindowDc, margin, skipCompositionCheck, flashDelay);
     }
 };
 
-// A delayed active-window capture whose window is closed during the delay says so, and the
-// capture ends as any failed one: no picture, the status tells why, the main window is back.
-TEST_F(X11CaptureEntry, AWindowClosedDuringTheDelaySaysSoAndTheMainWindowComesBack) {
-    const HWND window = Make(TRect(200, 150, 500, 350), kColour);
-    ASSERT_TRUE(Activate(window));
+// A delayed active-window capture whose window is closed, or hidden, during the delay says so,
+// and the capture ends as any failed one: no picture (not the desktop where the window was),
+// the status tells why, the main window is back.
+TEST_F(X11CaptureEntry, AWindowGoneDuringTheDelaySaysSoAndTheMainWindowComesBack) {
     OptionsForm->UseDelayCheckBox->SetChecked(true);
     MainForm->DelayMs = 300;
-    ClosingTarget closing;
-    closing.client = client_.get();
-    ICaptureSteps* previous = SetCaptureSteps(&closing);
-    uitest::ScriptMessageBoxes({mrOk});
-    const size_t boxes = uitest::ShownMessageBoxes().size();
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "closed" : "hidden");
+        const char* const why = close ? TASGScreenCapture::kWindowWentError : TASGScreenCapture::kWindowHiddenError;
+        const HWND window = Make(TRect(200, 150, 500, 350), kColour);
+        ASSERT_TRUE(Activate(window));
+        LeavingTarget leaving;
+        leaving.client = client_.get();
+        leaving.close = close;
+        ICaptureSteps* previous = SetCaptureSteps(&leaving);
+        uitest::ScriptMessageBoxes({mrOk});
+        const size_t boxes = uitest::ShownMessageBoxes().size();
 
-    MainForm->ScreenShot(capmode::activewindow);
-    SetCaptureSteps(previous);
+        MainForm->ScreenShot(capmode::activewindow);
+        SetCaptureSteps(previous);
 
-    EXPECT_EQ(MainForm->lastcap, window);
-    const auto& shown = uitest::ShownMessageBoxes();
-    ASSERT_EQ(shown.size(), boxes + 1) << "no word of the window that went";
-    EXPECT_EQ(shown.back().Text, AnsiString("Capture Error :") + TASGScreenCapture::kWindowWentError);
-    EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), TASGScreenCapture::kWindowWentError);
-    EXPECT_TRUE(MainForm->ImageEnWin->IEBitmap()->IsEmpty()) << "no picture reached the editor";
-    EXPECT_EQ(sounds_, 0);
-    EXPECT_FALSE(MainForm->CaptureInProgress);
-    EXPECT_EQ(tray_->Entry(MainForm->CoolTrayIcon)->IconIndex, 0);
-    EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, kBusyWm))
-        << "the main window came back";
+        EXPECT_EQ(MainForm->lastcap, window);
+        const auto& shown = uitest::ShownMessageBoxes();
+        ASSERT_EQ(shown.size(), boxes + 1) << "no word of the window that went";
+        EXPECT_EQ(shown.back().Text, AnsiString("Capture Error :") + why);
+        EXPECT_EQ(MainForm->StatusBar->Panels()->Items(0)->Text(), why);
+        EXPECT_TRUE(MainForm->ImageEnWin->IEBitmap()->IsEmpty()) << "no picture reached the editor";
+        EXPECT_EQ(sounds_, 0);
+        EXPECT_FALSE(MainForm->CaptureInProgress);
+        EXPECT_EQ(tray_->Entry(MainForm->CoolTrayIcon)->IconIndex, 0);
+        EXPECT_TRUE(uitest::WaitUntil([&] { return Desk().IsWindowVisible(MainForm->Handle()); }, kBusyWm))
+            << "the main window came back";
+    }
 }
 
 TEST_F(X11CaptureEntry, TheProgramsOwnWindowsAndAGoneWindowAreNoTarget) {

@@ -1,5 +1,6 @@
 #include "capturectl/tests/X11GrabProbe.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
@@ -27,6 +28,16 @@ bool GrabPrint(Display* d, uint32_t root, unsigned modifiers) {
 void UngrabPrint(Display* d, uint32_t root, unsigned modifiers) {
     XUngrabKey(d, XKeysymToKeycode(d, XK_Print), modifiers, root);
     XSync(d, False);
+}
+
+bool PrintHeldByAnother(unsigned modifiers) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    const uint32_t root = uint32_t(DefaultRootWindow(d));
+    const bool free = GrabPrint(d, root, modifiers);
+    if (free) UngrabPrint(d, root, modifiers);
+    XCloseDisplay(d);
+    return !free;
 }
 
 bool HasWmState(Display* d, uint32_t window, const char* state) {
@@ -67,6 +78,29 @@ std::vector<uint32_t> Cardinals(Display* d, uint32_t window, const char* propert
     }
     if (data) XFree(data);
     return values;
+}
+
+BellWatch::BellWatch() : display_(XOpenDisplay(nullptr)) {
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!display_ || !XkbQueryExtension(display_, &opcode, &event, &error, &major, &minor)) return;
+    if (!XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask)) return;
+    XSync(display_, False);
+    xkbEvent_ = event;
+}
+
+BellWatch::~BellWatch() {
+    if (display_) XCloseDisplay(display_);
+}
+
+int BellWatch::Count() {
+    if (!Watching()) return 0;
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+        XEvent e{};
+        XNextEvent(display_, &e);
+        if (e.type == xkbEvent_ && reinterpret_cast<XkbEvent*>(&e)->any.xkb_type == XkbBellNotify) ++count_;
+    }
+    return count_;
 }
 
 }  // namespace grabprobe

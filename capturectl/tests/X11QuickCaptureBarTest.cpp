@@ -9,6 +9,7 @@
 #include "app/OptionsForm.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageList.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"

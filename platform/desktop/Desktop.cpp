@@ -3,6 +3,7 @@
 #include "platform/desktop/fake/FakeDesktop.h"
 #include "platform/desktop/x11/X11Desktop.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,5 +38,10 @@ std::unique_ptr<IDesktop> Desktop::Replace(std::unique_ptr<IDesktop> backend) {
 }
 
 void Desktop::Shutdown() { Slot().reset(); }
+
+uint32_t Desktop::NewScreenChangeStamp() {
+    static std::atomic<uint32_t> last{0};
+    return ++last;
+}
 
 }  // namespace desktop

@@ -187,6 +187,12 @@ public:
     virtual std::vector<MonitorInfo> MonitorsWithout(HWND wnd) = 0;
     // The root window's rectangle, followed as the screen changes size.
     virtual TRect ScreenRect() = 0;
+    // The stamp of the latest change of the screen's size, taking in the changes the server
+    // has made up to now (a round trip) although no dispatch has brought them yet; 0 before
+    // any. No two changes of the process, of any backend, share a stamp: who keeps a monitor
+    // list knows it is stale when the stamp moved, also after a wait that handled no events
+    // (a capture's delay).
+    virtual uint32_t ScreenChangeStamp() = 0;
     // The current virtual desktop's work area (_NET_WORKAREA), else the screen rectangle.
     virtual TRect WorkArea() = 0;
     // The X server's logical pixels per inch (Xft.dpi, else 96).
@@ -263,6 +269,9 @@ public:
 struct Desktop {
     // The backend of the process, opened on first use.
     static IDesktop& Current();
+    // A stamp for a change of the screen's size that no other change of the process has
+    // (ScreenChangeStamp of the backends).
+    static uint32_t NewScreenChangeStamp();
     // Replaces the backend (tests); null closes the current one so that the next call of
     // Current() chooses again. Returns the previous one.
     static std::unique_ptr<IDesktop> Replace(std::unique_ptr<IDesktop> backend);

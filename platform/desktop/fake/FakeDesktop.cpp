@@ -59,6 +59,7 @@ void FakeDesktop::SetMonitors(std::vector<MonitorInfo> monitors) {
 
 void FakeDesktop::SetScreenRect(const TRect& rect) {
     screenRect_ = rect;
+    screenChange_ = Desktop::NewScreenChangeStamp();
     screen_.SetSize(0, 0);
     screen_.SetSize(rect.Width(), rect.Height());
 }
@@ -286,6 +287,8 @@ bool FakeDesktop::PrintWindow(HWND wnd, TBitmap& bitmap) {
 }
 
 bool FakeDesktop::GrabScreen(const TRect& rect, TBitmap& bitmap) {
+    // As on the server: the program's own requests are flushed first.
+    if (sync_) sync_();
     ++grabs_;
     grabRects_.push_back(rect);
     TRect on;

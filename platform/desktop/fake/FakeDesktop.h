@@ -65,6 +65,7 @@ public:
     void Raise(HWND wnd);  // to the top of its siblings
     // Also makes the screen their bounding rectangle (the screen's picture is cleared).
     void SetMonitors(std::vector<MonitorInfo> monitors);
+    // A change of the screen's size as the server makes it: ScreenChangeStamp moves at once.
     void SetScreenRect(const TRect& rect);
     void SetWorkArea(const TRect& rect) { workArea_ = rect; }
     void SetDpi(int dpi) { dpi_ = dpi; }
@@ -135,6 +136,7 @@ public:
     std::vector<MonitorInfo> Monitors() override { return MonitorsWithout(0); }
     std::vector<MonitorInfo> MonitorsWithout(HWND wnd) override;
     TRect ScreenRect() override { return screenRect_; }
+    uint32_t ScreenChangeStamp() override { return screenChange_; }
     TRect WorkArea() override { return workArea_; }
     int ScreenDpi() override { return dpi_; }
     bool IsCompositionEnabled() override { return composition_; }
@@ -179,6 +181,7 @@ private:
     HWND nextId_ = 0x400001;
     std::vector<MonitorInfo> monitors_;
     TRect screenRect_;
+    uint32_t screenChange_ = 0;  // the latest SetScreenRect's stamp
     TRect workArea_;
     TBitmap screen_;
     int dpi_ = 96;

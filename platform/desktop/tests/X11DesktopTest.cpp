@@ -319,6 +319,10 @@ TEST_F(X11Desktop, VisibilityMinimisedMaximisedAndWindowTypes) {
     XUnmapWindow(d_, child);
     client_->Sync();
     EXPECT_FALSE(desk_->IsWindowVisible(child));
+    // Hidden by its program: not visible from then on, also before the manager withdraws it.
+    const uint32_t withdrawn = Make(TRect(140, 140, 340, 290));
+    client_->Withdraw(withdrawn);
+    EXPECT_FALSE(desk_->IsWindowVisible(withdrawn));
 
     XIconifyWindow(d_, w, DefaultScreen(d_));
     client_->Sync();

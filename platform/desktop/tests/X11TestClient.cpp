@@ -198,6 +198,11 @@ void Client::Destroy(uint32_t window) {
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
+void Client::Withdraw(uint32_t window) {
+    XWithdrawWindow(display_, window, DefaultScreen(display_));
+    XSync(display_, False);
+}
+
 void Client::Move(uint32_t window, int x, int y) {
     XMoveWindow(display_, window, x, y);
     XSync(display_, False);

@@ -48,6 +48,9 @@ public:
     uint32_t MakeWindow(const WindowSpec& spec);
     uint32_t MakeChild(uint32_t parent, const TRect& rect, uint32_t colour);
     void Destroy(uint32_t window);
+    // Unmaps a top-level window as a program that hides it does (ICCCM withdrawal); the
+    // window manager lets go of it in its own time.
+    void Withdraw(uint32_t window);
     // Asks for a top-level window (of any client) at (x, y), as a user's tool does; the window
     // manager moves its frame.
     void Move(uint32_t window, int x, int y);

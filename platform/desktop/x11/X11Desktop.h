@@ -61,6 +61,7 @@ public:
     std::vector<MonitorInfo> Monitors() override { return MonitorsWithout(0); }
     std::vector<MonitorInfo> MonitorsWithout(HWND wnd) override;
     TRect ScreenRect() override;
+    uint32_t ScreenChangeStamp() override;
     TRect WorkArea() override;
     int ScreenDpi() override;
     bool IsCompositionEnabled() override;
@@ -215,6 +216,8 @@ private:
     int randrEvent_ = -1;
     // A size notification taken outside DispatchEvents, reported by the next one.
     bool screenSizeChanged_ = false;
+    // The stamp of the latest size notification taken in, wherever.
+    uint32_t screenChange_ = 0;
 };
 
 }  // namespace desktop

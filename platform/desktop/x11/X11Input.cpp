@@ -217,6 +217,7 @@ void X11Desktop::DispatchEvents() {
             // Xlib's idea of the root's size, which ScreenRect reads.
             XRRUpdateConfiguration(&e);
             screenSizeChanged_ = true;
+            screenChange_ = Desktop::NewScreenChangeStamp();
         } else if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
             if (e.xmapping.request != MappingPointer) remapped = true;

@@ -26,8 +26,14 @@ bool X11Desktop::CatchUpWithScreenSize() {
     while (XCheckTypedEvent(d, randrEvent_ + RRScreenChangeNotify, &e)) {
         XRRUpdateConfiguration(&e);
         screenSizeChanged_ = true;
+        screenChange_ = Desktop::NewScreenChangeStamp();
     }
     return ScreenRect() != before;
+}
+
+uint32_t X11Desktop::ScreenChangeStamp() {
+    CatchUpWithScreenSize();
+    return screenChange_;
 }
 
 std::vector<MonitorInfo> X11Desktop::MonitorsWithout(HWND wnd) {

@@ -140,7 +140,10 @@ bool X11Desktop::IsWindowVisible(HWND wnd) {
     bool visible = false;
     const auto state = Property32(client, atoms_.WM_STATE, atoms_.WM_STATE, 2);
     if (!state.empty())
-        visible = state[0] == kNormalState || state[0] == kIconicState;  // minimised windows count as visible
+        visible = state[0] == kIconicState ||  // minimised windows count as visible
+                  // A normal client that unmapped itself is being withdrawn: the window
+                  // manager has not said so yet.
+                  (state[0] == kNormalState && XGetWindowAttributes(d, client, &a) && a.map_state != IsUnmapped);
     else
         visible = XGetWindowAttributes(d, client, &a) && a.map_state != IsUnmapped;
     for (uint32_t w = wnd; visible && inside && w && w != client; w = XParent(w))
