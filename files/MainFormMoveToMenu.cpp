@@ -45,11 +45,14 @@ void FillFavoriteSection(TMainForm* f, const char* templateName, const std::vect
         while (menu->Count() > at) menu->Delete(menu->Count() - 1);
     }
     const TNotifyEvent click = CommandClickHandler(f, handler);
+    const int image = f->CommandImageIndex(handler);
     for (const AnsiString& folder : folders) {
-        TMenuItem* item = CreateComponent<TTBXItem>(f);
+        // The menu owns its entries: owned by the window, each one going would be told to
+        // every component of the window, for every entry of a long list.
+        TMenuItem* item = CreateComponent<TTBXItem>(nullptr);
         item->SetCaption(MenuCaptionOf(folder));
         item->SetTag(kFavoriteTag);
-        item->SetImageIndex(f->CommandImageIndex(handler));
+        item->SetImageIndex(image);
         item->OnClick = click;
         item->SetEnabled(Assigned(click));
         menu->Insert(at++, item);
