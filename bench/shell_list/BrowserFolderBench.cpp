@@ -48,11 +48,17 @@ constexpr int kFiles = 50000;
 std::string ShotName(int i) { return "Screenshot " + std::to_string(100000 + i) + ".png"; }
 
 // Screenshots written in shuffled order of their times, every tenth with its object file,
-// and one sub-folder. Made once for the whole run.
+// and one sub-folder. Made once for the whole run and removed at its end (a few hundred MB).
 const std::string& BigFolder() {
     static const std::string folder = [] {
         const std::string f = bench::ScratchFolder("bench-browser-folder");
         if (f.empty()) return f;
+        // Its own copy of the name: the handler runs after the statics are gone.
+        static const std::string* const made = new std::string(f);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(*made, ignored);
+        });
         std::vector<int> order(kFiles);
         for (int i = 0; i < kFiles; ++i) order[size_t(i)] = i;
         std::shuffle(order.begin(), order.end(), std::mt19937(7));
