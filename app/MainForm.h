@@ -896,7 +896,17 @@ public:
     // Binds the list's, the search bar's and the timers' events (the constructor).
     void BindBrowserEvents();
     // Which items the list shows: the file types, the search filter, never a ".zip" folder.
+    // A file without an extension is shown only when its content is a picture.
     void JamShellListAddItem(TObject* Sender, const TJamShellListItem* Item, bool& CanAdd);
+    // What the content of files without an extension showed, by path with the size and write
+    // time it was read at: a folder read again opens none of them again.
+    struct TPictureContent {
+        uint64_t Size = 0;
+        uint64_t WriteTime = 0;
+        bool Picture = false;
+    };
+    std::map<std::string, TPictureContent> PictureContentSeen;
+    bool IsPictureByContent(const TJamShellListItem* Item);
     // Carries the ".objects" files along with the images the list copied, moved, renamed or
     // deleted.
     void JamShellListOperation(TObject* Sender, TJamShellOperations Operations, TStrings* Files,

@@ -7,6 +7,8 @@
 #include "app/OptionsForm.h"
 
 #include "platform/core/StrUtils.h"
+#include "platform/core/Streams.h"
+#include "platform/imaging/ImageEnIO.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/JamShellList.h"
@@ -14,6 +16,10 @@
 #include "platform/ui/Timer.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,21 +68,51 @@ void TMainForm::BindBrowserEvents() {
 // ---- the list's events ------------------------------------------------------------------
 
 void TMainForm::JamShellListAddItem(TObject*, const TJamShellListItem* Item, bool& CanAdd) {
-    const AnsiString search = AnsiLowerCase(SearchText);
-    if (search == "*") return;  // everything, whatever its type
-    const AnsiString path = AnsiLowerCase(Item->Path());
+    if (SearchText == "*") return;  // everything, whatever its type
+    const AnsiString ext = AnsiLowerCase(ExtractFileExt(Item->Caption()));
     if (Item->IsFolder()) {
-        if (ExtractFileExt(path) == ".zip") CanAdd = false;
+        if (ext == ".zip") CanAdd = false;
         return;
     }
-    if (!IsExtensionInLoadableList(path)) {
+    // A name without an extension says nothing: a script or a notes file at the top of a
+    // folder must not be offered (and opened) as a picture.
+    if (ext.Length() <= 1 ? !IsPictureByContent(Item) : !IsExtensionInLoadableList(ext)) {
         CanAdd = false;
         return;
     }
-    if (search.IsEmpty()) return;
-    const bool matches = path.Pos(search) != 0;
+    if (SearchText.IsEmpty()) return;
+    const AnsiString search = AnsiLowerCase(SearchText);
+    const bool matches = AnsiLowerCase(Item->Path()).Pos(search) != 0;
     // The open screenshot always stays in view.
     if (matches == SearchInverted && Item->Path() != CurrentFile) CanAdd = false;
+}
+
+bool TMainForm::IsPictureByContent(const TJamShellListItem* Item) {
+    const uint64_t size = Item->Size(), written = FileTimeToUInt64(Item->LastWriteTime());
+    auto it = PictureContentSeen.find(Item->Path().str());
+    if (it != PictureContentSeen.end() && it->second.Size == size && it->second.WriteTime == written)
+        return it->second.Picture;
+    // Bounded: only names without an extension land here.
+    if (PictureContentSeen.size() >= 10000) PictureContentSeen.clear();
+    bool picture = false;
+    // Not blocking: a named pipe or a device has no picture to show.
+    const int fd = ::open(Item->Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        uint8_t head[64];
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            const ssize_t n = ::read(fd, head, sizeof head);
+            if (n > 0) {
+                TMemoryStream stream;
+                stream.WriteBuffer(head, int32_t(n));
+                stream.SetPosition(0);
+                picture = TImageEnIO::FindStreamFormat(&stream) != ioUnknown;
+            }
+        }
+        ::close(fd);
+    }
+    PictureContentSeen[Item->Path().str()] = TPictureContent{size, written, picture};
+    return picture;
 }
 
 void TMainForm::JamShellListOperation(TObject*, TJamShellOperations Operations, TStrings* Files,

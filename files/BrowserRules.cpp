@@ -4,10 +4,9 @@ namespace browser {
 
 namespace {
 
-AnsiString NameAfterLastSlash(const AnsiString& path) {
-    const std::string& s = path.str();
-    const size_t slash = s.rfind('/');
-    return slash == std::string::npos ? path : AnsiString(s.substr(slash + 1));
+std::string_view NameAfterLastSlash(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 unsigned char AsciiLower(char c) {
@@ -17,9 +16,7 @@ unsigned char AsciiLower(char c) {
 
 }  // namespace
 
-int CompareNamesNoCase(const AnsiString& a, const AnsiString& b) {
-    const std::string& x = a.str();
-    const std::string& y = b.str();
+int CompareNamesNoCase(std::string_view x, std::string_view y) {
     for (size_t i = 0;; ++i) {
         const int cx = i < x.size() ? AsciiLower(x[i]) : 0;
         const int cy = i < y.size() ? AsciiLower(y[i]) : 0;

@@ -5,15 +5,17 @@
 #include "platform/core/AnsiString.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace browser {
 
 // One side of a comparison: whether it is a folder, its file time (0 when unreadable) and
-// its full path.
+// its full path. The path is only looked at, never copied: a sort compares a folder's items
+// about n log n times.
 struct TOrderItem {
     bool Folder = false;
     uint64_t Time = 0;
-    AnsiString Path;
+    std::string_view Path;
 };
 
 // Folders before files in both directions; otherwise mode 0 and 1 compare the times, any
@@ -22,7 +24,7 @@ struct TOrderItem {
 int CompareForOrder(const TOrderItem& a, const TOrderItem& b, int mode, int direction);
 // Byte by byte with ASCII letters folded to lower case; the difference of the first
 // differing bytes.
-int CompareNamesNoCase(const AnsiString& a, const AnsiString& b);
+int CompareNamesNoCase(std::string_view a, std::string_view b);
 
 struct TThumbnailSize {
     int Width = 0;

@@ -142,12 +142,14 @@ void TMainForm::AutoSizeThumbnails() {
 
 void TMainForm::JamShellListCompare(TObject*, const TJamShellListItem* Item1, const TJamShellListItem* Item2, int,
                                     int& Compare) {
-    const bool byTime = BrowserSortMode == 0 || BrowserSortMode == 1;
-    const auto side = [&](const TJamShellListItem* item) {
+    // The times the list read with the folder: one look at each file per read, where the
+    // disk would be asked about n log n times per sort.
+    const auto side = [this](const TJamShellListItem* item) {
         browser::TOrderItem s;
         s.Folder = item->IsFolder();
-        s.Path = item->Path();
-        if (byTime) s.Time = FileTimeToUInt64(Hxb_GetFileTime(s.Path, BrowserSortMode == 1));
+        s.Path = item->Path().str();
+        if (BrowserSortMode == 0) s.Time = FileTimeToUInt64(item->LastWriteTime());
+        else if (BrowserSortMode == 1) s.Time = FileTimeToUInt64(item->CreationTime());
         return s;
     };
     // Folders never need their times: they go first whatever the key.

@@ -132,8 +132,12 @@ void TMainForm::DoCheckIfImageShouldBeBlanked() { CheckIfImageShouldBeBlanked(fa
 
 void TMainForm::RememberFirstSelectedIndex() {
     AfterDeleteIndex = -1;
+    // The selection reads in list order: its first path is the first selected item's.
+    TStrings* selected = JamShellList->SelectedFiles();
+    if (selected->Count() == 0) return;
+    const AnsiString first = selected->Strings(0);
     for (int i = 0; i < JamShellList->ItemCount(); ++i) {
-        if (IsSelected(JamShellList, JamShellList->GetPath(i))) {
+        if (JamShellList->Items(i)->Path() == first) {
             AfterDeleteIndex = i;
             return;
         }

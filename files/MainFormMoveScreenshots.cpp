@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileBatch.h"
 #include "platform/ui/JamShellList.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
@@ -108,18 +109,25 @@ int TMainForm::MoveScreenshotsToFolder(const AnsiString& targetIn, bool allWhenN
     FolderWatchBlocked = true;
     const TDateTime now = ClockNow();
 
-    int done = 0, failed = 0;
     const bool dated = !datedPattern.IsEmpty();
-    for (AnsiString path : paths) {
+    AnsiString unmadeFolder;
+    filebatch::TBatch batch;
+    batch.Count = int(paths.size());
+    batch.Verb = deleting ? "Deleting" : copy ? "Copying" : "Moving";
+    batch.Title = batch.Verb + " screenshots";
+    batch.StopWanted = [this] { return IsQuitRequested(); };
+    batch.NameOf = [&](int i) { return ExtractFileName(paths[size_t(i)]); };
+    batch.Step = [&](int i) {
+        AnsiString path = paths[size_t(i)];
         TFileStatus status;  // one look serves the kind and the date
-        if (!ReadFileStatus(path, status)) continue;
+        if (!ReadFileStatus(path, status)) return filebatch::TStep::Skipped;
         if (status.IsFolder) {
             path = ExcludeTrailingSlash(path);
-            if (!includeFolders) continue;
+            if (!includeFolders) return filebatch::TStep::Skipped;
         }
         TDateTime fileDate = 0;
         if (minAgeDays >= 1 || dated) fileDate = FileTimeToLocalDateTime(status.Times.LastWrite);
-        if (minAgeDays >= 1 && !moving::OldEnough(now, fileDate, minAgeDays)) continue;
+        if (minAgeDays >= 1 && !moving::OldEnough(now, fileDate, minAgeDays)) return filebatch::TStep::Skipped;
 
         bool ok;
         if (deleting) {
@@ -129,23 +137,31 @@ int TMainForm::MoveScreenshotsToFolder(const AnsiString& targetIn, bool allWhenN
             const AnsiString folder =
                 dated ? target + "/" + StrftimeUtc(Hxb_DateTimeToUnix(fileDate), datedPattern) : target;
             if (dated && !EnsureMoveFolder(this, folder)) {
-                ShowMessageGuarded("Error moving files: could not create directory " + folder);
-                break;
+                unmadeFolder = folder;
+                return filebatch::TStep::Stop;
             }
             // A move into the folder that holds the item would only rename it "copy 1 of".
-            if (!copy && ExtractFileDir(path) == folder) continue;
+            if (!copy && ExtractFileDir(path) == folder) return filebatch::TStep::Skipped;
             const AnsiString destination = FreeMoveDestination(target, folder, ExtractFileName(path));
             if (status.IsFolder) ok = TransferFolderItem(path, destination, copy);
             else ok = copy ? CopyImageWithObjectFile(path, destination) : MoveImageWithObjectFile(path, destination);
         }
-        ++(ok ? done : failed);
-    }
+        return ok ? filebatch::TStep::Done : filebatch::TStep::Failed;
+    };
+    const filebatch::TOutcome outcome = filebatch::Run(batch, this);
+    const int done = outcome.Done, failed = outcome.Failed;
 
     RefreshRequestsBlocked = false;
+    if (!unmadeFolder.IsEmpty()) ShowMessageGuarded("Error moving files: could not create directory " + unmadeFolder);
     if (done + failed > 0) {
         RequestRefresh(true);
         CheckIfImageShouldBeBlanked(false);
-        SetStatusText(moving::MoveStatusText(deleting, done, failed, target), 0);
+    }
+    if (done + failed > 0 || outcome.Cancelled) {
+        AnsiString text = moving::MoveStatusText(deleting, done, failed, target);
+        if (outcome.Cancelled)
+            text += " Cancelled: " + IntToStr(batch.Count - outcome.Handled) + " item(s) left as they were.";
+        SetStatusText(text, 0);
     }
     FolderWatchBlocked = false;
     return done;

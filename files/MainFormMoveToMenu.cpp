@@ -45,13 +45,14 @@ void FillFavoriteSection(TMainForm* f, const char* templateName, const std::vect
         while (menu->Count() > at) menu->Delete(menu->Count() - 1);
     }
     const TNotifyEvent click = CommandClickHandler(f, handler);
+    const int image = f->CommandImageIndex(handler);
     // Held and freed by the menu alone: owned components each hear of every other's removal,
     // which for 10,000 folders took seconds.
     for (const AnsiString& folder : folders) {
         TMenuItem* item = CreateComponent<TTBXItem>(nullptr);
         item->SetCaption(MenuCaptionOf(folder));
         item->SetTag(kFavoriteTag);
-        item->SetImageIndex(f->CommandImageIndex(handler));
+        item->SetImageIndex(image);
         item->OnClick = click;
         item->SetEnabled(Assigned(click));
         menu->Insert(at++, item);

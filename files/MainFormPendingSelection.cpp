@@ -16,16 +16,32 @@ const char* const kLastFile = "__lastfile__";
 
 int NowSeconds() { return int(Hxb_DateTimeToUnix(ClockNow())); }
 
+// Whether s in lower case is lower; plain ASCII is compared where it stands, the rest
+// through the full case mapping. The list is searched at every try of a request.
+bool LowersTo(const AnsiString& s, const AnsiString& lower) {
+    const std::string& a = s.str();
+    const std::string& b = lower.str();
+    bool ascii = true;
+    for (char c : a)
+        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+    if (!ascii) return AnsiLowerCase(s) == lower;
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
+        if (c != b[i]) return false;
+    }
+    return true;
+}
+
 // The item the request names, or -1.
 int FindRequestedItem(const TJamShellList* list, const AnsiString& asGiven, const AnsiString& lower) {
     const int n = list->ItemCount();
     int caseless = -1;
     int caselessCount = 0;
     for (int i = 0; i < n; ++i) {
-        const AnsiString path = list->GetPath(i);
-        const AnsiString caption = list->GetCaption(i);
-        if (path == asGiven || caption == asGiven) return i;
-        if (AnsiLowerCase(path) == lower || AnsiLowerCase(caption) == lower) {
+        const TJamShellListItem* item = list->Items(i);
+        if (item->Path() == asGiven || item->Caption() == asGiven) return i;
+        if (LowersTo(item->Path(), lower) || LowersTo(item->Caption(), lower)) {
             if (caselessCount++ == 0) caseless = i;
         }
     }

@@ -92,6 +92,12 @@ TEST_F(BrowserEvents, ItemFilterFollowsTheFileTypesAndTheSearchText) {
     Make(dir, "shot.png.objects");
     Make(dir, "x.zip/");
     Make(dir, "sub/");
+    // Without an extension, the content decides: a picture is shown, a script, a dotted name
+    // without a picture and a named pipe are not (a pipe's content is never waited for).
+    Make(dir, "run-me", "#!/bin/sh\necho not a picture\n");
+    Make(dir, "ends-in-dot.", "plain text");
+    WritePng(dir.File("pictureless-name"));
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
     const std::set<std::string> always = {"..", "sub"};
     struct Case {
         const char* search;
@@ -99,16 +105,17 @@ TEST_F(BrowserEvents, ItemFilterFollowsTheFileTypesAndTheSearchText) {
         std::set<std::string> files;  // shown besides ".." and "sub"
     };
     const std::vector<Case> cases = {
-        {"", open, {"shot.png", "Zebra-shot.PNG", "zebra-open.png"}},
+        {"", open, {"shot.png", "Zebra-shot.PNG", "zebra-open.png", "pictureless-name"}},
         {"*", open,
-         {"shot.png", "Zebra-shot.PNG", "zebra-open.png", "notes.txt", "archive.zip", "shot.png.objects", "x.zip"}},
+         {"shot.png", "Zebra-shot.PNG", "zebra-open.png", "notes.txt", "archive.zip", "shot.png.objects", "x.zip",
+          "run-me", "ends-in-dot.", "pictureless-name", "pipe"}},
         {"zebra", open, {"Zebra-shot.PNG", "zebra-open.png"}},
         {"ZEBRA", "", {"Zebra-shot.PNG", "zebra-open.png"}},
-        {"~zebra", open, {"shot.png", "zebra-open.png"}},
-        {"~zebra", "", {"shot.png"}},
+        {"~zebra", open, {"shot.png", "zebra-open.png", "pictureless-name"}},
+        {"~zebra", "", {"shot.png", "pictureless-name"}},
         // Paths are compared exactly: another spelling is another file.
-        {"~zebra", dir.File("ZEBRA-open.png"), {"shot.png"}},
-        {"~", open, {"shot.png", "Zebra-shot.PNG", "zebra-open.png"}},
+        {"~zebra", dir.File("ZEBRA-open.png"), {"shot.png", "pictureless-name"}},
+        {"~", open, {"shot.png", "Zebra-shot.PNG", "zebra-open.png", "pictureless-name"}},
     };
     for (const Case& c : cases) {
         MainForm->CurrentFile = AnsiString(c.currentFile);
@@ -119,6 +126,11 @@ TEST_F(BrowserEvents, ItemFilterFollowsTheFileTypesAndTheSearchText) {
         expected.insert(always.begin(), always.end());
         EXPECT_EQ(Shown(), expected) << "search \"" << c.search << "\", open \"" << c.currentFile << "\"";
     }
+    // What a file's content showed is not kept past a change of the file.
+    MainForm->SetSearchFilter("", true);
+    WritePng(dir.File("run-me"));
+    list->FullRefresh();
+    EXPECT_TRUE(Shown().count("run-me")) << "the script became a picture";
 }
 
 TEST_F(BrowserEvents, SearchBarButtonsAndKeys) {

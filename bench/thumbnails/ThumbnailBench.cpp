@@ -2,7 +2,8 @@
 // decoder's DCT scaling, against a full decode plus the same resample in the same run:
 // "speedup" is the full way's time over the thumbnail's (goal: 3 at least). Forty PNG
 // screenshots through the loader's worker threads, against the same thumbnails made one
-// after another on the calling thread: "speedup" reported.
+// after another on the calling thread: "speedup" reported. Requests for 50,000 pictures as a
+// scrolled list makes them, against as many cache lookups.
 
 #include "bench/BenchSupport.h"
 #include "platform/core/Threads.h"
@@ -105,6 +106,48 @@ void BM_PngScreenshotsThroughTheLoader(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PngScreenshotsThroughTheLoader)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A list scrolled through a folder of 50,000 pictures asks for each one as it shows it, far
+// faster than one worker makes them: the requests against as many cache lookups of the same
+// pictures ("ratio"; it stays small when a request does not search what waits).
+void BM_RequestsWhileScrolling(benchmark::State& state) {
+    constexpr int kPictures = 50000;
+    const std::string folder = bench::ScratchFolder("bench-thumbnails");
+    TIEBitmap shot;
+    Screenshot(shot, 640, 400, 3);
+    const std::string file = folder + "/shot.png";
+    Save(shot, file);
+    const auto request = [&](int i) {
+        TThumbnailRequest r;
+        r.Path = file.c_str();
+        r.WriteTime = uint64_t(i);  // 50,000 pictures to the cache
+        r.Width = 160;
+        r.Height = 120;
+        return r;
+    };
+    TObject owner;
+    double base = 0, work = 0;
+    for (auto _ : state) {
+        TIEThumbnailLoader loader(1);
+        base += bench::Seconds([&] {
+            TThumbnail picture;
+            for (int i = 0; i < kPictures; ++i) benchmark::DoNotOptimize(loader.Find(request(i), picture));
+        });
+        work += bench::Seconds([&] {
+            // Scrolling back shows some again.
+            for (int i = 0; i < kPictures; ++i) {
+                loader.Request(request(i), &owner, [](const TThumbnail&) {});
+                if (i % 10 == 9) loader.Request(request(i / 2), &owner, [](const TThumbnail&) {});
+            }
+        });
+        loader.Cancel(&owner);
+    }
+    state.counters["ratio"] = base > 0 ? work / base : 0;
+    state.counters["requests_ms"] = state.iterations() ? work * 1000 / double(state.iterations()) : 0;
+    state.counters["lookups_ms"] = state.iterations() ? base * 1000 / double(state.iterations()) : 0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RequestsWhileScrolling)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -155,6 +155,22 @@ TEST_F(BrowserPanel, TheRealListFollowsTheSortOptionWithFoldersFirst) {
     }
 }
 
+// The order is that of the times the list read with the folder, as its date column shows
+// them: a sort asks the disk nothing (in a folder of thousands it would ask n log n times),
+// and a file written since moves once a refresh reads it.
+TEST_F(BrowserPanel, TheOrderFollowsTheTimesReadWithTheFolder) {
+    Fixture();
+    Layout(0, 0);
+    const std::vector<std::string> read{"a.png", "C.png", "b.PNG"};
+    EXPECT_EQ(Files(), read);
+    fs::last_write_time(a, base + std::chrono::seconds(400));  // the newest on disk now
+    Layout(0, 2);
+    Layout(0, 0);
+    EXPECT_EQ(Files(), read) << "sorted by name and back by the times read";
+    list->SmartRefresh();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"C.png", "b.PNG", "a.png"}));
+}
+
 TEST_F(BrowserPanel, LayoutsOverTheViewModeOption) {
     Fixture();
     OptionsForm->NumberEdit_SortColumn->SetValue(1);
@@ -260,14 +276,11 @@ TEST_F(BrowserPanel, TheListIsSortedAgainOnlyWhenTheKeyChanged) {
     Layout(0, 0);
     int sorts = 0;
     list->OnSort = TNotifyEvent::FromFunction([&](TObject*) { ++sorts; });
-    // The order reads the times from disk: a stale order shows whether the list was sorted.
-    fs::last_write_time(a, base + std::chrono::seconds(400));
     Layout(0, 0);
     EXPECT_EQ(sorts, 0);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"a.png", "C.png", "b.PNG"}));
     Layout(0, 3);
     EXPECT_EQ(sorts, 1);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"a.png", "b.PNG", "C.png"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"b.PNG", "C.png", "a.png"}));
     EXPECT_EQ(MainForm->BrowserSortKey, "0-1000");
     Layout(2, 3);
     EXPECT_EQ(sorts, 2) << "the list's own order";

@@ -7,20 +7,29 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Paths.h"
 #include "platform/system/FileTime.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/AcCheckGroupBox.h"
 #include "platform/ui/AcNumberEdit.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FakeTrayHost.h"
+#include "platform/ui/FileBatch.h"
 #include "platform/ui/JamShellList.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -241,6 +250,65 @@ TEST_F(MoveScreenshots, CopiesTakeFoldersAndObjectFilesAndReplaceNothing) {
               0)
         << "a missing target is made only when asked for";
     EXPECT_FALSE(fs::exists(target + "/new"));
+}
+
+// A move that takes long shows its progress and stops before its next file at Cancel, or at
+// a termination signal while the window waits for the end to be handled: what went went
+// with its annotations, the rest stays, and the status line says so.
+TEST_F(MoveScreenshots, ALongMoveShowsItsProgressAndStopsWhenCancelledOrEnding) {
+    constexpr int kFiles = 60;
+    const auto name = [](int i) { return "s" + std::to_string(100 + i) + ".png"; };
+    const std::string target = dir_.Path() + "/elsewhere";
+    // Each file takes a moment: the batch outlasts its quiet start.
+    filebatch::SetStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "a signal" : "Cancel");
+        fs::remove_all(shots_);
+        fs::remove_all(target);
+        for (int i = 0; i < kFiles; ++i) {
+            Shot(name(i));
+            Shot(name(i) + ".objects", kNow, "objects of " + name(i));
+        }
+        List();
+        const auto moved = [&] {
+            int n = 0;
+            for (int i = 0; i < kFiles; ++i) n += fs::exists(target + "/" + name(i));
+            return n;
+        };
+        if (bySignal) {
+            ASSERT_GE(InstallTerminationSignals(), 0);
+        }
+        std::string caption, progress;
+        uitest::WhenModal([&](TCustomForm* form) {
+            caption = form->Caption().str();
+            const int before = moved();
+            ASSERT_TRUE(uitest::WaitUntil([&] { return moved() >= before + 2; }));
+            progress = static_cast<TLabel*>(form->FindComponent("LabelProgress"))->Caption().str();
+            if (bySignal) kill(getpid(), SIGTERM);
+            else uitest::Click(static_cast<TButton*>(form->FindComponent("ButtonCancel")));
+        });
+        const int result =
+            MainForm->MoveScreenshotsToFolder(target.c_str(), true, false, true, 0, "", false, false, false, true);
+        if (bySignal) {
+            DrainTerminationSignals();
+            RemoveTerminationSignals();
+        }
+        EXPECT_EQ(caption, "Moving screenshots");
+        EXPECT_EQ(progress.rfind("Moving ", 0), 0u) << progress;
+        EXPECT_NE(progress.find(" of 60: s1"), std::string::npos) << progress;
+        EXPECT_GT(result, 0);
+        EXPECT_LT(result, kFiles) << "stopped before the end";
+        EXPECT_EQ(moved(), result);
+        for (int i = 0; i < kFiles; ++i) {
+            const bool went = fs::exists(target + "/" + name(i));
+            EXPECT_EQ(fs::exists(target + "/" + name(i) + ".objects"), went) << name(i);
+            EXPECT_NE(fs::exists(shots_ + name(i)), went) << name(i);
+        }
+        EXPECT_EQ(Status(), "Moved " + std::to_string(result) + " item(s) to " + target + ". Cancelled: " +
+                                std::to_string(kFiles - result) + " item(s) left as they were.");
+        EXPECT_FALSE(MainForm->RefreshRequestsBlocked || MainForm->FolderWatchBlocked);
+    }
+    filebatch::SetStepHook(nullptr);
 }
 
 }  // namespace

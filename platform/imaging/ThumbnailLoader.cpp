@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <new>
@@ -103,7 +104,10 @@ struct TIEThumbnailLoader::TState {
     std::mutex m;
     std::condition_variable wake;
     bool stopping = false;
-    std::vector<std::shared_ptr<Job>> pending;  // the newest at the back
+    std::list<std::shared_ptr<Job>> pending;  // the newest at the back
+    // Each pending job by its key: a list scrolled through thousands of pictures asks for
+    // each one, and again for those it shows again.
+    std::unordered_map<std::string, std::list<std::shared_ptr<Job>>::iterator> pendingByKey;
     std::unordered_map<TObject*, uint64_t> cancels;
     std::unordered_map<std::string, Entry> cache;
     std::list<std::string> ages;  // the most recently used at the front
@@ -170,6 +174,7 @@ struct TIEThumbnailLoader::TState {
                 if (self->stopping) return;
                 job = self->pending.back();
                 self->pending.pop_back();
+                self->pendingByKey.erase(job->key);
                 // Made meanwhile for an earlier request of the same picture.
                 if (self->Lookup(job->key, picture)) {
                     Answer(self, *job, picture);
@@ -201,6 +206,7 @@ TIEThumbnailLoader::~TIEThumbnailLoader()
         std::lock_guard lock(state_->m);
         state_->stopping = true;
         state_->pending.clear();
+        state_->pendingByKey.clear();
     }
     state_->wake.notify_all();
     for (std::thread& t : state_->workers) t.join();
@@ -227,17 +233,14 @@ void TIEThumbnailLoader::Request(const TThumbnailRequest& request, TObject* owne
             return;
         }
         auto& pending = state_->pending;
-        auto same = std::find_if(pending.begin(), pending.end(), [&](const auto& j) { return j->key == key; });
-        std::shared_ptr<TState::Job> job;
-        if (same != pending.end()) {
+        if (auto same = state_->pendingByKey.find(key); same != state_->pendingByKey.end()) {
             // Asked again: it moves up to be served next.
-            job = *same;
-            pending.erase(same);
+            (*same->second)->waiters.push_back(waiter);
+            pending.splice(pending.end(), pending, same->second);
         } else {
-            job = std::make_shared<TState::Job>(TState::Job{request, std::move(key), {}});
+            pending.push_back(std::make_shared<TState::Job>(TState::Job{request, key, {waiter}}));
+            state_->pendingByKey.emplace(std::move(key), std::prev(pending.end()));
         }
-        job->waiters.push_back(waiter);
-        pending.push_back(std::move(job));
     }
     state_->wake.notify_one();
 }
@@ -247,7 +250,13 @@ void TIEThumbnailLoader::Cancel(TObject* owner)
     std::lock_guard lock(state_->m);
     ++state_->cancels[owner];
     auto& pending = state_->pending;
-    for (auto& job : pending)
-        std::erase_if(job->waiters, [&](const TState::Waiter& w) { return w.owner == owner; });
-    std::erase_if(pending, [](const auto& job) { return job->waiters.empty(); });
+    for (auto it = pending.begin(); it != pending.end();) {
+        std::erase_if((*it)->waiters, [&](const TState::Waiter& w) { return w.owner == owner; });
+        if ((*it)->waiters.empty()) {
+            state_->pendingByKey.erase((*it)->key);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DropFileSource.h"
+#include "platform/ui/FileBatch.h"
 #include "platform/ui/IconTheme.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopupMenu.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -84,6 +86,8 @@ namespace {
 
 // A refresh follows a burst of changes this long after the last one.
 constexpr unsigned kAutomaticRefreshMs = 300;
+// Runs of gone rows a refresh removes one by one; more go in one reset.
+constexpr int kMaxRemovedRuns = 16;
 
 struct TVerb {
     const char* verb;
@@ -217,6 +221,16 @@ void TJamShellList::TImpl::ItemsChanging() {
     selectionCache.clear();
     pendingRows.clear();
     rowOfPath.clear();
+    rowOfItem.clear();
+}
+
+int TJamShellList::TImpl::RowOf(const TJamShellListItem* item) {
+    if (rowOfItem.empty() && !list->items_.empty()) {
+        rowOfItem.reserve(list->items_.size());
+        for (size_t row = 0; row < list->items_.size(); ++row) rowOfItem.emplace(list->items_[row].get(), int(row));
+    }
+    const auto it = rowOfItem.find(item);
+    return it == rowOfItem.end() ? -1 : it->second;
 }
 
 TJamShellList::TJamShellList(TComponent* AOwner) : TJamShellList(AOwner, std::make_unique<TImpl>(this)) {}
@@ -304,22 +318,15 @@ TJamShellList::TItems TJamShellList::ReadFolder() {
         if (ReadFileStatus(parent->path_, status)) parent->times_ = status.Times;
         accept(std::move(parent));
     }
-    SortItems(out);
     return out;
 }
 
-void TJamShellList::Fill(bool fireBefore, bool keepSelection) {
-    if (fireBefore) FireEvent(this, OnBeforeFullRefresh, this);
+// Another folder: its items replace the others, none selected.
+void TJamShellList::Fill() {
+    FireEvent(this, OnBeforeFullRefresh, this);
     if (TThumbnailLoader* loader = ThumbnailLoader()) loader->Cancel(this);
     TItems fresh = ReadFolder();
-    // The same folder read again keeps what was selected, as the program was never told of
-    // the reset dropping it.
-    std::unordered_set<std::string> selected;
-    AnsiString current;
-    if (keepSelection) {
-        for (const TJamShellListItem* item : Selection()) selected.insert(item->path_.str());
-        if (const TJamShellListItem* item = impl_->ItemAt(impl_->selection->currentIndex())) current = item->path_;
-    }
+    SortItems(fresh);
     impl_->menuItem = nullptr;
     ++impl_->syncing;
     impl_->model->beginResetModel();
@@ -328,22 +335,6 @@ void TJamShellList::Fill(bool fireBefore, bool keepSelection) {
     impl_->model->endResetModel();
     --impl_->syncing;
     FireEvent(this, OnSort, this);
-    if (!selected.empty() || !current.IsEmpty()) {
-        ++impl_->syncing;
-        QItemSelection again;
-        for (size_t row = 0; row < items_.size(); ++row) {
-            const TJamShellListItem* item = items_[row].get();
-            if (item->parent_) continue;
-            const QModelIndex i = impl_->model->index(int(row), 0);
-            if (selected.count(item->path_.str())) again.select(i, i);
-            if (item->path_ == current) {
-                impl_->selection->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
-                impl_->View()->scrollTo(i);
-            }
-        }
-        impl_->selection->select(again, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        --impl_->syncing;
-    }
     FireEvent(this, OnPopulated, this);
     LayoutChanged();
 }
@@ -359,70 +350,139 @@ void TJamShellList::SetPath(const AnsiString& v) {
         impl_->spy->Directories()->Clear();
         impl_->spy->Directories()->Add(path_);
     }
-    Fill(true, false);
+    Fill();
     FireEvent(this, OnPathChanged, this);
 }
 
-void TJamShellList::FullRefresh() { Fill(true, true); }
+// The folder read again applies only its differences: a change of a few files among
+// thousands leaves the others as they are, with their thumbnails.
+void TJamShellList::FullRefresh() {
+    FireEvent(this, OnBeforeFullRefresh, this);
+    if (IsDestroying()) return;
+    Update(ReadFolder());
+}
 
 void TJamShellList::SmartRefresh() {
     if (path_.IsEmpty()) return;
-    TItems fresh = ReadFolder();
-    std::unordered_map<std::string, TJamShellListItem*> byName;
-    for (auto& f : fresh) byName[f->caption_.str()] = f.get();
+    Update(ReadFolder());
+}
+
+void TJamShellList::Update(TItems fresh) {
+    // Keyed by views of the fresh items' captions, which stay where they are while the
+    // items change hands.
+    std::unordered_map<std::string_view, TJamShellListItem*> byName;
+    byName.reserve(fresh.size());
+    for (auto& f : fresh) byName.emplace(f->caption_.str(), f.get());
     QAbstractItemView* view = impl_->View();
     const int h = view->horizontalScrollBar()->value(), v = view->verticalScrollBar()->value();
     TImpl::Model* model = impl_->model;
     ++impl_->syncing;
 
-    // Gone: removed in runs of rows.
-    for (int row = int(items_.size()) - 1; row >= 0;) {
-        if (byName.count(items_[size_t(row)]->caption_.str())) {
-            --row;
-            continue;
-        }
-        int first = row;
-        while (first > 0 && !byName.count(items_[size_t(first - 1)]->caption_.str())) --first;
-        model->beginRemoveRows(QModelIndex(), first, row);
-        for (int i = first; i <= row; ++i) impl_->thumbnails.erase(items_[size_t(i)].get());
-        if (impl_->menuItem && IndexOf(impl_->menuItem) >= first && IndexOf(impl_->menuItem) <= row) impl_->menuItem = nullptr;
-        items_.erase(items_.begin() + first, items_.begin() + row + 1);
-        model->endRemoveRows();
-        row = first - 1;
+    // Gone: removed in runs of rows, or all at once when they are many.
+    std::vector<char> gone(items_.size());
+    int runs = 0;
+    for (size_t row = 0; row < items_.size(); ++row) {
+        gone[row] = !byName.count(items_[row]->caption_.str());
+        if (gone[row] && (row == 0 || !gone[row - 1])) ++runs;
     }
-    // Kept: brought up to date; changed files lose their thumbnail.
+    if (runs > kMaxRemovedRuns) RemoveAtOnce(gone);
+    else RemoveRuns(gone);
+    // Kept: brought up to date; changed files lose their thumbnail and may move.
+    bool moved = false;
     for (size_t row = 0; row < items_.size(); ++row) {
         TJamShellListItem* item = items_[row].get();
         auto it = byName.find(item->caption_.str());
         TJamShellListItem* f = it->second;
         it->second = nullptr;
         if (f->size_ == item->size_ && f->folder_ == item->folder_ &&
-            FileTimeToUInt64(f->times_.LastWrite) == FileTimeToUInt64(item->times_.LastWrite))
+            FileTimeToUInt64(f->times_.LastWrite) == FileTimeToUInt64(item->times_.LastWrite) &&
+            FileTimeToUInt64(f->times_.Creation) == FileTimeToUInt64(item->times_.Creation))
             continue;
         item->size_ = f->size_;
         item->folder_ = f->folder_;
         item->times_ = f->times_;
         item->thumbState_ = jtsNone;
         impl_->thumbnails.erase(item);
+        moved = true;
         emit model->dataChanged(model->index(int(row), 0), model->index(int(row), kColumnCount - 1));
     }
-    // New: added at the end, then everything goes into order.
+    // New: added at the end, then sorted in.
+    const size_t kept = items_.size();
     TItems added;
     for (auto& f : fresh)
         if (byName[f->caption_.str()]) added.push_back(std::move(f));
     if (!added.empty()) {
-        const int first = int(items_.size());
-        model->beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
+        model->beginInsertRows(QModelIndex(), int(kept), int(kept + added.size()) - 1);
         for (auto& a : added) items_.push_back(std::move(a));
         model->endInsertRows();
     }
-    Resort(sortData_);
+    // Only removals keep the order as it was.
+    if (moved || !added.empty()) Reorder(moved ? 0 : kept);
     --impl_->syncing;
     view->doItemsLayout();
     view->horizontalScrollBar()->setValue(h);
     view->verticalScrollBar()->setValue(v);
     FireEvent(this, OnPopulated, this);
     LayoutChanged();
+}
+
+void TJamShellList::RemoveRuns(const std::vector<char>& gone) {
+    TImpl::Model* model = impl_->model;
+    for (int row = int(items_.size()) - 1; row >= 0;) {
+        if (!gone[size_t(row)]) {
+            --row;
+            continue;
+        }
+        int first = row;
+        while (first > 0 && gone[size_t(first - 1)]) --first;
+        model->beginRemoveRows(QModelIndex(), first, row);
+        for (int i = first; i <= row; ++i) {
+            impl_->thumbnails.erase(items_[size_t(i)].get());
+            if (impl_->menuItem == items_[size_t(i)].get()) impl_->menuItem = nullptr;
+        }
+        items_.erase(items_.begin() + first, items_.begin() + row + 1);
+        model->endRemoveRows();
+        row = first - 1;
+    }
+}
+
+// Each removal of rows is told to every index the views and the selection hold on to: many
+// runs of rows (files deleted all over a large folder, with a selection of thousands) go in
+// one reset that keeps the selection, the current item and the scroll position itself.
+void TJamShellList::RemoveAtOnce(const std::vector<char>& gone) {
+    std::unordered_set<const TJamShellListItem*> selected;
+    for (const TJamShellListItem* item : Selection()) selected.insert(item);
+    const TJamShellListItem* current = impl_->ItemAt(impl_->selection->currentIndex());
+    TImpl::Model* model = impl_->model;
+    model->beginResetModel();
+    TItems kept;
+    kept.reserve(items_.size());
+    for (size_t row = 0; row < items_.size(); ++row) {
+        TJamShellListItem* item = items_[row].get();
+        if (!gone[row]) {
+            kept.push_back(std::move(items_[row]));
+            continue;
+        }
+        impl_->thumbnails.erase(item);
+        if (impl_->menuItem == item) impl_->menuItem = nullptr;
+        if (current == item) current = nullptr;
+        selected.erase(item);
+    }
+    items_ = std::move(kept);
+    model->endResetModel();
+    QItemSelection again;
+    for (size_t row = 0; row < items_.size();) {
+        if (!selected.count(items_[row].get())) {
+            ++row;
+            continue;
+        }
+        size_t last = row;
+        while (last + 1 < items_.size() && selected.count(items_[last + 1].get())) ++last;
+        again.select(model->index(int(row), 0), model->index(int(last), 0));
+        row = last + 1;
+    }
+    impl_->selection->select(again, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (current) impl_->selection->setCurrentIndex(impl_->IndexOf(current), QItemSelectionModel::NoUpdate);
 }
 
 void TJamShellList::SetAutomaticRefresh(bool v) {
@@ -475,22 +535,44 @@ int TJamShellList::Compare(const TJamShellListItem* a, const TJamShellListItem* 
     return reverseSortOrder_ ? -c : c;
 }
 
-void TJamShellList::SortItems(TItems& items) const {
+void TJamShellList::SortItems(TItems& items, size_t sorted) const {
+    const auto less = [this](const auto& a, const auto& b) { return Compare(a.get(), b.get()) < 0; };
     // The parent item leads whatever the order.
-    auto rest = std::stable_partition(items.begin(), items.end(), [](const auto& i) { return i->parent_; });
-    std::stable_sort(rest, items.end(), [this](const auto& a, const auto& b) { return Compare(a.get(), b.get()) < 0; });
+    const auto isParent = [](const auto& i) { return i->parent_; };
+    const auto first = items.begin();
+    if (sorted > 0 && std::none_of(first + std::ptrdiff_t(sorted), items.end(), isParent)) {
+        // Items in order with a few behind them: those sorted and merged in, in time in
+        // proportion to the items. Equal ones stay behind the ones that were there.
+        const auto end = first + std::ptrdiff_t(sorted), rest = std::find_if_not(first, end, isParent);
+        if (std::is_sorted(rest, end, less)) {
+            std::stable_sort(end, items.end(), less);
+            std::inplace_merge(rest, end, items.end(), less);
+            return;
+        }
+    }
+    auto rest = std::stable_partition(first, items.end(), isParent);
+    std::stable_sort(rest, items.end(), less);
 }
 
 void TJamShellList::Resort(int Data) {
     sortData_ = Data;
+    Reorder(0);
+}
+
+void TJamShellList::Reorder(size_t sorted) {
     TImpl::Model* model = impl_->model;
     emit model->layoutAboutToBeChanged();
     const QModelIndexList from = model->persistentIndexList();
-    std::vector<const TJamShellListItem*> fromItems;
-    for (const QModelIndex& i : from) fromItems.push_back(impl_->ItemAt(i));
-    SortItems(items_);
+    // Only the rows the views hold on to are looked up again.
     std::unordered_map<const TJamShellListItem*, int> rowOf;
-    for (size_t r = 0; r < items_.size(); ++r) rowOf[items_[r].get()] = int(r);
+    std::vector<const TJamShellListItem*> fromItems;
+    for (const QModelIndex& i : from) {
+        fromItems.push_back(impl_->ItemAt(i));
+        if (fromItems.back()) rowOf.emplace(fromItems.back(), -1);
+    }
+    SortItems(items_, sorted);
+    for (size_t r = 0; r < items_.size() && !rowOf.empty(); ++r)
+        if (auto it = rowOf.find(items_[r].get()); it != rowOf.end()) it->second = int(r);
     QModelIndexList to;
     for (int k = 0; k < from.size(); ++k)
         to.append(fromItems[size_t(k)] ? model->index(rowOf[fromItems[size_t(k)]], from[k].column()) : QModelIndex());
@@ -517,22 +599,25 @@ const TJamShellListItem* TJamShellList::Items(int Index) const {
     return items_[size_t(Index)].get();
 }
 
-int TJamShellList::IndexOf(const TJamShellListItem* Item) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].get() == Item) return int(i);
-    return -1;
-}
+int TJamShellList::IndexOf(const TJamShellListItem* Item) const { return impl_->RowOf(Item); }
 
 TStrings* TJamShellList::SelectedFiles() const { return impl_->selectedFiles.get(); }
 
 int TJamShellList::SelCount() const { return int(impl_->CachedSelection().size()); }
 
+// From the selection's ranges: asking row by row whether it is selected looks at every range
+// for each row, which thousands of files picked one by one make slow.
 std::vector<const TJamShellListItem*> TJamShellList::Selection() const {
-    QModelIndexList rows = impl_->selection->selectedRows(0);
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : impl_->selection->selection())
+        if (range.isValid() && !range.parent().isValid())
+            for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::vector<const TJamShellListItem*> out;
-    for (const QModelIndex& i : rows)
-        if (const TJamShellListItem* item = impl_->ItemAt(i)) out.push_back(item);
+    out.reserve(rows.size());
+    for (int row : rows)
+        if (row >= 0 && row < int(items_.size())) out.push_back(items_[size_t(row)].get());
     return out;
 }
 
@@ -724,17 +809,15 @@ void TJamShellList::RequestThumbnail(TJamShellListItem* item) {
         return;
     }
     item->thumbState_ = jtsLoading;
-    loader->Request(r, this, [this, r, apply](const TThumbnail& picture) {
-        for (size_t row = 0; row < items_.size(); ++row) {
-            TJamShellListItem* target = items_[row].get();
-            if (target->path_ != r.Path || target->thumbState_ != jtsLoading || target->size_ != r.FileSize ||
-                FileTimeToUInt64(target->times_.LastWrite) != r.WriteTime)
-                continue;
-            apply(target, picture);
-            const QModelIndex i = impl_->model->index(int(row), 0);
-            emit impl_->model->dataChanged(i, i, {Qt::DecorationRole});
+    // The item is looked up by its address first: one that a refresh took away is not touched.
+    loader->Request(r, this, [this, item, r, apply](const TThumbnail& picture) {
+        const int row = impl_->RowOf(item);
+        if (row < 0 || item->path_ != r.Path || item->thumbState_ != jtsLoading || item->size_ != r.FileSize ||
+            FileTimeToUInt64(item->times_.LastWrite) != r.WriteTime)
             return;
-        }
+        apply(item, picture);
+        const QModelIndex i = impl_->model->index(row, 0);
+        emit impl_->model->dataChanged(i, i, {Qt::DecorationRole});
     });
 }
 
@@ -803,14 +886,22 @@ void TJamShellList::Perform(const AnsiString& verb, bool permanentDelete) {
                 return;
         }
         std::vector<AnsiString> done, failed;
-        for (const AnsiString& f : files) {
+        filebatch::TBatch batch;
+        batch.Count = int(files.size());
+        batch.Verb = "Deleting";
+        batch.Title = "Deleting files";
+        batch.NameOf = [&](int i) { return ExtractFileName(files[size_t(i)]); };
+        batch.Step = [&](int i) {
+            const AnsiString& f = files[size_t(i)];
             AnsiString error;
-            bool ok;
-            if (permanentDelete) ok = DeletePermanently(f, &error);
-            else ok = MoveToTrash(f, &error);
+            const bool ok = permanentDelete ? DeletePermanently(f, &error) : MoveToTrash(f, &error);
             if (ok) done.push_back(f);
             else failed.push_back(f + (error.IsEmpty() ? AnsiString() : " (" + error + ")"));
-        }
+            return ok ? filebatch::TStep::Done : filebatch::TStep::Failed;
+        };
+        const std::weak_ptr<bool> alive = AliveToken(this);
+        filebatch::Run(batch, GetParentForm(this));
+        if (alive.expired()) return;
         if (!done.empty()) {
             SmartRefresh();
             TJamShellOperations ops{sopDelete};
@@ -837,12 +928,18 @@ void TJamShellList::Report(TJamShellOperations ops, const std::vector<AnsiString
 void TJamShellList::Transfer(const std::vector<AnsiString>& files, const AnsiString& folder, bool move,
                              TJamShellOperations ops) {
     std::vector<AnsiString> done, taken, failed;
-    for (const AnsiString& f : files) {
+    filebatch::TBatch batch;
+    batch.Count = int(files.size());
+    batch.Verb = move ? "Moving" : "Copying";
+    batch.Title = batch.Verb + " files";
+    batch.NameOf = [&](int i) { return ExtractFileName(files[size_t(i)]); };
+    batch.Step = [&](int i) {
+        const AnsiString& f = files[size_t(i)];
         const AnsiString target = JoinPath(folder, ExtractFileName(f));
-        if (target == f) continue;  // already there
+        if (target == f) return filebatch::TStep::Skipped;  // already there
         if (EntryExists(target)) {
             taken.push_back(f);
-            continue;
+            return filebatch::TStep::Skipped;
         }
         bool ok;
         if (move) {
@@ -853,13 +950,17 @@ void TJamShellList::Transfer(const std::vector<AnsiString>& files, const AnsiStr
             else ok = CopyFile(f, target, true);
         }
         (ok ? done : failed).push_back(f);
-    }
+        return ok ? filebatch::TStep::Done : filebatch::TStep::Failed;
+    };
+    const std::weak_ptr<bool> alive = AliveToken(this);
+    const filebatch::TOutcome outcome = filebatch::Run(batch, GetParentForm(this));
+    if (alive.expired()) return;
     if (!done.empty()) {
         SmartRefresh();
         ops << (move ? sopMove : sopCopy);
         Report(ops, done, folder);
     }
-    if (ops.Contains(sopPaste) && move && taken.empty() && failed.empty()) Clipboard()->Clear();
+    if (ops.Contains(sopPaste) && move && taken.empty() && failed.empty() && !outcome.Cancelled) Clipboard()->Clear();
     AnsiString message;
     if (!taken.empty())
         message += "These items were left alone: an item of the same name is already in \"" + folder + "\":" +

@@ -14,8 +14,8 @@
 // may cancel a verb before it runs (the keys Delete, F2 and Ctrl+X, C and V go the same
 // way). A right click on the background shows PopupMenu.
 //
-// Items belong to the list and live until the folder is read again in full; a smart refresh
-// keeps the items that remain. Paths use "/" and folders carry no trailing "/".
+// Items belong to the list and live until they leave it: a refresh keeps the items that
+// remain, a new folder replaces them all. Paths use "/" and folders carry no trailing "/".
 
 #include "platform/core/Sets.h"
 #include "platform/system/FileTime.h"
@@ -106,10 +106,11 @@ public:
     // Watches the folder and refreshes itself (smartly) a moment after changes.
     bool AutomaticRefresh() const { return automaticRefresh_; }
     void SetAutomaticRefresh(bool v);
-    // Reads the folder again: new items, selection and scroll position start afresh.
+    // Both read the folder again and apply the differences by name, size and times: items
+    // that remain stay (with selection, focus, thumbnails and scroll position), gone ones
+    // go and new ones are sorted in. A full refresh comes between OnBeforeFullRefresh and
+    // OnPopulated, also for a list without a folder; a smart one does nothing then.
     void FullRefresh();
-    // Reads the folder again and applies the differences by name, size and write time,
-    // keeping selection, focus and scroll position.
     void SmartRefresh();
 
     // ---- look
@@ -214,9 +215,17 @@ private:
 
     TJamShellList(TComponent* AOwner, std::unique_ptr<TImpl> impl);
     using TItems = std::vector<std::unique_ptr<TJamShellListItem>>;
+    // The folder's entries in the order read.
     TItems ReadFolder();
-    void Fill(bool fireBefore, bool keepSelection);
-    void SortItems(TItems& items) const;
+    void Fill();
+    // A new reading of the shown folder applied by differences.
+    void Update(TItems fresh);
+    // The items gone[row] says are gone, in runs of rows or at once.
+    void RemoveRuns(const std::vector<char>& gone);
+    void RemoveAtOnce(const std::vector<char>& gone);
+    // Into order; the first sorted items are in order already (0: none).
+    void SortItems(TItems& items, size_t sorted = 0) const;
+    void Reorder(size_t sorted);
     int Compare(const TJamShellListItem* a, const TJamShellListItem* b) const;
     std::vector<const TJamShellListItem*> Selection() const;
     void Select(const TJamShellListItem* item);

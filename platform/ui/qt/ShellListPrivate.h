@@ -63,6 +63,10 @@ struct TJamShellList::TImpl {
     std::vector<int> pendingRows;
     std::unordered_map<std::string, int> rowOfPath;
     void ApplyPendingRows();
+    // The row of each item, looked up once after every change of the items or their order:
+    // refreshes, thumbnails and selections ask for rows item by item.
+    std::unordered_map<const TJamShellListItem*, int> rowOfItem;
+    int RowOf(const TJamShellListItem* item);
     // The items or their order changed: what was kept of rows and the selection is stale.
     void ItemsChanging();
 

@@ -186,15 +186,17 @@ TEST_F(ShellListFixture, AnInstalledComparisonOrdersBothWaysAndKeepsEqualItemsIn
 
     int direction = 1, sorts = 0;
     list->OnSort = TNotifyEvent::FromFunction([&](TObject*) { ++sorts; });
-    list->OnCompare = TJamCompareEvent::FromFunction(
+    int expectedData = 7;
+    const TJamCompareEvent byCaption = TJamCompareEvent::FromFunction(
         [&](TObject*, const TJamShellListItem* a, const TJamShellListItem* b, int data, int& compare) {
-            EXPECT_EQ(data, 7);
+            EXPECT_EQ(data, expectedData);
             if (a->IsFolder() != b->IsFolder()) {
                 compare = a->IsFolder() ? -1 : 1;  // folders in front in both directions
                 return;
             }
             compare = direction * AnsiCompareText(a->Caption(), b->Caption());
         });
+    list->OnCompare = byCaption;
     direction = -1;
     list->Resort(7);
     EXPECT_EQ(sorts, 1);
@@ -232,6 +234,19 @@ TEST_F(ShellListFixture, AnInstalledComparisonOrdersBothWaysAndKeepsEqualItemsIn
     EXPECT_EQ(Captions(), (std::vector<std::string>{"..", "y", "x", "b.png", "c.png", "a.png"}))
         << "the same column again: reversed, folders still in front";
     EXPECT_EQ(clicks, (std::vector<int>{1, 1}));
+
+    // A refresh sorts the new files in; an order the comparison no longer gives is sorted
+    // again whole.
+    list->OnCompare = byCaption;
+    direction = 1;
+    expectedData = 0;
+    Make("d.png");
+    list->SmartRefresh();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"..", "x", "y", "a.png", "b.png", "c.png", "d.png"}));
+    Make("bb.png");
+    Make("0.png");
+    list->FullRefresh();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"..", "x", "y", "0.png", "a.png", "b.png", "bb.png", "c.png", "d.png"}));
 }
 
 TEST_F(ShellListFixture, SelectedFilesSelectsExactlyTheAddedItemsAndReadsThemInListOrder) {
@@ -393,32 +408,59 @@ TEST_F(ShellListFixture, IconsRunInRowsWhateverStyleCameBefore) {
     }
 }
 
-TEST_F(ShellListFixture, ASmartRefreshAppliesTheChangesAndKeepsSelectionAndScrollPosition) {
-    for (int i = 0; i < 200; ++i) Make("f" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".png");
+// Both refreshes apply only the differences: in a folder of thousands, a change of a few
+// files leaves the other items (with their thumbnails) as they were.
+TEST_F(ShellListFixture, ARefreshAppliesTheChangesAndKeepsItemsSelectionAndScrollPosition) {
     form->Show();
-    list->SetPath(AnsiString(dir.Path()));
-    const std::string chosen = dir.File("f150.png");
-    SelectOnly({chosen});
-    const TJamShellListItem* kept = list->Items(Row("f150.png"));
-    uitest::ProcessEvents();
-    QScrollBar* bar = View()->verticalScrollBar();
-    ASSERT_GT(bar->value(), 0) << "the selected item was scrolled into view";
-    const int scroll = bar->value();
+    for (const bool full : {false, true}) {
+        const std::string folder = Make(full ? "full/" : "smart/");
+        const auto file = [&](const std::string& name) { return folder + "/" + name; };
+        const auto numbered = [&](int i) {
+            return file("f" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".png");
+        };
+        for (int i = 0; i < 200; ++i) ScratchDir::Write(numbered(i), "x");
+        list->SetPath(AnsiString(folder));
+        const std::string chosen = file("f150.png");
+        SelectOnly({chosen});
+        const TJamShellListItem* kept = list->Items(Row("f150.png"));
+        uitest::ProcessEvents();
+        QScrollBar* bar = View()->verticalScrollBar();
+        ASSERT_GT(bar->value(), 0) << "the selected item was scrolled into view";
+        const int scroll = bar->value();
 
-    Make("f000a.png");                   // new, sorts in near the top
-    Make("f151.png", "changed bytes");   // changed
-    fs::remove(dir.File("f010.png"));    // gone
-    list->SmartRefresh();
-    uitest::ProcessEvents();
+        ScratchDir::Write(file("f000a.png"), "x");              // new, sorts in near the top
+        ScratchDir::Write(file("f151.png"), "changed bytes");   // changed
+        fs::remove(file("f010.png"));                           // gone
+        if (full) list->FullRefresh();
+        else list->SmartRefresh();
+        uitest::ProcessEvents();
 
-    EXPECT_EQ(list->ItemCount(), 200);
-    EXPECT_EQ(list->GetCaption(1), "f000a.png");
-    EXPECT_EQ(Row("f010.png"), -1);
-    EXPECT_EQ(list->Items(Row("f151.png"))->Size(), 13u);
-    EXPECT_EQ(list->Items(Row("f150.png")), kept) << "kept items stay the same objects";
-    EXPECT_EQ(Selected(), (std::vector<std::string>{chosen}));
-    EXPECT_EQ(View()->currentIndex().row(), Row("f150.png"));
-    EXPECT_EQ(bar->value(), scroll);
+        SCOPED_TRACE(full ? "full refresh" : "smart refresh");
+        EXPECT_EQ(list->ItemCount(), 200);
+        EXPECT_EQ(list->GetCaption(1), "f000a.png");
+        EXPECT_EQ(Row("f010.png"), -1);
+        EXPECT_EQ(list->Items(Row("f151.png"))->Size(), 13u);
+        EXPECT_EQ(list->Items(Row("f150.png")), kept) << "kept items stay the same objects";
+        EXPECT_EQ(Selected(), (std::vector<std::string>{chosen}));
+        EXPECT_EQ(View()->currentIndex().row(), Row("f150.png"));
+        EXPECT_EQ(bar->value(), scroll);
+
+        // Files gone all over the folder, some of them selected: the rest keep their selection.
+        std::vector<std::string> many, survivors;
+        for (int i : {20, 40, 60, 80, 100, 120, 140, 160, 180, 190}) {
+            many.push_back(numbered(i));
+            if (i % 3) survivors.push_back(numbered(i));
+        }
+        SelectOnly(many);
+        const TJamShellListItem* last = list->Items(Row("f190.png"));
+        for (int i = 0; i < 200; i += 3) fs::remove(numbered(i));
+        if (full) list->FullRefresh();
+        else list->SmartRefresh();
+        EXPECT_EQ(list->ItemCount(), 200 - 67);
+        EXPECT_EQ(Selected(), survivors);
+        EXPECT_EQ(list->Items(Row("f190.png")), last);
+        EXPECT_EQ(View()->currentIndex().row(), Row("f190.png"));
+    }
 }
 
 TEST_F(ShellListFixture, AnInPlaceRenameReportsAndNeverReplacesAFile) {
