@@ -18,6 +18,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/Session.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 
@@ -276,6 +277,8 @@ bool TMainForm::ConditionallySaveCurrentFile(bool countPendingSave, bool explici
         BrowserSelectLoads = true;
         return true;
     }
+    // A save given up for an end that began meanwhile is kept by that end: no box for it.
+    if (ProgramEnding()) return false;
     ShowMainFormIfMinimizedOrNonForeground();
     if (!IsQuitRequested())
         MessageBox(Handle(),
