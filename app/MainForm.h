@@ -71,6 +71,7 @@ class TIEBitmap;
 class TImageEnIO;
 class TImageEnMView;
 class TImageEnProc;
+class TIERowSource;
 class TImageEnVect;
 class TImageEnVideoView;
 class TImageEnView;
@@ -1470,6 +1471,17 @@ public:
     // typeName means path's own.
     bool WriteImageFile(AnsiString path, const AnsiString& typeName, bool saveCopyAs, bool plainImage,
                         bool skipObjectFile, bool cropToSelection, bool selectInBrowser);
+    // Writes take the fastest compression (a copy kept before an end that cannot wait).
+    bool SaveFastest = false;
+    // A file directly in TempFolder: a copy the program keeps, written owner-only.
+    bool IsProgramTempFile(const AnsiString& path) const;
+    // The memory a save of a picture of width x height takes beside the picture, at most, and
+    // whether it can be had now. An edit of a picture whose save could not be had says so,
+    // once until the picture is saved or another is opened.
+    size_t SaveWorkingBytes(int width, int height) const;
+    bool SaveMemoryCanBeHad(int width, int height) const;
+    void WarnIfChangesCannotBeSaved();
+    bool SaveMemoryWarned = false;
     // Modified and PendingSave := modified, NameOnlyChange cleared; status panel 4 shows
     // "modified [" + undo count + "]" or nothing.
     void SetDirty(bool modified);
@@ -1734,6 +1746,14 @@ public:
     void RenderObjectsIntoView(TImageEnVect* target, TColor colour, bool noObjects, bool flattenFirst,
                                bool alphaFromObjects);
     void FlattenOntoBackground(TImageEnView* view, bool mergeLayers);
+    // The picture RenderObjectsIntoView makes, made a band of rows at a time for a file writer
+    // (platform/imaging/IERowSource.h): a band's memory instead of a second picture's.
+    std::unique_ptr<TIERowSource> FlattenedRows(TColor colour, bool noObjects, bool flattenFirst);
+    // After a write of FlattenedRows: the tip for a render that took long.
+    void AfterFlattenedRows(const TIERowSource& rows);
+    void SuggestFasterRender(double seconds);
+    // The bytes of a band of FlattenedRows, at most.
+    size_t RenderBandBytes = size_t(32) << 20;
     void FlattenObjects();
     void RemovePaintLayersAndObjects();
     void TBItemFlattenObjectsClick(TObject* Sender);

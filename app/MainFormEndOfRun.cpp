@@ -237,6 +237,13 @@ void TMainForm::KeepUnsavedWork() {
         std::fprintf(stderr, "Pictavo: keeping the unsaved picture: %s\n", LastSaveFailure.c_str());
         return false;
     };
+    // The session manager's kill follows soon: the picture goes at the fastest compression,
+    // and the note names it as soon as it is whole on disk.
+    struct Fastest {
+        bool& flag;
+        ~Fastest() { flag = false; }
+    } fastest{SaveFastest};
+    SaveFastest = true;
     AnsiString kept;
     if (notOnDisk) {
         // Where its automatic save puts a capture; nothing there is replaced.
@@ -261,11 +268,12 @@ void TMainForm::KeepUnsavedWork() {
     if (!kept.IsEmpty()) {
         EndNote.Add(AnsiString(kKept) + "\t" + kept + "\t" + what);
         KeptPictureAtEnd = kept;  // a mail kept at this end attaches the edit
-        return;
+    } else {
+        // Lost: the next start says so, with the place the copy was meant for and why.
+        const AnsiString why = LastSaveFailure.IsEmpty() ? AnsiString("it could not be written") : LastSaveFailure;
+        EndNote.Add(AnsiString(endnote::kLost) + "\t" + copy + "\t" + what + " could not be kept (" + why + ")");
     }
-    // Lost: the next start says so, with the place the copy was meant for and why.
-    const AnsiString why = LastSaveFailure.IsEmpty() ? AnsiString("it could not be written") : LastSaveFailure;
-    EndNote.Add(AnsiString(endnote::kLost) + "\t" + copy + "\t" + what + " could not be kept (" + why + ")");
+    WriteEndNote();
 }
 
 void TMainForm::NoteUnfinishedUploads() {

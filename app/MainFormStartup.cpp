@@ -105,8 +105,10 @@ void TMainForm::DoInitialize() {
 
     // A settings file that cannot be read leaves the defaults and is reported once start-up
     // is done; without the post-display settings no save replaces that file.
-    // A save killed part-way left its hidden temporary beside the settings.
+    // A save killed part-way left its hidden temporary beside the settings, or a kept copy
+    // its own in Temp.
     RemoveAbandonedReplacements(ConfigFolder.str());
+    RemoveAbandonedReplacements(TempFolder.str(), 1);
     try {
         RecoverDamagedSettingsFile();
         LoadSettings();

@@ -36,7 +36,8 @@ TObjectFileEditor EditorOf(TMainForm* form) {
 bool TMainForm::SaveObjectFile(const AnsiString& objectPath) {
     TObjectFileEditor editor = EditorOf(this);
     try {
-        IESafeWriteFile(objectPath, [&](TStream& stream) { WriteObjectStream(stream, editor); }, ReplaceRules{});
+        IESafeWriteFile(objectPath, [&](TStream& stream) { WriteObjectStream(stream, editor); },
+                        ReplaceRules{.OwnerOnly = IsProgramTempFile(objectPath)});
         return true;
     } catch (const std::exception&) {
         ImageEnWin->SetLayersCurrent(0);

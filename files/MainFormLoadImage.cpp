@@ -35,6 +35,9 @@ bool TMainForm::IsPdfFile(const AnsiString& path) { return ExtractFileExt(path).
 
 bool TMainForm::LoadAnImageFile(const AnsiString& path, bool forceReload) {
     if (!IsInitialized() || FolderExistsOrUnc(path, false)) return false;
+    // Nothing is opened once the program ends (a browser timer between the session's end and
+    // the close): the end keeps the open picture's changes its own way, not as a new version.
+    if (IsQuitRequested()) return false;
     TImageEnVideoView* view = ImageEnWin;
     if (CurrentFile.IsEmpty() || !HasObjectsOrPaint()) ExternalEditPending = false;
     view->SetSelectionBase(iesbBitmap);

@@ -19,6 +19,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/Session.h"
 #include "util/Hxutils.h"
 #include "util/Hxutils_mini.h"
 #include "vector/TImageEnVideoView.h"
@@ -323,6 +324,8 @@ bool TMainForm::RunSaveGate(bool countPendingSave, bool explicitSave, bool plain
         return true;
     }
     putBackFields();
+    // A save given up for an end that began meanwhile is kept by that end: no box for it.
+    if (ProgramEnding()) return false;
     ShowMainFormIfMinimizedOrNonForeground();
     if (!IsQuitRequested())
         MessageBox(Handle(),

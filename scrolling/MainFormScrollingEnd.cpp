@@ -29,7 +29,8 @@ void TMainForm::KeepBuiltScrollingCapture() {
     for (const AnsiString& folder : {GetScreenshotPath(), TempFolder}) {
         if (folder.IsEmpty() || !HX_ForceDirectories(folder.str())) continue;
         const AnsiString path = FreePngName(ExcludeTrailingPathDelimiter(folder), stem);
-        if (!wizard->SaveBuiltImage(path)) continue;
+        // Kept in the program's own Temp folder, it is the user's alone.
+        if (!wizard->SaveBuiltImage(path, folder == TempFolder)) continue;
         // The note's line: "kept", the path, what it is.
         EndNote.Add(AnsiString("kept\t") + path + "\tThe scrolling capture built in the \"Object and Scrolling Capture Tool\", not "
                     "saved yet");

@@ -273,8 +273,8 @@ public:
     bool HoldsBuiltImage() const { return open_ && stage_ == "assembleconfig"; }
     // What "&Ok, save built image." would hand over, every block shown, written to path as
     // the extension names; asks nothing. False when nothing is built or it could not be
-    // written.
-    bool SaveBuiltImage(const AnsiString& path);
+    // written. ownerOnly: a copy the program keeps for the user alone.
+    bool SaveBuiltImage(const AnsiString& path, bool ownerOnly = false);
     // A scrolling capture runs (the capture stages), not only the wizard being open.
     bool IsCaptureRunning() const { return captureRunning_; }
     // Accepts the current pick of a picker that is picking (the object capture asked for

@@ -137,7 +137,7 @@ TBitmap* TScrollingCaptureForm::ResultBitmap() {
 
 // As "savedone" builds it, without its message about a result too large: nobody may be
 // left to answer it.
-bool TScrollingCaptureForm::SaveBuiltImage(const AnsiString& path) {
+bool TScrollingCaptureForm::SaveBuiltImage(const AnsiString& path, bool ownerOnly) {
     if (!HoldsBuiltImage()) return false;
     int64_t width = 0, height = 0;
     AssembleBlocks(nullptr, width, height, false, true, false);
@@ -148,7 +148,7 @@ bool TScrollingCaptureForm::SaveBuiltImage(const AnsiString& path) {
     AssembleBlocks(target, width, height, true, true, false);
     ImageEnViewPreview->ImageChange();
     try {
-        ImageEnViewPreview->IO()->SaveToFile(path);
+        ImageEnViewPreview->IO()->SaveToFile(path, ReplaceRules{.FollowLinks = true, .OwnerOnly = ownerOnly});
     } catch (const Exception&) {
         return false;
     }

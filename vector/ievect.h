@@ -344,6 +344,20 @@ public:
     void DrawPolylinePoints(TCanvas* canvas);
     int AdjustCoords(TIEVObject& obj, int& x1, int& y1, int& x2, int& y2, int& x2n, int& y2n, double zoomX,
                      double zoomY);
+    // Drawing with bitmap coordinates into one band of a picture: the band's first row is
+    // picture row top, and what the whole picture's size decides (ends far outside brought
+    // in, a bitmap object zoomed far in cut to what shows) is decided for pictureHeight rows,
+    // so that the bands drawn one after another hold what the whole picture drawn at once
+    // holds. DrawBand(0, -1) (the default) draws a whole picture.
+    void SetDrawBand(int top, int pictureHeight);
+    // The rows beyond a band from which the objects can still change the band's pixels (how
+    // far a soft shadow reaches): a band is drawn with that many rows more on each side.
+    int DrawReach() const;
+    // Gives back the scratch bitmaps of drawing, as large as the last destination.
+    void ReleaseDrawScratch();
+    // The rows of the picture in the coordinates of the destination being drawn.
+    int PictureTop() const;
+    int PictureBottom(int destHeight) const;
     bool ObjAntialias() const { return objAntialias_; }
     void SetObjAntialias(bool v);
     // Marks that the view draws its objects without anti-aliasing for speed while the user
@@ -716,6 +730,8 @@ protected:
     AnsiString formattedString_;
     bool drawToScreen_ = true;                // the object being drawn goes to the screen
     int drawMultiplier_ = 1;
+    int bandTop_ = 0;                         // SetDrawBand
+    int bandPictureHeight_ = -1;
     bool compositing_ = false;                // drawing into the work bitmap: alpha carries opacity
     std::vector<std::unique_ptr<TMemoryStream>> objUndo_;  // oldest first
     std::unique_ptr<TIETextControl> memoPainter_;  // draws memos

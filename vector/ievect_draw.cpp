@@ -14,16 +14,17 @@ namespace {
 
 constexpr TRect kEmptyBounds(2000000000, 2000000000, -2000000000, -2000000000);
 
-// A one-pixel line from p to q (q left out) on a canvas of w x h pixels; far-away ends are
-// first brought to the canvas's edge, so a huge object costs no more than a small one.
-void DrawClippedLine(TCanvas* c, TPoint p, TPoint q, int w, int h) {
-    const double lo = -2.0, hx = w + 2.0, hy = h + 2.0;
-    auto far = [&](const TPoint& t) { return t.x < lo || t.y < lo || t.x > hx || t.y > hy; };
+// A one-pixel line from p to q (q left out) on a canvas w pixels wide whose picture spans the
+// rows [top, bottom); far-away ends are first brought to the picture's edge, so a huge object
+// costs no more than a small one.
+void DrawClippedLine(TCanvas* c, TPoint p, TPoint q, int w, int top, int bottom) {
+    const double lo = -2.0, hx = w + 2.0, ly = top - 2.0, hy = bottom + 2.0;
+    auto far = [&](const TPoint& t) { return t.x < lo || t.y < ly || t.x > hx || t.y > hy; };
     if (far(p) || far(q)) {
-        // Liang-Barsky against the canvas grown by two pixels.
+        // Liang-Barsky against the picture grown by two pixels.
         double t0 = 0, t1 = 1;
         const double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
-        const double pk[4] = {-dx, dx, -dy, dy}, qk[4] = {p.x - lo, hx - p.x, p.y - lo, hy - p.y};
+        const double pk[4] = {-dx, dx, -dy, dy}, qk[4] = {p.x - lo, hx - p.x, p.y - ly, hy - p.y};
         for (int i = 0; i < 4; ++i) {
             if (pk[i] == 0) {
                 if (qk[i] < 0) return;
@@ -222,6 +223,38 @@ void TImageEnVect::DrawComposited(TIEVObject& o, int h, bool toBitmap, TBitmap* 
                        VXBmp2Scr(std::max(o.x1, o.x2) + 1, !toBitmap, o.Layer, 1),
                        VYBmp2Scr(std::max(o.y1, o.y2) + 1, !toBitmap, o.Layer, 1), workFill_);
     }
+}
+
+// ---- bands ------------------------------------------------------------------------------------------
+
+void TImageEnVect::SetDrawBand(int top, int pictureHeight) {
+    bandTop_ = top;
+    bandPictureHeight_ = pictureHeight;
+}
+
+int TImageEnVect::DrawReach() const {
+    int reach = 0;
+    for (int h : order_) {
+        const TIEVObject* o = GetObj(h);
+        if (!o || !o->SoftShadow || !o->SoftShadow->Enabled) continue;
+        // As DrawComposited bounds the shadow's settings, with the pen and smoothing around it.
+        const TIEVSoftShadow& s = *o->SoftShadow;
+        const double radius = std::isfinite(s.Radius) ? std::clamp(s.Radius, 0.0, 200.0) : 0.0;
+        const int offset = std::max(std::abs(std::clamp(s.OffsetX, -2000, 2000)), std::abs(std::clamp(s.OffsetY, -2000, 2000)));
+        reach = std::max(reach, int(std::ceil(radius)) + offset + 2);
+    }
+    return reach;
+}
+
+void TImageEnVect::ReleaseDrawScratch() {
+    workBitmap_.reset();
+    alphaDraw_.reset();
+}
+
+int TImageEnVect::PictureTop() const { return -bandTop_; }
+
+int TImageEnVect::PictureBottom(int destHeight) const {
+    return bandPictureHeight_ < 0 ? destHeight : bandPictureHeight_ - bandTop_;
 }
 
 // ---- one object ---------------------------------------------------------------------------------
@@ -500,7 +533,7 @@ void TImageEnVect::DrawBitmapObject(TBitmap* dest, TIEVObject& obj, int x1, int 
         c->Pen()->SetMode(pmCopy);
         const TPoint a(x1, y1), b(x2, y1), cc(x2, y2), d(x1, y2);
         for (const auto& [p, q] : {std::pair{a, cc}, {b, d}, {a, b}, {b, cc}, {cc, d}, {d, a}})
-            DrawClippedLine(c, p, q, dest->Width(), dest->Height());
+            DrawClippedLine(c, p, q, dest->Width(), PictureTop(), PictureBottom(dest->Height()));
         c->SetPixel(x2, y2, obj.PenColor);  // lines leave out their last pixel; the frame has it
         return;
     }
@@ -533,11 +566,13 @@ void TImageEnVect::DrawBitmapObject(TBitmap* dest, TIEVObject& obj, int x1, int 
     const int t = std::clamp(obj.Transparency, 0, 255);
     double sx = 0, sy = 0, sw = bmp->Width(), sh = bmp->Height();
     int dx = x1, dy = y1, dw = x2 - x1 + 1, dh = y2 - y1 + 1;
-    const int tw = destIE ? destIE->Width() : dest->Width(), th = destIE ? destIE->Height() : dest->Height();
-    if (dw > 4 * tw + 16 || dh > 4 * th + 16) {
-        // Zoomed far in: stretch only the part of the picture that lands on the target.
-        const int cx1 = std::max(dx, 0), cy1 = std::max(dy, 0);
-        const int cx2 = std::min(dx + dw, tw), cy2 = std::min(dy + dh, th);
+    const int tw = destIE ? destIE->Width() : dest->Width();
+    const int top = PictureTop(), bottom = PictureBottom(destIE ? destIE->Height() : dest->Height());
+    if (dw > 4 * tw + 16 || dh > 4 * (bottom - top) + 16) {
+        // Zoomed far in: stretch only the part of the picture that lands on the target (the
+        // whole picture's part, when a band of it is drawn).
+        const int cx1 = std::max(dx, 0), cy1 = std::max(dy, top);
+        const int cx2 = std::min(dx + dw, tw), cy2 = std::min(dy + dh, bottom);
         if (cx2 <= cx1 || cy2 <= cy1) return;
         sx = (cx1 - dx) * sw / dw;
         sy = (cy1 - dy) * sh / dh;

@@ -166,7 +166,7 @@ int TImageEnVect::VXBmp2Scr(int x, bool toScreen, int layer, int multiplier) con
 }
 
 int TImageEnVect::VYBmp2Scr(int y, bool toScreen, int layer, int multiplier) const {
-    return (toScreen ? VYBmp2Scr(y, layer) : y) * multiplier;
+    return (toScreen ? VYBmp2Scr(y, layer) : y - bandTop_) * multiplier;
 }
 
 void TImageEnVect::VGetLayerCoords(int& x, int& y, int& width, int& height, int layer) const {

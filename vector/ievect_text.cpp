@@ -308,7 +308,7 @@ void TImageEnVect::DrawObjectLineLabel(TIECanvas* canvas, int x1, int y1, int x2
         obj.LabelRect = TRect(VXScr2Bmp(Pixel(left / m), layer), VYScr2Bmp(Pixel(top / m), layer),
                               VXScr2Bmp(Pixel(right / m), layer), VYScr2Bmp(Pixel(bottom / m), layer));
     } else {
-        obj.LabelRect = TRect(Pixel(left / m), Pixel(top / m), Pixel(right / m), Pixel(bottom / m));
+        obj.LabelRect = TRect(Pixel(left / m), Pixel(top / m) + bandTop_, Pixel(right / m), Pixel(bottom / m) + bandTop_);
     }
 }
 

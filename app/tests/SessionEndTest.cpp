@@ -144,6 +144,13 @@ protected:
         return out;
     }
 
+    // The compression level a PNG file's zlib stream says it was written at (0: the fastest).
+    static int ZlibLevelOf(const std::string& path) {
+        const std::string bytes = ReadFileText(path);
+        const size_t at = bytes.find("IDAT");
+        return at == std::string::npos || at + 6 > bytes.size() ? -1 : uint8_t(bytes[at + 5]) >> 6;
+    }
+
     int pipe_ = -1;
 };
 
@@ -173,6 +180,12 @@ TEST_F(SessionEnd, EverySignalKeepsTheEditAsACopyWithoutAQuestion) {
         EXPECT_NE(Note().find("kept\t" + inTemp[0] + "\tThe unsaved changes to \"" + picture + "\""),
                   std::string::npos)
             << Note();
+        // The session manager's kill follows: the copy is written at the fastest compression,
+        // and it is the user's alone.
+        EXPECT_EQ(ZlibLevelOf(inTemp[0]), 0) << "the fastest compression";
+        struct stat st {};
+        ASSERT_EQ(stat(inTemp[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
         const std::string config = Config();
         SaveOverwriteForm->AnswerWithoutShowing = -1;
         FreeProgramForms();
@@ -330,6 +343,28 @@ TEST_F(SessionEnd, ASaveThatRaisesAtASignalShowsNoBoxAndTheCaptureIsKept) {
     const auto inTemp = Pictures(TempFolder());
     ASSERT_EQ(inTemp.size(), 1u);
     EXPECT_NE(Note().find("kept\t" + inTemp[0] + "\t"), std::string::npos) << Note();
+}
+
+// A copy killed while it was written leaves its hidden temporary in Temp; the next start
+// clears it, and only what is the program's own: the user's, of the program's naming.
+TEST_F(SessionEnd, TheNextStartClearsACopyThatWasKilledWhileWritten) {
+    StartProgram(kShown);
+    const std::string temp = TempFolder();
+    fs::create_directories(temp);
+    const std::string killed = temp + "/.picture (unsaved changes) 20240101-120000.png.Ab12Cd.tmp",
+                      theirs = temp + "/.x.png.Zz9Yy8.tmp", other = temp + "/.notes.tmp";
+    for (const std::string& f : {killed, theirs, other}) WriteFileText(f, "");
+    const bool root = geteuid() == 0;
+    if (root) ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    // Written a while before the start.
+    const auto earlier = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (const std::string& f : {killed, theirs, other}) fs::last_write_time(f, earlier);
+    FreeProgramForms();
+    ui_detail::ResetTerminated();
+    StartAgain({}, [this] { WriteSettings(kShown); });
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ(fs::exists(theirs), root) << "another user's is left alone";
+    EXPECT_TRUE(fs::exists(other));
 }
 
 // Where even the copy cannot be written, the note says what was lost and why, and the next

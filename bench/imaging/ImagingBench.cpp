@@ -224,7 +224,9 @@ void PngArgs(benchmark::internal::Benchmark* b)
 {
     for (int pic = 0; pic < kScreenPictures; ++pic)
         for (int level : {4, 1}) b->Args({pic, level});
-    for (int pic = kScreenPictures; pic < int(std::size(kPictures)); ++pic) b->Args({pic, kDefaultPngLevel});
+    // The large ones also at the levels a copy kept before an end can take: none and the fastest.
+    for (int pic = kScreenPictures; pic < int(std::size(kPictures)); ++pic)
+        for (int level : {kDefaultPngLevel, 1, 0}) b->Args({pic, level});
     b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 }
 

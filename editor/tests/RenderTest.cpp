@@ -7,6 +7,7 @@
 
 #include "app/OptionsForm.h"
 #include "platform/core/Clock.h"
+#include "platform/imaging/IERowSource.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/imaging/ImageEnProc.h"
 #include "platform/system/Trash.h"
@@ -19,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -124,6 +128,96 @@ TEST_F(Render, TheFlagsDecideObjectsPaintAndTransparency) {
     EXPECT_EQ(Editor()->LayersCurrent(), 1);
     EXPECT_TRUE(MainForm->PaintPrepared) << "the brush is loaded again";
     MainForm->CurrentTool = 0;
+}
+
+// A file is written from the picture made a band of rows at a time: every row of every band
+// is the row of the picture rendered whole, whatever the objects that cross the bands (a
+// shadow reaching into the next band, a highlight, a bitmap zoomed far past the picture, a
+// line whose ends lie far outside, text, a blend) and whatever the band's height.
+TEST_F(Render, APictureMadeInBandsIsThePictureRenderedWhole) {
+    const int w = 97, h = 83;
+    ShowImage(w, h, 0);
+    PaintPattern(0, 0, w - 1, h - 1);
+    TIEBitmap* alpha = Image()->AlphaChannel();
+    alpha->Fill(255);
+    alpha->FillRect(60, 10, 96, 40, 90);
+    alpha->Full = false;
+    OptionsForm->CheckBoxObjAntialias->SetChecked(true);
+
+    const int shadowed = AddBox(10, 5, 40, 31, clBlue);
+    Editor()->SetObjBrushStyle(shadowed, bsSolid);
+    Editor()->SetObjBrushColor(shadowed, clYellow);
+    TIEVSoftShadow* shadow = Editor()->GetObjSoftShadow(shadowed);
+    shadow->Enabled = true;
+    shadow->Radius = 4;
+    shadow->OffsetX = 3;
+    shadow->OffsetY = 6;
+    const int ellipse = Editor()->AddNewObject(iekELLIPSE, TRect(50, 20, 90, 70), clRed);
+    Editor()->SetObjPenWidth(ellipse, 3);
+    const int line = Editor()->AddNewObject(iekLINE, TRect(-4000, -3000, 96, 82), clGreen);
+    Editor()->SetObjEndShape(line, iesOUTARROW);
+    const int highlight = AddBox(5, 40, 60, 60, clYellow);
+    Editor()->SetObjBoxHighLight(highlight, true);
+    const int memo = AddMemo(20, 45, 80, 78);
+    Editor()->SetObjTransparency(memo, 160);
+    Editor()->SetObjFontHeight(memo, 19);
+    const int blend = AddBox(30, 30, 70, 50, clFuchsia);
+    Editor()->SetObjBrushStyle(blend, bsSolid);
+    Editor()->SetObjBrushColor(blend, clFuchsia);
+    Editor()->SetObjBlendOperation(blend, ielMul);
+    TIEBitmap small;
+    small.Allocate(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) small.SetPixels(x, y, Pattern(x * 40, y * 50));
+    const int zoomed = Editor()->AddNewObject(iekBITMAP, TRect(84, -500, 200, 700), clBlack);
+    Editor()->SetObjBitmap(zoomed, &small);
+    const int framed = Editor()->AddNewObject(iekBITMAP, TRect(70, 3, 90, 17), clBlack);
+    Editor()->SetObjBitmap(framed, &small);
+    Editor()->SetObjBitmapBorder(framed, true);
+    const int poly = Editor()->AddNewObject(iekPOLYLINE, TRect(0, 0, 90, 80), clNavy);
+    const TPoint points[] = {{0, 0}, {90, 20}, {10, 50}, {80, 80}};
+    Editor()->SetObjPolylinePoints(poly, points);
+    TIELayer* paint = AddPaintLayer();
+    paint->Bitmap()->FillRect(3, 60, 50, 75, 0x00FF00);
+    paint->Bitmap()->AlphaChannel()->FillRect(3, 60, 50, 75, 128);
+    paint->Operation = ielMul;
+
+    for (bool flattenFirst : {false, true}) {
+        TIEBitmap whole;
+        whole.Assign(MainForm->RenderFlattenedView(clWhite, false, flattenFirst, false)->IEBitmap());
+        const bool transparent = !flattenFirst;
+        for (int bandRows : {1, 7, 33, h}) {
+            SCOPED_TRACE(std::string(flattenFirst ? "flattened" : "translucent") + ", bands of " +
+                         std::to_string(bandRows));
+            MainForm->RenderBandBytes = size_t(bandRows) * size_t(w) * 4;
+            std::unique_ptr<TIERowSource> rows = MainForm->FlattenedRows(clWhite, false, flattenFirst);
+            ASSERT_EQ(rows->BandRows(), bandRows);
+            ASSERT_EQ(rows->Transparent(), transparent);
+            int wrong = 0;
+            for (int top = 0; top < h; top += bandRows) {
+                const int bottom = std::min(h, top + bandRows);
+                rows->Band(top, bottom);
+                for (int y = top; y < bottom; ++y) {
+                    if (std::memcmp(rows->Row(y), whole.Scanline(y), size_t(w) * 3) != 0) ++wrong;
+                    if (transparent &&
+                        std::memcmp(rows->AlphaRow(y), whole.AlphaChannel()->Scanline(y), size_t(w)) != 0)
+                        ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    MainForm->RenderBandBytes = size_t(32) << 20;
+    EXPECT_EQ(Editor()->ObjectsCount(), 9);
+}
+
+// Nothing to draw and nothing to flatten: the rows are the editor's own, nothing is copied.
+TEST_F(Render, AnImageWithoutObjectsIsWrittenFromItsOwnRows) {
+    ShowImage(21, 13, 0x336699);
+    std::unique_ptr<TIERowSource> rows = MainForm->FlattenedRows(clWhite, false, false);
+    rows->Band(0, 13);
+    EXPECT_EQ(rows->Row(5), std::as_const(*Image()).Scanline(5));
+    EXPECT_FALSE(rows->Transparent());
 }
 
 TEST_F(Render, APaintLayerInMulMultipliesOntoTheImage) {

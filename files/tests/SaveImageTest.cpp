@@ -5,6 +5,7 @@
 #include "editor/tests/EditorFixture.h"
 #include "files/tests/FullDisk.h"
 #include "files/tests/SmallDisk.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/ImageEnIO.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/CheckBox.h"
@@ -16,6 +17,8 @@
 
 #include <filesystem>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -140,6 +143,83 @@ TEST_F(SaveImage, AFullDiskIsNamedInTheMessage) {
     EXPECT_EQ(uitest::ShownMessageBoxes().back().Text.str(),
               "ERROR Saving file: Cannot write file \"" + path + "\". The disk is full.");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "only the filler";
+}
+
+// A picture near the memory's limit has no room for a flattened copy: with every request the
+// size of the picture refused, a picture with objects and paint is written in every format
+// that takes its rows a band at a time, the objects and paint in it.
+TEST_F(SaveImage, APictureWithObjectsIsWrittenWithoutASecondPicture) {
+    ShowImage(601, 401, 0x0000FF);
+    const int box = AddBox(10, 100, 590, 300, clBlue);
+    Editor()->SetObjBrushStyle(box, bsSolid);
+    Editor()->SetObjBrushColor(box, clBlue);
+    TIELayer* paint = AddPaintLayer();
+    paint->Bitmap()->FillRect(0, 390, 600, 400, 0x00FF00);
+    paint->Bitmap()->AlphaChannel()->FillRect(0, 390, 600, 400, 255);
+    MainForm->RenderBandBytes = 64 * 1024;
+    for (const char* name : {"big.png", "big.jpg", "big.tif", "big.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir_.File(name);
+        {
+            const TPictureMemoryBudget budget(400 * 1024);  // 720 KB of pixels do not fit
+            ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, true, false, false))
+                << MainForm->SaveMemoryFailure;
+        }
+        TIEBitmap bitmap;
+        TImageEnIO io(&bitmap);
+        ASSERT_TRUE(io.LoadFromFile(path.c_str()));
+        ASSERT_EQ(bitmap.Width(), 601);
+        ASSERT_EQ(bitmap.Height(), 401);
+        const TRGB inBox = bitmap.GetPixels(300, 200), painted = bitmap.GetPixels(300, 395), plain = bitmap.GetPixels(300, 50);
+        EXPECT_NEAR(inBox.b, 255, 8);
+        EXPECT_NEAR(inBox.r, 0, 8);
+        EXPECT_NEAR(painted.g, 255, 8);
+        EXPECT_NEAR(painted.r, 0, 8);
+        EXPECT_NEAR(plain.r, 255, 8);
+    }
+    MainForm->RenderBandBytes = size_t(32) << 20;
+}
+
+// An edit of a picture whose save could not be had now (memory short) says so when it is
+// made, once until the picture is saved; with memory enough nothing is said.
+TEST_F(SaveImage, AnEditWhoseSaveCannotBeHadSaysSo) {
+    ShowImage(601, 401, 0x0000FF);
+    const auto& boxes = uitest::ShownMessageBoxes();
+    const size_t before = boxes.size();
+    {
+        const TPictureMemoryBudget budget(64 * 1024);
+        uitest::ScriptMessageBoxes({mrOk});
+        MainForm->SetDirty(true);
+        ASSERT_EQ(boxes.size(), before + 1);
+        EXPECT_EQ(boxes.back().Text.str().rfind("Pictavo cannot save this picture of 601 x 401 pixels now", 0), 0u)
+            << boxes.back().Text.str();
+        MainForm->SetDirty(true);
+        EXPECT_EQ(boxes.size(), before + 1) << "said once";
+    }
+    MainForm->SetDirty(false);
+    MainForm->SetDirty(true);
+    EXPECT_EQ(boxes.size(), before + 1);
+}
+
+// The copies the program keeps in its own Temp folder (the recovery copy, a capture that found
+// no other place) and their object files are the user's alone from the start; a file saved
+// elsewhere takes the ordinary rights.
+TEST_F(SaveImage, CopiesInTheProgramsTempFolderAreTheUsersAlone) {
+    AddBox(1, 1, 5, 5, clBlue);
+    const std::string temp = dir_.File("Temp");
+    std::filesystem::create_directory(temp);
+    MainForm->TempFolder = temp.c_str();
+    const mode_t mask = umask(022);
+    for (const std::string& path : {temp + "/kept.png", dir_.File("saved.png")}) {
+        ASSERT_TRUE(MainForm->SaveImageToFile(path.c_str(), false, false, false, false, false));
+        const mode_t expected = path.rfind(temp, 0) == 0 ? 0600 : 0644;
+        for (const std::string& file : {path, path + ".objects"}) {
+            struct stat st {};
+            ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 0777, expected) << file;
+        }
+    }
+    umask(mask);
 }
 
 TEST_F(SaveImage, NoImageIsReportedAndNothingWritten) {

@@ -521,6 +521,8 @@ TEST_F(SaveSequence, TheErrorBoxNamesTheWaysOut) {
 // sequence writes (the folder, the disk and the name are not the cause), else by the writer.
 TEST_F(SaveSequence, MemoryThatRunsShortIsSaidOnce) {
     ShowImage(600, 400, 0x0000FF);
+    // Drawn in, the box needs rows of the picture that the memory below cannot hold.
+    AddBox(10, 10, 200, 100, clBlue);
     const std::string open = Open("big", "png");
     const std::string memory = "Not enough memory for a picture of 600 x 400 pixels.";
     struct Case {

@@ -127,7 +127,8 @@ int RemoveAbandonedReplacements(const std::string& folder, int minimumAgeSeconds
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
         struct stat st{};
-        const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        // Only the user's own: a folder others may write can hold a file of that name too.
+        const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
                          std::time(nullptr) - st.st_mtime >= minimumAgeSeconds;
         if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0) ++removed;
         ::close(fd);

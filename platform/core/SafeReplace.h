@@ -30,5 +30,6 @@ bool SafeReplaceFileWith(const std::string& path, const std::string& data, const
 bool SafeCopyFileOver(const std::string& source, const std::string& target, const ReplaceRules& rules = {});
 // Removes the temporaries of replacements that never finished (a killed writer) from a
 // folder: a writer holds a lock on its temporary, so only one no process writes is removed,
-// and only once it is older than minimumAgeSeconds. Answers how many went.
+// only once it is older than minimumAgeSeconds, and only the user's own. Answers how many
+// went.
 int RemoveAbandonedReplacements(const std::string& folder, int minimumAgeSeconds = 5);

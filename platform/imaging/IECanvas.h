@@ -14,6 +14,21 @@
 #include <memory>
 #include <span>
 
+// While one lives, the canvases drawn on this thread hold one band of a taller picture: row 0
+// of each is row top of the picture, which has pictureHeight rows. Shapes are drawn as on the
+// whole picture (a thin line is cut at the picture's edges, not the band's), so that bands
+// drawn one after another hold what the picture drawn at once holds.
+class TIEPaintBand {
+public:
+    TIEPaintBand(int top, int pictureHeight);
+    ~TIEPaintBand();
+    TIEPaintBand(const TIEPaintBand&) = delete;
+    TIEPaintBand& operator=(const TIEPaintBand&) = delete;
+
+private:
+    int top_, height_;
+};
+
 enum TIELineJoin { ieljMiter, ieljRound, ieljBevel };
 enum TIELineCap { ielcFlat, ielcRound, ielcSquare };
 // Where TextOut's point sits on the text: its top-left, or the middle of its baseline.

@@ -1,5 +1,7 @@
 #include "platform/imaging/IEQtPaint.h"
 
+#include "platform/imaging/IECanvas.h"
+
 #include "platform/graphics/CanvasTarget.h"
 #include "platform/graphics/qt/GraphicsQt.h"
 #include "platform/imaging/IEPixelRows.h"
@@ -9,6 +11,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+namespace {
+// The band of TIEPaintBand on this thread; height -1: the canvas holds the whole picture.
+thread_local int tBandTop = 0, tBandHeight = -1;
+}  // namespace
+
+TIEPaintBand::TIEPaintBand(int top, int pictureHeight) : top_(tBandTop), height_(tBandHeight) {
+    tBandTop = top;
+    tBandHeight = pictureHeight;
+}
+
+TIEPaintBand::~TIEPaintBand() {
+    tBandTop = top_;
+    tBandHeight = height_;
+}
 
 void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<void(QPainter&)>& paint,
                      const TRect& untouched) {
@@ -20,8 +37,9 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
     if (!image) return;
     TRect touched;
     IntersectRect(touched, changed, clip);
+    const bool band = tBandHeight >= 0;
     const QImage::Format f = image->format();
-    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied) {
+    if (!band && (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)) {
         QPainter p(image);
         p.setClipRect(ToQRect(clip));
         paint(p);
@@ -29,6 +47,16 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
         // Qt paints 24- and 8-bit images through slow generic paths: the touched part goes
         // through a 32-bit buffer (kept between calls) and back.
         const QRect area = ToQRect(touched) & image->rect();
+        // What the painter takes for its image: area, and in a band the rows of the picture
+        // the shape may touch above and below it. Qt cuts thin lines at the image's edges, and
+        // where it cuts them moves their pixels: cut at the picture's edges, a band's pixels
+        // are the picture's. Only area has memory; the painter's clip keeps it there.
+        int deviceTop = area.top(), deviceBottom = area.bottom() + 1;
+        if (band) {
+            deviceTop = std::min(deviceTop, std::max(changed.Top, -tBandTop));
+            deviceBottom = std::max(deviceBottom, std::min(changed.Bottom, tBandHeight - tBandTop));
+        }
+        const QRect device(area.left(), deviceTop, area.width(), deviceBottom - deviceTop);
         thread_local QImage work;
         if (work.width() < area.width() || work.height() < area.height())
             work = NewPictureImage(std::max(work.width(), area.width()), std::max(work.height(), area.height()),
@@ -62,10 +90,12 @@ void IEPaintOnCanvas(TCanvas* canvas, const TRect& changed, const std::function<
             });
         }
         {
-            // area lies inside the canvas's clip already.
-            QPainter p(&work);
-            p.setClipRect(QRect(0, 0, area.width(), area.height()));
-            p.translate(-area.topLeft());
+            // The buffer's rows seen as those of device: area lies at its place in it.
+            const qsizetype offset = qsizetype(area.top() - device.top()) * workPitch;
+            QImage view(workPixels - offset, device.width(), device.height(), workPitch, QImage::Format_RGB32);
+            QPainter p(&view);
+            p.setClipRect(area.translated(-device.topLeft()));
+            p.translate(-device.topLeft());
             paint(p);
         }
         for (int y = 0; y < area.height(); ++y) {

@@ -225,9 +225,48 @@ bool IEPortableDepthOfName(const AnsiString& fileName, const TIOParams& params, 
     return true;
 }
 
-void TImageEnIO::SaveToFileFormat(const AnsiString& fileName, TIOFileType type)
+void TImageEnIO::SaveToFileFormat(const AnsiString& fileName, TIOFileType type, const ReplaceRules& rules)
 {
     CheckImage(bitmap_);
+    TIEBitmapRows rows(*bitmap_);
+    Write(fileName, type, rows, bitmap_, rules);
+}
+
+void TImageEnIO::SaveRowsToFile(const AnsiString& fileName, TIOFileType type, TIERowSource& rows,
+                                const ReplaceRules& rules)
+{
+    if (rows.Width() <= 0 || rows.Height() <= 0) throw EIEException("There is no image to save");
+    Write(fileName, type, rows, nullptr, rules);
+}
+
+void TImageEnIO::SaveRowsToStream(TStream* stream, TIOFileType type, TIERowSource& source)
+{
+    if (source.Width() <= 0 || source.Height() <= 0) throw EIEException("There is no image to save");
+    const IECodec* codec = WriterOf(type);
+    TIEStoppableRows rows(source, StopWriting);
+    WithPictureMemory(source.Width(), source.Height(), [&] {
+        if (codec->writeRows) {
+            codec->writeRows(*stream, rows, Params);
+            return;
+        }
+        TIEBitmap made;
+        IERowsToBitmap(rows, made);
+        codec->write(*stream, made, Params);
+    });
+    Params.FileType = type;
+    Params.Width = source.Width();
+    Params.Height = source.Height();
+}
+
+bool TImageEnIO::WritesRows(TIOFileType type)
+{
+    const IECodec* codec = IEFindCodec(type);
+    return codec && codec->writeRows;
+}
+
+void TImageEnIO::Write(const AnsiString& fileName, TIOFileType type, TIERowSource& source, const TIEBitmap* whole,
+                       const ReplaceRules& rules)
+{
     const IECodec* codec = WriterOf(type);
     TIOParams* params = &Params;
     TIOParams byName;
@@ -238,20 +277,33 @@ void TImageEnIO::SaveToFileFormat(const AnsiString& fileName, TIOFileType type)
         byName.BitsPerSample = bits;
         params = &byName;
     }
-    WithPictureMemory(bitmap_->Width(), bitmap_->Height(), [&] {
-        IESafeWriteFile(fileName, [&](TStream& out) { codec->write(out, *bitmap_, *params); });
+    TIEStoppableRows rows(source, StopWriting);
+    const int w = source.Width(), h = source.Height();
+    WithPictureMemory(w, h, [&] {
+        if (codec->writeRows) {
+            IESafeWriteFile(fileName, [&](TStream& out) { codec->writeRows(out, rows, *params); }, rules);
+            return;
+        }
+        TIEBitmap made;
+        if (!whole) {
+            IERowsToBitmap(rows, made);
+            whole = &made;
+        } else if (StopWriting && StopWriting()) {
+            throw EIEWriteStopped("The program is ending: the file was not written");
+        }
+        IESafeWriteFile(fileName, [&](TStream& out) { codec->write(out, *whole, *params); }, rules);
     });
     Params.FileName = fileName;
     Params.FileType = type;
-    Params.Width = bitmap_->Width();
-    Params.Height = bitmap_->Height();
+    Params.Width = w;
+    Params.Height = h;
 }
 
-void TImageEnIO::SaveToFile(const AnsiString& fileName)
+void TImageEnIO::SaveToFile(const AnsiString& fileName, const ReplaceRules& rules)
 {
     TIOFileType type = IEFileTypeOfName(fileName);
     if (type == ioUnknown) throw EIEException("Unknown file extension: \"" + fileName + "\"");
-    SaveToFileFormat(fileName, type);
+    SaveToFileFormat(fileName, type, rules);
 }
 
 void TImageEnIO::Insert(const AnsiString& fileName, TIOFileType type)

@@ -13,14 +13,17 @@
 
 #include "platform/core/AnsiString.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/SafeReplace.h"
 #include "platform/core/Sets.h"
 #include "platform/core/Streams.h"
 #include "platform/core/TObject.h"
 #include "platform/imaging/IEAcquire.h"
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IERowSource.h"
 #include "platform/imaging/IOParams.h"
 #include "platform/imaging/IOPrintPreviewParams.h"
 
+#include <functional>
 #include <memory>
 
 enum TIOPreviewsParam { ioppDefaultLockPreview };
@@ -74,9 +77,24 @@ public:
     static TIOFileType FindFileFormat(const AnsiString& fileName);
     static TIOFileType FindStreamFormat(TStream* stream);
 
-    // By the extension's format.
-    void SaveToFile(const AnsiString& fileName);
-    void SaveToFileFormat(const AnsiString& fileName, TIOFileType type);
+    // By the extension's format. rules: what the replacement of the file keeps (a file of the
+    // user's own follows its link; a copy of the program's own is written owner-only).
+    void SaveToFile(const AnsiString& fileName, const ReplaceRules& rules = ReplaceRules{.FollowLinks = true});
+    void SaveToFileFormat(const AnsiString& fileName, TIOFileType type,
+                          const ReplaceRules& rules = ReplaceRules{.FollowLinks = true});
+    // The rows of a picture made a band at a time (IERowSource.h), written as SaveToFileFormat
+    // writes the bitmap; Params tell how, and the attached bitmap is not used. A format whose
+    // writer takes rows (WritesRows) needs a band of the picture at a time, the others get the
+    // rows made into one bitmap first.
+    void SaveRowsToFile(const AnsiString& fileName, TIOFileType type, TIERowSource& rows,
+                        const ReplaceRules& rules = ReplaceRules{.FollowLinks = true});
+    // The same into a stream, from its position.
+    void SaveRowsToStream(TStream* stream, TIOFileType type, TIERowSource& rows);
+    static bool WritesRows(TIOFileType type);
+    // Asked before every band a file write takes: true gives the write up, raising
+    // EIEWriteStopped with the old file kept (a save that an end of the program must not wait
+    // for). Empty: never.
+    std::function<bool()> StopWriting;
     void SaveToStream(TStream* stream, TIOFileType type);
     void SaveToStreamPNG(TStream* stream) { SaveToStream(stream, ioPNG); }
 
@@ -151,6 +169,10 @@ private:
     bool Load(TStream* stream, TIOFileType type, const AnsiString& fileName);
     bool LoadFile(const AnsiString& fileName, TIOFileType type, bool detect);
     void Insert(const AnsiString& fileName, TIOFileType type);
+    // whole: the picture the rows come from, when there is one (a writer that needs a whole
+    // bitmap takes it as it is).
+    void Write(const AnsiString& fileName, TIOFileType type, TIERowSource& rows, const TIEBitmap* whole,
+               const ReplaceRules& rules);
     TIEBitmap* bitmap_ = nullptr;
     std::unique_ptr<TIEBitmap> own_;
     bool aborting_ = false;

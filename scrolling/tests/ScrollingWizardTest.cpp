@@ -39,10 +39,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -391,44 +394,61 @@ TEST_F(ScrollingWizard, NothingBuiltIsSaidAndNeverPassesForASinglePage) {
 
 // The end of the session while the Combine Images page shows a built capture: nobody is left
 // to press "&Ok, save built image.", so the image it would hand over is kept where captures
-// go, and the note tells the next start.
+// go, or in Temp (the user's alone) where that folder cannot be made, and the note tells the
+// next start.
 TEST_F(ScrollingWizard, AnEndOfTheSessionKeepsTheBuiltImage) {
     WriteSettings(kShownSettings);
     MainForm->DoInitialize();
     MainForm->DoPreRun();
-    const std::string shots = MainForm->GetScreenshotPath().str();
-    ASSERT_GE(InstallTerminationSignals(), 0);
-    EndSessionOnSignals();
+    const std::string shots = MainForm->GetScreenshotPath().str(), temp = MainForm->TempFolder.str();
     const ScrollDocument doc = Document();
-    Show(doc);
-    WhenPickingArea(desk->WindowRect());
-    WhenWizard([&] {
-        Type('3');
-        form->ButtonOk->Click();
-        ASSERT_EQ(form->Stage(), "assembleconfig");
-        form->ButtonGuessMargins->Click();
-        form->ButtonGuessOverlaps->Click();
-        ASSERT_EQ(raise(SIGTERM), 0);
-        EXPECT_TRUE(uitest::WaitUntil([] { return MainForm->didshutdown; })) << "the end ran in the wizard";
-    });
-    form->StartWizard();
-    RemoveTerminationSignals();
-    ui_detail::ResetTerminated();
-    SetSessionInteractionAllowed(true);
-    std::vector<std::string> kept;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(shots, ec))
-        if (e.path().extension() == ".png") kept.push_back(e.path().string());
-    ASSERT_EQ(kept.size(), 1u) << "where captures go";
-    const std::string note = ReadFileText(MainForm->TempFolder.str() + "/LastEnd.txt");
-    EXPECT_NE(note.find("kept\t" + kept[0] + "\tThe scrolling capture built in the \"Object and Scrolling Capture Tool\""),
-              std::string::npos)
-        << note;
-    TImageEnIO io;
-    ASSERT_TRUE(io.LoadFromFile(kept[0].c_str()));
-    TBitmap picture;
-    io.IEBitmap()->CopyToTBitmap(&picture);
-    ExpectDocument(&picture, doc.W, doc.DocH);
+    for (const bool shotsBlocked : {false, true}) {
+        SCOPED_TRACE(shotsBlocked ? "kept in Temp" : "kept where captures go");
+        std::error_code ec;
+        if (shotsBlocked) {
+            // A file where the screenshot folder should be: no capture can go there.
+            std::filesystem::remove_all(shots, ec);
+            std::string file = shots;
+            while (file.size() > 1 && file.back() == '/') file.pop_back();
+            std::ofstream{file};
+        }
+        ASSERT_GE(InstallTerminationSignals(), 0);
+        EndSessionOnSignals();
+        MainForm->didshutdown = false;
+        Show(doc);
+        WhenPickingArea(desk->WindowRect());
+        WhenWizard([&] {
+            Type('3');
+            form->ButtonOk->Click();
+            ASSERT_EQ(form->Stage(), "assembleconfig");
+            form->ButtonGuessMargins->Click();
+            form->ButtonGuessOverlaps->Click();
+            ASSERT_EQ(raise(SIGTERM), 0);
+            EXPECT_TRUE(uitest::WaitUntil([] { return MainForm->didshutdown; })) << "the end ran in the wizard";
+        });
+        form->StartWizard();
+        RemoveTerminationSignals();
+        ui_detail::ResetTerminated();
+        SetSessionInteractionAllowed(true);
+        std::vector<std::string> kept;
+        for (const auto& e : std::filesystem::directory_iterator(shotsBlocked ? temp : shots, ec))
+            if (e.path().extension() == ".png") kept.push_back(e.path().string());
+        ASSERT_EQ(kept.size(), 1u);
+        const std::string note = ReadFileText(temp + "/LastEnd.txt");
+        EXPECT_NE(note.find("kept\t" + kept[0] + "\tThe scrolling capture built in the \"Object and Scrolling Capture Tool\""),
+                  std::string::npos)
+            << note;
+        if (shotsBlocked) {
+            struct stat st {};
+            ASSERT_EQ(stat(kept[0].c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << "a copy in Temp is the user's alone";
+        }
+        TImageEnIO io;
+        ASSERT_TRUE(io.LoadFromFile(kept[0].c_str()));
+        TBitmap picture;
+        io.IEBitmap()->CopyToTBitmap(&picture);
+        ExpectDocument(&picture, doc.W, doc.DocH);
+    }
 }
 
 // A failed capture shows its reason and goes back to the options page: Escape (through the

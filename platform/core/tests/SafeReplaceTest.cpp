@@ -183,8 +183,8 @@ TEST(SafeReplace, AKilledWriterLeavesAWholeFile) {
     }
 }
 
-// The temporaries of killed writers go; one that a writer still holds, one too young and
-// files of other names stay.
+// The temporaries of killed writers go; one that a writer still holds, one too young, one
+// another user owns and files of other names stay.
 TEST(SafeReplace, AbandonedTemporariesAreRemovedOnlyWhenNoWriterHoldsThem) {
     ScratchDir dir;
     Write(dir.File(".a.ini.Ab12Cd.tmp"), "killed");
@@ -192,6 +192,12 @@ TEST(SafeReplace, AbandonedTemporariesAreRemovedOnlyWhenNoWriterHoldsThem) {
     Write(dir.File(".held.png.QwErTy.tmp"), "writing");
     Write(dir.File(".hidden.tmp"), "other");
     Write(dir.File("shot.png"), "image");
+    // A folder others may write can hold another user's file of that naming (tests run as root).
+    const bool others = geteuid() == 0;
+    if (others) {
+        Write(dir.File(".theirs.png.Pq4Rs5.tmp"), "theirs");
+        ASSERT_EQ(chown(dir.File(".theirs.png.Pq4Rs5.tmp").c_str(), 65534, 65534), 0);
+    }
     const int held = open(dir.File(".held.png.QwErTy.tmp").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
@@ -200,7 +206,7 @@ TEST(SafeReplace, AbandonedTemporariesAreRemovedOnlyWhenNoWriterHoldsThem) {
     EXPECT_FALSE(std::filesystem::exists(dir.File(".a.ini.Ab12Cd.tmp")));
     EXPECT_FALSE(std::filesystem::exists(dir.File(".shot.png.x9Y8z7.tmp")));
     EXPECT_TRUE(std::filesystem::exists(dir.File(".held.png.QwErTy.tmp")));
-    EXPECT_EQ(Entries(dir.Path()), 3);
+    EXPECT_EQ(Entries(dir.Path()), others ? 4 : 3);
     close(held);
     EXPECT_EQ(RemoveAbandonedReplacements(dir.File("missing"), 0), 0);
 }

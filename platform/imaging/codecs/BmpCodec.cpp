@@ -174,7 +174,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     if (fileSize) stream.SetPosition(std::min<int64_t>(start + fileSize, stream.Size()));
 }
 
-void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+void WriteRows(TStream& stream, TIERowSource& bitmap, TIOParams& params)
 {
     const int w = bitmap.Width(), h = bitmap.Height();
     const bool os2 = params.BMP_Version == ioBMP_BMOS2V1;
@@ -207,12 +207,14 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
     }
     stream.WriteBuffer(hdr.data.data(), int32_t(hdr.data.size()));
     std::vector<uint8_t> row(rowBytes), g(static_cast<size_t>(w));
+    // The file holds the bottom row first.
+    IERowReader rows(bitmap, true);
     for (int y = h - 1; y >= 0; --y) {
         std::fill(row.begin(), row.end(), 0);
         if (bpp == 24 && bitmap.PixelFormat() == ie24RGB) {
-            std::memcpy(row.data(), bitmap.Scanline(y), size_t(w) * 3);
+            std::memcpy(row.data(), rows.Row(y), size_t(w) * 3);
         } else {
-            IEGreyRow(bitmap, y, g.data());
+            IEGreyRow(rows.Row(y), bitmap.PixelFormat(), w, g.data());
             for (int x = 0; x < w; ++x) {
                 if (bpp == 24) row[size_t(x) * 3] = row[size_t(x) * 3 + 1] = row[size_t(x) * 3 + 2] = g[size_t(x)];
                 else if (bpp == 8) row[size_t(x)] = g[size_t(x)];
@@ -221,6 +223,12 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
         }
         stream.WriteBuffer(row.data(), int32_t(rowBytes));
     }
+}
+
+void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+{
+    TIEBitmapRows rows(bitmap);
+    WriteRows(stream, rows, params);
 }
 
 bool Detect(const uint8_t* h, size_t n)
@@ -232,4 +240,4 @@ bool Detect(const uint8_t* h, size_t n)
 
 }  // namespace
 
-const IECodec kBMPCodec{ioBMP, Detect, Read, Write, nullptr};
+const IECodec kBMPCodec{ioBMP, Detect, Read, Write, nullptr, WriteRows};

@@ -12,6 +12,7 @@
 #include "platform/core/Streams.h"
 #include "platform/graphics/PictureMemory.h"
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/IERowSource.h"
 #include "platform/imaging/IOParams.h"
 
 #include <cstddef>
@@ -29,6 +30,9 @@ struct IECodec {
     // Multi-image formats: writes the file held in existing (empty: none yet) with the bitmap
     // inserted as image params.ImageIndex.
     void (*insert)(const std::vector<uint8_t>& existing, TStream& out, const TIEBitmap& bitmap, TIOParams& params);
+    // Writers that take the rows a band at a time and so need no whole picture (write then
+    // writes a bitmap's own rows through it); null: the writer needs the whole bitmap.
+    void (*writeRows)(TStream& stream, TIERowSource& rows, TIOParams& params) = nullptr;
 };
 
 // PDF documents built page by page (codecs/PdfCodec.cpp).
@@ -120,8 +124,27 @@ std::vector<uint8_t> IEDocumentSamples(const TIEBitmap& bitmap, bool grey);
 std::vector<uint8_t> IEDocumentJpeg(const TIEBitmap& bitmap, const TIOParams& params, bool grey);
 // Page size in points: from the pixels and the DPI (72 when unknown).
 void IEPageSize(const TIEBitmap& bitmap, const TIOParams& params, double& width, double& height);
-// Rows of 8-bit grey taken from a 24-bit or grey bitmap.
+// Rows of 8-bit grey taken from a 24-bit or grey bitmap, or from a row of such a bitmap.
 void IEGreyRow(const TIEBitmap& bitmap, int y, uint8_t* out);
+void IEGreyRow(const uint8_t* row, TIEPixelFormat format, int width, uint8_t* out);
+
+// The rows of a source read one after another in one direction: the band that holds a row
+// asked for is made when the band made last does not hold it. Bands are at most a few
+// megabytes, so that a writer's stop is asked for often.
+class IERowReader {
+public:
+    explicit IERowReader(TIERowSource& rows, bool bottomUp = false);
+    const uint8_t* Row(int y);
+    // Null unless the source is Transparent.
+    const uint8_t* AlphaRow(int y);
+
+private:
+    void Reach(int y);
+    TIERowSource& rows_;
+    bool bottomUp_;
+    int bandRows_;
+    int top_ = 0, bottom_ = 0;  // the band made last
+};
 // Text helpers for comment fields.
 AnsiString IELatin1ToUtf8(const std::string& latin1);
 bool IEUtf8ToLatin1(const AnsiString& utf8, std::string& latin1);  // false: not representable

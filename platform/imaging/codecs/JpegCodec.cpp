@@ -315,12 +315,12 @@ void TermDest(j_compress_ptr cinfo) noexcept
 }
 
 struct WriteState {
-    const TIEBitmap* bitmap;
+    TIERowSource* rows;
     const TIOParams* params;
     std::vector<uint8_t>* exif;
     std::vector<uint8_t>* iptc;
     std::vector<uint8_t>* grey;
-    std::vector<JSAMPROW>* rows;
+    IERowReader* reader;
 };
 
 bool Encode(jpeg_compress_struct& cinfo, ErrorMgr& err, Dest& dest, WriteState& st)
@@ -328,11 +328,11 @@ bool Encode(jpeg_compress_struct& cinfo, ErrorMgr& err, Dest& dest, WriteState& 
     if (setjmp(err.jump)) return false;
     Jpeg().CreateCompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
     cinfo.dest = &dest.pub;
-    const TIEBitmap& bmp = *st.bitmap;
+    const TIERowSource& src = *st.rows;
     const TIOParams& p = *st.params;
-    bool grey = IEWantsGrey(p) || p.JPEG_ColorSpace == ioJPEG_GRAYLEV || bmp.PixelFormat() == ie8g;
-    cinfo.image_width = JDIMENSION(bmp.Width());
-    cinfo.image_height = JDIMENSION(bmp.Height());
+    bool grey = IEWantsGrey(p) || p.JPEG_ColorSpace == ioJPEG_GRAYLEV || src.PixelFormat() == ie8g;
+    cinfo.image_width = JDIMENSION(src.Width());
+    cinfo.image_height = JDIMENSION(src.Height());
     cinfo.input_components = grey ? 1 : 3;
     cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     Jpeg().set_defaults(&cinfo);
@@ -346,29 +346,28 @@ bool Encode(jpeg_compress_struct& cinfo, ErrorMgr& err, Dest& dest, WriteState& 
     Jpeg().start_compress(&cinfo, TRUE);
     if (!st.exif->empty()) Jpeg().write_marker(&cinfo, JPEG_APP0 + 1, st.exif->data(), unsigned(st.exif->size()));
     if (!st.iptc->empty()) Jpeg().write_marker(&cinfo, JPEG_APP0 + 13, st.iptc->data(), unsigned(st.iptc->size()));
-    const int h = bmp.Height();
-    if (grey) {
-        st.grey->resize(size_t(bmp.Width()));
-        for (int y = 0; y < h; ++y) {
-            IEGreyRow(bmp, y, st.grey->data());
-            JSAMPROW r = st.grey->data();
-            Jpeg().write_scanlines(&cinfo, &r, 1);
+    const int h = src.Height();
+    if (grey) st.grey->resize(size_t(src.Width()));
+    // A row at a time: the library keeps the rows its sampling needs itself. Making a band
+    // may raise (memory, a stop): that leaves through the caller, the library's state is
+    // destroyed there.
+    for (int y = 0; y < h; ++y) {
+        JSAMPROW r = const_cast<uint8_t*>(st.reader->Row(y));
+        if (grey) {
+            IEGreyRow(r, src.PixelFormat(), src.Width(), st.grey->data());
+            r = st.grey->data();
         }
-    } else {
-        st.rows->resize(size_t(h));
-        for (int y = 0; y < h; ++y) (*st.rows)[size_t(y)] = const_cast<uint8_t*>(bmp.Scanline(y));
-        while (cinfo.next_scanline < cinfo.image_height)
-            Jpeg().write_scanlines(&cinfo, st.rows->data() + cinfo.next_scanline, cinfo.image_height - cinfo.next_scanline);
+        Jpeg().write_scanlines(&cinfo, &r, 1);
     }
     Jpeg().finish_compress(&cinfo);
     return true;
 }
 
-void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+void WriteRows(TStream& stream, TIERowSource& rows, TIOParams& params)
 {
-    if (bitmap.Width() > 65500 || bitmap.Height() > 65500) throw EIEException("JPEG: image too large for JPEG");
+    if (rows.Width() > 65500 || rows.Height() > 65500) throw EIEException("JPEG: image too large for JPEG");
     std::vector<uint8_t> exif = IEBuildExifApp1(params), iptc = IEBuildIptcApp13(params), grey;
-    std::vector<JSAMPROW> rows;
+    IERowReader reader(rows);
     jpeg_compress_struct cinfo{};
     ErrorMgr err{};
     cinfo.err = InitErrors(err);
@@ -377,17 +376,29 @@ void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
     dest->pub.empty_output_buffer = EmptyOutput;
     dest->pub.term_destination = TermDest;
     dest->stream = &stream;
-    WriteState st{&bitmap, &params, &exif, &iptc, &grey, &rows};
-    bool ok = Encode(cinfo, err, *dest, st);
+    WriteState st{&rows, &params, &exif, &iptc, &grey, &reader};
+    bool ok = false;
+    try {
+        ok = Encode(cinfo, err, *dest, st);
+    } catch (...) {
+        Jpeg().destroy_compress(&cinfo);
+        throw;
+    }
     Jpeg().destroy_compress(&cinfo);
     if (!ok) throw EIEException(dest->failed ? AnsiString("Stream write error") : AnsiString("JPEG: ") + err.message);
+}
+
+void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+{
+    TIEBitmapRows rows(bitmap);
+    WriteRows(stream, rows, params);
 }
 
 bool Detect(const uint8_t* h, size_t n) { return n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF; }
 
 }  // namespace
 
-const IECodec kJPEGCodec{ioJPEG, Detect, Read, Write, nullptr};
+const IECodec kJPEGCodec{ioJPEG, Detect, Read, Write, nullptr, WriteRows};
 
 void JpegLosslessTransform(const AnsiString& sourceFile, const AnsiString& destFile, TIEJpegTransform transform)
 {

@@ -290,22 +290,22 @@ struct ByteCounts {
 
 // Rows as the file stores them: RGB or grey, alpha interleaved, or one bit per pixel.
 struct RowMaker {
-    const TIEBitmap& bmp;
-    const TIEBitmap* alphaChannel;  // null: no alpha written
+    const TIERowSource& source;
+    bool alpha;  // alpha values are written
     bool grey, bilevel;
     size_t channels;
     std::vector<uint8_t> greyRow;
 
     void Make(int y, uint8_t* d)
     {
-        const int w = bmp.Width();
-        const uint8_t* s = bmp.Scanline(y);
-        const uint8_t* a = alphaChannel ? alphaChannel->Scanline(y) : nullptr;
-        const bool g8 = bmp.PixelFormat() == ie8g;
+        const int w = source.Width();
+        const uint8_t* s = source.Row(y);
+        const uint8_t* a = alpha ? source.AlphaRow(y) : nullptr;
+        const bool g8 = source.PixelFormat() == ie8g;
         if (grey) {
             if (bilevel) {
                 greyRow.resize(size_t(w));
-                IEGreyRow(bmp, y, greyRow.data());
+                IEGreyRow(s, source.PixelFormat(), w, greyRow.data());
                 for (int x = 0; x < w; x += 8) {
                     uint8_t bits = 0;
                     for (int i = 0; i < 8 && x + i < w; ++i)
@@ -315,7 +315,7 @@ struct RowMaker {
                 return;
             }
             if (!g8) {
-                IEGreyRow(bmp, y, d);
+                IEGreyRow(s, source.PixelFormat(), w, d);
                 s = d;
             }
             if (a) {
@@ -345,19 +345,21 @@ struct RowMaker {
     }
 };
 
-// Fills rows [y0, y1) of out, the data that the IDAT chunks compress: each row behind its
-// filter type byte, the filter that suits the row best by AddCosts. Returns the bits per byte
+// Fills rows [y0, y1) of out (whose first row is row outTop), the data that the IDAT chunks
+// compress: each row behind its filter type byte, the filter that suits the row best by AddCosts. Returns the bits per byte
 // of all the filtered rows (order 0), which tells noisy pictures from flat ones (a sample of
 // rows a fixed distance apart can meet only the blank rows between lines of text).
 double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vector<uint8_t>& band, uint8_t* out,
-                  size_t y0, size_t y1)
+                  size_t y0, size_t y1, size_t outTop = 0, const uint8_t* above = nullptr)
 {
     const size_t bpp = maker.bilevel ? 1 : maker.channels;
     const size_t stride = kRowPad + rowBytes;
     // Slot 0 holds the row above the band: zeros above the first row.
     band.assign((kBandRows + 1) * stride, 0);
     auto row = [&](size_t slot) { return band.data() + slot * stride + kRowPad; };
-    if (y0) maker.Make(int(y0 - 1), row(kBandRows));
+    // The row above: made here, or as the caller kept it.
+    if (y0 && above) std::memcpy(row(kBandRows), above, rowBytes);
+    else if (y0) maker.Make(int(y0 - 1), row(kBandRows));
     ByteCounts counts;
     for (size_t b0 = y0; b0 < y1; b0 += kBandRows) {
         const size_t n = std::min(kBandRows, y1 - b0);
@@ -370,7 +372,7 @@ double FilterRows(RowMaker& maker, size_t rowBytes, bool chooseFilters, std::vec
                 AddCosts(row(i + 1), row(i), rowBytes, bpp, cost);
                 type = int(std::min_element(cost, cost + 5) - cost);
             }
-            uint8_t* o = out + (b0 + i) * (rowBytes + 1);
+            uint8_t* o = out + (b0 + i - outTop) * (rowBytes + 1);
             o[0] = uint8_t(type);
             FilterRow(type, row(i + 1), row(i), rowBytes, bpp, o + 1);
             counts.Add(o + 1, rowBytes);
@@ -399,11 +401,12 @@ struct Scratch {
     std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
     int level = -1;
 
-    static uint8_t* Grow(std::unique_ptr<uint8_t[]>& buffer, size_t& size, size_t need)
+    static uint8_t* Grow(std::unique_ptr<uint8_t[]>& buffer, size_t& size, size_t need, int width, int height)
     {
         if (size < need) {
             buffer.reset();
             size = 0;
+            PictureMemoryClaim(need, width, height);
             buffer = std::make_unique_for_overwrite<uint8_t[]>(need);
             size = need;
         }
@@ -446,13 +449,13 @@ std::string Keyword(const std::string& latin1)
     return out;
 }
 
-void WriteHeader(TStream& stream, const TIEBitmap& bitmap, const TIOParams& params, int depth, int colorType)
+void WriteHeader(TStream& stream, const TIERowSource& source, const TIOParams& params, int depth, int colorType)
 {
     static const uint8_t kSignature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
     stream.WriteBuffer(kSignature, 8);
     IEBytes ihdr;
-    ihdr.u32be(uint32_t(bitmap.Width()));
-    ihdr.u32be(uint32_t(bitmap.Height()));
+    ihdr.u32be(uint32_t(source.Width()));
+    ihdr.u32be(uint32_t(source.Height()));
     ihdr.u8(unsigned(depth));
     ihdr.u8(unsigned(colorType));
     ihdr.u8(0);  // deflate
@@ -488,11 +491,11 @@ void WriteHeader(TStream& stream, const TIEBitmap& bitmap, const TIOParams& para
     }
 }
 
-// Large pictures are filtered and deflated in pieces of rows on the image layer's kept threads. Every piece
-// is a raw deflate stream of its own; all but the last are turned into the front part of
-// one zlib stream: their final block loses its final flag and an empty stored block brings
-// the next piece to a byte boundary, as a sync flush does. Matches do not reach across a
-// piece's start, which costs a few bytes a piece.
+// Large pictures are filtered and deflated in pieces of rows on the image layer's kept
+// threads. Every piece is a raw deflate stream of its own; all but the last are turned into
+// the front part of one zlib stream: their final block loses its final flag and an empty
+// stored block brings the next piece to a byte boundary, as a sync flush does. Matches do not
+// reach across a piece's start, which costs a few bytes a piece.
 constexpr size_t kPieceBytes = size_t(1) << 19;   // filtered bytes per piece, at least
 // A piece starts without its neighbour's matches and statistics; on noisy pictures the most
 // thorough parser wins that back, so that the file is no larger than in one piece.
@@ -506,6 +509,10 @@ constexpr unsigned kMostPieces = 8;
 // and with it an end of the session that waits for the save. Below the top level such
 // pictures take the lazy parsers too.
 constexpr size_t kThoroughBytes = size_t(32) << 20;
+// The pieces are made a stripe of rows at a time, and a stripe's compressed bytes are written
+// before the next stripe's rows are asked for: a picture of any size needs two buffers of a
+// stripe, not two more of the picture. A 4K screen is one stripe.
+constexpr size_t kStripeBytes = size_t(32) << 20;
 
 // libdeflate's level for a zlib level: by how noisy the filtered rows are (their bits per
 // byte), how many there are in all, and whether they go in pieces.
@@ -518,136 +525,197 @@ int DeflateLevel(int level, double bits, size_t rawSize, bool piece)
 struct Piece {
     size_t y0 = 0, y1 = 0;          // its rows
     size_t at = 0, bound = 0;       // its place in the packed buffer
-    size_t size = 0;                // its deflated bytes; 0: it failed
+    size_t size = 0;                // its deflated bytes
     size_t finalBit = 0, endBit = 0;
+    std::exception_ptr failure;
 };
 
+// raw holds the stripe whose first row is stripeTop; above, the row above the stripe as
+// RowMaker made it.
 void PackPiece(const RowMaker& shape, size_t rowBytes, bool chooseFilters, int level, size_t rawSize, uint8_t* raw,
-               uint8_t* packed, Piece& piece, bool last)
+               size_t stripeTop, const uint8_t* above, uint8_t* packed, Piece& piece, bool last)
 {
     piece.size = 0;
     try {
         RowMaker maker = shape;
         std::vector<uint8_t> band;
-        const double bits = FilterRows(maker, rowBytes, chooseFilters, band, raw, piece.y0, piece.y1);
+        const double bits = FilterRows(maker, rowBytes, chooseFilters, band, raw, piece.y0, piece.y1, stripeTop,
+                                       piece.y0 == stripeTop ? above : nullptr);
         std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
             Deflate().alloc_compressor(DeflateLevel(level, bits, rawSize, true)));
-        if (!compressor) return;
-        const uint8_t* in = raw + piece.y0 * (rowBytes + 1);
+        if (!compressor) throw std::bad_alloc();
+        const uint8_t* in = raw + (piece.y0 - stripeTop) * (rowBytes + 1);
         const size_t n = (piece.y1 - piece.y0) * (rowBytes + 1);
         const size_t size = Deflate().deflate_compress(compressor.get(), in, n, packed + piece.at, piece.bound);
-        if (size && (last || deflateblocks::FindFinalBlock(packed + piece.at, size, piece.finalBit, piece.endBit)))
-            piece.size = size;
-    } catch (const std::exception&) {
-        // the piece stays failed: the caller writes the picture in one piece
+        if (!size || (!last && !deflateblocks::FindFinalBlock(packed + piece.at, size, piece.finalBit, piece.endBit)))
+            IEFail("PNG: cannot compress the image");
+        piece.size = size;
+    } catch (...) {
+        piece.failure = std::current_exception();
     }
 }
 
-// The zlib stream of the filtered rows in pieces, or false (nothing written) when one failed.
-bool WritePieces(TStream& stream, const TIEBitmap& bitmap, TIOParams& params, const RowMaker& maker,
-                 size_t rowBytes, int level, unsigned count, int depth, int colorType)
-{
-    const size_t h = size_t(bitmap.Height()), rawSize = h * (rowBytes + 1);
-    // From the store of screen-sized buffers: a capture saved after the other finds them
-    // there, and they go back to the system when nobody saved for a while.
-    std::shared_ptr<uint8_t[]> raw = KeptBuffer(rawSize, bitmap.Width(), bitmap.Height());
-    std::vector<Piece> pieces(count);
-    size_t total = 2;  // the zlib header
-    for (unsigned i = 0; i < count; ++i) {
-        Piece& p = pieces[i];
-        p.y0 = h * i / count;
-        p.y1 = h * (i + 1) / count;
-        p.at = total;
-        p.bound = Deflate().deflate_compress_bound(nullptr, (p.y1 - p.y0) * (rowBytes + 1));
-        total += p.bound + 8;  // room for the empty stored block that follows it
+// The IDAT chunks of the zlib stream, a megabyte each, written as their bytes come.
+class IdatWriter {
+public:
+    explicit IdatWriter(TStream& stream) : stream_(stream), buffer_(kIdatBytes) {}
+    void Add(const uint8_t* data, size_t size)
+    {
+        while (size > 0) {
+            const size_t n = std::min(size, kIdatBytes - used_);
+            std::memcpy(buffer_.data() + used_, data, n);
+            used_ += n, data += n, size -= n;
+            if (used_ == kIdatBytes) Flush();
+        }
     }
-    total += 4;  // the Adler-32 of the rows
-    std::shared_ptr<uint8_t[]> packed = KeptBuffer(total, bitmap.Width(), bitmap.Height());
+    void Flush()
+    {
+        if (used_) WriteChunk(stream_, "IDAT", buffer_.data(), used_);
+        used_ = 0;
+    }
+
+private:
+    TStream& stream_;
+    std::vector<uint8_t> buffer_;
+    size_t used_ = 0;
+};
+
+// The zlib stream of the filtered rows in pieces, a stripe of rows at a time, each stripe a
+// band of the source.
+void WriteStripes(TStream& stream, TIERowSource& source, TIOParams& params, const RowMaker& maker, size_t rowBytes,
+                  int level, int depth, int colorType)
+{
+    const size_t w = size_t(source.Width()), h = size_t(source.Height());
+    const size_t rawRow = rowBytes + 1, rawSize = h * rawRow;
+    const size_t stripeRows =
+        std::min(std::clamp<size_t>(kStripeBytes / rawRow, 1, h), size_t(std::max(source.BandRows(), 1)));
+    const unsigned cores = std::clamp(unsigned(IECoreCount()), 1u, kMostPieces);
+    // A stripe's filtered rows, and its pieces deflated behind each other (made as large as a
+    // stripe's pieces need).
+    std::shared_ptr<uint8_t[]> raw = KeptBuffer(stripeRows * rawRow, int(w), int(h)), packed;
+    size_t packedSize = 0;
+
+    WriteHeader(stream, source, params, depth, colorType);
+    IdatWriter idat(stream);
+    uint8_t head[2] = {0x78, 0};
+    const int flevel = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    head[1] = uint8_t(flevel << 6);
+    if (const int r = (head[0] * 256 + head[1]) % 31) head[1] = uint8_t(head[1] + 31 - r);
+    idat.Add(head, 2);
 
     const bool chooseFilters = !maker.bilevel && level > 0;
-    IERunInParts(int(count), int(count), int(count), [&](int begin, int end) {
-        for (int i = begin; i < end; ++i)
-            PackPiece(maker, rowBytes, chooseFilters, level, rawSize, raw.get(), packed.get(), pieces[size_t(i)],
-                      unsigned(i) + 1 == count);
-    });
-    for (const Piece& p : pieces)
-        if (!p.size) return false;
-
-    // The pieces joined behind the zlib header, front to back: each moves only towards the front.
-    uint8_t* z = packed.get();
-    const int flevel = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
-    z[0] = 0x78;
-    z[1] = uint8_t(flevel << 6);
-    if (const int r = (z[0] * 256 + z[1]) % 31) z[1] = uint8_t(z[1] + 31 - r);
-    size_t w = 2;
-    for (unsigned i = 0; i < count; ++i) {
-        const Piece& p = pieces[i];
-        std::memmove(z + w, z + p.at, p.size);
-        if (i + 1 == count) {
-            w += p.size;
-            break;
+    uint32_t adler = 1;
+    // The last row of the stripe before, made as the file stores it: the filters of the
+    // stripe's first row look up to it.
+    std::vector<uint8_t> above(rowBytes + kRowPad);
+    RowMaker aboveMaker = maker;
+    for (size_t top = 0; top < h; top += stripeRows) {
+        const size_t bottom = std::min(h, top + stripeRows), rows = bottom - top;
+        source.Band(int(top), int(bottom));
+        const unsigned count =
+            std::max(1u, std::min({cores, unsigned(rows * rawRow / kPieceBytes), unsigned(rows)}));
+        std::vector<Piece> pieces(count);
+        size_t at = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            Piece& p = pieces[i];
+            p.y0 = top + rows * i / count;
+            p.y1 = top + rows * (i + 1) / count;
+            p.at = at;
+            p.bound = Deflate().deflate_compress_bound(nullptr, (p.y1 - p.y0) * rawRow);
+            at += p.bound + 8;  // room for the empty stored block that follows it
         }
-        auto clear = [&](size_t bit) { z[w + bit / 8] &= uint8_t(~(1u << (bit % 8))); };
-        clear(p.finalBit);
-        // A stored block header behind the end: not final, type 0, then the byte boundary.
-        const size_t bytes = (p.endBit + 3 + 7) / 8;
-        if (bytes > p.size) z[w + p.size] = 0;
-        for (size_t bit = p.endBit; bit < p.endBit + 3; ++bit) clear(bit);
-        w += bytes;
-        const uint8_t empty[4] = {0, 0, 0xff, 0xff};
-        std::memcpy(z + w, empty, 4);
-        w += 4;
-    }
-    Put32(z + w, Deflate().adler32(1, raw.get(), rawSize));
-    w += 4;
-    raw.reset();
+        if (at > packedSize) {
+            packed.reset();
+            packed = KeptBuffer(at, int(w), int(h));
+            packedSize = at;
+        }
+        const bool lastStripe = bottom == h;
+        IERunInParts(int(count), int(count), int(count), [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                PackPiece(maker, rowBytes, chooseFilters, level, rawSize, raw.get(), top, above.data(), packed.get(),
+                          pieces[size_t(i)], lastStripe && unsigned(i) + 1 == count);
+        });
+        for (const Piece& p : pieces)
+            if (p.failure) std::rethrow_exception(p.failure);
+        if (!lastStripe) aboveMaker.Make(int(bottom - 1), above.data());
+        adler = Deflate().adler32(adler, raw.get(), rows * rawRow);
 
-    WriteHeader(stream, bitmap, params, depth, colorType);
-    for (size_t at = 0; at < w; at += kIdatBytes) WriteChunk(stream, "IDAT", z + at, std::min(kIdatBytes, w - at));
+        for (unsigned i = 0; i < count; ++i) {
+            Piece& p = pieces[i];
+            uint8_t* z = packed.get() + p.at;
+            if (lastStripe && i + 1 == count) {
+                idat.Add(z, p.size);
+                break;
+            }
+            auto clear = [&](size_t bit) { z[bit / 8] &= uint8_t(~(1u << (bit % 8))); };
+            clear(p.finalBit);
+            // A stored block header behind the end: not final, type 0, then the byte boundary.
+            const size_t bytes = (p.endBit + 3 + 7) / 8;
+            if (bytes > p.size) z[p.size] = 0;
+            for (size_t bit = p.endBit; bit < p.endBit + 3; ++bit) clear(bit);
+            idat.Add(z, bytes);
+            const uint8_t empty[4] = {0, 0, 0xff, 0xff};
+            idat.Add(empty, 4);
+        }
+    }
+    uint8_t tail[4];
+    Put32(tail, adler);
+    idat.Add(tail, 4);
+    idat.Flush();
     WriteChunk(stream, "IEND", nullptr, 0);
-    return true;
 }
 
-void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+void WriteRows(TStream& stream, TIERowSource& source, TIOParams& params)
 {
-    const bool alpha = IEHasTransparency(bitmap);
+    const bool alpha = source.Transparent();
     const bool grey = IEWantsGrey(params);
     const bool bilevel = IEWantsBilevel(params) && !alpha;
     const int level = std::clamp(params.PNG_Compression, 0, 9);
-    RowMaker maker{bitmap, alpha ? bitmap.AlphaChannelOrNull() : nullptr, grey, bilevel,
-                   size_t((grey ? 1 : 3) + (alpha ? 1 : 0)), {}};
-    const size_t rowBytes = bilevel ? (size_t(bitmap.Width()) + 7) / 8 : size_t(bitmap.Width()) * maker.channels;
-    const size_t rawSize = size_t(bitmap.Height()) * (rowBytes + 1);
+    RowMaker maker{source, alpha, grey, bilevel, size_t((grey ? 1 : 3) + (alpha ? 1 : 0)), {}};
+    const size_t rowBytes = bilevel ? (size_t(source.Width()) + 7) / 8 : size_t(source.Width()) * maker.channels;
+    const size_t h = size_t(source.Height());
+    const size_t rawSize = h * (rowBytes + 1);
     const int depth = bilevel ? 1 : 8, colorType = grey ? (alpha ? 4 : 0) : (alpha ? 6 : 2);
 
+    // A picture in one band whose rows fit one stripe and that would go in one piece is
+    // deflated whole: a small picture, or a machine of one core.
     const unsigned count = std::min({std::clamp(unsigned(IECoreCount()), 1u, kMostPieces),
-                                     unsigned(std::min<size_t>(rawSize / kPieceBytes, kMostPieces)),
-                                     unsigned(bitmap.Height())});
-    if (level > 0 && count > 1 && WritePieces(stream, bitmap, params, maker, rowBytes, level, count, depth, colorType))
+                                     unsigned(std::min<size_t>(rawSize / kPieceBytes, kMostPieces)), unsigned(h)});
+    const bool whole = size_t(source.BandRows()) >= h && rawSize <= kStripeBytes && (level == 0 || count <= 1);
+    if (!whole) {
+        WriteStripes(stream, source, params, maker, rowBytes, level, depth, colorType);
         return;
+    }
 
+    source.Band(0, int(h));
     Scratch& scratch = tScratch;
     struct Trim {
         Scratch& s;
         ~Trim() { s.Trim(); }
     } trim{scratch};
-    uint8_t* raw = Scratch::Grow(scratch.rows, scratch.rowsSize, rawSize);
+    uint8_t* raw = Scratch::Grow(scratch.rows, scratch.rowsSize, rawSize, source.Width(), source.Height());
     // Stored blocks keep every byte as it is: no filter makes them smaller.
-    double bits = FilterRows(maker, rowBytes, !bilevel && level > 0, scratch.band, raw, 0, size_t(bitmap.Height()));
+    double bits = FilterRows(maker, rowBytes, !bilevel && level > 0, scratch.band, raw, 0, h);
     libdeflate_compressor* compressor = scratch.Compressor(DeflateLevel(level, bits, rawSize, false));
     size_t bound = Deflate().zlib_compress_bound(compressor, rawSize);
-    uint8_t* packed = Scratch::Grow(scratch.packed, scratch.packedSize, bound);
+    uint8_t* packed = Scratch::Grow(scratch.packed, scratch.packedSize, bound, source.Width(), source.Height());
     size_t packedSize = Deflate().zlib_compress(compressor, raw, rawSize, packed, bound);
     if (!packedSize) IEFail("PNG: cannot compress the image");
 
-    WriteHeader(stream, bitmap, params, depth, colorType);
+    WriteHeader(stream, source, params, depth, colorType);
     for (size_t at = 0; at < packedSize; at += kIdatBytes)
         WriteChunk(stream, "IDAT", packed + at, std::min(kIdatBytes, packedSize - at));
     WriteChunk(stream, "IEND", nullptr, 0);
+}
+
+void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+{
+    TIEBitmapRows rows(bitmap);
+    WriteRows(stream, rows, params);
 }
 
 bool Detect(const uint8_t* h, size_t n) { return n >= 8 && png_sig_cmp(h, 0, 8) == 0; }
 
 }  // namespace
 
-const IECodec kPNGCodec{ioPNG, Detect, Read, Write, nullptr};
+const IECodec kPNGCodec{ioPNG, Detect, Read, Write, nullptr, WriteRows};

@@ -108,7 +108,7 @@ void Read(TStream& stream, TIEBitmap& bmp, TIOParams& p)
     }
 }
 
-void Write(TStream& stream, const TIEBitmap& bmp, TIOParams& p)
+void WriteRows(TStream& stream, TIERowSource& bmp, TIOParams& p)
 {
     const int w = bmp.Width(), h = bmp.Height();
     const bool bits = IEWantsBilevel(p), grey = IEWantsGrey(p) && !bits;
@@ -119,16 +119,26 @@ void Write(TStream& stream, const TIEBitmap& bmp, TIOParams& p)
     if (!bits) hdr += "255\n";
     stream.WriteBuffer(hdr.data(), int32_t(hdr.size()));
     std::vector<uint8_t> row(bits ? size_t((w + 7) / 8) : size_t(w) * (grey ? 1 : 3)), g(static_cast<size_t>(w));
+    IERowReader rows(bmp);
+    const bool g8 = bmp.PixelFormat() == ie8g;
     for (int y = 0; y < h; ++y) {
         std::fill(row.begin(), row.end(), 0);
-        if (bits || grey) IEGreyRow(bmp, y, g.data());
+        const uint8_t* s = rows.Row(y);
+        if (bits || grey) IEGreyRow(s, bmp.PixelFormat(), w, g.data());
         for (int x = 0; x < w; ++x) {
             if (bits) { if (g[size_t(x)] < 128) row[size_t(x / 8)] |= uint8_t(0x80 >> (x & 7)); }
             else if (grey) row[size_t(x)] = g[size_t(x)];
-            else { TRGB c = bmp.GetPixels(x, y); row[size_t(x) * 3] = c.r; row[size_t(x) * 3 + 1] = c.g; row[size_t(x) * 3 + 2] = c.b; }
+            else if (g8) row[size_t(x) * 3] = row[size_t(x) * 3 + 1] = row[size_t(x) * 3 + 2] = s[x];
+            else { row[size_t(x) * 3] = s[3 * x + 2]; row[size_t(x) * 3 + 1] = s[3 * x + 1]; row[size_t(x) * 3 + 2] = s[3 * x]; }
         }
         stream.WriteBuffer(row.data(), int32_t(row.size()));
     }
+}
+
+void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+{
+    TIEBitmapRows rows(bitmap);
+    WriteRows(stream, rows, params);
 }
 
 bool Detect(const uint8_t* h, size_t n)
@@ -212,5 +222,5 @@ bool DetectWbmp(const uint8_t* h, size_t n)
 
 }  // namespace
 
-const IECodec kPXMCodec{ioPXM, Detect, Read, Write, nullptr};
+const IECodec kPXMCodec{ioPXM, Detect, Read, Write, nullptr, WriteRows};
 const IECodec kWBMPCodec{ioWBMP, DetectWbmp, ReadWbmp, WriteWbmp, nullptr};

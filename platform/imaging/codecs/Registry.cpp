@@ -1,5 +1,6 @@
 #include "platform/imaging/codecs/Codec.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -89,10 +90,52 @@ std::vector<uint8_t> IEReadRest(TStream& stream)
 
 void IEGreyRow(const TIEBitmap& bitmap, int y, uint8_t* out)
 {
-    const uint8_t* p = bitmap.Scanline(y);
-    if (bitmap.PixelFormat() == ie8g) { std::memcpy(out, p, size_t(bitmap.Width())); return; }
-    for (int x = 0; x < bitmap.Width(); ++x)
+    IEGreyRow(bitmap.Scanline(y), bitmap.PixelFormat(), bitmap.Width(), out);
+}
+
+void IEGreyRow(const uint8_t* p, TIEPixelFormat format, int width, uint8_t* out)
+{
+    if (format == ie8g) { std::memcpy(out, p, size_t(width)); return; }
+    for (int x = 0; x < width; ++x)
         out[x] = uint8_t((p[3 * x + 2] * 77 + p[3 * x + 1] * 150 + p[3 * x] * 29 + 128) >> 8);
+}
+
+namespace {
+// A band a reader asks for at a time, at most: a plain bitmap's is free, a made one's is
+// bounded by its source.
+constexpr size_t kReaderBandBytes = size_t(8) << 20;
+}  // namespace
+
+IERowReader::IERowReader(TIERowSource& rows, bool bottomUp) : rows_(rows), bottomUp_(bottomUp)
+{
+    const size_t rowBytes = size_t(std::max(rows.Width(), 1)) * (rows.PixelFormat() == ie8g ? 1 : 3);
+    bandRows_ = int(std::clamp<size_t>(kReaderBandBytes / rowBytes, 1, size_t(std::max(rows.BandRows(), 1))));
+}
+
+void IERowReader::Reach(int y)
+{
+    if (y >= top_ && y < bottom_) return;
+    const int h = rows_.Height();
+    if (bottomUp_) {
+        bottom_ = y + 1;
+        top_ = std::max(0, bottom_ - bandRows_);
+    } else {
+        top_ = y;
+        bottom_ = std::min(h, top_ + bandRows_);
+    }
+    rows_.Band(top_, bottom_);
+}
+
+const uint8_t* IERowReader::Row(int y)
+{
+    Reach(y);
+    return rows_.Row(y);
+}
+
+const uint8_t* IERowReader::AlphaRow(int y)
+{
+    Reach(y);
+    return rows_.AlphaRow(y);
 }
 
 AnsiString IELatin1ToUtf8(const std::string& latin1)

@@ -131,11 +131,11 @@ void Read(TStream& stream, TIEBitmap& bmp, TIOParams& p)
     }
 }
 
-void Write(TStream& stream, const TIEBitmap& bmp, TIOParams& p)
+void WriteRows(TStream& stream, TIERowSource& bmp, TIOParams& p)
 {
     const int w = bmp.Width(), h = bmp.Height();
     if (w > 65535 || h > 65535) throw EIEException("TGA: image too large for TGA");
-    const bool alpha = IEHasTransparency(bmp);
+    const bool alpha = bmp.Transparent();
     const bool grey = IEWantsGrey(p) && !alpha;
     const int bytes = grey ? 1 : (alpha ? 4 : 3);
     IEBytes out;
@@ -144,15 +144,24 @@ void Write(TStream& stream, const TIEBitmap& bmp, TIOParams& p)
     out.u16le(0); out.u16le(0); out.u16le(unsigned(w)); out.u16le(unsigned(h));
     out.u8(unsigned(bytes * 8)); out.u8(0x20 | (alpha ? 8 : 0));
     std::vector<uint8_t> row(size_t(w) * size_t(bytes)), g(static_cast<size_t>(w));
-    const TIEBitmap* a = bmp.AlphaChannelOrNull();
+    IERowReader rows(bmp);
+    const bool g8 = bmp.PixelFormat() == ie8g;
+    // Written as it grows, so that a large picture's file is never held whole.
+    constexpr size_t kFlushBytes = size_t(1) << 20;
     for (int y = 0; y < h; ++y) {
-        if (grey) IEGreyRow(bmp, y, g.data());
+        if (out.data.size() >= kFlushBytes) {
+            stream.WriteBuffer(out.data.data(), int32_t(out.data.size()));
+            out.data.clear();
+        }
+        const uint8_t* s = rows.Row(y);
+        const uint8_t* a = alpha ? rows.AlphaRow(y) : nullptr;
+        if (grey) IEGreyRow(s, bmp.PixelFormat(), w, g.data());
         for (int x = 0; x < w; ++x) {
             uint8_t* d = &row[size_t(x) * size_t(bytes)];
             if (grey) { d[0] = g[size_t(x)]; continue; }
-            TRGB c = bmp.GetPixels(x, y);
-            d[0] = c.b; d[1] = c.g; d[2] = c.r;
-            if (alpha) d[3] = a->Scanline(y)[x];
+            if (g8) d[0] = d[1] = d[2] = s[x];
+            else { d[0] = s[3 * x]; d[1] = s[3 * x + 1]; d[2] = s[3 * x + 2]; }
+            if (alpha) d[3] = a[x];
         }
         if (!p.TGA_Compressed) { out.bytes(row.data(), row.size()); continue; }
         // Packets never cross rows, as the format recommends.
@@ -179,8 +188,14 @@ void Write(TStream& stream, const TIEBitmap& bmp, TIOParams& p)
     stream.WriteBuffer(out.data.data(), int32_t(out.data.size()));
 }
 
+void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+{
+    TIEBitmapRows rows(bitmap);
+    WriteRows(stream, rows, params);
+}
+
 bool Detect(const uint8_t* h, size_t n) { return n >= 18 && ValidHeader(h); }
 
 }  // namespace
 
-const IECodec kTGACodec{ioTGA, Detect, Read, Write, nullptr};
+const IECodec kTGACodec{ioTGA, Detect, Read, Write, nullptr, WriteRows};

@@ -265,11 +265,11 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParams& params)
     stream.Seek(0, soEnd);
 }
 
-void WritePage(TIFF* tif, const TIEBitmap& bmp, const TIOParams& p, int page, int pages,
+void WritePage(TIFF* tif, TIERowSource& bmp, const TIOParams& p, int page, int pages,
                const std::vector<uint8_t>* objects)
 {
     const int w = bmp.Width(), h = bmp.Height();
-    const bool alpha = IEHasTransparency(bmp);
+    const bool alpha = bmp.Transparent();
     const bool bilevel = IEWantsBilevel(p) && !alpha;
     const bool grey = IEWantsGrey(p);
     uint16_t compression = COMPRESSION_LZW;
@@ -317,11 +317,12 @@ void WritePage(TIFF* tif, const TIEBitmap& bmp, const TIOParams& p, int page, in
     uint32_t rps = compression == COMPRESSION_JPEG ? 64 : Tiff().DefaultStripSize(tif, 0);
     Tiff().SetField(tif, TIFFTAG_ROWSPERSTRIP, rps);
     std::vector<uint8_t> row(std::max<size_t>(size_t(Tiff().ScanlineSize(tif)), size_t(w) * 4)), g(static_cast<size_t>(w));
-    const TIEBitmap* a = bmp.AlphaChannelOrNull();
+    IERowReader rows(bmp);
     for (int y = 0; y < h; ++y) {
         std::fill(row.begin(), row.end(), 0);
-        if (grey || bilevel) IEGreyRow(bmp, y, g.data());
-        const uint8_t* s = bmp.Scanline(y);
+        const uint8_t* s = rows.Row(y);
+        const uint8_t* a = alpha ? rows.AlphaRow(y) : nullptr;
+        if (grey || bilevel) IEGreyRow(s, bmp.PixelFormat(), w, g.data());
         for (int x = 0; x < w; ++x) {
             if (bilevel) {
                 if (g[size_t(x)] >= 128) row[size_t(x) >> 3] |= uint8_t(0x80 >> (x & 7));
@@ -331,23 +332,36 @@ void WritePage(TIFF* tif, const TIEBitmap& bmp, const TIOParams& p, int page, in
             if (grey) d[0] = g[size_t(x)];
             else if (bmp.PixelFormat() == ie8g) d[0] = d[1] = d[2] = s[x];
             else { d[0] = s[3 * x + 2]; d[1] = s[3 * x + 1]; d[2] = s[3 * x]; }
-            if (alpha) d[colors] = a->Scanline(y)[x];
+            if (alpha) d[colors] = a[x];
         }
         if (Tiff().WriteScanline(tif, row.data(), uint32_t(y), 0) < 0) Fail("cannot write the image");
     }
     if (!Tiff().WriteDirectory(tif)) Fail("cannot write the image");
 }
 
-void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+void WritePage(TIFF* tif, const TIEBitmap& bmp, const TIOParams& p, int page, int pages,
+               const std::vector<uint8_t>* objects)
+{
+    TIEBitmapRows rows(bmp);
+    WritePage(tif, rows, p, page, pages, objects);
+}
+
+void WriteRows(TStream& stream, TIERowSource& rows, TIOParams& params)
 {
     Client c{&stream, stream.Position()};
     TiffHandle t;
     t.tif = Open(c, "w");
     if (!t.tif) Fail("cannot create the file");
-    WritePage(t.tif, bitmap, params, 0, 1, nullptr);
+    WritePage(t.tif, rows, params, 0, 1, nullptr);
     Tiff().Close(t.tif);
     t.tif = nullptr;
     if (tError[0]) Fail("cannot write the image");
+}
+
+void Write(TStream& stream, const TIEBitmap& bitmap, TIOParams& params)
+{
+    TIEBitmapRows rows(bitmap);
+    WriteRows(stream, rows, params);
 }
 
 void Insert(const std::vector<uint8_t>& existing, TStream& out, const TIEBitmap& bitmap, TIOParams& params)
@@ -416,4 +430,4 @@ bool Detect(const uint8_t* h, size_t n)
 
 }  // namespace
 
-const IECodec kTIFFCodec{ioTIFF, Detect, Read, Write, Insert};
+const IECodec kTIFFCodec{ioTIFF, Detect, Read, Write, Insert, WriteRows};
