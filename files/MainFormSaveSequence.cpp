@@ -140,7 +140,11 @@ void TMainForm::MarkModifiedForSave() {
     if (!MarksBeforeSave.Taken)
         MarksBeforeSave = {true,    CurrentFile,    ImageEnWin->Proc()->UndoCount(), Modified, PendingSave,
                            NameOnlyChange, CleanPendingSave};
+    // Marked only to force the write: the save itself says what memory it lacks.
+    const bool warned = SaveMemoryWarned;
+    SaveMemoryWarned = true;
     SetDirty(true);
+    SaveMemoryWarned = warned;
 }
 
 bool TMainForm::RunSaveGate(bool countPendingSave, bool explicitSave, bool plainImage, bool forceNewName,

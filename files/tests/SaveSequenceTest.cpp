@@ -582,7 +582,8 @@ TEST_F(SaveSequence, ASaveThatFailsLeavesThePicturesMarksAsTheyWere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string open = Open("shot", "png");
+        // Drawn in, the box needs rows of the picture that the memory below cannot hold.
+        const std::string open = Open("shot", "png", true);
         MainForm->SetFileMemoText("a note on %filename%");
         if (c.changed) MainForm->SetDirty(true);
         const std::string marked = MainForm->StatusBar->Panels()->Items(4)->Text().str();
