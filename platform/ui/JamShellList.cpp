@@ -21,6 +21,7 @@
 #include "platform/ui/IconTheme.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/Session.h"
 #include "platform/ui/Thumbnails.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/qt/QtText.h"
@@ -291,7 +292,11 @@ TJamShellList::TItems TJamShellList::ReadFolder() {
         if (canAdd) out.push_back(std::move(item));
     };
     if (DIR* dir = ::opendir(path_.c_str())) {
+        size_t seen = 0;
         while (const dirent* e = ::readdir(dir)) {
+            // A folder of tens of thousands of files takes a second to read: an end by a signal
+            // does not wait for it (the caller drops what was read).
+            if ((++seen & 1023) == 0 && ProgramEnding()) break;
             const AnsiString name = e->d_name;
             if (name[1] == '.') continue;  // ".", ".." and hidden entries
             // A plain file the mask refuses needs no closer look.
@@ -326,6 +331,7 @@ void TJamShellList::Fill() {
     FireEvent(this, OnBeforeFullRefresh, this);
     if (TThumbnailLoader* loader = ThumbnailLoader()) loader->Cancel(this);
     TItems fresh = ReadFolder();
+    if (ProgramEnding()) return;
     SortItems(fresh);
     impl_->menuItem = nullptr;
     ++impl_->syncing;
@@ -359,12 +365,18 @@ void TJamShellList::SetPath(const AnsiString& v) {
 void TJamShellList::FullRefresh() {
     FireEvent(this, OnBeforeFullRefresh, this);
     if (IsDestroying()) return;
-    Update(ReadFolder());
+    RefreshUnlessEnding();
 }
 
 void TJamShellList::SmartRefresh() {
     if (path_.IsEmpty()) return;
-    Update(ReadFolder());
+    RefreshUnlessEnding();
+}
+
+// A read cut short by the end would take every file it did not reach for gone.
+void TJamShellList::RefreshUnlessEnding() {
+    TItems fresh = ReadFolder();
+    if (!ProgramEnding()) Update(std::move(fresh));
 }
 
 void TJamShellList::Update(TItems fresh) {

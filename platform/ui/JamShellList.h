@@ -220,6 +220,7 @@ private:
     void Fill();
     // A new reading of the shown folder applied by differences.
     void Update(TItems fresh);
+    void RefreshUnlessEnding();
     // The items gone[row] says are gone, in runs of rows or at once.
     void RemoveRuns(const std::vector<char>& gone);
     void RemoveAtOnce(const std::vector<char>& gone);

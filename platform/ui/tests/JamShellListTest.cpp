@@ -6,6 +6,7 @@
 #include "platform/core/tests/ScratchDir.h"
 #include "platform/graphics/ImageList.h"
 #include "platform/system/FileUri.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/system/Trash.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -461,6 +463,31 @@ TEST_F(ShellListFixture, ARefreshAppliesTheChangesAndKeepsItemsSelectionAndScrol
         EXPECT_EQ(list->Items(Row("f190.png")), last);
         EXPECT_EQ(View()->currentIndex().row(), Row("f190.png"));
     }
+}
+
+// A termination signal that waits cuts a long folder read short, and the refresh gives way: the
+// end does not wait for the rest of the folder, and the files the read did not reach are not
+// taken for gone meanwhile.
+TEST_F(ShellListFixture, ARefreshGivesWayToATerminationSignal) {
+    const std::string folder = Make("ending/");
+    const auto name = [&](int i) { return folder + "/f" + std::to_string(10000 + i) + ".png"; };
+    for (int i = 0; i < 3000; ++i) ScratchDir::Write(name(i), "x");
+    list->SetPath(AnsiString(folder));
+    ASSERT_EQ(list->ItemCount(), 3000);
+    for (int i = 0; i < 1000; ++i) fs::remove(name(i));
+    ASSERT_GE(InstallTerminationSignals(), 0);
+    std::raise(SIGTERM);
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full refresh" : "smart refresh");
+        if (full) list->FullRefresh();
+        else list->SmartRefresh();
+        EXPECT_EQ(list->ItemCount(), 3000) << "nothing read while the program ends is applied";
+    }
+    EXPECT_TRUE(WaitForTerminationSignal(0)) << "the signal stays for the program's end";
+    DrainTerminationSignals();
+    RemoveTerminationSignals();
+    list->SmartRefresh();
+    EXPECT_EQ(list->ItemCount(), 2000);
 }
 
 TEST_F(ShellListFixture, AnInPlaceRenameReportsAndNeverReplacesAFile) {
