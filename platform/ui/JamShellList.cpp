@@ -376,10 +376,10 @@ void TJamShellList::SmartRefresh() {
 // A read cut short by the end would take every file it did not reach for gone.
 void TJamShellList::RefreshUnlessEnding() {
     TItems fresh = ReadFolder();
-    if (!ProgramEnding()) Update(std::move(fresh));
+    if (!ProgramEnding()) ApplyReading(std::move(fresh));
 }
 
-void TJamShellList::Update(TItems fresh) {
+void TJamShellList::ApplyReading(TItems fresh) {
     // Keyed by views of the fresh items' captions, which stay where they are while the
     // items change hands.
     std::unordered_map<std::string_view, TJamShellListItem*> byName;

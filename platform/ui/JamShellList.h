@@ -219,7 +219,7 @@ private:
     TItems ReadFolder();
     void Fill();
     // A new reading of the shown folder applied by differences.
-    void Update(TItems fresh);
+    void ApplyReading(TItems fresh);
     void RefreshUnlessEnding();
     // The items gone[row] says are gone, in runs of rows or at once.
     void RemoveRuns(const std::vector<char>& gone);
