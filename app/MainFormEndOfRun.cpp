@@ -471,6 +471,13 @@ void TMainForm::ReportLastEnd() {
         for (endnote::TEntry& e : endnote::Parse(text)) entries.push_back({std::move(e), TDeal::Gone, false, {}, {}, {}});
     }
     const auto settle = [&] { KeepUndealtEntries(EndNoteFile(), entries); };
+    // Entries that are only told of leave the note before their box shows: an end while it is
+    // open does not tell them again.
+    const auto tell = [&](const std::vector<TNoteEntry*>& told, const AnsiString& text) {
+        for (TNoteEntry* e : told) e->Done = true;
+        settle();
+        ShowMessageGuarded(text);
+    };
 
     const std::string temp = RealFolder(TempFolder.str()), shots = RealFolder(GetScreenshotPath().str());
     std::vector<TNoteEntry*> kept, lost, unwritten, uploads, mails, drafts, typed, leftAlone;
@@ -566,32 +573,26 @@ void TMainForm::ReportLastEnd() {
                 if (ended()) return;
             }
         } else if (answer == mrNo) {
-            for (TNoteEntry* e : kept) e->Done = true;
-            settle();
-            ShowMessageGuarded("Nothing was opened. What Pictavo kept stays where it is, and is not offered again:" +
-                               ListOf(kept, namedPath));
+            tell(kept, "Nothing was opened. What Pictavo kept stays where it is, and is not offered again:" +
+                           ListOf(kept, namedPath));
             if (ended()) return;
         }
     }
 
     if (!lost.empty()) {
-        for (TNoteEntry* e : lost) e->Done = true;
-        settle();
-        ShowMessageGuarded("When Pictavo last ended, it could not keep this unsaved work:\n" +
-                           ListOf(lost, [](const endnote::TEntry& n) {
-                               return "\n" + Shown(n.What) + "\n    (its copy was to be " + Shown(n.Path) + ")\n";
-                           }));
+        tell(lost, "When Pictavo last ended, it could not keep this unsaved work:\n" +
+                       ListOf(lost, [](const endnote::TEntry& n) {
+                           return "\n" + Shown(n.What) + "\n    (its copy was to be " + Shown(n.Path) + ")\n";
+                       }));
         if (ended()) return;
     }
 
     if (!unwritten.empty()) {
-        for (TNoteEntry* e : unwritten) e->Done = true;
-        settle();
-        ShowMessageGuarded("When Pictavo last ended, it gave up making what it was making; nothing of it was "
-                           "written:\n" +
-                           ListOf(unwritten, [](const endnote::TEntry& n) {
-                               return "\n" + Shown(n.What) + "\n    (it was to be " + Shown(n.Path) + ")\n";
-                           }));
+        tell(unwritten, "When Pictavo last ended, it gave up making what it was making; nothing of it was "
+                        "written:\n" +
+                            ListOf(unwritten, [](const endnote::TEntry& n) {
+                                return "\n" + Shown(n.What) + "\n    (it was to be " + Shown(n.Path) + ")\n";
+                            }));
         if (ended()) return;
     }
 
@@ -666,23 +667,19 @@ void TMainForm::ReportLastEnd() {
     }
 
     if (!typed.empty()) {
-        for (TNoteEntry* e : typed) e->Done = true;
-        settle();
-        ShowMessageGuarded("When Pictavo last ended, a dialog was open with input typed into it. What it held was "
-                           "kept, and was not applied:\n" +
-                           ListOf(typed, [](const endnote::TEntry& n) {
-                               return "\n" + Shown(n.What) + ":\n    " + Shown(n.Path) + "\n";
-                           }));
+        tell(typed, "When Pictavo last ended, a dialog was open with input typed into it. What it held was "
+                    "kept, and was not applied:\n" +
+                        ListOf(typed, [](const endnote::TEntry& n) {
+                            return "\n" + Shown(n.What) + ":\n    " + Shown(n.Path) + "\n";
+                        }));
         if (ended()) return;
     }
 
     if (!leftAlone.empty()) {
-        for (TNoteEntry* e : leftAlone) e->Done = true;
-        settle();
-        ShowMessageGuarded("Pictavo's note of its last end also named these files. Pictavo leaves them where they are "
-                           "and sends none of them: it takes as its own only files that are yours and that nobody "
-                           "else can change, moves only copies in its own Temp folder, and sends only pictures." +
-                           ListOfEntries(leftAlone, namedAlone));
+        tell(leftAlone, "Pictavo's note of its last end also named these files. Pictavo leaves them where they are "
+                        "and sends none of them: it takes as its own only files that are yours and that nobody "
+                        "else can change, moves only copies in its own Temp folder, and sends only pictures." +
+                            ListOfEntries(leftAlone, namedAlone));
         if (ended()) return;
     }
     // The entries found gone leave the note too.

@@ -164,6 +164,55 @@ protected:
     }
     std::string Screenshots() const { return config_ + "Screenshots"; }
     std::string EndNote() const { return ReadText(config_ + "Temp/LastEnd.txt"); }
+    // A plain picture of 200 x 150 in a folder of the test's own.
+    std::string WritePicture(const std::string& name, int32_t colour) {
+        const std::string folder = config_ + "pictures/", picture = folder + name;
+        fs::create_directories(folder);
+        TImageEnIO io;
+        io.IEBitmap()->Allocate(200, 150);
+        io.IEBitmap()->Fill(colour);
+        io.SaveToFileFormat(picture.c_str(), ioPNG);
+        return picture;
+    }
+    // The main window once it is active and its caption names the picture in the editor; 0 when
+    // it does not come.
+    uint32_t MainWindowShowing(const std::string& picture) {
+        const uint32_t main = ViewableWindow(x_, "MainForm");
+        const bool shows = main && uitest::WaitUntil(
+                                       [&] {
+                                           return x_.ActiveWindow() == main &&
+                                                  x_.TextProperty(main, "_NET_WM_NAME").find(picture) !=
+                                                      std::string::npos;
+                                       },
+                                       kSlow);
+        return shows ? main : 0;
+    }
+    // The keys pressed together, then let go in the other order.
+    static void Press(std::initializer_list<uint8_t> keys) {
+        desktop::IDesktop& desk = desktop::Desktop::Current();
+        for (const uint8_t k : keys) ASSERT_TRUE(desk.KeyEvent(k, true));
+        for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) ASSERT_TRUE(desk.KeyEvent(*k, false));
+    }
+    // "Send Email To.." of the SendTo menu's first entry, once it is active; 0 when it does not come.
+    uint32_t OpenFirstSendToForm() {
+        Press({desktop::VK_MENU, uint8_t('D')});
+        Press({desktop::VK_RETURN});
+        const uint32_t form = ViewableWindow(x_, "FormEmail");
+        return form && uitest::WaitUntil([&] { return x_.ActiveWindow() == form; }, kSlow) ? form : 0;
+    }
+    // The draft the note names, which must lie in the Temp folder, the user's alone; "" when the
+    // note names none.
+    std::string KeptDraft(const std::string& note) const {
+        const size_t at = note.find("draft\t");
+        if (at == std::string::npos) return "";
+        const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
+        EXPECT_EQ(fs::path(kept).parent_path(), fs::path(config_ + "Temp"));
+        struct stat st{};
+        EXPECT_EQ(lstat(kept.c_str(), &st), 0) << kept;
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 077, 0u);
+        return kept;
+    }
 
     X11Probe x_;
     std::string config_;
@@ -298,34 +347,15 @@ TEST_F(X11SessionEnd, AnEditedPictureIsKeptAtEachSignalWithoutAQuestion) {
         fs::remove_all(config_);
         fs::create_directories(config_);
         WriteSettings(kShownWithDialog);
-        const std::string folder = config_ + "pictures/", picture = folder + "edit.png";
-        fs::create_directories(folder);
-        {
-            TImageEnIO io;
-            io.IEBitmap()->Allocate(200, 150);
-            io.IEBitmap()->Fill(blue);
-            io.SaveToFileFormat(picture.c_str(), ioPNG);
-        }
+        const std::string picture = WritePicture("edit.png", blue);
+        const std::string folder = config_ + "pictures/";
         const std::string before = ReadText(picture);
         RunningProgram program({picture});
-        const uint32_t main = ViewableWindow(x_, "MainForm");
-        ASSERT_NE(main, 0u);
         // The caption names the picture once it is in the editor.
-        ASSERT_TRUE(uitest::WaitUntil(
-            [&] {
-                return x_.ActiveWindow() == main &&
-                       x_.TextProperty(main, "_NET_WM_NAME").find(picture) != std::string::npos;
-            },
-            kSlow));
-        desktop::IDesktop& desk = desktop::Desktop::Current();
+        ASSERT_NE(MainWindowShowing(picture), 0u);
         // Ctrl+B: a border inside the picture; Ctrl+G: the Resize dialog, which shows once the
         // border is drawn.
-        for (const uint8_t key : {uint8_t('B'), uint8_t('G')}) {
-            ASSERT_TRUE(desk.KeyEvent(desktop::VK_CONTROL, true));
-            ASSERT_TRUE(desk.KeyEvent(key, true));
-            ASSERT_TRUE(desk.KeyEvent(key, false));
-            ASSERT_TRUE(desk.KeyEvent(desktop::VK_CONTROL, false));
-        }
+        for (const uint8_t key : {uint8_t('B'), uint8_t('G')}) Press({desktop::VK_CONTROL, key});
         ASSERT_NE(ViewableWindow(x_, "ResizeForm"), 0u);
         for (int i = 0; i < c.count; ++i) kill(program.Pid(), c.signal);
         EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends by itself";
@@ -358,23 +388,18 @@ TEST_F(X11SessionEnd, AFailedSaveAndASignalEndWithTheCaptureKept) {
         ImmutableFolder locked(Screenshots());
         if (!locked.Made()) GTEST_SKIP() << "the file system takes no immutable flag here";
         ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == dialog; }, kSlow));
-        desktop::IDesktop& desk = desktop::Desktop::Current();
-        const auto press = [&](std::initializer_list<uint8_t> keys) {
-            for (const uint8_t k : keys) ASSERT_TRUE(desk.KeyEvent(k, true));
-            for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) ASSERT_TRUE(desk.KeyEvent(*k, false));
-        };
-        press({desktop::VK_MENU, uint8_t('S')});  // "&Save image and show"
+        Press({desktop::VK_MENU, uint8_t('S')});  // "&Save image and show"
         uint32_t box = ViewableBox(x_, program.Pid(), "Pictavo");
         ASSERT_NE(box, 0u) << "\"ERROR Saving file: ...\"";
         if (when != kFirstBox) {
             ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == box; }, kSlow));
-            press({desktop::VK_RETURN});
+            Press({desktop::VK_RETURN});
             box = ViewableBox(x_, program.Pid(), "PICTAVO - ERROR SAVING FILE");
             ASSERT_NE(box, 0u);
         }
         if (when == kAnswered) {
             ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == box; }, kSlow));
-            press({desktop::VK_RETURN});
+            Press({desktop::VK_RETURN});
             ASSERT_TRUE(uitest::WaitUntil([&] { return !x_.Exists(box) || !x_.Viewable(box); }, kSlow));
         }
         kill(program.Pid(), SIGTERM);
@@ -394,49 +419,22 @@ TEST_F(X11SessionEnd, AMailBeingTypedIsKeptAtSigtermAndTheProgramEnds) {
         "[OptionsForm.rsPropSaver2]\nRadioGroupEmailMethod.ItemIndex=0\nacEditSmtpHost.Text=\"127.0.0.1\"\n"
         "acEditSmtpFromEmail.Text=\"me@example.org\"\n"
         "MemoSendTo.Lines=\"toname=Ann | toemail=ann@example.org | subject=The shot\"\n");
-    const std::string picture = config_ + "pictures/mail.png";
-    fs::create_directories(config_ + "pictures");
-    {
-        TImageEnIO io;
-        io.IEBitmap()->Allocate(200, 150);
-        io.IEBitmap()->Fill(0x00FF00);
-        io.SaveToFileFormat(picture.c_str(), ioPNG);
-    }
+    const std::string picture = WritePicture("mail.png", 0x00FF00);
     RunningProgram program({picture});
-    const uint32_t main = ViewableWindow(x_, "MainForm");
-    ASSERT_NE(main, 0u);
-    ASSERT_TRUE(uitest::WaitUntil(
-        [&] {
-            return x_.ActiveWindow() == main && x_.TextProperty(main, "_NET_WM_NAME").find(picture) != std::string::npos;
-        },
-        kSlow));
-    desktop::IDesktop& desk = desktop::Desktop::Current();
-    const auto press = [&](std::initializer_list<uint8_t> keys) {
-        for (const uint8_t k : keys) ASSERT_TRUE(desk.KeyEvent(k, true));
-        for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) ASSERT_TRUE(desk.KeyEvent(*k, false));
-    };
+    ASSERT_NE(MainWindowShowing(picture), 0u);
     // "SendTo", then its first entry: the target Ann.
-    press({desktop::VK_MENU, uint8_t('D')});
-    press({desktop::VK_RETURN});
-    const uint32_t form = ViewableWindow(x_, "FormEmail");
+    const uint32_t form = OpenFirstSendToForm();
     ASSERT_NE(form, 0u) << "\"Send Email To..\" opens";
-    ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == form; }, kSlow));
     // Into "Subject:", which has the focus.
-    for (const uint8_t key : {uint8_t('H'), uint8_t('I')}) press({key});
+    for (const uint8_t key : {uint8_t('H'), uint8_t('I')}) Press({key});
     // Answered twice: the program has read the keys, and handled them before the second.
     ASSERT_TRUE(x_.Ping(form, kSlow) && x_.Ping(form, kSlow));
     kill(program.Pid(), SIGTERM);
     EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends by itself";
     const std::string note = EndNote();
     EXPECT_EQ(note.find("mail\t"), std::string::npos) << "nothing was sent or queued\n" << note;
-    const size_t at = note.find("draft\t");
-    ASSERT_NE(at, std::string::npos) << note;
-    const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
-    EXPECT_EQ(fs::path(kept).parent_path(), fs::path(config_ + "Temp"));
-    struct stat st{};
-    ASSERT_EQ(lstat(kept.c_str(), &st), 0) << kept;
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_mode & 077, 0u);
+    const std::string kept = KeptDraft(note);
+    ASSERT_FALSE(kept.empty()) << note;
     const std::string text = ReadText(kept);
     EXPECT_NE(text.find("email\tann@example.org\n"), std::string::npos) << text;
     EXPECT_NE(text.find("attach\t" + picture + "\n"), std::string::npos) << text;
@@ -455,35 +453,15 @@ TEST_F(X11SessionEnd, AMailTheServerRefusesIsOnDiskAfterItsErrorAndTheEnd) {
         "\nacEditSmtpFromEmail.Text=\"me@example.org\"\n"
         "MemoSendTo.Lines=\"toname=Ann | toemail=ann@example.org | subject=The shot\"\n";
     WriteSettings(settings.c_str());
-    const std::string picture = config_ + "pictures/refused.png";
-    fs::create_directories(config_ + "pictures");
-    {
-        TImageEnIO io;
-        io.IEBitmap()->Allocate(200, 150);
-        io.IEBitmap()->Fill(0x0000FF);
-        io.SaveToFileFormat(picture.c_str(), ioPNG);
-    }
+    const std::string picture = WritePicture("refused.png", 0x0000FF);
     RunningProgram program({picture});
-    const uint32_t main = ViewableWindow(x_, "MainForm");
+    const uint32_t main = MainWindowShowing(picture);
     ASSERT_NE(main, 0u);
-    ASSERT_TRUE(uitest::WaitUntil(
-        [&] {
-            return x_.ActiveWindow() == main && x_.TextProperty(main, "_NET_WM_NAME").find(picture) != std::string::npos;
-        },
-        kSlow));
-    desktop::IDesktop& desk = desktop::Desktop::Current();
-    const auto press = [&](std::initializer_list<uint8_t> keys) {
-        for (const uint8_t k : keys) ASSERT_TRUE(desk.KeyEvent(k, true));
-        for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) ASSERT_TRUE(desk.KeyEvent(*k, false));
-    };
-    press({desktop::VK_MENU, uint8_t('D')});
-    press({desktop::VK_RETURN});
-    const uint32_t form = ViewableWindow(x_, "FormEmail");
+    const uint32_t form = OpenFirstSendToForm();
     ASSERT_NE(form, 0u) << "\"Send Email To..\" opens";
-    ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == form; }, kSlow));
-    for (const uint8_t key : {uint8_t('Q'), uint8_t('Z')}) press({key});
+    for (const uint8_t key : {uint8_t('Q'), uint8_t('Z')}) Press({key});
     ASSERT_TRUE(x_.Ping(form, kSlow) && x_.Ping(form, kSlow));
-    press({desktop::VK_RETURN});
+    Press({desktop::VK_RETURN});
     // The box of the refusal, whichever its caption.
     uint32_t box = 0;
     ASSERT_TRUE(uitest::WaitUntil(
@@ -497,27 +475,22 @@ TEST_F(X11SessionEnd, AMailTheServerRefusesIsOnDiskAfterItsErrorAndTheEnd) {
         << "the refusal is said";
     ASSERT_TRUE(uitest::WaitUntil([&] { return x_.ActiveWindow() == box; }, kSlow));
     // "No": not the form again now.
-    press({desktop::VK_ESCAPE});
+    Press({desktop::VK_ESCAPE});
     ASSERT_TRUE(uitest::WaitUntil([&] { return !x_.Viewable(box); }, kSlow)) << "the box is answered";
     ASSERT_TRUE(x_.Ping(main, kSlow));
     kill(program.Pid(), SIGTERM);
     EXPECT_EQ(program.WaitForExit(kSlow), 0) << "the program ends by itself";
 
     const std::string note = EndNote();
-    const size_t at = note.find("draft\t");
-    ASSERT_NE(at, std::string::npos) << note;
-    const std::string kept = note.substr(at + 6, note.find('\t', at + 6) - at - 6);
-    EXPECT_EQ(fs::path(kept).parent_path(), fs::path(config_ + "Temp"));
-    struct stat st{};
-    ASSERT_EQ(lstat(kept.c_str(), &st), 0) << kept;
-    EXPECT_EQ(st.st_mode & 077, 0u);
+    const std::string kept = KeptDraft(note);
+    ASSERT_FALSE(kept.empty()) << note;
     const std::string text = ReadText(kept);
     std::string lower = text;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(lower.find("qz"), std::string::npos) << "what was typed\n" << text;
     EXPECT_NE(text.find("email\tann@example.org\n"), std::string::npos) << text;
     EXPECT_NE(text.find("attach\t" + picture + "\n"), std::string::npos) << text;
-    EXPECT_NE(note.find("no such user here (Code 550)", at), std::string::npos) << note;
+    EXPECT_NE(note.find("no such user here (Code 550)", note.find("draft\t")), std::string::npos) << note;
 }
 
 // An X server of the test's own, ended under the program: the settings are written (on a
