@@ -1,11 +1,19 @@
 #pragma once
 // The program's forms for a benchmark (made and freed as the editor tests do, with their fake
-// desktop and tray and a HOME of their own), and a screenshot-like editor image with objects.
+// desktop and tray and a HOME of their own), a screenshot-like editor image with objects, and
+// screenshots selected in the browser.
 
 #include "app/MainForm.h"
+#include "app/OptionsForm.h"
 #include "app/tests/ProgramFormsSupport.h"
 #include "platform/imaging/IEBitmap.h"
+#include "platform/imaging/ImageEnIO.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/JamShellList.h"
 #include "vector/TImageEnVideoView.h"
+
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -79,6 +87,30 @@ inline void ShowShot(int w, int h, int count) {
     MainForm->PaintLayerIndex = -1;
     ScreenshotLike(ed->IEBitmap(), w, h);
     AddObjects(ed, w, h, count);
+}
+
+// count screenshot-like pictures of w x h written to the folder (each a pixel apart, at the PNG
+// level given, -1 for the writer's own) and selected in the browser showing it, for the
+// multi-picture exports.
+inline std::vector<AnsiString> SelectedShots(const std::string& folder, int count, int w, int h, int pngLevel = -1) {
+    std::vector<AnsiString> files;
+    {
+        TIEBitmap shot;
+        ScreenshotLike(&shot, w, h);
+        for (int i = 0; i < count; ++i) {
+            shot.SetPixels(i, 0, TRGB{uint8_t(i), 0, 0});
+            TImageEnIO out(&shot);
+            if (pngLevel >= 0) out.Params.PNG_Compression = pngLevel;
+            files.push_back((folder + "/shot" + std::to_string(100 + i) + ".png").c_str());
+            out.SaveToFile(files.back());
+        }
+    }
+    MainForm->ScreenshotPath = (folder + "/").c_str();
+    MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();
+    OptionsForm->CheckBoxUniquifySaveAs->SetChecked(false);
+    MainForm->JamShellList->SetPath(folder.c_str());
+    for (const AnsiString& f : files) MainForm->JamShellList->SelectedFiles()->Add(f);
+    return files;
 }
 
 }  // namespace bench

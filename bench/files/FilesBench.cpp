@@ -103,20 +103,7 @@ BENCHMARK(BM_LoadAnImageFile)->Unit(benchmark::kMillisecond);
 void BM_ExportFilesToMultiImage(benchmark::State& state) {
     bench::Forms forms;
     const std::string folder = bench::ScratchFolder("bench-files");
-    std::vector<AnsiString> files;
-    TIEBitmap shot;
-    bench::ScreenshotLike(&shot, 1920, 1080);
-    for (int i = 0; i < 20; ++i) {
-        shot.SetPixels(i, 0, TRGB{uint8_t(i), 0, 0});
-        TImageEnIO out(&shot);
-        files.push_back((folder + "/shot" + std::to_string(100 + i) + ".png").c_str());
-        out.SaveToFile(files.back());
-    }
-    MainForm->ScreenshotPath = (folder + "/").c_str();
-    MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();
-    OptionsForm->CheckBoxUniquifySaveAs->SetChecked(false);
-    MainForm->JamShellList->SetPath(folder.c_str());
-    for (const AnsiString& f : files) MainForm->JamShellList->SelectedFiles()->Add(f);
+    const std::vector<AnsiString> files = bench::SelectedShots(folder, 20, 1920, 1080);
     const std::string pdf = folder + "/shot100_20pages.pdf", bare = folder + "/bare.pdf";
     if (MainForm->JamShellList->SelCount() != 20) {
         state.SkipWithError("the files were not selected");

@@ -150,23 +150,7 @@ void BM_PdfExportHold(benchmark::State& state) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    std::vector<AnsiString> files;
-    {
-        TIEBitmap shot;
-        bench::ScreenshotLike(&shot, side, side);
-        for (int i = 0; i < 3; ++i) {
-            shot.SetPixels(i, 0, TRGB{uint8_t(i), 0, 0});
-            TImageEnIO out(&shot);
-            out.Params.PNG_Compression = 1;
-            files.push_back((folder + "/shot" + std::to_string(100 + i) + ".png").c_str());
-            out.SaveToFile(files.back());
-        }
-    }
-    MainForm->ScreenshotPath = (folder + "/").c_str();
-    MainForm->BrowserFileMask = MainForm->GetBrowserFileMask();
-    OptionsForm->CheckBoxUniquifySaveAs->SetChecked(false);
-    MainForm->JamShellList->SetPath(folder.c_str());
-    for (const AnsiString& f : files) MainForm->JamShellList->SelectedFiles()->Add(f);
+    const std::vector<AnsiString> files = bench::SelectedShots(folder, 3, side, side, 1);
     const std::string pdf = folder + "/shot100_3pages.pdf";
 
     using Clock = std::chrono::steady_clock;

@@ -43,6 +43,22 @@ private:
     std::string path_;
 };
 
+// The baseline of a listing: readdir, and a stat of each entry whose name the mask (case folded)
+// takes (every entry without one); the entries counted.
+size_t ReaddirAndStat(const std::string& folder, const char* mask = nullptr)
+{
+    size_t found = 0;
+    DIR* dir = opendir(folder.c_str());
+    while (const dirent* e = readdir(dir)) {
+        if (mask && fnmatch(mask, e->d_name, FNM_CASEFOLD) != 0) continue;
+        struct stat st {};
+        stat((folder + "/" + e->d_name).c_str(), &st);
+        ++found;
+    }
+    closedir(dir);
+    return found;
+}
+
 void BM_FindFilesWithMask(benchmark::State& state)
 {
     Folder folder(int(state.range(0)));
@@ -50,14 +66,7 @@ void BM_FindFilesWithMask(benchmark::State& state)
     size_t found = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        DIR* dir = opendir(folder.path().c_str());
-        while (const dirent* e = readdir(dir)) {
-            if (fnmatch("*.PNG", e->d_name, FNM_CASEFOLD) != 0) continue;
-            struct stat st {};
-            stat((folder.path() + "/" + e->d_name).c_str(), &st);
-            ++found;
-        }
-        closedir(dir);
+        found += ReaddirAndStat(folder.path(), "*.PNG");
         auto t1 = Clock::now();
         found += HX_FindFiles(folder.path() + "/*.PNG").size();
         auto t2 = Clock::now();
@@ -117,13 +126,7 @@ void BM_CollectorOneLargeFolder(benchmark::State& state)
     size_t found = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        DIR* dir = opendir(folder.path().c_str());
-        while (const dirent* e = readdir(dir)) {
-            struct stat st {};
-            stat((folder.path() + "/" + e->d_name).c_str(), &st);
-            ++found;
-        }
-        closedir(dir);
+        found += ReaddirAndStat(folder.path());
         auto t1 = Clock::now();
         HxConfigEntryManager m;
         m.SetFileFilter("*.*", false, true);
